@@ -1,0 +1,62 @@
+#include "foundation/user_dialogs.h"
+
+#include <cstdio>
+
+namespace qir8::foundation {
+namespace {
+
+HeadlessDialogs& HeadlessInstance() {
+  static HeadlessDialogs instance;
+  return instance;
+}
+
+UserDialogs* g_installed = nullptr;
+
+void WriteToStderr(const char* kind, const std::string& caption, const std::string& text) {
+  std::fprintf(stderr, "%s%s%s%s\n", kind, caption.c_str(), caption.empty() ? "" : ": ",
+               text.c_str());
+}
+
+}  // namespace
+
+UserDialogs& Dialogs() { return g_installed ? *g_installed : HeadlessInstance(); }
+
+UserDialogs* InstallDialogs(UserDialogs* dialogs) {
+  UserDialogs* previous = g_installed;
+  g_installed = dialogs;
+  return previous;
+}
+
+void HeadlessDialogs::ShowMessage(MessageKind kind, const std::string& caption,
+                                  const std::string& text) {
+  const char* prefix = kind == MessageKind::Error ? "error: " : kind == MessageKind::Warning ? "warning: " : "";
+  WriteToStderr(prefix, caption, text);
+}
+
+char HeadlessDialogs::AskYesNo(const std::string& question, char defaultAnswer) {
+  WriteToStderr("", "", question + (defaultAnswer == 'J' ? " -> yes" : " -> no"));
+  return defaultAnswer == 'J' ? 'J' : 'N';
+}
+
+int HeadlessDialogs::ChooseItem(const std::string&, const std::vector<std::string>& items,
+                                int preselected) {
+  if (items.empty()) return 0;
+  if (preselected < 1 || preselected > static_cast<int>(items.size())) return 1;
+  return preselected;
+}
+
+bool HeadlessDialogs::InputReal(const std::string&, const std::string&, Real*) { return true; }
+
+bool HeadlessDialogs::InputText(const std::string&, const std::string&, std::string*) {
+  return true;
+}
+
+bool HeadlessDialogs::ChooseSaveFile(const std::string&, const std::string&, std::string*) {
+  return true;
+}
+
+bool HeadlessDialogs::ChooseOpenFile(const std::string&, const std::string&, std::string* path) {
+  return path != nullptr && !path->empty();
+}
+
+}  // namespace qir8::foundation

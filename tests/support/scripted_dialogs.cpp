@@ -1,0 +1,65 @@
+#include "support/scripted_dialogs.h"
+
+namespace qir8::testing {
+
+void ScriptedDialogs::ShowMessage(foundation::MessageKind kind, const std::string& caption,
+                                  const std::string& text) {
+  messages.push_back({kind, caption, text});
+}
+
+char ScriptedDialogs::AskYesNo(const std::string& question, char defaultAnswer) {
+  questions.push_back(question);
+  if (yesNo.empty()) return defaultAnswer == 'J' ? 'J' : 'N';
+  char answer = yesNo.front();
+  yesNo.pop_front();
+  return answer;
+}
+
+int ScriptedDialogs::ChooseItem(const std::string& caption, const std::vector<std::string>&,
+                                int preselected) {
+  questions.push_back(caption);
+  if (choices.empty()) return preselected;
+  int answer = choices.front();
+  choices.pop_front();
+  return answer;
+}
+
+bool ScriptedDialogs::InputReal(const std::string&, const std::string& prompt,
+                                foundation::Real* value) {
+  questions.push_back(prompt);
+  if (reals.empty()) return true;
+  auto [ok, x] = reals.front();
+  reals.pop_front();
+  if (ok && value) *value = x;
+  return ok;
+}
+
+bool ScriptedDialogs::InputText(const std::string&, const std::string& prompt,
+                                std::string* value) {
+  questions.push_back(prompt);
+  if (texts.empty()) return true;
+  auto [ok, text] = texts.front();
+  texts.pop_front();
+  if (ok && value) *value = text;
+  return ok;
+}
+
+bool ScriptedDialogs::ChooseSaveFile(const std::string& caption, const std::string&,
+                                     std::string* path) {
+  return InputText(caption, caption, path);
+}
+
+bool ScriptedDialogs::ChooseOpenFile(const std::string& caption, const std::string&,
+                                     std::string* path) {
+  if (texts.empty()) return path != nullptr && !path->empty();
+  return InputText(caption, caption, path);
+}
+
+bool ScriptedDialogs::Showed(const std::string& fragment) const {
+  for (const auto& m : messages)
+    if (m.text.find(fragment) != std::string::npos || m.caption.find(fragment) != std::string::npos)
+      return true;
+  return false;
+}
+
+}  // namespace qir8::testing

@@ -1,0 +1,64 @@
+// A UserDialogs back end for tests: answers come from queues filled by the test, every message and
+// question is recorded. An empty queue answers like the headless back end (default or Cancel).
+// Install with ScopedDialogs so that each test restores the previous back end.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "foundation/user_dialogs.h"
+
+namespace qir8::testing {
+
+class ScriptedDialogs : public foundation::UserDialogs {
+ public:
+  struct Shown {
+    foundation::MessageKind kind;
+    std::string caption;
+    std::string text;
+  };
+
+  // Queued answers, consumed front first.
+  std::deque<char> yesNo;
+  std::deque<int> choices;                 // 0 = Cancel
+  std::deque<std::pair<bool, foundation::Real>> reals;  // false = Cancel
+  std::deque<std::pair<bool, std::string>> texts;       // also used for file choices
+
+  // What the code under test showed or asked.
+  std::vector<Shown> messages;
+  std::vector<std::string> questions;
+
+  void ShowMessage(foundation::MessageKind kind, const std::string& caption,
+                   const std::string& text) override;
+  char AskYesNo(const std::string& question, char defaultAnswer) override;
+  int ChooseItem(const std::string& caption, const std::vector<std::string>& items,
+                 int preselected) override;
+  bool InputReal(const std::string& caption, const std::string& prompt,
+                 foundation::Real* value) override;
+  bool InputText(const std::string& caption, const std::string& prompt,
+                 std::string* value) override;
+  bool ChooseSaveFile(const std::string& caption, const std::string& filter,
+                      std::string* path) override;
+  bool ChooseOpenFile(const std::string& caption, const std::string& filter,
+                      std::string* path) override;
+
+  // True when some recorded message contains the fragment.
+  bool Showed(const std::string& fragment) const;
+};
+
+// Installs a ScriptedDialogs for the lifetime of the object.
+class ScopedDialogs {
+ public:
+  ScopedDialogs() : previous_(foundation::InstallDialogs(&dialogs)) {}
+  ~ScopedDialogs() { foundation::InstallDialogs(previous_); }
+  ScopedDialogs(const ScopedDialogs&) = delete;
+  ScopedDialogs& operator=(const ScopedDialogs&) = delete;
+
+  ScriptedDialogs dialogs;
+
+ private:
+  foundation::UserDialogs* previous_;
+};
+
+}  // namespace qir8::testing

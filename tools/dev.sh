@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Set-up, build and run in one command on a fresh Debian 12 machine.
+#   tools/dev.sh example   builds qir8 and runs its main job on data/example.qr8
+#   tools/dev.sh test      builds everything and runs every test
+# Installs missing Debian packages first (as root, or through sudo). Idempotent: a second run only
+# rebuilds what changed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${QIR8_BUILD_DIR:-$root/build}
+
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+  libxlsxwriter-dev python3 python3-dbfread python3-dbf python3-ezdxf python3-html5lib admesh
+  poppler-utils libdbd-xbase-perl)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+  local werror=OFF
+  [ "${CI:-}" = "true" ] && werror=ON
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIR8_WERROR=$werror
+  fi
+  cmake --build "$build" -j "$(nproc)"
+}
+
+case "${1:-}" in
+  example)
+    install_missing
+    configure_and_build
+    cd "$root/data"
+    exec "$build/src/app/qir8" example.qr8 /I
+    ;;
+  test)
+    install_missing
+    configure_and_build
+    cd "$build"
+    exec ctest --output-on-failure -j "$(nproc)" --timeout 600
+    ;;
+  *)
+    echo "usage: tools/dev.sh example|test" >&2
+    exit 2
+    ;;
+esac
