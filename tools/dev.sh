@@ -39,8 +39,9 @@ case "${1:-}" in
   example)
     install_missing
     configure_and_build
-    cd "$root/data"
-    exec "$build/src/app/qir8" example.qr8 /I
+    cd "$build"
+    "$build/src/app/qir8" "$root/data/example.qr8" /I
+    echo "Report written to $build/example.txt"
     ;;
   test)
     install_missing

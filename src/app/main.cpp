@@ -1,18 +1,17 @@
-// Program entry: reads the command line before any Qt application object exists.
+// Program entry: the command line is read before any Qt object exists, so the batch modes never
+// need a display.
 #include <cstdio>
 #include <string>
+#include <vector>
 
-namespace {
-
-void PrintUsage(const char* exe) {
-  std::printf("QIR8 - Ravigneux Gear Set %s\n\n", QIR8_VERSION);
-  std::printf(" Command Line Mode\n");
-  std::printf(" %s Filename [/I] [/CADi:j] [/NOGUI]\n", exe);
-}
-
-}  // namespace
+#include "app/batch.h"
 
 int main(int argc, char** argv) {
-  PrintUsage(argc > 0 ? argv[0] : "qir8");
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::string exe = argc > 0 ? argv[0] : "qir8";
+  int code = qir8::app::RunCommandLine(args, exe);
+  if (code != qir8::app::kRunGui) return code;
+  // No batch switch: this build has no window of its own yet; show how to run it.
+  for (const std::string& line : qir8::app::UsageLines(exe)) std::printf("%s\n", line.c_str());
   return 0;
 }

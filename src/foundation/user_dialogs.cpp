@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "foundation/codepage.h"
+
 namespace qir8::foundation {
 namespace {
 
@@ -13,8 +15,11 @@ HeadlessDialogs& HeadlessInstance() {
 UserDialogs* g_installed = nullptr;
 
 void WriteToStderr(const char* kind, const std::string& caption, const std::string& text) {
-  std::fprintf(stderr, "%s%s%s%s\n", kind, caption.c_str(), caption.empty() ? "" : ": ",
-               text.c_str());
+  // Stored texts are OEM; the terminal gets the screen form.
+  const std::string screenCaption = ToScreenText(caption);
+  const std::string screenText = ToScreenText(text);
+  std::fprintf(stderr, "%s%s%s%s\n", kind, screenCaption.c_str(), caption.empty() ? "" : ": ",
+               screenText.c_str());
 }
 
 }  // namespace

@@ -27,6 +27,14 @@ class UserDialogs {
   // A yes/no question; returns 'J' (yes) or 'N' (no). Headless: defaultAnswer.
   virtual char AskYesNo(const std::string& question, char defaultAnswer) = 0;
 
+  // A question with Yes, No and Cancel: returns kYes, kNo or kCancel. Headless: defaultAnswer.
+  static constexpr int kYes = 1;
+  static constexpr int kNo = 0;
+  static constexpr int kCancel = -1;
+  virtual int AskYesNoCancel(const std::string& /*question*/, int defaultAnswer) {
+    return defaultAnswer;
+  }
+
   // Choice among items (1-based); preselected is 1-based. Returns the chosen index, 0 for Cancel.
   // Headless: preselected.
   virtual int ChooseItem(const std::string& caption, const std::vector<std::string>& items,
@@ -49,6 +57,39 @@ class UserDialogs {
   // Asks for an existing file to open. False on Cancel. Headless: false unless *path is non-empty.
   virtual bool ChooseOpenFile(const std::string& caption, const std::string& filter,
                               std::string* path) = 0;
+
+  // --- drawing output (graphics area)
+
+  // Asks for a length between min and max (mm); *value holds the start value and receives the
+  // answer. False on Cancel. Default: InputReal, an answer outside min..max keeps the start value.
+  virtual bool InputLength(const std::string& caption, const std::string& prompt, Real min, Real max,
+                           Real* value) {
+    Real answer = *value;
+    if (!InputReal(caption, prompt, &answer)) return false;
+    if (answer >= min && answer <= max) *value = answer;
+    return true;
+  }
+
+  // The diagram limits dialog: shows the proposed limits (data units; axisMode 2, 3 logarithmic y,
+  // 3, 4 logarithmic x) and returns the accepted ones. False on Cancel. Default: asks x min, y min,
+  // x max, y max in turn through InputReal (headless: the proposal stands).
+  virtual bool DiagramLimits(const std::string& title, const std::string& xLabel,
+                             const std::string& yLabel, int axisMode, Real* xmin, Real* ymin,
+                             Real* xmax, Real* ymax) {
+    (void)xLabel;
+    (void)yLabel;
+    (void)axisMode;
+    return InputReal(title, "x min", xmin) && InputReal(title, "y min", ymin) &&
+           InputReal(title, "x max", xmax) && InputReal(title, "y max", ymax);
+  }
+
+  // The plot program configuration form: *commandLine holds the stored line and receives the line
+  // composed from the form (the graphics area's PlotFormCommandLine builds it from the controls).
+  // False on Cancel. Default: the line stands.
+  virtual bool PlotProgramForm(std::string* commandLine) {
+    (void)commandLine;
+    return true;
+  }
 };
 
 // The installed back end; the headless one until another is installed. Never null.

@@ -15,6 +15,15 @@ char ScriptedDialogs::AskYesNo(const std::string& question, char defaultAnswer) 
   return answer;
 }
 
+int ScriptedDialogs::AskYesNoCancel(const std::string& question, int defaultAnswer) {
+  questions.push_back(question);
+  if (yesNo.empty()) return defaultAnswer;
+  char answer = yesNo.front();
+  yesNo.pop_front();
+  if (answer == 'C') return kCancel;
+  return answer == 'N' ? kNo : kYes;
+}
+
 int ScriptedDialogs::ChooseItem(const std::string& caption, const std::vector<std::string>&,
                                 int preselected) {
   questions.push_back(caption);

@@ -32,6 +32,8 @@ class ScriptedDialogs : public foundation::UserDialogs {
   void ShowMessage(foundation::MessageKind kind, const std::string& caption,
                    const std::string& text) override;
   char AskYesNo(const std::string& question, char defaultAnswer) override;
+  // Takes its answer from yesNo too: 'J' Yes, 'N' No, 'C' Cancel.
+  int AskYesNoCancel(const std::string& question, int defaultAnswer) override;
   int ChooseItem(const std::string& caption, const std::vector<std::string>& items,
                  int preselected) override;
   bool InputReal(const std::string& caption, const std::string& prompt,

@@ -1,0 +1,95 @@
+// links: qir8_graphics qir8_platform qir8_foundation
+// Drawing output speed: 100,000 lines and 10,000 quarter arcs (r 5) to DXF and to binary STL, and
+// recording plus replaying 100,000 display-list records.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "foundation/program_state.h"
+#include "graphics/cad.h"
+#include "graphics/display_list.h"
+#include "graphics/screen_draw.h"
+
+namespace {
+
+using namespace qir8::graphics;
+namespace fs = std::filesystem;
+
+void Setup(const std::string& name) {
+  static std::string dir;
+  if (dir.empty()) {
+    char pattern[] = "/tmp/qir8-graphics-bench-XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  qir8::foundation::ProgramState.TempDir = dir;
+  qir8::foundation::ProgramState.CurrentFileName = dir + "/" + name;
+  qir8::foundation::WinConfig.BatchCadOutput = 1;
+  qir8::foundation::ProgramState.AbortFlag = 0;
+  InitCadState();
+  CadState.CadOpenResult = 0;
+}
+
+void DrawLinesAndArcs(uint16_t device) {
+  CadBeginOutput(device);
+  CadBeginDrawing(0, 0, 1000, 1000, 5);
+  CadTables(0);
+  CadBeginEntities();
+  for (int i = 0; i < 100000; ++i) CadLine(i % 1000, i / 1000, i % 1000 + 0.5L, i / 1000 + 0.25L);
+  for (int i = 0; i < 10000; ++i) CadArc(i % 100 * 10, i / 100 * 10, 0, 90, 5);
+  CadEndSection();
+  CadEndOutput();
+}
+
+void BM_DxfLinesArcs(benchmark::State& state) {
+  Setup("bench");
+  for (auto _ : state) DrawLinesAndArcs(kDeviceDxf);
+  state.counters["bytes"] = static_cast<double>(fs::file_size(qir8::foundation::ProgramState.CurrentFileName + ".dxf"));
+}
+BENCHMARK(BM_DxfLinesArcs)->Unit(benchmark::kMillisecond);
+
+void BM_StlBinaryLinesArcs(benchmark::State& state) {
+  Setup("bench");
+  CadState.StlMode = 0;
+  for (auto _ : state) DrawLinesAndArcs(kDeviceStl);
+  auto size = fs::file_size(qir8::foundation::ProgramState.CurrentFileName + ".stl");
+  state.counters["facets"] = static_cast<double>((size - 84) / 50);
+}
+BENCHMARK(BM_StlBinaryLinesArcs)->Unit(benchmark::kMillisecond);
+
+struct NullPainter : ReplayPainter {
+  long calls = 0;
+  void SetColor(uint32_t) override { ++calls; }
+  void SetPenStyle(int) override { ++calls; }
+  void SetPenWidth(int) override { ++calls; }
+  void MoveTo(int x, int y) override { calls += x + y; }
+  void LineTo(int x, int y) override { calls += x + y; }
+  void Ellipse(int, int, int, int) override { ++calls; }
+  void Arc(int, int, int, int, int, int, int, int) override { ++calls; }
+  void Polygon(const std::array<int, 4>&, const std::array<int, 4>&) override { ++calls; }
+  void Text(int, int, const std::string&, const ReplayFont&) override { ++calls; }
+};
+
+void BM_DisplayListRecordReplay(benchmark::State& state) {
+  Setup("bench");
+  qir8::foundation::ProgramState.GraphPixelsX = 1024;
+  qir8::foundation::ProgramState.GraphPixelsY = 768;
+  for (auto _ : state) {
+    ScreenDraw.Clear();
+    ScreenDraw.Header(0, 0, 160, 120);
+    for (int i = 0; i < 100000; ++i) {
+      if (i % 10 == 0) ScreenDraw.SetColor(1 + i / 10 % 16);
+      ScreenDraw.Line(i % 160 / 1.3L, i % 120 / 1.7L, i % 150 / 1.1L, i % 110 / 1.9L);
+    }
+    NullPainter painter;
+    ReplayCursor cursor(&painter);
+    cursor.Run();
+    benchmark::DoNotOptimize(painter.calls);
+  }
+  state.counters["records"] = static_cast<double>(GraphWindowState.DisplayList.size());
+}
+BENCHMARK(BM_DisplayListRecordReplay)->Unit(benchmark::kMillisecond);
+
+}  // namespace

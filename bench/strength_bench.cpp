@@ -1,0 +1,90 @@
+// links: qir8_kernel qir8_foundation
+// The whole set calculation of the start set, without and with a 20-item load spectrum (which adds
+// two permissible-torque searches and the spectrum evaluation per loaded mesh).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/calc_messages.h"
+#include "foundation/db_access.h"
+#include "foundation/program_state.h"
+#include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
+
+namespace {
+
+using namespace qir8;
+
+// One life-table row served from memory.
+class LifeRowAccess : public foundation::DbAccess {
+ public:
+  void Open(const std::string&) override {}
+  void Close() override {}
+  void SetTitles(const std::string&, const std::string&) override {}
+  void Browse(const std::string&, int) override {}
+  void Go(int32_t) override {}
+  void First() override {}
+  int32_t RecNo() override { return 1; }
+  void Append() override {}
+  std::string FieldName(int) override { return {}; }
+  std::string FieldText(int i) override {
+    static const char* const kRow[] = {"", "Eh", "1000", "3000000", "8.7", "100000", "50000000", "13.2"};
+    return i >= 1 && i <= 7 ? kRow[i] : "";
+  }
+  void SetFieldText(int, const std::string&) override {}
+  void SetFieldFloat(int, double) override {}
+  void BuildIndex(const std::string&, const std::string&) override {}
+  void UseIndexFile(const std::string&) override {}
+  void FindKey(const std::string&) override {}
+  bool KeyFound() override { return false; }
+};
+
+LifeRowAccess lifeRows;
+
+void StartSet(int items) {
+  kernel::KernelStartValues();
+  foundation::ResetCalcMessages();
+  const auto dir = std::filesystem::temp_directory_path() / "qir8_strength_bench";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "qirlife.dbf") << "x";
+  foundation::ProgramState.DbfDir = dir.string();
+  foundation::InstallDbAccess(&lifeRows);
+  // A drive that loads the meshes near their limits (the start set idles at 0.155 kW).
+  kernel::GearSetData.PIn = 40;
+  kernel::GearSetData.TIn = 0;
+  kernel::CalcGearSet();
+  auto& spectrum = kernel::GearSetData.StoredLoadSpectrum;
+  for (int i = 1; i <= items; ++i) {
+    spectrum[i].N = 1E4L * i * i;
+    spectrum[i].T = kernel::GearSetData.TIn * (1.3L - 0.035L * i);
+  }
+  kernel::PairOperatingData.LoadSpectrumCount = items;
+}
+
+void BM_CalcGearSet(benchmark::State& state) {
+  StartSet(0);
+  for (auto _ : state) {
+    kernel::CalcGearSet();
+    benchmark::DoNotOptimize(kernel::GearSet.SH1[1]);
+  }
+  state.counters["SH1"] = static_cast<double>(kernel::GearSet.SH1[1]);
+}
+BENCHMARK(BM_CalcGearSet)->Unit(benchmark::kMicrosecond);
+
+void BM_CalcGearSetLoadSpectrum(benchmark::State& state) {
+  StartSet(20);
+  kernel::CalcGearSet();
+  if (kernel::GearSet.T0F[1] == 0 || foundation::ProgramState.FatalFlag) {
+    state.SkipWithError("load spectrum not evaluated");
+  }
+  for (auto _ : state) {
+    kernel::CalcGearSet();
+    benchmark::DoNotOptimize(kernel::GearSet.T0F[1]);
+  }
+  state.counters["T0F1"] = static_cast<double>(kernel::GearSet.T0F[1]);
+}
+BENCHMARK(BM_CalcGearSetLoadSpectrum)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,45 @@
+"""Reads every built table with dbfread and compares it with its CSV source: field names, types,
+widths, decimals and every value. Fails when dbfread is missing and CI=true."""
+import csv
+import glob
+import os
+import sys
+
+try:
+    from dbfread import DBF
+except ImportError:
+    print("dbfread is not installed")
+    sys.exit(1 if os.environ.get("CI") == "true" else 77)
+
+src, out = sys.argv[1], sys.argv[2]
+failures = []
+for path in sorted(glob.glob(f"{src}/*.csv")):
+    stem = os.path.splitext(os.path.basename(path))[0]
+    with open(path, encoding='utf-8') as f:
+        rows = list(csv.reader(f))
+    specs = [c.split(':') for c in rows[0]]
+    table = DBF(f"{out}/{stem}.dbf", encoding='cp850', char_decode_errors='strict')
+    fields = [(fd.name, fd.type, fd.length, fd.decimal_count) for fd in table.fields]
+    want = [(n.upper(), t, int(w), int(d) if t in 'NF' else 0) for n, t, w, d in specs]
+    if fields != want:
+        failures.append(f"{stem}: fields {fields} <> {want}")
+        continue
+    records = list(table)
+    if len(records) != len(rows) - 1:
+        failures.append(f"{stem}: {len(records)} records <> {len(rows) - 1} rows")
+    for i, (record, row) in enumerate(zip(records, rows[1:]), 2):
+        for (name, kind, width, dec), text in zip(want, row):
+            value = record[name]
+            if kind == 'C':
+                ok = (value or '') == text
+            elif kind == 'L':
+                ok = value == (text.upper() in ('T', 'Y'))
+            else:
+                # The engine leaves a numeric field blank for 0; the program reads a blank as 0.
+                number = 0.0 if value is None else float(value)
+                ok = abs(number - float(text)) <= 0.5 * 10 ** -dec
+            if not ok:
+                failures.append(f"{stem}.csv line {i}: {name} {value!r} <> {text!r}")
+for f in failures[:40]:
+    print(f)
+sys.exit(1 if failures else 0)

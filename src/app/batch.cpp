@@ -1,0 +1,241 @@
+#include "app/batch.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/calc_messages.h"
+#include "foundation/codepage.h"
+#include "foundation/data_file.h"
+#include "foundation/number_text.h"
+#include "foundation/program_state.h"
+#include "foundation/text_helpers.h"
+#include "drawings/doc_data.h"
+#include "graphics/cad.h"
+#include "input/project_file.h"
+#include "kernel/bearing_records.h"
+#include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
+#include "kernel/hardness.h"
+#include "reports/gear_set_report.h"
+#include "reports/report_engine.h"
+#include "setdrawings/set_views.h"
+#include "shell/config_file.h"
+
+namespace qir8::app {
+
+using foundation::ProgramState;
+using foundation::WinConfig;
+
+namespace {
+
+// The per-process temporary folder of a batch run, removed when the run ends.
+class ProcessTempDir {
+ public:
+  ProcessTempDir() {
+    std::error_code ec;
+    std::filesystem::path base = foundation::NativePath(ProgramState.TempDir);
+    if (ProgramState.TempDir.empty() || !std::filesystem::is_directory(base, ec))
+      base = std::filesystem::temp_directory_path(ec);
+    std::string pattern = (base / "qir8-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) {
+      path_ = pattern;
+      ProgramState.TempDir = path_;
+    }
+  }
+  ~ProcessTempDir() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ProcessTempDir(const ProcessTempDir&) = delete;
+  ProcessTempDir& operator=(const ProcessTempDir&) = delete;
+
+ private:
+  std::string path_;
+};
+
+bool DirHolds(const std::string& dir, const std::string& name) {
+  return !foundation::FindFilesByMask(dir.empty() ? "." : dir, name).empty();
+}
+
+// Reference data: a configured directory that lacks the program's files gives way to the bundled
+// data of the build (tables, factor files, help and message files).
+void UseBundledDataWhereMissing() {
+  for (const char* dir : {QIR8_BUNDLED_DATA_DIR, QIR8_SOURCE_DATA_DIR}) {
+    if (!DirHolds(ProgramState.DbfDir, "qirwst.dbf") && DirHolds(dir, "qirwst.dbf"))
+      ProgramState.DbfDir = dir;
+    if (!DirHolds(ProgramState.PltDir, "qir8.err") && DirHolds(dir, "qir8.err"))
+      ProgramState.PltDir = dir;
+  }
+}
+
+void PrintMessagesToStderr() {
+  for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
+    std::fprintf(stderr, "%s\n",
+                 foundation::ToScreenText(foundation::CalcMessageList.Texts[i]).c_str());
+}
+
+// Loads and calculates the project of a batch run; an exit code on failure, kExitOk otherwise.
+int LoadAndCalculate(const std::string& projectPath) {
+  ProgramState.CurrentFileName = projectPath;
+  ProgramState.DataDir.clear();
+  ProgramState.AbortFlag = 0;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(foundation::NativePath(projectPath), ec)) {
+    std::fprintf(stderr, "qir8: project file %s not found\n", projectPath.c_str());
+    return kExitNotLoaded;
+  }
+  input::LoadProjectFile(projectPath);
+  if (ProgramState.AbortFlag) {
+    std::fprintf(stderr, "qir8: project file %s could not be loaded\n", projectPath.c_str());
+    return kExitNotLoaded;
+  }
+  ProgramState.AbortFlag = 0;
+  kernel::CalcGearSet();
+  if (ProgramState.FatalFlag) {
+    std::fprintf(stderr, "qir8: the calculation of %s ended with a fatal error:\n",
+                 projectPath.c_str());
+    PrintMessagesToStderr();
+    return kExitNotWritten;
+  }
+  ProgramState.AbortFlag = 0;
+  ProgramState.CurrentFileName = foundation::ExtractBaseName(projectPath);
+  return kExitOk;
+}
+
+void PrepareHeadlessRun() {
+  SetStartIdentity();
+  kernel::KernelStartValues();
+  kernel::InitPlanetBearingData();
+  kernel::ResetHardnessConversion();
+  shell::ReadConfigFile();
+  ProgramState.AbortFlag = 0;
+  drawings::DocumentationStartValues();
+  ProgramState.ErrorBoxSwitch = 1;
+  shell::CheckDirectories();
+  ProgramState.AbortFlag = 0;
+  UseBundledDataWhereMissing();
+}
+
+int RunTextBatch(const std::string& projectPath) {
+  PrepareHeadlessRun();
+  ProcessTempDir temp;
+  int code = LoadAndCalculate(projectPath);
+  if (code != kExitOk) return code;
+  WinConfig.ShowTextDeviceDialog = 0;
+  WinConfig.TextDevice = reports::kDeviceTxtProject;
+  const std::string target = ProgramState.CurrentFileName + ".txt";
+  std::error_code ec;
+  std::filesystem::remove(target, ec);  // a stale report must not pass for a new one
+  reports::PrintGearSetReport(0);
+  if (ProgramState.AbortFlag || !std::filesystem::is_regular_file(target, ec)) {
+    std::fprintf(stderr, "qir8: the report %s was not written\n", target.c_str());
+    PrintMessagesToStderr();
+    return kExitNotWritten;
+  }
+  return kExitOk;
+}
+
+int RunDrawingBatch(const std::string& projectPath, const std::string& sw,
+                    const std::string& exeName) {
+  // "/CADi:j": the device is the 5th character, the index the text from the 7th on.
+  const char deviceChar = sw.size() >= 5 ? sw[4] : '\0';
+  if (deviceChar != '1' && deviceChar != '2' && deviceChar != '5' && deviceChar != '6') {
+    for (const std::string& line : UsageLines(exeName)) std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "qir8: %s: the device must be 1 (DXF), 2 (IGES), 5 (TXT) or 6 (STL)\n",
+                 sw.c_str());
+    return kExitNotWritten;
+  }
+  const uint16_t device = static_cast<uint16_t>(deviceChar - '0');
+  bool valid = false;
+  int32_t index = sw.size() >= 7 ? foundation::TextToInt(sw.substr(6), &valid) : 0;
+  if (!valid || index < 0 || index > 65535) {
+    std::fprintf(stderr, "qir8: %s: unreadable drawing index, nothing drawn\n", sw.c_str());
+    index = 0;
+  }
+  PrepareHeadlessRun();
+  ProcessTempDir temp;
+  int code = LoadAndCalculate(projectPath);
+  if (code != kExitOk) return code;
+  WinConfig.BatchCadOutput = 1;
+  const bool drawn = WriteBatchDrawing(device, static_cast<uint16_t>(index));
+  WinConfig.BatchCadOutput = 0;
+  if (!drawn) {
+    if (index != 0)
+      std::fprintf(stderr, "qir8: drawing index %d names no drawing, nothing written\n", index);
+    return kExitOk;
+  }
+  if (ProgramState.AbortFlag) {
+    std::fprintf(stderr, "qir8: the drawing of %s was not written\n", projectPath.c_str());
+    return kExitNotWritten;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+void SetStartIdentity() {
+  ProgramState.ProgramVersion = "1.0";
+  ProgramState.ProductName = "QIR8";
+  ProgramState.ShortName = "qir8";
+  ProgramState.DataFileExt = "qr8";
+  ProgramState.ProgramTitle = "QIR8 - Ravigneux Gear Set";
+}
+
+std::vector<std::string> UsageLines(const std::string& exeName) {
+  const std::string ext = "qr8";
+  return {
+      "QIR8 Command Line Mode",
+      "",
+      exeName + " Filename [/I] [/CADi:j] [/NOGUI]",
+      "",
+      "/I       -> TXT file",
+      "",
+      "/CADi:j  -> CAD File",
+      "            i: 1=DXF, 2=IGS, 5=TXT",
+      "            j: index (1,2,3, ..)",
+      "",
+      "/NOGUI   -> No GUI, exit on fatal error",
+      "",
+      "",
+      "",
+      "/?       -> Help",
+      "",
+      "",
+      "Example: " + exeName + " test." + ext + "             ->  GUI",
+      "Example: " + exeName + " test." + ext + " /I /NOGUI   ->  test.txt",
+      "Example: " + exeName + " test." + ext + " /CAD1:1     ->  test.dxf",
+      "Example: " + exeName + " test.edi /E /NOGUI   ->  test.edi",
+  };
+}
+
+bool WriteBatchDrawing(uint16_t device, uint16_t index) {
+  switch (index) {
+    case 1:
+      setdrawings::DrawSetFrontView(device, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+int RunCommandLine(const std::vector<std::string>& args, const std::string& exeName) {
+  foundation::SetCommandLineArgs(args);
+  if (args.empty()) return kRunGui;
+  const std::string& p1 = args[0];
+  if (p1 == "?" || p1 == "/?") {
+    for (const std::string& line : UsageLines(exeName)) std::printf("%s\n", line.c_str());
+    return kExitOk;
+  }
+  const std::string p2 = args.size() > 1 ? args[1] : "";
+  if (p2 == "/I" || p2 == "/i" || p2 == "-I" || p2 == "-i") return RunTextBatch(p1);
+  const std::string head = foundation::UpperStr(p2.substr(0, 4));
+  if (head == "/CAD" || head == "-CAD") return RunDrawingBatch(p1, p2, exeName);
+  return kRunGui;
+}
+
+}  // namespace qir8::app

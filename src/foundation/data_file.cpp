@@ -1,0 +1,632 @@
+#include "foundation/data_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+#include "foundation/number_text.h"
+#include "foundation/program_state.h"
+#include "foundation/system_info.h"
+#include "foundation/text_helpers.h"
+
+namespace qir8::foundation {
+namespace fs = std::filesystem;
+
+namespace {
+
+void SetAbort() { ProgramState.AbortFlag = 1; }
+
+DataFile& Shared() { return ProgramState.DataTextFile; }
+
+std::string ReadShared() {
+  std::string line;
+  Shared().ReadLine(&line);
+  return line;
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char SeparatorFor(const std::string& text) {
+  bool back = text.find('\\') != std::string::npos;
+  bool forward = text.find('/') != std::string::npos;
+  return back && !forward ? '\\' : '/';
+}
+
+// Makes a temporary file beside target (same directory, so the final rename stays on one file
+// system) with the permissions target has or a new file would get. -1 on failure.
+int MakeTempBeside(const fs::path& target, std::string* tempPath) {
+  fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  int fd = mkstemp(buf.data());
+  if (fd < 0) return -1;
+  struct stat st {};
+  mode_t mode;
+  if (::stat(target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(fd, mode) != 0) { /* the default mode of the temporary file stays */ }
+  *tempPath = buf.data();
+  return fd;
+}
+
+// Writes target through a temporary file beside it, renamed over target when complete.
+class AtomicTarget {
+ public:
+  explicit AtomicTarget(const fs::path& target) : target_(target) {
+    fd_ = MakeTempBeside(target, &temp_);
+  }
+  ~AtomicTarget() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) {
+      std::error_code ec;
+      fs::remove(temp_, ec);
+    }
+  }
+  int fd() const { return fd_; }
+  bool Commit() {
+    if (fd_ < 0) return false;
+    bool ok = ::fsync(fd_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    if (!ok) return false;
+    std::error_code ec;
+    fs::rename(temp_, target_, ec);
+    if (ec) return false;
+    temp_.clear();
+    return true;
+  }
+
+ private:
+  fs::path target_;
+  std::string temp_;
+  int fd_ = -1;
+};
+
+bool WriteAll(int fd, const char* data, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, data, n);
+    if (w <= 0) return false;
+    data += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// Copies source into target through a temporary file; false when either side fails.
+bool CopyBytes(const fs::path& source, const fs::path& target, size_t blockSize,
+               bool* openFailed) {
+  *openFailed = false;
+  int in = ::open(source.c_str(), O_RDONLY);
+  if (in < 0) {
+    *openFailed = true;
+    return false;
+  }
+  AtomicTarget out(target);
+  if (out.fd() < 0) {
+    ::close(in);
+    *openFailed = true;
+    return false;
+  }
+  std::vector<char> buf(blockSize);
+  bool ok = true;
+  for (;;) {
+    ssize_t r = ::read(in, buf.data(), buf.size());
+    if (r < 0) {
+      ok = false;
+      break;
+    }
+    if (r == 0) break;
+    if (!WriteAll(out.fd(), buf.data(), static_cast<size_t>(r))) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(in);
+  return ok && out.Commit();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// DataFile
+
+DataFile::~DataFile() { Discard(); }
+
+DataFile::DataFile(DataFile&& other) noexcept { *this = std::move(other); }
+
+DataFile& DataFile::operator=(DataFile&& other) noexcept {
+  if (this == &other) return *this;
+  Discard();
+  file_ = other.file_;
+  path_ = std::move(other.path_);
+  tempPath_ = std::move(other.tempPath_);
+  writing_ = other.writing_;
+  failed_ = other.failed_;
+  other.file_ = nullptr;
+  other.tempPath_.clear();
+  other.writing_ = false;
+  other.failed_ = false;
+  return *this;
+}
+
+bool DataFile::OpenWith(const std::string& path, const char* mode, bool writing, bool atomic) {
+  Discard();
+  path_ = path;
+  failed_ = false;
+  writing_ = writing;
+  const fs::path native = NativePath(path);
+  if (atomic) {
+    std::string temp;
+    int fd = MakeTempBeside(native, &temp);
+    if (fd >= 0) {
+      file_ = fdopen(fd, "wb");
+      if (!file_) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+      } else {
+        tempPath_ = temp;
+      }
+    }
+  } else {
+    std::error_code ec;
+    if (!writing && fs::is_directory(native, ec)) {
+      file_ = nullptr;
+    } else {
+      file_ = std::fopen(native.c_str(), mode);
+    }
+  }
+  if (!file_) {
+    writing_ = false;
+    SetAbort();
+    return false;
+  }
+  return true;
+}
+
+bool DataFile::OpenRead(const std::string& path) { return OpenWith(path, "rb", false, false); }
+bool DataFile::Create(const std::string& path) { return OpenWith(path, "wb", true, true); }
+bool DataFile::CreateDirect(const std::string& path) { return OpenWith(path, "wb", true, false); }
+bool DataFile::OpenAppend(const std::string& path) { return OpenWith(path, "ab", true, false); }
+
+void DataFile::MarkFailed() {
+  failed_ = true;
+  SetAbort();
+}
+
+bool DataFile::Close() {
+  if (!file_) return true;
+  bool ok = !failed_;
+  if (writing_) {
+    if (std::fflush(file_) != 0 || std::ferror(file_)) ok = false;
+    if (!tempPath_.empty() && ::fsync(fileno(file_)) != 0) ok = false;
+  }
+  if (std::fclose(file_) != 0) ok = false;
+  file_ = nullptr;
+  if (!tempPath_.empty()) {
+    std::error_code ec;
+    if (ok) {
+      fs::rename(tempPath_, NativePath(path_), ec);
+      if (ec) ok = false;
+    }
+    if (!ok) fs::remove(tempPath_, ec);
+    tempPath_.clear();
+  }
+  writing_ = false;
+  if (!ok) MarkFailed();
+  return ok;
+}
+
+void DataFile::Discard() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  if (!tempPath_.empty()) {
+    std::error_code ec;
+    fs::remove(tempPath_, ec);
+    tempPath_.clear();
+  }
+  writing_ = false;
+}
+
+bool DataFile::AtEnd() {
+  if (!file_ || writing_) return true;
+  int c = std::fgetc(file_);
+  if (c == EOF) return true;
+  std::ungetc(c, file_);
+  return false;
+}
+
+bool DataFile::WriteLine(const std::string& text) {
+  if (!file_ || !writing_) {
+    MarkFailed();
+    return false;
+  }
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
+      std::fwrite("\r\n", 1, 2, file_) != 2) {
+    MarkFailed();
+    return false;
+  }
+  return true;
+}
+
+bool DataFile::WriteText(const std::string& text) {
+  if (!file_ || !writing_) {
+    MarkFailed();
+    return false;
+  }
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
+    MarkFailed();
+    return false;
+  }
+  return true;
+}
+
+bool DataFile::ReadLine(std::string* line) {
+  line->clear();
+  if (!file_ || writing_) {
+    MarkFailed();
+    return false;
+  }
+  for (;;) {
+    int c = std::fgetc(file_);
+    if (c == EOF) break;
+    if (c == '\n') break;
+    if (c == '\r') {
+      int next = std::fgetc(file_);
+      if (next != '\n' && next != EOF) std::ungetc(next, file_);
+      break;
+    }
+    line->push_back(static_cast<char>(c));
+  }
+  if (std::ferror(file_)) {
+    line->clear();
+    MarkFailed();
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writers
+
+void WriteDataLine(const std::string& text) { Shared().WriteLine(text); }
+void WriteDataString(const std::string& text) { WriteDataLine(text); }
+void WriteDataInteger(int32_t n) { WriteDataLine(IntStr(n)); }
+
+std::string DataRealText(Real x) {
+  if (!std::isfinite(x)) x = 0;  // nothing undefined reaches a file
+  if (x < 1 && std::fabs(x - RoundHalfEven(x)) < 1e-10L)
+    return IntStr(static_cast<int64_t>(RoundHalfEven(x)));
+  // Seven decimals with '.', whatever DecimalsSetting and the locale say, so that a project written
+  // under one setting reads back the same under any other.
+  int32_t before, after;
+  SignificantLayout(&before, &after, 3, x);
+  std::string s = RealStrFixedRaw(std::fabs(x) < 1e-8L ? 0 : x, before, 7);
+  return TrimBlanks(s);
+}
+
+void WriteDataReal(Real x) { WriteDataLine(DataRealText(x)); }
+void WriteDataBool(bool flag) { WriteDataLine(flag ? "TRUE" : "FALSE"); }
+
+void WriteDataFields4(const std::string& a, const std::string& b, const std::string& c,
+                      const std::string& d) {
+  WriteDataLine(a + "|" + b + "|" + c + "|" + d + "|");
+}
+
+void WriteDataFields6(const std::string& a, const std::string& b, const std::string& c,
+                      const std::string& d, const std::string& e, const std::string& f) {
+  WriteDataLine(a + "|" + b + "|" + c + "|" + d + "|" + e + "|" + f + "|");
+}
+
+void WriteDataFields8(const std::string& a, const std::string& b, const std::string& c,
+                      const std::string& d, const std::string& e, const std::string& f,
+                      const std::string& g, const std::string& h) {
+  WriteDataLine(a + "|" + b + "|" + c + "|" + d + "|" + e + "|" + f + "|" + g + "|" + h + "|");
+}
+
+void WriteDataTextFlush(const std::string& text) { Shared().WriteText(text); }
+
+void WriteDataFileHeader() {
+  const std::string rule(65, '-');
+  WriteDataLine(rule);
+  WriteDataLine(ProgramState.ProgramTitle + "   V " + FileVersionStr(""));
+  WriteDataLine("Version " + ProgramState.ProgramVersion);
+  WriteDataLine(rule);
+  for (int i = 1; i <= 3; ++i) WriteDataLine(ProgramState.CommentLines[i]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Readers
+
+Real DataTextToReal(const std::string& text, bool* valid) {
+  return TextToReal(CommasToDots(TrimRight(text)), valid);
+}
+
+void ReadDataLine(std::string* text) { *text = ReadShared(); }
+
+void ReadDataFields4(std::string* a, std::string* b, std::string* c, std::string* d) {
+  const std::string line = ReadShared();
+  std::string* out[4] = {a, b, c, d};
+  size_t from = 0;
+  bool missing = false;
+  for (auto* field : out) {
+    size_t bar = missing ? std::string::npos : line.find('|', from);
+    if (bar == std::string::npos) {
+      missing = true;
+      field->clear();
+      continue;
+    }
+    *field = line.substr(from, bar - from);
+    from = bar + 1;
+  }
+}
+
+void ReadDataChar(char* c) {
+  const std::string line = ReadShared();
+  *c = line.empty() ? ' ' : line[0];
+}
+
+void ReadDataInteger(int32_t* n) { *n = TextToInt(TrimRight(ReadShared())); }
+void ReadDataLongint(int32_t* n) { ReadDataInteger(n); }
+
+void ReadDataWord(uint16_t* n) {
+  int32_t v = TextToInt(TrimRight(ReadShared()));
+  *n = v >= 0 && v <= 0xFFFF ? static_cast<uint16_t>(v) : 0;
+}
+
+void ReadDataReal(Real* x) { *x = DataTextToReal(ReadShared()); }
+
+void ReadDataDouble(double* x) { *x = static_cast<double>(DataTextToReal(ReadShared())); }
+
+void ReadDataBoolTrue(uint8_t* flag) {
+  const std::string line = UpperStr(ReadShared());
+  if (ProgramState.AbortFlag) return;
+  *flag = line == "TRUE" ? 1 : 0;
+}
+
+void ReadDataBoolNotFalse(uint8_t* flag) {
+  const std::string line = UpperStr(ReadShared());
+  if (ProgramState.AbortFlag) return;
+  *flag = line == "FALSE" ? 0 : 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Directories and files
+
+std::string AddBackslash(const std::string& dir) {
+  std::string t = TrimBlanks(dir);
+  if (t.empty()) return t;
+  unsigned char c = static_cast<unsigned char>(t.back());
+  bool append = (c >= '!' && c <= ')') || (c >= '0' && c <= '9') || (c >= ';' && c <= 'Z') ||
+                (c >= '_' && c <= 'z');
+  if (append) t.push_back(SeparatorFor(t));
+  return t;
+}
+
+std::string AddBackslashAfterDrive(const std::string& dir) {
+  std::string t = AddBackslash(dir);
+  if (!t.empty() && t.back() == ':') t.push_back('\\');
+  return t;
+}
+
+std::string RemoveTrailingBackslash(const std::string& dir) {
+  if (dir.size() > 1 && IsSeparator(dir.back())) return dir.substr(0, dir.size() - 1);
+  return dir;
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (!name.empty() && IsSeparator(name[0])) return name;
+  if (IsSeparator(dir.back())) return dir + name;
+  return dir + SeparatorFor(dir) + name;
+}
+
+fs::path NativePath(const std::string& path) {
+  std::string p(path);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return fs::path(p);
+}
+
+namespace {
+
+fs::path DirPath(const std::string& dir) {
+  std::string t = TrimBlanks(dir);
+  return t.empty() ? fs::path(".") : NativePath(t);
+}
+
+}  // namespace
+
+bool IsDirWritable(const std::string& dir) {
+  std::string pattern = (DirPath(dir) / "x.$$$.XXXXXX").string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  int fd = mkstemp(buf.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(buf.data());
+  return true;
+}
+
+bool DirExists(const std::string& dir) {
+  std::error_code ec;
+  return fs::is_directory(DirPath(dir), ec);
+}
+
+bool DirCanBeEntered(const std::string& dir) {
+  std::error_code ec;
+  fs::path p = DirPath(dir);
+  return fs::is_directory(p, ec) && ::access(p.c_str(), X_OK) == 0;
+}
+
+bool FileExistsOpen(const std::string& fileName) {
+  if (TrimBlanks(fileName).empty()) return false;
+  fs::path p = NativePath(fileName);
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) return false;
+  std::FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+void EraseFileIfExists(const std::string& fileName) {
+  if (!FileExistsOpen(fileName)) return;
+  std::error_code ec;
+  fs::remove(NativePath(fileName), ec);
+}
+
+bool MaskMatches(const std::string& mask, const std::string& name) {
+  if (mask == "*.*" || mask == "*") return true;
+  const std::string m = UpperStr(mask), n = UpperStr(name);
+  size_t mi = 0, ni = 0, star = std::string::npos, mark = 0;
+  while (ni < n.size()) {
+    if (mi < m.size() && (m[mi] == '?' || m[mi] == n[ni])) {
+      ++mi;
+      ++ni;
+    } else if (mi < m.size() && m[mi] == '*') {
+      star = mi++;
+      mark = ni;
+    } else if (star != std::string::npos) {
+      mi = star + 1;
+      ni = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (mi < m.size() && m[mi] == '*') ++mi;
+  return mi == m.size();
+}
+
+std::vector<std::string> FindFilesByMask(const std::string& dir, const std::string& mask) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(DirPath(dir), ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    std::string name = it->path().filename().string();
+    if (MaskMatches(mask, name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void EraseFilesByMask(const std::string& dir, const std::string& mask) {
+  const fs::path base = DirPath(dir);
+  bool first = true;
+  for (const auto& name : FindFilesByMask(dir, mask)) {
+    std::error_code ec;
+    fs::remove(base / name, ec);
+    if (ec && !first) return;
+    first = false;
+  }
+}
+
+void CopyFileBlocks(const std::string& source, const std::string& target) {
+  bool openFailed = false;
+  if (!CopyBytes(NativePath(source), NativePath(target), 2048, &openFailed)) SetAbort();
+}
+
+void CopyFileBuffered(const std::string& source, const std::string& target) {
+  fs::path to = NativePath(target);
+  std::error_code ec;
+  if (TrimBlanks(target).empty() || fs::is_directory(to, ec))
+    to = (TrimBlanks(target).empty() ? fs::path(".") : to) / NativePath(source).filename();
+  bool openFailed = false;
+  CopyBytes(NativePath(source), to, 8192, &openFailed);
+}
+
+void CopyFileIntoDir(const std::string& source, const std::string& targetPath) {
+  if (!FileExistsOpen(source)) return;
+  std::string dir = ExtractDirPart(targetPath);
+  CopyFileBuffered(source, dir.empty() ? std::string(".") : dir);
+}
+
+void CopyFilesByMask(const std::string& mask, const std::string& sourceDir,
+                     const std::string& targetDir) {
+  const auto names = FindFilesByMask(sourceDir, mask);
+  if (names.empty()) {
+    SetAbort();
+    return;
+  }
+  ProgramState.AbortFlag = 0;
+  const fs::path from = DirPath(sourceDir), to = DirPath(targetDir);
+  for (const auto& name : names) {
+    bool openFailed = false;
+    CopyBytes(from / name, to / name, 8192, &openFailed);
+  }
+}
+
+bool HasFileAttr(const std::string& fileName, uint32_t attributes) {
+  struct stat st {};
+  fs::path p = NativePath(fileName);
+  if (::stat(p.c_str(), &st) != 0) return false;
+  uint32_t have = 0;
+  if (::access(p.c_str(), W_OK) != 0) have |= kAttrReadOnly;
+  if (!p.filename().empty() && p.filename().string()[0] == '.') have |= 0x02;  // hidden
+  if (S_ISDIR(st.st_mode)) have |= kAttrDirectory;
+  if (S_ISREG(st.st_mode)) have |= 0x20;  // archive
+  return (have & attributes) == attributes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Path splitting
+
+namespace {
+
+size_t DirEnd(const std::string& path) {
+  size_t p = path.find_last_of("\\/:");
+  return p == std::string::npos ? 0 : p + 1;
+}
+
+}  // namespace
+
+std::string ExtractDirPart(const std::string& path) { return path.substr(0, DirEnd(path)); }
+
+std::string ExtractNameNoExt(const std::string& path) {
+  std::string name = path.substr(DirEnd(path));
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string RemoveFileExt(const std::string& path) {
+  return ExtractDirPart(path) + ExtractNameNoExt(path);
+}
+
+std::string ExtractBaseName(const std::string& path) {
+  std::string t = path;
+  size_t dot = t.rfind('.');
+  if (dot != std::string::npos && dot + 1 < t.size()) {
+    t.resize(dot);
+  } else if (dot != std::string::npos && dot + 1 == t.size() && t.size() > 1) {
+    // The final '.' does not count: look for an earlier one.
+    size_t earlier = t.rfind('.', dot - 1);
+    if (earlier != std::string::npos) t.resize(earlier);
+  }
+  size_t sep = t.find_last_of("\\/");
+  if (sep != std::string::npos) t.erase(0, sep + 1);
+  size_t colon = t.rfind(':');
+  if (colon != std::string::npos) t.erase(0, colon + 1);
+  return t;
+}
+
+std::string ExtractExtAfterFirstDot(const std::string& text) {
+  size_t dot = text.find('.');
+  return dot == std::string::npos ? std::string() : text.substr(dot + 1);
+}
+
+}  // namespace qir8::foundation

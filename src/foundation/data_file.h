@@ -1,0 +1,149 @@
+// Line-oriented data files: one value per line through ProgramState.DataTextFile, CR LF line ends on
+// writing, CR LF, LF or CR on reading. Failures never throw: an input/output error sets
+// ProgramState.AbortFlag (the flag is never cleared here), so a failed read or write turns the rest of
+// a file operation into no-ops for the caller's tests. Reading past the end gives empty lines.
+// Reals are written with '.' and 7 decimals whatever DecimalsSetting and the locale say; readers
+// accept ',' too. Also the small file and path helpers; stored paths may hold '\' as separator.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qir8::foundation {
+
+using Real = long double;
+
+// A buffered text file with an error state. Create() writes to a temporary file beside the target
+// and Close() renames it over the target only when every write succeeded; a failed save leaves the
+// old file as it was. Never throws.
+class DataFile {
+ public:
+  DataFile() = default;
+  ~DataFile();
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+  // Moving hands the open file over; a file open in the target is discarded first.
+  DataFile(DataFile&& other) noexcept;
+  DataFile& operator=(DataFile&& other) noexcept;
+
+  // Opens for reading; false (and AbortFlag set) when the file cannot be opened.
+  bool OpenRead(const std::string& path);
+  // Creates for writing through a temporary file beside the target; false (and AbortFlag) on failure.
+  bool Create(const std::string& path);
+  // Creates or truncates the file itself (devices, temporary files); false (and AbortFlag) on failure.
+  bool CreateDirect(const std::string& path);
+  // Opens for appending at the end, creating the file when missing; false (and AbortFlag) on failure.
+  bool OpenAppend(const std::string& path);
+  // Flushes and closes; a file made by Create() replaces its target now unless a write failed.
+  // False (and AbortFlag) when a write, the flush or the rename failed.
+  bool Close();
+  // Closes a file made by Create() without replacing the target (the temporary file is removed).
+  void Discard();
+
+  bool IsOpen() const { return file_ != nullptr; }
+  bool IsWriting() const { return writing_; }
+  // True when the read position is at the end of the file (also when nothing is open).
+  bool AtEnd();
+  // True once a read or write failed since the file was opened.
+  bool Failed() const { return failed_; }
+  const std::string& Path() const { return path_; }
+
+  // One line with CR LF; false (and AbortFlag) on failure or when not open for writing.
+  bool WriteLine(const std::string& text);
+  // Text without line end, then the buffer is flushed.
+  bool WriteText(const std::string& text);
+  // The next line without its end; at the end of the file an empty line and true.
+  // False (and AbortFlag) when not open for reading or on a read error.
+  bool ReadLine(std::string* line);
+
+ private:
+  bool OpenWith(const std::string& path, const char* mode, bool writing, bool atomic);
+  void MarkFailed();
+
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  std::string tempPath_;  // set while a Create() file is being written
+  bool writing_ = false;
+  bool failed_ = false;
+};
+
+// --- writers on ProgramState.DataTextFile
+void WriteDataLine(const std::string& text);
+void WriteDataString(const std::string& text);
+void WriteDataInteger(int32_t n);
+// Integral values below 1 as short integers ("0", "-1"); else 7 decimals with '.' ("20.0000000").
+void WriteDataReal(Real x);
+void WriteDataBool(bool flag);  // "TRUE" / "FALSE"
+void WriteDataFields4(const std::string& a, const std::string& b, const std::string& c,
+                      const std::string& d);
+void WriteDataFields6(const std::string& a, const std::string& b, const std::string& c,
+                      const std::string& d, const std::string& e, const std::string& f);
+void WriteDataFields8(const std::string& a, const std::string& b, const std::string& c,
+                      const std::string& d, const std::string& e, const std::string& f,
+                      const std::string& g, const std::string& h);
+void WriteDataTextFlush(const std::string& text);
+// The seven header lines of a project data file: rule, title and file version, "Version " +
+// ProgramVersion, rule, the three CommentLines.
+void WriteDataFileHeader();
+// The text of WriteDataReal's line.
+std::string DataRealText(Real x);
+
+// --- readers on ProgramState.DataTextFile
+void ReadDataLine(std::string* text);
+// The line split at its first four '|'; a missing separator gives empty texts from there on.
+void ReadDataFields4(std::string* a, std::string* b, std::string* c, std::string* d);
+void ReadDataChar(char* c);  // first character (blank for an empty line)
+void ReadDataInteger(int32_t* n);
+void ReadDataLongint(int32_t* n);
+void ReadDataWord(uint16_t* n);
+void ReadDataReal(Real* x);
+void ReadDataDouble(double* x);
+// True exactly for "TRUE" (any case); unchanged when AbortFlag is set after the read.
+void ReadDataBoolTrue(uint8_t* flag);
+// False exactly for "FALSE" (any case); unchanged when AbortFlag is set after the read.
+void ReadDataBoolNotFalse(uint8_t* flag);
+// The real-number rules of the readers: every ',' becomes '.'; unreadable text gives 0.
+Real DataTextToReal(const std::string& text, bool* valid = nullptr);
+
+// --- directories and files (none of these touches ProgramState.DataTextFile)
+std::string AddBackslash(const std::string& dir);
+std::string AddBackslashAfterDrive(const std::string& dir);
+std::string RemoveTrailingBackslash(const std::string& dir);
+// dir and name joined by exactly one separator; an empty dir gives name.
+std::string JoinPath(const std::string& dir, const std::string& name);
+// A stored path as a file-system path: '\' taken as a separator.
+std::filesystem::path NativePath(const std::string& path);
+bool IsDirWritable(const std::string& dir);
+bool DirExists(const std::string& dir);
+bool DirCanBeEntered(const std::string& dir);
+bool FileExistsOpen(const std::string& fileName);
+void EraseFileIfExists(const std::string& fileName);
+// Erases every file of dir matching mask ('*' and '?'); stops at the first failure after the first.
+void EraseFilesByMask(const std::string& dir, const std::string& mask);
+// Copies source to target; a failed open or read sets AbortFlag.
+void CopyFileBlocks(const std::string& source, const std::string& target);
+// Copies source to target (a directory gets the source's file name); reports nothing.
+void CopyFileBuffered(const std::string& source, const std::string& target);
+void CopyFileIntoDir(const std::string& source, const std::string& targetPath);
+// Copies every matching file; AbortFlag := 1 when nothing matches, else 0.
+void CopyFilesByMask(const std::string& mask, const std::string& sourceDir,
+                     const std::string& targetDir);
+// Names of the files of dir matching mask, sorted (case-insensitive match, as file names are).
+std::vector<std::string> FindFilesByMask(const std::string& dir, const std::string& mask);
+bool MaskMatches(const std::string& mask, const std::string& name);
+
+inline constexpr uint32_t kAttrReadOnly = 0x01;
+inline constexpr uint32_t kAttrDirectory = 0x10;
+bool HasFileAttr(const std::string& fileName, uint32_t attributes);
+
+// --- path splitting ('\', '/' and ':' end a directory part)
+std::string ExtractDirPart(const std::string& path);
+std::string ExtractNameNoExt(const std::string& path);
+std::string RemoveFileExt(const std::string& path);
+std::string ExtractBaseName(const std::string& path);
+std::string ExtractExtAfterFirstDot(const std::string& text);
+
+}  // namespace qir8::foundation

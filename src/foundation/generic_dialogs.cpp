@@ -1,0 +1,318 @@
+#include "foundation/generic_dialogs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "foundation/codepage.h"
+#include "foundation/data_file.h"
+#include "foundation/number_text.h"
+#include "foundation/program_state.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_dialogs.h"
+
+namespace qir8::foundation {
+
+int32_t CurrentHelpNumber = 0;
+uint8_t AskOverwrite = 1;
+
+void SetHelpNumber(int32_t number) { CurrentHelpNumber = number; }
+
+namespace {
+
+std::vector<std::string> Items(int32_t n) {
+  std::vector<std::string> items;
+  for (int32_t k = 1; k <= n && k <= kItemTextCount; ++k) items.push_back(ProgramState.ItemText[k]);
+  return items;
+}
+
+// The text dialog of the number inputs; false when cancelled (AbortFlag set).
+bool AskNumberText(const std::string& prompt, std::string* text) {
+  std::string typed = *text;
+  if (!Dialogs().InputText("Input", prompt, &typed)) {
+    ProgramState.AbortFlag = 1;
+    return false;
+  }
+  *text = typed;
+  return true;
+}
+
+template <typename T>
+void InputRealLoop(const std::string& prompt, T* x, T min, T max) {
+  T value = *x;
+  bool afterInvalid = false;
+  for (int pass = 0; pass < 1000; ++pass) {
+    const std::string shown = RealStr(static_cast<Real>(value));
+    std::string text = shown;
+    if (!AskNumberText(prompt, &text)) return;
+    if (text != shown) {
+      bool valid = false;
+      Real read = TextToReal(text, &valid);
+      if (!valid || !std::isfinite(read)) {
+        ShowErrorBox("Invalid Input \"" + text + "\" !");
+        value = *x;
+        afterInvalid = true;
+        continue;
+      }
+      value = static_cast<T>(read);
+    }
+    if (value < min || (!afterInvalid && value > max)) {
+      ShowErrorBox("Valid Data are: " + RealStr(static_cast<Real>(min)) + " .. " +
+                   RealStr(static_cast<Real>(max)) + " !");
+      afterInvalid = false;
+      continue;
+    }
+    *x = value;
+    return;
+  }
+  ProgramState.AbortFlag = 1;  // an answer that never passes: treat as Cancel
+}
+
+template <typename T>
+void InputIntegerLoop(const std::string& prompt, T* n, int64_t lo, int64_t hi) {
+  if (hi < lo) std::swap(lo, hi);
+  for (int pass = 0; pass < 1000; ++pass) {
+    std::string text = IntStr(*n);
+    if (!AskNumberText(prompt, &text)) return;
+    bool valid = false;
+    int64_t value = TextToInt(text, &valid);
+    if (!valid) {
+      ShowErrorBox("Invalid Input \"" + text + "\" !");
+      continue;
+    }
+    if (value < lo || value > hi) {
+      ShowErrorBox("Valid Data are: " + IntStr(lo) + " .. " + IntStr(hi) + " !");
+      continue;
+    }
+    *n = static_cast<T>(value);
+    return;
+  }
+  ProgramState.AbortFlag = 1;
+}
+
+std::string FileNamePart(const std::string& path) {
+  size_t cut = path.find_last_of("\\/:");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
+void ChooseItem(const std::string& prompt, int32_t n, uint16_t* choice) {
+  if (n < 1) return;
+  if (n > kItemTextCount) n = kItemTextCount;
+  int preselected = (*choice == 0 || *choice > n) ? 1 : *choice;
+  int answer = Dialogs().ChooseItem(prompt, Items(n), preselected);
+  if (answer < 1 || answer > n) {
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  if (ProgramState.AbortFlag == 0) *choice = static_cast<uint16_t>(answer);
+}
+
+void AskYesNoChar(const std::string& prompt, char* answer) {
+  char def = (*answer == 'N' || *answer == 'n') ? 'N' : 'J';
+  int result = Dialogs().AskYesNoCancel(prompt, def == 'J' ? UserDialogs::kYes : UserDialogs::kNo);
+  if (result == UserDialogs::kCancel) {
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  if (ProgramState.AbortFlag == 0) *answer = result == UserDialogs::kNo ? 'N' : 'J';
+}
+
+void AskYesNo(const std::string& prompt, uint8_t* flag) {
+  char answer = *flag ? 'J' : 'N';
+  AskYesNoChar(prompt, &answer);
+  if (ProgramState.AbortFlag == 0) *flag = answer != 'N';
+}
+
+bool AskYesNoCancel(const std::string& question) {
+  int result = Dialogs().AskYesNoCancel(question, UserDialogs::kCancel);
+  if (result == UserDialogs::kCancel) {
+    ProgramState.AbortFlag = 1;
+    return false;
+  }
+  return result == UserDialogs::kYes;
+}
+
+bool ConfirmQuestion(const std::string& question) { return AskYesNoCancel(question); }
+
+void InputText(const std::string& prompt, int32_t maxLength, std::string* text) {
+  std::string typed = *text;
+  if (!Dialogs().InputText("Input", prompt, &typed)) {
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  if (maxLength > 0 && static_cast<int32_t>(typed.size()) > maxLength) typed.resize(maxLength);
+  if (ProgramState.AbortFlag == 0) *text = typed;
+}
+
+void InputReal(const std::string& prompt, Real* x, Real min, Real max) {
+  InputRealLoop(prompt, x, min, max);
+}
+
+void InputDouble(const std::string& prompt, double* x, double min, double max) {
+  InputRealLoop(prompt, x, min, max);
+}
+
+void InputInteger(const std::string& prompt, int32_t* n, int32_t lo, int32_t hi) {
+  InputIntegerLoop(prompt, n, lo, hi);
+}
+
+void InputWord(const std::string& prompt, uint16_t* n, uint16_t lo, uint16_t hi) {
+  InputIntegerLoop(prompt, n, lo, hi);
+}
+
+void InputLength(const std::string& prompt, Real* x, Real min, Real max) {
+  if (WinConfig.UnitSystem == 1) {
+    Real inches = *x / 25.4L;
+    InputReal(prompt + " [inch]", &inches, min / 25.4L, max / 25.4L);
+    if (ProgramState.AbortFlag == 0) *x = inches * 25.4L;
+  } else {
+    InputReal(prompt + " [mm]", x, min, max);
+  }
+}
+
+void ShowMessageBoxKind(const std::string& text, int32_t kind) {
+  if (kind == 12)
+    Dialogs().ShowMessage(MessageKind::Error, "Error  : ", text);
+  else
+    Dialogs().ShowMessage(MessageKind::Info, kind == 3 ? "Help" : "Message:", text);
+}
+
+void ShowErrorBox(const std::string& text) { ShowMessageBoxKind(text, 12); }
+
+void ShowErrorIfEnabled(const std::string& text) {
+  if (ProgramState.ErrorBoxSwitch != 0) ShowErrorBox(text);
+}
+
+void ShowInfoBox(const std::string& text) { ShowMessageBoxKind(text, 11); }
+void ShowNoticeBox(const std::string& text) { ShowMessageBoxKind(text, 0); }
+
+void ShowTextBox(const std::string& caption, const std::string& text) {
+  Dialogs().ShowMessage(MessageKind::Info, caption, text);
+}
+
+void ShowItemScreen() {
+  std::string text;
+  for (int k = 1; k <= 22; ++k) text += ProgramState.ItemText[k] + "\n";
+  Dialogs().ShowMessage(MessageKind::Info, ProgramState.ProductName, text);
+}
+
+void CheckNewFileName(const std::string& path) {
+  if (CountChar('.', FileNamePart(path)) > 1) {
+    Dialogs().ShowMessage(MessageKind::Error, "", path + " not allowed (too many dots)!");
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  const std::filesystem::path native = NativePath(path);
+  std::error_code ec;
+  const bool exists = std::filesystem::is_regular_file(native, ec);
+  if (exists && path.find("actual") == std::string::npos && AskOverwrite) {
+    SetHelpNumber(3055);
+    if (!AskYesNoCancel(path + " " + "already exists" + ".   " + "overwrite" + " ?")) {
+      ProgramState.AbortFlag = 1;
+      return;
+    }
+  }
+  if (ProgramState.AbortFlag) return;
+  // Prove the path writable without touching an existing file: an existing one must open for
+  // writing without truncation; a new one is made exclusively and removed again.
+  bool ok;
+  if (exists) {
+    ok = ::access(native.c_str(), W_OK) == 0;
+  } else {
+    int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ok = fd >= 0;
+    if (ok) {
+      ::close(fd);
+      ::unlink(native.c_str());
+    }
+  }
+  if (!ok) {
+    ShowErrorIfEnabled("invalid file name \"" + path + "\" !");
+    ProgramState.AbortFlag = 1;
+  }
+}
+
+void CheckFileReadable(const std::string& path) {
+  if (!FileExistsOpen(path)) {
+    ShowErrorIfEnabled("file " + TrimBlanks(path) + " " + "not found or no access" + " !");
+    ProgramState.AbortFlag = 1;
+  }
+}
+
+void ShowArchiveRefusal() { ShowNoticeBox("Option is not available in archive mode."); }
+
+void AskSaveFileName(const std::string& name, std::string* path) {
+  if (ProgramState.PathInFileName && ProgramState.ArchiveFlag && name != "actual") {
+    ShowArchiveRefusal();
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  if (ProgramState.PathInFileName && !ProgramState.ArchiveFlag) ProgramState.PathInFileName = 0;
+  const std::string& ext = ProgramState.DataFileExt;
+  if (!name.empty()) {
+    *path = name.find('.') != std::string::npos
+                ? name
+                : AddBackslash(ProgramState.DataDir) + name + "." + ext;
+    CheckNewFileName(*path);
+    return;
+  }
+  std::string chosen = JoinPath(RemoveTrailingBackslash(ProgramState.DataDir),
+                                ProgramState.CurrentFileName + "." + ext);
+  if (!Dialogs().ChooseSaveFile("Save", "*." + ext + "|*." + ext, &chosen) ||
+      ExtractNameNoExt(chosen).empty()) {
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  ProgramState.DataDir = ExtractDirPart(chosen);
+  const std::string chosenName = ExtractNameNoExt(chosen);
+  *path = AddBackslash(ProgramState.DataDir) + chosenName + "." + ext;
+  CheckNewFileName(*path);
+  if (!ProgramState.AbortFlag) ProgramState.CurrentFileName = chosenName;
+}
+
+void AskLoadFileName(const std::string& name, std::string* path) {
+  if (ProgramState.PathInFileName && ProgramState.ArchiveFlag) {
+    ShowArchiveRefusal();
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  if (ProgramState.PathInFileName) ProgramState.PathInFileName = 0;
+  const std::string& ext = ProgramState.DataFileExt;
+  auto pathOf = [&](const std::string& n) {
+    return ProgramState.DataDir.empty() ? n + "." + ext
+                                        : AddBackslash(ProgramState.DataDir) + n + "." + ext;
+  };
+  if (name.empty()) {
+    std::string chosen = ProgramState.DataDir;
+    if (!Dialogs().ChooseOpenFile("Open", "*." + ext + "|*." + ext, &chosen) || chosen.empty()) {
+      ProgramState.AbortFlag = 1;
+      return;
+    }
+    ProgramState.DataDir = AddBackslash(ExtractDirPart(chosen));
+    ProgramState.CurrentFileName = ExtractNameNoExt(chosen);
+    *path = pathOf(ProgramState.CurrentFileName);
+  } else if (name.find('.') == std::string::npos) {
+    ProgramState.CurrentFileName = name;
+    *path = pathOf(name);
+  } else {
+    *path = name;
+  }
+  CheckFileReadable(*path);
+  if (ProgramState.AbortFlag && *path != name) ProgramState.CurrentFileName.clear();
+}
+
+std::string MakeWindowTitle() {
+  std::string title = ToScreenText(ProgramState.ProgramTitle);
+  const std::string& name = ProgramState.CurrentFileName;
+  if (name.empty()) return title;
+  if (name.find('.') == std::string::npos)
+    return title + "  -  " + name + "." + ProgramState.DataFileExt;
+  return title + "  -  " + name;
+}
+
+}  // namespace qir8::foundation

@@ -1,0 +1,71 @@
+// The procedural dialog layer every area uses: choices from ItemText, yes/no questions, number and
+// text input with their checking loops, message boxes, and the file-name checks before a save or a
+// load. Each runs its window through Dialogs() (Qt in the GUI, defaults in batch runs, scripted in
+// tests). None returns an error: a refusal or a Cancel sets ProgramState.AbortFlag, and a result
+// variable is written only when AbortFlag is clear afterwards. Texts are OEM.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/numeric.h"
+
+namespace qir8::foundation {
+
+// The help entry the next dialog's help buttons show.
+extern int32_t CurrentHelpNumber;
+void SetHelpNumber(int32_t number);
+
+// While set, CheckNewFileName asks before an existing file is replaced (1 at start).
+extern uint8_t AskOverwrite;
+
+// *choice := the chosen item of ItemText[1..n]; a default of 0 or above n preselects 1.
+void ChooseItem(const std::string& prompt, int32_t n, uint16_t* choice);
+// *answer := 'J' or 'N'.
+void AskYesNoChar(const std::string& prompt, char* answer);
+// Default Yes when *flag is non-zero; *flag := answer is not No.
+void AskYesNo(const std::string& prompt, uint8_t* flag);
+// True for Yes, false for No; Cancel sets AbortFlag and returns false.
+bool AskYesNoCancel(const std::string& question);
+bool ConfirmQuestion(const std::string& question);
+// *text := the typed text, at most maxLength characters.
+void InputText(const std::string& prompt, int32_t maxLength, std::string* text);
+// Number input with its loop: unreadable text gives "Invalid Input \"...\" !" and the dialog again
+// with the old value; a value outside [min, max] gives "Valid Data are: min .. max !" and the dialog
+// again. An unchanged default text keeps the exact old value.
+void InputReal(const std::string& prompt, Real* x, Real min, Real max);
+void InputDouble(const std::string& prompt, double* x, double min, double max);
+void InputInteger(const std::string& prompt, int32_t* n, int32_t lo, int32_t hi);
+void InputWord(const std::string& prompt, uint16_t* n, uint16_t lo, uint16_t hi);
+// A length in mm, asked in inches in the imperial unit system.
+void InputLength(const std::string& prompt, Real* x, Real min, Real max);
+
+// Message boxes: kind 12 "Error  : ", 3 "Help", others "Message:".
+void ShowMessageBoxKind(const std::string& text, int32_t kind);
+void ShowErrorBox(const std::string& text);
+// Only while ProgramState.ErrorBoxSwitch is set.
+void ShowErrorIfEnabled(const std::string& text);
+void ShowInfoBox(const std::string& text);
+void ShowNoticeBox(const std::string& text);
+void ShowTextBox(const std::string& caption, const std::string& text);
+// Status texts are empty hooks.
+inline void ShowStatus(const std::string&) {}
+inline void ShowStatusText(const std::string&, int32_t) {}
+// ItemText[1..22] as the lines of a text screen captioned ProductName.
+void ShowItemScreen();
+
+// AbortFlag := 1 when path may not or cannot be written: too many dots, an existing file the user
+// will not overwrite, a path where no file can be made. The trial never touches an existing file.
+void CheckNewFileName(const std::string& path);
+// AbortFlag := 1 and "file <path> not found or no access !" when path cannot be read.
+void CheckFileReadable(const std::string& path);
+// The path of a project file to write (see the archive rule); checked by CheckNewFileName.
+void AskSaveFileName(const std::string& name, std::string* path);
+// The path of a project file to read; checked by CheckFileReadable.
+void AskLoadFileName(const std::string& name, std::string* path);
+// "Option is not available in archive mode."
+void ShowArchiveRefusal();
+// The window title for the current project.
+std::string MakeWindowTitle();
+
+}  // namespace qir8::foundation

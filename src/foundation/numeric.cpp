@@ -1,0 +1,278 @@
+#include "foundation/numeric.h"
+
+#include <cmath>
+
+#include "foundation/calc_messages.h"
+#include "foundation/number_text.h"
+#include "foundation/program_state.h"
+
+namespace qir8::foundation {
+namespace {
+
+bool MessagesOn() { return WinConfig.MathMessagesOff == 0; }
+
+void ReportWithContext(const std::string& context, const char* suffix) {
+  if (MessagesOn() && !context.empty()) AddCalcMessage(context + suffix);
+}
+
+}  // namespace
+
+// The guards are written so that a value that is no number takes the fallback too.
+Real SqrtChecked(const std::string& context, Real x) {
+  if (!(x >= 0)) {
+    ReportWithContext(context, " (sqrt)");
+    return 0;
+  }
+  return std::sqrt(x);
+}
+
+Real SqrtChecked2(const std::string& context, Real x) { return SqrtChecked(context, x); }
+
+Real DivideChecked(const std::string& context, Real num, Real den) {
+  if (den == 0 || std::isnan(den)) {
+    ReportWithContext(context, " (div)");
+    return 1E30L;
+  }
+  return num / den;
+}
+
+Real PowerChecked(const std::string& context, Real base, Real exponent) {
+  if (base < 0) {
+    ReportWithContext(context, " (pow)");
+    Real r = std::exp(exponent * std::log(-base));
+    return std::isfinite(r) ? r : 1E3000L;
+  }
+  if (base == 0) return 0;
+  Real t = exponent * std::log(base);
+  if (t > 3000) return 1E3000L;
+  if (t >= -3000) return std::exp(t);
+  return 0;
+}
+
+Real ArcSinChecked(Real x) {
+  if (!(x >= -1 && x <= 1)) {
+    if (MessagesOn()) AddCalcMessage("Error: ArcSin " + FloatToGeneralStr(x));
+    return kPi / 2;
+  }
+  return std::asin(x);
+}
+
+Real ArcCosChecked(Real x) {
+  if (!(x >= -1 && x <= 1)) {
+    if (MessagesOn()) AddCalcMessage("Error: ArcCos " + FloatToGeneralStr(x));
+    return 0;
+  }
+  return std::acos(x);
+}
+
+Real ArcCosTolerant(const std::string& context, Real x) {
+  if (x >= 1) {
+    if (x > 1.0001L && MessagesOn())
+      AddCalcMessage("Error : " + context + " arccos(" + FloatToGeneralStr(x) + ")");
+    return 0;
+  }
+  if (x <= -1) {
+    if (x < -1.0001L && MessagesOn())
+      AddCalcMessage("Error : " + context + " arccos(" + FloatToGeneralStr(x) + ")");
+    return kPi;
+  }
+  return ArcCosChecked(x);
+}
+
+Real ArcInv(Real inv) {
+  Real lower = -1.57L;
+  Real upper = 1.57L;
+  for (int pass = 0; pass < 800; ++pass) {
+    Real mid = (upper + lower) / 2;
+    Real f = std::tan(mid) - mid - inv;
+    if (f >= 0)
+      upper = mid;
+    else
+      lower = mid;
+    if (std::fabs(f) < 1e-15L) return mid;
+  }
+  if (MessagesOn()) AddCalcMessage("Error: ArcInv in unit math");
+  return 0;
+}
+
+Real RoundHalfEven(Real x) { return std::nearbyint(x); }
+
+Real RoundToDecimals(Real x, int32_t n) {
+  Real p = PowerInt(10, n);
+  return RoundHalfEven(x * p) / p;
+}
+
+Real Tangent(Real x) { return std::tan(x); }
+
+Real Involute(Real alpha) { return std::tan(alpha) - alpha; }
+
+Real PowerInt(Real x, int32_t n) {
+  Real result = 1;
+  int64_t m = n < 0 ? -static_cast<int64_t>(n) : n;
+  Real f = x;
+  while (m > 0) {  // square and multiply: the same value as repeated multiplication, fewer steps
+    if (m & 1) result *= f;
+    f *= f;
+    m >>= 1;
+  }
+  return n < 0 ? 1 / result : result;
+}
+
+Real Power10(Real x) { return std::exp(x * std::log(10.0L)); }
+
+Real Log10OrZero(Real x) { return x > 0 ? std::log(x) / std::log(10.0L) : 0; }
+
+Real RoundDown(Real x) { return x >= 0 ? std::trunc(x) : std::trunc(x) - 1; }
+
+int32_t DecimalExponent(Real x) {
+  if (x == 0 || !std::isfinite(x)) return 0;
+  Real b = std::fabs(x);
+  int32_t e = static_cast<int32_t>(RoundDown(Log10OrZero(b)));
+  // The logarithm may land a hair below an exact power of ten (1000 -> 2.99999...): correct it.
+  if (PowerInt(10, e + 1) <= b) ++e;
+  if (PowerInt(10, e) > b) --e;
+  return e;
+}
+
+void AxisScale(Real* min, Real* max, Real* step, Real lo, Real hi, int32_t n) {
+  if (RealsEqual(lo, hi)) {
+    lo -= 1;
+    hi += 1;
+  }
+  if (n < 1) n = 1;
+  hi -= (hi - lo) * 1e-5L;
+  Real d = (hi - lo) / n;
+  Real p = PowerInt(10, DecimalExponent(d));
+  Real q = d / p;
+  Real f = q < 1.5L ? 1 : q < 3 ? 2 : q < 8 ? 5 : 10;
+  *step = f * p;
+  *max = (RoundDown(hi / *step) + 1) * *step;
+  *min = RoundDown(lo / *step) * *step;
+}
+
+bool RealsEqual(Real a, Real b) { return std::fabs(a - b) < 1e-5L; }
+bool EqualWithin(Real a, Real b, Real eps) { return std::fabs(a - b) < eps; }
+Real MaxReal(Real a, Real b) { return a > b ? a : b; }
+Real MinReal(Real a, Real b) { return a < b ? a : b; }
+Real MaxReal3(Real a, Real b, Real c) { return MaxReal(MaxReal(a, b), c); }
+Real MinReal4(Real a, Real b, Real c, Real d) { return MinReal(MinReal(a, b), MinReal(c, d)); }
+
+Real LimitReal(Real lo, Real hi, Real x) {
+  if (x < lo) x = lo;
+  if (x > hi) x = hi;
+  return x;
+}
+
+int32_t MaxInteger(int32_t a, int32_t b) { return a > b ? a : b; }
+int32_t MinInteger(int32_t a, int32_t b) { return a < b ? a : b; }
+
+int32_t LimitInteger(int32_t lo, int32_t hi, int32_t x) {
+  if (x < lo) x = lo;
+  if (x > hi) x = hi;
+  return x;
+}
+
+void SwapReals(Real* a, Real* b) {
+  Real t = *a;
+  *a = *b;
+  *b = t;
+}
+
+bool IsEven(int32_t n) { return n % 2 == 0; }
+
+Real InterpolateLinear(Real x1, Real y1, Real x2, Real y2, Real x) {
+  if (x1 == x2) return y1 == y2 ? y1 : 0;
+  return y1 + (x - x1) * (y2 - y1) / (x2 - x1);
+}
+
+Real DeviationPercent(Real ref, Real value) {
+  return ref == 0 ? 0 : std::fabs((value - ref) / ref) * 100;
+}
+
+Real SignAtOne(Real x) { return x >= 1 ? 1 : -1; }
+Real SignOf(Real x) { return x >= 0 ? 1 : -1; }
+Real SignOf2(Real x) { return SignOf(x); }
+Real Mean2(Real a, Real b) { return (a + b) / 2; }
+Real ToDouble(Real x) { return static_cast<double>(x); }
+Real Hypotenuse(Real x, Real y) { return std::sqrt(x * x + y * y); }
+
+Real Cathetus(Real hyp, Real leg) {
+  return std::fabs(hyp) > std::fabs(leg) ? std::sqrt(hyp * hyp - leg * leg) : 0;
+}
+
+Real ArcHeight(Real radius, Real chord) {
+  Real half = chord / 2;
+  return radius > half ? radius - std::sqrt(radius * radius - half * half) : radius;
+}
+
+Real RadToDeg(Real x) { return x * 180 / kPi; }
+Real DegToRad(Real x) { return x * kPi / 180; }
+
+namespace {
+Real Frac(Real x) { return x - std::trunc(x); }
+}  // namespace
+
+Real NormalizeAngle(Real phi) {
+  Real r = Frac(phi / (2 * kPi)) * 2 * kPi;
+  if (r < 0) r += 2 * kPi;
+  if (r >= 2 * kPi) r = 0;
+  return r;
+}
+
+Real AngleDiffDeg(Real from, Real to) {
+  Real d = (Frac(to / 360) - Frac(from / 360)) * 360;
+  if (d < 0) d += 360;
+  return d;
+}
+
+Real VectorAngle(Real x, Real y) {
+  if (x == 0) return y >= 0 ? kPi / 2 : -kPi / 2;
+  Real a = std::atan(y / x);
+  return x < 0 ? a + kPi : a;
+}
+
+Real VectorAngleYX(Real y, Real x) { return VectorAngle(x, y); }
+
+void PolarToCartesian(Real* x, Real* y, Real r, Real phi) {
+  *x = r * std::cos(phi);
+  *y = r * std::sin(phi);
+}
+
+void CartesianToPolar(Real* r, Real* phi, Real x, Real y) {
+  *r = Hypotenuse(x, y);
+  *phi = VectorAngle(x, y);
+}
+
+Real RotateX(Real x, Real y, Real phi) { return x * std::cos(phi) + y * std::sin(phi); }
+Real RotateY(Real x, Real y, Real phi) { return y * std::cos(phi) - x * std::sin(phi); }
+
+void RotateXY(Real* x2, Real* y2, Real x, Real y, Real phi) {
+  Real c = std::cos(phi), s = std::sin(phi);
+  *x2 = x * c - y * s;
+  *y2 = y * c + x * s;
+}
+
+void TransformPoint(Real* X, Real* Y, Real x0, Real y0, Real angleDeg, Real x, Real y) {
+  Real rx, ry;
+  RotateXY(&rx, &ry, x, y, DegToRad(angleDeg));
+  *X = rx + x0;
+  *Y = ry + y0;
+}
+
+void TransformPointScaled(Real* X, Real* Y, Real sx, Real sy, Real x0, Real y0, Real angleDeg,
+                          Real x, Real y) {
+  TransformPoint(X, Y, x0, y0, angleDeg, sx * x, sy * y);
+}
+
+Real InchToMm(Real x) { return x * 25.4L; }
+Real MmToInch(Real x) { return x / 25.4L; }
+Real PsiToMpa(Real x) { return x / 145.037L; }
+Real MpaToPsi(Real x) { return x * 145.037L; }
+Real LbfinToNm(Real x) { return x * 0.112984788L; }
+Real NmToLbfin(Real x) { return x / 0.112984788L; }
+Real LbfToN(Real x) { return x * 4.44822L; }
+Real NToLbf(Real x) { return x / 4.44822L; }
+Real CelsiusToFahrenheit(Real x) { return x * 1.8L + 32; }
+Real FahrenheitToCelsius(Real x) { return (x - 32) / 1.8L; }
+
+}  // namespace qir8::foundation

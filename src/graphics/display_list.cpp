@@ -1,0 +1,515 @@
+#include "graphics/display_list.h"
+
+#include <cmath>
+
+#include "foundation/program_state.h"
+#include "graphics/real_format.h"
+
+namespace qir8::graphics {
+
+using foundation::ProgramState;
+
+GraphWindowStateRecord GraphWindowState;
+GraphSettingsRecord GraphSettings;
+PrintSettingsRecord PrintSettings;
+
+namespace {
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// 8 significant digits, fast path by powers of ten; the exact text route for extreme magnitudes.
+double Round8(Real value) {
+  double x = static_cast<double>(value);
+  if (!std::isfinite(x) || x == 0) return 0;
+  int e = static_cast<int>(std::floor(std::log10(std::fabs(x))));
+  int k = 7 - e;
+  if (k >= 0 && k <= 22) return std::nearbyint(x * kPow10[k]) / kPow10[k];
+  if (k < 0 && -k <= 22) return std::nearbyint(x / kPow10[-k]) * kPow10[-k];
+  return RoundTo8Digits(x);
+}
+
+int Nearest(Real v) {
+  if (!std::isfinite(v)) return 0;
+  if (v > 1e9) return 1000000000;
+  if (v < -1e9) return -1000000000;
+  return static_cast<int>(std::nearbyint(v));
+}
+
+int PixelsW() { return ProgramState.GraphPixelsX > 0 ? ProgramState.GraphPixelsX : 640; }
+int PixelsH() { return ProgramState.GraphPixelsY > 0 ? ProgramState.GraphPixelsY : 480; }
+
+}  // namespace
+
+GraphSettingsRecord::GraphSettingsRecord() {
+  Palette = {0x000000, 0x800000, 0x00FF00, 0xFFFF00, 0x0000FF, 0x800080, 0x000080, 0xC0C0C0, 0xB0B0B0,
+             0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF, 0x000000};
+}
+
+void ResetGraphicsPalette() { GraphSettings.Palette = GraphSettingsRecord().Palette; }
+
+// --- DisplayList
+
+void DisplayRecordList::Clear() {
+  records_.clear();
+  texts_.clear();
+}
+
+void DisplayRecordList::AppendReals(uint8_t code, std::initializer_list<Real> values) {
+  DisplayRecord r;
+  r.code = code;
+  for (Real v : values) r.v[r.count++] = Round8(v);
+  records_.push_back(r);
+}
+
+void DisplayRecordList::AppendInts(uint8_t code, std::initializer_list<long> values) {
+  DisplayRecord r;
+  r.code = code;
+  for (long v : values) r.v[r.count++] = static_cast<double>(v);
+  records_.push_back(r);
+}
+
+void DisplayRecordList::AppendText(Real x, Real y, const std::string& text) {
+  DisplayRecord r;
+  r.code = kRecText;
+  r.v[0] = Round8(x);
+  r.v[1] = Round8(y);
+  r.count = 2;
+  r.text = static_cast<uint32_t>(texts_.size());
+  texts_.push_back(text);
+  records_.push_back(r);
+}
+
+void DisplayRecordList::AppendTextStyle(Real height, Real width, int font, Real angle) {
+  DisplayRecord r;
+  r.code = kRecTextStyle;
+  r.v = {Round8(height), Round8(width), static_cast<double>(font), Round8(angle)};
+  r.count = 4;
+  records_.push_back(r);
+}
+
+void DisplayRecordList::AppendWindow(int vx1, int vy1, int vx2, int vy2, Real wx1, Real wy1, Real wx2,
+                               Real wy2) {
+  DisplayRecord r;
+  r.code = kRecWindow;
+  r.v = {static_cast<double>(vx1), static_cast<double>(vy1), static_cast<double>(vx2),
+         static_cast<double>(vy2), Round8(wx1), Round8(wy1), Round8(wx2), Round8(wy2)};
+  r.count = 8;
+  records_.push_back(r);
+}
+
+std::string DisplayRecordList::RecordText(size_t i) const {
+  const DisplayRecord& r = records_.at(i);
+  std::string s = IntText(r.code);
+  auto isInt = [&r](int k) {
+    switch (r.code) {
+      case kRecColor:
+      case kRecLineStyle:
+      case kRecLineWidth:
+      case kRecPause:
+        return true;
+      case kRecTextStyle:
+        return k == 2;
+      case kRecWindow:
+        return k < 4;
+      default:
+        return false;
+    }
+  };
+  for (int k = 0; k < r.count; ++k) {
+    s += ';';
+    s += isInt(k) ? IntText(static_cast<long long>(r.v[k])) : ListRealText(r.v[k]);
+  }
+  if (r.code == kRecText) s += ";" + texts_[r.text];
+  return s;
+}
+
+// --- the window model
+
+GraphWindowModelType& GraphWindowModel() {
+  static GraphWindowModelType model;
+  return model;
+}
+
+void GraphWindowModelType::FormCreate() {
+  TextSizeMode = 0;
+  Dragging = false;
+  DoubleClicked = false;
+  LastColor = -1;
+  LastLineStyle = 99;
+  LastLineWidth = 1;
+  SingleStep = false;
+  GraphWindowState.DisplayList.Clear();
+  GraphWindowState.PrintReplay = false;
+  GraphWindowState.Viewport = PixelRect{0, 0, 1, 1};
+  GraphWindowState.WorldWindow = WorldRect{0, 0, 1, 1};
+  GraphWindowState.SavedLimits = WorldRect{0, 0, 1, 1};
+  GraphWindowState.SavedViewport = PixelRect{0, 0, 1, 1};
+  GraphWindowState.ScaleX = GraphWindowState.ScaleY = 1;
+}
+
+void GraphWindowModelType::Clear() {
+  GraphWindowState.DisplayList.Clear();
+  LastColor = -1;
+  LastLineStyle = 99;
+  LastLineWidth = 1;
+  if (RequestRepaint) RequestRepaint();
+}
+
+void GraphWindowModelType::SetWindow(bool isotropic, bool border, Real vx1, Real vy1, Real vx2,
+                                     Real vy2, Real wx1, Real wy1, Real wx2, Real wy2) {
+  const int W = PixelsW(), H = PixelsH();
+  PixelRect v{Nearest(vx1 * W), Nearest((1 - vy2) * H), Nearest(vx2 * W), Nearest((1 - vy1) * H)};
+  if (border) {
+    v.x1 += 1;
+    v.y1 += 1;
+    v.x2 -= 1;
+    v.y2 -= 1;
+  }
+  GraphWindowState.Viewport = v;
+  GraphWindowState.DisplayList.AppendWindow(v.x1, v.y1, v.x2, v.y2, wx1, wy1, wx2, wy2);
+  GraphWindowState.WorldWindow = WorldRect{wx1, wy1, wx2, wy2};
+  GraphSettings.Isotropic = isotropic;
+  if (wx1 == wx2 || wy1 == wy2) {
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  SetScale(v.x1, v.y1, v.x2, v.y2);
+}
+
+void GraphWindowModelType::Header(Real x1, Real y1, Real x2, Real y2) {
+  const Real W = PixelsW(), H = PixelsH();
+  const WorldRect& w = GraphWindowState.WorldWindow;
+  Real dx = w.x2 - w.x1, dy = w.y2 - w.y1;
+  if (dx != 0 && dy != 0) GraphSettings.AspectFactor = (W * 0.75 / H) * 640 / dx / (480 / dy);
+  SetWindow(true, true, 0, 0, 1, 1, x1, y1, x2, y2);
+  SetLineStyle(0);
+  SaveLimit();
+}
+
+void GraphWindowModelType::SaveLimit() { GraphWindowState.SavedLimits = GraphWindowState.WorldWindow; }
+
+void GraphWindowModelType::RestoreLimit() {
+  const WorldRect s = GraphWindowState.SavedLimits;
+  SetWindow(true, true, 0, 0, 1, 1, s.x1, s.y1, s.x2, s.y2);
+}
+
+void GraphWindowModelType::ReSetWindow() {
+  SetWindow(true, false, 0, 0, 1, 1, 0, 0, 1, 1);
+  ResetZoom();
+}
+
+void GraphWindowModelType::Regen() {
+  RestoreLimit();
+  SetWindow(true, true, 0, 0, 1, 1, 0, 0, 1, 1);
+  ResetZoom();
+  const PixelRect z = GraphSettings.ZoomRect;
+  SetScale(z.x1, z.y1, z.x2, z.y2);
+  ClearViewPort();
+}
+
+void GraphWindowModelType::SetScale(int x1, int y1, int x2, int y2) {
+  if (x1 == x2 || y1 == y2) return;
+  GraphSettings.ZoomRect = PixelRect{x1, y1, x2, y2};
+  const PixelRect& v = GraphWindowState.Viewport;
+  const WorldRect& w = GraphWindowState.WorldWindow;
+  if (v.x2 == v.x1 || v.y2 == v.y1) return;
+  WorldRect z;
+  z.x1 = w.x1 + static_cast<Real>(x1 - v.x1) / (v.x2 - v.x1) * (w.x2 - w.x1);
+  z.x2 = w.x1 + static_cast<Real>(x2 - v.x1) / (v.x2 - v.x1) * (w.x2 - w.x1);
+  z.y1 = w.y1 + static_cast<Real>(y1 - v.y1) / (v.y2 - v.y1) * (w.y2 - w.y1);
+  z.y2 = w.y1 + static_cast<Real>(y2 - v.y1) / (v.y2 - v.y1) * (w.y2 - w.y1);
+  if (z.x2 == z.x1 || z.y2 == z.y1) return;
+  GraphSettings.ZoomWorld = z;
+  Real sx = (v.x2 - v.x1) / (z.x2 - z.x1);
+  Real sy = (v.y2 - v.y1) / (z.y2 - z.y1);
+  if (GraphSettings.Isotropic) {
+    Real k = 0.75L * PixelsW() / PixelsH();
+    if (sx >= k * sy)
+      sx = k * sy;
+    else
+      sy = sx / k;
+  }
+  GraphWindowState.ScaleX = sx;
+  GraphWindowState.ScaleY = sy;
+}
+
+void GraphWindowModelType::ResetZoom() {
+  const PixelRect v = GraphWindowState.Viewport;
+  SetScale(v.x1, v.y1, v.x2, v.y2);
+}
+
+void GraphWindowModelType::SaveViewPort() { GraphWindowState.SavedViewport = GraphWindowState.Viewport; }
+void GraphWindowModelType::RetrieveViewPort() { GraphWindowState.Viewport = GraphWindowState.SavedViewport; }
+
+void GraphWindowModelType::ClearViewPort() {
+  if (SetCursor) SetCursor(true);
+  if (RequestRepaint) RequestRepaint();
+}
+
+void GraphWindowModelType::circle(Real x, Real y, Real r) {
+  GraphWindowState.DisplayList.AppendReals(kRecCircle, {x, y, r});
+}
+
+void GraphWindowModelType::line(Real x1, Real y1, Real x2, Real y2) {
+  GraphWindowState.DisplayList.AppendReals(kRecLine, {x1, y1, x2, y2});
+}
+
+namespace {
+
+// Cosine and sine of an angle in degrees, exact at multiples of 90 degrees.
+void CosSinDeg(Real a, Real* c, Real* s) {
+  Real m = std::fmod(a, 360.0L);
+  if (m < 0) m += 360;
+  if (m == 0) return void((*c = 1, *s = 0));
+  if (m == 90) return void((*c = 0, *s = 1));
+  if (m == 180) return void((*c = -1, *s = 0));
+  if (m == 270) return void((*c = 0, *s = -1));
+  *c = std::cos(m * M_PIl / 180);
+  *s = std::sin(m * M_PIl / 180);
+}
+
+}  // namespace
+
+void GraphWindowModelType::Arc(Real cx, Real cy, Real a1, Real a2, Real r) {
+  Real sweep = std::fmod(a2 - a1, 360.0L);
+  if (sweep < 0) sweep += 360;
+  Real c1, s1, c2, s2;
+  CosSinDeg(a1, &c1, &s1);
+  CosSinDeg(a2, &c2, &s2);
+  Real xs = cx + r * c1, ys = cy + r * s1;
+  Real xe = cx + r * c2, ye = cy + r * s2;
+  if (sweep < 4) {
+    line(xs, ys, xe, ye);
+    return;
+  }
+  GraphWindowState.DisplayList.AppendReals(kRecArc, {cx - r, cy - r, cx + r, cy + r, xs, ys, xe, ye});
+}
+
+void GraphWindowModelType::Rectangle(Real x1, Real y1, Real x2, Real y2) {
+  line(x2, y1, x2, y2);
+  line(x1, y1, x2, y1);
+  line(x1, y2, x1, y1);
+  line(x2, y2, x1, y2);
+}
+
+void GraphWindowModelType::OutTextXY(const std::string& s, Real x, Real y) {
+  GraphWindowState.DisplayList.AppendText(x, y, s);
+}
+
+void GraphWindowModelType::Solid(Real x1, Real y1, Real x2, Real y2, Real x3, Real y3, Real x4, Real y4) {
+  GraphWindowState.DisplayList.AppendReals(kRecSolid, {x1, y1, x2, y2, x3, y3, x4, y4});
+}
+
+void GraphWindowModelType::SetColor(int n) {
+  if (n > static_cast<int>(ProgramState.MaxColorIndex) || n == LastColor) return;
+  LastColor = n;
+  GraphWindowState.DisplayList.AppendInts(kRecColor, {n});
+}
+
+void GraphWindowModelType::SetLineStyle(uint16_t style) {
+  if (style == LastLineStyle) return;
+  LastLineStyle = style;
+  GraphWindowState.DisplayList.AppendInts(kRecLineStyle, {style});
+}
+
+void GraphWindowModelType::SetLineStyleName(const std::string& name) {
+  uint16_t style = 0;
+  if (name == "DOTTED" || name == "PUNKT")
+    style = 1;
+  else if (name == "CENTER" || name == "DASHDOT" || name == "STRICHPUNKT")
+    style = 2;
+  else if (name == "DASHED" || name == "HIDDEN" || name == "VERDECKT")
+    style = 3;
+  SetLineStyle(style);
+}
+
+void GraphWindowModelType::SetLineWidth(uint16_t width) {
+  if (width == LastLineWidth) return;
+  LastLineWidth = width;
+  GraphWindowState.DisplayList.AppendInts(kRecLineWidth, {width});
+}
+
+void GraphWindowModelType::SetTextStyle(int font, Real angle, Real height, Real width) {
+  GraphWindowState.DisplayList.AppendTextStyle(height, width, font, angle);
+}
+
+void GraphWindowModelType::SleepMs(int ms) { GraphWindowState.DisplayList.AppendInts(kRecPause, {ms}); }
+
+Real GraphWindowModelType::EinX(Real f) const {
+  return f * (GraphWindowState.WorldWindow.x2 - GraphWindowState.WorldWindow.x1);
+}
+Real GraphWindowModelType::EinY(Real f) const {
+  return f * (GraphWindowState.WorldWindow.y2 - GraphWindowState.WorldWindow.y1);
+}
+
+bool GraphWindowModelType::GetDirection(Real a) {
+  return (a > 45 && a < 135) || (a > 225 && a < 315) || (a > -135 && a < -45);
+}
+
+void GraphWindowModelType::DrawVeldranLogo() {
+  // The maker's mark in its own window: a framed name in the lower left corner.
+  SetWindow(true, false, 0, 0, 1, 1, 0, 0, 160, 120);
+  SetColor(9);
+  Rectangle(2, 2, 42, 12);
+  SetTextStyle(2, 0, 5, 4);
+  OutTextXY("VELDRAN", 5, 5);
+}
+
+int GraphWindowModelType::ScreenX(Real x) const {
+  return GraphWindowState.Viewport.x1 +
+         Nearest((x - GraphSettings.ZoomWorld.x1) * GraphWindowState.ScaleX);
+}
+
+int GraphWindowModelType::ScreenY(Real y) const {
+  return GraphWindowState.Viewport.y2 -
+         Nearest((y - GraphSettings.ZoomWorld.y1) * GraphWindowState.ScaleY);
+}
+
+// --- replay
+
+ReplayCursor::ReplayCursor(ReplayPainter* painter) : painter_(painter) {}
+
+void ReplayCursor::ContinueStep(bool endStep) {
+  if (endStep) GraphWindowModel().SingleStep = false;
+  stepAnswered_ = true;
+}
+
+ReplayResult ReplayCursor::Run() {
+  GraphWindowModelType& model = GraphWindowModel();
+  const DisplayRecordList& list = GraphWindowState.DisplayList;
+  if (!started_) {
+    started_ = true;
+    color_ = 1;
+    textHeight_ = textWidth_ = 3.5;
+    textAngle_ = 0;
+    model.LastLineStyle = 99;
+    model.LastLineWidth = 1;
+    painter_->SetPenWidth(1);
+  }
+  ReplayResult result;
+  while (!finished_ && index_ < list.size()) {
+    const DisplayRecord& r = list[index_];
+    if (r.code == kRecColor && static_cast<int>(r.v[0]) == 0 && model.SingleStep && !stepAnswered_) {
+      result.stop = ReplayStop::SingleStep;
+      result.index = index_;
+      return result;
+    }
+    stepAnswered_ = false;
+    if (r.code == kRecWindow && (r.v[4] == r.v[6] || r.v[5] == r.v[7])) {
+      GraphWindowState.Viewport = PixelRect{static_cast<int>(r.v[0]), static_cast<int>(r.v[1]),
+                                            static_cast<int>(r.v[2]), static_cast<int>(r.v[3])};
+      GraphWindowState.WorldWindow = WorldRect{r.v[4], r.v[5], r.v[6], r.v[7]};
+      ProgramState.AbortFlag = 1;
+      finished_ = true;
+      result.stop = ReplayStop::ZeroWindow;
+      result.index = index_;
+      if (model.SetCursor) model.SetCursor(false);
+      return result;
+    }
+    Draw(r);
+    ++index_;
+    if (r.code == kRecPause && !GraphWindowState.PrintReplay) {
+      result.stop = ReplayStop::Pause;
+      result.pauseMs = static_cast<int>(r.v[0]);
+      result.index = index_ - 1;
+      return result;
+    }
+  }
+  finished_ = true;
+  result.stop = ReplayStop::Finished;
+  result.index = index_;
+  if (model.SetCursor) model.SetCursor(false);
+  return result;
+}
+
+void ReplayCursor::Draw(const DisplayRecord& r) {
+  GraphWindowModelType& model = GraphWindowModel();
+  auto X = [&model](double x) { return model.ScreenX(x); };
+  auto Y = [&model](double y) { return model.ScreenY(y); };
+  const auto& v = r.v;
+  switch (r.code) {
+    case kRecMove:
+      painter_->MoveTo(X(v[0]), Y(v[1]));
+      break;
+    case kRecLineTo:
+      painter_->LineTo(X(v[0]), Y(v[1]));
+      break;
+    case kRecCircle:
+      painter_->Ellipse(X(v[0] - v[2]), Y(v[1] + v[2]), X(v[0] + v[2]), Y(v[1] - v[2]));
+      break;
+    case kRecLine:
+      painter_->MoveTo(X(v[0]), Y(v[1]));
+      painter_->LineTo(X(v[2]), Y(v[3]));
+      break;
+    case kRecArc:
+      painter_->Arc(X(v[0]), Y(v[3]), X(v[2]), Y(v[1]), X(v[4]), Y(v[5]), X(v[6]), Y(v[7]));
+      break;
+    case kRecText: {
+      ReplayFont font;
+      if (color_ == 0)
+        font.color = GraphSettings.BackgroundColor;
+      else if (!ProgramState.ColorGraphics)
+        font.color = 0;
+      else if (color_ >= 1 && color_ <= 16)
+        font.color = GraphSettings.Palette[color_];
+      else
+        font.color = currentTextColor_;
+      currentTextColor_ = font.color;
+      font.face = GraphSettings.GraphFontName;
+      font.heightPx = static_cast<int>(std::nearbyint(textHeight_ * GraphWindowState.ScaleY));
+      font.widthPx = static_cast<int>(std::nearbyint(textWidth_ * GraphWindowState.ScaleX));
+      font.escapement = static_cast<int>(std::nearbyint(textAngle_ * 10));
+      uint16_t style = GraphSettings.GraphTextStyle;
+      bool inRange = style >= 1 && style <= 15;
+      font.weight = inRange && (style & 1) ? 700 : 100;
+      font.italic = (style & 2) != 0;
+      font.underline = (style & 4) != 0;
+      font.strikeOut = (style & 8) != 0;
+      Real a = textAngle_ * M_PIl / 180;
+      Real tx = v[0] - std::sin(a) * 0.7L * textHeight_;
+      Real ty = v[1] + std::cos(a) * 0.75L * textHeight_;
+      painter_->Text(X(tx), Y(ty), GraphWindowState.DisplayList.TextOf(r), font);
+      break;
+    }
+    case kRecSolid:
+      painter_->Polygon({X(v[0]), X(v[2]), X(v[4]), X(v[6])}, {Y(v[1]), Y(v[3]), Y(v[5]), Y(v[7])});
+      break;
+    case kRecColor: {
+      int n = static_cast<int>(v[0]);
+      color_ = n;
+      if (n >= 1 && n <= 16)
+        painter_->SetColor(ProgramState.ColorGraphics ? GraphSettings.Palette[n] : 0);
+      else if (n == 0)
+        painter_->SetColor(GraphSettings.BackgroundColor);
+      break;
+    }
+    case kRecTextStyle:
+      textHeight_ = 1.6L * v[0] * GraphSettings.GraphTextHeightFactor;
+      textWidth_ = 1.1L * v[1] * GraphSettings.GraphTextWidthFactor;
+      textAngle_ = v[3];
+      break;
+    case kRecWindow: {
+      GraphWindowState.Viewport = PixelRect{static_cast<int>(std::nearbyint(v[0])),
+                                            static_cast<int>(std::nearbyint(v[1])),
+                                            static_cast<int>(std::nearbyint(v[2])),
+                                            static_cast<int>(std::nearbyint(v[3]))};
+      GraphWindowState.WorldWindow = WorldRect{v[4], v[5], v[6], v[7]};
+      const PixelRect z = GraphSettings.ZoomRect;
+      model.SetScale(z.x1, z.y1, z.x2, z.y2);
+      break;
+    }
+    case kRecLineStyle: {
+      int s = static_cast<int>(v[0]);
+      painter_->SetPenStyle(s >= 1 && s <= 3 ? s : 0);
+      break;
+    }
+    case kRecLineWidth:
+      painter_->SetPenWidth(static_cast<int>(v[0]));
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace qir8::graphics

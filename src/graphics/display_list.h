@@ -1,0 +1,272 @@
+// The graphics window's display list and its view state, without any widget. Every screen drawing is
+// made of records appended here (through ScreenDraw); the window widget replays the list on every
+// paint through ReplayCursor onto a ReplayPainter in device pixels. Zoom and pan change only the pixel
+// rectangle through which the list is replayed, never the list.
+//
+// Records are typed; their reals are rounded to 8 significant digits when appended. RecordText gives
+// a record's text form: the decimal code, then its fields, all separated by ";" (reals in the shortest
+// text of at most 8 significant digits, '.' as decimal point).
+//
+//   code  record      fields
+//   1     move        x; y
+//   2     line to     x; y
+//   3     circle      x; y; r
+//   4     line        x1; y1; x2; y2
+//   5     arc         x1; y1; x2; y2 (bounding square); x3; y3 (start); x4; y4 (end)
+//   6     text        x; y; text (the rest of the record, may hold ";")
+//   7     solid       x1; y1; x2; y2; x3; y3; x4; y4 (corners in outline order)
+//   8     colour      n
+//   9     text style  height; width; font; angle
+//   10    window      vx1; vy1; vx2; vy2 (integer pixels); wx1; wy1; wx2; wy2
+//   11    line style  style 0..3
+//   12    line width  width
+//   13    pause       milliseconds
+//
+// GUI thread only. Nothing here sleeps, shows a dialog or processes events.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qir8::graphics {
+
+using Real = long double;
+
+enum DisplayCode : uint8_t {
+  kRecMove = 1,
+  kRecLineTo = 2,
+  kRecCircle = 3,
+  kRecLine = 4,
+  kRecArc = 5,
+  kRecText = 6,
+  kRecSolid = 7,
+  kRecColor = 8,
+  kRecTextStyle = 9,
+  kRecWindow = 10,
+  kRecLineStyle = 11,
+  kRecLineWidth = 12,
+  kRecPause = 13,
+};
+
+struct DisplayRecord {
+  uint8_t code = 0;
+  uint8_t count = 0;         // number of numeric fields used in v
+  uint32_t text = 0;         // text records: index into the list's texts
+  std::array<double, 8> v{};  // fields in record order (integers held exactly)
+};
+
+class DisplayRecordList {
+ public:
+  void Clear();
+  size_t size() const { return records_.size(); }
+  bool empty() const { return records_.empty(); }
+  const DisplayRecord& operator[](size_t i) const { return records_[i]; }
+  const std::string& TextOf(const DisplayRecord& r) const { return texts_[r.text]; }
+
+  // Appends a record of reals (rounded to 8 significant digits) or integers (kept exactly).
+  void AppendReals(uint8_t code, std::initializer_list<Real> values);
+  void AppendInts(uint8_t code, std::initializer_list<long> values);
+  void AppendText(Real x, Real y, const std::string& text);
+  void AppendTextStyle(Real height, Real width, int font, Real angle);
+  void AppendWindow(int vx1, int vy1, int vx2, int vy2, Real wx1, Real wy1, Real wx2, Real wy2);
+
+  // The record's text form.
+  std::string RecordText(size_t i) const;
+
+ private:
+  std::vector<DisplayRecord> records_;
+  std::vector<std::string> texts_;
+};
+
+struct PixelRect {
+  int x1 = 0, y1 = 0, x2 = 1, y2 = 1;
+};
+struct WorldRect {
+  Real x1 = 0, y1 = 0, x2 = 1, y2 = 1;
+};
+
+// Window state: the list, the pixel viewport, the world window and the world-to-pixel scales.
+struct GraphWindowStateRecord {
+  DisplayRecordList DisplayList;
+  bool PrintReplay = false;
+  PixelRect Viewport;       // vx1, vy1 (top row), vx2, vy2 (bottom row)
+  WorldRect WorldWindow;    // wx1, wy1, wx2, wy2
+  WorldRect SavedLimits;
+  PixelRect SavedViewport;
+  Real ScaleX = 1;          // pixels per world unit
+  Real ScaleY = 1;
+  PixelRect RubberBand;
+};
+
+struct GraphSettingsRecord {
+  GraphSettingsRecord();
+  Real ZoomFactor = 1.2;
+  Real PanStep = 0.1;
+  PixelRect ZoomRect{0, 0, 640, 480};  // x1, y1 (lower edge), x2, y2 (upper edge)
+  WorldRect ZoomWorld{0, 0, 1, 1};     // wzx1, wzy1, wzx2, wzy2
+  bool Isotropic = true;
+  uint32_t BackgroundColor = 1;        // colour value $00BBGGRR
+  Real AspectFactor = 1;
+  std::string GraphFontName = "Arial";
+  Real GraphTextWidthFactor = 0.8;
+  Real GraphTextHeightFactor = 1.0;
+  uint16_t GraphTextStyle = 3;         // bits: 1 bold, 2 italic, 4 underline, 8 strike-out
+  std::array<uint32_t, 17> Palette{};  // colour values of colour numbers 0..16
+};
+
+struct PrintSettingsRecord {
+  double PrintScaleX = 1.0, PrintScaleY = 1.0;
+  int PrintMarginX = 0, PrintMarginY = 0;  // mm
+  bool PrintBorder = false;
+  bool PrintDialogSwitch = true;
+  std::array<int, 4> TextWindowRect{10, 40, 700, 440};
+  uint16_t DrawingKind = 0;  // 0 set by CadBeginOutput, 1 diagram or image, 2 and 3 sheets
+  std::string ReportFontName = "Courier New";
+  uint16_t ReportFontSize = 10;
+  uint16_t ReportFontStyle = 3;
+  uint16_t PrintPresetRecord = 0;
+  uint16_t PrintOrientation = 2;
+  double ScreendumpScale = 1.0, PrintScaleVertical = 1.0;
+  int ScreendumpOriginX = 0, ScreendumpOriginY = 0;
+  uint16_t PrinterOrientationCode = 2;
+};
+
+extern GraphWindowStateRecord GraphWindowState;
+extern GraphSettingsRecord GraphSettings;
+extern PrintSettingsRecord PrintSettings;
+
+// The 17 start colours of the palette.
+void ResetGraphicsPalette();
+
+// The appending operations and the view state of the graphics window (the widget forwards its paint
+// to ReplayCursor and its zoom keys and mouse to SetScale). One instance: GraphWindowModel().
+class GraphWindowModelType {
+ public:
+  int TextSizeMode = 0;
+  bool Dragging = false;
+  bool DoubleClicked = false;
+  int LastColor = -1;
+  uint16_t LastLineStyle = 99;
+  uint16_t LastLineWidth = 1;
+  bool SingleStep = false;
+
+  // Called when the window is to repaint (Clear, ClearViewPort) and to set the cursor (true: wait).
+  std::function<void()> RequestRepaint;
+  std::function<void(bool wait)> SetCursor;
+
+  // Start values of the window's own fields and of GraphWindowState.
+  void FormCreate();
+
+  // Empties the list and starts a new drawing (the last colour, line style and width are forgotten).
+  void Clear();
+  // Viewport as fractions of the drawing area (y from the bottom), world window in world units.
+  // A world window of zero width or height: the record is appended, AbortFlag set, zoom kept.
+  void SetWindow(bool isotropic, bool border, Real vx1, Real vy1, Real vx2, Real vy2, Real wx1,
+                 Real wy1, Real wx2, Real wy2);
+  void Header(Real x1, Real y1, Real x2, Real y2);
+  void SaveLimit();
+  void RestoreLimit();
+  void ReSetWindow();
+  void Regen();
+  // The zoom rectangle in viewport pixels (y1 the lower edge); ignored when empty.
+  void SetScale(int x1, int y1, int x2, int y2);
+  void ResetZoom();
+  void SaveViewPort();
+  void RetrieveViewPort();
+  void ClearViewPort();
+
+  void circle(Real x, Real y, Real r);
+  void line(Real x1, Real y1, Real x2, Real y2);
+  // Counter-clockwise from startAngle to endAngle (degrees); sweeps under 4 degrees become a line.
+  void Arc(Real cx, Real cy, Real startAngle, Real endAngle, Real r);
+  void Rectangle(Real x1, Real y1, Real x2, Real y2);
+  void OutTextXY(const std::string& s, Real x, Real y);
+  void Solid(Real x1, Real y1, Real x2, Real y2, Real x3, Real y3, Real x4, Real y4);
+  void SetColor(int n);
+  int GetColor() const { return LastColor; }
+  void SetLineStyle(uint16_t style);
+  void SetLineStyleName(const std::string& name);
+  void SetLineWidth(uint16_t width);
+  void SetTextStyle(int font, Real angle, Real height, Real width);
+  void SleepMs(int ms);
+  void SetTextSizeMode(int mode) { TextSizeMode = mode; }
+  Real EinX(Real f) const;
+  Real EinY(Real f) const;
+  static bool GetDirection(Real angle);
+  void DrawVeldranLogo();
+
+  // Screen mapping of world points to window pixels with the zoom in force.
+  int ScreenX(Real x) const;
+  int ScreenY(Real y) const;
+};
+
+GraphWindowModelType& GraphWindowModel();
+
+// What the replay draws on: a canvas in device pixels. Colours are values $00BBGGRR.
+struct ReplayFont {
+  std::string face;
+  int heightPx = 0;
+  int widthPx = 0;
+  int escapement = 0;  // tenths of a degree, counter-clockwise
+  int weight = 100;
+  bool italic = false, underline = false, strikeOut = false;
+  uint32_t color = 0;
+};
+
+class ReplayPainter {
+ public:
+  virtual ~ReplayPainter() = default;
+  virtual void SetColor(uint32_t color) = 0;   // pen, brush and font colour
+  virtual void SetPenStyle(int style) = 0;     // 0 solid, 1 dotted, 2 dash-dot, 3 dashed
+  virtual void SetPenWidth(int width) = 0;
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void LineTo(int x, int y) = 0;       // from the pen position; moves the pen
+  virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;  // outline only
+  // Arc of the ellipse in the box (x1, y1)-(x2, y2), counter-clockwise on the screen from the ray
+  // through (x3, y3) to the ray through (x4, y4).
+  virtual void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
+  virtual void Polygon(const std::array<int, 4>& xs, const std::array<int, 4>& ys) = 0;  // filled
+  // text in the screen code page (Windows-1252); (x, y) its top left corner.
+  virtual void Text(int x, int y, const std::string& text, const ReplayFont& font) = 0;
+};
+
+enum class ReplayStop {
+  Finished,     // the end of the list
+  Pause,        // a pause record: resume after pauseMs
+  SingleStep,   // a colour-0 record while SingleStep is on: ask, then ContinueStep and resume
+  ZeroWindow,   // a window of zero world width or height: AbortFlag set, the replay ends
+};
+
+struct ReplayResult {
+  ReplayStop stop = ReplayStop::Finished;
+  int pauseMs = 0;
+  size_t index = 0;  // the record at which it stopped
+};
+
+// A replay of the whole list, resumable at pauses and single steps.
+class ReplayCursor {
+ public:
+  explicit ReplayCursor(ReplayPainter* painter);
+  ReplayResult Run();
+  // After a SingleStep stop: endStep true ends single stepping for this and later replays.
+  void ContinueStep(bool endStep);
+  bool finished() const { return finished_; }
+  size_t position() const { return index_; }
+
+ private:
+  void Draw(const DisplayRecord& r);
+
+  ReplayPainter* painter_;
+  size_t index_ = 0;
+  bool started_ = false;
+  bool finished_ = false;
+  bool stepAnswered_ = false;
+  int color_ = 1;
+  Real textHeight_ = 3.5, textWidth_ = 3.5, textAngle_ = 0;
+  uint32_t currentTextColor_ = 0;
+};
+
+}  // namespace qir8::graphics

@@ -1,0 +1,82 @@
+// The IGES device's writer (fixed 80-column ASCII form, sections S G D P T). S, G and D records go to
+// the output file; P records to a temporary file in the per-process temporary folder, appended to the
+// output by Finish, followed by the T record. Lines, arcs and circles (100), notes (212), filled
+// quadrilaterals as closed paths (106 form 11), subfigure definitions (308) and instances (408, with
+// a 124 matrix when turned).
+//
+// Record layout: columns 1-72 data (P records: 1-64 data, 65-72 the entity's directory number), 73
+// the section letter, 74-80 the sequence number with leading zeros. A parameter text that does not fit
+// one record continues on the next; a Hollerith string longer than a record runs on without padding.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "graphics/output_file.h"
+#include "graphics/real_format.h"
+
+namespace qir8::graphics {
+
+class IgesWriter {
+ public:
+  // Creates the output file and the temporary parameter file. False when either cannot be created.
+  bool Open(const std::string& outputPath, const std::string& paramTempPath);
+  // Resets the state, writes the S and G records.
+  void Global(const std::string& fileName, Real maxCoord);
+  void SetLayer(int layer);
+  void Line(Real x1, Real y1, Real x2, Real y2);
+  // Arc counter-clockwise about the centre from the start to the end point; a circle has both at
+  // (xc + r, yc).
+  void Arc(Real xc, Real yc, Real xs, Real ys, Real xe, Real ye);
+  // Quadrilateral in DXF point order: the closed path runs 1, 2, 4, 3, 1.
+  void Solid(Real x1, Real y1, Real x2, Real y2, Real x3, Real y3, Real x4, Real y4);
+  // text: already converted for the file. Style from CadState.
+  void Note(const std::string& text, Real x, Real y);
+  void BeginBlock(const std::string& name);
+  void EndBlock();
+  // True when a subfigure of that name (any case) was defined in this file.
+  bool HasBlock(const std::string& name) const;
+  // Instance of a defined subfigure; scale is the uniform scale of the instance. False (nothing
+  // written) when no such subfigure was defined.
+  bool Insert(const std::string& name, Real x, Real y, Real angle, Real scale);
+  // Appends P and T, commits the output, erases the temporary file. False on a write error.
+  bool Finish();
+  void Discard();
+
+  bool failed() const { return out_.failed() || params_.failed(); }
+  std::string error() const { return out_.failed() ? out_.error() : params_.error(); }
+
+ private:
+  struct Block {
+    std::string name;
+    int directory = 0;
+  };
+  using Tokens = std::vector<std::string>;
+
+  std::string R(Real x) const;
+  void WriteRecord(OutputFile* out, const std::string& data, int width, const std::string& pointer,
+                   char letter, int number);
+  // Packs texts (each a list of tokens, each token ending with its delimiter) into records of width
+  // columns; every text starts a new record. Returns the records' data parts.
+  static std::vector<std::string> Pack(const std::vector<Tokens>& texts, int width);
+  void Entity(int type, const std::vector<Tokens>& texts, const std::string& matrix,
+              const std::string& form, const std::string& label, bool member = true,
+              const char* status = nullptr);
+
+  OutputFile out_;
+  OutputFile params_;
+  std::string paramPath_;
+  int countS_ = 0, countG_ = 0, countD_ = 0, countP_ = 0;
+  int entityNumber_ = -1;
+  int paramPointer_ = 1;
+  int color_ = 0;
+  int lineFont_ = 1;
+  bool inBlock_ = false;
+  std::vector<int> members_;
+  std::vector<Block> blocks_;
+};
+
+// The IGES colour of a CadColor (0..16; others 0).
+int IgesColorOf(int cadColor);
+
+}  // namespace qir8::graphics

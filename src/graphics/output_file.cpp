@@ -1,0 +1,115 @@
+#include "graphics/output_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace qir8::graphics {
+namespace {
+
+constexpr size_t kBufferSize = 1 << 16;
+long long g_failAfter = -1;
+
+}  // namespace
+
+void OutputFile::FailAfterBytesForTesting(long long bytes) { g_failAfter = bytes; }
+
+OutputFile::~OutputFile() { Discard(); }
+
+bool OutputFile::Create(const std::string& path) {
+  Discard();
+  error_.clear();
+  buffer_.clear();
+  written_ = 0;
+  failAfter_ = g_failAfter;
+  path_ = path;
+  tempPath_ = path + ".part~";
+  fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    SetError("cannot be created", errno);
+    return false;
+  }
+  buffer_.reserve(kBufferSize);
+  return true;
+}
+
+void OutputFile::SetError(const std::string& what, int err) {
+  if (error_.empty()) error_ = "file " + path_ + " " + what + " (" + std::strerror(err) + ")";
+}
+
+void OutputFile::Write(std::string_view text) {
+  if (fd_ < 0 || failed()) return;
+  if (text.size() >= kBufferSize) {
+    Flush();
+    buffer_.assign(text);
+    Flush();
+    return;
+  }
+  buffer_.append(text);
+  if (buffer_.size() >= kBufferSize) Flush();
+}
+
+void OutputFile::Flush() {
+  if (fd_ < 0 || failed() || buffer_.empty()) {
+    buffer_.clear();
+    return;
+  }
+  const char* p = buffer_.data();
+  size_t left = buffer_.size();
+  while (left > 0) {
+    size_t chunk = left;
+    if (failAfter_ >= 0) {
+      if (written_ >= failAfter_) {
+        SetError("cannot be written", ENOSPC);
+        break;
+      }
+      chunk = std::min<size_t>(chunk, static_cast<size_t>(failAfter_ - written_));
+    }
+    ssize_t n = ::write(fd_, p, chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetError("cannot be written", errno);
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+    written_ += n;
+  }
+  buffer_.clear();
+}
+
+void OutputFile::PatchAt(long long offset, std::string_view bytes) {
+  if (fd_ < 0 || failed()) return;
+  Flush();
+  if (failed()) return;
+  if (::pwrite(fd_, bytes.data(), bytes.size(), offset) != static_cast<ssize_t>(bytes.size()))
+    SetError("cannot be written", errno ? errno : EIO);
+}
+
+bool OutputFile::Commit() {
+  if (fd_ < 0) return false;
+  Flush();
+  if (!failed() && ::fdatasync(fd_) != 0 && errno != EINVAL) SetError("cannot be written", errno);
+  if (::close(fd_) != 0 && !failed()) SetError("cannot be written", errno);
+  fd_ = -1;
+  if (!failed() && std::rename(tempPath_.c_str(), path_.c_str()) != 0)
+    SetError("cannot be renamed", errno);
+  if (failed()) {
+    ::unlink(tempPath_.c_str());
+    return false;
+  }
+  return true;
+}
+
+void OutputFile::Discard() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(tempPath_.c_str());
+  buffer_.clear();
+}
+
+}  // namespace qir8::graphics

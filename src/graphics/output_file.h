@@ -1,0 +1,59 @@
+// A buffered output file for the drawing devices. The file is written under a temporary name beside
+// the target and renamed onto it only by Commit, so a failed or abandoned output never leaves a
+// partial file under the target's name. The first write error is kept; later writes are no-ops.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qir8::graphics {
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  ~OutputFile();  // an uncommitted file is discarded
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Creates the temporary file beside path. False (and error() set) when it cannot be created.
+  bool Create(const std::string& path);
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+
+  void Write(std::string_view text);
+  // Writes text followed by CR LF.
+  void Line(std::string_view text) {
+    Write(text);
+    Write("\r\n");
+  }
+  void Bytes(const void* data, size_t n) { Write(std::string_view(static_cast<const char*>(data), n)); }
+
+  // Overwrites bytes already written at offset (a header completed at the end).
+  void PatchAt(long long offset, std::string_view bytes);
+
+  // Flushes, syncs and renames onto the target. False on any error so far (the temporary file is
+  // removed and the target left as it was).
+  bool Commit();
+  // Closes and removes the temporary file; the target is not touched.
+  void Discard();
+
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  // Tests: the next opened files fail once this many bytes have been written (-1: never).
+  static void FailAfterBytesForTesting(long long bytes);
+
+ private:
+  void Flush();
+  void SetError(const std::string& what, int err);
+
+  int fd_ = -1;
+  std::string path_;
+  std::string tempPath_;
+  std::string buffer_;
+  std::string error_;
+  long long written_ = 0;
+  long long failAfter_ = -1;
+};
+
+}  // namespace qir8::graphics

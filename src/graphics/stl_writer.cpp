@@ -1,0 +1,140 @@
+#include "graphics/stl_writer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "graphics/cad_state.h"
+
+namespace qir8::graphics {
+namespace {
+
+// Little-endian 32-bit pieces (x86-64 and every target we build for are little-endian; the bytes are
+// assembled explicitly anyway).
+void PutU32(std::string* s, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s->push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void PutFloat(std::string* s, float f) {
+  uint32_t v = 0;
+  std::memcpy(&v, &f, 4);
+  PutU32(s, v);
+}
+
+}  // namespace
+
+bool StlWriter::Open(const std::string& fileName, const std::string& solidName) {
+  if (CadState.StlMode != 0 && CadState.StlMode != 1) CadState.StlMode = 0;
+  ascii_ = CadState.StlMode == 1;
+  solidName_ = solidName;
+  facetCount_ = 0;
+  if (!out_.Create(fileName)) return false;
+  CadState.StlFileOpen = 1;
+  if (ascii_) {
+    out_.Line("solid " + solidName);
+  } else {
+    // The header and a facet count completed by Close.
+    std::string header = "STL binary file created by VELDRAN Software";
+    header.resize(80, ' ');
+    out_.Write(header);
+    out_.Write(std::string_view("\0\0\0\0", 4));
+  }
+  return true;
+}
+
+void StlWriter::Wall(Real x1, Real y1, Real x2, Real y2) {
+  if (!CadState.StlFileOpen) return;
+  Real dx = x2 - x1, dy = y2 - y1;
+  Real length = std::hypot(dx, dy);
+  if (!(length > 0) || !std::isfinite(length)) return;
+  // A wall far shorter than the precision of its coordinates would give facets without a direction.
+  const Real size = std::max({std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2), Real(1)});
+  if (length < 1e-6L * size) return;
+  // The points as they are written: a wall whose ends coincide after rounding would give
+  // degenerate facets.
+  float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
+  float fx2 = static_cast<float>(x2), fy2 = static_cast<float>(y2);
+  if (ascii_) {
+    if (ExpText7(static_cast<double>(x1)) == ExpText7(static_cast<double>(x2)) &&
+        ExpText7(static_cast<double>(y1)) == ExpText7(static_cast<double>(y2)))
+      return;
+  } else if (fx1 == fx2 && fy1 == fy2) {
+    return;
+  }
+  float lo = static_cast<float>(CadState.StlZLow), hi = static_cast<float>(CadState.StlZHigh);
+  float n[3] = {static_cast<float>(-dy / length), static_cast<float>(dx / length), 0.0f};
+  float a[3] = {fx1, fy1, lo}, b[3] = {fx1, fy1, hi}, c[3] = {fx2, fy2, lo};
+  float d[3] = {fx2, fy2, hi};
+  if (ascii_) {
+    // ASCII keeps the full precision of the drawing.
+    auto facetText = [&](Real ax, Real ay, Real az, Real bx, Real by, Real bz, Real cx, Real cy,
+                         Real cz) {
+      std::string s;
+      s.reserve(300);
+      s += "  facet normal " + ExpText7(static_cast<double>(-dy / length)) + " " +
+           ExpText7(static_cast<double>(dx / length)) + " " + ExpText7(0) + "\r\n";
+      s += "    outer loop\r\n";
+      auto vertex = [&s](Real x, Real y, Real z) {
+        s += "      vertex " + ExpText7(static_cast<double>(x)) + " " +
+             ExpText7(static_cast<double>(y)) + " " + ExpText7(static_cast<double>(z)) + "\r\n";
+      };
+      vertex(ax, ay, az);
+      vertex(bx, by, bz);
+      vertex(cx, cy, cz);
+      s += "    endloop\r\n  endfacet\r\n";
+      out_.Write(s);
+      ++facetCount_;
+    };
+    Real zl = CadState.StlZLow, zh = CadState.StlZHigh;
+    facetText(x1, y1, zl, x1, y1, zh, x2, y2, zl);
+    facetText(x1, y1, zh, x2, y2, zh, x2, y2, zl);
+    return;
+  }
+  Facet(n, a, b, c);
+  Facet(n, b, d, c);
+}
+
+void StlWriter::Facet(const float n[3], const float a[3], const float b[3], const float c[3]) {
+  // 12 little-endian floats and the attribute bytes "XX".
+  char record[50];
+  const float* parts[4] = {n, a, b, c};
+  if constexpr (std::endian::native == std::endian::little) {
+    for (int k = 0; k < 4; ++k) std::memcpy(record + 12 * k, parts[k], 12);
+  } else {
+    std::string bytes;
+    for (int k = 0; k < 4; ++k)
+      for (int i = 0; i < 3; ++i) PutFloat(&bytes, parts[k][i]);
+    std::memcpy(record, bytes.data(), 48);
+  }
+  record[48] = record[49] = 'X';
+  out_.Write(std::string_view(record, 50));
+  ++facetCount_;
+}
+
+void StlWriter::SolidWalls(Real x1, Real y1, Real x2, Real y2, Real x3, Real y3, Real x4, Real y4) {
+  Wall(x1, y1, x2, y2);
+  Wall(x2, y2, x4, y4);
+  Wall(x4, y4, x3, y3);
+  Wall(x3, y3, x1, y1);
+}
+
+bool StlWriter::Close() {
+  if (!CadState.StlFileOpen) return false;
+  CadState.StlFileOpen = 0;
+  if (ascii_) {
+    out_.Line("endsolid " + solidName_);
+  } else {
+    std::string count;
+    PutU32(&count, facetCount_);
+    out_.PatchAt(80, count);
+  }
+  return out_.Commit();
+}
+
+void StlWriter::Discard() {
+  CadState.StlFileOpen = 0;
+  out_.Discard();
+}
+
+}  // namespace qir8::graphics

@@ -1,0 +1,150 @@
+#include "input/load_spectrum_file.h"
+
+#include <algorithm>
+
+#include "drawings/doc_data.h"
+#include "foundation/data_file.h"
+#include "foundation/number_text.h"
+#include "foundation/program_state.h"
+#include "foundation/generic_dialogs.h"
+#include "input/text_lines.h"
+#include "kernel/gear_records.h"
+
+namespace qir8::input {
+
+using foundation::ProgramState;
+using foundation::Real;
+
+namespace {
+
+constexpr int kMaxItems = kernel::kLoadSpectrumSize - 1;
+
+// Runs f with DataFileExt "kol"; the project's extension, name and folder are restored after.
+template <class F>
+std::string WithSpectrumExtension(F f) {
+  const std::string ext = ProgramState.DataFileExt;
+  const std::string name = ProgramState.CurrentFileName;
+  const std::string dir = ProgramState.DataDir;
+  ProgramState.DataFileExt = "kol";
+  std::string path = f();
+  ProgramState.DataFileExt = ext;
+  ProgramState.CurrentFileName = name;
+  ProgramState.DataDir = dir;
+  return path;
+}
+
+}  // namespace
+
+void WriteLoadSpectrumFile(const std::string& fileName) {
+  const std::string path = WithSpectrumExtension([&] {
+    std::string p;
+    foundation::AskSaveFileName(fileName, &p);
+    return p;
+  });
+  if (ProgramState.AbortFlag || path.empty()) return;
+  foundation::DataFile& file = ProgramState.DataTextFile;
+  if (file.IsOpen()) file.Close();
+  if (!file.Create(path)) {
+    foundation::ShowErrorIfEnabled("file write error " + path);
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  const kernel::PairOperatingRecord& po = kernel::PairOperatingData;
+  const int32_t count = std::clamp<int32_t>(po.LoadSpectrumCount, 0, kMaxItems);
+  foundation::WriteDataString("Load Spectrum");
+  foundation::WriteDataString(std::string(13, '-'));
+  foundation::WriteDataInteger(po.LifeRow);
+  foundation::WriteDataInteger(count);
+  for (int32_t i = 1; i <= count; ++i) {
+    foundation::WriteDataReal(po.LoadSpectrumItems[i].N);
+    foundation::WriteDataReal(po.LoadSpectrumItems[i].T);
+  }
+  bool ok = !file.Failed();
+  if (ok) {
+    ok = file.Close();
+  } else {
+    file.Discard();
+  }
+  if (!ok) {
+    foundation::ShowErrorIfEnabled("file write error " + path);
+    ProgramState.AbortFlag = 1;
+  }
+}
+
+void ReadLoadSpectrumFile(const std::string& fileName) {
+  const std::string path = WithSpectrumExtension([&] {
+    std::string p;
+    foundation::AskLoadFileName(fileName, &p);
+    return p;
+  });
+  if (ProgramState.AbortFlag || path.empty()) return;
+  std::string bytes;
+  if (!ReadWholeFile(path, &bytes)) {
+    foundation::ShowErrorIfEnabled("file " + path + " not found or no access !");
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  TextLines in(bytes);
+  drawings::ReadProblem problem;
+  kernel::LoadSpectrum items = kernel::PairOperatingData.LoadSpectrumItems;
+  int32_t lifeRow = kernel::PairOperatingData.LifeRow;
+  int32_t kept = 0;
+  bool refused = false;
+  std::string line;
+  auto report = [&] {
+    if (problem.line > 0)
+      foundation::ShowErrorIfEnabled(path + ", line " + std::to_string(problem.line) + ": " + problem.text);
+  };
+  [&] {
+    if (!in.Next(&line) || line != "Load Spectrum") {
+      problem.Note(1, "not a load-spectrum file");
+      refused = true;
+      return;
+    }
+    in.Next(&line);  // rule
+    bool valid = false;
+    if (!in.Next(&line)) return problem.Note(in.LineNumber() + 1, "file ends early");
+    int32_t row = foundation::TextToInt(line, &valid);
+    if (valid) {
+      lifeRow = row;
+    } else {
+      problem.Note(in.LineNumber(), "no number");
+    }
+    if (!in.Next(&line)) return problem.Note(in.LineNumber() + 1, "file ends early");
+    int32_t count = foundation::TextToInt(line, &valid);
+    if (!valid) {
+      problem.Note(in.LineNumber(), "no number");
+      count = 0;
+    }
+    if (count < 0) {
+      problem.Note(in.LineNumber(), "negative number of items");
+      refused = true;
+      return;
+    }
+    if (count > kMaxItems)
+      problem.Note(in.LineNumber(), std::to_string(count) + " items, " +
+                                        std::to_string(kMaxItems) + " kept");
+    for (int32_t i = 1; i <= count; ++i) {
+      kernel::LoadSpectrumItem item;
+      for (Real* x : {&item.N, &item.T}) {
+        if (!in.Next(&line)) return problem.Note(in.LineNumber() + 1, "file ends early");
+        *x = foundation::DataTextToReal(line, &valid);
+        if (!valid) problem.Note(in.LineNumber(), "no number");
+      }
+      if (i <= kMaxItems) {
+        items[i] = item;
+        kept = i;
+      }
+    }
+  }();
+  report();
+  if (refused) {
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  kernel::PairOperatingData.LoadSpectrumItems = items;
+  kernel::PairOperatingData.LoadSpectrumCount = kept;
+  kernel::PairOperatingData.LifeRow = lifeRow;
+}
+
+}  // namespace qir8::input

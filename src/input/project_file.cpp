@@ -1,0 +1,638 @@
+#include "input/project_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <variant>
+#include <vector>
+
+#include "drawings/doc_data.h"
+#include "foundation/data_file.h"
+#include "foundation/number_text.h"
+#include "foundation/program_state.h"
+#include "foundation/text_helpers.h"
+#include "foundation/generic_dialogs.h"
+#include "input/text_lines.h"
+#include "kernel/bearing_records.h"
+#include "kernel/gear_records.h"
+
+namespace qir8::input {
+
+using foundation::ProgramState;
+using foundation::Real;
+using foundation::WinConfig;
+
+namespace {
+
+const std::string kRule(65, '-');
+constexpr int kMaxItems = kernel::kLoadSpectrumSize - 1;  // 128
+
+// Everything the file carries, as a copy of the program data.
+struct ProjectData {
+  kernel::GearSetDataRecord gsd;
+  kernel::qir1type gs;
+  kernel::PairWorkRecord pw;
+  kernel::PairOperatingRecord po;
+  std::array<std::string, 4> comments;  // [1..3]
+  uint8_t mathOff = 0;
+  std::array<kernel::WaelzLagerTyp, 3> bearings;  // [1..2]
+  drawings::DrawingInfoRecord info;
+  drawings::DocumentLinkRecord links;
+  int32_t titleBlockKind = 2;
+};
+
+void Capture(ProjectData* d) {
+  d->gsd = kernel::GearSetData;
+  d->gs = kernel::GearSet;
+  d->pw = kernel::PairWorkData;
+  d->po = kernel::PairOperatingData;
+  d->comments = ProgramState.CommentLines;
+  d->mathOff = WinConfig.MathMessagesOff;
+  d->bearings[1] = kernel::PlanetBearingData[1];
+  d->bearings[2] = kernel::PlanetBearingData[2];
+  d->info = drawings::DrawingInfoData;
+  d->links = drawings::DocumentLinkData;
+  d->titleBlockKind = WinConfig.TitleBlockKind;
+}
+
+void Commit(const ProjectData& d) {
+  kernel::GearSetData = d.gsd;
+  kernel::GearSet = d.gs;
+  kernel::PairWorkData = d.pw;
+  kernel::PairOperatingData = d.po;
+  ProgramState.CommentLines = d.comments;
+  WinConfig.MathMessagesOff = d.mathOff;
+  kernel::PlanetBearingData[1] = d.bearings[1];
+  kernel::PlanetBearingData[2] = d.bearings[2];
+  drawings::DrawingInfoData = d.info;
+  drawings::DocumentLinkData = d.links;
+  WinConfig.TitleBlockKind = d.titleBlockKind;
+}
+
+// ---------------------------------------------------------------- the line table
+
+enum class Kind : uint8_t { Real, Int, Word, Bool, Text, Letter };
+// How often a block of lines repeats: once, per member 1..5, per mesh 1..4, per mesh and gear side
+// (index 1..8: mesh (i + 1) / 2, side 1 or 2), per drawing-text index 0..5, per bearing row 1..2.
+enum class Repeat : uint8_t { Once, Member, Mesh, MeshSide, Texts, Bearing };
+
+using Ref = std::variant<Real*, int32_t*, int16_t*, uint16_t*, uint8_t*, std::string*, char*>;
+
+struct Line {
+  char group;
+  Repeat repeat;
+  Kind kind;
+  Ref (*ref)(ProjectData& d, int i);
+  int32_t lo = 1, hi = 0;  // range of a code; lo > hi: any value
+};
+
+#define L(g, r, k, expr) {g, Repeat::r, Kind::k, [](ProjectData& d, int i) -> Ref { (void)i; return &(expr); }}
+#define C(g, r, k, expr, lo, hi) \
+  {g, Repeat::r, Kind::k, [](ProjectData& d, int i) -> Ref { (void)i; return &(expr); }, lo, hi}
+
+const std::vector<Line>& Lines() {
+  static const std::vector<Line> lines = {
+      // B drive
+      L('B', Once, Real, d.gsd.nIn), L('B', Once, Real, d.gsd.nControlled),
+      L('B', Once, Real, d.gsd.PIn),
+      // C drawing texts of the set (0) and the members
+      L('C', Texts, Text, d.gs.zname[i]), L('C', Texts, Text, d.gs.extzname[i]),
+      L('C', Texts, Text, d.gs.znr[i]),
+      // D common geometry
+      L('D', Once, Real, d.pw.alpha), L('D', Once, Real, d.pw.beta), L('D', Once, Real, d.pw.mn),
+      // E per mesh
+      L('E', Mesh, Real, d.gs.a[i]), C('E', Mesh, Int, d.gs.AaCode[i], 1, 9),
+      L('E', Mesh, Real, d.gs.Aae[i]), L('E', Mesh, Real, d.gs.Aai[i]),
+      L('E', Mesh, Real, d.gs.beff[i]), L('E', Mesh, Real, d.gs.bctr[i]),
+      // F per member
+      L('F', Member, Real, d.gs.hfP0mn[i]), L('F', Member, Int, d.gs.z[i]),
+      L('F', Member, Real, d.gs.x[i]), C('F', Member, Word, d.gs.ToolProfileCode[i], 0, 4),
+      L('F', Member, Real, d.gs.haP0mn[i]), L('F', Member, Real, d.gs.rhoaP0mn[i]),
+      L('F', Member, Real, d.gs.prP0mn[i]), L('F', Member, Real, d.gs.alprP0[i]),
+      L('F', Member, Real, d.gs.rhofP0mn[i]), L('F', Member, Real, d.gs.b[i]),
+      L('F', Member, Real, d.gs.da[i]), C('F', Member, Int, d.gs.Quality[i], 1, 12),
+      C('F', Member, Word, d.gs.AllowanceSeries[i], 1, 11),
+      C('F', Member, Word, d.gs.ToleranceSeries[i], 1, 10), L('F', Member, Real, d.gs.q[i]),
+      L('F', Member, Real, d.gs.Dm[i]), L('F', Member, Real, d.gs.hFfP0mn[i]),
+      L('F', Member, Real, d.gs.alkP0[i]), L('F', Member, Real, d.gs.RzZ[i]),
+      L('F', Member, Real, d.gs.RzY[i]), L('F', Member, Real, d.gs.Asne[i]),
+      L('F', Member, Real, d.gs.Asni[i]), L('F', Member, Text, d.gs.MaterialName[i]),
+      C('F', Member, Word, d.gs.HeatTreatment[i], 0, 7), L('F', Member, Real, d.gs.SigmaFE[i]),
+      L('F', Member, Real, d.gs.SigmaHlim[i]), L('F', Member, Real, d.gs.E[i]),
+      L('F', Member, Real, d.gs.nue[i]), L('F', Member, Real, d.gs.rho[i]),
+      L('F', Member, Real, d.gs.di[i]), L('F', Member, Real, d.gs.HB[i]),
+      C('F', Member, Word, d.gs.MaterialClass[i], 1, 8), L('F', Member, Int, d.gs.k[i]),
+      L('F', Member, Real, d.gs.e[i]), L('F', Member, Real, d.gs.Np[i]),
+      L('F', Member, Word, d.gs.MaterialRow[i]), L('F', Member, Text, d.gs.ToothCorrectionText[i]),
+      L('F', Member, Word, d.gs.ToolRow[i]), L('F', Member, Text, d.gs.ToolName[i]),
+      L('F', Member, Real, d.gs.Aq[i]), L('F', Member, Word, d.gs.MemberInputMode[i]),
+      L('F', Member, Real, d.gs.kmn[i]), L('F', Member, Real, d.gs.tgrg[i]),
+      L('F', Member, Real, d.gs.bcha[i]),
+      // G methods, drawing settings, lubricant
+      C('G', Once, Word, d.pw.CalcMethodCode, 1, 4), L('G', Once, Real, d.pw.Visc50),
+      L('G', Once, Int, d.pw.PlanetCount), C('G', Once, Word, d.gsd.DriveIn, 1, 4),
+      C('G', Once, Word, d.gsd.DriveOut, 1, 4), C('G', Once, Word, d.gsd.DriveControlled, 1, 4),
+      C('G', Once, Word, d.gsd.DriveFree, 1, 4), L('G', Once, Int, d.pw.InvolutePointCount),
+      L('G', Once, Int, d.pw.RingShapeCount), L('G', Once, Int, d.pw.ToothShapeCount),
+      L('G', Once, Int, d.pw.FilletResolution), L('G', Once, Bool, d.pw.DrawRootCurve),
+      L('G', Once, Int, d.po.QualityStandardCode), L('G', Once, Bool, d.mathOff),
+      L('G', Once, Int, d.po.KAFromSpectrum), L('G', Once, Int, d.po.AutoMeasuringSizes),
+      C('G', Once, Int, d.pw.StrengthShiftMode, 0, 6), L('G', Once, Bool, d.pw.PrintIntermediateValues),
+      L('G', Once, Bool, d.pw.InputFsh), L('G', Once, Bool, d.pw.GrindingNotch),
+      L('G', Once, Bool, d.pw.InputFma), L('G', Once, Real, d.pw.fma),
+      L('G', Once, Int, d.pw.CutterToothCount), L('G', Once, Real, d.pw.CutterProfileShift),
+      L('G', Once, Text, d.pw.LubricantName), L('G', Once, Real, d.pw.Visc40),
+      L('G', Once, Real, d.pw.Visc100), L('G', Once, Real, d.pw.rho15),
+      L('G', Once, Real, d.pw.TOil),
+      // H per mesh
+      L('H', Mesh, Real, d.gs.fsh[i]), L('H', Mesh, Real, d.gs.fma[i]),
+      C('H', Mesh, Word, d.gs.ContactPattern[i], 1, 6),
+      C('H', Mesh, Word, d.gs.BearingArrangement[i], 1, 5), L('H', Mesh, Real, d.gs.l1[i]),
+      L('H', Mesh, Real, d.gs.s1[i]), L('H', Mesh, Real, d.gs.dsh[i]),
+      // I load factors
+      L('I', Once, Real, d.po.KAH), L('I', Once, Real, d.po.KAF),
+      // J yes/no letters
+      L('J', Once, Letter, d.pw.DoubleHelical), L('J', Once, Letter, d.pw.SupportingEffect),
+      L('J', Once, Letter, d.pw.LappingIn), L('J', Once, Letter, d.pw.TraceAngleCorrection),
+      L('J', Once, Letter, d.pw.Crowning), L('J', Once, Letter, d.pw.EndRelief),
+      // K helix hand of Si, life mode
+      C('K', Once, Word, d.gs.HelixHand[1], 0, 3), L('K', Once, Int, d.po.LifeFactorMode),
+      // L per member
+      L('L', Member, Real, d.gs.ZNT[i]), L('L', Member, Real, d.gs.YNT[i]),
+      // M per mesh: factors entered by the user
+      L('M', Mesh, Real, d.gs.Kv[i]), L('M', Mesh, Real, d.gs.KHbeta[i]),
+      L('M', Mesh, Real, d.gs.KFbeta[i]), L('M', Mesh, Real, d.gs.KHalpha[i]),
+      L('M', Mesh, Real, d.gs.KFalpha[i]), L('M', Mesh, Real, d.gs.ZH[i]),
+      L('M', Mesh, Real, d.gs.ZB[i]), L('M', Mesh, Real, d.gs.Zeps[i]),
+      L('M', Mesh, Real, d.gs.Zbeta[i]), L('M', Mesh, Real, d.gs.ZW[i]),
+      L('M', Mesh, Real, d.gs.ZL[i]), L('M', Mesh, Real, d.gs.Zv[i]),
+      L('M', Mesh, Real, d.gs.ZR[i]), L('M', Mesh, Real, d.gs.Ybeta[i]),
+      // N per member
+      L('N', Member, Real, d.gs.ZX[i]), L('N', Member, Real, d.gs.YdrelT[i]),
+      L('N', Member, Real, d.gs.YRrelT[i]), L('N', Member, Real, d.gs.YX[i]),
+      L('N', Member, Real, d.gs.YA[i]),
+      // O per mesh and side
+      L('O', MeshSide, Real, (i % 2 ? d.gs.YF1 : d.gs.YF2)[(i + 1) / 2]),
+      L('O', MeshSide, Real, (i % 2 ? d.gs.YS1 : d.gs.YS2)[(i + 1) / 2]),
+      // P drive and set switches
+      L('P', Once, Real, d.gsd.TIn), L('P', Once, Word, d.po.NPTInputMode),
+      L('P', Once, Bool, d.gsd.PowerSplit), L('P', Once, Bool, d.gsd.DriveDialogFlag),
+      L('P', Once, Bool, d.gsd.aConst), L('P', Once, Real, d.gsd.Kgamma),
+      // Q per member
+      L('Q', Member, Real, d.gs.dB[i]),
+      // R carrier shafts: dshPi, dshPe, dshSi, dshSe, dC, lC
+      L('R', Once, Real, d.gs.dshMember[kernel::kMemberPi]), L('R', Once, Real, d.gs.dshMember[kernel::kMemberPe]),
+      L('R', Once, Real, d.gs.dshMember[kernel::kMemberSi]), L('R', Once, Real, d.gs.dshMember[kernel::kMemberSe]),
+      L('R', Once, Real, d.gsd.CarrierValue1), L('R', Once, Real, d.gsd.CarrierValue2),
+      // T bearing rows (after the title "Lager " + row)
+      C('T', Bearing, Word, d.bearings[i].TypeCode, 1, 10), L('T', Bearing, Int, d.bearings[i].TableRow),
+      L('T', Bearing, Text, d.bearings[i].Designation), L('T', Bearing, Real, d.bearings[i].C0),
+      L('T', Bearing, Real, d.bearings[i].C), L('T', Bearing, Real, d.bearings[i].X),
+      L('T', Bearing, Real, d.bearings[i].Y), L('T', Bearing, Real, d.bearings[i].P),
+      L('T', Bearing, Real, d.bearings[i].P0), L('T', Bearing, Real, d.bearings[i].L10),
+      L('T', Bearing, Real, d.bearings[i].Frm), L('T', Bearing, Real, d.bearings[i].FaPerm),
+      L('T', Bearing, Real, d.bearings[i].D), L('T', Bearing, Real, d.bearings[i].d),
+      L('T', Bearing, Real, d.bearings[i].B), L('T', Bearing, Real, d.bearings[i].DimA),
+      L('T', Bearing, Real, d.bearings[i].r), L('T', Bearing, Real, d.bearings[i].nRef),
+      L('T', Bearing, Real, d.bearings[i].nLimit), L('T', Bearing, Real, d.bearings[i].nExtra),
+      L('T', Bearing, Real, d.bearings[i].d1), L('T', Bearing, Real, d.bearings[i].D1),
+      L('T', Bearing, Real, d.bearings[i].DimB), L('T', Bearing, Real, d.bearings[i].DimC),
+      L('T', Bearing, Real, d.bearings[i].DimT), L('T', Bearing, Real, d.bearings[i].DimE),
+      L('T', Bearing, Real, d.bearings[i].DimF), L('T', Bearing, Real, d.bearings[i].DimG),
+      L('T', Bearing, Real, d.bearings[i].Alpha), L('T', Bearing, Real, d.bearings[i].e),
+      L('T', Bearing, Real, d.bearings[i].Y1), L('T', Bearing, Real, d.bearings[i].Y2),
+      L('T', Bearing, Real, d.bearings[i].Y0), L('T', Bearing, Real, d.bearings[i].Mass),
+      L('T', Bearing, Real, d.bearings[i].Price), L('T', Bearing, Text, d.bearings[i].Remark),
+      L('T', Bearing, Real, d.bearings[i].S), L('T', Bearing, Real, d.bearings[i].S0),
+      L('T', Bearing, Real, d.bearings[i].FrMin), L('T', Bearing, Real, d.bearings[i].Nu40),
+      L('T', Bearing, Real, d.bearings[i].Nu1), L('T', Bearing, Real, d.bearings[i].Nu),
+      L('T', Bearing, Real, d.bearings[i].Theta), L('T', Bearing, Real, d.bearings[i].Kappa),
+      L('T', Bearing, Real, d.bearings[i].A23), C('T', Bearing, Word, d.bearings[i].ReliabilityIndex, 1, 14),
+      L('T', Bearing, Real, d.bearings[i].Lnm), C('T', Bearing, Word, d.bearings[i].ClearanceCode, 1, 5),
+      C('T', Bearing, Word, d.bearings[i].LifeMethod, 1, 4),
+      C('T', Bearing, Word, d.bearings[i].CleanlinessClass, 1, 8), L('T', Bearing, Real, d.bearings[i].EC),
+      L('T', Bearing, Real, d.bearings[i].AIso), L('T', Bearing, Real, d.bearings[i].Cu),
+      L('T', Bearing, Bool, d.bearings[i].EpAdditive), C('T', Bearing, Word, d.bearings[i].Arrangement, 1, 2),
+      C('T', Bearing, Word, d.bearings[i].BearingsPerPlanet, 1, 2),
+      // U carrier tail: form, coupling shaft, height hC
+      L('U', Once, Int, d.gsd.CarrierForm), L('U', Once, Bool, d.gsd.CarrierValue4),
+      L('U', Once, Real, d.gsd.CarrierValue3),
+  };
+  return lines;
+}
+
+#undef L
+#undef C
+
+// A run of consecutive lines of one group, repeated as its Repeat says.
+struct Block {
+  char group;
+  Repeat repeat;
+  size_t first, end;  // line indices [first, end)
+};
+
+const std::vector<Block>& Blocks() {
+  static const std::vector<Block> blocks = [] {
+    std::vector<Block> out;
+    const auto& lines = Lines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (out.empty() || out.back().group != lines[i].group)
+        out.push_back({lines[i].group, lines[i].repeat, i, i});
+      out.back().end = i + 1;
+    }
+    return out;
+  }();
+  return blocks;
+}
+
+std::pair<int, int> IndexRange(Repeat r) {
+  switch (r) {
+    case Repeat::Member: return {1, 5};
+    case Repeat::Mesh: return {1, 4};
+    case Repeat::MeshSide: return {1, 8};
+    case Repeat::Texts: return {0, 5};
+    case Repeat::Bearing: return {1, 2};
+    default: return {0, 0};
+  }
+}
+
+int64_t IntegerOf(const Ref& ref) {
+  return std::visit(
+      [](auto* p) -> int64_t {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+          return 0;
+        } else if constexpr (std::is_same_v<T, Real>) {
+          return *p != 0;
+        } else {
+          return static_cast<int64_t>(*p);
+        }
+      },
+      ref);
+}
+
+void SetInteger(const Ref& ref, int64_t v) {
+  std::visit(
+      [v](auto* p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (!std::is_same_v<T, std::string>) *p = static_cast<T>(v);
+      },
+      ref);
+}
+
+std::string LineText(const Line& line, const Ref& ref) {
+  switch (line.kind) {
+    case Kind::Real: return foundation::DataRealText(*std::get<Real*>(ref));
+    case Kind::Int: return foundation::IntStr(static_cast<int32_t>(IntegerOf(ref)));
+    case Kind::Word: return foundation::IntStr(static_cast<uint16_t>(IntegerOf(ref)));
+    case Kind::Bool: return IntegerOf(ref) ? "TRUE" : "FALSE";
+    case Kind::Text: return *std::get<std::string*>(ref);
+    case Kind::Letter: return std::string(1, *std::get<char*>(ref));
+  }
+  return "";
+}
+
+// Sets the field from its line; false when a number line holds no number or a code is out of
+// range (the field then keeps what it holds, its start value).
+bool SetFromLine(const Line& line, const Ref& ref, const std::string& text, std::string* why) {
+  switch (line.kind) {
+    case Kind::Real: {
+      bool valid = false;
+      Real x = foundation::DataTextToReal(text, &valid);
+      if (!valid) return *why = "no number", false;
+      *std::get<Real*>(ref) = x;
+      return true;
+    }
+    case Kind::Int:
+    case Kind::Word: {
+      bool valid = false;
+      int32_t v = foundation::TextToInt(text, &valid);
+      if (!valid) return *why = "no number", false;
+      if (line.kind == Kind::Word && (v < 0 || v > 0xFFFF))
+        return *why = "number out of range", false;
+      int64_t value = line.kind == Kind::Word ? static_cast<int64_t>(static_cast<uint16_t>(v)) : v;
+      if (std::holds_alternative<int16_t*>(ref)) value = static_cast<int16_t>(static_cast<uint16_t>(value));
+      if (line.lo <= line.hi && (value < line.lo || value > line.hi))
+        return *why = "code " + std::to_string(value) + " out of range", false;
+      SetInteger(ref, value);
+      return true;
+    }
+    case Kind::Bool: SetInteger(ref, foundation::UpperStr(text) == "TRUE" ? 1 : 0); return true;
+    case Kind::Text: *std::get<std::string*>(ref) = text; return true;
+    case Kind::Letter: *std::get<char*>(ref) = text.empty() ? ' ' : text[0]; return true;
+  }
+  return true;
+}
+
+void CopyField(const Line& line, ProjectData& to, ProjectData& from, int i) {
+  Ref dst = line.ref(to, i);
+  Ref src = line.ref(from, i);
+  std::visit([&](auto* p) { *p = *std::get<decltype(p)>(src); }, dst);
+}
+
+// The start values of everything the file carries.
+const ProjectData& StartValues() {
+  static const std::unique_ptr<ProjectData> start = [] {
+    // The start routines work on the program-wide records: everything they touch is kept aside
+    // and put back afterwards.
+    auto current = std::make_unique<ProjectData>();
+    Capture(current.get());
+    const auto texts = kernel::PairDrawingTexts;
+    const auto life = kernel::LifeRecord;
+    const auto view = kernel::View3DDefaults;
+    const auto bearings = std::make_unique<kernel::PlanetBearingBlock>(kernel::PlanetBearingData);
+    kernel::KernelStartValues();
+    kernel::InitPlanetBearingData();
+    auto s = std::make_unique<ProjectData>();
+    Capture(s.get());
+    kernel::PairDrawingTexts = texts;
+    kernel::LifeRecord = life;
+    kernel::View3DDefaults = view;
+    kernel::PlanetBearingData = *bearings;
+    s->comments = {};
+    s->mathOff = 0;
+    s->info = drawings::DrawingInfoStartValues();
+    s->links = drawings::DocumentLinkStartValues();
+    s->titleBlockKind = 2;
+    Commit(*current);
+    return s;
+  }();
+  return *start;
+}
+
+// Calls f(line, index) for every line instance of the blocks of group g, in file order.
+template <class F>
+void ForGroup(char g, F f) {
+  for (const Block& b : Blocks()) {
+    if (b.group != g) continue;
+    auto [lo, hi] = IndexRange(b.repeat);
+    for (int i = lo; i <= hi; ++i)
+      for (size_t k = b.first; k < b.end; ++k) f(Lines()[k], i);
+  }
+}
+
+void WriteGroup(char g, ProjectData& d) {
+  ForGroup(g, [&](const Line& line, int i) { foundation::WriteDataLine(LineText(line, line.ref(d, i))); });
+}
+
+// Bearing rows are a Repeat::Bearing block of its own: one row at a time.
+void WriteBearingRow(ProjectData& d, int row) {
+  foundation::WriteDataLine("Lager " + std::to_string(row));
+  for (const Block& b : Blocks())
+    if (b.group == 'T')
+      for (size_t k = b.first; k < b.end; ++k)
+        foundation::WriteDataLine(LineText(Lines()[k], Lines()[k].ref(d, row)));
+}
+
+// ---------------------------------------------------------------- reading
+
+enum class Outcome { Loaded, Refused, Stopped };
+
+class Reader {
+ public:
+  Reader(TextLines& in, ProjectData& d, drawings::ReadProblem& p) : in_(in), d_(d), p_(p) {}
+
+  // Reads group g; false when the file ended (the rest keeps start values).
+  bool Group(char g) {
+    bool ok = true;
+    ForGroup(g, [&](const Line& line, int i) {
+      if (!ok) return;
+      ok = Value(line, i);
+    });
+    return ok;
+  }
+
+  bool BearingRow(int row) {
+    std::string title;
+    if (!in_.Next(&title)) return Ended("Lager " + std::to_string(row));
+    if (title != "Lager " + std::to_string(row)) {
+      p_.Note(in_.LineNumber(), "\"Lager " + std::to_string(row) + "\" expected");
+      return false;
+    }
+    for (const Block& b : Blocks())
+      if (b.group == 'T')
+        for (size_t k = b.first; k < b.end; ++k)
+          if (!Value(Lines()[k], row)) return false;
+    return true;
+  }
+
+  bool Ended(const std::string& where) {
+    p_.Note(in_.LineNumber() + 1, "file ends before " + where);
+    return false;
+  }
+
+  bool Value(const Line& line, int i) {
+    std::string text;
+    if (!in_.Next(&text)) return Ended("its last value");
+    std::string why;
+    if (!SetFromLine(line, line.ref(d_, i), text, &why)) p_.Note(in_.LineNumber(), why);
+    return true;
+  }
+
+  TextLines& in_;
+  ProjectData& d_;
+  drawings::ReadProblem& p_;
+};
+
+// Adapter of the file's lines for the documentation sections.
+class SectionAdapter : public drawings::SectionLines {
+ public:
+  explicit SectionAdapter(TextLines& in) : in_(in) {}
+  bool Next(std::string* line) override { return in_.Next(line); }
+  int LineNumber() const override { return in_.LineNumber(); }
+
+ private:
+  TextLines& in_;
+};
+
+Outcome ReadProject(TextLines& in, ProjectData& d, drawings::ReadProblem& p) {
+  std::string line;
+  // A: the header. Lines 1 and 4 are the rules that every project file starts with.
+  std::array<std::string, 8> header;
+  for (int k = 1; k <= 7; ++k) {
+    if (!in.Next(&header[k])) {
+      if (k <= 4) {
+        p.Note(in.LineNumber() + 1, "not a project file");
+        return Outcome::Refused;
+      }
+      p.Note(in.LineNumber() + 1, "file ends in the header");
+      return Outcome::Stopped;
+    }
+    if ((k == 1 || k == 4) && header[k] != kRule) {
+      p.Note(k, "not a project file");
+      return Outcome::Refused;
+    }
+    if (k >= 5) d.comments[k - 4] = header[k];
+  }
+  Reader r(in, d, p);
+  for (char g : std::string("BCDEFGHIJKLMNOPQR"))
+    if (!r.Group(g)) return Outcome::Stopped;
+  // S: the load spectrum. Its title is the first one of the file.
+  if (!in.Next(&line)) return r.Ended("\"Load spectrum\""), Outcome::Stopped;
+  if (line != "Load spectrum") {
+    p.Note(in.LineNumber(), "not a project file (\"Load spectrum\" expected)");
+    return Outcome::Refused;
+  }
+  bool valid = false;
+  if (!in.Next(&line)) return r.Ended("the life-table row"), Outcome::Stopped;
+  int32_t row = foundation::TextToInt(line, &valid);
+  if (valid) {
+    d.po.LifeRow = row;
+  } else {
+    p.Note(in.LineNumber(), "no number");
+  }
+  if (!in.Next(&line)) return r.Ended("the number of load-spectrum items"), Outcome::Stopped;
+  int32_t count = foundation::TextToInt(line, &valid);
+  if (!valid) {
+    p.Note(in.LineNumber(), "no number");
+    count = 0;
+  }
+  if (count < 0) {
+    p.Note(in.LineNumber(), "negative number of load-spectrum items");
+    return Outcome::Refused;
+  }
+  if (count > kMaxItems)
+    p.Note(in.LineNumber(), std::to_string(count) + " load-spectrum items, " +
+                                std::to_string(kMaxItems) + " kept");
+  d.po.LoadSpectrumCount = 0;
+  for (int32_t k = 1; k <= count; ++k) {
+    kernel::LoadSpectrumItem item;
+    for (Real* x : {&item.N, &item.T}) {
+      if (!in.Next(&line)) return r.Ended("the last load-spectrum item"), Outcome::Stopped;
+      *x = foundation::DataTextToReal(line, &valid);
+      if (!valid) p.Note(in.LineNumber(), "no number");
+    }
+    if (k <= kMaxItems) {
+      d.gsd.StoredLoadSpectrum[k] = item;
+      d.po.LoadSpectrumCount = k;
+    }
+  }
+  if (!in.Next(&line)) return r.Ended("the load-spectrum view flag"), Outcome::Stopped;
+  d.po.LoadSpectrumLogView = foundation::UpperStr(line) == "TRUE";
+  // T: documentation, then the two bearing rows.
+  SectionAdapter sections(in);
+  using drawings::SectionResult;
+  for (int s = 0; s < 3; ++s) {
+    SectionResult result =
+        s == 0   ? drawings::ReadTitleBlockSection(sections, &d.info, &d.titleBlockKind, &p)
+        : s == 1 ? drawings::ReadChangesSection(sections, &d.info, &p)
+                 : drawings::ReadDocumentsSection(sections, &d.links, &p);
+    if (result == SectionResult::Refuse) return Outcome::Refused;
+    if (result == SectionResult::Stop) return Outcome::Stopped;
+  }
+  for (int b = 1; b <= 2; ++b)
+    if (!r.BearingRow(b)) return Outcome::Stopped;
+  // U: the carrier tail.
+  if (!r.Group('U')) return Outcome::Stopped;
+  return Outcome::Loaded;
+}
+
+}  // namespace
+
+int ProjectLinesBeforeSections(int loadSpectrumItems) {
+  int lines = 7;
+  for (const Block& b : Blocks()) {
+    if (b.group == 'T' || b.group == 'U') continue;
+    auto [lo, hi] = IndexRange(b.repeat);
+    lines += static_cast<int>(b.end - b.first) * (hi - lo + 1);
+  }
+  return lines + 4 + 2 * loadSpectrumItems;
+}
+
+void SaveProjectFile(const std::string& fileName) {
+  std::string bar = drawings::ApprovalCellWithBar(drawings::DrawingInfoData);
+  if (!bar.empty()) {
+    foundation::ShowErrorIfEnabled("'|' is not allowed in " + bar + " of the drawing information");
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  std::string path;
+  foundation::AskSaveFileName(fileName, &path);
+  if (ProgramState.AbortFlag || path.empty()) return;
+  foundation::DataFile& file = ProgramState.DataTextFile;
+  if (file.IsOpen()) file.Close();
+  if (!file.Create(path)) {
+    foundation::ShowErrorIfEnabled("file write error " + path);
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  auto d = std::make_unique<ProjectData>();
+  Capture(d.get());
+  foundation::WriteDataFileHeader();
+  for (char g : std::string("BCDEFGHIJKLMNOPQR")) WriteGroup(g, *d);
+  // S: the stored load spectrum.
+  const int32_t count = std::clamp<int32_t>(d->po.LoadSpectrumCount, 0, kMaxItems);
+  foundation::WriteDataLine("Load spectrum");
+  foundation::WriteDataInteger(d->po.LifeRow);
+  foundation::WriteDataInteger(count);
+  for (int32_t k = 1; k <= count; ++k) {
+    foundation::WriteDataReal(d->gsd.StoredLoadSpectrum[k].N);
+    foundation::WriteDataReal(d->gsd.StoredLoadSpectrum[k].T);
+  }
+  foundation::WriteDataBool(d->po.LoadSpectrumLogView != 0);
+  // T: documentation and bearings.
+  drawings::WriteTitleBlockSection();
+  drawings::WriteChangesSection();
+  drawings::WriteDocumentsSection();
+  WriteBearingRow(*d, 1);
+  WriteBearingRow(*d, 2);
+  WriteGroup('U', *d);
+  bool ok = !file.Failed();
+  if (ok) {
+    ok = file.Close();
+  } else {
+    file.Discard();
+  }
+  if (!ok) {
+    foundation::ShowErrorIfEnabled("file write error " + path);
+    ProgramState.AbortFlag = 1;
+  }
+}
+
+void LoadProjectFile(const std::string& fileName) {
+  std::string path;
+  foundation::AskLoadFileName(fileName, &path);
+  if (ProgramState.AbortFlag || path.empty()) return;
+  std::string bytes;
+  if (!ReadWholeFile(path, &bytes)) {
+    foundation::ShowErrorIfEnabled("file " + path + " not found or no access !");
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  TextLines in(bytes);
+  auto d = std::make_unique<ProjectData>();
+  Capture(d.get());
+  // Every value the file carries starts from its start value; the slots of the modification
+  // protocol beyond its count keep their texts.
+  const ProjectData& start = StartValues();
+  ProjectData& s = const_cast<ProjectData&>(start);
+  for (const Block& b : Blocks()) {
+    auto [lo, hi] = IndexRange(b.repeat);
+    for (int i = lo; i <= hi; ++i)
+      for (size_t k = b.first; k < b.end; ++k) CopyField(Lines()[k], *d, s, i);
+  }
+  d->comments = start.comments;
+  d->po.LifeRow = start.po.LifeRow;
+  d->po.LoadSpectrumCount = 0;
+  d->po.LoadSpectrumLogView = start.po.LoadSpectrumLogView;
+  auto slots = d->info.Modifications;
+  d->info = drawings::DrawingInfoStartValues();
+  d->info.Modifications = slots;
+  d->links = start.links;
+  d->titleBlockKind = start.titleBlockKind;
+
+  drawings::ReadProblem problem;
+  Outcome outcome = ReadProject(in, *d, problem);
+  const std::string where =
+      problem.line > 0 ? path + ", line " + std::to_string(problem.line) + ": " + problem.text : "";
+  if (outcome == Outcome::Refused) {
+    foundation::ShowErrorIfEnabled(where);
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  Commit(*d);
+  if (problem.line > 0) foundation::ShowErrorIfEnabled(where);
+}
+
+}  // namespace qir8::input

@@ -1,0 +1,29 @@
+// The project data file ("qr8"): the complete input of one gear set with the results its drawings
+// need, the stored load spectrum, the drawing documentation and the two planet-bearing rows, one
+// value per line without labels. One table of lines (group, kind, field) drives writer and reader,
+// so the reader reads exactly what the writer writes.
+//
+// Reading goes into a staging copy that replaces the program data once at the end. A file that is
+// not a project file (header rules, the "Load spectrum" title) changes nothing and sets AbortFlag.
+// A wrong later title or an early end stops reading; every value not read then takes its start
+// value, as does a number line that holds no number or a code out of range. Each load shows at
+// most one message, naming the first problem and its line (quiet while error boxes are off).
+//
+// Lines are written CR LF; a line is read up to CR LF or CR (up to LF only in a file without any
+// CR), so a modification description keeps its '|' + LF line breaks inside one value.
+#pragma once
+
+#include <string>
+
+namespace qir8::input {
+
+// Writes the whole file through a temporary file that replaces the old one only when complete;
+// a failure shows a message, sets AbortFlag and leaves the old file as it was. An empty name asks.
+void SaveProjectFile(const std::string& fileName);
+// Reads a file written by SaveProjectFile into the program data. An empty name asks.
+void LoadProjectFile(const std::string& fileName);
+
+// Lines of the file before "ISO 7200 Header" for a given number of load-spectrum items.
+int ProjectLinesBeforeSections(int loadSpectrumItems);
+
+}  // namespace qir8::input

@@ -1,0 +1,28 @@
+// The lines of a data file read into memory. A line ends at CR LF or at a lone CR; a lone LF ends a
+// line only in a file that holds no CR at all, so that values written with CR LF may carry LF
+// inside (the line breaks of a modification description).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qir8::input {
+
+class TextLines {
+ public:
+  explicit TextLines(const std::string& bytes);
+  // The next line; false at the end of the file (the line is then empty).
+  bool Next(std::string* line);
+  // 1-based number of the line read last (0 before the first).
+  int LineNumber() const { return static_cast<int>(pos_); }
+  size_t Count() const { return lines_.size(); }
+
+ private:
+  std::vector<std::string> lines_;
+  size_t pos_ = 0;
+};
+
+// The whole file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string* bytes);
+
+}  // namespace qir8::input

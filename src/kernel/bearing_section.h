@@ -1,0 +1,20 @@
+// The planet-bearing section of the project data file: 57 lines per row, written and read through
+// the shared data file (ProgramState.DataTextFile) with the line writers and readers of the
+// foundation. One table of the 57 lines drives both directions, so writer and loader keep the same
+// order (L10 before Frm, AIso after EC, Arrangement before BearingsPerPlanet).
+#pragma once
+
+#include <cstdint>
+
+namespace qir8::kernel {
+
+inline constexpr int kBearingSectionLines = 57;
+
+// Writes the section of row 1 or 2 (nothing for other numbers) ("Lager " + row, then the 56 values) to the open data file.
+// Output errors set AbortFlag (line writers); nothing is tested between the lines.
+void WriteBearingSection(uint16_t row);
+// Reads the section of row 1 or 2 back from the open data file, value by value in the writer's
+// order. True when the title line was "Lager " + row (the values are read in either case).
+bool ReadBearingSection(uint16_t row);
+
+}  // namespace qir8::kernel

@@ -1,0 +1,294 @@
+#include "kernel/gear_set.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/calc_messages.h"
+#include "foundation/numeric.h"
+#include "foundation/program_state.h"
+#include "kernel/drawing_values.h"
+#include "kernel/gear_records.h"
+#include "kernel/kernel_util.h"
+#include "kernel/mesh_naming.h"
+#include "kernel/mesh_transfer.h"
+#include "kernel/pair_calc.h"
+#include "kernel/planetary.h"
+#include "kernel/set_kinematics.h"
+#include "kernel/stages.h"
+
+namespace qir8::kernel {
+
+using foundation::AddCalcMessage;
+using foundation::kPi;
+using foundation::RadToDeg;
+
+namespace {
+
+Real Sq(Real x) { return x * x; }
+
+// Drive definition: a sum of the four codes other than 10 repairs the free shaft; a definition that
+// is then still not one shaft per role cannot be calculated.
+bool CheckDriveDefinition() {
+  GearSetDataRecord& s = GearSetData;
+  if (s.DriveIn + s.DriveOut + s.DriveControlled + s.DriveFree != 10) {
+    AddCalcMessage("Warning: idle ?");
+    s.DriveFree = static_cast<int16_t>(10 - (s.DriveIn + s.DriveOut + s.DriveControlled));
+  }
+  if (!DriveDefinitionValid()) {
+    Fatal("Fatal  : drive members !");
+    return false;
+  }
+  return true;
+}
+
+// Working centre distance of a mesh from the present profile shifts (negative for Pe-H):
+// (z1 + z2) mt / 2 cos(alpha t) / cos(alpha wt) with inv alpha wt = 2 tan(alpha n)(x1 + x2)/(z1 +
+// z2)
+// + inv alpha t. False when it cannot be formed.
+bool MeshCentreFromShifts(int32_t mesh, Real* a) {
+  const PairWorkRecord& w = PairWorkData;
+  const int32_t m1 = MeshMemberIndex(mesh, 1);
+  const int32_t m2 = MeshMemberIndex(mesh, 2);
+  const Real zSum = static_cast<Real>(GearSet.z[m1]) + GearSet.z[m2];
+  if (zSum == 0 || !(w.mn > 0)) return false;
+  const Real cb = std::cos(w.betaRad);
+  const Real alphat = std::atan(std::tan(w.alphaNRad) / cb);
+  const Real alphawt =
+      ArcInvolute(2 * std::tan(w.alphaNRad) * (GearSet.x[m1] + GearSet.x[m2]) / zSum +
+                  foundation::Involute(alphat));
+  if (alphawt == 0) return false;
+  *a = zSum * w.mn / cb / 2 * std::cos(alphat) / std::cos(alphawt);
+  return std::isfinite(*a) && *a != 0;
+}
+
+// The ring gear's profile shift closes the two centre distances of the outer planet; the centre
+// distances of all meshes then follow from the profile shifts, so that the pair calculations start
+// from the same values whether or not the set was calculated before.
+bool CloseCentreDistances() {
+  MeshArray<Real> a{};
+  MeshArray<bool> formed{};
+  for (int32_t mesh = 1; mesh <= 4; ++mesh) formed[mesh] = MeshCentreFromShifts(mesh, &a[mesh]);
+  if (formed[kMeshPeH] && formed[kMeshSePe] && std::fabs(a[kMeshPeH] + a[kMeshSePe]) > 0.002L) {
+    GearSet.x[kMemberH] = CalcSetGeometry();
+    if (FatalSet()) return false;
+    formed[kMeshPeH] = MeshCentreFromShifts(kMeshPeH, &a[kMeshPeH]);
+  }
+  for (int32_t mesh = 1; mesh <= 4; ++mesh) {
+    if (formed[mesh]) GearSet.a[mesh] = a[mesh];
+  }
+  return !FatalSet();
+}
+
+void SetHandsOfHelix() {
+  auto& hand = GearSet.HelixHand;
+  switch (hand[kMemberSi]) {
+    case 1:
+      hand[kMemberPi] = 2;
+      hand[kMemberPe] = 1;
+      hand[kMemberH] = 1;
+      break;
+    case 2:
+      hand[kMemberPi] = 1;
+      hand[kMemberPe] = 2;
+      hand[kMemberH] = 2;
+      break;
+    case 3:
+      hand[kMemberPi] = hand[kMemberPe] = hand[kMemberH] = 3;
+      break;
+    default:
+      break;
+  }
+}
+
+// Triangle set axis, centre of Pi, centre of Pe of one planet pair.
+void CalcPlanetPairAngles() {
+  GearSetDataRecord& s = GearSetData;
+  const auto& a = GearSet.a;
+  if (a[1] + a[2] > -a[3]) {
+    s.PairAngle = foundation::ArcCosChecked(
+        GuardedQuotient("Error  : planet pair", Sq(a[2]) - Sq(a[3]) - Sq(a[1]), 2 * a[1] * a[3]));
+  } else {
+    s.PairAngle = 0;
+  }
+  s.AnglePe = foundation::ArcSinChecked(
+      GuardedQuotient("Error  : planet pair", std::sin(s.PairAngle) * a[1], a[2]));
+  s.AnglePi = kPi - s.PairAngle - s.AnglePe;
+}
+
+void CalcSetBacklash() {
+  GearSetDataRecord& s = GearSetData;
+  qir1type& g = GearSet;
+  const char* kDiv = "Error  : backlash";
+  auto shaftAngles = [&](Real j, ShaftArray<Real>* out) {
+    (*out)[kShaftSi] = RadToDeg(GuardedQuotient(kDiv, 2 * j, g.dw1[1]));
+    (*out)[kShaftC] = RadToDeg(GuardedQuotient(kDiv, 2 * j, std::min(g.dw2[1], g.dw1[2])));
+    (*out)[kShaftH] = RadToDeg(GuardedQuotient(kDiv, 2 * j, std::min(g.dw2[2], g.dw1[3])));
+    (*out)[kShaftSe] = RadToDeg(GuardedQuotient(kDiv, 2 * j, std::fabs(g.dw2[3])));
+  };
+  shaftAngles(g.jtmin[1] + g.jtmin[2], &g.ShaftBacklashMin);
+  shaftAngles(g.jtmax[1] + g.jtmax[2], &g.ShaftBacklashMax);
+
+  const Real i = GuardedQuotient(kDiv, -static_cast<Real>(g.z[kMemberH]), g.z[kMemberSi]);
+  const Real toSi = GuardedQuotient(kDiv, 1, i + 1);
+  const Real toH = GuardedQuotient(kDiv, i, i + 1);
+  auto assign = [&](int own, int other, int first) {
+    if (own == kShaftSi || own == kShaftH) {
+      s.SetBacklash[first] = g.ShaftBacklashMin[own];
+      s.SetBacklash[first + 1] = g.ShaftBacklashMax[own];
+    } else if (other == kShaftSi) {
+      s.SetBacklash[first] = g.ShaftBacklashMin[kShaftSi] * toSi;
+      s.SetBacklash[first + 1] = g.ShaftBacklashMax[kShaftSi] * toSi;
+    } else if (other == kShaftH) {
+      s.SetBacklash[first] = g.ShaftBacklashMin[kShaftH] * toH;
+      s.SetBacklash[first + 1] = g.ShaftBacklashMax[kShaftH] * toH;
+    }
+  };
+  assign(s.DriveIn, s.DriveOut, 1);
+  assign(s.DriveOut, s.DriveIn, 3);
+}
+
+void CalcPlanetLoads() {
+  GearSetDataRecord& s = GearSetData;
+  const qir1type& g = GearSet;
+  const Real mn = PairWorkData.mn;
+  const int members[3] = {0, kMemberPi, kMemberPe};
+  for (int k = 1; k <= 2; ++k) {
+    const WaelzLagerTyp& row = PlanetBearingData[k];
+    const int m = members[k];
+    s.mP[k] = kPi / 4 * (Sq(g.z[m] * mn) - Sq(row.D)) * g.b[m] * g.rho[m] / 1000000;
+    if (row.d > 0) {
+      s.mP[k] += kPi / 4 * (Sq(row.D) - Sq(row.d)) * row.BearingsPerPlanet * row.B * 7.8L / 1000000;
+    }
+  }
+  const Real omega = 2 * kPi * s.nShaft[kShaftC] / 60;
+  s.FfP[1] = Sq(omega) * s.mP[1] * g.a[1] / 1000;
+  s.FfP[2] = Sq(omega) * s.mP[2] * std::fabs(g.a[3]) / 1000;
+  s.FlPN[1] = std::sqrt(Sq(s.FfP[1]) + Sq(g.Ftw[1] + g.Ftw[2]));
+  s.FlPN[2] = std::sqrt(Sq(s.FfP[2]) + Sq(g.Ftw[2] + g.Ftw[3]));
+  for (int k = 1; k <= 2; ++k) {
+    s.FlPm[k] = PairOperatingData.LoadSpectrumCount > 1
+                    ? PairOperatingData.MeanTorqueFactor * s.FlPN[k]
+                    : s.FlPN[k];
+  }
+}
+
+void CalcPlanetBearings() {
+  GearSetDataRecord& s = GearSetData;
+  // Each row is rated on its own: a row that fails (AbortFlag) does not keep the other from being
+  // rated, and the flag is reported once both are done.
+  bool rowFailed = false;
+  for (uint16_t k = 1; k <= 2; ++k) {
+    foundation::ProgramState.AbortFlag = 0;
+    WaelzLagerTyp& row = PlanetBearingData[k];
+    const Real n = std::fabs(k == 1 ? s.nPiBearing : s.nPeBearing);
+    const Real Fa = std::fabs(GearSet.Fxw[k]);
+    if (row.FrMin == 0) row.FrMin = s.FfP[k];
+    if (row.d > 0 && (row.TypeCode == 6 || row.TypeCode == 8) && row.BearingsPerPlanet == 2) {
+      CalcPlanetBearing(k, 3, row.Arrangement, s.FlPm[k] / 2, Fa / 2, n);
+    } else if (row.d > 0 && row.BearingsPerPlanet == 2) {
+      CalcPlanetBearing(k, 2, 0, s.FlPm[k] / 2, Fa / 2, n);
+    } else {
+      CalcPlanetBearing(k, 2, 0, s.FlPm[k], Fa, n);
+    }
+    rowFailed = rowFailed || foundation::ProgramState.AbortFlag != 0;
+  }
+  foundation::ProgramState.AbortFlag = rowFailed ? 1 : 0;
+}
+
+void FillShaftDiameters() {
+  qir1type& g = GearSet;
+  for (int k = 1; k <= 5; ++k) {
+    if (g.dshMember[k] == 0 || g.dshMember[k] >= g.df[k]) {
+      g.dshMember[k] = g.dB[k] > 0 ? g.dB[k] : std::nearbyint(0.9L * g.df[k] - 0.5L);
+    }
+  }
+  if (g.z[kMemberSi] <= g.z[kMemberPi]) g.dshMember[kMemberSi] = g.dsh[1];
+  if (g.z[kMemberSe] < g.z[kMemberPe]) g.dshMember[kMemberSe] = g.dsh[4];
+}
+
+}  // namespace
+
+void CalcGearSet() {
+  foundation::ProgramState.FatalFlag = 0;
+  foundation::ResetCalcMessages();
+  GearSetDataRecord& s = GearSetData;
+  qir1type& g = GearSet;
+  PairWorkRecord& w = PairWorkData;
+
+  if (!CheckDriveDefinition()) return;
+  if (!(w.mn > 0)) {
+    Fatal("Fatal  : mn = 0 !");
+    return;
+  }
+  for (int k = 1; k <= 5; ++k) {
+    if (g.z[k] == 0) {
+      Fatal(std::string("Fatal  : xz") + MemberNames[k] + "=0!");
+      return;
+    }
+  }
+  if (g.z[kMemberH] > 0) g.z[kMemberH] = -g.z[kMemberH];
+  for (int k = 1; k <= 5; ++k) {
+    if (g.b[k] == 0) g.b[k] = DefaultFaceWidth(k, w.mn);
+  }
+  s.InnerStage.zRing = s.OuterStage.zRing = g.z[kMemberH];
+  s.InnerStage.zSun = g.z[kMemberSi];
+  s.OuterStage.zSun = g.z[kMemberSe];
+  s.InnerStage.i0 = -static_cast<Real>(s.InnerStage.zRing) / s.InnerStage.zSun;
+  s.OuterStage.i0 = static_cast<Real>(s.OuterStage.zRing) / s.OuterStage.zSun;
+  w.alphaNRad = foundation::DegToRad(w.alpha);
+  w.betaRad = foundation::DegToRad(w.beta);
+  w.mt = w.mn / std::cos(w.betaRad);
+
+  CalcSetKinematics();
+  if (FatalSet()) return;
+  if (!CloseCentreDistances()) return;
+  if (s.TIn == 0) s.TIn = GuardedQuotient("Error  : T in", s.PIn * 1000, 2 * kPi * s.nIn / 60);
+  CalcSetTorques();
+  SetHandsOfHelix();
+  // The ring-gear cutter is settled before the meshes, whose strength reads it.
+  if (w.CutterToothCount == 0) {
+    w.CutterToothCount = DefaultCutterToothCount();
+    w.CutterProfileShift = DefaultCutterProfileShift();
+  }
+
+  for (int32_t mesh = 1; mesh <= 4; ++mesh) {
+    LoadMesh(mesh);
+    CalcGearPair();
+    if (FatalSet()) return;
+    StoreMesh(mesh);
+  }
+
+  // The planet pair's angle is computed before the clearance between neighbouring pairs uses it.
+  CalcPlanetPairAngles();
+  const Real step = GuardedQuotient("Error  : q", 2 * kPi, w.PlanetCount);
+  s.PlanetClearance =
+      PlanetTipClearance(step, s.PairAngle, g.da[kMemberPi], g.da[kMemberPe], g.a[1], g.a[3]);
+  s.DistanceSPe = std::fabs(g.a[3]) - g.da[kMemberSi] / 2 - g.da[kMemberPe] / 2;
+  s.DistancePiH = std::fabs(g.da0[kMemberH]) / 2 - std::fabs(g.a[1]) - g.da0[kMemberPi] / 2;
+  s.TOut = s.Tshaft[s.DriveOut];
+  CalcSetBacklash();
+  CalcPlanetLoads();
+
+  if (FatalSet()) return;
+  foundation::ResetCalcMessages();
+  CalcPlanetBearings();
+  FillShaftDiameters();
+  CalcSetCheckList();
+}
+
+void CalcMesh(int32_t mesh) {
+  if (mesh < 1 || mesh > 4) return;
+  LoadMesh(mesh);
+  CalcGearPair();
+  StoreMesh(mesh);
+}
+
+void CalcMeshSiPi() { CalcMesh(kMeshSiPi); }
+void CalcMeshPeH() { CalcMesh(kMeshPeH); }
+void CalcMeshSePe() { CalcMesh(kMeshSePe); }
+
+void RecalcCurrentMesh() { CalcGearPair(); }
+
+void RecalcDrawingValues() { CalcDrawingValues(); }
+
+}  // namespace qir8::kernel

@@ -1,0 +1,27 @@
+// The calculation of the whole Ravigneaux set held in GearSetData and GearSet: input checks, stage
+// ratios, kinematics and torques, the ring gear's profile shift that closes the outer planet's two
+// centre distances, the four meshes through the pair calculation, the planet pair geometry, the
+// backlash of the set, planet masses and bearing loads, the planet bearings, shaft diameters, the
+// ring-gear cutter and the set check list. Reports through the calculation message list and
+// FatalFlag. GUI thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace qir8::kernel {
+
+// The whole set. Repeatable: a second call on unchanged inputs gives the same results.
+void CalcGearSet();
+
+// Load, CalcGearPair and Store of mesh 1..4; other numbers do nothing. No fatal test.
+void CalcMesh(int32_t mesh);
+void CalcMeshSiPi();
+void CalcMeshPeH();
+void CalcMeshSePe();
+
+// CalcGearPair on the pair blocks as they are (the caller loaded a mesh); nothing is stored.
+void RecalcCurrentMesh();
+// The drawing values of the current pair alone.
+void RecalcDrawingValues();
+
+}  // namespace qir8::kernel

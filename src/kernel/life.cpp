@@ -1,0 +1,299 @@
+#include "kernel/life.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "foundation/calc_messages.h"
+#include "foundation/db_access.h"
+#include "foundation/data_file.h"
+#include "foundation/generic_dialogs.h"
+#include "foundation/numeric.h"
+#include "foundation/number_text.h"
+#include "foundation/program_state.h"
+#include "kernel/gear_records.h"
+
+namespace qir8::kernel {
+
+namespace fd = qir8::foundation;
+
+namespace {
+
+constexpr const char* kLifeTable = "qirlife.dbf";
+
+// Cycles on a DIN life line through (Nb/ratio, za) and (nb, 1) for the overload f = 1/S:
+// nb / f^(1/k) with k = ln(za/zLvR)/ln(ratio). A flat line (k = 0: static strength no higher than
+// the endurance strength) means failure at once for any overload.
+Real DinFlankLine(Real nb, Real za, Real ratio, Real f, Real zLvR) {
+  Real k = std::log(fd::DivideChecked("", za, zLvR)) / std::log(ratio);
+  if (std::fabs(k) < 1E-6L) return 0;
+  return nb / fd::PowerChecked("Error  : LtH", f, 1 / k);
+}
+
+struct LinePoint {
+  Real n;
+  Real z;
+};
+
+// Cycles on a life line of straight log-log segments for the factor x = 1/S. The segment from
+// (Na, Za) to (Nb, Zb) serves Zb < x <= Za; above the first point the result is 0. zLvR scales the
+// lower end of each segment (the flank lines); the root lines pass 1. lowInclusive lets a segment
+// serve x = Zb as well.
+Real SegmentedLine(const LinePoint* pts, int count, Real x, Real zLvR, int inclusiveSegment) {
+  if (x > pts[0].z) return 0;
+  for (int s = 0; s + 1 < count; ++s) {
+    const LinePoint& a = pts[s];
+    const LinePoint& b = pts[s + 1];
+    const bool inside = (s == inclusiveSegment) ? (x >= b.z && x <= a.z) : (x > b.z && x <= a.z);
+    if (!inside) continue;
+    const Real den = std::log(fd::DivideChecked("", a.z, b.z * zLvR));
+    if (std::fabs(den) < 1E-12L) return 0;  // flat segment: any overload fails at once
+    return b.n / fd::PowerChecked("Error  : qirrech4: Ylog", x / b.z, std::log(b.n / a.n) / den);
+  }
+  return kEnduranceCycles;
+}
+
+// The life table in the DBF directory, its name matched without regard to case; empty when absent.
+std::string FindLifeTable() {
+  const std::string dir = fd::ProgramState.DbfDir;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(fd::NativePath(dir), ec)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (name == kLifeTable) return entry.path().string();
+  }
+  return {};
+}
+
+Real SpectrumPower(Real base, Real exponent) { return fd::PowerChecked("Error  : Lastkoll.", base, exponent); }
+
+}  // namespace
+
+Real HoursFromCycles(Real nl, Real n, Real e) {
+  if (n == 0) return 0;
+  Real h = nl / (std::fabs(n) * 60);
+  if (e > 1) h /= e;
+  return h;
+}
+
+Real FlankCyclesDin(uint16_t heatTreatment, uint16_t materialClass, int kind, Real sh, Real zLvR) {
+  if (sh >= 1) return kEnduranceCycles;
+  const Real f = 1 / sh;
+  Real limit;
+  Real nl1;
+  Real nl2;
+  if (heatTreatment == 7) {
+    limit = 1.1L;
+    nl1 = nl2 = DinFlankLine(2E6L, 1.1L, 20, f, zLvR);
+  } else if (materialClass == 6 || heatTreatment == 5 || heatTreatment == 6) {
+    limit = 1.3L;
+    nl1 = nl2 = DinFlankLine(2E6L, 1.3L, 20, f, zLvR);
+  } else if (materialClass == 8) {
+    limit = 1.1L;
+    nl1 = nl2 = 0;
+  } else {
+    limit = 1.6L;
+    nl1 = DinFlankLine(5E7L, 1.6L, 500, f, zLvR);
+    nl2 = f <= 1.3L ? DinFlankLine(1E9L, 1.6L, 5000, f, zLvR) : DinFlankLine(3E8L, 1.6L, 500, f, zLvR);
+  }
+  if (f > limit) fd::AddCalcMessage("Error  : Pitting");
+  return kind == 2 ? nl2 : nl1;
+}
+
+Real FlankCyclesIso(uint16_t heatTreatment, uint16_t materialClass, int kind, Real sh, Real zLvR) {
+  if (sh >= 1 / 0.85L) return kEnduranceCycles;
+  const Real x = 1 / sh;
+  static const LinePoint kNitro[] = {{1E5L, 1.1L}, {2E6L, 1.0L}, {1E10L, 0.85L}};
+  static const LinePoint kNitrided[] = {{1E5L, 1.3L}, {2E6L, 1.0L}, {1E10L, 0.85L}};
+  static const LinePoint kPitting[] = {{1E5L, 1.6L}, {5E7L, 1.0L}, {1E10L, 0.85L}};
+  static const LinePoint kExtreme[] = {{6E5L, 1.6L}, {1E7L, 1.3L}, {1E9L, 1.0L}, {1E10L, 0.85L}};
+  if (heatTreatment == 7) return SegmentedLine(kNitro, 3, x, zLvR, -1);
+  if (materialClass == 5 || materialClass == 6 || heatTreatment == 5 || heatTreatment == 6) {
+    return SegmentedLine(kNitrided, 3, x, zLvR, -1);
+  }
+  if (kind == 2) return SegmentedLine(kExtreme, 4, x, zLvR, 1);
+  return SegmentedLine(kPitting, 3, x, zLvR, -1);
+}
+
+Real RootCyclesDin(uint16_t heatTreatment, uint16_t materialClass, Real sf) {
+  if (sf >= 1) return kEnduranceCycles;
+  const Real f = 1 / sf;
+  Real limit;
+  Real q;
+  if (heatTreatment == 7) {
+    limit = 1.1L;
+    q = 83.333333333333333L;
+  } else if (materialClass == 6 || heatTreatment == 5 || heatTreatment == 6) {
+    limit = 1.1L;
+    q = 16.949152542372881L;
+  } else if (materialClass == 8) {
+    if (f > 1.1L) fd::AddCalcMessage("Error  : fatigue fract.");
+    return 0;
+  } else if (heatTreatment >= 2 && heatTreatment <= 4) {
+    limit = 1.6L;
+    q = 8.695652173913043L;
+  } else {
+    limit = 2.5L;
+    q = 6.25L;
+  }
+  if (f > limit) fd::AddCalcMessage("Error  : fatigue fract.");
+  return 3E6L / fd::PowerChecked("Error  : LtF", f, q);
+}
+
+Real RootCyclesIso(uint16_t heatTreatment, uint16_t materialClass, Real sf) {
+  if (sf >= 1 / 0.85L) return kEnduranceCycles;
+  const Real x = 1 / sf;
+  static const LinePoint kNitro[] = {{1E3L, 1.1L}, {3E6L, 1.0L}, {1E10L, 0.85L}};
+  static const LinePoint kNitrided[] = {{1E3L, 1.6L}, {3E6L, 1.0L}, {1E10L, 0.85L}};
+  static const LinePoint kTempered[] = {{1E4L, 2.5L}, {3E6L, 1.0L}, {1E10L, 0.85L}};
+  static const LinePoint kHardened[] = {{1E3L, 2.5L}, {3E6L, 1.0L}, {1E10L, 0.85L}};
+  if (heatTreatment == 7) return SegmentedLine(kNitro, 3, x, 1, -1);
+  if (heatTreatment == 5 || heatTreatment == 6 || materialClass == 5 || materialClass == 6) {
+    return SegmentedLine(kNitrided, 3, x, 1, -1);
+  }
+  if (heatTreatment <= 1 || heatTreatment > 4) return SegmentedLine(kTempered, 3, x, 1, -1);
+  return SegmentedLine(kHardened, 3, x, 1, -1);
+}
+
+Real LifeFromSafetyFlank(uint16_t heatTreatment, uint16_t materialClass, int kind, Real sh, Real n,
+                         Real e, Real zLvR, Real /*scale*/, Real* nl) {
+  *nl = PairWorkData.CalcMethodCode == 4 ? FlankCyclesIso(heatTreatment, materialClass, kind, sh, zLvR)
+                                         : FlankCyclesDin(heatTreatment, materialClass, kind, sh, zLvR);
+  return HoursFromCycles(*nl, n, e);
+}
+
+Real LifeFromSafetyRoot(uint16_t heatTreatment, uint16_t materialClass, Real* nl, Real sf, Real n,
+                        Real e) {
+  *nl = PairWorkData.CalcMethodCode == 4 ? RootCyclesIso(heatTreatment, materialClass, sf)
+                                         : RootCyclesDin(heatTreatment, materialClass, sf);
+  return HoursFromCycles(*nl, n, e);
+}
+
+void ReadLifeRow() {
+  std::string text;
+  fd::DbFieldText(1, &text);
+  LifeRecord.MaterialClassText = text;
+  fd::DbFieldText(2, &text);
+  LifeRecord.N0F = fd::TextToInt(text);
+  fd::DbFieldText(3, &text);
+  LifeRecord.NnF = fd::TextToInt(text);
+  fd::DbFieldText(4, &text);
+  LifeRecord.pF = static_cast<double>(fd::TextToReal(text));
+  fd::DbFieldText(5, &text);
+  LifeRecord.N0H = fd::TextToInt(text);
+  fd::DbFieldText(6, &text);
+  LifeRecord.NnH = fd::TextToInt(text);
+  fd::DbFieldText(7, &text);
+  LifeRecord.pH = static_cast<double>(fd::TextToReal(text));
+}
+
+void ReadLifeRowChecked() {
+  if (fd::ProgramState.AbortFlag) return;
+  ReadLifeRow();
+}
+
+void SelectLifeMaterial(uint16_t mode) {
+  const std::string found = FindLifeTable();
+  fd::CheckFileReadable(found.empty() ? fd::AddBackslash(fd::ProgramState.DbfDir) + kLifeTable : found);
+  if (fd::ProgramState.AbortFlag) return;
+  fd::DbOpen(kLifeTable);
+  if (fd::ProgramState.AbortFlag) return;
+  fd::DbGo(PairOperatingData.LifeRow);
+  fd::DbSetTitles("", "select material and heat treatment");
+  fd::SetHelpNumber(6510);
+  fd::DbBrowse("", mode);
+  if (!fd::ProgramState.AbortFlag && mode == 1) {
+    PairOperatingData.LifeRow = fd::DbRecNo();
+    ReadLifeRow();
+  }
+  fd::DbClose();
+}
+
+void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
+  auto& o = PairOperatingData;
+  fd::ProgramState.AbortFlag = 0;
+  const int32_t count = o.LoadSpectrumCount;
+  if (count <= 0) return;
+  if (FindLifeTable().empty()) {
+    fd::AddCalcMessage("QIRLIFE.DBF not found");
+    fd::ProgramState.AbortFlag = 1;
+    return;
+  }
+  // A table that cannot be opened leaves the row read last in LifeRecord.
+  fd::DbOpen(kLifeTable);
+  fd::DbGo(o.LifeRow);
+  ReadLifeRowChecked();
+  fd::DbClose();
+
+  const Real t1 = o.T[1];
+  const auto& items = o.LoadSpectrumItems;
+  Real nsum = 0;
+  Real neq = 0;
+  for (int32_t i = 1; i <= count; ++i) {
+    nsum += items[i].N;
+    if (items[i].T >= t1 / 2) neq += items[i].N;
+    if (i >= 2 && items[i].T > items[i - 1].T) {
+      fd::AddCalcMessage("Lastkoll: T" + fd::IntStr(i) + " > T" + fd::IntStr(i - 1));
+    }
+  }
+  o.Nsum = nsum;
+  o.Neq = neq;
+  if (neq <= 0) {
+    fd::AddCalcMessage("Fatal  : Neq = 0 !");
+    fd::ProgramState.FatalFlag = 1;
+    return;
+  }
+  if (t1 == 0) {
+    fd::AddCalcMessage("Error  : T1 = 0 !");
+    fd::ProgramState.FatalFlag = 1;
+    return;
+  }
+  const Real pF = LifeRecord.pF;
+  const Real pH = LifeRecord.pH;
+  Real sf = 0;
+  Real sh = 0;
+  for (int32_t i = 1; i <= count; ++i) {
+    sf += SpectrumPower(items[i].T / t1, pF) * items[i].N / neq;
+    sh += SpectrumPower(items[i].T / t1, pH) * items[i].N / neq;
+  }
+  o.KAFspectrum = SpectrumPower(sf, 1 / pF);
+  o.KAHspectrum = SpectrumPower(sh, 1 / pH);
+  o.TeqF = o.KAFspectrum * t1;
+  o.TeqH = o.KAHspectrum * t1;
+
+  const Real n0F = LifeRecord.N0F;
+  const Real nnF = LifeRecord.NnF;
+  const Real n0H = LifeRecord.N0H;
+  const Real nnH = LifeRecord.NnH;
+  o.TnF = tpermRoot * o.KAFspectrum;
+  o.T0F = o.TnF * SpectrumPower(fd::DivideChecked("", nnF, n0F), 1 / pF);
+  o.TnH = tpermFlank * o.KAHspectrum;
+  o.T0H = o.TnH * SpectrumPower(fd::DivideChecked("", nnH, n0H), 1 / pH);
+
+  // Equivalent torques at the two ends of a life line for the equivalent cycles neq.
+  auto equivalents = [&](Real n0, Real nn, Real p, Real teq, Real* t0eq, Real* tneq) {
+    const Real span = fd::Power10(fd::Log10OrZero(fd::DivideChecked("", nn, n0)) / p);
+    if (neq < n0) {
+      *t0eq = teq;
+      *tneq = teq / span;
+    } else if (neq > nn) {
+      *tneq = teq;
+      *t0eq = teq * span;
+    } else {
+      *t0eq = teq * SpectrumPower(fd::DivideChecked("", neq, n0), 1 / p);
+      *tneq = teq * SpectrumPower(fd::DivideChecked("", neq, nn), 1 / p);
+    }
+  };
+  equivalents(n0F, nnF, pF, o.TeqF, &o.T0Feq, &o.TnFeq);
+  equivalents(n0H, nnH, pH, o.TeqH, &o.T0Heq, &o.TnHeq);
+
+  Real cube = 0;
+  for (int32_t i = 1; i <= count; ++i) {
+    cube += items[i].T * items[i].T * items[i].T * items[i].N / nsum;
+  }
+  const Real tm = fd::PowerChecked("Lastkoll Fm", cube, 1.0L / 3);
+  o.MeanTorqueFactor = (t1 == 0 || tm == 0) ? Real{1} : tm / t1;
+  if (o.T0F == 0 || o.T0H == 0) fd::AddCalcMessage("error at load spectrum");
+}
+
+}  // namespace qir8::kernel

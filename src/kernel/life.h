@@ -1,0 +1,43 @@
+// Service life from the safeties (the life lines of DIN 3990 and ISO 6336 for pitting and tooth
+// breakage), the life table "qirlife.dbf" read through the Db* interface, and the evaluation of the
+// working load spectrum of the current pair.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/numeric.h"
+
+namespace qir8::kernel {
+
+using foundation::Real;
+
+// A number of load cycles of 1E10 stands for endurance, 0 for failure at once.
+inline constexpr Real kEnduranceCycles = 1E10L;
+
+// Hours until NL cycles at speed n (1/min) with e contacts per rotation; 0 when n = 0.
+Real HoursFromCycles(Real nl, Real n, Real e);
+
+// Cycles by the life lines. kind 0 pitting, 2 extreme pitting (flank); zLvR = ZL·Zv·ZR.
+Real FlankCyclesDin(uint16_t heatTreatment, uint16_t materialClass, int kind, Real sh, Real zLvR);
+Real FlankCyclesIso(uint16_t heatTreatment, uint16_t materialClass, int kind, Real sh, Real zLvR);
+Real RootCyclesDin(uint16_t heatTreatment, uint16_t materialClass, Real sf);
+Real RootCyclesIso(uint16_t heatTreatment, uint16_t materialClass, Real sf);
+
+// Hours and cycles (*nl) for one gear; the line follows PairWorkData.CalcMethodCode (4 ISO 6336,
+// otherwise DIN 3990). scale is passed through and not used.
+Real LifeFromSafetyFlank(uint16_t heatTreatment, uint16_t materialClass, int kind, Real sh, Real n,
+                         Real e, Real zLvR, Real scale, Real* nl);
+Real LifeFromSafetyRoot(uint16_t heatTreatment, uint16_t materialClass, Real* nl, Real sf, Real n,
+                        Real e);
+
+// Copies fields 1..7 of the current row of the open life table into LifeRecord.
+void ReadLifeRow();
+// ReadLifeRow unless AbortFlag is set.
+void ReadLifeRowChecked();
+// Lets the user browse the life table; in mode 1 the chosen row becomes LifeRow and is read.
+void SelectLifeMaterial(uint16_t mode);
+// Evaluates the working load spectrum with the permissible torques of the tooth root and of the
+// flank (Nm, in this order).
+void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank);
+
+}  // namespace qir8::kernel

@@ -1,0 +1,401 @@
+#include "kernel/mesh_transfer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+#include <utility>
+
+#include "foundation/numeric.h"
+#include "kernel/kernel_util.h"
+#include "kernel/mesh_naming.h"
+
+namespace qir8::kernel {
+
+namespace {
+
+// Direction of a field: copied into the pair by Load, back into the set by Store, or both.
+enum Flow : uint8_t { kIn = 1, kOut = 2, kInOut = 3 };
+
+// A per-member field of the set record and its per-gear mirror in a pair block.
+template <class Block, class T>
+struct MemberField {
+  MemberArray<T> qir1type::*set;
+  GearArray<T> Block::*pair;
+  uint8_t flow;
+  bool degrees = false;  // radians in the pair, degrees in the set record
+};
+
+// A per-mesh field of the set record and its scalar mirror.
+template <class Block, class T>
+struct MeshField {
+  MeshArray<T> qir1type::*set;
+  T Block::*pair;
+  uint8_t flow;
+  bool degrees = false;
+};
+
+// A per-mesh result pair name1/name2 of the set record and its per-gear mirror name[1..2].
+template <class Block>
+struct MeshPairField {
+  MeshArray<Real> qir1type::*set1;
+  MeshArray<Real> qir1type::*set2;
+  GearArray<Real> Block::*pair;
+  uint8_t flow;
+  bool degrees = false;
+};
+
+using W = PairWorkRecord;
+using O = PairOperatingRecord;
+
+// The one list of transferred fields; Load and Store both walk it. The tooth-correction text is
+// entered per member, so it travels both ways like every other input.
+// clang-format off
+#define QIR8_M(Block, name, flow) {&qir1type::name, &Block::name, flow}
+#define QIR8_MD(Block, name, flow) {&qir1type::name, &Block::name, flow, true}
+
+const MemberField<W, Real> kWorkMemberReals[] = {
+    QIR8_M(W, x, kInOut),        QIR8_M(W, d, kOut),           QIR8_M(W, da0, kOut),
+    QIR8_M(W, df, kOut),         QIR8_M(W, dfLimit, kOut),     QIR8_M(W, db, kOut),
+    QIR8_M(W, da, kInOut),       QIR8_M(W, dFamax, kOut),      QIR8_M(W, dFamin, kOut),
+    QIR8_M(W, h, kOut),          QIR8_M(W, hmin, kOut),        QIR8_M(W, xmin, kOut),
+    QIR8_M(W, daNom, kOut),      QIR8_M(W, dFf, kOut),         QIR8_M(W, sat, kOut),
+    QIR8_M(W, satmin, kOut),     QIR8_M(W, satmax, kOut),      QIR8_M(W, ChamferThickness, kOut),
+    QIR8_M(W, san, kOut),        QIR8_M(W, sanmin, kOut),      QIR8_M(W, sanmax, kOut),
+    QIR8_M(W, haP0, kOut),       QIR8_M(W, rhoaP0, kOut),      QIR8_M(W, hfP0, kOut),
+    QIR8_M(W, alprP0, kInOut),   QIR8_M(W, prP0, kOut),        QIR8_M(W, alkP0, kInOut),
+    QIR8_M(W, hFfP0, kOut),      QIR8_M(W, rhofP0, kOut),      QIR8_M(W, hfP0mn, kInOut),
+    QIR8_M(W, rhoaP0mn, kInOut), QIR8_M(W, rhofP0mn, kInOut),  QIR8_M(W, haP0mn, kInOut),
+    QIR8_M(W, prP0mn, kInOut),   QIR8_M(W, hFfP0mn, kInOut),   QIR8_M(W, zn, kOut),
+    QIR8_M(W, dn, kOut),         QIR8_M(W, en, kOut),          QIR8_M(W, et, kOut),
+    QIR8_MD(W, alphaat, kOut),   QIR8_M(W, snNom, kOut),       QIR8_M(W, snMin, kOut),
+    QIR8_M(W, snMax, kOut),      QIR8_M(W, stNom, kOut),       QIR8_M(W, stMin, kOut),
+    QIR8_M(W, stMax, kOut),      QIR8_M(W, ffalphaT, kOut),    QIR8_M(W, fHalphaT, kOut),
+    QIR8_M(W, FalphaT, kOut),    QIR8_M(W, fpT, kOut),         QIR8_M(W, fuT, kOut),
+    QIR8_M(W, FpT, kOut),        QIR8_M(W, Fpk, kOut),         QIR8_M(W, FrT, kOut),
+    QIR8_M(W, Rs, kOut),         QIR8_M(W, FbetaT, kOut),      QIR8_M(W, fHbetaT, kOut),
+    QIR8_M(W, ffbetaT, kOut),    QIR8_M(W, Fi, kOut),          QIR8_M(W, fi, kOut),
+    QIR8_M(W, FisT, kOut),       QIR8_M(W, fisT, kOut),        QIR8_M(W, di, kInOut),
+    QIR8_M(W, ZX, kInOut),       QIR8_M(W, YX, kInOut),        QIR8_M(W, SigmaFG, kOut),
+    QIR8_M(W, kmn, kInOut),      QIR8_M(W, Asne, kInOut),      QIR8_M(W, Asni, kInOut),
+    QIR8_M(W, Tsn, kOut),        QIR8_M(W, q, kInOut),         QIR8_M(W, Aq, kInOut),
+    QIR8_M(W, xevmax, kOut),     QIR8_M(W, xevmin, kOut),      QIR8_M(W, xemax, kOut),
+    QIR8_M(W, xemin, kOut),      QIR8_M(W, WqMin, kOut),       QIR8_M(W, WqMax, kOut),
+    QIR8_M(W, W, kOut),          QIR8_M(W, WMin, kOut),        QIR8_M(W, WMax, kOut),
+    QIR8_M(W, MdKqMin, kOut),    QIR8_M(W, MdKqMax, kOut),     QIR8_M(W, MdRqMin, kOut),
+    QIR8_M(W, MdRqMax, kOut),    QIR8_M(W, Dm, kInOut),        QIR8_M(W, MdK, kOut),
+    QIR8_M(W, MdR, kOut),        QIR8_M(W, MdKMin, kOut),      QIR8_M(W, MdKMax, kOut),
+    QIR8_M(W, MdRMin, kOut),     QIR8_M(W, MdRMax, kOut),      QIR8_M(W, pairAux5, kOut),
+    QIR8_M(W, RzZ, kInOut),      QIR8_M(W, RzY, kInOut),       QIR8_M(W, YdrelT, kInOut),
+    QIR8_M(W, YRrelT, kInOut),   QIR8_M(W, b, kInOut),         QIR8_M(W, bcha, kInOut),
+    QIR8_M(W, YA, kInOut),       QIR8_M(W, swtAngle, kOut),    QIR8_M(W, tgrg, kIn),
+    QIR8_M(W, YB, kInOut),       QIR8_M(W, dB, kInOut),
+};
+const MemberField<W, int16_t> kWorkMemberShorts[] = {
+    QIR8_M(W, ToolProfileCode, kInOut), QIR8_M(W, AllowanceSeries, kInOut),
+    QIR8_M(W, ToleranceSeries, kInOut), QIR8_M(W, HelixHand, kInOut),
+    QIR8_M(W, ToolRow, kInOut),
+};
+const MemberField<W, int32_t> kWorkMemberInts[] = {
+    QIR8_M(W, z, kInOut), QIR8_M(W, Quality, kInOut), QIR8_M(W, k, kInOut),
+};
+const MemberField<W, std::string> kWorkMemberTexts[] = {
+    QIR8_M(W, ToolName, kInOut), QIR8_M(W, ToothCorrectionText, kInOut),
+};
+const MemberField<O, Real> kOperatingMemberReals[] = {
+    QIR8_M(O, rho, kInOut),  QIR8_M(O, E, kInOut),  QIR8_M(O, nue, kInOut),
+    QIR8_M(O, SigmaHlim, kInOut), QIR8_M(O, SigmaFE, kInOut), QIR8_M(O, HB, kInOut),
+    QIR8_M(O, T, kOut),      QIR8_M(O, n, kOut),    QIR8_M(O, e, kInOut),
+    QIR8_M(O, Np, kInOut),   QIR8_M(O, YNT, kInOut), QIR8_M(O, ZNT, kInOut),
+};
+const MemberField<O, int16_t> kOperatingMemberShorts[] = {
+    QIR8_M(O, MaterialClass, kInOut), QIR8_M(O, HeatTreatment, kInOut),
+    QIR8_M(O, MaterialRow, kInOut),
+};
+const MemberField<O, std::string> kOperatingMemberTexts[] = {
+    QIR8_M(O, MaterialName, kInOut),
+};
+
+const MeshField<W, Real> kWorkMeshReals[] = {
+    QIR8_M(W, a, kInOut),      QIR8_M(W, jtmin, kOut),    QIR8_M(W, jtmax, kOut),
+    QIR8_M(W, Ft, kOut),       QIR8_M(W, Fxw, kOut),      QIR8_M(W, Frw, kOut),
+    QIR8_M(W, Fnw, kOut),      QIR8_M(W, v, kOut),        QIR8_M(W, Ftw, kOut),
+    QIR8_M(W, Kv, kInOut),     QIR8_M(W, KHbeta, kInOut), QIR8_M(W, KFbeta, kInOut),
+    QIR8_M(W, KHalpha, kInOut), QIR8_M(W, KFalpha, kInOut), QIR8_M(W, ZH, kInOut),
+    QIR8_M(W, ZB, kInOut),     QIR8_M(W, ZD, kInOut),     QIR8_M(W, ZE, kInOut),
+    QIR8_M(W, Zeps, kInOut),   QIR8_M(W, Zbeta, kInOut),  QIR8_M(W, ZW, kInOut),
+    QIR8_M(W, ZL, kInOut),     QIR8_M(W, Zv, kInOut),     QIR8_M(W, ZR, kInOut),
+    QIR8_M(W, Ybeta, kInOut),  QIR8_M(W, fma, kInOut),    QIR8_M(W, Fmb, kOut),
+    QIR8_M(W, fsh, kInOut),    QIR8_M(W, ybeta, kOut),    QIR8_M(W, epsalpha, kOut),
+    QIR8_M(W, epsbeta, kOut),  QIR8_M(W, epsgamma, kOut), QIR8_M(W, galpha, kOut),
+    QIR8_M(W, nS, kOut),       QIR8_MD(W, alphawt, kOut), QIR8_M(W, beff, kOut),
+    QIR8_M(W, l1, kInOut),     QIR8_M(W, s1, kInOut),     QIR8_M(W, dsh, kInOut),
+    QIR8_M(W, YDT, kInOut),    QIR8_M(W, bctr, kIn),
+};
+const MeshField<W, int16_t> kWorkMeshShorts[] = {
+    QIR8_M(W, ContactPattern, kInOut), QIR8_M(W, BearingArrangement, kInOut),
+};
+const MeshField<W, std::string> kWorkMeshTexts[] = {
+    QIR8_M(W, CentreDistanceTolName, kIn),
+};
+// Load-spectrum results: stored only for a pair with a load spectrum.
+const MeshField<O, Real> kSpectrumResults[] = {
+    QIR8_M(O, KAFspectrum, kOut), QIR8_M(O, KAHspectrum, kOut), QIR8_M(O, Neq, kOut),
+    QIR8_M(O, TeqF, kOut),        QIR8_M(O, TeqH, kOut),        QIR8_M(O, T0F, kOut),
+    QIR8_M(O, T0H, kOut),         QIR8_M(O, TnF, kOut),         QIR8_M(O, TnH, kOut),
+    QIR8_M(O, T0Feq, kOut),       QIR8_M(O, T0Heq, kOut),       QIR8_M(O, TnFeq, kOut),
+    QIR8_M(O, TnHeq, kOut),       QIR8_M(O, Nsum, kOut),
+};
+
+#undef QIR8_M
+#undef QIR8_MD
+
+#define QIR8_P(Block, name, flow) {&qir1type::name##1, &qir1type::name##2, &Block::name, flow}
+const MeshPairField<W> kWorkMeshPairs[] = {
+    QIR8_P(W, zetaf, kOut), QIR8_P(W, zetaa, kOut), QIR8_P(W, YF, kInOut),
+    QIR8_P(W, YS, kInOut),  QIR8_P(W, dw, kOut),    QIR8_P(W, SigmaH, kOut),
+    QIR8_P(W, ck, kOut),    QIR8_P(W, YSg, kInOut),
+    {&qir1type::alFen1, &qir1type::alFen2, &W::alFen, kOut, true},
+    {&qir1type::bEffGear1, &qir1type::bEffGear2, &W::beffF, kOut},
+};
+const MeshPairField<O> kOperatingMeshPairs[] = {
+    QIR8_P(O, SH, kOut),
+    QIR8_P(O, SF, kOut),
+};
+#undef QIR8_P
+// clang-format on
+
+Real ToSet(Real value, bool degrees) { return degrees ? foundation::RadToDeg(value) : value; }
+
+template <class Block, class T, size_t N>
+void LoadMembers(const MemberField<Block, T> (&fields)[N], Block* block, const int32_t* members) {
+  for (const auto& f : fields) {
+    if (!(f.flow & kIn)) continue;
+    for (int g = 1; g <= 2; ++g) (block->*f.pair)[g] = (GearSet.*f.set)[members[g]];
+  }
+}
+
+template <class Block, class T, size_t N>
+void StoreMembers(const MemberField<Block, T> (&fields)[N], const Block& block,
+                  const int32_t* members) {
+  for (const auto& f : fields) {
+    if (!(f.flow & kOut)) continue;
+    for (int g = 1; g <= 2; ++g) {
+      if constexpr (std::is_same_v<T, Real>) {
+        (GearSet.*f.set)[members[g]] = ToSet((block.*f.pair)[g], f.degrees);
+      } else {
+        (GearSet.*f.set)[members[g]] = (block.*f.pair)[g];
+      }
+    }
+  }
+}
+
+template <class Block, class T, size_t N>
+void LoadMeshFields(const MeshField<Block, T> (&fields)[N], Block* block, int32_t mesh) {
+  for (const auto& f : fields) {
+    if (f.flow & kIn) block->*f.pair = (GearSet.*f.set)[mesh];
+  }
+}
+
+template <class Block, class T, size_t N>
+void StoreMeshFields(const MeshField<Block, T> (&fields)[N], const Block& block, int32_t mesh) {
+  for (const auto& f : fields) {
+    if (!(f.flow & kOut)) continue;
+    if constexpr (std::is_same_v<T, Real>) {
+      (GearSet.*f.set)[mesh] = ToSet(block.*f.pair, f.degrees);
+    } else {
+      (GearSet.*f.set)[mesh] = block.*f.pair;
+    }
+  }
+}
+
+// Entered result pairs are read in the mesh's orientation, so that a pair whose gear 1 is entry 2
+// of the orientation gets its own values (the store exchanges them back the same way).
+template <class Block, size_t N>
+void LoadMeshPairs(const MeshPairField<Block> (&fields)[N], Block* block, int32_t mesh,
+                   bool swapped) {
+  for (const auto& f : fields) {
+    if (!(f.flow & kIn)) continue;
+    (block->*f.pair)[1] = (GearSet.*(swapped ? f.set2 : f.set1))[mesh];
+    (block->*f.pair)[2] = (GearSet.*(swapped ? f.set1 : f.set2))[mesh];
+  }
+}
+
+template <class Block, size_t N>
+void StoreMeshPairs(const MeshPairField<Block> (&fields)[N], const Block& block, int32_t mesh) {
+  for (const auto& f : fields) {
+    if (!(f.flow & kOut)) continue;
+    (GearSet.*f.set1)[mesh] = ToSet((block.*f.pair)[1], f.degrees);
+    (GearSet.*f.set2)[mesh] = ToSet((block.*f.pair)[2], f.degrees);
+  }
+}
+
+template <class Block, size_t N>
+void SwapMeshPairs(const MeshPairField<Block> (&fields)[N], int32_t mesh) {
+  for (const auto& f : fields) std::swap((GearSet.*f.set1)[mesh], (GearSet.*f.set2)[mesh]);
+}
+
+// Entry 1 of each mesh's result orientation: Si, Pi, Pe, Pe.
+constexpr int32_t kOrientationFirst[5] = {0, kMemberSi, kMemberPi, kMemberPe, kMemberPe};
+
+bool ArgumentsValid(int32_t member1, int32_t member2, int32_t mesh) {
+  return member1 >= 1 && member1 <= 5 && member2 >= 1 && member2 <= 5 && mesh >= 1 && mesh <= 4;
+}
+
+// Speed, torque and power of gear 1 of the mesh from the set kinematics (speeds relative to C).
+void LoadOperatingData(int32_t gear1, int32_t mesh) {
+  const GearSetDataRecord& s = GearSetData;
+  PairOperatingRecord& o = PairOperatingData;
+  const auto& z = GearSet.z;
+  const Real q = PairWorkData.PlanetCount;
+  const Real K = s.Kgamma;
+  const char* kDiv = "Error  : mesh load";
+  auto perPlanet = [&](Real value) { return std::fabs(GuardedQuotient(kDiv, value, q) * K); };
+  auto ratio = [&](int num, int den) {
+    return GuardedQuotient(kDiv, static_cast<Real>(z[num]), static_cast<Real>(z[den]));
+  };
+  Real n1 = 0;
+  Real T1 = 0;
+  switch (mesh) {
+    case kMeshSiPi:
+      if (gear1 == kMemberSi) {
+        n1 = std::fabs(ratio(kMemberPi, kMemberSi) * s.nPiC);
+        T1 = perPlanet(s.Tshaft[kShaftSi]);
+      } else {
+        n1 = std::fabs(s.nPiC);
+        T1 = perPlanet(ratio(kMemberPi, kMemberSi) * s.Tshaft[kShaftSi]);
+      }
+      o.P = perPlanet(s.InnerStage.PW);
+      break;
+    case kMeshPiPe:
+      if (gear1 == kMemberPi) {
+        n1 = std::fabs(ratio(kMemberPe, kMemberPi) * s.nPeC);
+        T1 = perPlanet(ratio(kMemberPi, kMemberSi) * s.Tshaft[kShaftSi]);
+      } else {
+        n1 = std::fabs(s.nPeC);
+        T1 = perPlanet(ratio(kMemberPe, kMemberH) * s.InnerStage.T[kStageRing]);
+      }
+      o.P = perPlanet(s.InnerStage.PW);
+      break;
+    case kMeshPeH:
+      n1 = std::fabs(s.nPeC);
+      T1 = perPlanet(ratio(kMemberPe, kMemberH) * s.Tshaft[kShaftH]);
+      o.P = perPlanet(s.InnerStage.PW + s.OuterStage.PW);
+      break;
+    default:  // Se-Pe
+      if (gear1 == kMemberSe) {
+        n1 = std::fabs(ratio(kMemberPe, kMemberSe) * s.nPeC);
+        T1 = perPlanet(s.Tshaft[kShaftSe]);
+      } else {
+        n1 = std::fabs(s.nPeC);
+        T1 = perPlanet(ratio(kMemberPe, kMemberSe) * s.Tshaft[kShaftSe]);
+      }
+      o.P = perPlanet(s.OuterStage.PW);
+      break;
+  }
+  o.n[1] = n1;
+  o.T[1] = T1;
+}
+
+// The set's load spectrum, its torques scaled from the set's nominal torque TIn to the torque of
+// gear 1 of the pair.
+void LoadSpectrumIntoPair() {
+  PairOperatingRecord& o = PairOperatingData;
+  if (!(o.LoadSpectrumCount > 0 && o.n[1] > 0)) return;
+  o.T[1] = std::fabs(o.P * 30000 / foundation::kPi / o.n[1]);
+  if (GearSetData.TIn == 0) {
+    foundation::AddCalcMessage("Error  : load spectrum: T in = 0 !");
+  }
+  const Real scale = std::fabs(GuardedQuotient("", o.T[1], GearSetData.TIn));
+  const int32_t count = std::min<int32_t>(o.LoadSpectrumCount, kLoadSpectrumSize - 1);
+  for (int32_t i = 1; i <= count; ++i) {
+    o.LoadSpectrumItems[i].N = GearSetData.StoredLoadSpectrum[i].N;
+    o.LoadSpectrumItems[i].T = scale * GearSetData.StoredLoadSpectrum[i].T;
+  }
+}
+
+}  // namespace
+
+void LoadMeshData(int32_t member1, int32_t member2, int32_t mesh) {
+  if (!ArgumentsValid(member1, member2, mesh)) return;
+  const int32_t members[3] = {0, member1, member2};
+  PairWorkRecord& w = PairWorkData;
+  PairOperatingRecord& o = PairOperatingData;
+
+  LoadMembers(kWorkMemberReals, &w, members);
+  LoadMembers(kWorkMemberShorts, &w, members);
+  LoadMembers(kWorkMemberInts, &w, members);
+  LoadMembers(kWorkMemberTexts, &w, members);
+  LoadMembers(kOperatingMemberReals, &o, members);
+  LoadMembers(kOperatingMemberShorts, &o, members);
+  LoadMembers(kOperatingMemberTexts, &o, members);
+  for (int g = 1; g <= 2; ++g) {
+    PairDrawingTexts.znr[g] = GearSet.znr[members[g]];
+    PairDrawingTexts.zname[g] = GearSet.zname[members[g]];
+    PairDrawingTexts.extzname[g] = GearSet.extzname[members[g]];
+    w.DiameterInputMode[g] = 2;
+  }
+
+  LoadMeshFields(kWorkMeshReals, &w, mesh);
+  LoadMeshFields(kWorkMeshShorts, &w, mesh);
+  LoadMeshFields(kWorkMeshTexts, &w, mesh);
+  const bool swapped = member1 != kOrientationFirst[mesh];
+  LoadMeshPairs(kWorkMeshPairs, &w, mesh, swapped);
+  LoadMeshPairs(kOperatingMeshPairs, &o, mesh, swapped);
+
+  LoadOperatingData(member1, mesh);
+  LoadSpectrumIntoPair();
+}
+
+void StoreMeshData(int32_t member1, int32_t member2, int32_t mesh) {
+  if (!ArgumentsValid(member1, member2, mesh)) return;
+  const int32_t members[3] = {0, member1, member2};
+  const PairWorkRecord& w = PairWorkData;
+  const PairOperatingRecord& o = PairOperatingData;
+
+  StoreMembers(kWorkMemberReals, w, members);
+  StoreMembers(kWorkMemberShorts, w, members);
+  StoreMembers(kWorkMemberInts, w, members);
+  StoreMembers(kWorkMemberTexts, w, members);
+  StoreMembers(kOperatingMemberReals, o, members);
+  StoreMembers(kOperatingMemberShorts, o, members);
+  StoreMembers(kOperatingMemberTexts, o, members);
+
+  StoreMeshFields(kWorkMeshReals, w, mesh);
+  StoreMeshFields(kWorkMeshShorts, w, mesh);
+  StoreMeshFields(kWorkMeshTexts, w, mesh);
+  StoreMeshPairs(kWorkMeshPairs, w, mesh);
+  StoreMeshPairs(kOperatingMeshPairs, o, mesh);
+
+  if (o.LoadSpectrumCount > 0) StoreMeshFields(kSpectrumResults, o, mesh);
+}
+
+void SwapMeshResults(int32_t mesh) {
+  if (mesh < 1 || mesh > 4) return;
+  SwapMeshPairs(kWorkMeshPairs, mesh);
+  SwapMeshPairs(kOperatingMeshPairs, mesh);
+}
+
+void LoadMesh(int32_t mesh) {
+  if (mesh < 1 || mesh > 4) return;
+  LoadMeshData(MeshMemberIndex(mesh, 1), MeshMemberIndex(mesh, 2), mesh);
+}
+
+void StoreMesh(int32_t mesh) {
+  if (mesh < 1 || mesh > 4) return;
+  const int32_t gear1 = MeshMemberIndex(mesh, 1);
+  StoreMeshData(gear1, MeshMemberIndex(mesh, 2), mesh);
+  if (gear1 != kOrientationFirst[mesh]) SwapMeshResults(mesh);
+  PairOperatingData.GearName1 = MeshMemberName(mesh, 1);
+  PairOperatingData.GearName2 = MeshMemberName(mesh, 2);
+}
+
+void LoadMeshSiPi() { LoadMesh(kMeshSiPi); }
+void LoadMeshPiPe() { LoadMesh(kMeshPiPe); }
+void LoadMeshPeH() { LoadMesh(kMeshPeH); }
+void LoadMeshSePe() { LoadMesh(kMeshSePe); }
+void StoreMeshSiPi() { StoreMesh(kMeshSiPi); }
+void StoreMeshPiPe() { StoreMesh(kMeshPiPe); }
+void StoreMeshPeH() { StoreMesh(kMeshPeH); }
+void StoreMeshSePe() { StoreMesh(kMeshSePe); }
+
+}  // namespace qir8::kernel

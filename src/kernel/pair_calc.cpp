@@ -1,0 +1,132 @@
+#include "kernel/pair_calc.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "foundation/calc_messages.h"
+#include "foundation/number_text.h"
+#include "foundation/numeric.h"
+#include "kernel/drawing_values.h"
+#include "kernel/gear_body.h"
+#include "kernel/gear_records.h"
+#include "kernel/kernel_util.h"
+#include "kernel/pair_geometry.h"
+#include "kernel/stages.h"
+
+namespace qir8::kernel {
+
+using foundation::AddCalcMessage;
+using foundation::kPi;
+
+void CheckPairInput() {
+  if (FatalSet()) {
+    AddCalcMessage("Fatal  : Unit0");
+    return;
+  }
+  PairWorkRecord& w = PairWorkData;
+  if (w.alpha < 5 || w.alpha > 45) {
+    Fatal("Fatal  : alpha !");
+    return;
+  }
+  if (std::fabs(w.beta) > 45) AddCalcMessage("Fatal  : beta > 45!");
+  if (w.mn <= 0) {
+    Fatal("Fatal  : mn <= 0!");
+    return;
+  }
+  if (w.beff <= 0) {
+    Fatal("Fatal  : b <= 0!");
+    return;
+  }
+  for (int i = 1; i <= 2; ++i) {
+    if (std::abs(w.z[i]) < 2) {
+      Fatal("Fatal  : z" + foundation::IntStr(i) + " < 2!");
+      return;
+    }
+  }
+  if (std::abs(w.z[2]) < std::abs(w.z[1])) AddCalcMessage("Error  : z2 < z1 !");
+  if (w.z[1] < 0) AddCalcMessage("Error  : z1 < 0 !");
+  for (int i = 1; i <= 2; ++i) {
+    if (w.b[i] <= 0) w.b[i] = w.beff;
+  }
+  for (int i = 1; i <= 2; ++i) {
+    if (w.alkP0[i] == 0) w.alkP0[i] = w.alpha;
+    if (w.alkP0[i] == w.alpha) {
+      w.ChamferFlag[i] = 0;
+      w.hFfP0mn[i] = w.hfP0mn[i];
+    } else {
+      w.ChamferFlag[i] = 1;
+    }
+  }
+  w.alphaNRad = w.alpha * kPi / 180;
+  w.betaRad = w.beta * kPi / 180;
+  w.Pn = 25.4L / w.mn;
+  switch (w.HelixHand[1]) {
+    case 1:
+      w.HelixHand[2] = w.z[2] < 0 ? 1 : 2;
+      break;
+    case 2:
+      w.HelixHand[2] = w.z[2] < 0 ? 2 : 1;
+      break;
+    case 3:
+      w.HelixHand[2] = 3;
+      break;
+    default:
+      break;
+  }
+  const Real cb = std::cos(w.betaRad);
+  w.mt = w.mn / cb;
+  for (int i = 1; i <= 2; ++i) w.d[i] = w.z[i] * w.mt;
+  w.alphat = std::atan(std::tan(w.alphaNRad) / cb);
+  const Real sn = std::sin(w.alphaNRad);
+  w.zg = 2 / (sn * sn);
+  w.zgPrac = 5.0L / 6.0L * w.zg;
+  const Real cb3 = cb * cb * cb;
+  w.xmin[1] = (w.zgPrac - w.z[1] / cb3) / w.zg;
+  w.xmin[2] = w.z[2] < 0 ? 0 : (w.zgPrac - w.z[2] / cb3) / w.zg;
+  if (w.z[2] < 0 && w.dB[2] > 0) w.dB[2] = -w.dB[2];
+}
+
+void CalcPairGeometry() {
+  // The overlap ratio and the checks use the effective face width of this pair, not the one the
+  // previously calculated pair left behind.
+  CalcEffectiveFaceWidth();
+  CheckPairInput();
+  if (FatalSet()) return;
+  CalcWorkingPressureAngle();
+  if (FatalSet()) return;
+  CalcThicknessAllowances();
+  if (FatalSet() || AbortSet()) return;
+  ApplyDiameterInputModes();
+  if (FatalSet()) return;
+  CalcPairDiameters();
+  if (FatalSet()) return;
+  CalcQualityTolerances();
+  if (FatalSet()) return;
+  CalcRootRegionValues();
+  CheckPairGeometry();
+  CalcDrawingValues();
+}
+
+void CalcGearPair() {
+  foundation::ProgramState.AbortFlag = 0;
+  foundation::ResetCalcMessages();
+  CalcPairGeometry();
+  if (FatalSet()) return;
+  CalcPairStrength();
+  if (FatalSet()) return;
+  PairOperatingRecord& o = PairOperatingData;
+  if (!(o.LoadSpectrumCount > 0 && o.T[1] != 0)) return;
+  const Real TpermRoot = PermissibleTorque(1);
+  const Real TpermFlank = PermissibleTorque(2);
+  EvalLoadSpectrum(TpermRoot, TpermFlank);
+  if (FatalSet()) return;
+  if (!AbortSet()) foundation::ResetCalcMessages();
+  if (o.KAFromSpectrum == 1) {
+    o.KAF = o.KAFspectrum;
+    o.KAH = o.KAHspectrum;
+  }
+  CalcPairGeometry();
+  CalcPairStrength();
+}
+
+}  // namespace qir8::kernel

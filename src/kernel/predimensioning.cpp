@@ -1,0 +1,139 @@
+#include "kernel/predimensioning.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "foundation/numeric.h"
+#include "foundation/program_state.h"
+#include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
+#include "kernel/measuring_sizes.h"
+#include "kernel/mesh_naming.h"
+#include "kernel/mesh_transfer.h"
+#include "kernel/pair_calc.h"
+#include "kernel/standard_tables.h"
+
+namespace qir8::kernel {
+
+namespace fd = qir8::foundation;
+
+namespace {
+
+int32_t RoundToInt(Real x) { return static_cast<int32_t>(std::nearbyint(x)); }
+
+}  // namespace
+
+Real EstimateModule(Real t, Real u, Real a) {
+  if (a == 0) return 0;
+  return std::sqrt(std::fabs(t * 1000 * (u + 1) * 6 / (a * 11250)));
+}
+
+void PreDimClearanceDefaults() {
+  const Real mn = PairWorkData.mn;
+  for (int m = 1; m <= 3; ++m) {
+    GearSet.ck1[m] = 0.12L * mn;
+    GearSet.ck2[m] = 0.12L * mn;
+  }
+  for (int k = 1; k <= 5; ++k) {
+    GearSet.kmn[k] = 0;
+    GearSet.MemberInputMode[k] = 2;
+  }
+}
+
+void PreDimMeasuringSizes() {
+  fd::ProgramState.FatalFlag = 0;
+  struct MeshCalls {
+    void (*load)();
+    void (*store)();
+  };
+  const MeshCalls meshes[] = {{LoadMeshSiPi, StoreMeshSiPi}, {LoadMeshPeH, StoreMeshPeH}, {LoadMeshSePe, StoreMeshSePe}};
+  for (const MeshCalls& m : meshes) {
+    m.load();
+    CalcPairGeometry();
+    auto& w = PairWorkData;
+    for (int g = 1; g <= 2; ++g) {
+      w.k[g] = CalcTeethSpanned(w.z[g], w.betaRad, w.alphaNRad, w.xemin[g], w.mn);
+      w.Dm[g] = CalcBallDiameter(w.z[g], w.betaRad, w.alphaNRad, w.xemin[g], w.mn);
+    }
+    m.store();
+  }
+}
+
+void PreDimensionSet() {
+  auto& s = GearSetData;
+  auto& g = GearSet;
+  auto& w = PairWorkData;
+  auto& o = PairOperatingData;
+  // 1. Drive: large sun in, ring out, carrier held, small sun free.
+  w.PlanetCount = 3;
+  const int32_t q = w.PlanetCount;
+  s.DriveIn = 4;
+  s.DriveOut = 3;
+  s.DriveControlled = 2;
+  s.DriveFree = 1;
+  s.nControlled = 0;
+  // 2.
+  if (s.nIn != 0) s.TIn = s.PIn * 1000 / (2 * fd::kPi * s.nIn / 60);
+  // 3.-5. Tooth counts from the stationary ratios and the assembly conditions.
+  const Real zH = std::abs(g.z[4]);
+  if (s.OuterStage.i0 != 0) {
+    const Real sOuter = g.z[4] / s.OuterStage.i0;
+    g.z[5] = RoundToInt(std::nearbyint((zH + sOuter) / q) * q - zH);
+  }
+  if (s.InnerStage.i0 != 0) {
+    const Real sInner = zH / s.InnerStage.i0;
+    g.z[1] = RoundToInt(zH - std::nearbyint((zH - sInner) / q) * q);
+  }
+  g.z[3] = RoundToInt((zH - g.z[5]) / 2);
+  g.z[2] = RoundToInt((zH - g.z[1]) / 2.5L);
+  // 6., 7.
+  w.alpha = 20;
+  w.alphaNRad = fd::DegToRad(20);
+  w.beta = 0;
+  w.betaRad = 0;
+  for (int k = 1; k <= 5; ++k) g.MaterialClass[k] = 1;
+  // 8. Power per planet path.
+  o.P = s.PIn / q * s.Kgamma;
+  // 9. Tooth ratio of the mesh Se-Pe, z[3]/z[5], which with the negative outer stationary ratio
+  // is |i0 + 1|/2; a ratio that leaves no planet falls back to 1.
+  w.u = std::fabs(s.OuterStage.i0 + 1) / 2;
+  if (w.u <= 0) w.u = 1;
+  // 10., 11. Large sun relative to the carrier, torque per planet path.
+  const Real nPeC = g.z[3] == 0 ? Real{0} : (s.nShaft[4] - s.nShaft[2]) * g.z[5] / g.z[3];
+  s.nPeC = nPeC;
+  o.n[1] = std::fabs(nPeC) * w.u;
+  o.T[1] = o.n[1] == 0 ? Real{0} : o.P * 60000 / (2 * fd::kPi * o.n[1]);
+  // 12., 13. Diameter of a solid shaft at 150 N/mm², a quarter larger, then ten estimate passes.
+  w.d[1] = 1.25L * fd::PowerChecked("predim", o.T[1] * 32 * 1000 / (300 * fd::kPi), 1.0L / 3);
+  for (int pass = 0; pass < 10; ++pass) {
+    w.d[2] = w.u * w.d[1];
+    w.a = (w.d[1] + w.d[2]) / 2;
+    w.mn = EstimateModule(o.T[1], w.u, w.a);
+    w.d[1] = w.mn == 0 ? Real{0} : 0.4L * std::sqrt(std::fabs(o.T[1] * 2000 / (15 * w.mn) * (w.u + 1) / w.u));
+  }
+  // 14. The next standard module upwards.
+  w.mn = StandardModuleStep(1, g.z[1] == 0 ? w.d[1] : w.d[1] / g.z[1]);
+  w.mt = w.mn / std::cos(w.betaRad);
+  // 15.-17. Widths, clearances, profile shifts and load data.
+  for (int k = 1; k <= 5; ++k) {
+    g.b[k] = DefaultFaceWidth(k, w.mn);
+    g.bcha[k] = 0;
+  }
+  for (int m = 1; m <= 4; ++m) g.bctr[m] = 0;
+  PreDimClearanceDefaults();
+  const Real shifts[6] = {0, 0.5L, 0.5L, 0.5L, 0, 0};
+  const Real alternations[6] = {0, 0, 2, 2, 0, 0};
+  const Real contacts[6] = {0, static_cast<Real>(q), 2, 2, static_cast<Real>(q), static_cast<Real>(q)};
+  for (int k = 1; k <= 5; ++k) {
+    g.x[k] = shifts[k];
+    g.Np[k] = alternations[k];
+    g.e[k] = contacts[k];
+  }
+  // 18.-20.
+  PreDimMeasuringSizes();
+  CalcGearSet();
+  g.di[4] = DefaultRimInnerDiameter(4);
+  g.dB[4] = g.di[4];
+}
+
+}  // namespace qir8::kernel

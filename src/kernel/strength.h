@@ -1,0 +1,61 @@
+// Load capacity of the current pair (PairWorkData, PairOperatingData): the strength driver, the
+// influence factors by DIN 3990 (methods 1 and 2) and by ISO 6336 (method 4), and the factor
+// functions they are built from. Stresses in N/mm², forces in N, lengths in mm, deviations in µm.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/numeric.h"
+
+namespace qir8::kernel {
+
+using foundation::Real;
+
+// Forces, stresses, safeties SH and SF and lives of both gears. Repeatable: a second call on
+// unchanged records gives the same results and messages.
+void CalcPairStrength();
+
+// Influence factors of the current pair. Each returns false when it stopped before every factor
+// was formed (a fatal input, no tooth depth, no contact ratio); the driver then rates nothing.
+bool CalcStrengthFactorsDin();
+bool CalcStrengthFactorsIso();
+
+// --- factor functions of the DIN 3990 calculation
+Real RunningInAllowanceKv(int heatTreatment, int materialClass, Real deviation, Real v, Real sigmaHlim);
+Real RunningInAllowanceBeta(int materialClass, int heatTreatment, Real sigmaHlim);  // reads Fbetax, v
+Real RunningInAllowanceAlpha(int materialClass, int heatTreatment, Real deviation, Real v, Real sigmaHlim);
+Real TipReliefByRunningIn(Real sigmaHlim);
+Real WorkHardeningFactor(Real hb);
+Real SizeFactorZX(int heatTreatment, Real mn);
+Real SizeFactorYX(int heatTreatment, int materialClass, Real mn);
+
+struct ToothFormResult {
+  Real sFn = 0, rhoF = 0, hFe = 0, alFen = 0, YF = 0, YS = 0, qs = 0;
+  bool complete = true;  // false when the bending moment arm could not be formed
+};
+// Tooth form factors of one gear by method B. rhofP is the tool tip radius, hfP the tool addendum
+// (dedendum of the generated tooth), prP0 the protuberance; angles in radians.
+ToothFormResult ToothFormFactorsDin(Real daNom, Real dFamax, Real d, Real df, Real zn, int32_t z,
+                                    Real xeF, Real rhofP, Real hfP, Real prP0, Real mn, Real alphan,
+                                    Real beta, Real betab, Real epsalpha);
+
+// --- factor functions of the ISO 6336 calculation
+// Dynamic factor by method B; fpbEff and ffEff already reduced by the running-in allowance.
+Real DynamicFactorIso(int32_t quality, Real fpbEff, Real ffEff, Real ca, Real cPrime, Real ka,
+                      Real beff, Real ft, Real epsgamma, Real ns, Real n);
+// Lower end of the main resonance range.
+Real ResonanceLowerEndIso(Real ka, Real ft, Real beff);
+// Single pair tooth contact factor from the M value of a gear: spur pairs M itself, helical
+// pairs reduced towards 1 by the overlap ratio; never below 1, at most 10. *covered is false for
+// a contact ratio of 1 or less.
+Real SingleContactFactorIso(Real m, Real betaRad, Real epsalpha, Real epsbeta, bool* covered);
+Real RimThicknessFactorIso(int32_t z, Real mn, Real h, Real di, Real df);
+Real DeepToothFactorIso(int32_t quality, Real epsalpha);
+Real NotchSensitivityIso(int materialClass, int heatTreatment, Real* rhoPrime, Real qs, Real sigmaFE);
+Real SurfaceFactorIso(int materialClass, int heatTreatment, Real rzY);
+Real SizeFactorYXIso(int materialClass, int heatTreatment, Real mn);
+Real AlternatingLoadFactorIso(Real np);
+ToothFormResult ToothFormFactorsIso(int32_t z, Real xeF, Real hfP, Real rhofP, Real prP0, Real da,
+                                    Real d, Real mn, Real alphan, Real beta, Real epsalpha, int32_t z0);
+
+}  // namespace qir8::kernel

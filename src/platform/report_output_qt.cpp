@@ -1,0 +1,127 @@
+#include "platform/report_output_qt.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <algorithm>
+
+#include "foundation/codepage.h"
+#include "foundation/data_file.h"
+#include "foundation/generic_dialogs.h"
+#include "foundation/program_state.h"
+
+namespace qir8::platform {
+
+using foundation::ProgramState;
+
+namespace {
+
+QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QFont PrinterFont(const reports::ReportFont& font) {
+  QFont f(Utf8(font.name));
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
+  f.setPointSize(font.size > 0 ? font.size : 10);
+  const reports::FontStyle style = reports::NumberToFontStyle(font.style, reports::FontStyle{});
+  f.setBold(style.bold);
+  f.setItalic(style.italic);
+  f.setUnderline(style.underline);
+  f.setStrikeOut(style.strikeOut);
+  return f;
+}
+
+std::string PdfBeside(const std::string& reportFile) {
+  QFileInfo info(Utf8(reportFile));
+  return (info.path() + "/" + info.completeBaseName() + ".pdf").toStdString();
+}
+
+}  // namespace
+
+bool RenderReportPages(QPrinter* printer, const std::vector<reports::ReportPage>& pages, int32_t from,
+                       int32_t to, const reports::ReportFont& font, int32_t linesPerPage) {
+  const std::vector<reports::ReportPage> chosen = reports::SelectReportPages(pages, from, to);
+  QPainter painter;
+  if (!painter.begin(printer)) return false;
+  painter.setFont(PrinterFont(font));
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  const qreal pageHeight = printer->pageLayout().paintRectPixels(printer->resolution()).height();
+  const qreal lineHeight = pageHeight / std::max<int32_t>(linesPerPage > 0 ? linesPerPage : 66, 1);
+  bool first = true;
+  for (const reports::ReportPage& page : chosen) {
+    if (!first) printer->newPage();
+    first = false;
+    qreal y = 0;
+    for (const std::string& line : page) {
+      painter.drawText(QPointF(0, y + metrics.ascent()), Utf8(foundation::ToScreenText(line)));
+      y += lineHeight;
+    }
+  }
+  painter.end();
+  return true;
+}
+
+std::string PrintTextFile(const std::string& path, const PrintOptions& options) {
+  std::vector<reports::ReportPage> pages;
+  if (!reports::ReadReportPages(path, &pages)) {
+    foundation::ShowNoticeBox(path + " not found !");
+    return "";
+  }
+  if (ProgramState.AbortFlag) return "";
+  const int32_t count = static_cast<int32_t>(pages.size());
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(Utf8(ProgramState.CurrentFileName));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  std::string pdf;
+  if (options.forcePdf || QPrinterInfo::availablePrinters().isEmpty()) {
+    pdf = options.pdfPath.empty() ? PdfBeside(path) : options.pdfPath;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Utf8(pdf));
+  }
+  int32_t from = 1, to = count;
+  if (options.choose && !options.choose(&printer, count, &from, &to)) return "";
+  if (!RenderReportPages(&printer, pages, from, to, options.font, ProgramState.LinesPerPage)) {
+    foundation::ShowErrorIfEnabled("printer error");
+    return "";
+  }
+  return pdf;
+}
+
+bool StartProgramDetached(const std::string& program, const std::string& file) {
+  QString path = Utf8(program);
+  if (path.isEmpty()) return false;
+  if (!path.contains('/')) {
+    path = QStandardPaths::findExecutable(path);
+    if (path.isEmpty()) return false;
+  } else {
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isExecutable()) return false;
+  }
+  return QProcess::startDetached(path, QStringList{Utf8(file)});
+}
+
+void QtReportHandoff::ShowReport(const std::string& viewerFile, const std::string& reportFile) {
+  if (viewer) {
+    viewer(viewerFile, reportFile);
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(Utf8(viewerFile)));
+}
+
+void QtReportHandoff::PrintReport(const std::string& reportFile) { PrintTextFile(reportFile, printOptions); }
+
+bool QtReportHandoff::OpenWithProgram(const std::string& program, const std::string& file) {
+  return StartProgramDetached(program, file);
+}
+
+}  // namespace qir8::platform

@@ -1,0 +1,942 @@
+#include "reports/report_engine.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "foundation/calc_messages.h"
+#include "foundation/codepage.h"
+#include "foundation/data_file.h"
+#include "foundation/generic_dialogs.h"
+#include "foundation/number_text.h"
+#include "foundation/program_state.h"
+#include "foundation/text_helpers.h"
+
+namespace qir8::reports {
+
+using foundation::AddBackslash;
+using foundation::CalcMessageList;
+using foundation::OverwriteAt;
+using foundation::ProgramState;
+using foundation::WinConfig;
+
+kopfRec ReportHeader;
+ReportStateRecord ReportState;
+
+namespace {
+
+constexpr const char* kSuppressed = "$!$";
+constexpr int kLineWidth = 70;
+constexpr const char* kHtmlTable = "<table class=\"b2\">";
+
+// Column-stop indices.
+constexpr int kStopSymbol = 1, kStopUnit = 2, kStopValue1 = 3, kStopValue2 = 4, kStopSingle = 5,
+              kStopValue3 = 6, kStopValue4 = 7, kStopValue5 = 8;
+
+class SilentHandoff : public ReportHandoff {
+ public:
+  void ShowReport(const std::string&, const std::string&) override {}
+  void PrintReport(const std::string&) override {}
+  bool OpenWithProgram(const std::string&, const std::string&) override { return false; }
+};
+
+SilentHandoff g_silent;
+ReportHandoff* g_handoff = nullptr;
+
+uint16_t LineStyle() { return ProgramState.PrintRuleMode; }
+int32_t LinesPerPage() { return ProgramState.LinesPerPage > 0 ? ProgramState.LinesPerPage : 66; }
+bool HeaderModeFirstOnly() { return WinConfig.HeaderMode == 2; }
+
+void UseStandardColumnStops() {
+  auto& s = ReportState.stops;
+  s[kStopSymbol] = 35;
+  s[kStopUnit] = 44;
+  s[kStopValue1] = 51;
+  s[kStopValue2] = 62;
+  s[kStopSingle] = 56;
+}
+
+void UseFiveValueColumnStops() {
+  auto& s = ReportState.stops;
+  s[kStopSymbol] = 30;
+  s[kStopUnit] = 37;
+  s[kStopValue1] = 40;
+  s[kStopValue2] = 46;
+  s[kStopValue3] = 52;
+  s[kStopValue4] = 58;
+  s[kStopValue5] = 64;
+  s[kStopSingle] = 52;
+}
+
+std::string Repeat(char c, int n) { return std::string(static_cast<size_t>(n), c); }
+
+std::string FramedLine(char left, char fill, char right) {
+  return std::string(1, left) + Repeat(fill, kLineWidth - 2) + std::string(1, right);
+}
+
+bool IsRule(const std::string& s) {
+  return s == ReportThinRule() || s == ReportDoubleRule() || s == kSuppressed;
+}
+
+// Writes a line already in the file's code page (HTML: converted and escaped).
+void WriteRawLine(const std::string& s) { foundation::WriteDataLine(s); }
+
+void CloseHtmlTable() {
+  if (ReportState.htmlTableOpen) {
+    WriteRawLine("</table>");
+    ReportState.htmlTableOpen = 0;
+  }
+}
+
+void OpenHtmlTable() {
+  if (!ReportState.htmlTableOpen) {
+    WriteRawLine(kHtmlTable);
+    ReportState.htmlTableOpen = 1;
+  }
+}
+
+std::string SideLine() {
+  std::string line(kLineWidth, ' ');
+  line[0] = ReportFrameSideChar();
+  line[kLineWidth - 1] = ReportFrameSideChar();
+  return line;
+}
+
+void ReportColumnHeads() {
+  const uint16_t device = ReportState.device;
+  if (IsHtmlDevice(device)) {
+    CloseHtmlTable();
+    OpenHtmlTable();
+    std::string row = "<tr><th>" + HtmlText(ReportHeader.head[1]) + "</th>";
+    const int last = ReportState.fiveValueLayout ? 8 : 5;
+    for (int k = 2; k <= last; ++k) row += "<th>" + HtmlText(ReportHeader.head[k]) + "</th>";
+    WriteRawLine(row + "</tr>");
+    return;
+  }
+  if (!IsTextDevice(device)) return;
+  std::string line = SideLine();
+  OverwriteAt(ReportHeader.head[1], &line, 3);
+  OverwriteAt(ReportHeader.head[2], &line, ReportState.stops[kStopSymbol]);
+  OverwriteAt(ReportHeader.head[3], &line, ReportState.stops[kStopUnit]);
+  if (ReportState.fiveValueLayout) {
+    const int columns[] = {43, 49, 55, 61, 67};
+    for (int k = 0; k < 5; ++k) OverwriteAt(ReportHeader.head[4 + k], &line, columns[k]);
+  } else {
+    OverwriteAt(ReportHeader.head[4], &line, ReportState.stops[kStopValue1]);
+    OverwriteAt(ReportHeader.head[5], &line, ReportState.stops[kStopValue2]);
+  }
+  ReportLine(line);
+  ReportLine(ReportFrameBottom());
+  ReportLine("");
+}
+
+std::string FileNameWithoutBlanks() { return foundation::WithoutBlanks(ReportState.reportFileName); }
+
+// Text of a comment: no "--" and no ">" so that the comment cannot end early.
+std::string CommentSafe(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '>') continue;
+    if (c == '-' && !out.empty() && out.back() == '-') continue;
+    out += c;
+  }
+  if (!out.empty() && out.back() == '-') out.pop_back();
+  return out;
+}
+
+// The header block of a part. The document head is written once per file: a later part (whose
+// ReportSetHeader restarted the page count) repeats only the comment and the header lines, so the
+// file stays one well-formed document.
+void HtmlFirstPage() {
+  if (ReportState.htmlDocumentOpen) {
+    CloseHtmlTable();
+    WriteRawLine("<!-- " + CommentSafe(foundation::ToScreenText(FileNameWithoutBlanks())) + " -->");
+    WriteRawLine("<hr>");
+    WriteRawLine("<hr>");
+    for (int k = 1; k <= 4; ++k) WriteRawLine("<h5>" + HtmlText(ReportHeader.line[k]) + "</h5>");
+    WriteRawLine("<hr>");
+    return;
+  }
+  ReportState.htmlDocumentOpen = 1;
+  WriteRawLine("<!DOCTYPE html>");
+  WriteRawLine("<!-- " + CommentSafe(foundation::ToScreenText(FileNameWithoutBlanks())) + " -->");
+  WriteRawLine("<html lang=\"en\">");
+  WriteRawLine("<head>");
+  WriteRawLine("<meta charset=\"utf-8\">");
+  WriteRawLine("<title>" + HtmlText(ProgramState.ProgramTitle + " V" + ProgramState.ProgramVersion) +
+               "</title>");
+  WriteRawLine(
+      "<style>body{background-color:#c0c0c0}table{width:100%;border-collapse:collapse}"
+      "table.b2 td,table.b2 th{border:2px solid #808080}"
+      "table.b1 td,table.b1 th{border:1px solid #808080}"
+      "th{font-weight:normal;text-align:center}td.r{text-align:right}</style>");
+  WriteRawLine("</head>");
+  WriteRawLine("<body>");
+  WriteRawLine("<hr>");
+  WriteRawLine("<hr>");
+  for (int k = 1; k <= 4; ++k) WriteRawLine("<h5>" + HtmlText(ReportHeader.line[k]) + "</h5>");
+  WriteRawLine("<hr>");
+}
+
+// The page text of header line A: "pg." + number, or "pg." + number + "/" + count.
+void PlacePageText(std::string* line, int32_t pageNumber) {
+  if (HeaderModeFirstOnly()) return;
+  if (ReportHeader.pageCount == 0) {
+    OverwriteAt("pg." + foundation::IntStrRight(pageNumber, 2), line, 64);
+  } else {
+    OverwriteAt("pg." + foundation::IntStrRight(pageNumber, 2) + "/" +
+                    foundation::IntStrRight(ReportHeader.pageCount, 2),
+                line, 60);
+  }
+}
+
+std::string ProjectNameLine() {
+  foundation::TrimInPlace(&ProgramState.CurrentFileName);
+  const std::string& name = ProgramState.CurrentFileName;
+  if (ProgramState.PathInFileName) return name;
+  if (ProgramState.DataDir.size() + name.size() > 69) return name + "." + ProgramState.DataFileExt;
+  return foundation::ScreenToOem(AddBackslash(ProgramState.DataDir) + name) + "." +
+         ProgramState.DataFileExt;
+}
+
+void CopyTextPrinterPrefix() {
+  std::ifstream in("TEXT.LPH", std::ios::binary);
+  if (!in) return;
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  foundation::WriteDataTextFlush(content);
+}
+
+void NameDialog(const std::string& ext, std::string* chosen) {
+  foundation::SetHelpNumber(1070);
+  const std::string savedExt = ProgramState.DataFileExt;
+  const std::string savedName = ProgramState.CurrentFileName;
+  const std::string savedStart = ProgramState.StartDir;
+  ProgramState.DataFileExt = ext;
+  std::string path;
+  foundation::AskSaveFileName("", &path);
+  ProgramState.DataFileExt = savedExt;
+  ProgramState.CurrentFileName = savedName;
+  ProgramState.StartDir = savedStart;
+  if (ProgramState.AbortFlag) return;
+  *chosen = path;
+}
+
+}  // namespace
+
+ReportHandoff& Handoff() { return g_handoff ? *g_handoff : g_silent; }
+
+ReportHandoff* InstallReportHandoff(ReportHandoff* handoff) {
+  ReportHandoff* previous = g_handoff;
+  g_handoff = handoff;
+  return previous;
+}
+
+void ResetReportEngine() {
+  ReportState = ReportStateRecord{};
+  ReportHeader = kopfRec{};
+  ReportHeader.head[2] = "Symbol";
+  ReportHeader.head[3] = "Unit";
+  ReportHeader.head[4] = "1";
+  ReportHeader.head[5] = "2";
+  UseStandardColumnStops();
+  UseFiveValueColumnStops();  // values 3..5 get their stops once
+  UseStandardColumnStops();
+}
+
+bool IsTxtDevice(uint16_t device) { return device == kDeviceTxtFile || device == kDeviceTxtProject; }
+bool IsHtmlDevice(uint16_t device) { return device == kDeviceHtmlFile; }
+bool IsTextDevice(uint16_t device) { return !IsTxtDevice(device) && !IsHtmlDevice(device); }
+
+std::string HtmlText(const std::string& oemText) {
+  const std::string utf8 = foundation::OemToScreen(oemText);
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string ReportThinRule() {
+  switch (LineStyle()) {
+    case 1: return Repeat('-', kLineWidth);
+    case 2: return Repeat('\xC4', kLineWidth);
+    case 3: return Repeat(' ', kLineWidth);
+    default: return kSuppressed;
+  }
+}
+
+std::string ReportDoubleRule() {
+  switch (LineStyle()) {
+    case 1: return Repeat('=', kLineWidth);
+    case 2: return Repeat('\xCD', kLineWidth);
+    case 3: return Repeat(' ', kLineWidth);
+    default: return kSuppressed;
+  }
+}
+
+std::string ReportFrameTop() {
+  switch (LineStyle()) {
+    case 1: return Repeat('*', kLineWidth);
+    case 2: return FramedLine('\xC9', '\xCD', '\xBB');
+    case 3: return Repeat(' ', kLineWidth);
+    default: return kSuppressed;
+  }
+}
+
+std::string ReportFrameBottom() {
+  switch (LineStyle()) {
+    case 1: return Repeat('*', kLineWidth);
+    case 2: return FramedLine('\xC8', '\xCD', '\xBC');
+    case 3: return Repeat(' ', kLineWidth);
+    default: return kSuppressed;
+  }
+}
+
+std::string ReportFrameDivider() {
+  switch (LineStyle()) {
+    case 1: return Repeat('*', kLineWidth);
+    case 2: return FramedLine('\xCC', '\xCD', '\xB9');
+    case 3: return Repeat(' ', kLineWidth);
+    default: return kSuppressed;
+  }
+}
+
+char ReportFrameSideChar() {
+  switch (LineStyle()) {
+    case 1: return '*';
+    case 2: return '\xBA';
+    default: return ' ';
+  }
+}
+
+void ReportSetHeader(const std::string& title, const std::string& line1, const std::string& line2,
+                     const std::string& line3, const std::string& line4, int32_t pageCount) {
+  ReportHeader.title =
+      title.empty() ? ProgramState.ProgramTitle + "  V" + ProgramState.ProgramVersion : title;
+  ReportHeader.line[1] = line1;
+  ReportHeader.line[2] = line2;
+  ReportHeader.line[3] = line3;
+  ReportHeader.line[4] = line4;
+  ReportHeader.pageCount = pageCount;
+  ReportState.pageCounter = 0;
+  ReportState.lineCounter = 0;
+  ReportState.headerPrinted = 0;
+}
+
+void ReportSetColumns(const std::string& h1, const std::string& h2, const std::string& h3,
+                      const std::string& h4, const std::string& h5) {
+  ReportHeader.head[1] = h1;
+  ReportHeader.head[2] = h2;
+  ReportHeader.head[3] = h3;
+  ReportHeader.head[4] = h4;
+  ReportHeader.head[5] = h5;
+  UseStandardColumnStops();
+  ReportState.fiveValueLayout = 0;
+}
+
+void ReportSetColumns5(const std::string& h1, const std::string& h2, const std::string& h3,
+                       const std::string& h4, const std::string& h5, const std::string& h6,
+                       const std::string& h7, const std::string& h8) {
+  const std::string heads[] = {h1, h2, h3, h4, h5, h6, h7, h8};
+  for (int k = 0; k < 8; ++k) ReportHeader.head[k + 1] = heads[k];
+  UseFiveValueColumnStops();
+  ReportState.fiveValueLayout = 1;
+}
+
+void CreateReportTempFile(std::string* name) {
+  std::string candidate;
+  for (int n = 1; n <= 11; ++n) {
+    candidate = AddBackslash(ProgramState.TempDir) + "$OUT" + foundation::IntStr(n) + ".TMP";
+    foundation::DataFile probe;
+    if (probe.CreateDirect(candidate)) {
+      probe.Close();
+      break;
+    }
+    ProgramState.AbortFlag = 0;  // a failed try is no failure yet
+  }
+  *name = candidate;
+  ReportState.reportFileName = candidate;
+}
+
+void ReportOpen(uint16_t device, const std::string& /*fileName*/) {
+  static const char* const kNames[] = {"Screen", "Text printer", "File", "Windows printer",
+                                       "external word processor", "TXT File", "HTML File"};
+  for (int k = 0; k < 7; ++k) ProgramState.ItemText[k + 1] = kNames[k];
+  if (device == kDeviceNamesOnly) return;
+  ReportState.device = WinConfig.TextDevice;
+  foundation::SetHelpNumber(1050);
+  if (device == kDeviceConfigured) {
+    if (WinConfig.ShowTextDeviceDialog) {
+      uint16_t choice = ReportState.device;
+      foundation::ChooseItem("Device", 7, &choice);
+      if (!ProgramState.AbortFlag) ReportState.device = choice;
+    }
+  } else {
+    ReportState.device = device;
+  }
+  if (ProgramState.AbortFlag) return;
+  if (ReportState.device < 1 || (ReportState.device > 9)) ReportState.device = kDeviceScreen;
+
+  const uint16_t d = ReportState.device;
+  if (d != kDeviceTextPrinter) ReportState.singlePagePrinting = 0;
+  ReportState.textPrinterPrefix = 0;
+  std::string name;
+  switch (d) {
+    case kDeviceScreen:
+    case kDeviceWordProcessor:
+    case kDeviceWindowsPrinter:
+    case kDeviceTextPrinter: {
+      if (d == kDeviceTextPrinter) {
+        // The printer port stream goes into a temporary file that is printed at the close.
+        foundation::SetHelpNumber(1060);
+        const bool single = foundation::ConfirmQuestion("single page printing ?");
+        if (ProgramState.AbortFlag) return;
+        ReportState.singlePagePrinting = single ? 1 : 0;
+        foundation::ShowStatusText("printing  -   please wait ...", 5);
+        ReportState.textPrinterPrefix = foundation::FileExistsOpen("TEXT.LPH") ? 1 : 0;
+      }
+      CreateReportTempFile(&name);
+      foundation::DataFile probe;
+      if (!probe.CreateDirect(name)) {
+        foundation::ShowErrorIfEnabled("file write error");
+        return;
+      }
+      probe.Close();
+      break;
+    }
+    case kDeviceFile:
+      NameDialog("txt", &name);
+      if (ProgramState.AbortFlag) return;
+      foundation::CheckNewFileName(name);
+      if (ProgramState.AbortFlag) return;
+      break;
+    case kDeviceTxtFile:
+    case kDeviceTxtProject:
+      if (WinConfig.ShowTextDeviceDialog) {
+        NameDialog("txt", &name);
+        if (ProgramState.AbortFlag) return;
+        foundation::CheckNewFileName(name);
+        if (ProgramState.AbortFlag) return;
+      } else {
+        name = AddBackslash(ProgramState.TempDir) + "$$$" +
+               foundation::IntStr(ProgramState.SpreadsheetFileCounter + 1) + ".txt";
+      }
+      break;
+    case kDeviceHtmlFile:
+      if (WinConfig.BrowserPath.empty()) {
+        NameDialog("htm", &name);
+        if (ProgramState.AbortFlag) return;
+      } else {
+        name = AddBackslash(ProgramState.TempDir) + ProgramState.ShortName + ".htm";
+      }
+      foundation::CheckNewFileName(name);
+      if (ProgramState.AbortFlag) return;
+      break;
+    case kDeviceOutDos: {
+      name = AddBackslash(ProgramState.TempDir) + "OUTDOS.TXT";
+      foundation::DataFile probe;
+      if (!probe.CreateDirect(name)) {
+        foundation::ShowErrorIfEnabled("file write error");
+        return;
+      }
+      probe.Close();
+      break;
+    }
+    default:
+      break;
+  }
+  ReportState.reportFileName = name;
+  ReportState.lineCounter = 0;
+  ReportState.pageCounter = 0;
+  ReportState.headerPrinted = 0;
+  ReportState.htmlTableOpen = 0;
+  ReportState.htmlDocumentOpen = 0;
+}
+
+void ReportRewrite() {
+  if (ProgramState.AbortFlag) return;
+  foundation::DataFile& file = ProgramState.DataTextFile;
+  if (file.IsOpen()) file.Close();
+  if (!file.Create(ReportState.reportFileName)) {
+    foundation::ShowErrorIfEnabled("file write error");
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  if (ReportState.device == kDeviceTextPrinter && ReportState.textPrinterPrefix)
+    CopyTextPrinterPrefix();
+}
+
+void ReportWriteLn(const std::string& s) {
+  WriteRawLine(IsHtmlDevice(ReportState.device) ? foundation::OemToScreen(s) : s);
+}
+
+void ReportWrite(const std::string& s) {
+  foundation::WriteDataTextFlush(IsHtmlDevice(ReportState.device) ? foundation::OemToScreen(s) : s);
+}
+
+void ReportCheckPageBreak(int32_t kind) {
+  if (ReportState.inPageHeader) return;
+  if (ReportState.lineCounter < LinesPerPage()) return;
+  if (HeaderModeFirstOnly()) {
+    WriteRawLine("\f");
+    ReportState.lineCounter = 0;
+    return;
+  }
+  ReportPageEnd();
+  ReportPageHeader(0, kind);
+  ReportLine("");
+}
+
+void ReportLine(const std::string& s) {
+  const uint16_t device = ReportState.device;
+  if (IsTxtDevice(device)) {
+    if (!IsRule(s)) WriteRawLine(s);
+    return;
+  }
+  if (IsHtmlDevice(device)) {
+    CloseHtmlTable();
+    if (!IsRule(s)) WriteRawLine("<br>" + HtmlText(s));
+    return;
+  }
+  if (s == kSuppressed) return;
+  ++ReportState.lineCounter;
+  ReportCheckPageBreak(ReportState.headerKind);
+  WriteRawLine("       " + s);
+}
+
+void ReportTableLine(const std::string& s) {
+  if (IsHtmlDevice(ReportState.device)) {
+    OpenHtmlTable();
+    WriteRawLine("<tr><td>" + HtmlText(s) + "</td></tr>");
+    return;
+  }
+  ReportLine(s);
+}
+
+void ReportWrappedLine(const std::string& s) {
+  if (s.empty()) return;
+  if (!IsTextDevice(ReportState.device) || s.size() <= 72) {
+    ReportTableLine(s);
+    return;
+  }
+  int32_t count = 0, widest = 0;
+  foundation::SplitText(s, ' ', 64, &count, &widest);
+  for (int32_t k = 1; k <= count && k < static_cast<int32_t>(ProgramState.LineSlots.size()); ++k)
+    ReportTableLine(ProgramState.LineSlots[k]);
+}
+
+void ReportBeginLine(const std::string& s) {
+  const uint16_t device = ReportState.device;
+  if (IsTxtDevice(device)) {
+    foundation::WriteDataTextFlush(s);
+    return;
+  }
+  if (s == kSuppressed) return;
+  ++ReportState.lineCounter;
+  ReportCheckPageBreak(ReportState.headerKind);
+  foundation::WriteDataTextFlush("       " + s);
+}
+
+void ReportPageHeader(int32_t pageNo, int32_t kind) {
+  const uint16_t device = ReportState.device;
+  const bool firstPage = pageNo == 1 || (pageNo == 0 && !ReportState.headerPrinted);
+  if (IsTxtDevice(device)) {
+    if (!firstPage) return;
+    ReportLine(ProgramState.ProgramTitle + " V" + ProgramState.ProgramVersion + "\t" +
+               foundation::GetTodayText() + "\t" + foundation::GetTimeText());
+    ReportLine(FileNameWithoutBlanks());
+    for (int k = 1; k <= 3; ++k) ReportLine(ProgramState.CommentLines[k]);
+    ReportLine(" ");
+    ++ReportState.pageCounter;
+    ReportState.headerPrinted = 1;
+    return;
+  }
+  if (IsHtmlDevice(device)) {
+    if (!firstPage) return;
+    HtmlFirstPage();
+    ++ReportState.pageCounter;
+    ReportState.headerPrinted = 1;
+    return;
+  }
+  if (ReportState.singlePagePrinting) {
+    if (!foundation::AskYesNoCancel("Insert paper.  Continue ?")) ProgramState.AbortFlag = 1;
+  }
+  if (ProgramState.AbortFlag) return;
+  if (HeaderModeFirstOnly() && !firstPage) {
+    ReportWriteLn(" ");
+    return;
+  }
+  if (LineStyle() == 4 && ReportState.lineCounter < LinesPerPage() / 2 && !firstPage) return;
+
+  ReportState.inPageHeader = 1;
+  ReportState.lineCounter = 0;
+  ReportState.headerKind = kind;
+  ++ReportState.pageCounter;
+  ReportState.headerPrinted = 1;
+  const int32_t pageNumber = pageNo != 0 ? pageNo : ReportState.pageCounter;
+  if (LineStyle() == 4) ReportLine("");
+  for (int32_t k = 0; k < WinConfig.HeaderSpaceLines && k < 1000; ++k) ReportLine("");
+  ReportLine(ReportFrameTop());
+  if (ProgramState.AbortFlag) {
+    ReportState.inPageHeader = 0;
+    return;
+  }
+  std::string lineA = SideLine();
+  OverwriteAt(ReportHeader.title, &lineA, 4);
+  PlacePageText(&lineA, pageNumber);
+  ReportLine(lineA);
+  std::string lineB = SideLine();
+  OverwriteAt(foundation::GetTodayText(), &lineB, 53);
+  OverwriteAt(foundation::GetTimeText(), &lineB, 64);
+  ReportLine(lineB);
+  std::string lineC = SideLine();
+  OverwriteAt(ProjectNameLine(), &lineC, 4);
+  ReportLine(lineC);
+  ReportLine(ReportFrameDivider());
+  for (int k = 1; k <= 4; ++k) {
+    if (k == 4 && ReportHeader.line[4].empty()) break;
+    std::string line = SideLine();
+    OverwriteAt(ReportHeader.line[k], &line, 4);
+    ReportLine(line);
+  }
+  if (kind == 1) {
+    ReportLine(ReportFrameDivider());
+    ReportColumnHeads();
+  } else {
+    ReportLine(ReportFrameBottom());
+  }
+  ReportState.inPageHeader = 0;
+}
+
+void ReportRow1(const std::string& text, const std::string& symbol, const std::string& unit,
+                const std::string& value) {
+  const uint16_t device = ReportState.device;
+  if (IsTxtDevice(device)) {
+    ReportWriteLn(text + "\t" + symbol + "\t" + unit + "\t" + value);
+    return;
+  }
+  if (IsHtmlDevice(device)) {
+    OpenHtmlTable();
+    WriteRawLine("<tr><td>" + HtmlText(text) + "</td><td>" + HtmlText(symbol) + "</td><td>" +
+                 HtmlText(unit) + "</td><td class=\"r\">" + HtmlText(value) + "</td></tr>");
+    return;
+  }
+  std::string line(kLineWidth, ' ');
+  OverwriteAt(text, &line, 1);
+  OverwriteAt(symbol, &line, ReportState.stops[kStopSymbol]);
+  OverwriteAt(unit, &line, ReportState.stops[kStopUnit]);
+  const int32_t stop = ReportState.stops[kStopSingle];
+  std::string v = value;
+  int32_t column = stop;
+  if (static_cast<int32_t>(v.size()) > kLineWidth - stop) {
+    v = foundation::TrimBlanks(v);
+    if (static_cast<int32_t>(v.size()) > kLineWidth - stop)
+      column = kLineWidth - static_cast<int32_t>(v.size());
+  }
+  OverwriteAt(v, &line, column);
+  ReportLine(line);
+  if (LineStyle() != 4) ReportLine(ReportThinRule());
+}
+
+namespace {
+
+void HtmlValueRow(const std::string& text, const std::string& symbol, const std::string& unit,
+                  std::initializer_list<const std::string*> values) {
+  if (!ReportState.htmlTableOpen) ReportColumnHeads();
+  std::string row = "<tr><td>" + HtmlText(text) + "</td><td>" + HtmlText(symbol) + "</td><td>" +
+                    HtmlText(unit);
+  for (const std::string* v : values) row += "</td><td>" + HtmlText(*v);
+  WriteRawLine(row + "</td></tr>");
+}
+
+void TxtValueRow(const std::string& text, const std::string& symbol, const std::string& unit,
+                 std::initializer_list<const std::string*> values) {
+  std::string row = text + "\t" + symbol + "\t" + unit;
+  for (const std::string* v : values) row += "\t" + *v;
+  ReportWriteLn(row);
+}
+
+void TextValueRow(int width, const std::string& text, const std::string& symbol,
+                  const std::string& unit, std::initializer_list<const std::string*> values,
+                  std::initializer_list<int32_t> columns) {
+  std::string line(static_cast<size_t>(width), ' ');
+  OverwriteAt(text, &line, 1);
+  OverwriteAt(symbol, &line, ReportState.stops[kStopSymbol]);
+  OverwriteAt(unit, &line, ReportState.stops[kStopUnit]);
+  auto column = columns.begin();
+  for (const std::string* v : values) OverwriteAt(*v, &line, *column++);
+  ReportLine(line);
+  if (LineStyle() != 4) ReportLine(ReportThinRule());
+}
+
+}  // namespace
+
+void ReportRow2(const std::string& text, const std::string& symbol, const std::string& unit,
+                const std::string& value1, const std::string& value2) {
+  const uint16_t device = ReportState.device;
+  if (IsTxtDevice(device)) return TxtValueRow(text, symbol, unit, {&value1, &value2});
+  if (IsHtmlDevice(device)) return HtmlValueRow(text, symbol, unit, {&value1, &value2});
+  const auto& s = ReportState.stops;
+  if (ReportState.fiveValueLayout)
+    TextValueRow(71, text, symbol, unit, {&value1, &value2}, {47, 57});
+  else
+    TextValueRow(71, text, symbol, unit, {&value1, &value2}, {s[kStopValue1], s[kStopValue2]});
+}
+
+void ReportRow3(const std::string& text, const std::string& symbol, const std::string& unit,
+                const std::string& value1, const std::string& value2, const std::string& value3) {
+  const uint16_t device = ReportState.device;
+  if (IsTxtDevice(device)) return TxtValueRow(text, symbol, unit, {&value1, &value2, &value3});
+  if (IsHtmlDevice(device)) return HtmlValueRow(text, symbol, unit, {&value1, &value2, &value3});
+  const auto& s = ReportState.stops;
+  TextValueRow(kLineWidth, text, symbol, unit, {&value1, &value2, &value3},
+               {s[kStopValue1], s[kStopValue2], s[kStopValue3]});
+}
+
+void ReportRow5(const std::string& text, const std::string& symbol, const std::string& unit,
+                const std::string& value1, const std::string& value2, const std::string& value3,
+                const std::string& value4, const std::string& value5) {
+  const uint16_t device = ReportState.device;
+  if (IsTxtDevice(device))
+    return TxtValueRow(text, symbol, unit, {&value1, &value2, &value3, &value4, &value5});
+  if (IsHtmlDevice(device))
+    return HtmlValueRow(text, symbol, unit, {&value1, &value2, &value3, &value4, &value5});
+  const auto& s = ReportState.stops;
+  TextValueRow(kLineWidth, text, symbol, unit, {&value1, &value2, &value3, &value4, &value5},
+               {s[kStopValue1], s[kStopValue2], s[kStopValue3], s[kStopValue4], s[kStopValue5]});
+}
+
+void ReportKeepTogether(int32_t kind) {
+  if (ReportState.lineCounter > std::max(LinesPerPage() - 10, 10)) {
+    ReportPageEnd();
+    ReportPageHeader(0, kind);
+  }
+}
+
+void ReportPageEndForced() {
+  const uint16_t device = ReportState.device;
+  if (!IsTextDevice(device)) return;
+  if (device == kDeviceScreen || device == kDeviceWindowsPrinter)
+    WriteRawLine("\f");
+  else if (device == kDeviceTextPrinter)
+    foundation::WriteDataTextFlush("\f");
+  ReportState.lineCounter = 0;
+}
+
+void ReportPageEnd() {
+  if (!IsTextDevice(ReportState.device)) return;
+  if (LineStyle() == 4 && ReportState.lineCounter < LinesPerPage() / 2) return;
+  ReportPageEndForced();
+}
+
+void ReportMessageSection() {
+  if (CalcMessageList.Count == 0) return;
+  const uint16_t device = ReportState.device;
+  ReportWriteLn("");
+  ReportLine("REMARKS, WARNINGS AND ERROR MESSAGES");
+  if (!IsTxtDevice(device)) {
+    ReportLine(ReportDoubleRule());
+    ReportWriteLn("");
+    ReportLine(ReportThinRule());
+  }
+  if (IsHtmlDevice(device)) OpenHtmlTable();
+  for (int i = 1; i <= CalcMessageList.Count; ++i) {
+    const std::string& message = CalcMessageList.Texts[i];
+    if (IsTxtDevice(device)) {
+      ReportWriteLn(message + "\t" + GetMessageOrigin(i) + "\t" + GetMessageRemedy(i));
+      continue;
+    }
+    ReportTableLine(message);
+    ReportWrappedLine(GetMessageOrigin(i));
+    ReportWrappedLine(GetMessageRemedy(i));
+    if (IsTextDevice(device)) {
+      if (LineStyle() != 4) ReportLine(ReportThinRule());
+    } else {
+      CloseHtmlTable();
+      ReportLine("");
+      OpenHtmlTable();
+    }
+  }
+  if (IsHtmlDevice(device)) CloseHtmlTable();
+}
+
+void ReportMessagePage() {
+  if (CalcMessageList.Count == 0) return;
+  if (ReportState.singlePagePrinting && IsTextDevice(ReportState.device)) {
+    if (!foundation::AskYesNoCancel("Insert paper.  Continue ?")) ProgramState.AbortFlag = 1;
+    if (ProgramState.AbortFlag) return;
+  }
+  ReportPageHeader(0, 0);
+  ReportMessageSection();
+  ReportPageEnd();
+}
+
+void ConvertTextFileForDisplay(const std::string& source, const std::string& target) {
+  foundation::DataFile in;
+  if (!in.OpenRead(source)) return;
+  foundation::DataFile out;
+  if (!out.Create(target)) return;
+  std::string line;
+  while (!in.AtEnd()) {
+    if (!in.ReadLine(&line)) break;
+    if (!out.WriteLine(foundation::ToScreenText(line))) break;
+  }
+  in.Close();
+  if (in.Failed() || ProgramState.AbortFlag)
+    out.Discard();
+  else
+    out.Close();
+}
+
+void ReportClose() {
+  const uint16_t device = ReportState.device;
+  foundation::DataFile& file = ProgramState.DataTextFile;
+  if ((device == kDeviceScreen || device == kDeviceTextPrinter ||
+       device == kDeviceWindowsPrinter) &&
+      ReportState.lineCounter > 0 && (HeaderModeFirstOnly() || LineStyle() == 4))
+    foundation::WriteDataTextFlush("\f");
+  if (IsHtmlDevice(device)) {
+    CloseHtmlTable();
+    WriteRawLine("</body>");
+    WriteRawLine("</html>");
+  }
+  const bool written = file.IsOpen() && !ProgramState.AbortFlag;
+  if (file.IsOpen()) {
+    if (ProgramState.AbortFlag)
+      file.Discard();  // a printout stopped midway hands nothing on
+    else
+      file.Close();
+  }
+  if (!written || ProgramState.AbortFlag) return;
+
+  const std::string& report = ReportState.reportFileName;
+  const std::string viewer = AddBackslash(ProgramState.TempDir) + "outwin.txt";
+  switch (device) {
+    case kDeviceScreen:
+      ConvertTextFileForDisplay(report, viewer);
+      if (!ProgramState.AbortFlag) Handoff().ShowReport(viewer, report);
+      foundation::EraseFileIfExists(report);
+      break;
+    case kDeviceTextPrinter:
+    case kDeviceWindowsPrinter:
+      Handoff().PrintReport(report);
+      foundation::EraseFileIfExists(report);
+      break;
+    case kDeviceFile:
+    case kDeviceOutDos:
+      ConvertTextFileForDisplay(report, viewer);
+      ProgramState.ErrorBoxSwitch = 1;
+      break;
+    case kDeviceWordProcessor:
+      ConvertTextFileForDisplay(report, viewer);
+      if (!ProgramState.AbortFlag && !Handoff().OpenWithProgram(WinConfig.WordProcessorPath, viewer))
+        foundation::ShowErrorIfEnabled(WinConfig.WordProcessorPath + " not found");
+      break;
+    case kDeviceTxtFile:
+      ++ProgramState.SpreadsheetFileCounter;
+      ConvertTextFileForDisplay(report, AddBackslash(ProgramState.TempDir) + "$$" +
+                                            foundation::IntStr(ProgramState.SpreadsheetFileCounter) +
+                                            ".txt");
+      break;
+    case kDeviceTxtProject:
+      ++ProgramState.SpreadsheetFileCounter;
+      ConvertTextFileForDisplay(report, ProgramState.CurrentFileName + ".txt");
+      break;
+    case kDeviceHtmlFile:
+      if (!WinConfig.BrowserPath.empty() && !Handoff().OpenWithProgram(WinConfig.BrowserPath, report))
+        foundation::ShowErrorIfEnabled(WinConfig.BrowserPath + " not found");
+      break;
+    default:
+      break;
+  }
+}
+
+void PrintMessageList() {
+  ProgramState.AbortFlag = 0;
+  if (CalcMessageList.Count == 0) {
+    foundation::ShowNoticeBox("Calculation successful without error messages");
+    return;
+  }
+  ReportSetHeader(ProgramState.ProductName + " V" + ProgramState.ProgramVersion, "Error Messages",
+                  ProgramState.CommentLines[1], ProgramState.CommentLines[2],
+                  ProgramState.CommentLines[3], 1);
+  if (ProgramState.FatalFlag) {
+    // The message browser is the GUI's; headless, the messages go to the dialogs back end.
+    std::string all;
+    for (int i = 1; i <= CalcMessageList.Count; ++i) all += CalcMessageList.Texts[i] + "\n";
+    foundation::ShowNoticeBox(all);
+    return;
+  }
+  ReportOpen(kDeviceScreen, ProgramState.CurrentFileName + ".txt");
+  if (ProgramState.AbortFlag) return;
+  ReportRewrite();
+  if (ProgramState.AbortFlag) return;
+  ReportMessagePage();
+  ReportClose();
+}
+
+uint16_t GetReportDevice() { return ReportState.device; }
+
+void FormatNameNumberLine(const std::string& name, const std::string& number, std::string* s) {
+  *s = std::string(64, ' ');
+  OverwriteAt(name, s, 1);
+  OverwriteAt("No.: " + number, s, 40);
+}
+
+namespace {
+
+// Finds the entry of message i in the cause and remedy file; *lines gets the two lines after it.
+bool FindMessageEntry(int32_t i, std::string* origin, std::string* remedy, bool* fileFound) {
+  *fileFound = false;
+  if (i < 1 || i > CalcMessageList.Count) return false;
+  std::string path = AddBackslash(ProgramState.PltDir) + ProgramState.ShortName + ".err";
+  std::ifstream in(foundation::NativePath(path), std::ios::binary);
+  if (!in) {
+    // File names are looked up without regard to case.
+    for (const auto& name : foundation::FindFilesByMask(ProgramState.PltDir, ProgramState.ShortName + ".err")) {
+      in.open(foundation::NativePath(foundation::JoinPath(ProgramState.PltDir, name)), std::ios::binary);
+      if (in) break;
+    }
+  }
+  if (!in) return false;
+  *fileFound = true;
+  const std::string key = CalcMessageList.Texts[i].substr(0, 14);
+  auto readLine = [&](std::string* line) {
+    if (!std::getline(in, *line)) return false;
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    return true;
+  };
+  std::string line;
+  while (readLine(&line)) {
+    if (line.substr(0, 14) == key) {
+      if (!readLine(origin)) return false;
+      if (!readLine(remedy)) remedy->clear();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string GetMessageOrigin(int32_t i) {
+  std::string origin, remedy;
+  bool fileFound = false;
+  if (FindMessageEntry(i, &origin, &remedy, &fileFound)) return origin;
+  return fileFound ? "no help description available for this error message." : "";
+}
+
+std::string GetMessageRemedy(int32_t i) {
+  std::string origin, remedy;
+  bool fileFound = false;
+  if (FindMessageEntry(i, &origin, &remedy, &fileFound)) return remedy;
+  return "";
+}
+
+}  // namespace qir8::reports

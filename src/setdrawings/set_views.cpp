@@ -1,0 +1,90 @@
+#include "setdrawings/set_views.h"
+
+#include <cmath>
+#include <string>
+
+#include "foundation/calc_messages.h"
+#include "foundation/generic_dialogs.h"
+#include "foundation/program_state.h"
+#include "graphics/cad.h"
+#include "kernel/bearing_records.h"
+#include "kernel/gear_records.h"
+#include "kernel/planetary.h"
+
+namespace qir8::setdrawings {
+
+using foundation::ProgramState;
+using foundation::Real;
+using kernel::GearSet;
+using kernel::GearSetData;
+using kernel::kMemberH;
+using kernel::kMemberPe;
+using kernel::kMemberPi;
+using kernel::kMemberSe;
+using kernel::kMemberSi;
+
+void DrawSetFrontOutline() {
+  const auto& g = GearSet;
+  const Real L = 0.56L * std::fabs(g.df[kMemberH]);
+  const Real a1 = g.a[kernel::kMeshSiPi];
+  const Real a3 = g.a[kernel::kMeshPeH];
+  const Real delta = GearSetData.PairAngle;
+  const int32_t q = kernel::PairWorkData.PlanetCount;
+  const auto& bearing = kernel::PlanetBearingData[1];
+
+  graphics::CadSetLayer(1);
+  graphics::CadLine(0, -L, 0, L);
+  graphics::CadLine(-L, 0, L, 0);
+  graphics::CadCircle(0, 0, std::fabs(g.d[kMemberH]) / 2);
+  graphics::CadCircle(0, 0, g.d[kMemberSi] / 2);
+  for (int32_t k = 0; k < q; ++k) {
+    const Real phi = kernel::PlanetAngle(k);
+    const Real xi = a1 * std::cos(phi), yi = a1 * std::sin(phi);
+    graphics::CadCircle(xi, yi, g.d[kMemberPi] / 2);
+    graphics::CadCircle(-a3 * std::cos(phi + delta), -a3 * std::sin(phi + delta),
+                        g.d[kMemberPe] / 2);
+    if (kernel::BearingRowDefined(1)) {
+      graphics::CadSetLayer(5);
+      graphics::CadCircle(xi, yi, bearing.D / 2);
+      graphics::CadCircle(xi, yi, bearing.d / 2);
+      graphics::CadSetLayer(1);
+      graphics::CadCircle(xi, yi, (bearing.D + bearing.d) / 4);
+    }
+  }
+  graphics::CadCircle(0, 0, std::fabs(a1));
+  graphics::CadCircle(0, 0, g.d[kMemberSe] / 2);
+  graphics::CadSetLayer(5);
+  graphics::CadCircle(0, 0, std::fabs(g.da[kMemberH]) / 2);
+  graphics::CadCircle(0, 0, g.da[kMemberSi] / 2);
+  graphics::CadCircle(0, 0, g.da[kMemberSe] / 2);
+  for (int32_t k = 0; k < q; ++k) {
+    const Real phi = kernel::PlanetAngle(k);
+    graphics::CadCircle(a1 * std::cos(phi), a1 * std::sin(phi), g.da[kMemberPi] / 2);
+    graphics::CadCircle(-a3 * std::cos(phi + delta), -a3 * std::sin(phi + delta),
+                        g.da[kMemberPe] / 2);
+  }
+}
+
+void DrawSetFrontView(uint16_t device, uint16_t /*viewCode*/) {
+  if (ProgramState.FatalFlag) {
+    std::string all;
+    for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
+      all += foundation::CalcMessageList.Texts[i] + "\n";
+    foundation::ShowNoticeBox(all);
+    return;
+  }
+  graphics::CadBeginOutput(device, ProgramState.ProductName);
+  if (ProgramState.AbortFlag) return;
+  Real c = 0.52L * std::fabs(GearSet.df[kMemberH]) + kernel::PairWorkData.mn;
+  if (!(c > 0) || !std::isfinite(c)) c = 100;
+  Real height = GearSet.b[kMemberH];
+  if (!(height > 0) || !std::isfinite(height)) height = 10;
+  graphics::CadBeginDrawing(-c, -c, c, c, height);
+  graphics::CadTables(0);
+  graphics::CadBeginEntities();
+  DrawSetFrontOutline();
+  graphics::CadEndSection();
+  graphics::CadEndOutput();
+}
+
+}  // namespace qir8::setdrawings

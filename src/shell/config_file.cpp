@@ -1,0 +1,624 @@
+#include "shell/config_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "foundation/data_file.h"
+#include "foundation/generic_dialogs.h"
+#include "foundation/number_text.h"
+#include "foundation/program_state.h"
+#include "foundation/text_helpers.h"
+
+namespace qir8::shell {
+
+using foundation::ProgramState;
+using foundation::WinConfig;
+
+GraphicsConfigRecord GraphicsConfig;
+
+namespace {
+
+constexpr const char* kDefaultPlotCommand = "C:\\KORVANT\\WKORVANT KORVANT.DXF /M1.0";
+
+// Windows colour values (0x00BBGGRR) of the standard 16-colour screen palette.
+constexpr std::array<int32_t, 16> kStandardPalette = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+FixedScreenMetrics g_fixedScreen;
+ScreenMetrics* g_screen = &g_fixedScreen;
+
+int32_t RoundToInt(Real x) { return static_cast<int32_t>(std::nearbyint(x)); }
+
+template <int K> ConfigRef LayerName(int) { return &GraphicsConfig.CadLayerName[K]; }
+template <int K> ConfigRef LayerColor(int) { return &GraphicsConfig.CadLayerColor[K]; }
+template <int N> ConfigRef PenColor(int) { return &GraphicsConfig.PenLayerColor[N]; }
+template <int N> void PenColorAtLeastOne() {
+  if (GraphicsConfig.PenLayerColor[N] == 0) GraphicsConfig.PenLayerColor[N] = 1;
+}
+
+#define REF(expr) [](int) -> ConfigRef { return &(expr); }
+#define REFI(expr) [](int i) -> ConfigRef { return &(expr); }
+#define FIX(body) []() { body; }
+#define PS ProgramState
+#define WC WinConfig
+#define GC GraphicsConfig
+
+using K = ConfigKind;
+using E = EarlyEnd;
+
+#define PEN(n) \
+  {30 + n, "Color Layer " #n, K::Int, 1, #n "-15", PenColor<n>, PenColorAtLeastOne<n>, E::None}
+
+const std::vector<ConfigEntry>& BuildTable() {
+  static const std::vector<ConfigEntry> table = {
+      {1, nullptr, K::Text, 1, "", nullptr, nullptr, E::None},
+      {2, nullptr, K::Text, 1, "", nullptr, nullptr, E::None},
+      {3, "Layer", K::Text, 1, "1", LayerName<1>, nullptr, E::None},
+      {4, "Colour", K::Int, 1, "2", LayerColor<1>, nullptr, E::None},
+      {5, "Layer", K::Text, 1, "2", LayerName<2>, nullptr, E::None},
+      {6, "Colour", K::Int, 1, "2", LayerColor<2>, nullptr, E::None},
+      {7, "Layer", K::Text, 1, "3", LayerName<3>, nullptr, E::None},
+      {8, "Colour", K::Int, 1, "2", LayerColor<3>, nullptr, E::None},
+      {9, "Layer", K::Text, 1, "4", LayerName<4>, nullptr, E::None},
+      {10, "Colour", K::Int, 1, "3", LayerColor<4>, nullptr, E::None},
+      {11, "Layer", K::Text, 1, "5", LayerName<5>, nullptr, E::None},
+      {12, "Colour", K::Int, 1, "1", LayerColor<5>, nullptr, E::None},
+      {13, "Text font CAD", K::Text, 1, "TXT8", REF(GC.CadTextFont), nullptr, E::None},
+      {14, "Textwidth/height CAD", K::RealShort, 1, "1", REF(GC.CadTextRatio),
+       FIX(if (GC.CadTextRatio == 0) GC.CadTextRatio = 1), E::None},
+      {15, "Font angle", K::RealShort, 1, "0", REF(GC.CadFontAngle), nullptr, E::None},
+      {16, "CAD Directory", K::Text, 1, "", REF(PS.CadDir), nullptr, E::None},
+      {17, "DBF Directory", K::Text, 1, "", REF(PS.DbfDir), nullptr, E::None},
+      {18, "Help level", K::Word, 1, "1", REF(PS.HelpLevel), nullptr, E::None},
+      {19, "Printer interface", K::Word, 1, "1", REF(PS.TextPrinterPort),
+       FIX(if (PS.TextPrinterPort == 0) PS.TextPrinterPort = 1), E::Stop},
+      {20, "Printer type", K::Word, 1, "3", REF(PS.PrinterType), nullptr, E::Stop},
+      {21, "Printing density", K::Word, 1, "1", REF(PS.PrintDensity), nullptr, E::None},
+      {22, "Rotate Hardcopy ?", K::Char, 1, "J", REF(PS.RotateHardcopy),
+       FIX(if (PS.RotateHardcopy == ' ') PS.RotateHardcopy = 'N'), E::None},
+      {23, "Digits for floating point numbers", K::Int, 1, "3", REF(PS.DecimalsSetting),
+       FIX(if (PS.DecimalsSetting < 1 || PS.DecimalsSetting > 9) PS.DecimalsSetting = 3), E::None},
+      {24, "Printing density vertical", K::Word, 1, "1", REF(PS.PrintDensityVertical),
+       FIX(if (PS.PrintDensityVertical == 0 || PS.PrintDensityVertical > 4) PS.PrintDensityVertical = 1),
+       E::Stop},
+      {25, "Color graphics", K::Flag, 1, "TRUE", REF(PS.ColorGraphics), nullptr, E::None},
+      {26, "X-Factor for graphic extension", K::RealShort, 1, "1", REF(GC.GraphXFactor),
+       FIX(if (GC.GraphXFactor == 0) GC.GraphXFactor = 1), E::None},
+      {27, "Graph mode", K::Int, 1, "0", REF(PS.GraphMode), nullptr, E::None},
+      {28, "Graph driver", K::Int, 1, "0", REF(PS.GraphDriver), nullptr, E::None},
+      {29, "Horizontal Pixels", K::Word, 1, "0", REF(PS.GraphPixelsX), nullptr, E::None},
+      {30, "Vertical Pixels", K::Word, 1, "0", REF(PS.GraphPixelsY), nullptr, E::None},
+      {31, "temporary directory", K::Text, 1, "", REF(PS.TempDir), nullptr, E::None},
+      {32, "printer interface for hardcopy", K::Word, 1, "1", REF(PS.HardcopyPrinterPort),
+       FIX(if (PS.HardcopyPrinterPort == 0) PS.HardcopyPrinterPort = 1), E::Stop},
+      {33, "EDI Directory", K::Text, 1, "", REF(PS.EdiDir), nullptr, E::None},
+      {34, "PLT Directory", K::Text, 1, "", REF(PS.PltDir), nullptr, E::None},
+      {35, "Display mode for printout 1:* 2:-", K::Word, 1, "1", REF(PS.PrintRuleMode),
+       FIX(if (PS.PrintRuleMode == 0) PS.PrintRuleMode = 1), E::None},
+      {36, "Lines per page for printer", K::Int, 1, "66", REF(PS.LinesPerPage),
+       FIX(if (PS.LinesPerPage < 5) PS.LinesPerPage = 66), E::None},
+      {37, "zoom increment", K::Real, 1, "1.02", REF(GC.ZoomIncrement),
+       FIX(if (GC.ZoomIncrement == 0) GC.ZoomIncrement = 1.02L), E::None},
+      {38, "pan faktor", K::Real, 1, "0.02", REF(GC.PanFactor),
+       FIX(if (GC.PanFactor == 0) GC.PanFactor = 0.01L), E::None},
+      {39, "VELDRAN directory", K::Text, 1, "", REF(GC.VeldranDir), nullptr, E::StopEpilogue},
+      {40, "KORVANT command line", K::Text, 1, kDefaultPlotCommand, REF(GC.PlotCommandLines[1]),
+       nullptr, E::StopEpilogue},
+      {41, "background colour", K::Int, 1, "palette 0", REF(GC.BackgroundColour), nullptr,
+       E::StopEpilogue},
+      {42, "Windows print mode (1=mono 2=color)", K::Word, 1, "1", REF(PS.WindowsPrintMode),
+       FIX(if (PS.WindowsPrintMode == 0) PS.WindowsPrintMode = 1), E::StopEpilogue},
+      {43, "Layer Monochrome", K::Flag, 1, "FALSE", REF(GC.LayerMonochrome), nullptr,
+       E::StopEpilogue},
+      {44, "Textwidth/height Graphics", K::Real, 1, "0.8", REF(GC.ScreenTextRatio),
+       FIX(if (GC.ScreenTextRatio == 0) GC.ScreenTextRatio = 0.8L), E::None},
+      {45, "Text font Graphics", K::Text, 1, "Arial", REF(GC.ScreenFont), nullptr, E::StopEpilogue},
+      PEN(16), PEN(17), PEN(18), PEN(19), PEN(20), PEN(21), PEN(22), PEN(23),
+      PEN(24), PEN(25), PEN(26), PEN(27), PEN(28), PEN(29), PEN(30), PEN(31),
+      {62, "word processor", K::Text, 1, "C:\\WINDOWS\\WRITE.EXE", REF(WC.WordProcessorPath),
+       nullptr, E::None},
+      {63, "Database mode", K::Word, 1, "1", REF(WC.DatabaseMode), nullptr, E::None},
+      {64, "external database", K::Text, 1, "dbfedit", REF(WC.TableEditorPath), nullptr,
+       E::StopEpilogue},
+      {65, "Windows Screendump Origin X", K::Int, 1, "0", REF(GC.PrintOriginX), nullptr, E::None},
+      {66, "Windows Screendump Origin Y", K::Int, 1, "0", REF(GC.PrintOriginY), nullptr, E::None},
+      {67, "Windows Screendump Scale", K::Double, 1, "1", REF(GC.PrintScaleX),
+       FIX(if (GC.PrintScaleX == 0) { GC.PrintScaleX = 1; GC.PrintScaleY = 1; }), E::None},
+      {68, "Windows Screendump Border ?", K::Flag, 1, "FALSE", REF(GC.PrintBorder), nullptr,
+       E::StopEpilogue},
+      {69, "Enter Password ?", K::Flag, 1, "FALSE", REF(WC.AskUserAtStart), nullptr,
+       E::StopEpilogue},
+      {70, "KORVANT Command lines (n, line 2 .. line n)", K::PlotLines, 5, "1",
+       REFI(GC.PlotCommandLines[i + 1]), nullptr, E::None},
+      {71, "Archive Flag ?", K::Flag, 1, "FALSE", REF(PS.ArchiveFlag), nullptr, E::None},
+      {72, "Date Code", K::Word, 1, "3", REF(WC.DateFormatCode),
+       FIX(if (WC.DateFormatCode == 0) WC.DateFormatCode = 3), E::ReadIfMore},
+      {73, "Header Space Lines", K::Int, 1, "0", REF(WC.HeaderSpaceLines),
+       FIX(if (WC.HeaderSpaceLines > 30 || WC.HeaderSpaceLines < 0) WC.HeaderSpaceLines = 0),
+       E::ReadIfMore},
+      {74, "Text Device", K::Word, 1, "1", REF(WC.TextDevice),
+       FIX(if (WC.TextDevice == 0 || WC.TextDevice > 9) WC.TextDevice = 1), E::ReadIfMore},
+      {75, "Text Device Window ?", K::Flag, 1, "FALSE", REF(WC.ShowTextDeviceDialog), nullptr,
+       E::ReadIfMore},
+      {76, "Small Online Window ?", K::Flag, 1, "FALSE", REF(WC.SmallOnlineWindow), nullptr,
+       E::ReadIfMore},
+      {77, "Enter Diagram Limits ?", K::Flag, 1, "FALSE", REF(WC.AskDiagramLimits), nullptr,
+       E::ReadIfMore},
+      {78, "Dot=1 Komma=2", K::Word, 1, "1", REF(WC.TxtDecimalSign),
+       FIX(if (WC.TxtDecimalSign < 1 || WC.TxtDecimalSign > 2) WC.TxtDecimalSign = 1), E::None},
+      {79, "Default Data Directory", K::Text, 1, "start directory", REF(WC.DefaultDataDir),
+       FIX(if (WC.DefaultDataDir.empty()) WC.DefaultDataDir = foundation::AddBackslash(PS.StartDir)),
+       E::None},
+      {80, "Text Height Factor", K::Real, 1, "1", REF(GC.TextHeightFactor),
+       FIX(if (GC.TextHeightFactor < 0.1L) GC.TextHeightFactor = 1), E::ValueIfMore},
+      {81, "Input Window Scale %", K::Int, 1, "102", REF(WC.DialogScalePercent),
+       FIX(if (WC.DialogScalePercent < 10 || WC.DialogScalePercent > 1000) WC.DialogScalePercent = 100),
+       E::ValueIfMore},
+      {82, "HTML Browser", K::Text, 1, "c:\\Program Files\\Internet Explorer\\Iexplore.exe",
+       REF(WC.BrowserPath), nullptr, E::StopEpilogue},
+      {83, "Print Scale Vertical", K::Double, 1, "1", REF(GC.PrintScaleY),
+       FIX(if (GC.PrintScaleY < 0.0001) GC.PrintScaleY = GC.PrintScaleX), E::None},
+      {84, "Line thickness Layer 0..5", K::Int, 6, "3 1 1 1 2 3", REFI(GC.LineThickness[i]),
+       FIX(for (auto& t : GC.LineThickness) if (t < 1 || t > 255) t = 1), E::None},
+      {85, "Graphic Printout Dialog Box ?", K::Flag, 1, "TRUE", REF(GC.GraphicPrintDialog),
+       nullptr, E::None},
+      {86, "Text window left/top/width/height", K::Fields4, 4, "10 40 700 440",
+       REFI(GC.TextWindow[i]), nullptr, E::None},
+      {87, "Metric Units=0,  English units=1", K::Word, 1, "0", REF(WC.UnitSystem), nullptr,
+       E::None},
+      {88, "printout with header=1, header page 1 only=2", K::Word, 1, "1", REF(WC.HeaderMode),
+       FIX(if (WC.HeaderMode == 0 || WC.HeaderMode > 2) WC.HeaderMode = 1), E::None},
+      {89, "Text Font Printout", K::Text, 1, "Courier New", REF(GC.PrintFont),
+       FIX(if (GC.PrintFont.empty()) GC.PrintFont = "Courier New"), E::None},
+      {90, "Text Size Printout", K::Word, 1, "10", REF(GC.PrintFontSize),
+       FIX(if (GC.PrintFontSize == 0) GC.PrintFontSize = 10), E::None},
+      {91, "Text Style Printout", K::Word, 1, "3", REF(GC.PrintFontStyle), nullptr, E::None},
+      {92, "Text Style Graphics", K::Word, 1, "3", REF(GC.GraphFontStyle), nullptr, E::None},
+      {93, "Printer: Portrait=1, Landscape=2", K::Word, 1, "2", REF(GC.PrintOrientation), nullptr,
+       E::None},
+      {94, "Edit 3D x,y,z ?", K::FlagNotFalse, 1, "TRUE", REF(GC.Edit3D), nullptr, E::None},
+      {95, "3D - Default x,y,z", K::Real, 3, "-pi/12 pi/2 7pi/6", REFI(GC.View3DAngles[i]),
+       nullptr, E::None},
+      {96, nullptr, K::Word, 1, "0", REF(WC.DrawingIndexStyle), nullptr, E::None},
+      {97, nullptr, K::Word, 1, "2", REF(WC.SpreadsheetDecimalSign),
+       FIX(if (WC.SpreadsheetDecimalSign == 0) WC.SpreadsheetDecimalSign = 2), E::None},
+      {98, nullptr, K::Text, 1, "", REF(GC.ApprovedText), nullptr, E::None},
+      {99, "Decimals DXF,TXT", K::Int, 1, "6", REF(GC.DxfDecimals),
+       FIX(if (GC.DxfDecimals < 1 || GC.DxfDecimals > 32) GC.DxfDecimals = 6), E::None},
+      {100, "CAD Text Mode", K::Word, 1, "2", REF(WC.TextConversionMode),
+       FIX(if (WC.TextConversionMode == 0) WC.TextConversionMode = 1), E::None},
+      {101, "pen width Layer 16..31", K::Int, 16, "1", REFI(GC.PenWidth[16 + i]), nullptr,
+       E::None},
+      {102, nullptr, K::Word, 1, "0", REF(WC.AsciiOnlyOption), nullptr, E::None},
+      {103, nullptr, K::Int, 1, "100", REF(WC.FontScalePercent),
+       FIX(if (WC.FontScalePercent < 10 || WC.FontScalePercent > 1000) WC.FontScalePercent = 100),
+       E::None},
+      {104, nullptr, K::Word, 1, "1", REF(WC.AngleFormat),
+       FIX(if (WC.AngleFormat == 0 || WC.AngleFormat > 2) WC.AngleFormat = 2), E::None},
+      {105, nullptr, K::Real, 1, "1", REF(GC.DimSizeCoefficient),
+       FIX(if (GC.DimSizeCoefficient == 0) GC.DimSizeCoefficient = 1), E::None},
+      {106, nullptr, K::Int, 1, "0", REF(GC.ReservedInt), nullptr, E::None},
+      {107, nullptr, K::Int, 1, "0", REF(WC.MenuLanguage), nullptr, E::None},
+      {108, nullptr, K::Int, 1, "0", REF(WC.QuickViewKind), nullptr, E::None},
+      {109, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetTitleLineOff), nullptr, E::None},
+      {110, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetFileNameOff), nullptr, E::None},
+      {111, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetDateOff), nullptr, E::None},
+      {112, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetLogoOff), nullptr, E::None},
+      {113, nullptr, K::Flag, 1, "FALSE", REF(GC.HideFooterLine), nullptr, E::None},
+      {114, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetHeaderOff), nullptr, E::None},
+      {115, nullptr, K::Flag, 1, "FALSE", REF(GC.CurrentFileOption), nullptr, E::None},
+      {116, nullptr, K::Flag, 1, "FALSE", REF(WC.SaveMenuLanguage),
+       FIX(if (!WC.SaveMenuLanguage) WC.MenuLanguage = 0), E::None},
+      {117, nullptr, K::Int, 1, "2", REF(WC.TitleBlockKind), nullptr, E::None},
+      {118, nullptr, K::Int, 16, "standard palette", REFI(GC.Palette[i]), nullptr, E::None},
+      {119, nullptr, K::Flag, 1, "FALSE", REF(GC.Convert3DTo2D), nullptr, E::None},
+      {120, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetNoticeOff), nullptr, E::None},
+      {121, nullptr, K::Text, 1, "", REF(WC.ManualDir),
+       FIX(if (WC.ManualDir.empty()) WC.ManualDir = GC.VeldranDir), E::None},
+      {122, nullptr, K::Int, 1, "1", REF(WC.Iso7200Border), nullptr, E::None},
+      {123, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetZoneGridOff), nullptr, E::None},
+      {124, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetScaleOff), nullptr, E::None},
+      {125, nullptr, K::Flag, 1, "FALSE", REF(GC.ShowModificationTable), nullptr, E::None},
+      {126, nullptr, K::Flag, 1, "FALSE", REF(GC.HeadBlocksOn), nullptr, E::None},
+      {127, nullptr, K::Flag, 1, "FALSE", REF(GC.InsertBlocksOn), nullptr, E::None},
+      {128, nullptr, K::Flag, 1, "FALSE", REF(WC.MathMessagesOff), nullptr, E::None},
+      {129, nullptr, K::Flag, 1, "TRUE", REF(GC.CadOpenResult), nullptr, E::None},
+      {130, nullptr, K::Flag, 1, "TRUE", REF(GC.CadArcsToLines), nullptr, E::None},
+      {131, nullptr, K::Real, 1, "0.5", REF(GC.CadChordLength),
+       FIX(if (!(GC.CadChordLength > 0)) GC.CadChordLength = 0.5L), E::None},
+      {132, nullptr, K::Int, 1, "0", REF(GC.StlMode), nullptr, E::None},
+      {133, nullptr, K::Int, 1, "1", REF(WC.ScreenSizeCode), nullptr, E::None},
+      {134, nullptr, K::Int, 1, "1", REF(WC.DialogSizeCode), nullptr, E::None},
+      {135, nullptr, K::Int, 1, "1", REF(WC.TextWindowSizeCode),
+       FIX(if (WC.TextWindowSizeCode == 1) DefaultTextWindow()), E::None},
+      {136, nullptr, K::Flag, 1, "FALSE", REF(WC.CopyDbfToTemp), nullptr, E::None},
+  };
+  return table;
+}
+
+#undef PEN
+#undef REF
+#undef REFI
+#undef FIX
+#undef PS
+#undef WC
+#undef GC
+
+// ---------------------------------------------------------------- value texts
+
+std::string ValueText(ConfigKind kind, const ConfigRef& ref) {
+  switch (kind) {
+    case K::Text: return *std::get<std::string*>(ref);
+    case K::Int: return foundation::IntStr(*std::get<int32_t*>(ref));
+    case K::Word: return foundation::IntStr(*std::get<uint16_t*>(ref));
+    case K::Real: return foundation::DataRealText(*std::get<Real*>(ref));
+    case K::RealShort: return foundation::RealStr(*std::get<Real*>(ref));
+    case K::Double: return foundation::DataRealText(*std::get<double*>(ref));
+    case K::Flag:
+    case K::FlagNotFalse: return *std::get<uint8_t*>(ref) ? "TRUE" : "FALSE";
+    case K::Char: return std::string(1, *std::get<char*>(ref));
+    default: return "";
+  }
+}
+
+void SetFromText(ConfigKind kind, const ConfigRef& ref, const std::string& line) {
+  switch (kind) {
+    case K::Text: *std::get<std::string*>(ref) = line; break;
+    case K::Int: *std::get<int32_t*>(ref) = foundation::TextToInt(line); break;
+    case K::Word: {
+      int32_t v = foundation::TextToInt(line);
+      *std::get<uint16_t*>(ref) = (v < 0 || v > 0xFFFF) ? 0 : static_cast<uint16_t>(v);
+      break;
+    }
+    case K::Real:
+    case K::RealShort: *std::get<Real*>(ref) = foundation::DataTextToReal(line); break;
+    case K::Double:
+      *std::get<double*>(ref) = static_cast<double>(foundation::DataTextToReal(line));
+      break;
+    case K::Flag: *std::get<uint8_t*>(ref) = foundation::UpperStr(line) == "TRUE"; break;
+    case K::FlagNotFalse: *std::get<uint8_t*>(ref) = foundation::UpperStr(line) != "FALSE"; break;
+    case K::Char: *std::get<char*>(ref) = line.empty() ? ' ' : line[0]; break;
+    default: break;
+  }
+}
+
+// Lines of the file being read; past the end empty lines.
+class ConfigLines {
+ public:
+  explicit ConfigLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  std::string Next() { return pos_ < lines_.size() ? lines_[pos_++] : std::string(); }
+  bool AtEnd() const { return pos_ >= lines_.size(); }
+
+ private:
+  std::vector<std::string> lines_;
+  size_t pos_ = 0;
+};
+
+// The whole file as lines (CR LF, LF or CR); false when it cannot be opened.
+bool LoadLines(const std::string& path, std::vector<std::string>* lines) {
+  foundation::DataFile file;
+  uint8_t abort = ProgramState.AbortFlag;
+  if (!file.OpenRead(path)) {
+    ProgramState.AbortFlag = abort;
+    return false;
+  }
+  std::string line;
+  while (!file.AtEnd() && file.ReadLine(&line)) lines->push_back(line);
+  file.Close();
+  ProgramState.AbortFlag = abort;
+  return true;
+}
+
+// Screen-derived pixel sizes for settings that hold none.
+void PixelSizesFromScreen() {
+  ScreenMetrics& s = Screen();
+  if (ProgramState.GraphPixelsX == 0 || ProgramState.GraphPixelsX == 0xFFFF)
+    ProgramState.GraphPixelsX = static_cast<uint16_t>(std::max(0, s.ScreenWidth() - 9));
+  if (ProgramState.GraphPixelsY == 0 || ProgramState.GraphPixelsY == 0xFFFF)
+    ProgramState.GraphPixelsY = static_cast<uint16_t>(std::max(0, s.ScreenHeight() - 91));
+}
+
+Real FrameFactor() {
+  ScreenMetrics& s = Screen();
+  return static_cast<Real>(s.MainOuterHeight()) / (s.MainClientHeight() + 46) + 0.009L;
+}
+
+void ReadEntry(const ConfigEntry& e, ConfigLines* in) {
+  if (e.label) in->Next();
+  if (!e.ref) {  // title and version lines are skipped
+    in->Next();
+    return;
+  }
+  switch (e.kind) {
+    case K::PlotLines: {
+      int32_t n = foundation::TextToInt(in->Next());
+      // More than five lines do not fit: the extra lines are passed over.
+      int32_t kept = std::clamp(n, 1, 5);
+      for (int32_t k = 2; k <= std::max(n, 1); ++k) {
+        std::string line = in->Next();
+        if (k <= kept) GraphicsConfig.PlotCommandLines[k] = line;
+      }
+      GraphicsConfig.PlotCommandCount = static_cast<uint16_t>(kept);
+      return;
+    }
+    case K::Fields4: {
+      std::string line = in->Next();
+      std::array<std::string, 4> f;
+      size_t from = 0;
+      for (int k = 0; k < 4; ++k) {
+        size_t bar = line.find('|', from);
+        if (bar == std::string::npos) break;
+        f[k] = line.substr(from, bar - from);
+        from = bar + 1;
+      }
+      std::array<int32_t, 4> v{};
+      for (int k = 0; k < 4; ++k) v[k] = foundation::TextToInt(f[k]);
+      if (v[2] != 0 && v[3] != 0 && !in->AtEnd()) GraphicsConfig.TextWindow = v;
+      return;
+    }
+    default: break;
+  }
+  for (int i = 0; i < e.count; ++i) {
+    std::string line = in->Next();
+    ConfigRef ref = e.ref(i);
+    if (e.number == 40 && line.empty()) continue;  // an empty plot command keeps the default
+    if (e.number == 118) {  // a palette entry is taken only when above 0
+      int32_t v = foundation::TextToInt(line);
+      if (v > 0) *std::get<int32_t*>(ref) = v;
+      continue;
+    }
+    if (e.number == 119) {  // the file holds the check box, the program the opposite flag
+      *std::get<uint8_t*>(ref) = foundation::UpperStr(line) != "TRUE";
+      continue;
+    }
+    SetFromText(e.kind, ref, line);
+  }
+}
+
+void WriteEntry(const ConfigEntry& e) {
+  if (e.label) foundation::WriteDataLine(e.label);
+  if (e.number == 1) {
+    foundation::WriteDataLine(ProgramState.ShortName + " Configuration");
+    return;
+  }
+  if (e.number == 2) {
+    foundation::WriteDataLine("Version " + ProgramState.ProgramVersion);
+    return;
+  }
+  if (e.kind == K::PlotLines) {
+    uint16_t n = std::clamp<uint16_t>(GraphicsConfig.PlotCommandCount, 1, 5);
+    foundation::WriteDataInteger(n);
+    for (int k = 2; k <= n; ++k) foundation::WriteDataLine(GraphicsConfig.PlotCommandLines[k]);
+    return;
+  }
+  if (e.kind == K::Fields4) {
+    const auto& w = GraphicsConfig.TextWindow;
+    foundation::WriteDataFields4(foundation::IntStr(w[0]), foundation::IntStr(w[1]),
+                                 foundation::IntStr(w[2]), foundation::IntStr(w[3]));
+    return;
+  }
+  for (int i = 0; i < e.count; ++i) {
+    if (e.number == 119) {
+      foundation::WriteDataBool(!GraphicsConfig.Convert3DTo2D);
+      continue;
+    }
+    foundation::WriteDataLine(ValueText(e.kind, e.ref(i)));
+  }
+}
+
+}  // namespace
+
+void GraphicsConfigStartValues() {
+  GraphicsConfigRecord& g = GraphicsConfig;
+  g = GraphicsConfigRecord();
+  for (int k = 1; k <= 5; ++k) g.CadLayerName[k] = std::to_string(k);
+  g.CadLayerColor = {0, 2, 2, 2, 3, 1};
+  g.CadTextFont = "TXT8";
+  for (int k = 1; k <= 5; ++k) g.PlotCommandLines[k] = kDefaultPlotCommand;
+  g.BackgroundColour = kStandardPalette[0];
+  for (int n = 16; n <= 31; ++n) g.PenLayerColor[n] = n - 15;
+  g.LineThickness = {3, 1, 1, 1, 2, 3};
+  g.TextWindow = {10, 40, 700, 440};
+  const Real pi = foundation::kPi;
+  g.View3DAngles = {-pi / 12, pi / 2, 7 * pi / 6};
+  for (int n = 16; n <= 31; ++n) g.PenWidth[n] = 1;
+  g.Palette = kStandardPalette;
+}
+
+namespace {
+struct GraphicsConfigInit {
+  GraphicsConfigInit() { GraphicsConfigStartValues(); }
+} g_graphicsConfigInit;
+}  // namespace
+
+ScreenMetrics& Screen() { return *g_screen; }
+
+ScreenMetrics* InstallScreenMetrics(ScreenMetrics* metrics) {
+  ScreenMetrics* previous = g_screen == &g_fixedScreen ? nullptr : g_screen;
+  g_screen = metrics ? metrics : &g_fixedScreen;
+  return previous;
+}
+
+const std::vector<ConfigEntry>& ConfigTable() { return BuildTable(); }
+
+std::string DefaultConfigDir() {
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home && *home ? home : ".") + "/.config";
+  }
+  if (base.back() != '/') base += '/';
+  return base + "veldran/" + foundation::LowerStr(ProgramState.ShortName) + "/";
+}
+
+std::string ConfigFilePath() {
+  return foundation::JoinPath(WinConfig.ConfigDir, ProgramState.ShortName + ".cfg");
+}
+
+void ReadConfigFileAt(const std::string& path) {
+  std::vector<std::string> lines;
+  if (!LoadLines(path, &lines)) {
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  ConfigLines in(std::move(lines));
+  GraphicsConfig.GraphXFactor = 1;
+  for (const ConfigEntry& e : ConfigTable()) {
+    bool more = !in.AtEnd();
+    if (e.end == EarlyEnd::ReadIfMore && !more) {
+      if (e.correct) e.correct();
+      continue;
+    }
+    if (e.end == EarlyEnd::ValueIfMore) {
+      in.Next();
+      if (!in.AtEnd()) SetFromText(e.kind, e.ref(0), in.Next());
+      if (e.correct) e.correct();
+      continue;
+    }
+    ReadEntry(e, &in);
+    if (e.correct) e.correct();
+    if (!in.AtEnd()) continue;
+    if (e.end == EarlyEnd::Stop) {
+      // An old file ends here; the main window still needs a size.
+      PixelSizesFromScreen();
+      return;
+    }
+    if (e.end == EarlyEnd::StopEpilogue) {
+      if (e.number == 43) {
+        GraphicsConfig.ScreenTextRatio = GraphicsConfig.CadTextRatio;
+        GraphicsConfig.ScreenFont = "Arial";
+      }
+      FinishConfigRead();
+      return;
+    }
+  }
+  FinishConfigRead();
+}
+
+void ReadConfigFile() {
+  const std::string name = ProgramState.ShortName + ".cfg";
+  const std::string home = DefaultConfigDir();
+  const std::string maker = home.substr(0, home.size() - ProgramState.ShortName.size() - 1);
+  std::vector<std::string> dirs;
+  // A configuration folder set before start-up other than the working directory comes first.
+  std::error_code ec;
+  const std::string& configured = WinConfig.ConfigDir;
+  if (!configured.empty() &&
+      !std::filesystem::equivalent(foundation::NativePath(configured),
+                                   std::filesystem::current_path(ec), ec))
+    dirs.push_back(configured);
+  dirs.push_back(maker);
+  dirs.push_back(home);
+  for (const std::string& dir : dirs) {
+    std::string path = foundation::JoinPath(dir, name);
+    if (foundation::FileExistsOpen(path)) {
+      WinConfig.ConfigDir = dir;
+      ReadConfigFileAt(path);
+      return;
+    }
+  }
+  WinConfig.ConfigDir = home;
+  PixelSizesFromScreen();
+  ScreenMetrics& s = Screen();
+  GraphicsConfig.TextWindow[3] = s.ScreenHeight() - 80;
+  WinConfig.DialogScalePercent =
+      RoundToInt(FrameFactor() * (static_cast<Real>(s.DpiY()) / 96) * 100);
+  ProgramState.AbortFlag = 1;
+}
+
+void FinishConfigRead() {
+  ScreenMetrics& s = Screen();
+  PixelSizesFromScreen();
+  if (WinConfig.ScreenSizeCode == 2) {
+    ProgramState.GraphPixelsX = static_cast<uint16_t>(std::max(0, s.UsableWidth()));
+    ProgramState.GraphPixelsY = static_cast<uint16_t>(std::max(0, s.UsableHeight()));
+    s.SetMainClientSize(s.UsableWidth(), s.UsableHeight());
+  } else if (WinConfig.ScreenSizeCode == 1) {
+    int w = s.UsableWidth(), h = s.UsableHeight();
+    int width = w, height = h;
+    if (w / 4 > h / 3) {
+      width = (h / 3) * 4;
+    } else if (w / 4 < h / 3) {
+      height = (w / 4) * 3;
+    }
+    ProgramState.GraphPixelsX = static_cast<uint16_t>(std::max(0, width));
+    ProgramState.GraphPixelsY = static_cast<uint16_t>(std::max(0, height));
+    s.SetMainClientSize(width, height);
+  }
+  if (WinConfig.DialogSizeCode == 1) {
+    Real f = FrameFactor();
+    WinConfig.DialogScalePercent = RoundToInt(static_cast<Real>(s.DpiY()) / 96 * f * 100);
+    Real horizontal = static_cast<Real>(s.DpiX()) / 96 * f * 100;
+    WinConfig.FontScalePercent =
+        horizontal > 0 ? RoundToInt(WinConfig.DialogScalePercent / horizontal * 100) : 100;
+  }
+  WinConfig.CopyDbfToTemp = 0;
+}
+
+void DefaultTextWindow() {
+  ScreenMetrics& s = Screen();
+  auto& w = GraphicsConfig.TextWindow;
+  w[0] = 20;
+  w[1] = 40;
+  int32_t width = RoundToInt(static_cast<Real>(GraphicsConfig.PrintFontSize) * 700 / 10);
+  width = std::min(width, s.ScreenWidth());
+  w[2] = width == 0 ? 700 : width;
+  w[3] = RoundToInt(static_cast<Real>(s.ScreenHeight()) * 0.95L) - 40;
+}
+
+void WriteConfigFile() {
+  if (ProgramState.AbortFlag) return;
+  std::error_code ec;
+  std::filesystem::create_directories(foundation::NativePath(WinConfig.ConfigDir), ec);
+  const std::string path = ConfigFilePath();
+  foundation::DataFile& file = ProgramState.DataTextFile;
+  if (file.IsOpen()) file.Close();
+  if (!file.Create(path)) {
+    foundation::ShowErrorIfEnabled("I/O-Error " + std::to_string(errno) + " " + path);
+    ProgramState.AbortFlag = 1;
+    return;
+  }
+  for (const ConfigEntry& e : ConfigTable()) WriteEntry(e);
+  bool failed = file.Failed();
+  if (failed) {
+    file.Discard();
+  } else {
+    failed = !file.Close();
+  }
+  if (failed) {
+    foundation::ShowErrorIfEnabled("file write error " + path);
+    ProgramState.AbortFlag = 1;
+  }
+}
+
+void CheckDirectories() {
+  auto orStart = [](std::string* dir) {
+    if (foundation::WithoutBlanks(*dir).empty()) *dir = foundation::AddBackslash(ProgramState.StartDir);
+  };
+  orStart(&ProgramState.TempDir);
+  orStart(&ProgramState.DbfDir);
+  orStart(&ProgramState.PltDir);
+  orStart(&ProgramState.EdiDir);
+  orStart(&WinConfig.DefaultDataDir);
+  if (!foundation::IsDirWritable(ProgramState.CadDir)) foundation::ShowErrorIfEnabled("invalid CAD Directory configured");
+  if (!foundation::DirExists(ProgramState.DbfDir)) foundation::ShowErrorIfEnabled("invalid DBF Directory configured");
+  if (!foundation::DirExists(ProgramState.PltDir)) foundation::ShowErrorIfEnabled("invalid PLT Directory configured");
+  if (!foundation::IsDirWritable(ProgramState.TempDir)) {
+    foundation::ShowErrorIfEnabled("invalid temporary directory configured");
+    foundation::InputText("temporary directory", 60, &ProgramState.TempDir);
+  }
+  if (!foundation::IsDirWritable(ProgramState.EdiDir)) foundation::ShowErrorIfEnabled("invalid EDI Directory configured");
+  if (!foundation::IsDirWritable(WinConfig.DefaultDataDir))
+    foundation::ShowErrorIfEnabled("invalid Data Directory configured");
+  if (WinConfig.CopyDbfToTemp)
+    foundation::CopyFilesByMask("*.dbf", ProgramState.DbfDir, ProgramState.TempDir);
+}
+
+}  // namespace qir8::shell

@@ -1,0 +1,85 @@
+#include "shell/session_file.h"
+
+#include "foundation/data_file.h"
+#include "foundation/generic_dialogs.h"
+#include "foundation/program_state.h"
+#include "foundation/text_helpers.h"
+
+namespace qir8::shell {
+
+using foundation::ProgramState;
+using foundation::WinConfig;
+
+std::string SessionFilePath() {
+  return foundation::JoinPath(WinConfig.ConfigDir, ProgramState.ShortName + ".cff");
+}
+
+void ReadSessionFile() {
+  auto& list = WinConfig.RecentFileList;
+  for (int k = 1; k <= 4; ++k) list[k].clear();
+  foundation::DataFile file;
+  uint8_t abort = ProgramState.AbortFlag;
+  if (file.OpenRead(SessionFilePath())) {
+    std::string line;
+    file.ReadLine(&line);
+    for (int k = 1; k <= 4; ++k) file.ReadLine(&list[k]);
+    file.Close();
+    // Keep the rule that used entries come first.
+    for (int k = 1; k <= 4; ++k)
+      if (list[k].empty())
+        for (int j = k; j <= 4; ++j) list[j].clear();
+  }
+  ProgramState.AbortFlag = abort;
+}
+
+void WriteSessionFile() {
+  const auto& list = WinConfig.RecentFileList;
+  if (list[1].empty()) return;
+  ProgramState.AbortFlag = 0;
+  foundation::DataFile& file = ProgramState.DataTextFile;
+  if (file.IsOpen()) file.Close();
+  const std::string path = SessionFilePath();
+  bool ok = file.Create(path);
+  if (ok) {
+    foundation::WriteDataLine(ProgramState.ShortName + " Session " + ProgramState.DataDir);
+    for (int k = 1; k <= 4; ++k) foundation::WriteDataLine(list[k]);
+    if (file.Failed()) {
+      file.Discard();
+      ok = false;
+    } else {
+      ok = file.Close();
+    }
+  }
+  if (!ok) {
+    foundation::ShowErrorIfEnabled("file write error " + path);
+    ProgramState.AbortFlag = 1;
+  }
+}
+
+void RemoveRecentFile(int index) {
+  if (index < 1 || index > 4) return;
+  auto& list = WinConfig.RecentFileList;
+  for (int k = index; k < 4; ++k) list[k] = list[k + 1];
+  list[4].clear();
+}
+
+void AddRecentFile(const std::string& name) {
+  const std::string path =
+      foundation::JoinPath(ProgramState.DataDir, name + "." + ProgramState.DataFileExt);
+  auto& list = WinConfig.RecentFileList;
+  const std::string key = foundation::LowerStr(path);
+  for (int k = 4; k >= 1; --k)
+    if (!list[k].empty() && foundation::LowerStr(list[k]) == key) RemoveRecentFile(k);
+  for (int k = 4; k > 1; --k) list[k] = list[k - 1];
+  list[1] = path;
+}
+
+std::string ShortenPath(const std::string& path) {
+  if (path.size() < 50) return path;
+  size_t first = path.find_first_of("\\/");
+  size_t last = path.find_last_of("\\/");
+  if (first == std::string::npos || first >= last) return path;
+  return path.substr(0, first + 1) + "..." + path.substr(last);
+}
+
+}  // namespace qir8::shell

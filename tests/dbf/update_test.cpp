@@ -1,0 +1,143 @@
+#include "dbf_test_support.h"
+
+namespace qir8::dbf::test {
+namespace {
+
+class UpdateTest : public BareTest {
+ protected:
+  std::string Make(int n, std::vector<int> deleted = {}) {
+    const std::string file = Create("up.dbf", {{"NAME", 'C', 6, 0}, {"PAY", 'N', 7, 2}});
+    USE(file + " EXCLUSIVE");
+    for (int i = 1; i <= n; ++i)
+      AddRecord({"rec" + std::to_string(i), std::to_string(i) + ".25"},
+                std::find(deleted.begin(), deleted.end(), i) != deleted.end());
+    return file;
+  }
+};
+
+TEST_F(UpdateTest, AppendOfAClearedImageAddsABlankRecord) {
+  Make(2);
+  ClearRecord();
+  Append();
+  EXPECT_EQ(RecNo(), 3);
+  EXPECT_EQ(RecCount(), 3);
+  EXPECT_FALSE(dEOF());
+  EXPECT_FALSE(dBOF());
+  EXPECT_EQ(Peek(2, 3), "       ");  // a blank number stays blank
+}
+
+// Appends to an exclusive table are collected before they are written; every read, the header
+// update and the close see them all the same.
+TEST_F(UpdateTest, CollectedAppendsAreVisibleToEveryReader) {
+  const std::string file = Make(0);
+  for (int i = 1; i <= 700; ++i) AddRecord({"n" + std::to_string(i), "1"});
+  EXPECT_EQ(Peek(1, 699), "n699  ");
+  GO(700);
+  EXPECT_EQ(Text(1), "n700");
+  AddRecord({"last", "2"});
+  uint8_t field = 0;
+  EXPECT_EQ(Search("LAST", &field, true), 1);
+  EXPECT_EQ(RecNo(), 701);
+  AddRecord({"more", "3"});
+  UpdateDbfHeader(*Current());
+  const auto bytes = ReadBytes(file);
+  EXPECT_EQ(bytes.size(), 32u + 2 * 32 + 1 + 702 * 14 + 1);
+  EXPECT_EQ(bytes[4] | (bytes[5] << 8), 702);
+}
+
+TEST_F(UpdateTest, ReplaceOutsideTheTable) {
+  Make(0);
+  SetReportOnError(false);
+  Replace();
+  EXPECT_EQ(TzLastError, 212);
+  EXPECT_NE(TzErrorDetail.find("is empty. [REPLACE]"), std::string::npos);
+  AddRecord({"a", "1"});
+  SKIP(1);
+  Replace();
+  EXPECT_NE(TzErrorDetail.find("is at EOF. [REPLACE]"), std::string::npos);
+}
+
+TEST_F(UpdateTest, DeleteAndRecall) {
+  Make(2);
+  GO(1);
+  DeleteRec();
+  EXPECT_TRUE(Deleted());
+  EXPECT_EQ(Peek(0, 1), "*");
+  RecallRec();
+  EXPECT_EQ(Peek(0, 1), " ");
+  GoBottom();
+  SKIP(1);
+  SetReportOnError(false);
+  DeleteRec();
+  EXPECT_EQ(TzLastError, 0);
+  RecallRec();
+  EXPECT_EQ(TzLastError, 1103);
+}
+
+TEST_F(UpdateTest, PackKeepsLiveRecordsVerbatim) {
+  const std::string file = Make(5, {2, 4});
+  GO(3);
+  Poke(" 5.2500", 2, 5);  // stored text the image would write differently
+  EXPECT_TRUE(Pack());
+  EXPECT_EQ(RecNo(), 1);
+  EXPECT_EQ(RecCount(), 3);
+  std::vector<std::string> names;
+  for (GoTop(); !dEOF(); SKIP(1)) names.push_back(Text(1));
+  EXPECT_EQ(names, (std::vector<std::string>{"rec1", "rec3", "rec5"}));
+  EXPECT_EQ(Peek(2, 3), " 5.2500");
+  CloseAll();
+  const auto bytes = ReadBytes(file);
+  const size_t header = 32 + 2 * 32 + 1, reclen = 14;
+  ASSERT_EQ(bytes.size(), header + 3 * reclen + 1);
+  EXPECT_EQ(bytes.back(), 0x1A);
+  EXPECT_EQ(bytes[4], 3);
+}
+
+TEST_F(UpdateTest, PackEdgeCases) {
+  Make(2, {1, 2});
+  EXPECT_TRUE(Pack());
+  EXPECT_EQ(RecNo(), 0);
+  EXPECT_TRUE(dEOF());
+  EXPECT_TRUE(dBOF());
+  EXPECT_TRUE(Pack());  // empty: nothing to do
+  CloseAll();
+  const std::string file = Make(2);
+  CloseAll();
+  const auto before = ReadBytes(file);
+  USE(file + " EXCLUSIVE");
+  EXPECT_TRUE(Pack());
+  CloseAll();
+  auto after = ReadBytes(file);
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.back(), 0x1A);
+}
+
+TEST_F(UpdateTest, AppendWithoutLockOnASharedTable) {
+  const std::string file = Make(1);
+  CloseAll();
+  USE(file);
+  ASSERT_EQ(Current()->Exclusive, 0);
+  SetReportOnError(false);
+  ASSERT_TRUE(RLock());
+  ClearRecord();
+  Append();
+  EXPECT_EQ(TzLastError, 5);
+  EXPECT_EQ(TzErrorDetail, "File must be locked to append: " + file + " [APPEND]");
+  Unlock();
+  ASSERT_TRUE(ALock());
+  Append();
+  EXPECT_EQ(TzLastError, 0);
+  EXPECT_EQ(RecCount(), 2);
+  // Without a record lock a replace is refused.
+  Unlock();
+  Replace();
+  EXPECT_EQ(TzLastError, 1200);
+  DeleteRec();
+  EXPECT_EQ(TzLastError, 1200);
+  Poke("x", 1, 1);
+  EXPECT_EQ(TzLastError, 1200);
+  EXPECT_EQ(Peek(1, 1), "rec1  ");
+}
+
+}  // namespace
+}  // namespace qir8::dbf::test

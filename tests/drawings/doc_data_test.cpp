@@ -1,0 +1,218 @@
+#include "drawings/doc_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/data_file.h"
+#include "foundation/number_text.h"
+#include "foundation/program_state.h"
+
+namespace qir8::drawings {
+namespace {
+
+using foundation::ProgramState;
+namespace fs = std::filesystem;
+
+// Lines split at CR LF only, as the project reader splits a file written with CR LF.
+class Lines : public SectionLines {
+ public:
+  explicit Lines(const std::string& text) {
+    size_t from = 0;
+    while (from < text.size()) {
+      size_t end = text.find("\r\n", from);
+      if (end == std::string::npos) end = text.size();
+      lines_.push_back(text.substr(from, end - from));
+      from = end + 2;
+    }
+  }
+  bool Next(std::string* line) override {
+    if (pos_ >= lines_.size()) return line->clear(), false;
+    *line = lines_[pos_++];
+    return true;
+  }
+  int LineNumber() const override { return static_cast<int>(pos_); }
+  std::vector<std::string> lines_;
+  size_t pos_ = 0;
+};
+
+class DocDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    foundation::ResetProgramSettings();
+    DocumentationStartValues();
+    path_ = fs::temp_directory_path() / ("qir8_doc_" + std::to_string(::getpid()) + ".txt");
+  }
+  void TearDown() override { fs::remove(path_); }
+  // The three sections as the project writer writes them.
+  std::string Written() {
+    auto& f = ProgramState.DataTextFile;
+    EXPECT_TRUE(f.Create(path_.string()));
+    WriteTitleBlockSection();
+    WriteChangesSection();
+    WriteDocumentsSection();
+    EXPECT_TRUE(f.Close());
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Reads the three sections into fresh records.
+  SectionResult ReadBack(const std::string& text, DrawingInfoRecord* info, DocumentLinkRecord* links,
+                         int32_t* kind, ReadProblem* problem, Lines** rest = nullptr) {
+    static Lines* lines = nullptr;
+    delete lines;
+    lines = new Lines(text);
+    *info = DrawingInfoStartValues();
+    *links = DocumentLinkStartValues();
+    if (rest) *rest = lines;
+    SectionResult r = ReadTitleBlockSection(*lines, info, kind, problem);
+    if (r == SectionResult::Ok) r = ReadChangesSection(*lines, info, problem);
+    if (r == SectionResult::Ok) r = ReadDocumentsSection(*lines, links, problem);
+    return r;
+  }
+  fs::path path_;
+};
+
+TEST_F(DocDataTest, EmptyProtocolHasEightChangeLines) {
+  DrawingInfoData.CheckName = "Mm";
+  std::string text = Written();
+  Lines lines(text);
+  ASSERT_EQ(lines.lines_.size(), 7u + 8u + 18u);
+  EXPECT_EQ(lines.lines_[7], "CHANGES");
+  EXPECT_EQ(lines.lines_[10], DrawingInfoData.CheckDate + "|Mm|" + DrawingInfoData.StandDate +
+                                  "||||0||");
+  EXPECT_EQ(lines.lines_[15], "documents");
+  EXPECT_EQ(lines.lines_[16], "5");
+}
+
+TEST_F(DocDataTest, SectionsRoundTripIncludingLineBreaksAndBars) {
+  foundation::WinConfig.TitleBlockKind = 3;
+  DrawingInfoRecord& d = DrawingInfoData;
+  d.DrawingTextMode = 2;
+  d.ResponsibleDept = "T\x84" "V";  // OEM a-umlaut
+  d.ModificationCount = 2;
+  d.Modifications[1] = {"first", "2026-01-02", "ab", "one line"};
+  d.Modifications[2] = {"second", "2026-02-03", "cd", "line 1\r\nline 2"};
+  d.ApprovalName = "Approver";
+  d.ComplName = "Creator";
+  d.ReplacedBy = "D-100";
+  d.DrawingTextCount = 2;
+  d.DrawingTexts[1] = {12.3456789L, 7, 3.5L, -90, "a|b text"};
+  d.DrawingTexts[2] = {0.5L, 0.25L, 0, 0, ""};
+  DocumentLinkData.Links[3].File = "C:\\docs\\gear.pdf";
+  std::string text = Written();
+  // The writer turned the CR of the description into '|' in the record itself.
+  EXPECT_EQ(d.Modifications[2].Description, "line 1|\nline 2");
+  DrawingInfoRecord info;
+  DocumentLinkRecord links;
+  int32_t kind = 0;
+  ReadProblem problem;
+  ASSERT_EQ(ReadBack(text, &info, &links, &kind, &problem), SectionResult::Ok);
+  EXPECT_EQ(problem.line, 0) << problem.text;
+  EXPECT_EQ(kind, 3);
+  EXPECT_EQ(info.DrawingTextMode, 2);
+  EXPECT_EQ(info.ResponsibleDept, d.ResponsibleDept);
+  EXPECT_EQ(info.ModificationCount, 2);
+  EXPECT_EQ(info.Modifications[2].Description, "line 1|\nline 2");
+  EXPECT_EQ(info.Modifications[1].Date, "2026-01-02");
+  EXPECT_EQ(info.ApprovalName, "Approver");
+  EXPECT_EQ(info.ComplName, "Creator");
+  EXPECT_EQ(info.ReplacedBy, "D-100");
+  ASSERT_EQ(info.DrawingTextCount, 2);
+  EXPECT_EQ(info.DrawingTexts[1].X, foundation::DataTextToReal(foundation::DataRealText(12.3456789L)));
+  EXPECT_NEAR(static_cast<double>(info.DrawingTexts[1].X), 12.3456789, 1e-9);
+  EXPECT_EQ(info.DrawingTexts[1].Phi, -90);
+  EXPECT_EQ(info.DrawingTexts[1].Text, "a|b text");
+  EXPECT_EQ(info.DrawingTexts[2].Y, 0.25L);
+  EXPECT_EQ(links.Links[3].File, "C:\\docs\\gear.pdf");
+  EXPECT_EQ(links.Links[1].Program, "notepad.exe");
+}
+
+TEST_F(DocDataTest, SurplusEntriesAreDroppedAndReadingStaysInStep) {
+  DrawingInfoRecord& d = DrawingInfoData;
+  d.ComplName = "Creator";
+  std::string text = Written();
+  Lines lines(text);
+  auto& l = lines.lines_;
+  // 30 modifications and 12 drawing texts in the file.
+  l[8] = "30";
+  std::vector<std::string> entries;
+  for (int i = 1; i <= 30; ++i)
+    for (const std::string& s : {"m" + std::to_string(i), std::string("d"), std::string("r"),
+                                 std::string("x"), std::string(14, '-')})
+      entries.push_back(s);
+  l.insert(l.begin() + 10, entries.begin(), entries.end());
+  size_t record = 10 + entries.size();
+  l[record] = "||||||12||";
+  std::vector<std::string> texts(12, "1|2|3|4|t||");
+  l.insert(l.begin() + record + 5, texts.begin(), texts.end());
+  std::string joined;
+  for (auto& s : l) joined += s + "\r\n";
+  DrawingInfoRecord info;
+  DocumentLinkRecord links;
+  int32_t kind = 0;
+  ReadProblem problem;
+  ASSERT_EQ(ReadBack(joined, &info, &links, &kind, &problem), SectionResult::Ok);
+  EXPECT_EQ(info.ModificationCount, 25);
+  EXPECT_EQ(info.Modifications[25].Modification, "m25");
+  EXPECT_EQ(info.DrawingTextCount, 8);
+  EXPECT_EQ(info.ComplName, "Creator");
+  EXPECT_EQ(problem.line, 9);
+  EXPECT_NE(problem.text.find("25 kept"), std::string::npos);
+}
+
+TEST_F(DocDataTest, BadInputStopsOrRefuses) {
+  std::string text = Written();
+  Lines lines(text);
+  auto variant = [&](size_t line, const std::string& value) {
+    std::string joined;
+    for (size_t i = 0; i < lines.lines_.size(); ++i)
+      joined += (i == line ? value : lines.lines_[i]) + "\r\n";
+    return joined;
+  };
+  DrawingInfoRecord info;
+  DocumentLinkRecord links;
+  int32_t kind = 0;
+  ReadProblem p1, p2, p3, p4;
+  EXPECT_EQ(ReadBack(variant(7, "CHANGED"), &info, &links, &kind, &p1), SectionResult::Stop);
+  EXPECT_EQ(p1.line, 8);
+  EXPECT_EQ(ReadBack(variant(8, "-2"), &info, &links, &kind, &p2), SectionResult::Refuse);
+  EXPECT_EQ(ReadBack(variant(1, "7"), &info, &links, &kind, &p3), SectionResult::Ok);
+  EXPECT_EQ(kind, 2);  // out of range: start value
+  EXPECT_EQ(p3.line, 2);
+  EXPECT_EQ(ReadBack(text.substr(0, text.size() / 2), &info, &links, &kind, &p4),
+            SectionResult::Stop);
+  EXPECT_NE(p4.text.find("ends"), std::string::npos);
+}
+
+TEST_F(DocDataTest, BarInAnApprovalCellIsFound) {
+  EXPECT_EQ(ApprovalCellWithBar(DrawingInfoData), "");
+  DrawingInfoData.StandName = "A|B";
+  EXPECT_EQ(ApprovalCellWithBar(DrawingInfoData), "StandName");
+}
+
+TEST_F(DocDataTest, NewProjectResetsCountsButKeepsSlots) {
+  DrawingInfoData.ModificationCount = 3;
+  DrawingInfoData.Modifications[3].Modification = "kept";
+  DrawingInfoData.CheckName = "x";
+  DrawingInfoData.DrawingTextCount = 2;
+  ProgramState.CommentLines[2] = "remark";
+  ResetChanges();
+  ClearDocumentRemarks();
+  EXPECT_EQ(DrawingInfoData.ModificationCount, 0);
+  EXPECT_EQ(DrawingInfoData.Modifications[3].Modification, "kept");
+  EXPECT_EQ(DrawingInfoData.CheckName, "");
+  EXPECT_EQ(DrawingInfoData.ComplDate, foundation::GetTodayText());
+  EXPECT_EQ(DrawingInfoData.DrawingTextCount, 0);
+  EXPECT_EQ(ProgramState.CommentLines[2], "");
+  EXPECT_EQ(DocumentLinkData.LinkCount, 0);
+  // The documents section still holds five links.
+  Lines lines(Written());
+  EXPECT_EQ(lines.lines_[lines.lines_.size() - 17], "5");
+}
+
+}  // namespace
+}  // namespace qir8::drawings

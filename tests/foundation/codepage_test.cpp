@@ -1,0 +1,83 @@
+#include "foundation/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/user_dialogs.h"
+#include "fresh_state.h"
+
+namespace qir8::foundation {
+namespace {
+
+using CodepageTest = FreshState;
+
+TEST_F(CodepageTest, OemAnsiTablePairKeepsLettersAndSigns) {
+  const struct {
+    unsigned char oem, ansi;
+  } pairs[] = {{0x84, 0xE4}, {0x94, 0xF6}, {0x81, 0xFC}, {0x8E, 0xC4}, {0x99, 0xD6}, {0x9A, 0xDC},
+               {0xE1, 0xDF}, {0x82, 0xE9}, {0xF8, 0xB0}, {0xFD, 0xB2}, {0xE6, 0xB5}, {0xF1, 0xB1},
+               {0xA4, 0xF1}, {'A', 'A'},   {'|', '|'}};
+  for (const auto& p : pairs) {
+    EXPECT_EQ(static_cast<unsigned char>(OemToAnsiChar(static_cast<char>(p.oem))), p.ansi) << int(p.oem);
+    EXPECT_EQ(static_cast<unsigned char>(AnsiToOemChar(static_cast<char>(p.ansi))), p.oem) << int(p.ansi);
+  }
+  // Box-drawing signs have no place in the Windows code page: their plain forms.
+  EXPECT_EQ(OemToAnsi("\xC4\xB3\xC5\xDA\xCD"), "-|++-");
+  // Every letter of the OEM page survives the round trip.
+  for (int b = 0x80; b < 0x100; ++b) {
+    char c = static_cast<char>(b);
+    unsigned char a = static_cast<unsigned char>(OemToAnsiChar(c));
+    if (a >= 0xC0) {
+      EXPECT_EQ(AnsiToOemChar(static_cast<char>(a)), c) << b;
+    }
+  }
+}
+
+TEST_F(CodepageTest, ScreenTextIsUtf8BothWays) {
+  const std::string stored = "Zahnr\x84" "der, 20\xF8";
+  EXPECT_EQ(ToScreenText(stored), "Zahnräder, 20°");
+  EXPECT_EQ(ScreenToOem("Zahnräder, 20°"), stored);
+  EXPECT_EQ(ScreenToOem("µm ± 5 €"), "\xE6m \xF1 5 ?");  // no euro sign in the OEM page
+  EXPECT_EQ(ScreenToOem("a\xE2\x82"), "a??");  // a cut sequence
+  EXPECT_EQ(ScreenToOem("日"), "?");         // no place in the code page
+  EXPECT_EQ(OemToScreen("a|b"), "a|b");
+}
+
+TEST_F(CodepageTest, LongTextsConvertWhole) {
+  // Texts of 255 characters and more are converted like short ones, not emptied.
+  for (size_t n : {254u, 255u, 256u, 1000u}) {
+    std::string stored(n, '\x84');
+    std::string screen = ToScreenText(stored);
+    EXPECT_EQ(screen.size(), 2 * n);
+    EXPECT_EQ(ScreenToOem(screen), stored);
+  }
+}
+
+TEST_F(CodepageTest, AsciiOnlyTransliterates) {
+  WinConfig.AsciiOnlyOption = 1;
+  EXPECT_EQ(ToScreenText("Zahnr\x84" "der, 20\xF8"), "Zahnraeder, 20deg");
+  EXPECT_EQ(ToScreenText("a|b"), "aãb");
+  EXPECT_EQ(ToScreenText("\xDA\xC4\xBF\xB3"), "+-+|");
+  EXPECT_EQ(OemToAscii("\xE1\xF1\xFD\x99"), "ss+/-2Oe");
+}
+
+TEST_F(CodepageTest, DrawingTextsByMode) {
+  const std::string stored = "20\xF8";
+  WinConfig.TextConversionMode = 1;
+  EXPECT_EQ(ConvertTextByMode(stored), stored);
+  WinConfig.TextConversionMode = 2;
+  EXPECT_EQ(ConvertTextByMode(stored), "20°");
+  WinConfig.TextConversionMode = 3;
+  EXPECT_EQ(ConvertTextByMode(stored), "20deg");
+  WinConfig.TextConversionMode = 7;
+  EXPECT_EQ(ConvertTextByMode(stored), stored);
+}
+
+TEST_F(CodepageTest, HeadlessDialogsWriteScreenText) {
+  ::testing::internal::CaptureStderr();
+  HeadlessDialogs().ShowMessage(MessageKind::Error, "Werkstoff", "Zahnr\x84" "der 20\xF8");
+  std::string out = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(out, "error: Werkstoff: Zahnräder 20°\n");
+}
+
+}  // namespace
+}  // namespace qir8::foundation

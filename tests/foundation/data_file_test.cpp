@@ -1,0 +1,315 @@
+#include "foundation/data_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/system_info.h"
+#include "fresh_state.h"
+
+namespace qir8::foundation {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataFileTest : public FreshState {
+ protected:
+  void SetUp() override {
+    FreshState::SetUp();
+    dir_ = fs::temp_directory_path() /
+           ("qir8_data_file_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    ProgramState.DataTextFile.Discard();
+    fs::remove_all(dir_);
+    FreshState::TearDown();
+  }
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  static void Spit(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(DataFileTest, EveryLineKindWrittenAndReadBack) {
+  const std::string path = PathOf("gear.qr8");
+  ASSERT_TRUE(ProgramState.DataTextFile.Create(path));
+  WriteDataLine("text \x84");
+  WriteDataString("");
+  WriteDataInteger(-42);
+  WriteDataReal(0);
+  WriteDataReal(1);
+  WriteDataReal(-1);
+  WriteDataReal(-20);
+  WriteDataReal(0.5L);
+  WriteDataReal(-3.25L);
+  WriteDataReal(123.456789012L);
+  WriteDataReal(1E30L);
+  WriteDataBool(true);
+  WriteDataBool(false);
+  WriteDataFields4("10", "20", "700", "500");
+  WriteDataFields6("a", "b", "c", "d", "e", "f");
+  WriteDataFields8("1", "2", "3", "4", "5", "6", "7", "8");
+  WriteDataLine("N");
+  WriteDataTextFlush("tail");
+  ASSERT_FALSE(fs::exists(path));  // nothing replaces the target before the file is complete
+  ASSERT_TRUE(ProgramState.DataTextFile.Close());
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+
+  EXPECT_EQ(Slurp(path),
+            "text \x84\r\n\r\n-42\r\n0\r\n1.0000000\r\n-1\r\n-20\r\n0.5000000\r\n-3.2500000\r\n"
+            "123.4567890\r\n1E30\r\nTRUE\r\nFALSE\r\n10|20|700|500|\r\na|b|c|d|e|f|\r\n"
+            "1|2|3|4|5|6|7|8|\r\nN\r\ntail");
+
+  ASSERT_TRUE(ProgramState.DataTextFile.OpenRead(path));
+  std::string s, a, b, c, d;
+  int32_t i = 0;
+  Real r = 0;
+  uint8_t flag = 7;
+  char ch = 0;
+  ReadDataLine(&s);
+  EXPECT_EQ(s, "text \x84");
+  ReadDataLine(&s);
+  EXPECT_EQ(s, "");
+  ReadDataInteger(&i);
+  EXPECT_EQ(i, -42);
+  const Real reals[] = {0, 1, -1, -20, 0.5L, -3.25L, 123.456789L, 1E30L};
+  for (Real expected : reals) {
+    ReadDataReal(&r);
+    EXPECT_NEAR(static_cast<double>(r / (expected == 0 ? 1 : expected)), expected == 0 ? 0 : 1, 1e-9);
+  }
+  ReadDataBoolTrue(&flag);
+  EXPECT_EQ(flag, 1);
+  ReadDataBoolNotFalse(&flag);
+  EXPECT_EQ(flag, 0);
+  ReadDataFields4(&a, &b, &c, &d);
+  EXPECT_EQ(a + "," + b + "," + c + "," + d, "10,20,700,500");
+  ReadDataLine(&s);
+  ReadDataLine(&s);
+  ReadDataChar(&ch);
+  EXPECT_EQ(ch, 'N');
+  ReadDataLine(&s);
+  EXPECT_EQ(s, "tail");
+  EXPECT_TRUE(ProgramState.DataTextFile.AtEnd());
+  // Past the end: empty lines, no error.
+  ReadDataInteger(&i);
+  EXPECT_EQ(i, 0);
+  ReadDataBoolTrue(&flag);
+  EXPECT_EQ(flag, 0);
+  ReadDataBoolNotFalse(&flag);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_TRUE(ProgramState.DataTextFile.Close());
+}
+
+TEST_F(DataFileTest, RealsAreWrittenWithAPointWhateverTheSettings) {
+  ProgramState.DecimalsSetting = 0;
+  EXPECT_EQ(DataRealText(2.5L), "2.5000000");
+  ProgramState.DecimalsSetting = 9;
+  EXPECT_EQ(DataRealText(2.5L), "2.5000000");
+  EXPECT_EQ(DataRealText(20), "20.0000000");
+  EXPECT_EQ(DataRealText(-1e-9L), "0.0000000");
+}
+
+TEST_F(DataFileTest, ReadersAcceptCommasLineEndsAndOddValues) {
+  const std::string path = PathOf("in.txt");
+  Spit(path, "3,25\n1,234,5\n\r\ntrue\ryes\r\nno\n10|20\nTRUE\n70000\n4.5 \n");
+  ASSERT_TRUE(ProgramState.DataTextFile.OpenRead(path));
+  Real r = -1;
+  ReadDataReal(&r);
+  EXPECT_EQ(r, 3.25L);
+  ReadDataReal(&r);
+  EXPECT_EQ(r, 0);
+  ReadDataReal(&r);
+  EXPECT_EQ(r, 0);
+  uint8_t flag = 0;
+  ReadDataBoolTrue(&flag);
+  EXPECT_EQ(flag, 1);
+  ReadDataBoolTrue(&flag);
+  EXPECT_EQ(flag, 0);
+  ReadDataBoolNotFalse(&flag);
+  EXPECT_EQ(flag, 1);
+  std::string a, b, c, d = "x";
+  ReadDataFields4(&a, &b, &c, &d);
+  EXPECT_EQ(a, "10");
+  EXPECT_EQ(b + c + d, "");
+  double dbl = 0;
+  ReadDataDouble(&dbl);
+  EXPECT_EQ(dbl, 0);  // "TRUE" is no number
+  uint16_t w = 5;
+  ReadDataWord(&w);
+  EXPECT_EQ(w, 0);  // out of range for a word
+  ReadDataReal(&r);
+  EXPECT_EQ(r, 4.5L);  // a trailing blank does not lose the value
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+}
+
+TEST_F(DataFileTest, LongRecordLinesSplitWhole) {
+  // Separators beyond position 255 are found; fields are not cut.
+  const std::string a(200, 'a'), b(100, 'b'), c(300, 'c');
+  const std::string path = PathOf("long.txt");
+  ASSERT_TRUE(ProgramState.DataTextFile.Create(path));
+  WriteDataFields4(a, b, c, "d");
+  ASSERT_TRUE(ProgramState.DataTextFile.Close());
+  ASSERT_TRUE(ProgramState.DataTextFile.OpenRead(path));
+  std::string ra, rb, rc, rd;
+  ReadDataFields4(&ra, &rb, &rc, &rd);
+  EXPECT_EQ(ra, a);
+  EXPECT_EQ(rb, b);
+  EXPECT_EQ(rc, c);
+  EXPECT_EQ(rd, "d");
+}
+
+TEST_F(DataFileTest, FailuresSetAbortFlagAndKeepTheOldFile) {
+  const std::string path = PathOf("keep.qr8");
+  Spit(path, "old contents\r\n");
+  ASSERT_TRUE(ProgramState.DataTextFile.Create(path));
+  WriteDataLine("new");
+  ProgramState.DataTextFile.Discard();
+  EXPECT_EQ(Slurp(path), "old contents\r\n");
+
+  // A write error (a full device) is seen at the latest when the file is closed.
+  ASSERT_TRUE(ProgramState.DataTextFile.CreateDirect("/dev/full"));
+  for (int k = 0; k < 2000; ++k) WriteDataLine("0123456789");
+  EXPECT_FALSE(ProgramState.DataTextFile.Close());
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+
+  ProgramState.AbortFlag = 0;
+  EXPECT_FALSE(ProgramState.DataTextFile.Create(PathOf("missing/dir/x.qr8")));
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  ProgramState.AbortFlag = 0;
+  std::string line = "x";
+  ReadDataLine(&line);  // nothing open
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(line, "");
+  uint8_t flag = 1;
+  ReadDataBoolTrue(&flag);  // a failed read leaves the flag as it was
+  EXPECT_EQ(flag, 1);
+  EXPECT_FALSE(ProgramState.DataTextFile.OpenRead(PathOf("nothing.txt")));
+  EXPECT_FALSE(ProgramState.DataTextFile.OpenRead(dir_.string()));
+}
+
+TEST_F(DataFileTest, HeaderHasSevenLines) {
+  ProgramState.ProgramTitle = "QIR8 - Ravigneux Gear Set";
+  ProgramState.ProgramVersion = "1.0";
+  ProgramState.CommentLines[1] = "first";
+  ProgramState.CommentLines[3] = "third";
+  const std::string path = PathOf("h.qr8");
+  ASSERT_TRUE(ProgramState.DataTextFile.Create(path));
+  WriteDataFileHeader();
+  ASSERT_TRUE(ProgramState.DataTextFile.Close());
+  const std::string rule(65, '-');
+  EXPECT_EQ(Slurp(path), rule + "\r\nQIR8 - Ravigneux Gear Set   V " + FileVersionStr("") +
+                             "\r\nVersion 1.0\r\n" + rule + "\r\nfirst\r\n\r\nthird\r\n");
+}
+
+TEST_F(DataFileTest, HelpersLeaveAnOpenDataFileAlone) {
+  const std::string data = PathOf("open.qr8");
+  const std::string other = PathOf("other.txt");
+  Spit(other, "x");
+  ASSERT_TRUE(ProgramState.DataTextFile.Create(data));
+  WriteDataLine("one");
+  EraseFileIfExists(other);
+  EXPECT_FALSE(fs::exists(other));
+  EXPECT_TRUE(FileExistsOpen(data) || !fs::exists(data));
+  EXPECT_TRUE(IsDirWritable(dir_.string()));
+  WriteDataLine("two");
+  ASSERT_TRUE(ProgramState.DataTextFile.Close());
+  EXPECT_EQ(Slurp(data), "one\r\ntwo\r\n");
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+}
+
+TEST_F(DataFileTest, FileAndDirectoryHelpers) {
+  EXPECT_TRUE(DirExists(dir_.string()));
+  EXPECT_TRUE(DirExists(dir_.string() + "/"));
+  EXPECT_FALSE(DirExists(PathOf("nope")));
+  EXPECT_TRUE(DirCanBeEntered(dir_.string()));
+  EXPECT_FALSE(FileExistsOpen(PathOf("nope.txt")));
+  EXPECT_FALSE(FileExistsOpen(dir_.string()));
+  EXPECT_FALSE(IsDirWritable(PathOf("nope")));
+  // Stored paths may use '\' as separator.
+  Spit(PathOf("a.dbf"), "A");
+  EXPECT_TRUE(FileExistsOpen(dir_.string() + "\\a.dbf"));
+  EXPECT_TRUE(HasFileAttr(PathOf("a.dbf"), 0x20));
+  EXPECT_FALSE(HasFileAttr(PathOf("a.dbf"), kAttrDirectory));
+  EXPECT_TRUE(HasFileAttr(dir_.string(), kAttrDirectory));
+
+  Spit(PathOf("B.DBF"), "BB");
+  Spit(PathOf("c.txt"), "C");
+  fs::create_directories(dir_ / "t");
+  fs::create_directories(dir_ / "empty");
+  CopyFilesByMask("*.dbf", dir_.string(), PathOf("t"));
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(Slurp(PathOf("t/a.dbf")), "A");
+  EXPECT_EQ(Slurp(PathOf("t/B.DBF")), "BB");
+  EXPECT_FALSE(fs::exists(PathOf("t/c.txt")));
+  CopyFilesByMask("*.dbf", PathOf("empty"), PathOf("t"));
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+
+  ProgramState.AbortFlag = 0;
+  CopyFileBlocks(PathOf("c.txt"), PathOf("t/c2.txt"));
+  EXPECT_EQ(Slurp(PathOf("t/c2.txt")), "C");
+  CopyFileBlocks(PathOf("none.txt"), PathOf("t/c3.txt"));
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_FALSE(fs::exists(PathOf("t/c3.txt")));
+  ProgramState.AbortFlag = 0;
+  CopyFileBuffered(PathOf("c.txt"), PathOf("empty"));
+  EXPECT_EQ(Slurp(PathOf("empty/c.txt")), "C");
+  CopyFileIntoDir(PathOf("a.dbf"), PathOf("empty/whatever.name"));
+  EXPECT_EQ(Slurp(PathOf("empty/a.dbf")), "A");
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+
+  EraseFilesByMask(PathOf("t"), "*.DBF");
+  EXPECT_FALSE(fs::exists(PathOf("t/a.dbf")));
+  EXPECT_FALSE(fs::exists(PathOf("t/B.DBF")));
+  EXPECT_TRUE(fs::exists(PathOf("t/c2.txt")));
+}
+
+TEST(DataFilePaths, SplittingAndJoining) {
+  EXPECT_EQ(AddBackslash("C:\\data "), "C:\\data\\");
+  EXPECT_EQ(AddBackslash("C:"), "C:");
+  EXPECT_EQ(AddBackslash("   "), "");
+  EXPECT_EQ(AddBackslash("/home/u/data"), "/home/u/data/");
+  EXPECT_EQ(AddBackslash("/home/u/data/"), "/home/u/data/");
+  EXPECT_EQ(AddBackslashAfterDrive("C:"), "C:\\");
+  EXPECT_EQ(RemoveTrailingBackslash("C:\\data\\"), "C:\\data");
+  EXPECT_EQ(RemoveTrailingBackslash("/"), "/");
+  // Joining always gives one separator, whatever the directory ends with.
+  EXPECT_EQ(JoinPath("/tmp/cad-", "x.dxf"), "/tmp/cad-/x.dxf");
+  EXPECT_EQ(JoinPath("/tmp/caf\xE9", "x.dxf"), "/tmp/caf\xE9/x.dxf");
+  EXPECT_EQ(JoinPath("/tmp/", "x.dxf"), "/tmp/x.dxf");
+  EXPECT_EQ(JoinPath("C:\\cad", "x.dxf"), "C:\\cad\\x.dxf");
+  EXPECT_EQ(JoinPath("", "x.dxf"), "x.dxf");
+  EXPECT_EQ(NativePath("a\\b\\c.txt"), std::filesystem::path("a/b/c.txt"));
+  EXPECT_EQ(ExtractBaseName("C:\\x\\gear.qr8"), "gear");
+  EXPECT_EQ(ExtractBaseName("C:\\a.b\\name"), "a");
+  EXPECT_EQ(ExtractBaseName("/home/u/gear.qr8"), "gear");
+  EXPECT_EQ(ExtractExtAfterFirstDot("a.b.c"), "b.c");
+  EXPECT_EQ(ExtractExtAfterFirstDot("abc"), "");
+  EXPECT_EQ(ExtractDirPart("C:\\x\\gear.qr8"), "C:\\x\\");
+  EXPECT_EQ(ExtractDirPart("C:gear"), "C:");
+  EXPECT_EQ(ExtractDirPart("gear"), "");
+  EXPECT_EQ(ExtractNameNoExt("/a/gear.v2.qr8"), "gear.v2");
+  EXPECT_EQ(RemoveFileExt("/a/gear.qr8"), "/a/gear");
+  EXPECT_TRUE(MaskMatches("*.dbf", "QIRWST.DBF"));
+  EXPECT_TRUE(MaskMatches("$*.dx$", "$block.dx$"));
+  EXPECT_TRUE(MaskMatches("*.*", "noext"));
+  EXPECT_FALSE(MaskMatches("*.dbf", "x.dbt"));
+  EXPECT_TRUE(MaskMatches("q?tool*.dbf", "q1toolx.dbf"));
+}
+
+}  // namespace
+}  // namespace qir8::foundation

@@ -1,0 +1,272 @@
+#include "foundation/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "foundation/data_file.h"
+#include "fresh_state.h"
+
+namespace qir8::foundation {
+namespace {
+
+using NumberTextTest = FreshState;
+
+TEST_F(NumberTextTest, RealStrKeepsAboutThreeSignificantDigits) {
+  const struct {
+    Real x;
+    const char* text;
+  } cases[] = {
+      {0, "0"},           {0.000001L, "0"},       {0.5L, "0.5"},       {2.5L, "2.5"},
+      {20, "20"},         {3.14159L, "3.142"},    {-3.14159L, "-3.142"}, {123.456L, "123.5"},
+      {0.123456L, "0.123"}, {0.00123456L, "0.00123"}, {12345.678L, "12346"}, {1000, "1000"},
+      {999.96L, "1000.0"}, {NAN, "0"}, {INFINITY, "0"}, {999.9996L, "1000"}, {0.0999999L, "0.1"},   {1E30L, "1E30"}, {-2.5E20L, "-2.5E20"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RealStr(c.x), c.text) << static_cast<double>(c.x);
+}
+
+TEST_F(NumberTextTest, SignificantLayout) {
+  const struct {
+    int n;
+    Real x;
+    int before, after;
+  } cases[] = {
+      {3, 3.14159L, 1, 3}, {3, 0.00123456L, 0, 5}, {3, 12345, 5, 0}, {3, 20, 2, 0},
+      {3, 0, 0, 1},        {6, 3.14159L, 1, 5},    {2, 0.012L, 0, 3},
+  };
+  for (const auto& c : cases) {
+    int32_t before, after;
+    SignificantLayout(&before, &after, c.n, c.x);
+    EXPECT_EQ(before, c.before) << static_cast<double>(c.x);
+    EXPECT_EQ(after, c.after) << static_cast<double>(c.x);
+  }
+}
+
+TEST_F(NumberTextTest, RealStrFixedPadsAndFollowsDecimalsSetting) {
+  EXPECT_EQ(RealStrFixed(2.5L, 5, 2), "    2.50");
+  EXPECT_EQ(RealStrFixed(-2.5L, 5, 2), "   -2.50");
+  EXPECT_EQ(RealStrFixed(3, 4, 0), "   3");
+  EXPECT_EQ(RealStrFixed(1e-9L, 3, 2), "  0.00");
+  EXPECT_EQ(RealStrFixed(-1e-9L, 1, 2), "0.00");
+  EXPECT_EQ(RealStrFixed(0.125L, 1, 2), "0.13");  // halves rounded away from zero
+  EXPECT_EQ(RealStrFixed(123456, 2, 1), "1.23E5");  // too wide: exponent form
+  ProgramState.DecimalsSetting = 5;
+  EXPECT_EQ(RealStr(3.14159L), "3.14159");
+  EXPECT_EQ(RealStrDec(1, 7), "1.000000000");
+  ProgramState.DecimalsSetting = 0;
+  EXPECT_EQ(RealStrFixed(3.14159L, 1, 2), "3");
+  EXPECT_EQ(RealStrFixedRaw(3.14159L, 1, 2), "3.14");  // raw ignores the setting
+}
+
+TEST_F(NumberTextTest, OtherNumberTexts) {
+  EXPECT_EQ(RealStrEngExp(0.0005L), "0.5E-3");
+  EXPECT_EQ(RealStrEngExp(25000), "25E3");
+  EXPECT_EQ(RealStrEng(12.5L), "12.5");
+  EXPECT_EQ(RealStrEng(25000), "25E3");
+  EXPECT_EQ(RealStrSci(0.00123L), "1.23E-3");
+  EXPECT_EQ(RealStrSci(5), "5");
+  EXPECT_EQ(RealStrAuto(2e6L), "2E6");
+  EXPECT_EQ(RealStrSciDec(2e6L, 2), "2.00E6");
+  EXPECT_EQ(RealStr6(3.14159265L), "3.141593");
+  EXPECT_EQ(RealStrSig(0.012L, 1), "0.012");
+  EXPECT_EQ(RealStrWidth(2.5L, 7), "    2.5");
+  EXPECT_EQ(RealStrWidth(0, 3), "  0");
+  EXPECT_EQ(RealStrSigned(2.5L, 1), "+2.5");
+  EXPECT_EQ(RealStrSigned(-2.5L, 1), "-2.5");
+  EXPECT_EQ(RealStrSigned(0, 1), "");
+  EXPECT_EQ(IntStrZero(7, 2), "07");
+  EXPECT_EQ(IntStrZero(-7, 3), "-07");
+  EXPECT_EQ(IntStrRight(7, 3), "  7");
+  EXPECT_EQ(WithPlusSign("3"), "+3");
+  EXPECT_EQ(WithPlusSign("-3"), "-3");
+  EXPECT_EQ(FloatToGeneralStr(-2), "-2");
+  EXPECT_EQ(FloatToGeneralStr(1.0001L), "1.0001");
+  EXPECT_EQ(FloatToGeneralStr(1E30L), "1E30");
+  EXPECT_EQ(FloatToGeneralStr(1.5e-7L), "1.5E-7");
+  EXPECT_EQ(FloatToGeneralStr(0.1L), "0.1");
+}
+
+TEST_F(NumberTextTest, TextToRealAndInt) {
+  const struct {
+    const char* text;
+    Real value;
+    bool valid;
+  } cases[] = {
+      {"3,5", 3.5L, true},    {"1,000.5", 0, false}, {" 7", 7, true},       {"7 ", 0, false},
+      {"abc", 0, false},      {"", 0, false},        {"-2.5e3", -2500, true}, {"+.5", 0.5L, true},
+      {"1e", 0, false},       {"1E5000", 0, false},  {"1E-5000", 0, true},  {"0", 0, true},
+      {"-", 0, false},        {"12.", 12, true},
+  };
+  for (const auto& c : cases) {
+    bool valid = !c.valid;
+    EXPECT_EQ(TextToReal(c.text, &valid), c.value) << c.text;
+    EXPECT_EQ(valid, c.valid) << c.text;
+  }
+  const struct {
+    const char* text;
+    int32_t value;
+    bool valid;
+  } ints[] = {
+      {" 42", 42, true},  {"-7", -7, true},     {"$1F", 31, true},        {"0x10", 16, true},
+      {"12a", 0, false},  {"", 0, false},       {"2147483648", 0, false}, {"-2147483648", INT32_MIN, true},
+      {"$FFFFFFFF", -1, true}, {"3.5", 0, false},
+  };
+  for (const auto& c : ints) {
+    bool valid = !c.valid;
+    EXPECT_EQ(TextToInt(c.text, &valid), c.value) << c.text;
+    EXPECT_EQ(valid, c.valid) << c.text;
+  }
+}
+
+// Switches the process to a German locale (decimal comma) for the scope; builds it with localedef
+// into a temporary folder when the system has none installed.
+class GermanLocale {
+ public:
+  GermanLocale() {
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    saved_ = old ? old : "C";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+      active_ = true;
+      return;
+    }
+    const std::string dir = "/tmp/qir8_locale_" + std::to_string(::getpid());
+    const std::string command =
+        "mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return;
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    dir_ = dir;
+  }
+  ~GermanLocale() {
+    std::setlocale(LC_ALL, saved_.c_str());
+    if (!dir_.empty()) {
+      ::unsetenv("LOCPATH");
+      std::filesystem::remove_all(dir_);
+    }
+  }
+  bool active() const { return active_; }
+
+ private:
+  std::string saved_;
+  std::string dir_;
+  bool active_ = false;
+};
+
+TEST_F(NumberTextTest, TextsDoNotFollowTheProcessLocale) {
+  // A GUI program runs under the user's locale; number texts and data files keep their '.'.
+  GermanLocale german;
+  if (!german.active()) GTEST_SKIP() << "no German locale available";
+  ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+  EXPECT_EQ(RealStr(3.14159L), "3.142");
+  EXPECT_EQ(RealStrFixed(2.5L, 1, 2), "2.50");
+  EXPECT_EQ(FloatToGeneralStr(-1.01L), "-1.01");
+  EXPECT_EQ(TextToReal("2.5"), 2.5L);
+  EXPECT_EQ(TextToReal("2,5"), 2.5L);
+  EXPECT_EQ(DataRealText(-3.25L), "-3.2500000");
+}
+
+TEST_F(NumberTextTest, ToleranceAndDeviation) {
+  EXPECT_EQ(ToleranceStr(0.012L, -0.012L), PlusMinusSign() + "0.012");
+  EXPECT_EQ(ToleranceStr(0.02L, 0), "+0.02");
+  EXPECT_EQ(ToleranceStr(0, -0.03L), "-0.03");
+  EXPECT_EQ(ToleranceStr(0.05L, 0.02L), "+0.05/+0.02");
+  EXPECT_EQ(ToleranceStr(0, 0), "");
+  EXPECT_EQ(DeviationStr(0), "");
+  WinConfig.UnitSystem = 1;
+  EXPECT_EQ(DeviationStr(0.0254L), "+0.001");
+  EXPECT_EQ(ToleranceStr(0.0254L, -0.0254L), PlusMinusSign() + "0.001");
+}
+
+TEST_F(NumberTextTest, AngleTexts) {
+  EXPECT_EQ(AngleStr(20), "     20\xF8");
+  WinConfig.AngleFormat = 2;
+  EXPECT_EQ(AngleStr(15.1234L), "15\xF8" "7'24\"");
+  EXPECT_EQ(AngleStr(20.5L), "   20\xF8" "30'");
+  EXPECT_EQ(AngleStr(20), "     20\xF8");
+  EXPECT_EQ(AngleStr(-15.1234L), "-15\xF8" "7'24\"");
+  // Between -1 and 0 degrees the sign stays.
+  EXPECT_EQ(AngleStr(-0.5L), "   -0\xF8" "30'");
+  EXPECT_EQ(AngleStr(-0.01L), "-0\xF8" "0'36\"");
+  // 59.9996 minutes round up into a whole degree.
+  EXPECT_EQ(AngleStr(14.99999L), "     15\xF8");
+  WinConfig.AsciiOnlyOption = 1;
+  EXPECT_EQ(AngleStr(20.5L), "   20deg30'");
+}
+
+TEST_F(NumberTextTest, DateTexts) {
+  const struct {
+    int code;
+    const char* text;
+  } cases[] = {{1, "07.03.2024"}, {2, "03/07/2024"}, {3, "2024-03-07"},
+               {4, "07/03/2024"}, {9, "2024/03/07"}};
+  for (const auto& c : cases) {
+    WinConfig.DateFormatCode = static_cast<uint16_t>(c.code);
+    EXPECT_EQ(DateStr(2024, 3, 7), c.text);
+  }
+  EXPECT_EQ(GetIsoDateText().size(), 10u);
+  EXPECT_NE(GetTimeText().find(':'), std::string::npos);
+}
+
+TEST_F(NumberTextTest, UnitSystemsConvertAndLabel) {
+  const struct {
+    int system;
+    const char *length, *force, *stress, *torque, *temperature;
+    const char *forceText, *stressText, *torqueText, *temperatureText;
+  } cases[] = {
+      {0, "mm", "N", "MPa", "Nm", "\xF8" "C", "1500", "100", "50", "20"},
+      {1, "in", "lbf", "psi", "lbfin", " F", "337.2", "14504", "442.5", "68"},
+      {2, "mm", "kN", "MPa", "Nm", "\xF8" "C", "1.5", "100", "50", "20"},
+      {3, "mm", "N", "N/mm\xFD", "Nm", "\xF8" "C", "1500", "100", "50", "20"},
+      {4, "mm", "kN", "N/mm\xFD", "Nm", "\xF8" "C", "1.5", "100", "50", "20"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.system);
+    WinConfig.UnitSystem = static_cast<uint16_t>(c.system);
+    EXPECT_EQ(LengthUnit(), c.length);
+    EXPECT_EQ(ForceUnit(), c.force);
+    EXPECT_EQ(StressUnit(), c.stress);
+    EXPECT_EQ(TorqueUnit(), c.torque);
+    EXPECT_EQ(TemperatureUnit(), c.temperature);
+    EXPECT_EQ(ForceStr(1500), c.forceText);
+    EXPECT_EQ(StressStr(100), c.stressText);
+    EXPECT_EQ(TorqueStr(50), c.torqueText);
+    EXPECT_EQ(TemperatureStr(20), c.temperatureText);
+    // Typed text in the display unit comes back in the internal unit.
+    EXPECT_NEAR(static_cast<double>(TextToForce(ForceStr(1500))), 1500, 1500 * 2e-3);
+    EXPECT_NEAR(static_cast<double>(TextToTemperature(TemperatureStr(20))), 20, 1e-9);
+    EXPECT_NEAR(static_cast<double>(TextToLength(LengthStrDec(12.7L, 3))), 12.7, 1e-9);
+  }
+  WinConfig.UnitSystem = 1;
+  EXPECT_EQ(LengthStr(25.4L), "1.0000");
+  EXPECT_EQ(LengthStrFixed(25.4L, 5, 2), "   1.000");
+  ToggleUnitSystem();
+  EXPECT_EQ(WinConfig.UnitSystem, 0);
+  WinConfig.UnitSystem = 3;
+  ToggleUnitSystem();
+  EXPECT_EQ(WinConfig.UnitSystem, 1);
+}
+
+TEST_F(NumberTextTest, AsciiOnlyLabels) {
+  EXPECT_EQ(MicronUnit(), "\xE6m");
+  EXPECT_EQ(PlusMinusSign(), " \xF1 ");
+  EXPECT_EQ(DensityUnit(), "kg/dm\xFC");
+  WinConfig.AsciiOnlyOption = 1;
+  WinConfig.UnitSystem = 3;
+  EXPECT_EQ(MicronUnit(), "um");
+  EXPECT_EQ(PlusMinusSign(), "+/-");
+  EXPECT_EQ(AngleUnit(), "deg");
+  EXPECT_EQ(DensityUnit(), "kg/dm3");
+  EXPECT_EQ(ViscosityUnit(), "mm2/s");
+  EXPECT_EQ(TemperatureUnit(), " C");
+  EXPECT_EQ(StressUnit(), "N/mm2");
+  WinConfig.UnitSystem = 1;
+  EXPECT_EQ(MicronUnit(), "uin");
+}
+
+}  // namespace
+}  // namespace qir8::foundation

@@ -1,0 +1,357 @@
+// The fixture drawing on every device, checked by independent readers (ezdxf, admesh) and by a
+// strict IGES parser of our own.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <cstring>
+#include <regex>
+
+#include "foundation/number_text.h"
+#include "graphics/stl_writer.h"
+#include "graphics/text_util.h"
+#include "graphics_test_env.h"
+#include "iges_parser.h"
+
+namespace qir8::graphics::testing {
+namespace {
+
+std::map<std::string, int> CountLines(const std::string& text, const std::string& prefix) {
+  std::map<std::string, int> counts;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(prefix, 0) == 0) counts[line.substr(prefix.size())]++;
+  return counts;
+}
+
+class DevicesTest : public GraphicsTest {};
+
+TEST_F(DevicesTest, DxfFixtureReadsCleanWithEntitiesAndLayersAsDrawn) {
+  std::string base = Target("fixture");
+  DrawFixture(kDeviceDxf);
+  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_TRUE(fs::exists(base + ".dxf"));
+  EXPECT_FALSE(fs::exists(base + ".dxf.part~"));
+  ASSERT_EQ(launcher.opened.size(), 1u);  // opened with its program
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
+  int status = 0;
+  std::string out = RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/dxf_check.py " + base + ".dxf 2>&1", &status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+  EXPECT_EQ(out.find("DELETE"), std::string::npos) << out;
+  auto entities = CountLines(out, "ENTITY ");
+  EXPECT_EQ(entities["INNER LINE 0"], 1);
+  EXPECT_EQ(entities["INNER CIRCLE 0"], 1);
+  EXPECT_EQ(entities["INNER ARC 0"], 1);
+  EXPECT_EQ(entities["INNER TEXT 0"], 1);
+  EXPECT_EQ(entities["INNER SOLID 0"], 1);
+  EXPECT_EQ(entities["OUTER INSERT 1"], 1);
+  EXPECT_EQ(entities["model INSERT 20"], 2);
+  EXPECT_EQ(entities["model CIRCLE 2"], 2);
+  EXPECT_EQ(entities["model ARC 4"], 2);
+  EXPECT_EQ(entities["model TEXT 18"] > 0, true);
+  EXPECT_EQ(entities["model SOLID 5"], 1);
+  EXPECT_GE(entities["model POLYLINE 0"], 2);  // the fixture's polyline and the chamfered rectangle
+  EXPECT_GT(entities["model LINE 3"], 0);       // hatch lines and dimensions
+  EXPECT_EQ(entities["model POLYLINE 5"], 2);   // hatch outlines
+  auto layers = CountLines(out, "LAYER ");
+  for (const char* name : {"0", "1", "2", "3", "4", "5", "16", "31"}) EXPECT_EQ(layers[name], 1) << name;
+}
+
+TEST_F(DevicesTest, DxfTablesOfUnknownSchemeAreTheStandardOnes) {
+  std::string base = Target("scheme");
+  CadBeginOutput(kDeviceDxf);
+  CadBeginDrawingStd();
+  CadTables(7);
+  CadBeginEntities();
+  CadLine(0, 0, 1, 1);
+  CadEndSection();
+  CadEndOutput();
+  std::string text = ReadFile(base + ".dxf");
+  EXPECT_NE(text.find(" 70\r\n6\r\n"), std::string::npos);
+  EXPECT_NE(text.find("DASHDOT"), std::string::npos);
+}
+
+TEST_F(DevicesTest, TextListFixtureHasOneRowPerEntity) {
+  std::string base = Target("fixture");
+  DrawFixture(kDeviceText);
+  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  std::string text = ReadFile(base + ".txt");
+  EXPECT_EQ(text.rfind("MINMAX\t0.000000\t0.000000\t200.000000\t150.000000\r\n", 0), 0u) << text.substr(0, 80);
+  EXPECT_NE(text.find("SECTION BLOCKS\r\nBLOCK\tINNER\r\n"), std::string::npos);
+  EXPECT_NE(text.find("INSERT\tINNER\t20.000000\t0.000000\t30.000000\t1.000000\t1.000000\r\n"), std::string::npos);  // stored spelling
+  EXPECT_NE(text.find("CIRCLE\t90.000000\t40.000000\t5.000000\r\n"), std::string::npos);  // 0..360
+  EXPECT_NE(text.find("ARC\t60.000000\t40.000000\t10.000000\t30.000000\t150.000000\r\n"), std::string::npos);
+  EXPECT_NE(text.find("TEXT\t10.000000\t140.000000\tQIR8 fixture\r\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 5), "EOF\r\n");
+}
+
+TEST_F(DevicesTest, TextListNumbersFollowDecimalsAndSign) {
+  std::string base = Target("numbers");
+  CadState.CadDecimals = 0;
+  CadBeginOutput(kDeviceText);
+  CadBeginEntities();
+  CadLine(5, -2, 12.4L, 0);
+  CadEndOutput();
+  EXPECT_NE(ReadFile(base + ".txt").find("LINE\t  5\t -2\t 12\t  0\r\n"), std::string::npos);
+  CadState.CadDecimals = 6;
+  foundation::WinConfig.TxtDecimalSign = 2;
+  CadBeginOutput(kDeviceText);
+  CadBeginEntities();
+  CadCircle(2.5L, 0, 1);
+  CadEndOutput();
+  EXPECT_NE(ReadFile(base + ".txt").find("CIRCLE\t2,500000\t0,000000\t1,000000"), std::string::npos);
+}
+
+struct AdmeshReport {
+  int facets = -1, degenerate = -1, normalsFixed = -1, reversed = -1;
+  std::string type;
+};
+
+// Exact edge check and normal values only: the walls of lines that meet at a point face to the left
+// of their own lines, so orienting the whole surface consistently (--normal-directions) is no aim.
+AdmeshReport Admesh(const std::string& path) {
+  int status = 0;
+  std::string out = RunCommand("/usr/bin/admesh --exact --normal-values '" + path + "' 2>&1", &status);
+  AdmeshReport r;
+  std::smatch m;
+  if (std::regex_search(out, m, std::regex("Number of facets\\s*:\\s*(\\d+)"))) r.facets = std::stoi(m[1]);
+  if (std::regex_search(out, m, std::regex("Degenerate facets\\s*:\\s*(\\d+)"))) r.degenerate = std::stoi(m[1]);
+  if (std::regex_search(out, m, std::regex("Normals fixed\\s*:\\s*(\\d+)"))) r.normalsFixed = std::stoi(m[1]);
+  if (std::regex_search(out, m, std::regex("Facets reversed\\s*:\\s*(\\d+)"))) r.reversed = std::stoi(m[1]);
+  if (std::regex_search(out, m, std::regex("File type\\s*:\\s*(\\w+)"))) r.type = m[1];
+  return r;
+}
+
+uint32_t BinaryFacetCount(const std::string& path) {
+  std::string data = ReadFile(path);
+  if (data.size() < 84) return 0;
+  return static_cast<uint8_t>(data[80]) | static_cast<uint8_t>(data[81]) << 8 |
+         static_cast<uint8_t>(data[82]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(data[83])) << 24;
+}
+
+TEST_F(DevicesTest, StlFixtureInBothFormsPassesAdmesh) {
+  for (int mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    CadState.StlMode = mode;
+    std::string base = Target(mode == 1 ? "ascii" : "binary");
+    DrawFixture(kDeviceStl);
+    ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+    const std::string path = base + ".stl";
+    ASSERT_TRUE(fs::exists(path));
+    uint32_t written = 0;
+    if (mode == 0) {
+      written = BinaryFacetCount(path);
+      EXPECT_EQ(fs::file_size(path), 84u + 50u * written);
+    } else {
+      std::string text = ReadFile(path);
+      size_t pos = 0;
+      while ((pos = text.find("facet normal", pos)) != std::string::npos) ++written, ++pos;
+      EXPECT_EQ(text.rfind("solid VELSOLID\r\n", 0), 0u);
+    }
+    EXPECT_GT(written, 500u);
+    if (!ReaderAvailable("/usr/bin/admesh --version", "admesh")) return;
+    AdmeshReport r = Admesh(path);
+    EXPECT_EQ(r.type, mode == 1 ? "ASCII" : "Binary");
+    EXPECT_EQ(r.facets, static_cast<int>(written));
+    EXPECT_EQ(r.degenerate, 0);
+    EXPECT_EQ(r.normalsFixed, 0);
+  }
+  // The program's block files of the STL output are left for the screen output to erase.
+  EXPECT_TRUE(fs::exists(BlockFileName("INNER")));
+}
+
+// The first wall's normal of a circle drawn with chords, relative to the circle's centre.
+Real FirstWallOutwardness(bool hole) {
+  CadBeginOutput(kDeviceStl);
+  CadBeginDrawing(0, 0, 10, 10, 5);
+  CadBeginEntities();
+  if (hole)
+    CadCircleHole(0, 0, 10);
+  else
+    CadCircle(0, 0, 10);
+  CadEndOutput();
+  std::string data = ReadFile(foundation::ProgramState.CurrentFileName + ".stl");
+  float f[12];
+  std::memcpy(f, data.data() + 84, sizeof f);
+  // The normal against the direction from the centre to the wall's first vertex.
+  return f[0] * f[3] + f[1] * f[4];
+}
+
+TEST_F(DevicesTest, StlCircleFacesItsCentreAndBoreFacesAway) {
+  Target("circle");
+  EXPECT_LT(FirstWallOutwardness(false), 0);
+  EXPECT_GT(FirstWallOutwardness(true), 0);
+}
+
+TEST_F(DevicesTest, StlWallsOfOneLineAndEdgeCases) {
+  CadState.StlMode = 1;
+  std::string base = Target("wall");
+  CadBeginOutput(kDeviceStl);
+  CadBeginDrawing(0, 0, 10, 10, 5);
+  CadSetStlZRange(3, 3);  // refused: walls of no height
+  Real lo, hi;
+  CadGetStlZRange(&lo, &hi);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 5);
+  CadBeginEntities();
+  CadLine(0, 0, 10, 0);
+  CadLine(4, 4, 4, 4);             // zero length: no facet
+  CadLine(1, 1, 1 + 1e-9L, 1);     // the same point once written
+  CadText("ignored", 0, 0);
+  CadEndOutput();
+  std::string text = ReadFile(base + ".stl");
+  EXPECT_EQ(text,
+            "solid VELSOLID\r\n"
+            "  facet normal 0.000000E+00 1.000000E+00 0.000000E+00\r\n    outer loop\r\n"
+            "      vertex 0.000000E+00 0.000000E+00 0.000000E+00\r\n"
+            "      vertex 0.000000E+00 0.000000E+00 5.000000E+00\r\n"
+            "      vertex 1.000000E+01 0.000000E+00 0.000000E+00\r\n    endloop\r\n  endfacet\r\n"
+            "  facet normal 0.000000E+00 1.000000E+00 0.000000E+00\r\n    outer loop\r\n"
+            "      vertex 0.000000E+00 0.000000E+00 5.000000E+00\r\n"
+            "      vertex 1.000000E+01 0.000000E+00 5.000000E+00\r\n"
+            "      vertex 1.000000E+01 0.000000E+00 0.000000E+00\r\n    endloop\r\n  endfacet\r\n"
+            "endsolid VELSOLID\r\n");
+}
+
+TEST_F(DevicesTest, StlHeightQuestionCancelledOrZeroKeepsTheGivenHeight) {
+  Target("height");
+  scoped.dialogs.reals.push_back({false, 0});
+  CadBeginOutput(kDeviceStl);
+  CadBeginDrawing(0, 0, 10, 10, 7);
+  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CadState.StlZHigh, 7);
+  scoped.dialogs.reals.push_back({true, 0});
+  CadBeginDrawing(0, 0, 10, 10, 7);
+  EXPECT_EQ(CadState.StlZHigh, 7);
+  scoped.dialogs.reals.push_back({true, 12});
+  CadBeginDrawing(0, 0, 10, 10, 7);
+  EXPECT_EQ(CadState.StlZHigh, 12);
+  CadEndOutput();
+}
+
+TEST_F(DevicesTest, IgesFixturePassesTheStrictParser) {
+  std::string base = Target("fixture");
+  DrawFixture(kDeviceIges);
+  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  IgesFile iges;
+  std::string error;
+  ASSERT_TRUE(ParseIges(ReadFile(base + ".igs"), &iges, &error)) << error;
+  std::map<int, int> types;
+  for (const auto& e : iges.entities) types[e.type]++;
+  EXPECT_EQ(types[308], 2);
+  EXPECT_EQ(types[408], 3);  // INNER in OUTER, OUTER twice
+  EXPECT_EQ(types[124], 2);  // the turned instances
+  EXPECT_GT(types[110], 10);
+  EXPECT_EQ(types[212] > 0, true);
+  EXPECT_GE(types[106], 2);  // the solids and the arrow heads
+  // The parameter file is gone from the per-process folder.
+  EXPECT_FALSE(fs::exists(fs::path(ProcessTempDir()) / "VELDIGES.$$$"));
+}
+
+TEST_F(DevicesTest, IgesFirstEntitiesAndCircleParameters) {
+  std::string base = Target("circle");
+  CadBeginOutput(kDeviceIges);
+  CadBeginDrawingStd();
+  CadBeginEntities();
+  CadCircle(10, 5, 2);
+  CadLine(0, 0, 1, 1);
+  CadEndOutput();
+  IgesFile iges;
+  std::string error;
+  ASSERT_TRUE(ParseIges(ReadFile(base + ".igs"), &iges, &error)) << error;
+  ASSERT_EQ(iges.entities.size(), 2u);
+  EXPECT_EQ(iges.entities[0].directory, 1);
+  EXPECT_EQ(iges.entities[0].paramPointer, 1);
+  EXPECT_EQ(iges.entities[0].params, "100,0.0,10.000,5.000,12.000,5.000,12.000,5.000;");
+  EXPECT_EQ(iges.entities[1].directory, 3);
+  EXPECT_EQ(iges.entities[1].paramPointer, 1 + iges.entities[0].paramLines);
+  EXPECT_NE(iges.global.find(".140920,1.0D-8,"), std::string::npos);
+  EXPECT_EQ(iges.globalFields[17].size(), 13u);  // yymmdd.140920
+}
+
+TEST_F(DevicesTest, IgesLongNoteBigBlockAndUnknownBlock) {
+  std::string base = Target("big");
+  CadBeginOutput(kDeviceIges);
+  CadBeginDrawingStd();
+  CadBeginBlocks();
+  CadBeginBlock("MANY");
+  for (int i = 0; i < 1500; ++i) CadLine(i, 0, i, 1);
+  CadEndBlock();
+  CadEndSection();
+  CadBeginEntities();
+  const std::string note = std::string(120, 'a') + ",;" + std::string(133, 'b');  // 255 characters
+  CadText(note, 0, 0);
+  CadInsert("many", 5, 5, 0, 2, 2);
+  CadInsert("missing", 0, 0, 0, 1, 1);
+  CadEndOutput();
+  IgesFile iges;
+  std::string error;
+  ASSERT_TRUE(ParseIges(ReadFile(base + ".igs"), &iges, &error)) << error;
+  const IgesEntity* sub = nullptr;
+  const IgesEntity* text = nullptr;
+  const IgesEntity* instance = nullptr;
+  for (const auto& e : iges.entities) {
+    if (e.type == 308) sub = &e;
+    if (e.type == 212) text = &e;
+    if (e.type == 408) instance = &e;
+  }
+  ASSERT_TRUE(sub && text && instance);
+  EXPECT_EQ(sub->fields[3], "1500");
+  EXPECT_EQ(sub->fields.size(), 4u + 1500u);
+  EXPECT_EQ(text->fields.back(), note);
+  EXPECT_EQ(instance->fields[5], "2.000000");  // the uniform scale
+  int instances = 0;
+  for (const auto& e : iges.entities) instances += e.type == 408;
+  EXPECT_EQ(instances, 1);
+  EXPECT_TRUE(std::count(foundation::CalcMessageList.Texts.begin(), foundation::CalcMessageList.Texts.end(),
+                         "Blockname missing not found !"));
+}
+
+TEST_F(DevicesTest, PlotDeviceWritesKorvantDxfAndStartsTheProgram) {
+  CadState.PlotCommandLines[1] = "plotter KORVANT.DXF /M1.0";
+  DrawFixture(kDevicePlot);
+  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  fs::path file = dir_ / "korvant.dxf";
+  ASSERT_TRUE(fs::exists(file));
+  ASSERT_EQ(launcher.started.size(), 1u);
+  EXPECT_EQ(launcher.started[0], (std::vector<std::string>{"plotter", file.string(), "/M1.0"}));
+  EXPECT_EQ(launcher.workingDirs[0], dir_.string());
+  EXPECT_TRUE(launcher.opened.empty());
+}
+
+TEST_F(DevicesTest, WriteErrorLeavesNoFileOpensNothingAndSetsAbort) {
+  for (uint16_t device : {kDeviceDxf, kDeviceIges, kDeviceText, kDeviceStl}) {
+    SCOPED_TRACE(device);
+    foundation::ProgramState.AbortFlag = 0;
+    std::string base = Target("broken" + std::to_string(device));
+    OutputFile::FailAfterBytesForTesting(100);
+    DrawFixture(device);
+    OutputFile::FailAfterBytesForTesting(-1);
+    EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+    for (const auto& entry : fs::directory_iterator(dir_))
+      EXPECT_EQ(entry.path().filename().string().rfind("broken", 0), std::string::npos) << entry.path();
+  }
+  EXPECT_TRUE(launcher.opened.empty());
+  EXPECT_TRUE(scoped.dialogs.Showed("cannot be written"));
+}
+
+TEST_F(DevicesTest, ChosenNamesGetTheExtensionAndTwoDotsAreRefused) {
+  foundation::WinConfig.BatchCadOutput = 0;
+  scoped.dialogs.texts.push_back({true, (dir_ / "part.txt").string()});
+  CadBeginOutput(kDeviceDxf);
+  EXPECT_EQ(CadState.CadOutputFileName, (dir_ / "part.dxf").string());
+  CadEndOutput();
+  foundation::ProgramState.AbortFlag = 0;
+  scoped.dialogs.texts.push_back({true, (dir_ / "part.old.dxf").string()});
+  CadBeginOutput(kDeviceDxf);
+  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_TRUE(scoped.dialogs.Showed("too many dots"));
+  foundation::ProgramState.AbortFlag = 0;
+  scoped.dialogs.choices.push_back(0);  // Cancel in the device choice
+  CadBeginOutput(kDeviceAsk);
+  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+}
+
+}  // namespace
+}  // namespace qir8::graphics::testing

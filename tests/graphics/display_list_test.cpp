@@ -1,0 +1,197 @@
+// The display list: record texts, append rules, the window and zoom state, and the resumable replay
+// onto a recording painter.
+#include <gtest/gtest.h>
+
+#include "graphics/screen_draw.h"
+#include "graphics_test_env.h"
+
+namespace qir8::graphics::testing {
+namespace {
+
+struct RecordingPainter : ReplayPainter {
+  std::vector<std::string> calls;
+  void SetColor(uint32_t c) override { calls.push_back("color " + std::to_string(c)); }
+  void SetPenStyle(int s) override { calls.push_back("style " + std::to_string(s)); }
+  void SetPenWidth(int w) override { calls.push_back("width " + std::to_string(w)); }
+  void MoveTo(int x, int y) override { calls.push_back("move " + std::to_string(x) + " " + std::to_string(y)); }
+  void LineTo(int x, int y) override { calls.push_back("line " + std::to_string(x) + " " + std::to_string(y)); }
+  void Ellipse(int x1, int y1, int x2, int y2) override {
+    calls.push_back("ellipse " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " +
+                    std::to_string(y2));
+  }
+  void Arc(int, int, int, int, int, int, int, int) override { calls.push_back("arc"); }
+  void Polygon(const std::array<int, 4>&, const std::array<int, 4>&) override { calls.push_back("polygon"); }
+  void Text(int, int, const std::string& text, const ReplayFont& font) override {
+    calls.push_back("text " + text + " " + std::to_string(font.color));
+  }
+};
+
+class DisplayListTest : public GraphicsTest {
+ protected:
+  GraphWindowModelType& w = GraphWindowModel();
+  const DisplayRecordList& list = GraphWindowState.DisplayList;
+  std::vector<std::string> Texts() {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < list.size(); ++i) out.push_back(list.RecordText(i));
+    return out;
+  }
+};
+
+TEST_F(DisplayListTest, RecordTextsRoundToEightDigits) {
+  w.line(1.0L / 3, 2, 123456789.0L, -0.000001234567891L);
+  w.circle(0.00001L, 1e-6L, 12345678.4L);
+  w.OutTextXY("a;b;c", 1.5L, 2);
+  w.SetTextStyle(2, 45, 3.5L, 2.5L);
+  GraphWindowModel().SetColor(5);
+  w.SleepMs(500);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{
+                         "4;0.33333333;2;1.2345679E+08;-1.2345679E-06",
+                         "3;0.00001;1E-06;12345678",
+                         "6;1.5;2;a;b;c",
+                         "9;3.5;2.5;2;45",
+                         "8;5",
+                         "13;500",
+                     }));
+}
+
+TEST_F(DisplayListTest, AppendRulesOfColourStyleWidthAndArcs) {
+  w.SetColor(17);  // above MaxColorIndex
+  w.SetColor(5);
+  w.SetColor(5);
+  w.SetLineStyle(3);
+  w.SetLineStyle(3);
+  w.SetLineWidth(1);  // the start value
+  w.SetLineWidth(2);
+  w.Arc(0, 0, 0, 360, 10);  // sweep 0: a line of zero length
+  w.Arc(0, 0, 0, 3.9L, 10);
+  w.Arc(0, 0, 0, 4, 10);
+  auto t = Texts();
+  ASSERT_EQ(t.size(), 6u);
+  EXPECT_EQ(t[0], "8;5");
+  EXPECT_EQ(t[1], "11;3");
+  EXPECT_EQ(t[2], "12;2");
+  EXPECT_EQ(t[3], "4;10;0;10;0");
+  EXPECT_EQ(t[4].substr(0, 2), "4;");
+  EXPECT_EQ(t[5].substr(0, 6), "5;-10;");
+  // A new drawing forgets the last colour, style and width.
+  w.Clear();
+  w.SetColor(5);
+  w.SetLineStyle(3);
+  w.SetLineWidth(2);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"8;5", "11;3", "12;2"}));
+}
+
+TEST_F(DisplayListTest, WindowScalesAndZeroWindow) {
+  w.SetWindow(false, false, 0, 0, 1, 1, 0, 0, 100, 100);
+  EXPECT_EQ(list.RecordText(0), "10;0;0;800;600;0;0;100;100");
+  EXPECT_NEAR(static_cast<double>(GraphWindowState.ScaleX), 8.0, 1e-12);
+  EXPECT_NEAR(static_cast<double>(GraphWindowState.ScaleY), 6.0, 1e-12);
+  EXPECT_EQ(w.ScreenX(50), 400);
+  EXPECT_EQ(w.ScreenY(50), 300);
+  w.Header(0, 0, 160, 120);  // isotropic with a border
+  EXPECT_EQ(list.RecordText(1), "10;1;1;799;599;0;0;160;120");
+  EXPECT_EQ(GraphWindowState.ScaleX, GraphWindowState.ScaleY);
+  foundation::ProgramState.AbortFlag = 0;
+  w.SetWindow(true, true, 0, 0, 1, 1, 5, 0, 5, 10);
+  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(list.size(), 4u);  // the record is appended all the same (Header also set the line style)
+}
+
+TEST_F(DisplayListTest, ReplayStopsAtPausesSingleStepsAndZeroWindows) {
+  w.SetWindow(false, false, 0, 0, 1, 1, 0, 0, 100, 100);
+  w.SetColor(3);
+  w.line(0, 0, 100, 100);
+  w.SleepMs(250);
+  w.SetColor(0);
+  w.line(0, 0, 100, 100);
+  w.OutTextXY("t", 0, 0);
+  w.SingleStep = true;
+  RecordingPainter painter;
+  ReplayCursor cursor(&painter);
+  ReplayResult r = cursor.Run();
+  EXPECT_EQ(r.stop, ReplayStop::Pause);
+  EXPECT_EQ(r.pauseMs, 250);
+  EXPECT_EQ(painter.calls.back(), "line 800 0");
+  r = cursor.Run();
+  EXPECT_EQ(r.stop, ReplayStop::SingleStep);
+  cursor.ContinueStep(true);
+  r = cursor.Run();
+  EXPECT_EQ(r.stop, ReplayStop::Finished);
+  EXPECT_FALSE(w.SingleStep);
+  EXPECT_EQ(painter.calls.back(), "text t " + std::to_string(GraphSettings.BackgroundColor));
+
+  // A window of zero width ends the replay there.
+  w.SetWindow(false, false, 0, 0, 1, 1, 0, 0, 0, 100);
+  w.line(1, 1, 2, 2);
+  foundation::ProgramState.AbortFlag = 0;
+  RecordingPainter second;
+  ReplayCursor again(&second);
+  while ((r = again.Run()).stop == ReplayStop::Pause) {
+  }
+  EXPECT_EQ(r.stop, ReplayStop::ZeroWindow);
+  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_TRUE(again.finished());
+}
+
+TEST_F(DisplayListTest, ScreenDeviceRecordsTheFixture) {
+  DrawFixture(kDeviceScreen);
+  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  auto t = Texts();
+  ASSERT_GT(t.size(), 200u);
+  // The window comes before the first drawn record.
+  size_t first = 0;
+  while (first < t.size() && (t[first].rfind("8;", 0) == 0 || t[first].rfind("11;", 0) == 0)) ++first;
+  EXPECT_EQ(t[first].substr(0, 3), "10;");
+  int circles = 0, solids = 0, texts = 0;
+  for (const auto& s : t) {
+    circles += s.rfind("3;", 0) == 0;
+    solids += s.rfind("7;", 0) == 0;
+    texts += s.rfind("6;", 0) == 0;
+  }
+  EXPECT_EQ(circles, 5);  // two circles, the full arc, and one per replayed INNER
+  EXPECT_GE(solids, 3);
+  EXPECT_GE(texts, 5);
+  // The solid's corners go to the screen in outline order 1, 2, 4, 3.
+  EXPECT_NE(std::find(t.begin(), t.end(), "7;100;10;110;10;110;20;100;20"), t.end());
+  // The program's block files are erased at the end of the screen output.
+  EXPECT_FALSE(fs::exists(BlockFileName("INNER")));
+  RecordingPainter painter;
+  ReplayCursor cursor(&painter);
+  EXPECT_EQ(cursor.Run().stop, ReplayStop::Finished);
+  EXPECT_GT(painter.calls.size(), t.size());
+}
+
+TEST_F(DisplayListTest, ScreenLayersAndTextStyle) {
+  CadBeginOutput(kDeviceScreen);
+  CadBeginDrawingStd();
+  size_t before = list.size();
+  CadState.CadLayerWidths[0] = 7;
+  CadSetLayer(0);
+  CadSetLayer(40);  // layer 24
+  EXPECT_EQ(CadState.CadCurrentLayer, 24);
+  CadSetLayer(-3);  // taken as 0
+  EXPECT_EQ(CadState.CadCurrentLayer, 0);
+  for (size_t i = before; i < list.size(); ++i) EXPECT_NE(list.RecordText(i), "12;7");
+  foundation::ProgramState.GraphPixelsY = 600;  // 0.75 x 800: square pixels
+  CadSetTextStyle(2, 45, 5, 4);
+  EXPECT_NEAR(static_cast<double>(CadState.CadTextAngle), 45.0, 1e-9);
+  foundation::ProgramState.GraphPixelsY = 800;
+  CadSetTextStyle(2, 45, 5, 4);
+  EXPECT_GT(CadState.CadTextAngle, 45);
+  CadEndOutput();
+  // The correction belongs to the screen: a file keeps the angle.
+  Target("angle");
+  CadBeginOutput(kDeviceDxf);
+  CadSetTextStyle(2, 45, 5, 4);
+  EXPECT_EQ(CadState.CadTextAngle, 45);
+  CadEndOutput();
+}
+
+TEST_F(DisplayListTest, ColourNumbersToPalette) {
+  const int in[] = {0, 1, 7, 8, 15, 16, 17};
+  const int out[] = {0, 12, 15, 1, 8, 16, 12};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(CadColorToPalette(in[i]), out[i]) << in[i];
+}
+
+}  // namespace
+}  // namespace qir8::graphics::testing

@@ -1,0 +1,405 @@
+#include "input/project_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "drawings/doc_data.h"
+#include "foundation/data_file.h"
+#include "foundation/program_state.h"
+#include "input/project_samples.h"
+#include "foundation/calc_messages.h"
+#include "kernel/bearing_section.h"
+#include "kernel/gear_set.h"
+#include "support/scripted_dialogs.h"
+
+namespace qir8::input {
+namespace {
+
+using foundation::ProgramState;
+using testing::ExampleSet;
+using testing::FreshProgramState;
+using testing::ReadBytes;
+namespace fs = std::filesystem;
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find("\r\n", from);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(from, end - from));
+    from = end + 2;
+  }
+  return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines, size_t count = SIZE_MAX) {
+  std::string out;
+  for (size_t i = 0; i < lines.size() && i < count; ++i) out += lines[i] + "\r\n";
+  return out;
+}
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == line) return i;
+  return SIZE_MAX;
+}
+
+class ProjectFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qir8_qr8_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    FreshProgramState();
+    ProgramState.DataDir = dir_.string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  // Saves the program data and returns the file's bytes.
+  std::string Saved(const std::string& name = "a.qr8") {
+    fs::remove(Path(name));
+    SaveProjectFile(Path(name));
+    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    return ReadBytes(Path(name));
+  }
+  // Loads bytes written to a file of their own.
+  void LoadBytes(const std::string& bytes, const std::string& name = "in.qr8") {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    ProgramState.AbortFlag = 0;
+    LoadProjectFile(Path(name));
+  }
+  // Load, then save again: the bytes must not change.
+  void ExpectStable(const std::string& bytes) {
+    LoadBytes(bytes);
+    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_FALSE(dialogs_.dialogs.Showed("line")) << dialogs_.dialogs.messages.back().text;
+    std::string again = Saved("again.qr8");
+    EXPECT_EQ(again, bytes);
+  }
+
+  fs::path dir_;
+  testing::ScopedDialogs dialogs_;
+};
+
+TEST_F(ProjectFileTest, FreshSetHas470LinesBeforeTheDocumentation) {
+  auto lines = CrLfLines(Saved());
+  EXPECT_EQ(IndexOf(lines, "ISO 7200 Header"), 470u);
+  EXPECT_EQ(ProjectLinesBeforeSections(0), 470);
+  EXPECT_EQ(lines[0], std::string(65, '-'));
+  EXPECT_EQ(lines[466], "Load spectrum");
+  EXPECT_EQ(lines[468], "0");       // no items
+  EXPECT_EQ(lines[469], "FALSE");   // view flag right after the count
+  // Group F of Si starts after 7 + 3 + 18 + 3 + 24 lines: hfP0/mn, z, x.
+  EXPECT_EQ(lines[55], "1.0000000");
+  EXPECT_EQ(lines[56], "26");
+  EXPECT_EQ(lines[57], "0");
+  EXPECT_EQ(lines[56 + 3 * 44], "-80");  // the ring gear is written negative
+  // Two bearing rows of 57 lines each, then three carrier lines end the file.
+  size_t lager1 = IndexOf(lines, "Lager 1");
+  EXPECT_EQ(IndexOf(lines, "Lager 2"), lager1 + 57);
+  EXPECT_EQ(lines.size(), lager1 + 2 * 57 + 3);
+}
+
+TEST_F(ProjectFileTest, BearingRowsMatchTheKernelSectionWriter) {
+  ExampleSet();
+  ProgramState.DataDir = dir_.string();
+  auto lines = CrLfLines(Saved());
+  auto& f = ProgramState.DataTextFile;
+  ASSERT_TRUE(f.Create(Path("rows.txt")));
+  kernel::WriteBearingSection(1);
+  kernel::WriteBearingSection(2);
+  ASSERT_TRUE(f.Close());
+  auto rows = CrLfLines(ReadBytes(Path("rows.txt")));
+  size_t at = IndexOf(lines, "Lager 1");
+  ASSERT_EQ(rows.size(), 114u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + at, lines.begin() + at + 114), rows);
+}
+
+TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdentical) {
+  // The fresh set, the example and a set with the full 128-item load spectrum.
+  ExpectStable(Saved());
+  ExampleSet();
+  ProgramState.DataDir = dir_.string();
+  std::string example = Saved();
+  EXPECT_NE(example.find("Pe face width 20 mm|\nchecked"), std::string::npos);
+  ExpectStable(example);
+  kernel::PairOperatingData.LoadSpectrumCount = 128;
+  for (int i = 1; i <= 128; ++i)
+    kernel::GearSetData.StoredLoadSpectrum[i] = {1000.0L * i + 0.125L, 500.0L - i / 3.0L};
+  std::string full = Saved();
+  EXPECT_EQ(IndexOf(CrLfLines(full), "ISO 7200 Header"), size_t(ProjectLinesBeforeSections(128)));
+  ExpectStable(full);
+  EXPECT_EQ(kernel::PairOperatingData.LoadSpectrumCount, 128);
+}
+
+TEST_F(ProjectFileTest, BundledProjectsAreStable) {
+  for (const char* name : {"null.qr8", "example.qr8"}) {
+    SCOPED_TRACE(name);
+    std::string bytes = ReadBytes(fs::path(QIR8_DATA_DIR) / name);
+    ASSERT_FALSE(bytes.empty());
+    ExpectStable(bytes);
+  }
+  EXPECT_EQ(kernel::GearSet.z[1], 30);
+  EXPECT_EQ(kernel::GearSet.z[4], -72);
+  EXPECT_EQ(kernel::PairWorkData.mn, 1.75L);
+  EXPECT_EQ(kernel::PlanetBearingData[2].TypeCode, 10);
+  EXPECT_EQ(drawings::DrawingInfoData.ModificationCount, 2);
+}
+
+TEST_F(ProjectFileTest, TextsKeepOemBytesAndCommaFilesReadTheSame) {
+  ExampleSet();
+  ProgramState.DataDir = dir_.string();
+  kernel::GearSet.MaterialName[2] = "St\x84hl \x94l \x81" "ber \xE1";  // OEM ä ö ü ß
+  kernel::GearSet.x[2] = 0.3125L;
+  std::string bytes = Saved();
+  // A file written where the decimal sign is ',' reads back the same values.
+  std::string comma = bytes;
+  for (size_t p = comma.find("0.3125000"); p != std::string::npos; p = comma.find("0.3125000", p))
+    comma[p + 1] = ',';
+  ASSERT_NE(comma, bytes);
+  LoadBytes(comma);
+  EXPECT_EQ(kernel::GearSet.x[2], 0.3125L);
+  // Under a German locale the file is still written with '.'.
+  std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE")) {
+    EXPECT_EQ(Saved("c.qr8"), bytes);
+    std::setlocale(LC_ALL, previous.c_str());
+  }
+  EXPECT_EQ(kernel::GearSet.MaterialName[2], "St\x84hl \x94l \x81" "ber \xE1");
+  EXPECT_EQ(Saved("b.qr8"), bytes);
+}
+
+TEST_F(ProjectFileTest, TruncatedFilesLoadWhatTheyHoldAndNameTheLine) {
+  ExampleSet();
+  ProgramState.DataDir = dir_.string();
+  auto lines = CrLfLines(Saved());
+  struct Case {
+    const char* what;
+    size_t keep;  // lines kept
+  };
+  const Case cases[] = {{"mid group F", 55 + 44 + 10},
+                        {"before CHANGES", IndexOf(lines, "CHANGES")},
+                        {"before Lager 2", IndexOf(lines, "Lager 2")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshProgramState();
+    ProgramState.DataDir = dir_.string();
+    kernel::GearSet.z[5] = 99;  // a value the file would set
+    dialogs_.dialogs.messages.clear();
+    LoadBytes(Join(lines, c.keep));
+    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs_.dialogs.messages[0].text.find("line " + std::to_string(c.keep + 1)),
+              std::string::npos)
+        << dialogs_.dialogs.messages[0].text;
+    EXPECT_EQ(kernel::GearSet.z[1], 30);  // read before the end
+  }
+  // Mid group F: Pi's face width was read, Pe's tooth count not: it takes its start value.
+  LoadBytes(Join(lines, 55 + 44 + 10));
+  EXPECT_EQ(kernel::GearSet.b[2], 40);
+  EXPECT_EQ(kernel::GearSet.z[3], 16);
+  EXPECT_EQ(kernel::GearSet.z[5], 47);
+  EXPECT_EQ(drawings::DrawingInfoData.ModificationCount, 0);
+  // Before "Lager 2": row 1 is the file's, row 2 the start row.
+  LoadBytes(Join(lines, IndexOf(lines, "Lager 2")));
+  EXPECT_EQ(kernel::PlanetBearingData[1].Designation, "K15x19x13");
+  EXPECT_EQ(kernel::PlanetBearingData[2].Designation, "");
+  EXPECT_EQ(kernel::PlanetBearingData[2].TypeCode, 1);
+  EXPECT_EQ(drawings::DrawingInfoData.ModificationCount, 2);
+}
+
+TEST_F(ProjectFileTest, BadValuesTakeStartValuesWithOneMessage) {
+  ExampleSet();
+  ProgramState.DataDir = dir_.string();
+  auto lines = CrLfLines(Saved());
+  size_t lager1 = IndexOf(lines, "Lager 1");
+  lines[57] = "abc";                 // x of Si: no number
+  lines[55 + 32 - 1] = "12";         // MaterialClass of Si: out of 1..8
+  lines[lager1 + 1] = "11";          // TypeCode of row 1: out of 1..10
+  lines[lager1 + 48] = "6";          // ClearanceCode: out of 1..5
+  lines[IndexOf(lines, "ISO 7200 Header") + 1] = "9";  // TitleBlockKind
+  lines[304] = "7";                  // CalcMethodCode (first line of group G)
+  kernel::GearSet.x[1] = 0.5L;
+  LoadBytes(Join(lines));
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs_.dialogs.messages[0].text.find("line 58"), std::string::npos);
+  EXPECT_EQ(kernel::GearSet.x[1], 0);
+  EXPECT_EQ(kernel::GearSet.MaterialClass[1], 1);
+  EXPECT_EQ(kernel::PlanetBearingData[1].TypeCode, 1);
+  EXPECT_EQ(kernel::PlanetBearingData[1].ClearanceCode, 2);
+  EXPECT_EQ(kernel::PlanetBearingData[1].Designation, "K15x19x13");  // read on
+  EXPECT_EQ(foundation::WinConfig.TitleBlockKind, 2);
+  EXPECT_EQ(kernel::PairWorkData.CalcMethodCode, 4);
+  EXPECT_EQ(kernel::GearSet.z[2], 17);
+}
+
+TEST_F(ProjectFileTest, CountsBeyondTheStoresDropTheSurplus) {
+  ExampleSet();
+  ProgramState.DataDir = dir_.string();
+  auto lines = CrLfLines(Saved());
+  // 200 load-spectrum items.
+  auto spectrum = lines;
+  spectrum[468] = "200";
+  std::vector<std::string> items;
+  for (int i = 1; i <= 200; ++i) items.insert(items.end(), {std::to_string(i) + ".5000000", "100"});
+  spectrum.erase(spectrum.begin() + 469, spectrum.begin() + 479);
+  spectrum.insert(spectrum.begin() + 469, items.begin(), items.end());
+  LoadBytes(Join(spectrum));
+  EXPECT_EQ(kernel::PairOperatingData.LoadSpectrumCount, 128);
+  EXPECT_EQ(kernel::GearSetData.StoredLoadSpectrum[128].N, 128.5L);
+  EXPECT_EQ(kernel::PlanetBearingData[2].Designation, "K16x20x10");  // still in step
+  EXPECT_TRUE(dialogs_.dialogs.Showed("200 load-spectrum items, 128 kept"));
+  // A negative count refuses the file: nothing changes.
+  FreshProgramState();
+  ProgramState.DataDir = dir_.string();
+  spectrum = lines;
+  spectrum[468] = "-1";
+  LoadBytes(Join(spectrum));
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(kernel::GearSet.z[1], 26);
+}
+
+TEST_F(ProjectFileTest, NonProjectFileChangesNothing) {
+  ExampleSet();
+  ProgramState.DataDir = dir_.string();
+  std::string bytes = Saved();
+  auto lines = CrLfLines(bytes);
+  FreshProgramState();
+  ProgramState.DataDir = dir_.string();
+  kernel::GearSet.z[1] = 31;
+  for (std::string bad : {std::string("Load Spectrum\r\n-------------\r\n1\r\n0\r\n"),
+                          Join(std::vector<std::string>(lines.begin() + 1, lines.end())),
+                          [&] {
+                            auto l = lines;
+                            l[466] = "Load spectra";
+                            return Join(l);
+                          }()}) {
+    dialogs_.dialogs.messages.clear();
+    LoadBytes(bad);
+    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(dialogs_.dialogs.messages.size(), 1u);
+    EXPECT_EQ(kernel::GearSet.z[1], 31);
+    EXPECT_EQ(kernel::GearSet.z[2], 19);
+  }
+  // In a batch run nothing is shown.
+  ProgramState.ErrorBoxSwitch = 0;
+  dialogs_.dialogs.messages.clear();
+  LoadBytes("nonsense");
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_TRUE(dialogs_.dialogs.messages.empty());
+}
+
+TEST_F(ProjectFileTest, FailedSaveLeavesOldFileAndData) {
+  std::string old = "old contents\r\n";
+  std::ofstream(Path("a.qr8"), std::ios::binary) << old;
+  ExampleSet();
+  ProgramState.DataDir = dir_.string();
+  dialogs_.dialogs.yesNo.push_back('J');  // overwrite
+  // Writes beyond 4 KiB fail in this process for the time of the save.
+  struct rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto previous = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  SaveProjectFile(Path("a.qr8"));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_TRUE(dialogs_.dialogs.Showed("a.qr8"));
+  EXPECT_EQ(ReadBytes(Path("a.qr8")), old);
+  EXPECT_EQ(kernel::GearSet.z[1], 30);
+  size_t files = 0;
+  for (auto& e : fs::directory_iterator(dir_)) (void)e, ++files;
+  EXPECT_EQ(files, 1u);  // the temporary file is gone
+}
+
+TEST_F(ProjectFileTest, BarInAnApprovalCellRefusesTheSave) {
+  drawings::DrawingInfoData.CheckName = "A|B";
+  SaveProjectFile(Path("a.qr8"));
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_TRUE(dialogs_.dialogs.Showed("CheckName"));
+  EXPECT_FALSE(fs::exists(Path("a.qr8")));
+}
+
+TEST_F(ProjectFileTest, NamesResolveInTheDataFolder) {
+  SaveProjectFile("gear");
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_TRUE(fs::exists(dir_ / "gear.qr8"));
+  // An existing file: a declined overwrite question leaves it untouched.
+  std::string before = ReadBytes(dir_ / "gear.qr8");
+  kernel::GearSet.z[1] = 33;
+  dialogs_.dialogs.yesNo.push_back('N');
+  SaveProjectFile("gear");
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(ReadBytes(dir_ / "gear.qr8"), before);
+  // Too many dots.
+  ProgramState.AbortFlag = 0;
+  SaveProjectFile(Path("a.b.qr8"));
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  // Loading by bare name sets the current file name.
+  ProgramState.AbortFlag = 0;
+  LoadProjectFile("gear");
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(ProgramState.CurrentFileName, "gear");
+  EXPECT_EQ(kernel::GearSet.z[1], 26);
+  LoadProjectFile("missing");
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(ProgramState.CurrentFileName, "");
+}
+
+TEST_F(ProjectFileTest, DamagedCopiesOfTheExampleGiveAtMostOneMessage) {
+  std::string good = ReadBytes(fs::path(QIR8_DATA_DIR) / "example.qr8");
+  ASSERT_FALSE(good.empty());
+  auto check = [&](const std::string& bytes) {
+    dialogs_.dialogs.messages.clear();
+    LoadBytes(bytes);
+    EXPECT_LE(dialogs_.dialogs.messages.size(), 1u);
+    EXPECT_GE(kernel::PairOperatingData.LoadSpectrumCount, 0);
+    EXPECT_LE(kernel::PairOperatingData.LoadSpectrumCount, 128);
+    EXPECT_LE(drawings::DrawingInfoData.ModificationCount, 25);
+    EXPECT_LE(drawings::DrawingInfoData.DrawingTextCount, 8);
+  };
+  for (size_t n = 0; n < good.size(); n += 61) check(good.substr(0, n));
+  for (size_t at = 0; at < good.size(); at += 47) {
+    for (char c : {'\r', '\n', '|', '-', 'x', '\0'}) {
+      std::string bad = good;
+      bad[at] = c;
+      check(bad);
+    }
+  }
+}
+
+TEST_F(ProjectFileTest, ExampleCalculatesWithoutMessages) {
+  LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  kernel::CalcGearSet();
+  EXPECT_EQ(ProgramState.FatalFlag, 0);
+  EXPECT_EQ(foundation::CalcMessageList.Count, 0) << foundation::CalcMessageList.Texts[1];
+}
+
+// Writes data/null.qr8 and data/example.qr8 when QIR8_REGENERATE_DATA is set.
+TEST_F(ProjectFileTest, RegenerateBundledProjects) {
+  if (!std::getenv("QIR8_REGENERATE_DATA")) GTEST_SKIP() << "set QIR8_REGENERATE_DATA to rewrite";
+  ProgramState.DataDir = QIR8_DATA_DIR;
+  dialogs_.dialogs.yesNo = {'J', 'J'};
+  SaveProjectFile(std::string(QIR8_DATA_DIR) + "/null.qr8");
+  ExampleSet();
+  kernel::CalcGearSet();
+  ProgramState.AbortFlag = 0;
+  SaveProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+}
+
+}  // namespace
+}  // namespace qir8::input

@@ -1,0 +1,153 @@
+#include "kernel/bearing_factors.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "bearing_test_support.h"
+#include "foundation/calc_messages.h"
+#include "foundation/data_file.h"
+#include "foundation/program_state.h"
+
+namespace qir8::kernel {
+namespace {
+
+using bearing_testing::BearingTest;
+using bearing_testing::HasMessage;
+using foundation::ProgramState;
+
+using BearingFactors = BearingTest;
+
+struct FactorCase {
+  const char* file;
+  Real fr;
+  Real fa;
+  Real x;  // expected
+  Real y;
+  const char* what;
+};
+
+// C0 = 1000 throughout, so Fa/C0 = Fa / 1000.
+TEST_F(BearingFactors, InterpolatesInFaOverC0) {
+  const FactorCase cases[] = {
+      {"three_blocks.hdf", 100, 50, 0.53L, 1.8L, "below the first block: from (0, 0.56, 2)"},
+      {"three_blocks.hdf", 100, 200, 0.5L, 1.4L, "exactly on a block (',' as decimal sign)"},
+      {"three_blocks.hdf", 100, 300, 0.5L, 1.2L,
+       "bracketed by the file's last block: its pair, not interpolated"},
+      {"three_blocks.hdf", 100, 500, 0.5L, 1.2L, "past the last block"},
+      {"three_blocks.hdf", 100, 0, 1, 0, "no axial load"},
+      {"three_blocks.hdf", 0, 150, 0.5L, 1.5L, "no radial load: second pairs, no limit test"},
+      {"first_pair.hdf", 1000, 100, 1, 0, "Fa/Fr below e: X 1, Y 0 whatever the first pair"},
+      {"cut_block.hdf", 100, 800, 0.5L, 1.2L, "a block cut short by the end is no block"},
+      {"rikula_n.hdf", 2000 * 1000 / 7800.0L, 1000 * 1000 / 7800.0L, 0.56L, 1.4075L,
+       "6205 of the worked example, scaled to C0 = 1000"},
+  };
+  for (const FactorCase& c : cases) {
+    Real x = 7;
+    Real y = 7;
+    ReadClearanceFactors(Fixture(c.file).string(), &x, &y, c.fr, c.fa, 1000);
+    EXPECT_SIG4(x, c.x) << c.what;
+    EXPECT_SIG4(y, c.y) << c.what;
+    EXPECT_EQ(ProgramState.AbortFlag, 0) << c.what;
+  }
+}
+
+TEST_F(BearingFactors, RefusedInputsLeaveTheFactors) {
+  Real x = 7;
+  Real y = 8;
+  ReadClearanceFactors(Fixture("three_blocks.hdf").string(), &x, &y, 100, 50, 0);
+  EXPECT_TRUE(HasMessage("Fatal  : C0 = 0 !"));
+  ReadClearanceFactors(Fixture("three_blocks.hdf").string(), &x, &y, 0, 0, 1000);
+  EXPECT_TRUE(HasMessage("Fatal  : Fr=0, Fa=0 !"));
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(ProgramState.FatalFlag, 0);
+
+  for (const char* file : {"missing.hdf", "no_title.hdf"}) {
+    ProgramState.AbortFlag = 0;
+    dialogs.dialogs.messages.clear();
+    ReadClearanceFactors(Fixture(file).string(), &x, &y, 100, 50, 1000);
+    EXPECT_EQ(ProgramState.AbortFlag, 1) << file;
+    EXPECT_EQ(dialogs.dialogs.messages.size(), 1u) << file;
+  }
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 8);
+}
+
+// The factor file has a file object of its own: a data file being written stays intact.
+TEST_F(BearingFactors, ReadingLeavesTheSharedDataFileAlone) {
+  const std::string target = (dbfDir / "shared.txt").string();
+  ASSERT_TRUE(ProgramState.DataTextFile.CreateDirect(target));
+  foundation::WriteDataLine("before");
+  Real x = 0;
+  Real y = 0;
+  ReadClearanceFactors(Fixture("three_blocks.hdf").string(), &x, &y, 100, 300, 1000);
+  foundation::WriteDataLine("after");
+  ASSERT_TRUE(ProgramState.DataTextFile.Close());
+  std::ifstream in(target, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "before\r\nafter\r\n");
+}
+
+TEST_F(BearingFactors, DeliveredFilesCarryTheirClearanceGroups) {
+  const std::filesystem::path data(QIR8_DATA_DIR);
+  struct Group {
+    const char* file;
+    Real x;
+    Real y;  // at Fa/C0 = 0.014 beyond the limit e
+  } groups[] = {{"rikula_n.hdf", 0.56L, 2.30L}, {"rikul_c3.hdf", 0.46L, 1.88L},
+                {"rikul_c4.hdf", 0.44L, 1.47L}, {"rikula_u.hdf", 0.56L, 2.30L}};
+  for (const Group& g : groups) {
+    Real x = 0;
+    Real y = 0;
+    ReadClearanceFactors((data / g.file).string(), &x, &y, 14, 14, 1000);
+    EXPECT_SIG4(x, g.x) << g.file;
+    EXPECT_SIG4(y, g.y) << g.file;
+    // Past the table the last block holds: Y = 1 for every group.
+    ReadClearanceFactors((data / g.file).string(), &x, &y, 100, 900, 1000);
+    EXPECT_SIG4(y, 1) << g.file;
+  }
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+}
+
+TEST_F(BearingFactors, ChoiceOfTheFactorSource) {
+  std::filesystem::copy_file(std::filesystem::path(QIR8_DATA_DIR) / "rikul_c3.hdf",
+                             dbfDir / "rikul_c3.hdf");
+  WaelzLagerTyp& b = PlanetBearingData[2];
+  b.C0 = 1000;
+  dialogs.dialogs.choices = {3};
+  SelectClearanceFactors(2, 14, 14);
+  EXPECT_EQ(b.ClearanceCode, 3);
+  EXPECT_SIG4(b.X, 0.46L);
+  EXPECT_SIG4(b.Y, 1.88L);
+  ASSERT_FALSE(dialogs.dialogs.questions.empty());
+  EXPECT_EQ(dialogs.dialogs.questions.back(), "radial and axial factor");
+  EXPECT_EQ(ProgramState.ItemText[5], "factors from user file (RIKULA_U.HDF)");
+
+  dialogs.dialogs.choices = {0};
+  SelectClearanceFactors(2, 14, 14);
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(b.ClearanceCode, 3);
+
+  // Entered factors; a value out of range is refused and asked again.
+  ProgramState.AbortFlag = 0;
+  dialogs.dialogs.choices = {1};
+  dialogs.dialogs.texts = {{true, "150"}, {true, "0.6"}, {true, "1,7"}};
+  SelectClearanceFactors(2, 14, 14);
+  EXPECT_EQ(b.ClearanceCode, 1);
+  EXPECT_EQ(b.X, 0.6L);
+  EXPECT_EQ(b.Y, 1.7L);  // ',' read as the decimal sign
+  EXPECT_TRUE(dialogs.dialogs.Showed("Valid Data are: 0 .. 100 !"));
+
+  // Cancel at Y keeps the X entered before.
+  dialogs.dialogs.texts = {{true, "0.7"}, {false, ""}};
+  InputXYFactors(2);
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(b.X, 0.7L);
+  EXPECT_EQ(b.Y, 1.7L);
+}
+
+}  // namespace
+}  // namespace qir8::kernel

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/calc_messages.h"
+#include "foundation/db_access.h"
+#include "foundation/program_state.h"
+#include "kernel/gear_records.h"
+#include "kernel/life.h"
+#include "kernel/strength_pair_fixture.h"
+
+namespace qir8::kernel {
+namespace {
+
+using foundation::Real;
+using strength_testing::HasMessage;
+
+// Browse window over the rows of fixtures/qirlife.csv; a pick accepts pickRow, or cancels when it
+// is 0.
+class LifeTableFake : public foundation::DbAccess {
+ public:
+  LifeTableFake() {
+    std::ifstream in(std::string(QIR8_FIXTURE_DIR) + "/qirlife.csv");
+    std::string line;
+    while (std::getline(in, line)) {
+      std::vector<std::string> fields;
+      std::stringstream ss(line);
+      std::string f;
+      while (std::getline(ss, f, ';')) fields.push_back(f);
+      rows.push_back(fields);
+    }
+  }
+  void Open(const std::string& name) override {
+    opened = name;
+    current = 1;
+  }
+  void Close() override {}
+  void SetTitles(const std::string&, const std::string& t2) override { title = t2; }
+  void Browse(const std::string&, int mode) override {
+    browseMode = mode;
+    if (pickRow == 0) {
+      foundation::ProgramState.AbortFlag = 1;
+    } else {
+      current = pickRow;
+      foundation::ProgramState.AbortFlag = 0;
+    }
+  }
+  void Go(int32_t n) override { current = std::max(1, std::min<int32_t>(n, static_cast<int32_t>(rows.size()))); }
+  void First() override { current = 1; }
+  int32_t RecNo() override { return current; }
+  void Append() override {}
+  std::string FieldName(int) override { return {}; }
+  std::string FieldText(int i) override {
+    const auto& r = rows[current - 1];
+    return i >= 1 && i <= static_cast<int>(r.size()) ? r[i - 1] : std::string();
+  }
+  void SetFieldText(int, const std::string&) override {}
+  void SetFieldFloat(int, double) override {}
+  void BuildIndex(const std::string&, const std::string&) override {}
+  void UseIndexFile(const std::string&) override {}
+  void FindKey(const std::string&) override {}
+  bool KeyFound() override { return false; }
+
+  std::vector<std::vector<std::string>> rows;
+  int32_t current = 1;
+  int32_t pickRow = 2;
+  int browseMode = -1;
+  std::string opened;
+  std::string title;
+};
+
+// A DBF directory holding the life table (its name in capitals, as old installations have it) and
+// the fake installed for the test's lifetime.
+class LifeTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    strength_testing::LoadHelicalTestPair();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("qir8_life_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "QIRLIFE.DBF") << "x";
+    foundation::ProgramState.DbfDir = dir_.string();
+    previous_ = foundation::InstallDbAccess(&fake_);
+  }
+  void TearDown() override {
+    foundation::InstallDbAccess(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+  void SetSpectrum(std::initializer_list<LoadSpectrumItem> items) {
+    auto& o = PairOperatingData;
+    o.LoadSpectrumCount = static_cast<int32_t>(items.size());
+    int i = 1;
+    for (const auto& it : items) o.LoadSpectrumItems[i++] = it;
+  }
+
+  LifeTableFake fake_;
+  std::filesystem::path dir_;
+  foundation::DbAccess* previous_ = nullptr;
+};
+
+TEST(LifeLines, CyclesFromSafety) {
+  struct Case {
+    const char* what;
+    Real (*line)(Real);
+    Real safety;
+    Real expected;
+  };
+  const Case cases[] = {
+      {"DIN flank SH=1 endures", [](Real s) { return FlankCyclesDin(2, 2, 0, s, 1); }, 1, 1E10L},
+      {"DIN flank pitting", [](Real s) { return FlankCyclesDin(2, 2, 0, s, 1); }, 0.8L, 2615654.7985762814L},
+      {"DIN flank extreme", [](Real s) { return FlankCyclesDin(2, 2, 2, s, 1); }, 0.8L, 17532367.913357988L},
+      {"DIN flank extreme steep", [](Real s) { return FlankCyclesDin(2, 2, 2, s, 1); }, 0.7L, 2684942.540533507L},
+      {"DIN flank nitrocarburised", [](Real s) { return FlankCyclesDin(7, 2, 0, s, 1); }, 0.95L, 398888.7143472165L},
+      {"DIN flank class 8", [](Real s) { return FlankCyclesDin(1, 8, 0, s, 1); }, 0.95L, 0},
+      {"DIN root case-hardened", [](Real s) { return RootCyclesDin(2, 2, s); }, 0.8L, 430948.6151343822L},
+      {"DIN root other", [](Real s) { return RootCyclesDin(1, 3, s); }, 0.5L, 39417.01946501787L},
+      {"ISO flank SH=1 finite", [](Real s) { return FlankCyclesIso(2, 2, 0, s, 1); }, 1, 5E7L},
+      {"ISO flank SH=1/0.85", [](Real s) { return FlankCyclesIso(2, 2, 0, s, 1); }, 1 / 0.85L, 1E10L},
+      {"ISO flank pitting", [](Real s) { return FlankCyclesIso(2, 2, 0, s, 1); }, 0.8L, 2615654.7985762814L},
+      {"ISO flank with ZLvR", [](Real s) { return FlankCyclesIso(2, 2, 0, s, 0.95L); }, 0.8L, 3496740.8881314993L},
+      {"ISO flank extreme at 1", [](Real s) { return FlankCyclesIso(2, 2, 2, s, 1); }, 1, 1E9L},
+      {"ISO flank extreme", [](Real s) { return FlankCyclesIso(2, 2, 2, s, 1); }, 0.8L, 19905774.48501599L},
+      {"ISO flank beyond static", [](Real s) { return FlankCyclesIso(2, 2, 0, s, 1); }, 0.6L, 0},
+      {"ISO root case-hardened", [](Real s) { return RootCyclesIso(2, 2, s); }, 0.8L, 426914.2860812493L},
+      {"ISO root heat-treated", [](Real s) { return RootCyclesIso(1, 3, s); }, 0.8L, 747945.3917290543L},
+      {"ISO root endures", [](Real s) { return RootCyclesIso(1, 3, s); }, 1.2L, 1E10L},
+  };
+  for (const Case& c : cases) {
+    foundation::ResetCalcMessages();
+    const Real nl = c.line(c.safety);
+    EXPECT_NEAR(static_cast<double>(nl), static_cast<double>(c.expected), static_cast<double>(c.expected) * 1e-9)
+        << c.what;
+  }
+}
+
+// A life line without slope (static strength equal to the endurance strength, ZL·Zv·ZR = Za)
+// means failure at once for any overload, not a division by zero.
+TEST(LifeLines, FlatDinLineFailsAtOnce) {
+  EXPECT_EQ(FlankCyclesDin(2, 2, 0, 0.9L, 1.6L), 0);
+  EXPECT_EQ(FlankCyclesDin(7, 2, 2, 0.9L, 1.1L), 0);
+  EXPECT_EQ(FlankCyclesIso(2, 2, 0, 0.9L, 1.6L), 0);
+}
+
+TEST(LifeLines, StaticLimitMessages) {
+  foundation::ResetCalcMessages();
+  FlankCyclesDin(2, 2, 0, 0.6L, 1);
+  EXPECT_TRUE(HasMessage("Error  : Pitting"));
+  RootCyclesDin(2, 2, 0.6L);
+  EXPECT_TRUE(HasMessage("Error  : fatigue fract."));
+}
+
+TEST(LifeLines, HoursFromCycles) {
+  EXPECT_NEAR(static_cast<double>(HoursFromCycles(3.6E6L, 1000, 2)), 30.0, 1e-9);
+  EXPECT_NEAR(static_cast<double>(HoursFromCycles(3.6E6L, -1000, 1)), 60.0, 1e-9);
+  EXPECT_EQ(HoursFromCycles(3.6E6L, 0, 1), 0);
+}
+
+TEST_F(LifeTableTest, SingleItemAtNominalTorqueGivesFactorsOne) {
+  SetSpectrum({{1E6L, 300}});
+  EvalLoadSpectrum(500, 400);
+  const auto& o = PairOperatingData;
+  EXPECT_EQ(fake_.opened, "qirlife.dbf");
+  EXPECT_NEAR(static_cast<double>(o.KAFspectrum), 1.0, 1e-15);
+  EXPECT_NEAR(static_cast<double>(o.KAHspectrum), 1.0, 1e-15);
+  EXPECT_NEAR(static_cast<double>(o.MeanTorqueFactor), 1.0, 1e-15);
+  EXPECT_NEAR(static_cast<double>(o.TnF), 500, 1e-9);
+  EXPECT_NEAR(static_cast<double>(o.T0F), 500 * std::pow(3000.0, 1 / 8.7), 1e-6);
+  EXPECT_EQ(foundation::ProgramState.FatalFlag, 0);
+}
+
+TEST_F(LifeTableTest, TwoItemsByHand) {
+  PairOperatingData.LifeRow = 2;  // flank exponent 13.2
+  SetSpectrum({{1E5L, 450}, {1E6L, 300}});
+  EvalLoadSpectrum(500, 400);
+  const auto& o = PairOperatingData;
+  EXPECT_EQ(LifeRecord.pH, 13.2);
+  const double sf = (std::pow(1.5, 8.7) * 1e5 + 1e6) / 1.1e6;
+  const double sh = (std::pow(1.5, 13.2) * 1e5 + 1e6) / 1.1e6;
+  const double kaf = std::pow(sf, 1 / 8.7);
+  EXPECT_NEAR(static_cast<double>(o.KAFspectrum), kaf, 1e-12);
+  EXPECT_NEAR(static_cast<double>(o.KAHspectrum), std::pow(sh, 1 / 13.2), 1e-12);
+  EXPECT_NEAR(static_cast<double>(o.Neq), 1.1e6, 1e-6);
+  EXPECT_NEAR(static_cast<double>(o.T0Feq), kaf * 300 * std::pow(1.1e6 / 1e3, 1 / 8.7), 1e-9);
+  EXPECT_NEAR(static_cast<double>(o.TnFeq), kaf * 300 * std::pow(1.1e6 / 3e6, 1 / 8.7), 1e-9);
+  const double tm = std::cbrt((450.0 * 450 * 450 * 1e5 + 300.0 * 300 * 300 * 1e6) / 1.1e6);
+  EXPECT_NEAR(static_cast<double>(o.MeanTorqueFactor), tm / 300, 1e-12);
+  EXPECT_FALSE(HasMessage("error at load spectrum"));
+}
+
+TEST_F(LifeTableTest, SpectrumFailures) {
+  SetSpectrum({{1E5L, 100}, {1E6L, 300}});
+  EvalLoadSpectrum(500, 400);
+  EXPECT_TRUE(HasMessage("Lastkoll: T2 > T1"));
+  EXPECT_EQ(foundation::ProgramState.FatalFlag, 0);
+
+  foundation::ResetCalcMessages();
+  SetSpectrum({{1E5L, 100}, {1E6L, 50}});
+  EvalLoadSpectrum(500, 400);
+  EXPECT_TRUE(HasMessage("Fatal  : Neq = 0 !"));
+  EXPECT_EQ(foundation::ProgramState.FatalFlag, 1);
+
+  foundation::ResetCalcMessages();
+  SetSpectrum({{1E6L, 300}});
+  EvalLoadSpectrum(0, 400);
+  EXPECT_TRUE(HasMessage("error at load spectrum"));
+
+  foundation::ResetCalcMessages();
+  std::filesystem::remove(dir_ / "QIRLIFE.DBF");
+  EvalLoadSpectrum(500, 400);
+  EXPECT_TRUE(HasMessage("QIRLIFE.DBF not found"));
+  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+}
+
+TEST_F(LifeTableTest, SelectLifeMaterialTakesThePickedRow) {
+  PairOperatingData.LifeRow = 1;
+  SelectLifeMaterial(1);
+  EXPECT_EQ(fake_.browseMode, 1);
+  EXPECT_EQ(fake_.title, "select material and heat treatment");
+  EXPECT_EQ(PairOperatingData.LifeRow, 2);
+  EXPECT_EQ(LifeRecord.MaterialClassText, "Eh (case-hardened)");
+  EXPECT_EQ(LifeRecord.NnH, 50000000);
+  EXPECT_EQ(LifeRecord.pH, 13.2);
+
+  // Cancel (the answer of a run without display) leaves the choice alone.
+  fake_.pickRow = 0;
+  PairOperatingData.LifeRow = 1;
+  SelectLifeMaterial(1);
+  EXPECT_EQ(PairOperatingData.LifeRow, 1);
+  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+}
+
+}  // namespace
+}  // namespace qir8::kernel

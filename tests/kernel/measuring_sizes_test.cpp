@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/program_state.h"
+#include "kernel/gear_records.h"
+#include "kernel/measuring_sizes.h"
+#include "kernel/strength_pair_fixture.h"
+
+namespace qir8::kernel {
+namespace {
+
+using foundation::Real;
+
+// Span and dimension over balls of both gears of the helical test pair, worked out by hand with
+// the textbook formulas (teeth spanned from the pressure angle at the shifted circle, the ball
+// centre from inv(alphaK) = inv(alphat) + Dm/(z·mn·cos alphan) - (pi/2 - 2·x·tan alphan)/z).
+TEST(MeasuringSizes, SpanAndBallsOfTheTestPair) {
+  strength_testing::LoadHelicalTestPair();
+  auto& w = PairWorkData;
+  w.Dm = {0, 7, 7};
+  w.k = {0, 0, 0};
+  PairOperatingData.AutoMeasuringSizes = 0;
+  struct Row {
+    int gear;
+    int32_t k;
+    Real W, MdK, MdR;
+  };
+  const Row rows[] = {{1, 3, 31.51720849445065L, 90.14598658501949L, 90.43094556305023L},
+                      {2, 8, 92.00099788562032L, 257.7954134109487L, 257.7954134109487L}};
+  for (const Row& r : rows) {
+    CalcGearMeasuringSizes(r.gear);
+    EXPECT_EQ(w.k[r.gear], r.k);
+    EXPECT_NEAR(static_cast<double>(w.W[r.gear]), static_cast<double>(r.W), 1e-9);
+    EXPECT_NEAR(static_cast<double>(w.MdK[r.gear]), static_cast<double>(r.MdK), 1e-9);
+    // Odd tooth count of a helical gear: pins reach over the full diameter, balls do not.
+    EXPECT_NEAR(static_cast<double>(w.MdR[r.gear]), static_cast<double>(r.MdR), 1e-9);
+    // Same shift everywhere in the fixture: the limit values equal the nominal ones.
+    EXPECT_EQ(w.WMin[r.gear], w.W[r.gear]);
+    EXPECT_EQ(w.MdKqMax[r.gear], w.MdK[r.gear]);
+  }
+  EXPECT_EQ(CalcTeethSpanned(19, w.betaRad, w.alphaNRad, 0.3L, 4), 3);
+  EXPECT_EQ(CalcTeethSpanned(60, w.betaRad, w.alphaNRad, -0.1L, 4), 8);
+}
+
+TEST(MeasuringSizes, ProposedBallDiameter) {
+  strength_testing::LoadHelicalTestPair();
+  const auto& w = PairWorkData;
+  foundation::WinConfig.UnitSystem = 0;
+  const Real dm = CalcBallDiameter(19, w.betaRad, w.alphaNRad, 0.3L, 4);
+  // A ball that touches near the reference circle: about 1.7 modules, on the 0.1 mm grid.
+  EXPECT_GT(dm, 1.5L * 4);
+  EXPECT_LT(dm, 2.0L * 4);
+  EXPECT_NEAR(static_cast<double>(dm * 10), std::nearbyint(static_cast<double>(dm * 10)), 1e-9);
+  // Automatic sizes take that ball and count the teeth spanned afresh.
+  PairOperatingData.AutoMeasuringSizes = 1;
+  PairWorkData.k[1] = 7;
+  CalcGearMeasuringSizes(1);
+  EXPECT_EQ(PairWorkData.Dm[1], dm);
+  EXPECT_EQ(PairWorkData.k[1], 3);
+}
+
+TEST(MeasuringSizes, ZeroTeethIsFatal) {
+  strength_testing::LoadHelicalTestPair();
+  EXPECT_EQ(CalcTeethSpanned(0, 0, 0.35L, 0, 4), 0);
+  EXPECT_EQ(foundation::ProgramState.FatalFlag, 1);
+  EXPECT_TRUE(strength_testing::HasMessage("Fatal  : z = 0 !"));
+}
+
+}  // namespace
+}  // namespace qir8::kernel

@@ -1,0 +1,177 @@
+// Loading meshes of the set into the pair blocks and storing the results back.
+#include "kernel/mesh_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kernel/set_kinematics.h"
+#include "set_fixture.h"
+
+namespace qir8::kernel {
+namespace {
+
+using testing::SetStartState;
+
+class MeshTransfer : public SetStartState {};
+
+TEST_F(MeshTransfer, GearOneIsTheMemberWithFewerTeeth) {
+  struct Case {
+    void (*load)();
+    int32_t z1, z2;
+  };
+  const Case cases[] = {{LoadMeshSiPi, 19, 26},
+                        {LoadMeshPiPe, 16, 19},
+                        {LoadMeshPeH, 16, -80},
+                        {LoadMeshSePe, 16, 47}};
+  for (const Case& c : cases) {
+    c.load();
+    EXPECT_EQ(PairWorkData.z[1], c.z1);
+    EXPECT_EQ(PairWorkData.z[2], c.z2);
+    EXPECT_EQ(PairWorkData.DiameterInputMode[1], 2);
+  }
+}
+
+TEST_F(MeshTransfer, ResultPairsKeepTheMeshOrientation) {
+  // Mesh 1 loads Pi as gear 1; its results go back as Si, Pi. Mesh 4 loads Pe as gear 1, which is
+  // already entry 1 of its orientation.
+  LoadMeshSiPi();
+  PairWorkData.dw = {0, 125, 171};
+  PairOperatingData.SH = {0, 1.5L, 1.2L};
+  PairWorkData.d = {0, 125, 171};
+  StoreMeshSiPi();
+  EXPECT_EQ(GearSet.dw1[1], 171);  // Si
+  EXPECT_EQ(GearSet.dw2[1], 125);  // Pi
+  EXPECT_EQ(GearSet.SH1[1], 1.2L);
+  EXPECT_EQ(GearSet.d[kMemberPi], 125);
+  EXPECT_EQ(GearSet.d[kMemberSi], 171);
+  EXPECT_EQ(PairOperatingData.GearName1, "Pi");
+
+  LoadMeshSePe();
+  PairWorkData.dw = {0, 105, 309};
+  StoreMeshSePe();
+  EXPECT_EQ(GearSet.dw1[4], 105);  // Pe
+  EXPECT_EQ(GearSet.dw2[4], 309);  // Se
+}
+
+TEST_F(MeshTransfer, EqualSunAndPlanetCountsMakePlanetGearOne) {
+  GearSet.z[kMemberSe] = 16;
+  LoadMeshSePe();
+  PairWorkData.dw = {0, 1, 2};
+  StoreMeshSePe();
+  EXPECT_EQ(GearSet.dw1[4], 1);
+  EXPECT_EQ(PairOperatingData.GearName1, "Pe");
+}
+
+TEST_F(MeshTransfer, EnteredFactorsSurviveALoadAndStoreOfASwappedMesh) {
+  GearSet.YF1[1] = 2.1L;  // Si
+  GearSet.YF2[1] = 2.5L;  // Pi
+  LoadMeshSiPi();
+  EXPECT_EQ(PairWorkData.YF[1], 2.5L);  // gear 1 is Pi
+  EXPECT_EQ(PairWorkData.YF[2], 2.1L);
+  StoreMeshSiPi();
+  EXPECT_EQ(GearSet.YF1[1], 2.1L);
+  EXPECT_EQ(GearSet.YF2[1], 2.5L);
+}
+
+TEST_F(MeshTransfer, ToothCorrectionTextsSurviveACalculationOfTheirMesh) {
+  GearSet.ToothCorrectionText[kMemberPe] = "tip relief 0.02";
+  GearSet.ToothCorrectionText[kMemberH] = "crowned";
+  LoadMeshPeH();
+  StoreMeshPeH();
+  EXPECT_EQ(GearSet.ToothCorrectionText[kMemberPe], "tip relief 0.02");
+  EXPECT_EQ(GearSet.ToothCorrectionText[kMemberH], "crowned");
+}
+
+TEST_F(MeshTransfer, AnglesGoBackInDegrees) {
+  LoadMeshPeH();
+  PairWorkData.alphawt = 3.14159265358979323846L / 9;
+  PairWorkData.alFen = {0, 3.14159265358979323846L / 6, 0};
+  StoreMeshPeH();
+  EXPECT_NEAR(GearSet.alphawt[3], 20, 1e-12L);
+  EXPECT_NEAR(GearSet.alFen1[3], 30, 1e-12L);
+}
+
+TEST_F(MeshTransfer, SpectrumResultsAreStoredOnlyForAPairWithASpectrum) {
+  GearSet.T0F[2] = 7;
+  LoadMeshPiPe();
+  PairOperatingData.T0F = 99;
+  StoreMeshPiPe();
+  EXPECT_EQ(GearSet.T0F[2], 7);
+  PairOperatingData.LoadSpectrumCount = 1;
+  StoreMeshPiPe();
+  EXPECT_EQ(GearSet.T0F[2], 99);
+}
+
+class MeshLoads : public SetStartState {
+ protected:
+  void SetUp() override {
+    SetStartState::SetUp();
+    GearSetData.InnerStage.i0 = 80.0L / 26;
+    GearSetData.OuterStage.i0 = -80.0L / 47;
+    GearSetData.DriveFree = kShaftH;
+    GearSetData.DriveControlled = kShaftSe;
+    GearSetData.PowerSplit = 1;
+    GearSetData.nControlled = 200;
+    GearSetData.TIn = 30;
+    CalcSetKinematics();
+    CalcSetTorques();
+  }
+};
+
+TEST_F(MeshLoads, PowerOfTheRingMeshComesFromBothStages) {
+  const long double q = PairWorkData.PlanetCount;
+  LoadMeshPeH();
+  EXPECT_NEAR(PairOperatingData.P,
+              std::fabs(GearSetData.InnerStage.PW + GearSetData.OuterStage.PW) / q, 1e-12L);
+  LoadMeshSePe();
+  EXPECT_NEAR(PairOperatingData.P, std::fabs(GearSetData.OuterStage.PW) / q, 1e-12L);
+  EXPECT_NEAR(PairOperatingData.n[1], std::fabs(GearSetData.nPeC), 1e-12L);
+  EXPECT_NEAR(PairOperatingData.T[1], std::fabs(16.0L * GearSetData.Tshaft[kShaftSe] / 47 / q),
+              1e-12L);
+}
+
+TEST_F(MeshLoads, SpectrumTorquesAreScaledToGearOne) {
+  GearSetData.StoredLoadSpectrum[1] = {1e6L, 15};
+  GearSetData.StoredLoadSpectrum[2] = {2e6L, 30};
+  PairOperatingData.LoadSpectrumCount = 2;
+  LoadMeshSiPi();
+  const PairOperatingRecord& o = PairOperatingData;
+  ASSERT_GT(o.n[1], 0);
+  EXPECT_NEAR(o.T[1], o.P * 30000 / 3.14159265358979323846L / o.n[1], 1e-9L);
+  EXPECT_EQ(o.LoadSpectrumItems[2].N, 2e6L);
+  EXPECT_NEAR(o.LoadSpectrumItems[2].T, o.T[1] / 30 * 30, 1e-9L);
+}
+
+TEST_F(MeshLoads, SpectrumWithoutNominalTorqueIsReportedNotDividedByZero) {
+  GearSetData.StoredLoadSpectrum[1] = {1e6L, 15};
+  PairOperatingData.LoadSpectrumCount = 1;
+  GearSetData.TIn = 0;
+  LoadMeshSiPi();
+  EXPECT_TRUE(HasMessage("Error  : load spectrum: T in = 0 !"));
+  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].T, 0);
+  EXPECT_TRUE(std::isfinite(PairOperatingData.T[1]));
+}
+
+TEST_F(MeshLoads, NoPlanetsGiveNoMeshLoadInsteadOfInfinity) {
+  PairWorkData.PlanetCount = 0;
+  LoadMeshPiPe();
+  EXPECT_EQ(PairOperatingData.T[1], 0);
+  EXPECT_EQ(PairOperatingData.P, 0);
+  EXPECT_TRUE(HasMessage("Error  : mesh load (div)"));
+}
+
+TEST_F(MeshTransfer, NumbersOutsideTheRangesDoNothing) {
+  const PairWorkRecord before = PairWorkData;
+  LoadMeshData(6, 1, 1);
+  LoadMeshData(1, 2, 5);
+  LoadMesh(0);
+  EXPECT_EQ(PairWorkData.z, before.z);
+  const qir1type set = GearSet;
+  StoreMeshData(1, 2, 0);
+  SwapMeshResults(9);
+  EXPECT_TRUE(GearSet == set);
+}
+
+}  // namespace
+}  // namespace qir8::kernel

@@ -1,0 +1,144 @@
+// Tooth-count fitting, assembly condition, planet positions, mesh member naming and defaults,
+// effective face width.
+#include "kernel/planetary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kernel/gear_body.h"
+#include "kernel/mesh_naming.h"
+#include "set_fixture.h"
+
+namespace qir8::kernel {
+namespace {
+
+using testing::SetStartState;
+constexpr long double kPiL = 3.14159265358979323846264338327950288L;
+
+class Planetary : public SetStartState {};
+
+TEST_F(Planetary, ComputesPlanetToothCountFromSunAndRing) {
+  int32_t zS = 30, zP = 0, zH = -90;
+  FitToothCountsSimple('P', '0', 3, &zS, &zP, &zH);
+  EXPECT_EQ(zP, 30);
+  zH = -91;
+  FitToothCountsSimple('P', '0', 3, &zS, &zP, &zH);
+  EXPECT_EQ(zP, 31);  // Round(30.51)
+  FitToothCountsSimple('H', '0', 3, &zS, &zP, &zH);
+  EXPECT_EQ(zH, -92);
+}
+
+TEST_F(Planetary, StepsSunUntilPlanetsCanBeAssembled) {
+  int32_t zS = 31, zP = 30, zH = -90;
+  FitToothCountsSimple('S', '>', 3, &zS, &zP, &zH);
+  EXPECT_EQ(zS, 33);  // (33 + 90) / 3 = 41
+  FitToothCountsSimple('H', '<', 3, &zS, &zP, &zH);
+  EXPECT_EQ(zH, -87);  // (33 + 87) / 3 = 40
+  EXPECT_EQ(foundation::CalcMessageList.Count, 0);
+}
+
+TEST_F(Planetary, ZeroPlanetsStopAfterOneStepWithOneMessage) {
+  int32_t zS = 31, zP = 30, zH = -90;
+  FitToothCountsSimple('S', '<', 0, &zS, &zP, &zH);
+  EXPECT_EQ(zS, 30);
+  EXPECT_TRUE(HasMessage("Fatal  : q = 0 !"));
+  FitToothCountsCompound('H', '>', 0, &zS, &zP, &zH);
+  EXPECT_EQ(zH, -91);
+  EXPECT_TRUE(HasMessage("Fatal: q = 0 !"));
+  EXPECT_EQ(foundation::CalcMessageList.Count, 2);
+  EXPECT_FALSE(Fatal());
+}
+
+TEST_F(Planetary, AssemblyConditionOfBothSuns) {
+  EXPECT_FALSE(AssemblyViolated(-90, 30, 36, 3));
+  EXPECT_TRUE(AssemblyViolated(-90, 31, 36, 3));
+  EXPECT_TRUE(AssemblyViolated(-90, 30, 37, 3));
+  EXPECT_TRUE(AssemblyNotWhole(-90, 30, 0, false));  // no planets, no spacing
+}
+
+TEST_F(Planetary, PlanetPositions) {
+  EXPECT_EQ(PlanetAngle(0), 0);
+  EXPECT_NEAR(PlanetAngle(PairWorkData.PlanetCount), 2 * kPiL, 1e-15L);
+  PairWorkData.PlanetCount = 0;
+  EXPECT_EQ(PlanetAngle(1), 0);
+  // 120 teeth, 3 planets: planet 1 sits exactly a third of the way round.
+  EXPECT_NEAR(PlanetAssemblyAngle(1, -90, 30, 3, false), 2 * kPiL / 3, 1e-15L);
+  EXPECT_EQ(PlanetAssemblyAngle(1, -90, 30, 0, false), 0);
+  // Two planet centres 100 mm from the axis, 90 deg apart, tips of 40 mm: 141.42 - 40.
+  EXPECT_NEAR(PlanetTipClearance(kPiL / 2, 0, 40, 40, 100, -100), 100 * std::sqrt(2.0L) - 40,
+              1e-12L);
+  EXPECT_NEAR(RollAngleDeg(100, 50), std::tan(kPiL / 3) * 57.3L, 1e-12L);
+  EXPECT_EQ(RollAngleDeg(50, 100), 0);
+}
+
+TEST_F(Planetary, WorkingPitchDiameterOfUnshiftedPairIsReferenceDiameter) {
+  const long double an = 20 * kPiL / 180;
+  EXPECT_NEAR(WorkingPitchDiameter(an, 0, 2, 0, 0, 40, 20), 80, 1e-12L);
+  EXPECT_EQ(WorkingPitchDiameter(an, 0, 2, 0, 0, -20, 20), 0);
+  EXPECT_TRUE(HasMessage("Fatal  : z1+z2=0!"));
+  EXPECT_TRUE(Fatal());
+}
+
+TEST_F(Planetary, GearOneIsTheMemberWithFewerTeeth) {
+  EXPECT_EQ(MeshMemberName(1, 1), "Pi");
+  EXPECT_EQ(MeshPairTitle(1), "Pi-Si");
+  EXPECT_EQ(MeshMemberName(3, 2), "H");
+  EXPECT_EQ(MeshMemberName(5, 1), "");
+  EXPECT_EQ(MeshMemberIndex(0, 1), 0);
+  EXPECT_EQ(MeshMemberIndex(2, 3), 0);
+  EXPECT_EQ(MemberSideInMesh(4, kMemberSe), 2);
+  EXPECT_EQ(MemberSideInMesh(4, kMemberH), 0);
+  EXPECT_EQ(MemberSideInMesh(7, kMemberSe), 0);
+  GearSet.z[kMemberSe] = GearSet.z[kMemberPe];
+  EXPECT_EQ(MeshMemberIndex(4, 1), kMemberPe);
+  GearSet.z[kMemberPi] = GearSet.z[kMemberSi];
+  EXPECT_EQ(MeshMemberName(1, 1), "Si");
+}
+
+TEST_F(Planetary, DefaultValuesOfTheInputs) {
+  EXPECT_EQ(DefaultFaceWidth(kMemberPe, 2), 68);
+  EXPECT_EQ(DefaultFaceWidth(kMemberH, 2), 70);
+  EXPECT_EQ(DefaultFaceWidth(kMemberSi, 2), 30);
+  EXPECT_EQ(DefaultFaceWidth(0, 2), 0);
+  GearSet.z[kMemberH] = -75;
+  EXPECT_EQ(DefaultCutterToothCount(), 37);
+  GearSet.x[kMemberH] = 0.3L;
+  EXPECT_EQ(DefaultCutterProfileShift(), -0.3L);
+  // A sun without a bending strength gets Int(df / 2); mesh 4's gear 1 is Pe (16 < 47).
+  GearSet.z[kMemberSe] = 12;
+  GearSet.df[kMemberSe] = 41.3L;
+  GearSet.SigmaFE[kMemberSe] = 0;
+  EXPECT_EQ(DefaultShaftDiameter(4), 20);
+  GearSet.b[kMemberSe] = 11;
+  EXPECT_EQ(DefaultBearingDistance(4), 33);
+}
+
+TEST_F(Planetary, EffectiveFaceWidthFromWidthsChamfersAndOffset) {
+  PairWorkRecord& w = PairWorkData;
+  w.mn = 2;
+  w.b = {0, 20, 20};
+  w.bcha = {0, 0, 0};
+  w.bctr = 0;
+  CalcEffectiveFaceWidth();
+  EXPECT_EQ(w.beff, 20);
+  EXPECT_EQ(w.beffF[1], 20);
+  EXPECT_EQ(w.beffF[2], 20);
+  w.bcha = {0, 8, 8.2L};  // 0.4 b stays, 0.41 b is dropped
+  CalcEffectiveFaceWidth();
+  EXPECT_EQ(w.bcha[1], 8);
+  EXPECT_EQ(w.bcha[2], 0);
+  EXPECT_EQ(w.beff, 4);  // common chamfer-free width -2..2
+  w.bcha = {0, 0, 0};
+  w.bctr = 20;
+  CalcEffectiveFaceWidth();
+  EXPECT_EQ(w.beff, 0);
+  w.bctr = 25;
+  CalcEffectiveFaceWidth();
+  EXPECT_EQ(w.beff, -5);
+  EXPECT_EQ(PolarSectionModulus(20, 20), 0);
+  EXPECT_NEAR(PolarSectionModulus(20, 0), kPiL / 16 * 8000, 1e-9L);
+}
+
+}  // namespace
+}  // namespace qir8::kernel

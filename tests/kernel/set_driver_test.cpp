@@ -1,0 +1,286 @@
+// The calculation of the whole set: input checks, repeatability, stops, and the values computed
+// after the meshes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+
+#include "kernel/gear_set.h"
+#include "kernel/mesh_transfer.h"
+#include "set_fixture.h"
+
+namespace qir8::kernel {
+namespace {
+
+using testing::SetStartState;
+constexpr long double kPiL = 3.14159265358979323846264338327950288L;
+
+class SetDriver : public SetStartState {
+ protected:
+  // A set whose input power and torque make the strength stages work on real loads.
+  static void LoadedStartSet() {
+    GearSetData.PIn = 20;
+    GearSetData.TIn = 0;
+  }
+
+  // The results that reports and drawings read, checked for NaN and infinity.
+  static void ExpectFiniteResults() {
+    const GearSetDataRecord& s = GearSetData;
+    const qir1type& g = GearSet;
+    for (int k = 1; k <= 4; ++k) {
+      SCOPED_TRACE(k);
+      for (long double v : {s.nShaft[k], s.Tshaft[k], s.Pshaft[k], s.SetBacklash[k], g.a[k],
+                            g.epsalpha[k], g.epsbeta[k], g.jtmin[k], g.dw1[k], g.dw2[k],
+                            g.alphawt[k], g.ShaftBacklashMin[k], g.ShaftBacklashMax[k]}) {
+        EXPECT_TRUE(std::isfinite(v)) << v;
+      }
+    }
+    for (int k = 1; k <= 4; ++k) {
+      SCOPED_TRACE(k);
+      for (long double v : {g.epsgamma[k], g.galpha[k], g.zetaf1[k], g.zetaf2[k], g.zetaa1[k],
+                            g.zetaa2[k], g.ck1[k], g.ck2[k], g.beff[k], g.jtmax[k], g.Ft[k],
+                            g.Ftw[k], g.v[k], g.SH1[k], g.SH2[k], g.SF1[k], g.SF2[k]}) {
+        EXPECT_TRUE(std::isfinite(v)) << v;
+      }
+    }
+    for (int k = 1; k <= 5; ++k) {
+      SCOPED_TRACE(k);
+      for (long double v : {g.d[k],
+                            g.da[k],
+                            g.df[k],
+                            g.x[k],
+                            g.dshMember[k],
+                            g.db[k],
+                            g.h[k],
+                            g.sat[k],
+                            g.san[k],
+                            g.satmin[k],
+                            g.snNom[k],
+                            g.xemin[k],
+                            g.xevmax[k],
+                            g.alphaat[k],
+                            g.swtAngle[k],
+                            g.dFf[k],
+                            g.dFamax[k],
+                            g.dFamin[k],
+                            g.ChamferThickness[k],
+                            g.T[k],
+                            g.n[k],
+                            g.zn[k],
+                            g.xmin[k]}) {
+        EXPECT_TRUE(std::isfinite(v)) << v;
+      }
+    }
+    for (long double v : {s.TIn, s.iTotal, s.nPiC, s.nPeC, s.PairAngle, s.AnglePe, s.AnglePi,
+                          s.PlanetClearance, s.mP[1], s.mP[2], s.FlPN[1], s.FlPN[2]}) {
+      EXPECT_TRUE(std::isfinite(v)) << v;
+    }
+  }
+};
+
+TEST_F(SetDriver, SecondCalculationGivesTheSameResults) {
+  LoadedStartSet();
+  CalcGearSet();
+  ASSERT_FALSE(Fatal());
+  const qir1type set = GearSet;
+  const GearSetDataRecord data = GearSetData;
+  CalcGearSet();
+  EXPECT_TRUE(GearSet == set);
+  EXPECT_TRUE(GearSetData == data);
+  ExpectFiniteResults();
+}
+
+TEST_F(SetDriver, CalculationRightAfterLoadingEqualsARepeatedOne) {
+  // A loaded project brings the set records; the pair blocks still hold whatever was there.
+  LoadedStartSet();
+  GearSet.x[kMemberPe] = 0.2L;
+  GearSet.b[kMemberSe] = 40;
+  CalcGearSet();
+  const qir1type savedSet = GearSet;
+  const GearSetDataRecord savedData = GearSetData;
+  CalcGearSet();
+  const qir1type repeatedSet = GearSet;
+
+  SetStartState::SetUp();
+  GearSet = savedSet;
+  GearSetData = savedData;
+  CalcGearSet();
+  EXPECT_TRUE(GearSet == repeatedSet);
+}
+
+TEST_F(SetDriver, PlanetClearanceUsesThisCalculationsPairAngle) {
+  CalcGearSet();
+  const GearSetDataRecord& s = GearSetData;
+  const auto& a = GearSet.a;
+  const long double angle =
+      std::acos((a[2] * a[2] - a[3] * a[3] - a[1] * a[1]) / (2 * a[1] * a[3]));
+  EXPECT_NEAR(s.PairAngle, angle, 1e-12L);
+  EXPECT_NEAR(s.AnglePi, kPiL - s.PairAngle - s.AnglePe, 1e-15L);
+  const long double centres = std::sqrt(
+      a[1] * a[1] + a[3] * a[3] - 2 * std::fabs(a[3]) * a[1] * std::cos(2 * kPiL / 3 - angle));
+  EXPECT_NEAR(s.PlanetClearance, centres - GearSet.da[kMemberPi] / 2 - GearSet.da[kMemberPe] / 2,
+              1e-9L);
+}
+
+TEST_F(SetDriver, RepairsTheFreeShaftOfAnIncompleteDrive) {
+  GearSetData.DriveFree = kShaftH;  // 1, 2, 3, 3
+  CalcGearSet();
+  EXPECT_FALSE(Fatal());
+  EXPECT_EQ(GearSetData.DriveFree, kShaftSe);
+}
+
+TEST_F(SetDriver, DriveThatCannotBeRepairedStopsBeforeAnyCalculation) {
+  struct Case {
+    int16_t in, out, ctrl, free;
+  };
+  const Case cases[] = {{1, 1, 3, 4},   // repair gives code 5
+                        {2, 2, 3, 3},   // sum 10, two roles twice
+                        {0, 2, 3, 4}};  // repair gives code 1 twice
+  for (const Case& c : cases) {
+    SetStartState::SetUp();
+    GearSetData.DriveIn = c.in;
+    GearSetData.DriveOut = c.out;
+    GearSetData.DriveControlled = c.ctrl;
+    GearSetData.DriveFree = c.free;
+    CalcGearSet();
+    EXPECT_TRUE(Fatal());
+    EXPECT_TRUE(HasMessage("Fatal  : drive members !"));
+    EXPECT_EQ(GearSetData.nOut, 0);
+    EXPECT_EQ(GearSet.d[1], 0);
+  }
+}
+
+TEST_F(SetDriver, InputChecksBeforeTheKinematics) {
+  GearSet.z[kMemberPe] = 0;
+  CalcGearSet();
+  EXPECT_TRUE(Fatal());
+  EXPECT_TRUE(HasMessage("Fatal  : xzPe=0!"));
+  EXPECT_EQ(GearSet.d[kMemberSi], 0);
+
+  SetStartState::SetUp();
+  PairWorkData.mn = 0;
+  CalcGearSet();
+  EXPECT_TRUE(HasMessage("Fatal  : mn = 0 !"));
+}
+
+TEST_F(SetDriver, CompletesRingSignFaceWidthsAndNominalTorque) {
+  GearSet.z[kMemberH] = 80;
+  GearSet.b[kMemberH] = 0;
+  PairWorkData.mn = 2;
+  GearSetData.TIn = 0;
+  GearSetData.PIn = 10;
+  CalcGearSet();
+  EXPECT_EQ(GearSet.z[kMemberH], -80);
+  EXPECT_EQ(GearSet.b[kMemberH], 70);
+  EXPECT_NEAR(GearSetData.TIn, 95.4929658L, 1e-6L);
+}
+
+TEST_F(SetDriver, NominalTorqueWithoutInputSpeedIsGuarded) {
+  GearSetData.TIn = 0;
+  GearSetData.nIn = 0;
+  CalcGearSet();
+  EXPECT_EQ(GearSetData.TIn, 0);
+  ExpectFiniteResults();
+}
+
+TEST_F(SetDriver, NoPlanetsGiveNoInfiniteValues) {
+  LoadedStartSet();
+  PairWorkData.PlanetCount = 0;
+  CalcGearSet();
+  ExpectFiniteResults();
+}
+
+TEST_F(SetDriver, FatalMeshStopsWithEarlierMeshesStored) {
+  // Pe shifted so far that its root diameter is negative: mesh 2 (Pi-Pe) fails.
+  GearSet.x[kMemberPe] = -8;
+  CalcGearSet();
+  EXPECT_TRUE(Fatal());
+  EXPECT_GT(GearSet.epsalpha[1], 0);
+  EXPECT_EQ(GearSet.epsalpha[2], 0);
+  EXPECT_EQ(GearSet.epsalpha[4], 0);
+  EXPECT_TRUE(HasMessage("Fatal  : df <=0 ! (1)"));
+}
+
+TEST_F(SetDriver, AfterARunThePairBlocksHoldTheLastMesh) {
+  CalcGearSet();
+  EXPECT_EQ(PairWorkData.z[1], 16);
+  EXPECT_EQ(PairWorkData.z[2], 47);
+  EXPECT_EQ(PairOperatingData.GearName2, "Se");
+  // Hands of helix follow the small sun (start: free).
+  EXPECT_EQ(GearSet.HelixHand[kMemberH], 0);
+  GearSet.HelixHand[kMemberSi] = 1;
+  CalcGearSet();
+  EXPECT_EQ(GearSet.HelixHand[kMemberPi], 2);
+  EXPECT_EQ(GearSet.HelixHand[kMemberH], 1);
+}
+
+TEST_F(SetDriver, SingleMeshEntryPointsIgnoreOtherNumbers) {
+  const qir1type before = GearSet;
+  CalcMesh(5);
+  CalcMesh(0);
+  EXPECT_TRUE(GearSet == before);
+}
+
+TEST_F(SetDriver, OddInputsNeverLeaveNaNOrInfinity) {
+  std::mt19937 random(12345);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  auto real = [&](double lo, double hi) {
+    return static_cast<long double>(std::uniform_real_distribution<double>(lo, hi)(random));
+  };
+  int complete = 0;
+  for (int run = 0; run < 300; ++run) {
+    SCOPED_TRACE(run);
+    SetStartState::SetUp();
+    std::array<int16_t, 4> drive = {1, 2, 3, 4};
+    std::shuffle(drive.begin(), drive.end(), random);
+    if (pick(0, 9) == 0) drive[3] = drive[pick(0, 2)];
+    GearSetData.DriveIn = drive[0];
+    GearSetData.DriveOut = drive[1];
+    GearSetData.DriveControlled = drive[2];
+    GearSetData.DriveFree = drive[3];
+    GearSetData.PowerSplit = static_cast<uint8_t>(pick(0, 1));
+    GearSetData.nIn = real(-3000, 3000) * pick(0, 1);
+    GearSetData.nControlled = real(-500, 500) * pick(0, 1);
+    GearSetData.PIn = real(0, 50);
+    GearSetData.TIn = real(0, 500) * pick(0, 1);
+    PairWorkData.mn = real(0.5, 8);
+    PairWorkData.alpha = real(4, 30);
+    PairWorkData.beta = real(-20, 30);
+    PairWorkData.PlanetCount = pick(0, 5);
+    const int zPe = pick(12, 30), zSe = pick(20, 60);
+    GearSet.z = {0, pick(15, 40), pick(12, 30), zPe, -(zSe + 2 * zPe + pick(-2, 2)), zSe};
+    if (pick(0, 9) == 0) GearSet.z[pick(1, 5)] = pick(-2, 2);
+    for (int k = 1; k <= 5; ++k) {
+      GearSet.x[k] = real(-0.6, 0.8);
+      GearSet.b[k] = real(0, 60);
+    }
+    CalcGearSet();
+    if (!Fatal()) ++complete;
+    ExpectFiniteResults();
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(complete, 100);  // most runs go through all four meshes
+}
+
+TEST_F(SetDriver, LoadSpectrumRunsTheSecondPassWithItsApplicationFactors) {
+  LoadedStartSet();
+  PairOperatingData.KAF = 1.7L;
+  PairOperatingData.KAFromSpectrum = 1;
+  CalcGearSet();
+  EXPECT_EQ(PairOperatingData.KAF, 1.7L);  // no spectrum: one pass, factors as entered
+
+  GearSetData.StoredLoadSpectrum[1] = {1e5L, 12};
+  GearSetData.StoredLoadSpectrum[2] = {1e7L, 6};
+  PairOperatingData.LoadSpectrumCount = 2;
+  CalcGearSet();
+  ASSERT_FALSE(Fatal());
+  // The loaded meshes took their application factors from their spectrum evaluation.
+  EXPECT_EQ(PairOperatingData.KAF, PairOperatingData.KAFspectrum);
+  EXPECT_EQ(PairOperatingData.KAH, PairOperatingData.KAHspectrum);
+  ExpectFiniteResults();
+}
+
+}  // namespace
+}  // namespace qir8::kernel

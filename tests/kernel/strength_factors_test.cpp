@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/calc_messages.h"
+#include "kernel/gear_records.h"
+#include "kernel/stages.h"
+#include "kernel/strength.h"
+#include "kernel/strength_pair_fixture.h"
+
+namespace qir8::kernel {
+namespace {
+
+using foundation::Real;
+using strength_testing::HasMessage;
+using strength_testing::LoadHelicalTestPair;
+
+// Edge values of the single factor functions.
+TEST(StrengthFactors, SizeAndMaterialFactors) {
+  struct Case {
+    const char* what;
+    Real actual, expected;
+  };
+  const Case cases[] = {
+      {"YX ISO class 3, mn 30", SizeFactorYXIso(3, 1, 30), 0.85L},
+      {"YX ISO case-hardening, mn 25", SizeFactorYXIso(2, 2, 25), 0.8L},
+      {"YX ISO case-hardening, mn 10", SizeFactorYXIso(2, 2, 10), 0.95L},
+      {"YX ISO cast iron, mn 4", SizeFactorYXIso(6, 0, 4), 1},
+      {"YX DIN nitrided, mn 20", SizeFactorYX(5, 3, 20), 0.85L},
+      {"ZX DIN induction-hardened, mn 30", SizeFactorZX(3, 30), 0.9L},
+      {"ZX DIN nitrocarburised", SizeFactorZX(7, 30), 1},
+      {"ZW HB 130", WorkHardeningFactor(130), 1.2L},
+      {"ZW HB 300", WorkHardeningFactor(300), 1.2L - 170 / 1700.0L},
+      {"ZW HB 500", WorkHardeningFactor(500), 1},
+      {"YA Np 0", AlternatingLoadFactorIso(0), 1},
+      {"YA Np 1E4", AlternatingLoadFactorIso(1E4L), 0.6275L + 0.0417L * 4},
+      {"YDT grade 4, eps 2.3", DeepToothFactorIso(4, 2.3L), 2.366L - 0.666L * 2.3L},
+      {"YDT grade 5", DeepToothFactorIso(5, 2.3L), 1},
+      {"YDT eps 2.6", DeepToothFactorIso(4, 2.6L), 0.7L},
+      {"YRrelT case-hardened Rz 0.5", SurfaceFactorIso(2, 2, 0.5L), 1.12L},
+      {"y alpha nitrocarburised", RunningInAllowanceAlpha(2, 7, 60, 3, 1000), 3},
+      {"y alpha steel v 12", RunningInAllowanceAlpha(1, 1, 100, 12, 400), 11},
+      {"yp case-hardened", RunningInAllowanceKv(2, 2, 50, 3, 1500), 160 / 1500.0L},
+      {"yp cast iron v 8", RunningInAllowanceKv(1, 6, 100, 8, 400), 0.275L * 80},
+      {"Ca", TipReliefByRunningIn(1500), std::pow(1500 / 97.0L - 18.45L, 2) / 18 + 1.5L},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(static_cast<double>(c.actual), static_cast<double>(c.expected), 1e-12) << c.what;
+  }
+}
+
+TEST(StrengthFactors, RimThickness) {
+  foundation::ResetCalcMessages();
+  EXPECT_EQ(RimThicknessFactorIso(20, 4, 9, 0, 100), 1);  // solid gear
+  EXPECT_NEAR(static_cast<double>(RimThicknessFactorIso(20, 4, 9, 92, 100)), 1.6 * std::log(2.242 / (8.0 / 9)), 1e-12);
+  EXPECT_EQ(RimThicknessFactorIso(20, 4, 9, 96, 100), 2.5L);
+  EXPECT_TRUE(HasMessage("Error  : YB: sR/ht <= 0.5 !"));
+  // Ring gear: a positive rim diameter is taken as negative; no rim at all is ample.
+  EXPECT_EQ(RimThicknessFactorIso(-80, 4, 9, 0, -330), 1);
+  EXPECT_NEAR(static_cast<double>(RimThicknessFactorIso(-80, 4, 9, 340, -330)), 1.15 * std::log(8.324 / 2.5), 1e-12);
+  EXPECT_EQ(RimThicknessFactorIso(-80, 4, 9, 335, -330), 2.0L);
+  EXPECT_TRUE(HasMessage("Error  : YB: sR/mn <= 1.75 !"));
+}
+
+TEST(StrengthFactors, NotchSensitivityLayers) {
+  struct Case {
+    int mc, ht;
+    Real sigmaFE, rho;
+  };
+  const Case cases[] = {{2, 2, 920, 0.0030L}, {3, 5, 700, 0.1005L}, {6, 0, 90, 0.3124L}, {5, 0, 400, 0.3095L},
+                        {3, 1, 300, 0.0281L}, {3, 1, 400, 0.0194L}, {3, 1, 500, 0.0064L}, {3, 1, 650, 0.0014L}};
+  for (const Case& c : cases) {
+    Real rho = -1;
+    NotchSensitivityIso(c.mc, c.ht, &rho, 2.5L, c.sigmaFE);
+    EXPECT_EQ(rho, c.rho) << c.mc << "/" << c.ht << " " << static_cast<double>(c.sigmaFE);
+  }
+  Real rho = 0.5L;  // structural steel keeps the layer it had
+  EXPECT_NEAR(static_cast<double>(NotchSensitivityIso(1, 0, &rho, 2.5L, 300)), 1.0, 1e-12);
+  EXPECT_EQ(rho, 0.5L);
+}
+
+TEST(StrengthIso, GrindingNotchAndLifeFactorMode) {
+  LoadHelicalTestPair();
+  PairWorkData.GrindingNotch = 1;
+  PairWorkData.tgrg = {0, 3, 0.5L};
+  CalcPairStrength();
+  const auto& w = PairWorkData;
+  EXPECT_EQ(w.tgrg[1], 2);
+  EXPECT_NEAR(static_cast<double>(w.YSg[1]), static_cast<double>(1.3L * w.YS[1] / (1.3L - 0.6L * std::sqrt(2.0L))), 1e-12);
+  EXPECT_NEAR(static_cast<double>(w.YSg[2]), static_cast<double>(1.3L * w.YS[2] / (1.3L - 0.6L * std::sqrt(0.5L))), 1e-12);
+
+  // Entered life factors scale the permissible stresses and leave the lives alone.
+  LoadHelicalTestPair();
+  CalcPairStrength();
+  const Real sHG = w.SigmaHG[1];
+  const Real sFG = w.SigmaFG[2];
+  PairOperatingData.LifeFactorMode = 1;
+  PairOperatingData.ZNT = {0, 1.2L, 1};
+  PairOperatingData.YNT = {0, 1, 1.5L};
+  PairOperatingData.tH2 = {0, 123, 123};
+  PairOperatingData.NLF = {0, 456, 456};
+  CalcPairStrength();
+  EXPECT_NEAR(static_cast<double>(w.SigmaHG[1]), static_cast<double>(1.2L * sHG), 1e-9);
+  EXPECT_NEAR(static_cast<double>(w.SigmaFG[2]), static_cast<double>(1.5L * sFG), 1e-9);
+  EXPECT_EQ(PairOperatingData.tH2[1], 123);
+  EXPECT_EQ(PairOperatingData.NLF[2], 456);
+}
+
+TEST(StrengthDin, Part41FaceLoadAndSmallPinion) {
+  LoadHelicalTestPair();
+  auto& w = PairWorkData;
+  w.CalcMethodCode = 2;
+  CalcPairStrength();
+  ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
+  EXPECT_NEAR(static_cast<double>(w.fma), 5.5, 1e-12);  // half the larger helix slope tolerance
+  EXPECT_NEAR(static_cast<double>(w.ybeta), 0.15 * 5.5, 1e-12);
+  EXPECT_NEAR(static_cast<double>(w.KHbeta), static_cast<double>(1 + w.cgamma * (5.5L - 0.825L) / (2 * w.Fmb)), 1e-12);
+  // With 20 teeth on the pinion the single contact factor is not formed.
+  w.z[1] = 20;
+  CalcPairStrength();
+  EXPECT_EQ(w.ZB, 1);
+  w.z[1] = 19;
+  CalcPairStrength();
+  EXPECT_GE(w.ZB, 1);
+}
+
+TEST(StrengthDin, MaterialChecksStopWithFatalFlag) {
+  struct Case {
+    void (*spoil)();
+    const char* message;
+  };
+  const Case cases[] = {{[] { PairWorkData.RzY[2] = 0; }, "Fatal  : Rz = 0 !"},
+                        {[] { PairOperatingData.E[2] = 0; }, "Fatal  : E-Modul = 0 !"},
+                        {[] { PairOperatingData.KAH = 0; }, "Fatal  : KAH = 0 !"},
+                        {[] { PairWorkData.dw[1] = 0; }, "Fatal  : dw1 = 0 !"},
+                        {[] { PairOperatingData.rho[1] = 0; }, "Fatal  : rho = 0 !"}};
+  for (const Case& c : cases) {
+    LoadHelicalTestPair();
+    PairWorkData.CalcMethodCode = 1;
+    c.spoil();
+    CalcPairStrength();
+    EXPECT_TRUE(HasMessage(c.message)) << c.message;
+    EXPECT_EQ(foundation::ProgramState.FatalFlag, 1) << c.message;
+    EXPECT_EQ(PairOperatingData.SH[1], 0) << c.message;
+  }
+}
+
+}  // namespace
+}  // namespace qir8::kernel

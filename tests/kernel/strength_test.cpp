@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "foundation/calc_messages.h"
+#include "foundation/program_state.h"
+#include "kernel/gear_records.h"
+#include "kernel/permissible_torque.h"
+#include "kernel/stages.h"
+#include "kernel/strength.h"
+#include "kernel/viscosity.h"
+#include "kernel/strength_pair_fixture.h"
+
+namespace qir8::kernel {
+namespace {
+
+using foundation::Real;
+using strength_testing::HasMessage;
+using strength_testing::HasMessageStarting;
+using strength_testing::LoadHelicalTestPair;
+
+void ExpectRel(Real expected, Real actual, Real rel, const std::string& what) {
+  EXPECT_NEAR(static_cast<double>(actual), static_cast<double>(expected),
+              static_cast<double>(std::fabs(expected) * rel))
+      << what;
+}
+
+// Intermediate factors of the helical test pair by ISO 6336, worked out by hand from the standard
+// (see the fixture), with the program's own choices where it departs from the standard's text:
+// the 0.85 of c_gamma applied in every use, CB formed with 1.25, c' referred to E = 210000,
+// fma = sqrt(fHb1² + fHb2²) and ZL from the viscosity at 50 °C with 80 in place of 134 / nu40.
+TEST(StrengthIso, HelicalPairAgreesWithHandCalculation) {
+  LoadHelicalTestPair();
+  CalcPairStrength();
+  ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
+  const auto& w = PairWorkData;
+  const auto& o = PairOperatingData;
+  struct Row {
+    const char* name;
+    Real actual;
+    Real expected;
+  };
+  const Row rows[] = {
+      {"c'", w.cPrime, 13.52377842L},  {"cgamma", w.cgamma, 15.87814367L}, {"mred", w.mred, 0.02111985142L},
+      {"nE1", w.nE[1], 13780.72973L},  {"Kv", w.Kv, 1.043527619L},        {"Fm/b", w.Fmb, 248.6768778L},
+      {"fsh", w.fsh, 1.478235393L},    {"Fbx", w.Fbetax, 17.52240226L},   {"KHbeta", w.KHbeta, 1.475496032L},
+      {"KFbeta", w.KFbeta, 1.356549073L}, {"KHalpha", w.KHalpha, 1.062581124L},
+      {"ZH", w.ZH, 2.379868736L},      {"ZB", w.ZB, 1.006973422L},        {"ZD", w.ZD, 1.0L},
+      {"ZE", w.ZE, 189.8117004L},      {"Zeps", w.Zeps, 0.8321557249L},   {"Zbeta", w.Zbeta, 1.017485224L},
+      {"ZL", w.ZL, 1.0L},              {"Zv", w.Zv, 0.9872582211L},       {"ZR", w.ZR, 1.00239006L},
+      {"YF1", w.YF[1], 1.245369135L},  {"YF2", w.YF[2], 1.420853693L},    {"YS1", w.YS[1], 2.140978185L},
+      {"YS2", w.YS[2], 1.980540983L},  {"Ybeta", w.Ybeta, 0.897019174L},  {"YdrelT1", w.YdrelT[1], 0.9974599147L},
+      {"YRrelT1", w.YRrelT[1], 1.0016507256L}, {"sigmaH0", w.SigmaH0, 683.1600091L},
+      {"SH1", o.SH[1], 1.508902832L},  {"SH2", o.SH[2], 1.519425048L},    {"SF1", o.SF[1], 4.288589737L},
+      {"SF2", o.SF[2], 4.058265846L},
+  };
+  for (const Row& r : rows) ExpectRel(r.expected, r.actual, 0.005L, r.name);
+  // Safeties above 1/0.85 mean endurance on the ISO life lines.
+  EXPECT_EQ(o.NLH1[1], 1E10L);
+  EXPECT_EQ(o.NLF[2], 1E10L);
+  // Repeatable: the same results on a second pass.
+  const Real sh1 = o.SH[1];
+  const Real sf2 = o.SF[2];
+  CalcPairStrength();
+  EXPECT_EQ(o.SH[1], sh1);
+  EXPECT_EQ(o.SF[2], sf2);
+}
+
+TEST(StrengthDriver, TorqueFromPowerAndPowerMismatch) {
+  struct Case {
+    Real t1, p;
+    Real expectedT1;
+    bool mismatch;
+  };
+  const Case cases[] = {{0, 10, 95.4929658551372L, false}, {100, 10, 100, true}};
+  for (const Case& c : cases) {
+    LoadHelicalTestPair();
+    auto& o = PairOperatingData;
+    o.T[1] = c.t1;
+    o.P = c.p;
+    o.n[1] = 1000;
+    CalcPairStrength();
+    EXPECT_NEAR(static_cast<double>(o.T[1]), static_cast<double>(c.expectedT1), 1e-9);
+    EXPECT_EQ(HasMessage("Fatal  : P<>T*n*2PI"), c.mismatch);
+    // The disagreement is reported only; the pair is still rated with T1.
+    EXPECT_EQ(foundation::ProgramState.FatalFlag, 0);
+    EXPECT_GT(o.SH[1], 0);
+  }
+}
+
+TEST(StrengthDriver, ResonanceBands) {
+  struct Case {
+    Real ratio;
+    const char* message;
+  };
+  const Case cases[] = {{0.85L, nullptr},
+                        {0.86L, "Warning: resonance (1)"},
+                        {1.15L, "Warning: resonance (1)"},
+                        {1.16L, "Warning: upper resonance (1)"},
+                        {1.5L, "Warning: upper resonance (1)"},
+                        {1.51L, nullptr}};
+  for (const Case& c : cases) {
+    LoadHelicalTestPair();
+    // Factors entered by the user: the resonance speeds stay as set.
+    PairWorkData.CalcMethodCode = 3;
+    PairWorkData.ZH = PairWorkData.ZB = PairWorkData.Zeps = PairWorkData.Zbeta = 1;
+    PairWorkData.Kv = PairWorkData.KHbeta = PairWorkData.KHalpha = PairWorkData.KFbeta = PairWorkData.KFalpha = 1;
+    PairWorkData.ZL = PairWorkData.Zv = PairWorkData.ZR = PairWorkData.ZW = 1;
+    PairWorkData.ZX = {0, 1, 1};
+    PairWorkData.YF = PairWorkData.YS = {0, 2, 2};
+    PairWorkData.Ybeta = 1;
+    PairWorkData.YdrelT = PairWorkData.YRrelT = PairWorkData.YX = PairWorkData.YA = {0, 1, 1};
+    PairWorkData.nE = {0, PairOperatingData.n[1] / c.ratio, 0};
+    CalcPairStrength();
+    const bool any = HasMessageStarting("Warning: resonance") || HasMessageStarting("Warning: upper resonance");
+    if (c.message == nullptr) {
+      EXPECT_FALSE(any) << static_cast<double>(c.ratio);
+    } else {
+      EXPECT_TRUE(HasMessage(c.message)) << static_cast<double>(c.ratio);
+    }
+  }
+}
+
+TEST(StrengthIso, SingleContactFactors) {
+  struct Case {
+    Real m, betaRad, ea, eb, expected;
+  };
+  const Case cases[] = {{1.08L, 0, 1.6L, 0, 1.08L},       {1.08L, 0.2L, 1.6L, 0.5L, 1.04L},
+                        {0.95L, 0, 1.6L, 0, 1},           {0.95L, 0.2L, 1.6L, 0.5L, 1},
+                        {1.08L, 0.2L, 1.6L, 1.2L, 1},     {25, 0, 1.6L, 0, 10}};
+  for (const Case& c : cases) {
+    bool covered = false;
+    EXPECT_NEAR(static_cast<double>(SingleContactFactorIso(c.m, c.betaRad, c.ea, c.eb, &covered)),
+                static_cast<double>(c.expected), 1e-12);
+    EXPECT_TRUE(covered);
+  }
+  bool covered = true;
+  SingleContactFactorIso(1.08L, 0, 0.9L, 0, &covered);
+  EXPECT_FALSE(covered);
+}
+
+TEST(StrengthIso, ResonanceLowerEnd) {
+  EXPECT_NEAR(static_cast<double>(ResonanceLowerEndIso(1, 50 * 40, 40)), 0.5 + 0.35 * std::sqrt(0.5), 1e-12);
+  EXPECT_NEAR(static_cast<double>(ResonanceLowerEndIso(1, 50 * 40, 40)), 0.747, 5e-4);
+  EXPECT_EQ(ResonanceLowerEndIso(1, 150 * 40, 40), 0.85L);
+}
+
+// Method B tooth form of the pinion of the test pair, load applied at the tip (dFamax = da), worked
+// out by hand with the same standard formulas.
+TEST(StrengthDin, ToothFormMethodB) {
+  LoadHelicalTestPair();
+  const auto& w = PairWorkData;
+  const ToothFormResult t =
+      ToothFormFactorsDin(w.da[1], w.da[1], w.d[1], w.df[1], w.zn[1], 19, 0.3L, 1.52L, 5, 0, 4, w.alphaNRad,
+                          w.betaRad, w.betab, w.epsalpha);
+  ASSERT_TRUE(t.complete);
+  ExpectRel(1.245369135L, t.YF, 0.005L, "YF");
+  ExpectRel(2.140978185L, t.YS, 0.005L, "YS");
+}
+
+TEST(StrengthDin, RatesTheTestPairPlausibly) {
+  LoadHelicalTestPair();
+  PairWorkData.CalcMethodCode = 1;
+  CalcPairStrength();
+  ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
+  const auto& o = PairOperatingData;
+  // Same pair, same load: the DIN factors land near the ISO ones.
+  EXPECT_NEAR(static_cast<double>(o.SH[1]), 1.51, 0.1);
+  EXPECT_GT(o.SF[1], 3.5);
+  EXPECT_EQ(PairWorkData.SigmaH[2], PairWorkData.SigmaHC);  // ZD is not used by DIN
+  // SH = 1 is endurance on the DIN lines.
+  EXPECT_EQ(o.NLH1[1], 1E10L);
+}
+
+// A strength stage that stops (no tooth depth, no contact ratio) must not leave the stresses and
+// safeties of the mesh rated before in place.
+TEST(StrengthDriver, StoppedFactorStageRatesNothing) {
+  struct Case {
+    int method;
+    void (*spoil)();
+    const char* message;
+  };
+  const Case cases[] = {
+      {4, [] { PairWorkData.h = {0, 0, 0}; }, "Fatal: h0 !"},
+      {1, [] { PairWorkData.h = {0, 0, 0}; }, "Fatal: h0 !"},
+      {1, [] { PairWorkData.epsalpha = 0; }, "Fatal: eps.alpha <=0 !"},
+  };
+  for (const Case& c : cases) {
+    LoadHelicalTestPair();
+    PairWorkData.CalcMethodCode = static_cast<int16_t>(c.method);
+    CalcPairStrength();
+    ASSERT_GT(PairOperatingData.SH[1], 1);
+    foundation::ResetCalcMessages();
+    c.spoil();
+    CalcPairStrength();
+    EXPECT_TRUE(HasMessage(c.message));
+    EXPECT_EQ(PairOperatingData.SH[1], 0);
+    EXPECT_EQ(PairOperatingData.SF[2], 0);
+    EXPECT_EQ(PairWorkData.SigmaH[1], 0);
+    EXPECT_EQ(PairWorkData.SigmaF[1], 0);
+  }
+}
+
+// The work hardening factor of a case-hardened pinion against a through-hardened wheel takes the
+// lubricant's viscosity at 40 °C, carried from the 50 °C value.
+TEST(StrengthIso, WorkHardeningUsesViscosityAt40) {
+  LoadHelicalTestPair();
+  auto& w = PairWorkData;
+  auto& o = PairOperatingData;
+  o.MaterialClass = {0, 2, 3};
+  o.HeatTreatment = {0, 2, 3};
+  o.HB = {0, 700, 300};
+  w.RzZ = {0, 6, 6};
+  CalcPairStrength();
+  const Real nu40 = ViscosityAtTemperature(100, 50, 40);
+  ASSERT_GT(nu40, 140);
+  const Real r1 = w.db[1] / 2 * std::tan(w.alphawt);
+  const Real r2 = w.db[2] / 2 * std::tan(w.alphawt);
+  const Real rhoRed = r1 * r2 / (r1 + r2);
+  const Real rzH = 6 * std::pow(10 / rhoRed, 0.33L) / std::pow(w.v * nu40 / 1500, 0.33L);
+  ASSERT_GT(rzH, 3);
+  ASSERT_LT(rzH, 16);
+  const Real expected = std::pow(3 / rzH, 0.15L) * (1.2L - (300 - 130) / 1700.0L);
+  ExpectRel(expected, w.ZW, 1e-9L, "ZW");
+}
+
+TEST(StrengthDriver, InternalPairWithEqualCountsOnlyClearsTheLoad) {
+  LoadHelicalTestPair();
+  CalcPairStrength();
+  const Real sh = PairOperatingData.SH[1];
+  PairWorkData.z = {0, 19, -19};
+  CalcPairStrength();
+  EXPECT_TRUE(HasMessage("Warning: z1+z2=0 !"));
+  EXPECT_EQ(PairOperatingData.P, 0);
+  EXPECT_EQ(PairOperatingData.T[1], 0);
+  EXPECT_EQ(PairOperatingData.SH[1], sh);
+}
+
+// The torque search leaves the nominal load exactly as it found it and lands where the weaker gear
+// is just safe.
+TEST(PermissibleTorque, FindsLimitAndRestoresNominalLoad) {
+  for (int16_t kind : {int16_t{1}, int16_t{2}}) {
+    LoadHelicalTestPair();
+    const Real t1 = PairOperatingData.T[1];
+    const Real p = PairOperatingData.P;
+    const Real limit = PermissibleTorque(kind);
+    EXPECT_EQ(PairOperatingData.T[1], t1);
+    EXPECT_EQ(PairOperatingData.P, p);
+    ASSERT_GT(limit, t1);
+    PairOperatingData.T[1] = limit;
+    PairOperatingData.P = limit * 2 * foundation::kPi * PairOperatingData.n[1] / 60000;
+    CalcPairStrength();
+    const Real s = kind == 1 ? std::fmin(PairOperatingData.SF[1], PairOperatingData.SF[2])
+                             : std::fmin(PairOperatingData.SH[1], PairOperatingData.SH[2]);
+    EXPECT_NEAR(static_cast<double>(s), 1.0, 0.01);
+  }
+  LoadHelicalTestPair();
+  EXPECT_EQ(PermissibleTorque(3), 0);
+}
+
+// The search counts a safety within 0.01 of 1 as found on any of its 101 trials, the last ones
+// included; a safety that never gets there gives 0.
+TEST(PermissibleTorque, ConvergenceOnTheLastTrialsCounts) {
+  for (int lastTrial : {99, 100, 101}) {
+    int calls = 0;
+    Real at = -1;
+    const Real t = BisectLimitTorque(100, [&](Real torque) {
+      ++calls;
+      if (calls == lastTrial) {
+        at = torque;
+        return Real{1.005L};
+      }
+      return Real{0.5L};
+    });
+    EXPECT_EQ(calls, lastTrial);
+    EXPECT_GT(t, 0);
+    EXPECT_EQ(t, at);
+  }
+  int calls = 0;
+  EXPECT_EQ(BisectLimitTorque(100, [&](Real) {
+              ++calls;
+              return Real{0.5L};
+            }),
+            0);
+  EXPECT_EQ(calls, 101);
+}
+
+}  // namespace
+}  // namespace qir8::kernel

@@ -1,0 +1,317 @@
+#include "reports/mesh_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/gear_records.h"
+#include "reports/report_fixture.h"
+
+namespace qir8::reports::testing {
+namespace {
+
+using foundation::ProgramState;
+using kernel::GearSet;
+using kernel::PairOperatingData;
+using kernel::PairWorkData;
+
+// The report of one mesh of the calculated example (mesh 1 Si-Pi unless said).
+class MeshReportTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    LoadExample();
+    LoadAndCalcMesh(1);
+    ASSERT_EQ(ProgramState.FatalFlag, 0);
+    foundation::ClearCalcMessages();
+  }
+  std::vector<std::string> Pair(uint16_t part) {
+    return TxtLines([part] { PrintPairReport(part); });
+  }
+};
+
+TEST_F(MeshReportTest, PartsSelectGeometryStrengthOrNothing) {
+  const auto all = Pair(0);
+  EXPECT_TRUE(HasRow(all, "center distance", "a"));
+  EXPECT_TRUE(HasRow(all, "safety factor pitting", "SH"));
+  const auto geometry = Pair(1);
+  EXPECT_TRUE(HasRow(geometry, "center distance", "a"));
+  EXPECT_FALSE(HasRow(geometry, "safety factor pitting", "SH"));
+  const auto strength = Pair(2);
+  EXPECT_FALSE(HasRow(strength, "center distance", "a"));
+  EXPECT_TRUE(HasRow(strength, "safety factor tooth breakage", "SF"));
+  // Part 4 opens and closes an empty report.
+  EXPECT_TRUE(Pair(4).empty());
+  EXPECT_TRUE(std::filesystem::exists("example.txt"));
+}
+
+TEST_F(MeshReportTest, InternalCounterpartWithSameToothCount) {
+  PairWorkData.z[2] = -PairWorkData.z[1];
+  for (uint16_t part : {0, 2, 3}) {
+    dialogs_.dialogs.messages.clear();
+    EXPECT_TRUE(Pair(part).empty()) << part;
+    EXPECT_FALSE(std::filesystem::exists("example.txt")) << part;
+    EXPECT_TRUE(dialogs_.dialogs.Showed("No strength calculation if z2=-z1 !")) << part;
+  }
+  const auto geometry = Pair(1);
+  EXPECT_TRUE(HasRow(geometry, "tooth depth", "h"));
+  EXPECT_TRUE(HasRow(geometry, "dim.ov/bw.pins finished min.", "MdRmin"));
+}
+
+TEST_F(MeshReportTest, RackRowsFromAThousandTeeth) {
+  PairWorkData.z[2] = 999;
+  auto lines = Pair(1);
+  EXPECT_FALSE(HasRow(lines, "center distance - pitch diam.2/2", "a-r2"));
+  EXPECT_FALSE(HasRow(lines, "control dimension ball-da rack", "MKamax"));
+  PairWorkData.z[2] = 1000;
+  PairWorkData.MdKMax[2] = 30;
+  PairWorkData.MdKMin[2] = 29;
+  PairWorkData.da[2] = 20;
+  lines = Pair(1);
+  EXPECT_TRUE(HasRow(lines, "center distance - pitch diam.2/2", "a-r2"));
+  const auto max = Row(lines, "control dimension ball-da rack", "MKamax");
+  const auto min = Row(lines, "control dimension ball-da rack", "MKamin");
+  ASSERT_EQ(max.size(), 5u);
+  EXPECT_EQ(max[3], "");
+  EXPECT_EQ(max[4], "    5.000");
+  EXPECT_EQ(min[4], "    4.500");
+  // No rack height in the pair data: the rows that need it stay out.
+  EXPECT_FALSE(HasRow(lines, "height rack", "h-da"));
+}
+
+TEST_F(MeshReportTest, FlankTolerancesByStandardAndModule) {
+  struct Case {
+    int standard;
+    long double mn;
+    std::string heading;  // empty: no section
+  };
+  const Case cases[] = {
+      {0, 0.9L, ""},
+      {0, 0.95L, "ALLOWABLE DEVIATIONS ACC. TO DIN 3961"},
+      {1, 0.5L, "Flank tolerances according to ISO 1328-1:2013-09"},
+      {1, 1.75L, "Flank tolerances according to ISO 1328-1:2013-09"},
+      // An unknown standard code names no standard but still prints the DIN rows.
+      {7, 1.75L, "ALLOWABLE DEVIATIONS ACC. TO "},
+  };
+  for (const Case& c : cases) {
+    PairOperatingData.QualityStandardCode = c.standard;
+    PairWorkData.mn = c.mn;
+    const auto lines = Pair(1);
+    const bool din = HasRow(lines, "profile form tolerance", "ff");
+    const bool iso = HasRow(lines, "Profile form tolerance", "ffalphaT");
+    if (c.heading.empty()) {
+      EXPECT_FALSE(din || iso) << c.standard << " " << static_cast<double>(c.mn);
+      continue;
+    }
+    EXPECT_GE(IndexOf(lines, c.heading), 0) << c.heading;
+    EXPECT_EQ(iso, c.standard == 1);
+    EXPECT_EQ(din, c.standard != 1);
+    if (c.standard == 7) {
+      EXPECT_TRUE(HasRow(lines, "flank tolerance class to ", ""));
+    }
+  }
+}
+
+TEST_F(MeshReportTest, InternalGearLimitsPrintAsMagnitudes) {
+  PairWorkData.WMin[1] = 10.1L;
+  PairWorkData.WMax[1] = 10.2L;
+  PairWorkData.WMin[2] = -40.5L;
+  PairWorkData.WMax[2] = -40.25L;
+  const auto lines = Pair(1);
+  const auto max = Row(lines, "span meas. finished, max.", "Wmax");
+  const auto min = Row(lines, "span meas. finished, min.", "Wmin");
+  ASSERT_EQ(max.size(), 5u);
+  EXPECT_EQ(max[3], "   10.200");
+  EXPECT_EQ(max[4], "   40.500");
+  EXPECT_EQ(min[3], "   10.100");
+  EXPECT_EQ(min[4], "   40.250");
+  EXPECT_EQ(Row(lines, "span meas. tolerance", "TW")[4], "    0.250");
+}
+
+TEST_F(MeshReportTest, TipReductionAndToothCorrectionSwitchRows) {
+  PairWorkData.kmn = {0, 0, 0};
+  auto lines = Pair(1);
+  EXPECT_TRUE(HasRow(lines, "tip diameter", "da max"));
+  EXPECT_TRUE(HasRow(lines, "tip diameter tolerance", "A da"));
+  EXPECT_FALSE(HasRow(lines, "tip dia.w.tip reduction", "da"));
+  PairWorkData.kmn[2] = 0.1L;
+  lines = Pair(1);
+  EXPECT_FALSE(HasRow(lines, "tip diameter", "da max"));
+  EXPECT_TRUE(HasRow(lines, "tip dia.w/o.tip reduction", "da0"));
+  EXPECT_EQ(Row(lines, "tip dia.w.tip reduction", "da").size(), 5u);
+
+  // Without correction texts two empty lines follow "xemin"; with one the block stands there.
+  auto xemin = IndexOf(lines, "gen.addend.modif.coef. fin.\txemin");
+  ASSERT_GE(xemin, 0);
+  EXPECT_EQ(lines[xemin + 1], "");
+  EXPECT_EQ(lines[xemin + 2], "");
+  EXPECT_EQ(lines[xemin + 3], "TOOTH PITCHES, TOOTH DIMENSIONS");
+  PairWorkData.ToothCorrectionText[2] = "tip relief 5 \xE6m";
+  lines = Pair(1);
+  xemin = IndexOf(lines, "gen.addend.modif.coef. fin.\txemin");
+  EXPECT_EQ(lines[xemin + 2], "TOOTH CORRECTION FACTOR, TOOTH RELIEF");
+  EXPECT_EQ(lines[xemin + 4], "tooth correction factor gear 2 : tip relief 5 \xC2\xB5m");
+}
+
+TEST_F(MeshReportTest, UnknownCodesPrintEmptyNamesAndNothingUnprintable) {
+  PairOperatingData.HeatTreatment = {0, 99, -3};
+  PairWorkData.CalcMethodCode = 9;
+  PairWorkData.HelixHand = {0, 1, 42};
+  PairWorkData.ContactPattern = 300;
+  PairWorkData.InputFsh = 0;
+  PairWorkData.dw = {0, 0, 0};
+  PairWorkData.jtmin = 0.05L;
+  const std::string text = OnTxt([] { PrintPairReport(0); });
+  const auto lines = SplitLines(text);
+  EXPECT_GE(IndexOf(lines, "heat treatment               gear1:              "), 0);
+  EXPECT_GE(IndexOf(lines, "CALCULATION METHOD:    "), 0);
+  const auto hand = Row(lines, "tooth alignment gear 1/2", "right-hand");
+  ASSERT_EQ(hand.size(), 4u);
+  EXPECT_EQ(hand[3], "");
+  const auto angle = Row(lines, "torsional backlash min.ang.", "jtmin");
+  ASSERT_EQ(angle.size(), 5u);
+  EXPECT_EQ(angle[3], "");
+  for (const auto& line : lines)
+    for (const auto& field : Fields(line)) EXPECT_FALSE(Unprintable(field)) << line;
+}
+
+TEST_F(MeshReportTest, StrengthSwitches) {
+  auto& w = PairWorkData;
+  auto& op = PairOperatingData;
+  w.PrintIntermediateValues = 1;
+  w.InputFsh = 0;
+  w.GrindingNotch = 0;
+  op.LifeFactorMode = 1;
+  w.CalcMethodCode = 4;
+  auto lines = Pair(2);
+  EXPECT_TRUE(HasRow(lines, "life factor", "ZNT"));
+  EXPECT_TRUE(HasRow(lines, "life factor", "YNT"));
+  EXPECT_FALSE(HasRow(lines, "time until pitting", "tH1"));
+  EXPECT_TRUE(HasRow(lines, "Rim thickness factor", "YB"));
+  EXPECT_TRUE(HasRow(lines, "Deep tooth factor", "YDT"));
+  EXPECT_GE(IndexOf(lines, "Sigma-F0 = Ft/(b*mn)*YF*YS(g)*Ybeta*YB*YDT"), 0);
+  EXPECT_TRUE(HasRow(lines, "equivalent misalignment", "fsh"));
+  EXPECT_TRUE(HasRow(lines, "shaft diameter of the pinion", "dsh"));
+  EXPECT_FALSE(HasRow(lines, "notch tg/rg", "tg/rg"));
+  // Pinion factor in gear 1's column only, gear-2 factor in gear 2's only.
+  const auto zb = Row(lines, "single contact factor pinion", "ZB");
+  const auto zd = Row(lines, "single contact factor gear 2", "ZD");
+  ASSERT_EQ(zb.size(), 5u);
+  ASSERT_EQ(zd.size(), 5u);
+  EXPECT_NE(zb[3], "");
+  EXPECT_EQ(zb[4], "");
+  EXPECT_EQ(zd[3], "");
+  EXPECT_NE(zd[4], "");
+
+  w.CalcMethodCode = 2;
+  w.GrindingNotch = 1;
+  lines = Pair(2);
+  EXPECT_FALSE(HasRow(lines, "equivalent misalignment", "fsh"));
+  EXPECT_TRUE(HasRow(lines, "mesh misalignment", "fma"));
+  EXPECT_TRUE(HasRow(lines, "eff.equivalent misalignment", "F\xC3\x9Fy"));
+  EXPECT_FALSE(HasRow(lines, "shaft diameter of the pinion", "dsh"));
+  EXPECT_FALSE(HasRow(lines, "single contact factor gear 2", "ZD"));
+  EXPECT_TRUE(HasRow(lines, "notch tg/rg", "tg/rg"));
+  EXPECT_GE(IndexOf(lines, "Sigma-F0 = Ft/(b*mn)*YF*YS*Ybeta"), 0);
+
+  w.CalcMethodCode = 3;
+  lines = Pair(2);
+  EXPECT_FALSE(HasRow(lines, "mesh misalignment", "fma"));
+  EXPECT_FALSE(HasRow(lines, "tooth root normal chord", "sFn"));
+  EXPECT_TRUE(HasRow(lines, " qs", "qs"));
+
+  w.CalcMethodCode = 1;
+  w.InputFsh = 1;
+  w.PrintIntermediateValues = 0;
+  w.Visc40 = 0;
+  w.Visc100 = 0;
+  w.TOil = 0;
+  op.LifeFactorMode = 0;
+  op.SH = {0, 0.9L, 2.0L};
+  op.tH1 = {0, 1200, 0};
+  op.tH2 = {0, 1200, 0};
+  op.NLH1 = {0, 5e6L, 1e11L};
+  op.NLH2 = {0, 5e6L, 1e11L};
+  lines = Pair(2);
+  EXPECT_FALSE(HasRow(lines, "shaft diameter of the pinion", "dsh"));
+  EXPECT_TRUE(HasRow(lines, "crowning", ""));
+  EXPECT_FALSE(HasRow(lines, "life factor", "ZNT"));
+  EXPECT_EQ(IndexOf(lines, "Sigma-H0 ="), -1);
+  EXPECT_TRUE(HasRow(lines, "lubricant", ""));
+  EXPECT_FALSE(HasRow(lines, "nominal viscosity at 40 C", "v40"));
+  EXPECT_FALSE(HasRow(lines, "lubricant temperature", "TOil"));
+  const auto pitting = Row(lines, "time until pitting", "tH1");
+  ASSERT_EQ(pitting.size(), 5u);
+  EXPECT_EQ(pitting[4], "infinite");
+  EXPECT_FALSE(HasRow(lines, "time until extreme pitting", "tH2"));
+}
+
+TEST_F(MeshReportTest, ImperialAddsNormalPitchAndConvertsLengths) {
+  foundation::WinConfig.UnitSystem = 1;
+  const auto lines = Pair(1);
+  EXPECT_TRUE(HasRow(lines, "Normal Pitch", "Pn"));
+  const auto shift = Row(lines, "profile shift", "x  mn");
+  ASSERT_EQ(shift.size(), 5u);
+  EXPECT_EQ(shift[2], "in");
+  foundation::WinConfig.UnitSystem = 0;
+}
+
+TEST_F(MeshReportTest, ColumnHeadsNameTheMembersOfTheMesh) {
+  const auto lines = ScreenLines([] { PrintMeshReport(3, 1); });
+  bool found = false;
+  for (const auto& l : lines)
+    if (l.find(" 1: Pe") != std::string::npos && l.find(" 2: H") != std::string::npos) found = true;
+  EXPECT_TRUE(found);
+  EXPECT_EQ(PairWorkData.z[2], GearSet.z[kernel::kMemberH]);
+}
+
+TEST_F(MeshReportTest, WorkshopSheetSideFollowsTheToothCounts) {
+  struct Case {
+    int member;
+    int zSi, zPi, zPe, zSe;
+    uint16_t side;
+  };
+  const Case cases[] = {
+      {1, 20, 20, 18, 36, 1}, {2, 20, 20, 18, 36, 2}, {1, 30, 20, 18, 36, 2},
+      {5, 20, 17, 20, 40, 2}, {5, 20, 17, 40, 20, 1}, {5, 20, 17, 20, 20, 2},
+      {3, 30, 17, 18, 36, 1}, {4, 30, 17, 18, 36, 2}, {0, 30, 17, 18, 36, 0},
+  };
+  const auto saved = GearSet.z;
+  for (const Case& c : cases) {
+    GearSet.z = saved;
+    GearSet.z[1] = c.zSi;
+    GearSet.z[2] = c.zPi;
+    GearSet.z[3] = c.zPe;
+    GearSet.z[5] = c.zSe;
+    EXPECT_EQ(MemberMeshAndSide(c.member), c.side) << c.member << " " << c.zSi << " " << c.zSe;
+  }
+  GearSet.z = saved;
+}
+
+TEST_F(MeshReportTest, ManufacturingSheetRows) {
+  auto& w = PairWorkData;
+  w.q = {0, 0, 0};
+  w.Aq = {0, 0.1L, 0.1L};
+  w.beta = 0;
+  auto lines = TxtLines([] { PrintManufacturingSheet(2); });
+  EXPECT_FALSE(HasRow(lines, "machin.allowance", "q"));
+  EXPECT_FALSE(HasRow(lines, "dim.ov/betw.balls", "MdK max."));
+  EXPECT_TRUE(HasRow(lines, "dim.ov/betw.pins", "MdR max."));
+  EXPECT_EQ(Row(lines, "no. of teeth", "z")[3], "   30");  // Si is gear 2 of mesh 1
+  w.q[2] = 0.2L;
+  w.beta = 12;
+  w.MdRqMax[2] = 40.4561L;
+  w.MdRMax[2] = 40.1234L;
+  lines = TxtLines([] { PrintManufacturingSheet(2); });
+  EXPECT_EQ(Row(lines, "machin.allowance", "q")[3], "0.200 +0.100");
+  EXPECT_TRUE(HasRow(lines, "dim.ov/betw.balls", "MdK th."));
+  const auto pins = Row(lines, "dim.ov/betw.pins", "MdR max.");
+  ASSERT_EQ(pins.size(), 5u);
+  EXPECT_EQ(pins[3], "40.456");
+  EXPECT_EQ(pins[4], "40.123");
+  EXPECT_GE(IndexOf(lines, "printout  "), 0);
+}
+
+}  // namespace
+}  // namespace qir8::reports::testing

@@ -1,0 +1,197 @@
+// Shared state for the printout tests: a fresh program with its own identity, a private working
+// and temporary directory, a fixed clock, the bundled example set calculated, and helpers that run
+// one printout on the project TXT device, the screen device or the HTML device and give back what
+// it wrote.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/calc_messages.h"
+#include "foundation/number_text.h"
+#include "foundation/program_state.h"
+#include "input/project_file.h"
+#include "kernel/bearing_records.h"
+#include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
+#include "reports/report_engine.h"
+#include "support/scripted_dialogs.h"
+
+namespace qir8::reports::testing {
+
+inline std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+inline std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> out;
+  std::string cell;
+  std::stringstream in(line);
+  while (std::getline(in, cell, '\t')) out.push_back(cell);
+  if (!line.empty() && line.back() == '\t') out.push_back("");
+  return out;
+}
+
+// True for a cell that shows a number the formatting could not print (infinity, not a number).
+inline bool Unprintable(const std::string& cell) {
+  std::stringstream in(cell);
+  std::string token;
+  while (in >> token) {
+    for (auto& c : token) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (token.find("inf") != std::string::npos && token.find_first_of("0123456789+-") == 0) return true;
+    if (token == "inf" || token == "nan" || token == "-nan" || token == "+inf") return true;
+  }
+  return false;
+}
+
+// Records what a report hands on: the viewer file's text.
+class CapturingHandoff : public ReportHandoff {
+ public:
+  void ShowReport(const std::string& viewerFile, const std::string&) override {
+    shown = ReadWhole(viewerFile);
+  }
+  void PrintReport(const std::string&) override {}
+  bool OpenWithProgram(const std::string&, const std::string&) override { return true; }
+  std::string shown;
+};
+
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    foundation::ResetProgramSettings();
+    ResetReportEngine();
+    kernel::KernelStartValues();
+    kernel::InitPlanetBearingData();
+    foundation::ResetCalcMessages();
+    foundation::ClearCalcMessages();
+    auto& ps = foundation::ProgramState;
+    ps.ShortName = "qir8";
+    ps.ProductName = "QIR8";
+    ps.ProgramTitle = "QIR8 - Ravigneux Gear Set";
+    ps.ProgramVersion = "1.0";
+    ps.DataFileExt = "qr8";
+    std::tm clock{};
+    clock.tm_year = 2024 - 1900;
+    clock.tm_mon = 2;
+    clock.tm_mday = 7;
+    clock.tm_hour = 9;
+    clock.tm_min = 5;
+    foundation::SetFixedClock(&clock);
+    oldDir_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("qir8_reports_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "tmp");
+    std::filesystem::current_path(dir_);
+    // Relative, so that the report file name printed in the TXT header is the same on every run.
+    ps.TempDir = "tmp";
+    ps.PltDir = "tmp";
+    ps.DbfDir = "tmp";
+    ps.CurrentFileName = "proj";
+    ps.PathInFileName = 1;
+    previous_ = InstallReportHandoff(&handoff_);
+  }
+  void TearDown() override {
+    InstallReportHandoff(previous_);
+    foundation::SetFixedClock(nullptr);
+    std::filesystem::current_path(oldDir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // The bundled example loaded and calculated as the batch run does it.
+  void LoadExample() {
+    auto& ps = foundation::ProgramState;
+    input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+    ASSERT_EQ(ps.AbortFlag, 0);
+    kernel::CalcGearSet();
+    ASSERT_EQ(ps.FatalFlag, 0);
+    ps.AbortFlag = 0;
+    ps.CurrentFileName = "example";
+    ps.PathInFileName = 1;
+  }
+
+  // Runs a printout on the project TXT device; returns the converted (UTF-8) file's text.
+  std::string OnTxt(const std::function<void()>& printout) {
+    auto& ps = foundation::ProgramState;
+    foundation::WinConfig.ShowTextDeviceDialog = 0;
+    foundation::WinConfig.TextDevice = kDeviceTxtProject;
+    std::filesystem::remove(ps.CurrentFileName + ".txt");
+    printout();
+    return ReadWhole(ps.CurrentFileName + ".txt");
+  }
+  std::vector<std::string> TxtLines(const std::function<void()>& printout) {
+    return SplitLines(OnTxt(printout));
+  }
+
+  // Runs a printout on the screen device; returns the viewer's lines (UTF-8).
+  std::vector<std::string> ScreenLines(const std::function<void()>& printout) {
+    foundation::WinConfig.ShowTextDeviceDialog = 0;
+    foundation::WinConfig.TextDevice = kDeviceScreen;
+    handoff_.shown.clear();
+    printout();
+    return SplitLines(handoff_.shown);
+  }
+
+  // Runs a printout on the HTML device (no browser); returns the file's text.
+  std::string OnHtml(const std::function<void()>& printout) {
+    foundation::WinConfig.ShowTextDeviceDialog = 0;
+    foundation::WinConfig.TextDevice = kDeviceHtmlFile;
+    foundation::WinConfig.BrowserPath = "true";
+    const std::string path = "tmp/qir8.htm";
+    std::filesystem::remove(path);
+    printout();
+    return ReadWhole(path);
+  }
+
+  // The fields of the first TXT row whose label and symbol are these; empty when there is none.
+  static std::vector<std::string> Row(const std::vector<std::string>& lines, const std::string& label,
+                                      const std::string& symbol) {
+    for (const auto& line : lines) {
+      auto f = Fields(line);
+      if (f.size() >= 3 && f[0] == label && f[1] == symbol) return f;
+    }
+    return {};
+  }
+  static bool HasRow(const std::vector<std::string>& lines, const std::string& label,
+                     const std::string& symbol) {
+    return !Row(lines, label, symbol).empty();
+  }
+  static int IndexOf(const std::vector<std::string>& lines, const std::string& text) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].rfind(text, 0) == 0) return static_cast<int>(i);
+    return -1;
+  }
+
+  CapturingHandoff handoff_;
+  ::qir8::testing::ScopedDialogs dialogs_;
+  std::filesystem::path dir_, oldDir_;
+
+ private:
+  ReportHandoff* previous_ = nullptr;
+};
+
+}  // namespace qir8::reports::testing

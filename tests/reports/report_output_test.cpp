@@ -1,0 +1,127 @@
+// The printouts as files: the example's whole report against its regression copy, the HTML of every
+// printout read back by an independent HTML5 parser, and the batch TXT file's encoding and fields.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/calc_messages.h"
+#include "kernel/gear_records.h"
+#include "reports/gear_set_report.h"
+#include "reports/mesh_report.h"
+#include "reports/report_fixture.h"
+
+namespace qir8::reports::testing {
+namespace {
+
+using foundation::ProgramState;
+
+// A text that an HTML file must escape, with signs outside ASCII (OEM: ß 0xE1, ° 0xF8, ² 0xFD).
+const std::string kOemAwkward = "Set <1> & \"A\" \xE1\xF8\xFD";
+const std::string kUtf8Awkward = "Set <1> & \"A\" \xC3\x9F\xC2\xB0\xC2\xB2";
+
+bool ValidUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || (extra == 1 && c < 0xC2) || i + static_cast<size_t>(extra) >= s.size()) return false;
+    for (int k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return true;
+}
+
+// Runs the independent HTML check; skipped when its parser is missing (failed where CI=true).
+void ExpectHtmlParses(const std::string& html, const std::vector<std::string>& cells) {
+  const std::string file = "check.htm";
+  std::ofstream(file, std::ios::binary) << html;
+  std::string command = "/usr/bin/python3 " + std::string(QIR8_SOURCE_DIR) +
+                        "/tests/reports/html_check.py " + file;
+  for (const auto& cell : cells) {
+    std::string quoted = "'";
+    for (char c : cell) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    command += " " + quoted + "'";
+  }
+  const int status = std::system(command.c_str());
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (code == 77 || code == 127) {
+    const char* ci = std::getenv("CI");
+    if (ci && std::string(ci) == "true") FAIL() << "html5lib for /usr/bin/python3 is missing";
+    GTEST_SKIP() << "html5lib for /usr/bin/python3 is missing";
+  }
+  EXPECT_EQ(code, 0) << html.substr(0, 2000);
+}
+
+class ReportOutputTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    LoadExample();
+    foundation::ClearCalcMessages();
+  }
+  void AwkwardTexts() {
+    ProgramState.CommentLines[1] = kOemAwkward;
+    ProgramState.CurrentFileName = "ex&<a>";
+    kernel::GearSet.zname[0] = kOemAwkward;
+    foundation::AddCalcMessage("Warning: <odd> & \"quoted\" \xE1");
+  }
+};
+
+TEST_F(ReportOutputTest, ExampleReportMatchesItsCheckedCopy) {
+  const std::string text = OnTxt([] { PrintGearSetReport(0); });
+  const std::string expected = ReadWhole(std::string(QIR8_FIXTURE_DIR) + "/example_report.txt");
+  if (text != expected) {
+    std::ofstream(std::string(QIR8_FIXTURE_DIR) + "/../example_report.actual.txt", std::ios::binary)
+        << text;
+  }
+  EXPECT_EQ(text, expected) << "written next to the fixtures as example_report.actual.txt";
+}
+
+TEST_F(ReportOutputTest, HtmlOfEveryPrintoutParsesAndGivesBackItsTexts) {
+  AwkwardTexts();
+  ExpectHtmlParses(OnHtml([] { PrintGearSetReport(0); }),
+                   {kUtf8Awkward, "helix angle at base circle", "\xC3\x9F" "b", "\xC2\xB5m",
+                    "Warning: <odd> & \"quoted\" \xC3\x9F"});
+  kernel::PairDrawingTexts.zname[1] = kOemAwkward;
+  ExpectHtmlParses(OnHtml([] { PrintMeshReport(1, 0); }),
+                   {kUtf8Awkward, " 1: Pi", "poisson ratio", "n\xC3\xBC", "(N/mm\xC2\xB2)^1/2",
+                    "Sigma-H0"});
+  kernel::PairDrawingTexts.zname[1] = kOemAwkward;
+  ExpectHtmlParses(OnHtml([] { PrintManufacturingSheet(1); }),
+                   {kUtf8Awkward, "MdR max.", "DM", "36.701"});
+}
+
+TEST_F(ReportOutputTest, BatchTxtIsUtf8WithOneFieldCountPerRowKind) {
+  AwkwardTexts();
+  const std::string text = OnTxt([] { PrintGearSetReport(0); });
+  EXPECT_TRUE(ValidUtf8(text));
+  const auto lines = SplitLines(text);
+  int rows = 0;
+  for (const auto& line : lines) {
+    if (line.find('\t') == std::string::npos) continue;
+    const size_t n = Fields(line).size();
+    if (line.rfind(ProgramState.ProgramTitle, 0) == 0 || line.rfind("Warning: ", 0) == 0) {
+      EXPECT_EQ(n, 3u) << line;  // the header's title line; message, cause, remedy
+      continue;
+    }
+    ++rows;
+    EXPECT_TRUE(n == 4 || n == 5 || n == 6 || n == 8) << line;  // 6: the planets' three-value rows
+  }
+  EXPECT_GT(rows, 150);
+  EXPECT_EQ(Row(lines, "no. of teeth", "z").size(), 8u);
+  EXPECT_EQ(Row(lines, "rot. power", "PW").size(), 5u);
+  EXPECT_EQ(Row(lines, "nominal power", "P").size(), 4u);
+  EXPECT_EQ(Row(lines, "lubricant", "").size(), 4u);
+  EXPECT_EQ(Row(lines, "rot.speed Planet", "np0").size(), 6u);  // three values: empty, Pi, Pe
+  EXPECT_GE(IndexOf(lines, kUtf8Awkward), 0);
+}
+
+}  // namespace
+}  // namespace qir8::reports::testing

@@ -1,0 +1,105 @@
+#include "shell/session_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/program_state.h"
+#include "support/scripted_dialogs.h"
+
+namespace qir8::shell {
+namespace {
+
+using foundation::ProgramState;
+using foundation::WinConfig;
+namespace fs = std::filesystem;
+
+class SessionFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qir8_cff_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    foundation::ResetProgramSettings();
+    ProgramState.ShortName = "qir8";
+    ProgramState.DataFileExt = "qr8";
+    ProgramState.DataDir = "/proj";
+    WinConfig.ConfigDir = dir_.string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::vector<std::string> List() const {
+    return {WinConfig.RecentFileList.begin() + 1, WinConfig.RecentFileList.end()};
+  }
+  fs::path dir_;
+  testing::ScopedDialogs dialogs_;
+};
+
+TEST_F(SessionFileTest, RecentListKeepsMostRecentFirst) {
+  for (const char* name : {"d", "c", "b", "a"}) AddRecentFile(name);
+  EXPECT_EQ(List(), (std::vector<std::string>{"/proj/a.qr8", "/proj/b.qr8", "/proj/c.qr8",
+                                              "/proj/d.qr8"}));
+  // Entry 3 again, spelt in other letter case: it moves to the top, entry 4 stays.
+  ProgramState.DataDir = "/PROJ";
+  AddRecentFile("C");
+  EXPECT_EQ(List(), (std::vector<std::string>{"/PROJ/C.qr8", "/proj/a.qr8", "/proj/b.qr8",
+                                              "/proj/d.qr8"}));
+  // A fifth distinct file drops the oldest.
+  AddRecentFile("e");
+  EXPECT_EQ(List()[3], "/proj/b.qr8");
+  RemoveRecentFile(2);
+  EXPECT_EQ(List(), (std::vector<std::string>{"/PROJ/e.qr8", "/proj/a.qr8", "/proj/b.qr8", ""}));
+}
+
+TEST_F(SessionFileTest, FileRoundTripsAndEmptyListWritesNothing) {
+  WriteSessionFile();
+  EXPECT_FALSE(fs::exists(dir_ / "qir8.cff"));
+  AddRecentFile("one");
+  AddRecentFile("two");
+  WriteSessionFile();
+  std::ifstream in(dir_ / "qir8.cff", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(), "qir8 Session /proj\r\n/proj/two.qr8\r\n/proj/one.qr8\r\n\r\n\r\n");
+  WinConfig.RecentFileList = {};
+  ReadSessionFile();
+  EXPECT_EQ(List(), (std::vector<std::string>{"/proj/two.qr8", "/proj/one.qr8", "", ""}));
+}
+
+TEST_F(SessionFileTest, MissingOrShortFileGivesWhatItHolds) {
+  AddRecentFile("x");
+  ReadSessionFile();
+  EXPECT_EQ(List(), (std::vector<std::string>{"", "", "", ""}));
+  std::ofstream(dir_ / "qir8.cff", std::ios::binary) << "qir8 Session /p\n/p/a.qr8\n";
+  ReadSessionFile();
+  EXPECT_EQ(List(), (std::vector<std::string>{"/p/a.qr8", "", "", ""}));
+}
+
+TEST_F(SessionFileTest, FailedWriteKeepsOldFile) {
+  std::ofstream(dir_ / "qir8.cff", std::ios::binary) << "old";
+  // The folder of the session file is gone: nothing can be written there.
+  WinConfig.ConfigDir = (dir_ / "missing").string();
+  AddRecentFile("x");
+  WriteSessionFile();
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_TRUE(dialogs_.dialogs.Showed("qir8.cff"));
+  std::ifstream in(dir_ / "qir8.cff");
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "old");
+}
+
+TEST_F(SessionFileTest, LongPathsAreShortenedInTheMiddle) {
+  std::string p49 = "C:\\" + std::string(40, 'a') + "\\b.qr8";
+  ASSERT_EQ(p49.size(), 49u);
+  EXPECT_EQ(ShortenPath(p49), p49);
+  std::string p50 = "C:\\" + std::string(20, 'a') + "\\" + std::string(20, 'b') + "\\c.qr8";
+  ASSERT_EQ(p50.size(), 50u);
+  EXPECT_EQ(ShortenPath(p50), "C:\\...\\c.qr8");
+  EXPECT_EQ(ShortenPath(std::string(60, 'x')), std::string(60, 'x'));
+}
+
+}  // namespace
+}  // namespace qir8::shell
