@@ -18,12 +18,22 @@ namespace {
 using namespace qir8::graphics;
 namespace fs = std::filesystem;
 
-void Setup(const std::string& name) {
-  static std::string dir;
-  if (dir.empty()) {
+// A temporary folder for the outputs, removed when the program ends.
+struct BenchDir {
+  std::string path;
+  BenchDir() {
     char pattern[] = "/tmp/qir8-graphics-bench-XXXXXX";
-    dir = mkdtemp(pattern);
+    path = mkdtemp(pattern);
   }
+  ~BenchDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+void Setup(const std::string& name) {
+  static BenchDir benchDir;
+  const std::string& dir = benchDir.path;
   qir8::foundation::ProgramState.TempDir = dir;
   qir8::foundation::ProgramState.CurrentFileName = dir + "/" + name;
   qir8::foundation::WinConfig.BatchCadOutput = 1;

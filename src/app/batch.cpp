@@ -15,6 +15,7 @@
 #include "foundation/text_helpers.h"
 #include "drawings/doc_data.h"
 #include "graphics/cad.h"
+#include "graphics/cad_state.h"
 #include "input/project_file.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
@@ -130,7 +131,9 @@ int RunTextBatch(const std::string& projectPath) {
   WinConfig.TextDevice = reports::kDeviceTxtProject;
   const std::string target = ProgramState.CurrentFileName + ".txt";
   std::error_code ec;
-  std::filesystem::remove(target, ec);  // a stale report must not pass for a new one
+  // A stale report must not pass for a new one; a folder of that name is left alone (and the
+  // report then cannot be written).
+  if (!std::filesystem::is_directory(target, ec)) std::filesystem::remove(target, ec);
   reports::PrintGearSetReport(0);
   if (ProgramState.AbortFlag || !std::filesystem::is_regular_file(target, ec)) {
     std::fprintf(stderr, "qir8: the report %s was not written\n", target.c_str());
@@ -225,6 +228,8 @@ bool WriteBatchDrawing(uint16_t device, uint16_t index) {
 
 int RunCommandLine(const std::vector<std::string>& args, const std::string& exeName) {
   foundation::SetCommandLineArgs(args);
+  // A drawing written from the command line is not opened with the CAD program afterwards.
+  graphics::ProgramParamCount = static_cast<int>(args.size());
   if (args.empty()) return kRunGui;
   const std::string& p1 = args[0];
   if (p1 == "?" || p1 == "/?") {

@@ -8,7 +8,9 @@
 #include "dbf/commands.h"
 #include "dbf/dates.h"
 #include "dbf/expr_compiler.h"
+#include "dbf/memo_unit.h"
 #include "dbf/ndx_index.h"
+#include "dbf/vfile_unit.h"
 #include "dbf/work_area.h"
 #include "foundation/codepage.h"
 #include "foundation/program_state.h"
@@ -261,6 +263,9 @@ void TzInit() {
   // The expression and index units fill hook groups 4 and 1.
   ExprUnitInit();
   IndexInit();
+  // The memo and virtual-file units fill MemoHooks and VFileDispatch.
+  MemoUnitInit();
+  VFileUnitInit();
   if (!g_exitRegistered) {
     g_exitRegistered = true;
     std::atexit(&ShutdownAtExit);

@@ -353,6 +353,7 @@ bool RefreshAnchorsIfChanged() {
   if (!st.Semaphore || st.Semaphore->SeenCounter == st.Semaphore->Counter) return false;
   ReadAnchorNodes();
   st.Semaphore->SeenCounter = st.Semaphore->Counter;
+  RefreshRecCount();  // another program may have appended records as well
   // Positions rest on node images that may be gone: find them again from the keys.
   for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
     IndexDescriptor* d = st.Slots[slot].get();

@@ -22,6 +22,8 @@ uint8_t FixRecordCount = 0;
 namespace {
 
 constexpr size_t kReadAheadBytes = 64 * 1024;
+// Record counts stay below the 32-bit limit so that "count + 1" (past the end) is a number.
+constexpr uint32_t kMaxRecords = 0x7FFFFFFE;
 
 struct ByteTables {
   uint8_t toAnsi[256];
@@ -228,7 +230,7 @@ void ReadDbase3(WorkArea& a, int64_t fileSize) {
     NotDbase(a, FileNameOnly(a), " (Number of fields is out of range)", " [Use/OpenDbf]");
     return;
   }
-  a.NumRecords = static_cast<int32_t>(std::min<uint32_t>(Le32(p + 4), 0x7FFFFFFF));
+  a.NumRecords = static_cast<int32_t>(std::min<uint32_t>(Le32(p + 4), kMaxRecords));
   a.LastUpdate = std::to_string(p[1] + 1900) + Two(p[2]) + Two(p[3]);
   a.HeaderLen = static_cast<int16_t>(headerLen);
   a.RecordLen = Le16(p + 10);
@@ -349,7 +351,7 @@ int32_t RecordsInFile(WorkArea& a) {
   const int64_t size = FileSize(a.TableFile);
   if (size < 0) return a.NumRecords;
   const int64_t n = (size - a.HeaderLen) / a.RecordLen;
-  return n < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(n, 0x7FFFFFFF));
+  return n < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(n, kMaxRecords));
 }
 
 void DropReadAhead(WorkArea& a) { a.CacheCount = 0; }

@@ -61,4 +61,20 @@ void DbFieldText(int i, std::string* text) { *text = DbBrowseWindow().FieldText(
 void DbSetFieldText(int i, const std::string& text) { DbBrowseWindow().SetFieldText(i, text); }
 void DbSetFieldFloat(int i, double value) { DbBrowseWindow().SetFieldFloat(i, value); }
 
+void DbOpenPath(const std::string& path) { DbBrowseWindow().OpenPath(path); }
+void DbGoClamped(int32_t n) { DbBrowseWindow().GoClamped(n); }
+int32_t DbRecCount() { return DbBrowseWindow().RecCount(); }
+bool DbGetBoolByName(const std::string& name) { return DbBrowseWindow().GetBoolByName(name); }
+void DbSetBoolByName(const std::string& name, bool value) { DbBrowseWindow().SetBoolByName(name, value); }
+void DbSetTextByName(const std::string& name, const std::string& text) {
+  DbBrowseWindow().SetTextByName(name, text);
+}
+void DbSetFloatByName(const std::string& name, double value) {
+  DbBrowseWindow().SetFloatByName(name, value);
+}
+void DbSetIntByName(const std::string& name, int32_t value) { DbBrowseWindow().SetIntByName(name, value); }
+uint16_t DbErrorCode() { return 0; }
+void DbBeginAccess() {}
+void DbEndAccess() {}
+
 }  // namespace qir8::foundation

@@ -41,6 +41,17 @@ class DbAccess {
   virtual void UseIndexFile(const std::string& name) = 0;
   virtual void FindKey(const std::string& key) = 0;
   virtual bool KeyFound() = 0;
+
+  // The rest of the interface; the default bodies serve implementations without them.
+  virtual void OpenPath(const std::string& path) { Open(path); }
+  virtual bool GetBoolByName(const std::string& /*name*/) { return false; }
+  virtual void SetBoolByName(const std::string& /*name*/, bool /*value*/) {}
+  virtual void SetTextByName(const std::string& /*name*/, const std::string& /*text*/) {}
+  virtual void SetFloatByName(const std::string& /*name*/, double /*value*/) {}
+  virtual void SetIntByName(const std::string& /*name*/, int32_t /*value*/) {}
+  virtual int32_t RecCount() { return 0; }
+  // Positions on record n without the range message (n outside 1..count: record 1).
+  virtual void GoClamped(int32_t n) { Go(n < 1 ? 1 : n); }
 };
 
 // The installed implementation (never null: a quiet null one until something is installed).
@@ -61,5 +72,17 @@ void DbFieldName(int i, std::string* name);
 void DbFieldText(int i, std::string* text);
 void DbSetFieldText(int i, const std::string& text);
 void DbSetFieldFloat(int i, double value);
+void DbOpenPath(const std::string& path);
+// n above the record count or below 1 becomes 1.
+void DbGoClamped(int32_t n);
+int32_t DbRecCount();
+bool DbGetBoolByName(const std::string& name);
+void DbSetBoolByName(const std::string& name, bool value);
+void DbSetTextByName(const std::string& name, const std::string& text);
+void DbSetFloatByName(const std::string& name, double value);
+void DbSetIntByName(const std::string& name, int32_t value);
+uint16_t DbErrorCode();  // always 0
+void DbBeginAccess();
+void DbEndAccess();
 
 }  // namespace qir8::foundation

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/browse_table.h"
+
 namespace qir8::foundation {
 
 using Real = long double;
@@ -89,6 +91,17 @@ class UserDialogs {
   virtual bool PlotProgramForm(std::string* commandLine) {
     (void)commandLine;
     return true;
+  }
+
+  // --- reference tables (DBF area)
+
+  // The browse window over an open table, shown modally: the user moves, picks (and in edit mode
+  // changes cells through the table) and ends with OK, Cancel or the title-bar close. Headless:
+  // Cancel.
+  virtual BrowseAnswer BrowseRecords(BrowseTable& table, const BrowseRequest& request) {
+    (void)table;
+    (void)request;
+    return BrowseAnswer{};
   }
 };
 

@@ -71,6 +71,13 @@ void SetLayerName(int layer) {
 
 std::string FileText(const std::string& s) { return foundation::ConvertTextByMode(s); }
 
+// DXF and IGES files hold single-byte text, which CAD programs read as Windows code page 1252: the
+// screen conversion of those files is that code page, not UTF-8.
+std::string CadFileText(const std::string& s) {
+  return foundation::WinConfig.TextConversionMode == 2 ? foundation::OemToAnsi(s)
+                                                       : foundation::ConvertTextByMode(s);
+}
+
 const char* DeviceExtension(uint16_t device) {
   switch (device) {
     case kDeviceDxf:
@@ -112,6 +119,17 @@ std::string internal::FindBlockFile(const std::string& name) {
     if (fs::is_regular_file(user, ec)) return user.string();
   }
   return "";
+}
+
+void CadEraseTemporaryFiles() {
+  Output().blockFile.Discard();
+  const std::string own = ProcessTempDir();
+  if (own == UserBlockDir()) {
+    foundation::EraseFilesByMask(own, "$*.dx$");
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(own, ec);
 }
 
 std::string BlockFileName(const std::string& name) {
@@ -408,6 +426,8 @@ void CadBeginBlock(const std::string& name) {
 
 void CadEndBlock() {
   if (ProgramState.AbortFlag) {
+    // The block is left out; no partial block file stays behind.
+    Output().blockFile.Discard();
     ProgramState.AbortFlag = 0;
     return;
   }
@@ -659,9 +679,9 @@ void CadText(const std::string& s, Real x, Real y) {
   switch (CadState.CadDevice) {
     case kDeviceDxf:
     case kDevicePlot:
-      return out.dxf.Text(FileText(s), x, y);
+      return out.dxf.Text(CadFileText(s), x, y);
     case kDeviceIges:
-      return out.iges.Note(FileText(s), x, y);
+      return out.iges.Note(CadFileText(s), x, y);
     case kDeviceScreen:
       return ScreenDraw.OutText(s, x, y);
     case kDeviceText:

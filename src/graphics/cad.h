@@ -56,6 +56,10 @@ void CadText(const std::string& s, Real x, Real y);
 // Points in DXF order: the outline runs 1-2-4-3.
 void CadSolid(Real x1, Real y1, Real x2, Real y2, Real x3, Real y3, Real x4, Real y4);
 
+// Erases the program's own block files and temporary folder (at program exit); the block files a
+// user put into TempDir stay.
+void CadEraseTemporaryFiles();
+
 // --- block files and their replay (screen and STL devices, and blocks a file device did not define)
 // Path of the program's block file of that name (per-process temporary folder, lower case).
 std::string BlockFileName(const std::string& name);

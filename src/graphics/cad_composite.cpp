@@ -174,7 +174,7 @@ void CadArcChords(Real xStart, Real yStart, Real xEnd, Real yEnd, Real angle) {
     else if (k == n)
       CadLineTo(xEnd, yEnd);
     else
-      CadLineTo(xm + rho * std::cos(t), ym + rho * std::sin(t));
+      CadLineTo(xm + rho * std::cos(static_cast<double>(t)), ym + rho * std::sin(static_cast<double>(t)));
   }
 }
 
@@ -193,7 +193,7 @@ void CadCircleChords(bool reverse, Real x, Real y, Real r) {
     if (k == 0 || k == n)
       CadLineTo(x + r, y);
     else
-      CadLineTo(x + r * std::cos(t), y + r * std::sin(t));
+      CadLineTo(x + r * std::cos(static_cast<double>(t)), y + r * std::sin(static_cast<double>(t)));
   }
 }
 

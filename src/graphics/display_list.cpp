@@ -386,6 +386,7 @@ ReplayResult ReplayCursor::Run() {
     model.LastLineStyle = 99;
     model.LastLineWidth = 1;
     painter_->SetPenWidth(1);
+    TakeMapping();
   }
   ReplayResult result;
   while (!finished_ && index_ < list.size()) {
@@ -423,10 +424,28 @@ ReplayResult ReplayCursor::Run() {
   return result;
 }
 
+void ReplayCursor::TakeMapping() {
+  vx1_ = GraphWindowState.Viewport.x1;
+  vy2_ = GraphWindowState.Viewport.y2;
+  zx1_ = static_cast<double>(GraphSettings.ZoomWorld.x1);
+  zy1_ = static_cast<double>(GraphSettings.ZoomWorld.y1);
+  sx_ = static_cast<double>(GraphWindowState.ScaleX);
+  sy_ = static_cast<double>(GraphWindowState.ScaleY);
+}
+
+namespace {
+int PixelOf(double v) {
+  if (!(v > -1e9)) return -1000000000;
+  if (v > 1e9) return 1000000000;
+  return static_cast<int>(std::nearbyint(v));
+}
+}  // namespace
+
+int ReplayCursor::X(double x) const { return static_cast<int>(vx1_) + PixelOf((x - zx1_) * sx_); }
+int ReplayCursor::Y(double y) const { return static_cast<int>(vy2_) - PixelOf((y - zy1_) * sy_); }
+
 void ReplayCursor::Draw(const DisplayRecord& r) {
   GraphWindowModelType& model = GraphWindowModel();
-  auto X = [&model](double x) { return model.ScreenX(x); };
-  auto Y = [&model](double y) { return model.ScreenY(y); };
   const auto& v = r.v;
   switch (r.code) {
     case kRecMove:
@@ -497,6 +516,7 @@ void ReplayCursor::Draw(const DisplayRecord& r) {
       GraphWindowState.WorldWindow = WorldRect{v[4], v[5], v[6], v[7]};
       const PixelRect z = GraphSettings.ZoomRect;
       model.SetScale(z.x1, z.y1, z.x2, z.y2);
+      TakeMapping();
       break;
     }
     case kRecLineStyle: {

@@ -258,6 +258,9 @@ class ReplayCursor {
 
  private:
   void Draw(const DisplayRecord& r);
+  void TakeMapping();
+  int X(double x) const;
+  int Y(double y) const;
 
   ReplayPainter* painter_;
   size_t index_ = 0;
@@ -267,6 +270,8 @@ class ReplayCursor {
   int color_ = 1;
   Real textHeight_ = 3.5, textWidth_ = 3.5, textAngle_ = 0;
   uint32_t currentTextColor_ = 0;
+  // The screen mapping in double, taken at the start and at every window record.
+  double vx1_ = 0, vy2_ = 0, zx1_ = 0, zy1_ = 0, sx_ = 1, sy_ = 1;
 };
 
 }  // namespace qir8::graphics

@@ -57,6 +57,8 @@ void DxfWriter::Header(Real xmin, Real ymin, Real xmax, Real ymax) {
   GroupReal(20, ymax);
   Group(9, "$LTSCALE");
   Group(40, "15");
+  Group(9, "$DWGCODEPAGE");
+  Group(3, "ANSI_1252");
   Group(0, "ENDSEC");
 }
 

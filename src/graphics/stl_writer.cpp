@@ -45,12 +45,14 @@ bool StlWriter::Open(const std::string& fileName, const std::string& solidName) 
 
 void StlWriter::Wall(Real x1, Real y1, Real x2, Real y2) {
   if (!CadState.StlFileOpen) return;
-  Real dx = x2 - x1, dy = y2 - y1;
-  Real length = std::hypot(dx, dy);
+  // double carries far more precision than the file's floats, and is much faster than long double.
+  const double dx = static_cast<double>(x2 - x1), dy = static_cast<double>(y2 - y1);
+  const double length = std::sqrt(dx * dx + dy * dy);
   if (!(length > 0) || !std::isfinite(length)) return;
   // A wall far shorter than the precision of its coordinates would give facets without a direction.
-  const Real size = std::max({std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2), Real(1)});
-  if (length < 1e-6L * size) return;
+  const double size = std::max({std::fabs(static_cast<double>(x1)), std::fabs(static_cast<double>(y1)),
+                                std::fabs(static_cast<double>(x2)), std::fabs(static_cast<double>(y2)), 1.0});
+  if (length < 1e-6 * size) return;
   // The points as they are written: a wall whose ends coincide after rounding would give
   // degenerate facets.
   float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);

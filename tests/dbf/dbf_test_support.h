@@ -122,6 +122,8 @@ class BareTest : public DbfTest {
     TzHookTable.Index = IndexHookGroup{};
     TzHookTable.Expr = ExprHookGroup{};
     IndexUnitInstalled = 0;
+    MemoHooks = MemoHooksRec{};
+    VFileDispatch = nullptr;
   }
 };
 

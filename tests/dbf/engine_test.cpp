@@ -96,8 +96,6 @@ TEST_F(EngineTest, StartUpSettings) {
   EXPECT_EQ(TzFileMode, 18);
   EXPECT_EQ(CurrentArea, 1);
   EXPECT_EQ(TzHookTable.Engine.ReportError, &ReportTzError);
-  EXPECT_EQ(MemoHooks.AssignMemo, nullptr);
-  EXPECT_EQ(VFileDispatch, nullptr);
   EXPECT_EQ(SharedOpenMode, 66);
 }
 

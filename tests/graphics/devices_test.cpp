@@ -58,6 +58,26 @@ TEST_F(DevicesTest, DxfFixtureReadsCleanWithEntitiesAndLayersAsDrawn) {
   for (const char* name : {"0", "1", "2", "3", "4", "5", "16", "31"}) EXPECT_EQ(layers[name], 1) << name;
 }
 
+TEST_F(DevicesTest, DxfTextReachesCadReadersInTheirCodePage) {
+  std::string base = Target("umlaut");
+  CadBeginOutput(kDeviceDxf);
+  CadBeginDrawingStd();
+  CadTables(0);
+  CadBeginEntities();
+  CadText("Ma\xE1" "e \xF1 0.1 mm, 20\xF8", 10, 10);  // OEM: sharp s, plus-minus, degree
+  CadEndSection();
+  CadEndOutput();
+  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
+  int status = 0;
+  std::string out = RunCommand("/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                               "print([e.dxf.text for e in d.modelspace() if e.dxftype()=='TEXT'][0])\" " +
+                                   base + ".dxf 2>&1",
+                               &status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("Ma\xC3\x9F" "e \xC2\xB1 0.1 mm, 20\xC2\xB0"), std::string::npos) << out;
+}
+
 TEST_F(DevicesTest, DxfTablesOfUnknownSchemeAreTheStandardOnes) {
   std::string base = Target("scheme");
   CadBeginOutput(kDeviceDxf);

@@ -68,6 +68,7 @@ class GraphicsTest : public ::testing::Test {
     foundation::ProgramState.GraphPixelsY = 600;
     foundation::WinConfig.BatchCadOutput = 1;
     foundation::WinConfig.ConfigDir = dir_.string();
+    foundation::ProgramState.CurrentFileName = (dir_ / "noname").string();  // no output beside the tests
     previousLauncher_ = platform::InstallLauncher(&launcher);
   }
   void TearDown() override {

@@ -71,4 +71,21 @@ bool ScriptedDialogs::Showed(const std::string& fragment) const {
   return false;
 }
 
+foundation::BrowseAnswer ScriptedDialogs::BrowseRecords(foundation::BrowseTable& table,
+                                                        const foundation::BrowseRequest& request) {
+  browseRequests.push_back(request);
+  foundation::BrowseAnswer answer;
+  if (browses.empty()) return answer;
+  const BrowseScript script = browses.front();
+  browses.pop_front();
+  if (script.record > 0) table.GoRecord(script.record);
+  const int32_t row = table.RowOfRecord(table.CurrentRecord());
+  for (const auto& edit : script.edits) table.SetCellText(row, edit.first, edit.second);
+  answer.Outcome = script.outcome;
+  answer.Record = table.CurrentRecord();
+  answer.Row = table.RowOfRecord(answer.Record);
+  answer.Column = script.column;
+  return answer;
+}
+
 }  // namespace qir8::testing

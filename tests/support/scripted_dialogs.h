@@ -45,6 +45,18 @@ class ScriptedDialogs : public foundation::UserDialogs {
   bool ChooseOpenFile(const std::string& caption, const std::string& filter,
                       std::string* path) override;
 
+  // The browse window: each entry moves to record (0: stays), applies the cell edits (field,
+  // text) to the current record and ends with outcome; an empty queue cancels.
+  struct BrowseScript {
+    foundation::BrowseOutcome outcome = foundation::BrowseOutcome::Ok;
+    int32_t record = 0;
+    int column = 1;
+    std::vector<std::pair<int, std::string>> edits;
+  };
+  std::deque<BrowseScript> browses;
+  std::vector<foundation::BrowseRequest> browseRequests;
+  foundation::BrowseAnswer BrowseRecords(foundation::BrowseTable& table,
+                                         const foundation::BrowseRequest& request) override;
   // True when some recorded message contains the fragment.
   bool Showed(const std::string& fragment) const;
 };

@@ -1,0 +1,1189 @@
+#include "dbf/dataset.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "dbf/commands.h"
+#include "dbf/dates.h"
+#include "dbf/engine.h"
+#include "dbf/file_utils.h"
+#include "dbf/memo_unit.h"
+#include "dbf/ndx_index.h"
+#include "dbf/record_image.h"
+#include "dbf/record_layer.h"
+#include "dbf/text_utils.h"
+#include "foundation/program_state.h"
+
+namespace qir8::dbf {
+
+namespace {
+
+RegionalSettings g_regional;
+
+void Message(const std::string& text) { TzMessageBox(text, "", 0x30); }
+
+// Days since 1899-12-30 of a civil date, and back.
+int64_t DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468 + 25569;  // 1970-01-01 is day 25569
+}
+
+void CivilFromDays(int64_t z, int* y, int* m, int* d) {
+  z -= 25569;
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  *d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  *y = static_cast<int>(yoe + era * 400 + (*m <= 2));
+}
+
+double DateTextToValue(const std::string& text) {
+  std::string t = AllTrim(text).substr(0, 10);
+  if (t.empty() || t == AllTrim(BlankDate(TzDateType))) return 0;
+  if (!ValidDate(&t)) return 0;
+  const std::string stamp = DateToStamp(t);
+  if (stamp.size() < 8) return 0;
+  const int y = std::atoi(stamp.substr(0, 4).c_str());
+  const int m = std::atoi(stamp.substr(4, 2).c_str());
+  const int d = std::atoi(stamp.substr(6, 2).c_str());
+  if (y <= 0 || m < 1 || d < 1) return 0;
+  return static_cast<double>(DaysFromCivil(y, m, d));
+}
+
+std::string DateValueToText(double value) {
+  if (value == 0) return BlankDate(TzDateType);
+  int y, m, d;
+  CivilFromDays(static_cast<int64_t>(std::floor(value)), &y, &m, &d);
+  char stamp[16];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d", y % 10000, m, d);
+  return StampToDate(stamp);
+}
+
+uint16_t BufferRoom(char type, int decimals, int length) {
+  switch (type) {
+    case 'C': return static_cast<uint16_t>(length + 1);
+    case 'D': return 8;
+    case 'N':
+    case 'F': return decimals > 0 ? 8 : 4;
+    case 'L': return 2;
+    case 'M': return 4;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+// ---- Regional settings and field definitions ---------------------------------------------------
+
+void ApplyRegionalSettings(const RegionalSettings& s) {
+  g_regional = s;
+  TzDecimalChar = s.DecimalSeparator;
+  TzThousandsChar = s.ThousandsSeparator;
+  const std::string upper = TzUpperCase(s.ShortDateFormat);
+  TzCentury = upper.find("YYYY") != std::string::npos ? 1 : 0;
+  const char first = s.ShortDateFormat.empty() ? ' ' : s.ShortDateFormat[0];
+  uint8_t layout = 0;
+  if (first == 'D' || first == 'd') layout = s.DateSeparator == '-' ? 3 : (s.DateSeparator == '.' ? 5 : 2);
+  else if (first == 'Y' || first == 'y') layout = 1;
+  SetDateType(layout);
+}
+
+const RegionalSettings& CurrentRegionalSettings() { return g_regional; }
+
+void CheckFieldDef(FieldDescriptor* d, const std::string& datasetName) {
+  FieldDescriptor c = *d;
+  if (c.Type == 'B' || c.Type == 'G' || c.Type == 'P') c.Type = 'M';
+  const FieldDescriptor given{d->Name, c.Type, d->Length, d->Decimals};
+  if (std::string("CDFLMN").find(c.Type) == std::string::npos) c.Type = 'C';
+  if (c.Type == 'N' || c.Type == 'F') {
+    // The rules apply in turn, each to the values the rules before it left.
+    if (c.Length > 20) c.Length = 20;
+    if (c.Decimals > 18) c.Decimals = 18;
+    if (c.Decimals != 0 && c.Length - c.Decimals < 2) c.Decimals = std::max(0, c.Length - 2);
+  }
+  if (c.Type == 'C' && c.Length > 254) {
+    c.Length = 254;
+    c.Decimals = 0;
+  }
+  if (c.Type != given.Type || c.Length != given.Length || c.Decimals != given.Decimals ||
+      c.Type != d->Type) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Invalid field definition for %s: %s,%c,%d,%d. Will use corrected definition: "
+                  "%s,%c,%d,%d",
+                  datasetName.c_str(), d->Name.c_str(), d->Type, d->Length, d->Decimals,
+                  c.Name.c_str(), c.Type, c.Length, c.Decimals);
+    if (c.Type != d->Type && (d->Type == 'B' || d->Type == 'G' || d->Type == 'P') &&
+        c.Length == d->Length && c.Decimals == d->Decimals) {
+      // B, G and P are memo types under another letter: no correction to report.
+    } else {
+      Message(text);
+    }
+  }
+  *d = c;
+}
+
+bool ParseFieldDef(const std::string& line, FieldDescriptor* d, bool virtualDataset,
+                   const std::string& datasetName) {
+  std::vector<std::string> items;
+  size_t from = 0;
+  for (;;) {
+    const size_t comma = line.find(',', from);
+    items.push_back(AllTrim(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  while (items.size() < 4) items.emplace_back();
+  d->Name = items[0].substr(0, 10);
+  d->Type = items[1].empty() ? ' ' : TzCharUpper(items[1][0]);
+  d->Length = CleanStrToInt(items[2]);
+  d->Decimals = CleanStrToInt(items[3]);
+  if (d->Type == 'X') return false;
+  if (virtualDataset && d->Type == 'M') {
+    d->Type = 'N';
+    d->Length = 10;
+    d->Decimals = 0;
+  }
+  CheckFieldDef(d, datasetName);
+  return true;
+}
+
+bool CreateTableFromFields(const std::string& fileName, const std::vector<std::string>& lines,
+                           const std::string& datasetName) {
+  if (lines.empty()) {
+    Message("FieldList.Count is <= 0 trying to create a database");
+    return false;
+  }
+  std::vector<DbfFieldDef> defs;
+  for (const std::string& line : lines) {
+    if (std::count(line.begin(), line.end(), ',') != 3) return false;
+    FieldDescriptor d;
+    if (!ParseFieldDef(line, &d, false, datasetName)) continue;
+    defs.push_back(DbfFieldDef{d.Name, d.Type, static_cast<uint8_t>(d.Length), static_cast<uint8_t>(d.Decimals)});
+  }
+  WorkArea scratch;
+  TzLastError = 0;
+  CreateDbf(scratch, fileName, defs);
+  return TzLastError == 0;
+}
+
+// ---- The dataset over a work area ---------------------------------------------------------------
+
+TTzDataSet::TTzDataSet() = default;
+
+TTzDataSet::~TTzDataSet() = default;
+
+bool TTzDataSet::SelectArea(const std::string& routine) {
+  if (area_ == 0 || area_ > kWorkAreaSlots || !WorkAreas[area_]) {
+    SetTzError(1103, "Database is not open [" + Name + "." + routine + "]");
+    foundation::ProgramState.AbortFlag = 1;
+    return false;
+  }
+  CurrentArea = area_;
+  return true;
+}
+
+void TTzDataSet::BuildFields() {
+  fields_.clear();
+  uint32_t offset = 1;
+  const WorkArea& a = *WorkAreas[area_];
+  for (const DbfFieldEntry& e : a.Fields) {
+    DatasetField f;
+    f.Name = e.Name;
+    f.Type = e.Type;
+    f.Length = e.Length;
+    f.Decimals = e.Decimals;
+    f.Offset = offset;
+    f.Size = BufferRoom(e.Type, e.Decimals, e.Length);
+    offset += f.Size;
+    fields_.push_back(f);
+  }
+  dataSize_ = offset;
+  buffer_.assign(dataSize_ + 6 + 4, 0);
+}
+
+void TTzDataSet::Open() {
+  if (Active()) return;
+  if (DbfFileName.empty() && !IsVirtualDataset()) throw DatasetError("The FileName property of the dataset not set");
+  const uint8_t remembered = CurrentArea;
+  Select(0);
+  if (TzLastError != 0) {
+    CurrentArea = remembered;
+    throw DatasetError("Dataset error: " + std::to_string(TzLastError));
+  }
+  area_ = CurrentArea;
+  // Buffers hold the stored bytes; TableLanguage tells the display how to read them.
+  const uint8_t ansi = AnsiTables;
+  AnsiTables = 1;
+  const bool ok = OpenTableFile();
+  AnsiTables = ansi;
+  if (!ok || !WorkAreas[area_]) {
+    const uint16_t code = TzLastError ? TzLastError : 1401;
+    area_ = 0;
+    CurrentArea = remembered;
+    throw DatasetError("Dataset error: " + std::to_string(code));
+  }
+  SetIgnoreDel(hideDeleted_);
+  BuildFields();
+  state_ = DatasetState::Browse;
+  AfterOpen();
+  if (Active()) First();
+}
+
+void TTzDataSet::Close() {
+  if (!Active()) return;
+  if (SelectArea("Close")) {
+    BeforeCloseTable();
+    if (area_ != 0 && WorkAreas[area_]) {
+      CurrentArea = area_;
+      CloseArea();
+    }
+  }
+  area_ = 0;
+  state_ = DatasetState::Inactive;
+  fields_.clear();
+  buffer_.clear();
+  beforeFirst_ = afterLast_ = true;
+}
+
+void TTzDataSet::SetHideDeletedRecs(bool hide) {
+  if (hide == hideDeleted_) return;
+  hideDeleted_ = hide;
+  if (!Active() || !SelectArea("SetHideDeletedRecs")) return;
+  SetIgnoreDel(hide);
+  Revalidate();
+  ResyncFromEngine();
+}
+
+void TTzDataSet::LoadRecordBuffer() {
+  std::fill(buffer_.begin(), buffer_.end(), 0);
+  WorkArea& a = *WorkAreas[area_];
+  const uint8_t* image = a.RecordImage;
+  buffer_[0] = image[0];
+  const uint8_t* p = image + 1;
+  for (const DatasetField& f : fields_) {
+    const DbfFieldEntry& e = a.Fields[&f - fields_.data()];
+    const uint16_t room = ImageFieldRoom(e);
+    uint8_t* out = buffer_.data() + f.Offset;
+    switch (f.Type) {
+      case 'C': std::memcpy(out, p, f.Size); break;
+      case 'D': {
+        const double value = DateTextToValue(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+        std::memcpy(out, &value, 8);
+        break;
+      }
+      case 'N':
+      case 'F':
+        if (f.Decimals > 0) {
+          double v;
+          std::memcpy(&v, p, 8);
+          const double scale = std::pow(10.0, f.Decimals);
+          v = std::nearbyint(v * scale) / scale;
+          std::memcpy(out, &v, 8);
+        } else {
+          std::memcpy(out, p, 4);
+        }
+        break;
+      case 'L': out[0] = p[0] ? 1 : 0; break;
+      case 'M': std::memcpy(out, p, 4); break;
+      default: break;
+    }
+    p += room;
+  }
+  const int32_t rec = a.CurRecNo;
+  std::memcpy(buffer_.data() + dataSize_, &rec, 4);
+  std::memcpy(buffer_.data() + dataSize_ + 6, &rec, 4);
+}
+
+void TTzDataSet::StoreRecordBuffer(int field) {
+  WorkArea& a = *WorkAreas[area_];
+  uint8_t* image = a.RecordImage;
+  image[0] = buffer_[0];
+  uint8_t* p = image + 1;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const DatasetField& f = fields_[i];
+    const uint16_t room = ImageFieldRoom(a.Fields[i]);
+    if (field < 0 || static_cast<size_t>(field) == i + 1) {
+      const uint8_t* in = buffer_.data() + f.Offset;
+      switch (f.Type) {
+        case 'C': std::memcpy(p, in, f.Size); break;
+        case 'D': {
+          double v;
+          std::memcpy(&v, in, 8);
+          const std::string t = TzTrimRight(DateValueToText(v)).substr(0, 10);
+          p[0] = static_cast<uint8_t>(t.size());
+          std::memset(p + 1, ' ', 10);
+          std::memcpy(p + 1, t.data(), t.size());
+          break;
+        }
+        case 'N':
+        case 'F': std::memcpy(p, in, f.Decimals > 0 ? 8 : 4); break;
+        case 'L': p[0] = in[0]; break;
+        case 'M': std::memcpy(p, in, 4); break;
+        default: break;
+      }
+    }
+    p += room;
+  }
+}
+
+void TTzDataSet::Changed() {
+  if (OnChange) OnChange();
+}
+
+void TTzDataSet::ResyncFromEngine() {
+  if (!SelectArea("ResyncFromEngine")) return;
+  state_ = DatasetState::Browse;
+  WorkArea& a = *WorkAreas[area_];
+  if (a.NumRecords <= 0 || a.CurRecNo < 1 || a.CurRecNo > a.NumRecords) {
+    std::fill(buffer_.begin(), buffer_.end(), 0);
+    beforeFirst_ = a.NumRecords <= 0;
+    afterLast_ = true;
+  } else {
+    beforeFirst_ = afterLast_ = false;
+    LoadRecordBuffer();
+  }
+  Changed();
+}
+
+void TTzDataSet::First() {
+  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) Post();
+  if (!SelectArea("TziSetToBegin")) return;
+  if (RecCount() > 0) GoFirstInRange();
+  TzLastError = 0;
+  ResyncFromEngine();
+  beforeFirst_ = true;
+  if (RecCount() == 0 || dEOF()) afterLast_ = true;
+}
+
+void TTzDataSet::Last() {
+  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) Post();
+  if (!SelectArea("TziSetToEnd")) return;
+  if (RecCount() > 0) GoLastInRange();
+  TzLastError = 0;
+  ResyncFromEngine();
+  afterLast_ = true;
+}
+
+void TTzDataSet::Next() {
+  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) Post();
+  if (!SelectArea("TziGetNextRecord")) return;
+  if (RecCount() == 0) return;
+  const int32_t here = RecNo();
+  SKIP(1);
+  TzLastError = 0;
+  if (dEOF()) {
+    GO(here);
+    TzLastError = 0;
+    ResyncFromEngine();
+    afterLast_ = true;
+    return;
+  }
+  ResyncFromEngine();
+}
+
+void TTzDataSet::Prior() {
+  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) Post();
+  if (!SelectArea("TziGetPriorRecord")) return;
+  if (RecCount() == 0) return;
+  SKIP(-1);
+  TzLastError = 0;
+  const bool atStart = dBOF();
+  ResyncFromEngine();
+  if (atStart) beforeFirst_ = true;
+}
+
+void TTzDataSet::Go(int32_t n) {
+  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) Post();
+  if (!SelectArea("SafeGo")) return;
+  const int32_t count = RecCount();
+  if (n >= 1 && n <= count) {
+    GoIfValid(n);
+    TzLastError = 0;
+    ResyncFromEngine();
+  } else {
+    if (count > 0) GoLastInRange();
+    TzLastError = 0;
+    ResyncFromEngine();
+    afterLast_ = true;
+  }
+}
+
+bool TTzDataSet::IsEmpty() { return RecordCount() == 0; }
+
+int32_t TTzDataSet::RecNo() {
+  if (!SelectArea("RecNo")) return 0;
+  return dbf::RecNo();
+}
+
+int32_t TTzDataSet::RecordCount() {
+  if (!SelectArea("TziGetRecordCount")) return 0;
+  return RecCount();
+}
+
+int TTzDataSet::CompareBookmarks(int32_t a, int32_t b) {
+  if (a != 0 && b != 0) return a < b ? -1 : (a > b ? 1 : 0);
+  if (a != 0) return -1;
+  if (b != 0) return 1;
+  return 0;
+}
+
+bool TTzDataSet::Locate(const std::vector<std::string>& names, const std::vector<std::string>& values,
+                        bool caseInsensitive, bool partialKey) {
+  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) Post();
+  if (!SelectArea("TziLocate")) return false;
+  std::vector<int> index;
+  for (const std::string& n : names) index.push_back(FieldIndex(n));
+  const int32_t start = RecNo();
+  const int32_t count = RecCount();
+  for (int32_t r = 1; r <= count; ++r) {
+    GO(r);
+    if (TzLastError != 0 || !RecordVisible()) continue;
+    LoadRecordBuffer();
+    bool all = true;
+    for (size_t k = 0; k < index.size() && all; ++k) {
+      std::string have = AllTrim(GetText(index[k]));
+      std::string want = AllTrim(k < values.size() ? values[k] : std::string());
+      if (caseInsensitive) {
+        have = TzUpperCase(have);
+        want = TzUpperCase(want);
+      }
+      all = partialKey ? have.compare(0, want.size(), want) == 0 : have == want;
+    }
+    if (all) {
+      TzLastError = 0;
+      ResyncFromEngine();
+      return true;
+    }
+  }
+  TzLastError = 0;
+  if (start >= 1 && start <= count) GO(start);
+  TzLastError = 0;
+  ResyncFromEngine();
+  return false;
+}
+
+void TTzDataSet::EnsureEditable() {
+  if (!Active()) throw DatasetError("Dataset not in edit or insert mode");
+  if (state_ == DatasetState::Browse) Edit();
+}
+
+void TTzDataSet::Edit() {
+  if (!Active()) throw DatasetError("Dataset not in edit or insert mode");
+  if (state_ != DatasetState::Browse) return;
+  if (IsEmpty() || (afterLast_ && RecNo() > RecordCount())) {
+    Append();
+    return;
+  }
+  if (!SelectArea("TziGetRecord")) return;
+  LoadRecordBuffer();
+  state_ = DatasetState::Edit;
+}
+
+void TTzDataSet::Append() {
+  if (!Active()) throw DatasetError("Dataset not in edit or insert mode");
+  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) Post();
+  if (!SelectArea("TziInitRecord")) return;
+  WorkArea& a = *WorkAreas[area_];
+  if (a.IsVirtual) std::memset(a.RecordImage, 0, a.RecordImageSize);
+  else ClearRecord();
+  std::fill(buffer_.begin(), buffer_.end(), 0);
+  StoreRecordBuffer(-1);
+  state_ = DatasetState::Insert;
+}
+
+void TTzDataSet::Post() {
+  if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
+  if (!SelectArea("Post")) return;
+  const bool inserting = state_ == DatasetState::Insert;
+  if (inserting) buffer_[0] = 0;
+  StoreRecordBuffer(-1);
+  if (inserting) {
+    AppendWithLock();
+  } else {
+    ReplaceWithLock();
+  }
+  MarkChanged();
+  ResyncFromEngine();
+}
+
+void TTzDataSet::Cancel() {
+  if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
+  state_ = DatasetState::Browse;
+  if (!SelectArea("Cancel")) return;
+  WorkArea& a = *WorkAreas[area_];
+  if (a.CurRecNo >= 1 && a.CurRecNo <= a.NumRecords) {
+    GO(a.CurRecNo);  // the image returns to the stored record
+    TzLastError = 0;
+  }
+  ResyncFromEngine();
+}
+
+void TTzDataSet::Delete() {
+  if (state_ == DatasetState::Insert) {
+    Cancel();
+    return;
+  }
+  state_ = DatasetState::Browse;
+  if (IsEmpty() || !SelectArea("TziDeleteRecord")) return;
+  DeleteWithLock();
+  MarkChanged();
+  ResyncFromEngine();
+}
+
+void TTzDataSet::Recall() {
+  if (state_ != DatasetState::Browse) Cancel();
+  if (IsEmpty() || !SelectArea("Recall")) return;
+  RestoreWithLock();
+  MarkChanged();
+  ResyncFromEngine();
+}
+
+bool TTzDataSet::IsRecordDeleted() const { return !buffer_.empty() && buffer_[0] != 0; }
+
+const DatasetField& TTzDataSet::FieldDef(int i) const {
+  if (i < 1 || i > FieldCount()) throw DatasetError("Field index out of range");
+  return fields_[static_cast<size_t>(i - 1)];
+}
+
+int TTzDataSet::FieldIndex(const std::string& name) const {
+  const std::string key = TzUpperCase(TzTrimRight(name.substr(0, 10)));
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].Name == key) return static_cast<int>(i + 1);
+  throw DatasetError("Field '" + name.substr(0, 10) + "' not found");
+}
+
+std::string TTzDataSet::GetText(int i) const {
+  const DatasetField& f = FieldDef(i);
+  const uint8_t* p = buffer_.data() + f.Offset;
+  switch (f.Type) {
+    case 'C': return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+    case 'D': {
+      double v;
+      std::memcpy(&v, p, 8);
+      return v == 0 ? std::string() : DateValueToText(v);
+    }
+    case 'N':
+    case 'F':
+      if (f.Decimals > 0) {
+        double v;
+        std::memcpy(&v, p, 8);
+        return AllTrim(StrFloat(f.Length, f.Decimals, v));
+      } else {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return std::to_string(v);
+      }
+    case 'L': return p[0] ? "T" : "F";
+    case 'M': {
+      int32_t v;
+      std::memcpy(&v, p, 4);
+      return v == 0 ? "(memo)" : "(MEMO)";
+    }
+    default: return {};
+  }
+}
+
+long double TTzDataSet::GetFloat(int i) const {
+  const DatasetField& f = FieldDef(i);
+  const uint8_t* p = buffer_.data() + f.Offset;
+  if ((f.Type == 'N' || f.Type == 'F') && f.Decimals > 0) {
+    double v;
+    std::memcpy(&v, p, 8);
+    return v;
+  }
+  if (f.Type == 'N' || f.Type == 'F' || f.Type == 'M') {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  }
+  if (f.Type == 'D') {
+    double v;
+    std::memcpy(&v, p, 8);
+    return v;
+  }
+  return CleanStrToFloat(GetText(i));
+}
+
+bool TTzDataSet::GetBool(int i) const {
+  const DatasetField& f = FieldDef(i);
+  if (f.Type == 'L') return buffer_[f.Offset] != 0;
+  const std::string t = TzUpperCase(AllTrim(GetText(i)));
+  return t == "T" || t == "Y" || t == "J";
+}
+
+int32_t TTzDataSet::GetMemoRef(int i) const {
+  const DatasetField& f = FieldDef(i);
+  int32_t v = 0;
+  if (f.Size == 4) std::memcpy(&v, buffer_.data() + f.Offset, 4);
+  return v;
+}
+
+void TTzDataSet::SetText(int i, const std::string& text) {
+  const DatasetField& f = FieldDef(i);
+  if (ReadOnly) throw DatasetError("Field '" + f.Name + "' cannot be modified");
+  EnsureEditable();
+  uint8_t* p = buffer_.data() + f.Offset;
+  switch (f.Type) {
+    case 'C': {
+      const size_t n = std::min<size_t>(text.size(), f.Length);
+      p[0] = static_cast<uint8_t>(n);
+      std::memset(p + 1, ' ', f.Length);
+      std::memcpy(p + 1, text.data(), n);
+      break;
+    }
+    case 'D': {
+      double v = DateTextToValue(text);
+      std::memcpy(p, &v, 8);
+      break;
+    }
+    case 'N':
+    case 'F': SetFloat(i, CleanStrToFloat(text)); return;
+    case 'L': {
+      const std::string t = TzUpperCase(AllTrim(text));
+      p[0] = (t == "T" || t == "Y" || t == "J" || t == "TRUE") ? 1 : 0;
+      break;
+    }
+    case 'M': {
+      const int32_t v = CleanStrToInt(text);
+      std::memcpy(p, &v, 4);
+      break;
+    }
+    default: break;
+  }
+  if (SelectArea("SetFieldData")) StoreRecordBuffer(i);
+}
+
+void TTzDataSet::SetFloat(int i, long double value) {
+  const DatasetField& f = FieldDef(i);
+  if (ReadOnly) throw DatasetError("Field '" + f.Name + "' cannot be modified");
+  EnsureEditable();
+  if (!std::isfinite(value)) value = 0;
+  uint8_t* p = buffer_.data() + f.Offset;
+  if (f.Type == 'N' || f.Type == 'F') {
+    if (f.Decimals > 0) {
+      const double v = static_cast<double>(value);
+      std::memcpy(p, &v, 8);
+    } else {
+      const long double r = std::nearbyint(value);
+      const int32_t v = r > 2147483647.0L ? 2147483647 : (r < -2147483648.0L ? INT32_MIN : static_cast<int32_t>(r));
+      std::memcpy(p, &v, 4);
+    }
+  } else if (f.Type == 'L') {
+    p[0] = value != 0 ? 1 : 0;
+  } else if (f.Type == 'C') {
+    SetText(i, AllTrim(StrFloat(f.Length, 0, value)));
+    return;
+  } else if (f.Type == 'M') {
+    const int32_t v = static_cast<int32_t>(value);
+    std::memcpy(p, &v, 4);
+  }
+  if (SelectArea("SetFieldData")) StoreRecordBuffer(i);
+}
+
+void TTzDataSet::SetInt(int i, int32_t value) {
+  const DatasetField& f = FieldDef(i);
+  if (f.Type == 'C') SetText(i, std::to_string(value));
+  else SetFloat(i, value);
+}
+
+void TTzDataSet::SetBool(int i, bool value) {
+  const DatasetField& f = FieldDef(i);
+  if (f.Type == 'C') SetText(i, value ? "T" : "F");
+  else SetFloat(i, value ? 1 : 0);
+}
+
+void TTzDataSet::SetMemoRef(int i, int32_t reference) {
+  const DatasetField& f = FieldDef(i);
+  EnsureEditable();
+  if (f.Size == 4) std::memcpy(buffer_.data() + f.Offset, &reference, 4);
+  if (SelectArea("SetFieldData")) StoreRecordBuffer(i);
+}
+
+void TTzDataSet::SetTextByName(const std::string& name, const std::string& text) {
+  SetText(FieldIndex(name), text);
+}
+void TTzDataSet::SetFloatByName(const std::string& name, long double value) {
+  SetFloat(FieldIndex(name), value);
+}
+void TTzDataSet::SetIntByName(const std::string& name, int32_t value) {
+  SetInt(FieldIndex(name), value);
+}
+void TTzDataSet::SetBoolByName(const std::string& name, bool value) {
+  SetBool(FieldIndex(name), value);
+}
+
+// ---- TTzDbf ------------------------------------------------------------------------------------
+
+TTzDbf::~TTzDbf() { Close(); }
+
+bool TTzDbf::OpenTableFile() {
+  if (CreateIfNotFound && !TzFileExists(DbfFileName)) {
+    if (!CreateTableFromFields(DbfFileName, DbfFields, Name)) {
+      char text[600];
+      std::snprintf(text, sizeof text, "Could not create \"%s\"", DbfFileName.c_str());
+      Message(text);
+    }
+  }
+  std::string command = DbfFileName;
+  if (Exclusive) command += " EXCLUSIVE";
+  const int32_t mode = FileModeOverride;
+  if (ReadOnly) FileModeOverride = Exclusive ? 16 : 64;
+  USE(command);
+  FileModeOverride = mode;
+  return TzLastError == 0 && WorkAreas[area_] != nullptr;
+}
+
+bool TTzDbf::RLockCurrent() { return dbf::RLock(); }
+
+bool TTzDbf::WithLock(bool (TTzDbf::*lock)(), const std::string& word,
+                      const std::function<void()>& action, bool revalidate) {
+  if (ReadOnly) return false;
+  for (;;) {
+    if (!SelectArea(word)) return false;
+    if ((this->*lock)()) {
+      action();
+      if (revalidate) {
+        if (!dbf::Revalidate()) dbf::Unlock();
+      } else {
+        dbf::Unlock();
+      }
+      return TzLastError == 0;
+    }
+    if (OnLockFailed && OnLockFailed(word)) continue;
+    if (!OnLockFailed) {
+      Message("Lock failed [" + word + "]");
+      foundation::ProgramState.AbortFlag = 1;
+    }
+    return false;
+  }
+}
+
+bool TTzDbf::AppendWithLock() {
+  return WithLock(&TTzDbf::ALock, "Insert", [] { dbf::Append(); }, true);
+}
+bool TTzDbf::DeleteWithLock() {
+  return WithLock(&TTzDbf::RLockCurrent, "Delete", [] { dbf::DeleteRec(); }, true);
+}
+bool TTzDbf::RestoreWithLock() {
+  return WithLock(&TTzDbf::RLockCurrent, "Restore", [] { dbf::RecallRec(); }, false);
+}
+bool TTzDbf::ReplaceWithLock() {
+  return WithLock(&TTzDbf::RLockCurrent, "Post", [] { dbf::Replace(); }, true);
+}
+
+bool TTzDbf::ALock() { return SelectArea("ALock") && dbf::ALock(); }
+bool TTzDbf::FLock() { return SelectArea("FLock") && dbf::FLock(); }
+void TTzDbf::UnLock() {
+  if (SelectArea("UnLock")) dbf::Unlock();
+}
+
+std::string TTzDbf::Peek(uint8_t field, int32_t record) {
+  if (!SelectArea("Peek")) return {};
+  return dbf::Peek(field, record);
+}
+
+void TTzDbf::SyncAfterSeek() {
+  if (dEOF()) {
+    Last();
+    return;
+  }
+  ResyncFromEngine();
+}
+
+bool TTzDbf::Find(const std::string& key) {
+  if (!SelectArea("Find")) return false;
+  dbf::Find(key.substr(0, 100));
+  const uint8_t found = FoundFlag;
+  TzLastError = 0;
+  SyncAfterSeek();
+  FoundFlag = found;
+  return found != 0;
+}
+
+bool TTzDbf::FindExact(const std::string& key) {
+  if (!SelectArea("FindExact")) return false;
+  const uint8_t was = BeginExactFind();
+  const bool found = Find(key);
+  if (!was) EndExactFind();
+  return found;
+}
+
+void TTzDbf::IndexOn(const std::string& keyExpression, const std::string& indexFile) {
+  if (!SelectArea("IndexOn")) return;
+  MakeIndexFromText(keyExpression, indexFile);
+  ResyncFromEngine();
+}
+
+void TTzDbf::SetIndexTo(const std::string& indexFile) {
+  if (!SelectArea("SetIndexTo")) return;
+  Set_Index_To(indexFile);
+  ResyncFromEngine();
+}
+
+bool TTzDbf::Pack() {
+  if (!SelectArea("Pack")) return false;
+  const bool ok = dbf::Pack();
+  ResyncFromEngine();
+  return ok;
+}
+
+void TTzDbf::AppendRec() {
+  if (!SelectArea("AppendRec")) return;
+  dbf::Append();
+  dbf::Revalidate();
+  MarkChanged();
+  ResyncFromEngine();
+}
+
+bool TTzDbf::AppendFrom(const std::string& fileName) {
+  if (!SelectArea("AppendFrom")) return false;
+  const int32_t here = dbf::RecNo();
+  dbf::AppendFrom(fileName, nullptr);
+  const bool ok = TzLastError == 0;
+  const int32_t count = RecCount();
+  if (here >= 1 && here <= count) GO(here);
+  else if (count > 0) GO(count);
+  MarkChanged();
+  ResyncFromEngine();
+  return ok;
+}
+
+uint8_t TTzDbf::Search(const std::string& text, uint8_t* fieldNo, bool fromTop) {
+  if (!SelectArea("Search")) return 0;
+  const uint8_t hit = dbf::Search(text, fieldNo, fromTop);
+  TzLastError = 0;
+  if (!dEOF() && !dBOF()) ResyncFromEngine();
+  return hit;
+}
+
+std::string TTzDbf::SField(int n) {
+  if (!SelectArea("SField")) return {};
+  if (n < 1 || n > dbf::FieldCount()) return {};
+  return dbf::FieldText(static_cast<uint8_t>(n));
+}
+
+// ---- BLOB streams ------------------------------------------------------------------------------
+
+TTzBlobStream::TTzBlobStream(TTzDbf& dataset, int field, Mode mode)
+    : dataset_(dataset), field_(field), mode_(mode) {
+  if (!dataset_.SelectArea("CreateBlobStream")) return;
+  dataset_.FieldDef(field);
+  if (mode == kWrite) {
+    StartWriting();
+  } else {
+    open_ = CreateBlobDescriptor(false, dataset_.GetMemoRef(field), 1) != 0 ||
+            CurrentMemo() != nullptr;
+  }
+}
+
+void TTzBlobStream::StartWriting() {
+  if (!dataset_.SelectArea("CreateBlobStream")) return;
+  DestroyBlobDescriptor();
+  CreateBlobDescriptor(false, 0, 2);
+  writing_ = true;
+  open_ = CurrentMemo() != nullptr && CurrentMemo()->Blob.Open;
+}
+
+int32_t TTzBlobStream::Read(void* buffer, int32_t count) {
+  if (!open_ || writing_ || !dataset_.SelectArea("ReadBlobStream")) return 0;
+  return ReadBlobStream(buffer, count, 2);
+}
+
+int32_t TTzBlobStream::Write(const void* buffer, int32_t count) {
+  if (mode_ == kRead) return 0;
+  if (!writing_) StartWriting();
+  if (!open_ || !dataset_.SelectArea("WriteBlobStream")) return 0;
+  const int32_t n = WriteBlobStream(buffer, count, 2);
+  if (n > 0) modified_ = true;
+  return n;
+}
+
+int32_t TTzBlobStream::Seek(int32_t offset, uint8_t origin) {
+  if (!open_ || !dataset_.SelectArea("SeekBlobStream")) return 0;
+  return SeekBlobStream(offset, origin);
+}
+
+TTzBlobStream::~TTzBlobStream() {
+  if (!dataset_.SelectArea("DestroyBlobStream")) return;
+  const int32_t reference = DestroyBlobDescriptor();
+  if (writing_) {
+    // A write stream stores what was written; one released without writing empties the field.
+    try {
+      dataset_.SetMemoRef(field_, reference);
+    } catch (const DatasetError&) {
+    }
+  }
+}
+
+// ---- TTzVFile ----------------------------------------------------------------------------------
+
+TTzVFile::~TTzVFile() { Close(); }
+
+std::vector<FieldDescriptor> TTzVFile::ParsedFields() const {
+  std::vector<FieldDescriptor> out;
+  for (const std::string& line : DbfFields) {
+    FieldDescriptor d;
+    if (ParseFieldDef(line, &d, true, Name)) out.push_back(d);
+  }
+  return out;
+}
+
+bool TTzVFile::OpenTableFile() {
+  if (DbfFields.empty()) {
+    Message("FieldList.Count is <= 0 trying to create a database");
+    return false;
+  }
+  for (const std::string& line : DbfFields)
+    if (std::count(line.begin(), line.end(), ',') != 3) return false;
+  const std::vector<FieldDescriptor> parsed = ParsedFields();
+  std::vector<DbfFieldDef> defs;
+  uint32_t size = 1;
+  for (const FieldDescriptor& d : parsed) {
+    defs.push_back(DbfFieldDef{d.Name, d.Type, static_cast<uint8_t>(d.Length), static_cast<uint8_t>(d.Decimals)});
+    DbfFieldEntry e;
+    e.Type = d.Type;
+    e.Length = static_cast<uint8_t>(d.Type == 'D' ? 8 : d.Length);
+    e.Decimals = static_cast<uint8_t>(d.Decimals);
+    size += ImageFieldRoom(e);
+  }
+  const bool report = SetReportOnError(false);
+  image_.assign(size, 0);
+  static uint32_t counter = 0;
+  std::string name = "*" + std::to_string((TzTickCount() + ++counter) % 2147483647u) + "* VIRTUAL FILE";
+  if (appendMode_ == ASCENDING) name += " ASCENDING";
+  if (appendMode_ == DESCENDING) name += " DESCENDING";
+  USE(name, image_.data(), static_cast<uint16_t>(size));
+  if (TzLastError == 0) AddStru(defs);
+  SetReportOnError(report);
+  return TzLastError == 0;
+}
+
+void TTzVFile::AfterOpen() {
+  if (!SelectArea("AfterOpen")) return;
+  if (appendMode_ == ASCENDING || appendMode_ == DESCENDING) Set_VFileMode_To(appendMode_);
+  Set_VFileKey_To([this] { return DoOnKeymake(); });
+  if (PopulateFromDisk) ReadFromDisk();
+  if (SelectArea("AfterOpen") && (appendMode_ == LIFO || appendMode_ == INSERTION))
+    Set_VFileMode_To(appendMode_);
+  modified_ = false;
+}
+
+std::string TTzVFile::DoOnKeymake() {
+  WorkArea* a = Current();
+  if (!KeyMaker) {
+    if (a == nullptr || a->NumFields == 0 || a->Fields[0].Type != 'C') return {};
+    const uint8_t* p = a->RecordImage + 1;
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+  }
+  // The key maker reads the record being keyed through the active buffer.
+  const std::vector<uint8_t> saved = buffer_;
+  LoadRecordBuffer();
+  std::string key;
+  try {
+    key = KeyMaker(*this);
+  } catch (...) {
+    buffer_ = saved;
+    throw;
+  }
+  buffer_ = saved;
+  return key;
+}
+
+void TTzVFile::SetAppendMode(LStatusType mode) {
+  appendMode_ = mode;
+  if (!Active() || !SelectArea("SetAppendMode")) return;
+  if (mode == ASCENDING || mode == DESCENDING) {
+    Set_VFileKey_To([this] { return DoOnKeymake(); });
+    SortVFile(mode);
+    TzLastError = 0;
+    ResyncFromEngine();
+  } else {
+    Set_VFileMode_To(mode);
+  }
+}
+
+void TTzVFile::BeforeCloseTable() {
+  if (SaveToDisk && modified_) WriteToDisk();
+}
+
+bool TTzVFile::AppendWithLock() {
+  if (!SelectArea("s_AppendWithLock")) return false;
+  const uint8_t mode = Get_VFileMode();
+  if (mode == INSERTION && afterLast_) Set_VFileMode_To(FIFO);
+  dbf::Append();
+  const bool ok = TzLastError == 0;
+  Set_VFileMode_To(mode);
+  modified_ = true;
+  return ok;
+}
+
+bool TTzVFile::DeleteWithLock() {
+  if (!SelectArea("s_DeleteWithLock")) return false;
+  DeleteRec();
+  dbf::Revalidate();
+  modified_ = true;
+  return true;
+}
+
+bool TTzVFile::RestoreWithLock() {
+  if (!SelectArea("s_RestoreWithLock")) return false;
+  RecallRec();
+  modified_ = true;
+  return true;
+}
+
+bool TTzVFile::ReplaceWithLock() {
+  if (!SelectArea("s_ReplaceWithLock")) return false;
+  dbf::Replace();
+  modified_ = true;
+  return TzLastError == 0;
+}
+
+bool TTzVFile::ReadFromDisk() {
+  if (!TzFileExists(DbfFileName) || !SelectArea("ReadFromDisk")) return false;
+  const uint8_t self = area_;
+  WorkArea& v = *WorkAreas[self];
+  Select(0);
+  const uint8_t diskArea = CurrentArea;
+  USE(DbfFileName);
+  if (TzLastError != 0 || !WorkAreas[diskArea]) {
+    CurrentArea = self;
+    return false;
+  }
+  WorkArea& d = *WorkAreas[diskArea];
+  // Records are copied byte for byte: the file must hold the fields DbfFields describes.
+  bool same = d.Fields.size() == v.Fields.size();
+  for (size_t i = 0; same && i < d.Fields.size(); ++i) {
+    const DbfFieldEntry& f = d.Fields[i];
+    const DbfFieldEntry& g = v.Fields[i];
+    const bool memoAsNumber = f.Type == 'M' && g.Type == 'N' && g.Decimals == 0;
+    same = f.Name == g.Name && (f.Type == g.Type || memoAsNumber) &&
+           (memoAsNumber || f.Type == 'D' || (f.Length == g.Length && f.Decimals == g.Decimals));
+  }
+  if (!same) {
+    CloseArea();
+    CurrentArea = self;
+    Message("The fields of " + DbfFileName + " differ from " + Name + ".DbfFields");
+    return false;
+  }
+  GoTop();
+  TzLastError = 0;
+  while (!dEOF() && TzLastError == 0) {
+    const bool deleted = d.RecordImage[0] != 0;
+    if (!(hideDeleted_ && deleted)) {
+      std::memcpy(v.RecordImage, d.RecordImage, std::min(v.RecordImageSize, d.RecordImageSize));
+      CurrentArea = self;
+      dbf::Append();
+      CurrentArea = diskArea;
+    }
+    SKIP(1);
+  }
+  CloseArea();
+  CurrentArea = self;
+  TzLastError = 0;
+  GoTop();
+  TzLastError = 0;
+  modified_ = false;
+  return true;
+}
+
+bool TTzVFile::WriteToDisk() {
+  if (DbfFileName.empty() || !SelectArea("WriteToDisk")) return false;
+  namespace fs = std::filesystem;
+  const uint8_t self = area_;
+  WorkArea& v = *WorkAreas[self];
+  const std::string target = FindFileNoCase(DefaultExtension(DbfFileName, "DBF"));
+  std::string dir, base, ext;
+  SplitPath(target, &dir, &base, &ext);
+  const std::string temp = dir + base + "$" + std::to_string(::getpid()) + ".dbf";
+  if (!CreateTableFromFields(temp, DbfFields, Name)) return false;
+  // A table with memo fields keeps its memo file: the records' references point into it.
+  uint8_t oldVersion = 0;
+  std::string oldMemo, tempMemo;
+  {
+    FILE* f = std::fopen(target.c_str(), "rb");
+    if (f) {
+      oldVersion = static_cast<uint8_t>(std::fgetc(f));
+      std::fclose(f);
+    }
+  }
+  const bool memo = std::any_of(DbfFields.begin(), DbfFields.end(), [&](const std::string& l) {
+    FieldDescriptor d;
+    return ParseFieldDef(l, &d, false, Name) && d.Type == 'M';
+  });
+  std::error_code ec;
+  if (memo) {
+    const uint8_t version = (oldVersion == 0x83 || oldVersion == 0x8B || oldVersion == 0x8C || oldVersion == 0xF5)
+                                ? oldVersion : NewMemoVersion;
+    fs::remove(ForceExtension(temp, MemoFileExt(NewMemoVersion)), ec);
+    tempMemo = ForceExtension(temp, MemoFileExt(version));
+    oldMemo = FindFileNoCase(ForceExtension(target, MemoFileExt(version)));
+    if (oldVersion != 0 && fs::exists(oldMemo)) fs::copy_file(oldMemo, tempMemo, fs::copy_options::overwrite_existing, ec);
+    else MakeMemoFile(tempMemo, version, MemoBlockSize, "WriteToDisk");
+    FILE* f = std::fopen(temp.c_str(), "r+b");
+    if (f) {
+      std::fputc(version, f);
+      std::fclose(f);
+    }
+  }
+  Select(0);
+  const uint8_t diskArea = CurrentArea;
+  USE(temp + " EXCLUSIVE");
+  if (TzLastError != 0 || !WorkAreas[diskArea]) {
+    CurrentArea = self;
+    fs::remove(temp, ec);
+    if (!tempMemo.empty()) fs::remove(tempMemo, ec);
+    return false;
+  }
+  WorkArea& d = *WorkAreas[diskArea];
+  CurrentArea = self;
+  const int32_t here = dbf::RecNo();
+  GoTop();
+  TzLastError = 0;
+  bool ok = true;
+  const int32_t count = v.NumRecords;
+  for (int32_t r = 1; r <= count && ok; ++r) {
+    CurrentArea = self;
+    GO(r);
+    const bool deleted = v.RecordImage[0] != 0;
+    if (hideDeleted_ && deleted) continue;
+    CurrentArea = diskArea;
+    std::memcpy(d.RecordImage, v.RecordImage, std::min(v.RecordImageSize, d.RecordImageSize));
+    dbf::Append();
+    ok = TzLastError == 0;
+  }
+  CurrentArea = diskArea;
+  CloseArea();
+  ok = ok && TzLastError == 0;
+  CurrentArea = self;
+  if (here >= 1 && here <= count) GO(here);
+  TzLastError = 0;
+  if (!ok) {
+    fs::remove(temp, ec);
+    if (!tempMemo.empty()) fs::remove(tempMemo, ec);
+    return false;
+  }
+  fs::rename(temp, target, ec);
+  if (!ec && !tempMemo.empty()) fs::rename(tempMemo, oldMemo, ec);
+  if (ec) {
+    Message("Cannot write " + target);
+    return false;
+  }
+  modified_ = false;
+  return true;
+}
+
+}  // namespace qir8::dbf

@@ -1,0 +1,107 @@
+"""Runs the built program's command-line modes in a private folder without a display and checks
+exit codes, standard error and the files written.
+
+usage: batch_cli_check.py CASE QIR8 EXAMPLE.qr8 FIXTURE_DIR
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def run(qir8, args, cwd):
+    env = dict(os.environ)
+    env.pop('DISPLAY', None)
+    env.pop('WAYLAND_DISPLAY', None)
+    env['QT_QPA_PLATFORM'] = 'none-such'
+    env['HOME'] = cwd
+    env['XDG_CONFIG_HOME'] = os.path.join(cwd, 'config')
+    p = subprocess.run([qir8] + args, cwd=cwd, env=env, capture_output=True, timeout=120)
+    return p.returncode, p.stdout.decode('utf-8', 'replace'), p.stderr.decode('utf-8', 'replace')
+
+
+def expect(cond, what):
+    if not cond:
+        print('FAILED:', what)
+        sys.exit(1)
+
+
+def files(cwd):
+    return sorted(f for f in os.listdir(cwd) if f != 'config')
+
+
+def check_report(path):
+    with open(path, 'rb') as f:
+        data = f.read()
+    text = data.decode('utf-8')  # raises on anything that is not UTF-8
+    expect('no. of teeth\tz\t' in text, 'report rows in ' + path)
+
+
+def main():
+    case, qir8, example, fixtures = sys.argv[1:5]
+    cwd = tempfile.mkdtemp(prefix='qir8_cli_')
+    try:
+        shutil.copy(example, os.path.join(cwd, 'example.qr8'))
+        before = files(cwd)
+        if case == 'text_batch':
+            for switches in (['/I'], ['-i'], ['/I', '/NOGUI']):
+                target = os.path.join(cwd, 'example.txt')
+                if os.path.exists(target):
+                    os.remove(target)
+                code, out, err = run(qir8, ['example.qr8'] + switches, cwd)
+                expect(code == 0, '%s exits 0 (got %d: %s)' % (switches, code, err))
+                check_report(target)
+        elif case == 'missing_project':
+            code, out, err = run(qir8, ['missing.qr8', '/I'], cwd)
+            expect(code == 1, 'exit 1 (got %d)' % code)
+            expect('missing.qr8' in err, 'reason on stderr: ' + err)
+            expect(files(cwd) == before, 'no file written: %s' % files(cwd))
+        elif case == 'report_blocked':
+            os.mkdir(os.path.join(cwd, 'example.txt'))
+            code, out, err = run(qir8, ['example.qr8', '/I'], cwd)
+            expect(code == 2, 'exit 2 (got %d)' % code)
+            expect(err.strip() != '', 'reason on stderr')
+        elif case == 'fatal_project':
+            shutil.copy(os.path.join(fixtures, 'zero_teeth.qr8'), cwd)
+            code, out, err = run(qir8, ['zero_teeth.qr8', '/I'], cwd)
+            expect(code == 2, 'exit 2 (got %d)' % code)
+            expect('Fatal  : ' in err, 'the fatal message on stderr: ' + err)
+            expect(not os.path.exists(os.path.join(cwd, 'zero_teeth.txt')), 'no report')
+        elif case == 'cad_dxf':
+            code, out, err = run(qir8, ['example.qr8', '/cad1:1'], cwd)
+            expect(code == 0, 'exit 0 (got %d: %s)' % (code, err))
+            path = os.path.join(cwd, 'example.dxf')
+            expect(os.path.exists(path), 'example.dxf written')
+            try:
+                import ezdxf
+            except ImportError:
+                if os.environ.get('CI') == 'true':
+                    expect(False, 'ezdxf for /usr/bin/python3 is missing')
+                sys.exit(77)
+            doc = ezdxf.readfile(path)
+            auditor = doc.audit()
+            expect(not auditor.has_errors, 'DXF audit errors: %s' % [str(e.message) for e in auditor.errors])
+            expect(not auditor.has_fixes, 'DXF audit fixes: %s' % [str(e.message) for e in auditor.fixes])
+            expect(len(doc.modelspace()) > 0, 'entities in the model space')
+        elif case == 'cad_no_drawing':
+            code, out, err = run(qir8, ['example.qr8', '/CAD1:2'], cwd)
+            expect(code == 0, 'exit 0 (got %d)' % code)
+            expect(files(cwd) == before, 'nothing written: %s' % files(cwd))
+        elif case == 'cad_bare':
+            code, out, err = run(qir8, ['example.qr8', '/CAD'], cwd)
+            expect(code == 2, 'exit 2 (got %d)' % code)
+            expect(files(cwd) == before, 'nothing written')
+        elif case == 'usage':
+            code, out, err = run(qir8, ['?'], cwd)
+            expect(code == 0, 'exit 0 (got %d)' % code)
+            expect('QIR8 Command Line Mode' in out and '/CADi:j  -> CAD File' in out, 'usage text: ' + out)
+        else:
+            expect(False, 'unknown case ' + case)
+    finally:
+        shutil.rmtree(cwd, ignore_errors=True)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

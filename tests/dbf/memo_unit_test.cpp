@@ -1,0 +1,436 @@
+// Memo files in their three layouts: the bytes written, reading back, streams, the line device,
+// copying between tables, packing, the writer lock, and independent readers of the files.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "dbf/file_utils.h"
+#include "dbf/memo_unit.h"
+#include "dbf_test_support.h"
+#include "platform/locks.h"
+
+namespace qir8::dbf::test {
+namespace {
+
+struct Layout {
+  uint8_t version;
+  uint16_t blockSize;
+  const char* ext;
+};
+const Layout kLayouts[] = {{0x83, 512, "dbt"}, {0x8B, 512, "dbt"}, {0xF5, 64, "fpt"}};
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
+  return (static_cast<uint32_t>(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
+}
+
+class MemoTest : public DbfTest {
+ protected:
+  // A table NAME C(10), NOTE M whose memo file has the layout; opened in area 1.
+  std::string MakeTable(const std::string& name, const Layout& l, bool exclusive = true,
+                        uint8_t area = 1) {
+    const uint8_t v = NewMemoVersion;
+    const uint16_t bs = MemoBlockSize;
+    NewMemoVersion = l.version;
+    MemoBlockSize = l.blockSize;
+    const std::string path = Create(name + ".dbf", {{"NAME", 'C', 10, 0}, {"NOTE", 'M', 10, 0}});
+    NewMemoVersion = v;
+    MemoBlockSize = bs;
+    Select(area);
+    USE(path + (exclusive ? " EXCLUSIVE" : ""));
+    EXPECT_EQ(TzLastError, 0) << PendingErrorText();
+    return path;
+  }
+  std::string MemoPath(const std::string& name, const Layout& l) { return Path(name + "." + (l.ext[0] == 'f' ? "FPT" : "DBT")); }
+
+  static void AppendWithMemo(const std::string& name, int32_t ref) {
+    ClearRecord();
+    SetField(1, name);
+    std::memcpy(FieldAddress(2), &ref, 4);
+    Append();
+    ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+  }
+  static int32_t Ref() {
+    int32_t r;
+    std::memcpy(&r, FieldAddress(2), 4);
+    return r;
+  }
+};
+
+TEST_F(MemoTest, NewFilesAndFirstMemoAreLaidOutByteForByte) {
+  for (const Layout& l : kLayouts) {
+    SCOPED_TRACE(l.version);
+    const std::string stem = "t" + std::to_string(l.version);
+    MakeTable(stem, l);
+    const std::string memo = MemoPath(stem, l);
+    const auto fresh = ReadBytes(memo);
+    ASSERT_EQ(fresh.size(), l.version == 0x83 ? 513u : (l.version == 0xF5 ? 512u : 24u));
+    if (l.version == 0xF5) {
+      EXPECT_EQ(Be32(fresh, 0), 8u);  // 511 div 64 + 1
+    }
+    const std::string text(600, 'a');
+    const int32_t block = AddMemo(text);
+    ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+    const auto b = ReadBytes(memo);
+    if (l.version == 0x83) {
+      EXPECT_EQ(block, 1);
+      EXPECT_EQ(b.size(), 1536u);  // blocks 1 and 2
+      EXPECT_EQ(b[512 + 600], 0x1A);
+      EXPECT_EQ(Le32(b, 0), 3u);
+    } else if (l.version == 0x8B) {
+      EXPECT_EQ(block, 1);
+      EXPECT_EQ(b.size(), 512u + 8 + 600);
+      EXPECT_EQ(std::vector<uint8_t>(b.begin() + 512, b.begin() + 516),
+                (std::vector<uint8_t>{0xFF, 0xFF, 0x08, 0x00}));
+      EXPECT_EQ(Le32(b, 516), 608u);
+      EXPECT_EQ(b[18], 0x02);
+      EXPECT_EQ(b[19], 0x01);
+      EXPECT_EQ(Le32(b, 0), 3u);  // ceil(1120 / 512)
+    } else {
+      EXPECT_EQ(block, 8);
+      EXPECT_EQ(Be32(b, 512), 1u);
+      EXPECT_EQ(Be32(b, 516), 600u);
+      EXPECT_EQ(Be32(b, 0), (512u + 8 + 600 + 63) / 64);
+    }
+    std::string back;
+    ASSERT_TRUE(ReadMemo(block, &back));
+    EXPECT_EQ(back, text);
+    // Blanks only: nothing stored, file unchanged.
+    EXPECT_EQ(AddMemo("   \r\n"), 0);
+    EXPECT_EQ(ReadBytes(memo).size(), b.size());
+    CloseArea();
+  }
+}
+
+TEST_F(MemoTest, BlockSizeRuleAndBlockCount) {
+  uint8_t h[24] = {};
+  h[20] = 0x00;
+  h[21] = 0x04;  // 1024, with or without 0x0102 at 18
+  EXPECT_EQ(MemoBlockSizeOf(h, 24, 0x8B), 1024);
+  EXPECT_EQ(MemoBlockSizeOf(h, 10, 0x8B), 512);  // short header
+  h[21] = 0;
+  EXPECT_EQ(MemoBlockSizeOf(h, 24, 0x8B), MemoBlockSize);  // stored 0
+  EXPECT_EQ(MemoBlockSizeOf(h, 4, 0xF5), 64);
+  h[6] = 0x02;
+  EXPECT_EQ(MemoBlockSizeOf(h, 8, 0xF5), 512);
+  EXPECT_EQ(MemoBlockSizeOf(h, 0, 0x83), 512);
+  EXPECT_EQ(MemoBlockCount(512, 512), 1u);
+  EXPECT_EQ(MemoBlockCount(513, 512), 2u);
+  EXPECT_EQ(MemoBlockCount(1536, 512), 3u);
+}
+
+TEST_F(MemoTest, StreamsReadWriteSeekAndStoreTheBytesWritten) {
+  for (const Layout& l : kLayouts) {
+    SCOPED_TRACE(l.version);
+    const std::string stem = "s" + std::to_string(l.version);
+    MakeTable(stem, l);
+    // Write 10 bytes, seek back to 4, end: a memo of 4 bytes.
+    ASSERT_NE(CreateBlobDescriptor(false, 0, 2), 0);
+    EXPECT_EQ(WriteBlobStream("0123456789", 10, 2), 10);
+    EXPECT_EQ(SeekBlobStream(4, 0), 4);
+    const int32_t ref = DestroyBlobDescriptor();
+    ASSERT_NE(ref, 0);
+    std::string back;
+    ASSERT_TRUE(ReadMemo(ref, &back));
+    EXPECT_EQ(back, "0123");
+    // A text memo read with a larger request returns its length, and seeking from the end
+    // learns it.
+    const int32_t text = AddMemo(std::string(100, 'x'));
+    ASSERT_NE(CreateBlobDescriptor(false, text, 1), 0);
+    EXPECT_EQ(SeekBlobStream(0, 2), 100);
+    EXPECT_EQ(SeekBlobStream(0, 0), 0);
+    char buf[1000];
+    EXPECT_EQ(ReadBlobStream(buf, 1000, 2), 100);
+    DestroyBlobDescriptor();
+    // Binary data in a dBASE III file becomes a counted memo with a negative reference.
+    ASSERT_NE(CreateBlobDescriptor(false, 0, 2), 0);
+    const char binary[] = {'a', 0, 0x1A, 'b'};
+    WriteBlobStream(binary, 4, 2);
+    const int32_t bin = DestroyBlobDescriptor();
+    if (l.version == 0x83) {
+      EXPECT_LT(bin, 0);
+      const auto b = ReadBytes(MemoPath(stem, l));
+      EXPECT_EQ(b[static_cast<size_t>(-bin) * 512], 0xFF);
+      EXPECT_EQ(Le32(b, static_cast<size_t>(-bin) * 512 + 4), 12u);
+    }
+    ASSERT_TRUE(ReadMemo(bin, &back));
+    EXPECT_EQ(back, std::string(binary, 4));
+    CloseArea();
+  }
+}
+
+TEST_F(MemoTest, AutomaticCodePageConvertsTextPiecesOnly) {
+  MakeTable("cp", kLayouts[1]);
+  const int32_t text = AddMemo(std::string("\x81") + "ber");  // OEM u-umlaut
+  ASSERT_NE(CreateBlobDescriptor(true, text, 1), 0);
+  char buf[16] = {};
+  ASSERT_EQ(ReadBlobStream(buf, 16, 0), 4);
+  EXPECT_EQ(static_cast<uint8_t>(buf[0]), 0xFC);  // Windows u-umlaut
+  DestroyBlobDescriptor();
+  ASSERT_NE(CreateBlobDescriptor(false, 0, 2), 0);
+  const char raw[] = {'\x81', '\x01'};
+  WriteBlobStream(raw, 2, 2);
+  const int32_t bin = DestroyBlobDescriptor();
+  ASSERT_NE(CreateBlobDescriptor(true, bin, 1), 0);
+  ASSERT_EQ(ReadBlobStream(buf, 16, 0), 2);
+  EXPECT_EQ(static_cast<uint8_t>(buf[0]), 0x81);  // a piece with 0x01 stays as stored
+  DestroyBlobDescriptor();
+}
+
+TEST_F(MemoTest, LineDeviceWrapsReadsAndWritesTheBytesItStores) {
+  MakeTable("lines", kLayouts[1]);
+  // Three words ended by CR LF, soft return and nothing.
+  int32_t ref = AddMemo("one\r\ntwo\x8D\nthree");
+  std::vector<std::string> lines;
+  std::vector<uint8_t> ends;
+  ASSERT_TRUE(GetMemo(ref, &lines, &ends));
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(ends, (std::vector<uint8_t>{13, 0x8D, 0}));
+  MemoTextDevice device;
+  ASSERT_TRUE(device.Assign(&ref));
+  ASSERT_TRUE(device.Reset());
+  EXPECT_EQ(device.ReadLine(), "one");
+  EXPECT_EQ(device.ReadLine(), "twothree");
+  EXPECT_TRUE(device.Eof());
+  // A word of 300 characters is split at 253.
+  ref = AddMemo(std::string(300, 'w'));
+  ASSERT_TRUE(GetMemo(ref, &lines, &ends));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), 253u);
+  EXPECT_EQ(lines[1].size(), 47u);
+  // Writing: a new memo at the end; the last line without line end counts only its text.
+  const int32_t old = ref;
+  device.Assign(&ref);
+  device.Rewrite();
+  device.WriteLine("first");
+  device.Write("last");
+  EXPECT_EQ(device.Close(), 0);
+  EXPECT_GT(ref, old);
+  std::string back;
+  ASSERT_TRUE(ReadMemo(ref, &back));
+  EXPECT_EQ(back, "first\r\nlast");
+  // Nothing written: the reference becomes 0.
+  device.Assign(&ref);
+  device.Rewrite();
+  EXPECT_EQ(device.Close(), 0);
+  EXPECT_EQ(ref, 0);
+}
+
+TEST_F(MemoTest, CopyMemoConvertsBetweenLayouts) {
+  MakeTable("src4", kLayouts[1]);
+  const int32_t plain = AddMemo("plain text");
+  ASSERT_NE(CreateBlobDescriptor(false, 0, 2), 0);
+  WriteBlobStream("a\0b", 3, 2);
+  const int32_t zero = DestroyBlobDescriptor();
+  MakeTable("dst3", kLayouts[0], true, 2);
+  const int32_t p = CopyMemo(1, plain, false);
+  const int32_t z = CopyMemo(1, zero, false);
+  EXPECT_EQ(p, 1);  // a new dBASE III file: the 0x1A at 512 is overwritten
+  EXPECT_LT(z, 0);
+  const auto b = ReadBytes(Path("dst3.DBT"));
+  EXPECT_EQ(b[512 + 10], 0x1A);
+  EXPECT_EQ(b[static_cast<size_t>(-z) * 512], 0xFF);
+  std::string back;
+  ASSERT_TRUE(ReadMemo(z, &back));
+  EXPECT_EQ(back, std::string("a\0b", 3));
+}
+
+TEST_F(MemoTest, PackCopiesLiveMemosInRecordOrderAndClearsOnlyMemosBeyondTheEnd) {
+  for (const Layout& l : kLayouts) {
+    SCOPED_TRACE(l.version);
+    const std::string stem = "p" + std::to_string(l.version);
+    MakeTable(stem, l);
+    const int32_t first = AddMemo("first memo");
+    AddMemo("garbage that nobody refers to");
+    const int32_t third = AddMemo("third memo");
+    AppendWithMemo("A", third);
+    AppendWithMemo("B", first);
+    AppendWithMemo("C", 99999);  // beyond the file end
+    AppendWithMemo("D", 0);
+    dialogs_.dialogs.messages.clear();
+    ASSERT_TRUE(Pack());
+    EXPECT_TRUE(dialogs_.dialogs.Showed("Memo block # 99999"));
+    GO(1);
+    const int32_t a = Ref();
+    GO(2);
+    const int32_t bRef = Ref();
+    GO(3);
+    EXPECT_EQ(Ref(), 0);
+    EXPECT_LT(a, bRef);  // the memo of the first record comes first
+    std::string back;
+    GO(1);
+    ASSERT_TRUE(ReadMemo(a, &back));
+    EXPECT_EQ(back, "third memo");
+    ASSERT_TRUE(ReadMemo(bRef, &back));
+    EXPECT_EQ(back, "first memo");
+    EXPECT_FALSE(fs::exists(ForceExtension(MemoPath(stem, l), "$$$")));
+    CloseArea();
+  }
+}
+
+TEST_F(MemoTest, FailedPackLeavesReferencesAndMemoFileAsTheyWere) {
+  MakeTable("pf", kLayouts[1]);
+  const int32_t m = AddMemo("keep me");
+  AppendWithMemo("A", m);
+  const auto before = ReadBytes(Path("pf.DBT"));
+  // The new file cannot be made: a directory stands where it goes.
+  fs::create_directories(Path("pf.$$$"));
+  TzReportOnError = 0;
+  PackMemofile();
+  TzReportOnError = 1;
+  EXPECT_NE(TzLastError, 0);
+  EXPECT_EQ(ReadBytes(Path("pf.DBT")), before);
+  GO(1);
+  EXPECT_EQ(Ref(), m);
+}
+
+// The peer holds the writer byte of the memo file; our AddMemo gives up with 1017 and succeeds
+// once the peer lets go.
+TEST_F(MemoTest, PeerHoldingTheWriterByteRefusesAddMemo) {
+  const std::string table = MakeTable("shared", kLayouts[1], false);
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    uint16_t error = 0;
+    const int fd = platform::OpenWithoutShareMode(Path("shared.DBT"), &error);
+    const char ok = (fd >= 0 && platform::LockFile(fd, 10, 1) == 0) ? '1' : '0';
+    (void)!::write(ready[1], &ok, 1);
+    char c;
+    (void)!::read(release[0], &c, 1);
+    ::_exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, '1');
+  TzReportOnError = 0;
+  EXPECT_EQ(AddMemo("blocked"), 0);
+  EXPECT_EQ(TzLastError, 1017);
+  TzReportOnError = 1;
+  (void)!::write(release[1], "x", 1);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_EQ(AddMemo("free again"), 1);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+
+// ---- Independent readers ---------------------------------------------------------------------
+
+bool ReaderAvailable(const std::string& module) {
+  if (HaveModule(module)) return true;
+  const char* ci = std::getenv("CI");
+  if (ci && std::string(ci) == "true") ADD_FAILURE() << "reader missing: " << module;
+  return false;
+}
+
+TEST_F(MemoTest, EveryWriterProducesMemosThatOtherReadersRead) {
+  if (!ReaderAvailable("dbfread")) GTEST_SKIP() << "dbfread missing";
+  for (const Layout& l : kLayouts) {
+    SCOPED_TRACE(l.version);
+    const std::string stem = "r" + std::to_string(l.version);
+    MakeTable(stem, l);
+    const std::string byAdd = "added memo\r\nsecond line";
+    const std::string byStream(1500, 's');
+    AppendWithMemo("ADD", AddMemo(byAdd));
+    ASSERT_NE(CreateBlobDescriptor(false, 0, 2), 0);
+    WriteBlobStream(byStream.data(), static_cast<int32_t>(byStream.size()), 2);
+    AppendWithMemo("STREAM", DestroyBlobDescriptor());
+    int32_t ref = 0;
+    MemoTextDevice device;
+    ASSERT_TRUE(device.Assign(&ref));
+    device.Rewrite();
+    device.WriteLine("line one");
+    device.Write("line two");
+    ASSERT_EQ(device.Close(), 0);
+    AppendWithMemo("DEVICE", ref);
+    AddMemo("unreferenced");
+    ASSERT_TRUE(Pack());  // every memo above passes through the pack as well
+    CloseArea();
+    const std::string script =
+        "import dbfread\n"
+        "t = dbfread.DBF(r'" + Path(stem + ".dbf") + "', encoding='cp850')\n"
+        "for r in t:\n"
+        "    v = r['NOTE']\n"
+        "    print(r['NAME'].strip(), (v if isinstance(v, bytes) else v.encode('cp850')).hex())\n";
+    bool ok = false;
+    const std::string out = RunPython(script, &ok);
+    ASSERT_TRUE(ok) << out;
+    auto hex = [](const std::string& s) {
+      std::string h;
+      char b[3];
+      for (unsigned char c : s) {
+        std::snprintf(b, sizeof b, "%02x", c);
+        h += b;
+      }
+      return h;
+    };
+    for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
+             {"ADD", byAdd}, {"STREAM", byStream}, {"DEVICE", "line one\r\nline two"}}) {
+      const size_t at = out.find(name + " ");
+      ASSERT_NE(at, std::string::npos) << out;
+      const std::string got = out.substr(at + name.size() + 1, out.find('\n', at) - at - name.size() - 1);
+      // dBASE IV: the reader takes 512-byte blocks and 8 bytes too many; compare a prefix.
+      if (l.version == 0x8B) {
+        EXPECT_EQ(got.substr(0, hex(text).size()), hex(text)) << name;
+      } else {
+        EXPECT_EQ(got, hex(text)) << name;
+      }
+    }
+    if (l.version == 0xF5 && ReaderAvailable("dbf")) {
+      // That library looks for the memo file under a lower-case extension.
+      fs::rename(MemoPath(stem, l), Path(stem + ".fpt"));
+      const std::string s2 =
+          "import dbf\n"
+          "t = dbf.Table(r'" + Path(stem + ".dbf") + "', codepage='cp850')\n"
+          "t.open(dbf.READ_ONLY)\n"
+          "for r in t:\n"
+          "    print(r.name.strip(), len(r.note), r.note[:12])\n";
+      const std::string out2 = RunPython(s2, &ok);
+      ASSERT_TRUE(ok) << out2;
+      EXPECT_NE(out2.find("ADD 23 added memo"), std::string::npos) << out2;
+      EXPECT_NE(out2.find("STREAM 1500 ssssssssssss"), std::string::npos) << out2;
+      EXPECT_NE(out2.find("DEVICE 18 line one"), std::string::npos) << out2;
+    }
+  }
+}
+
+TEST_F(MemoTest, MemoTablesOfTheOtherLibraryReadExactly) {
+  if (!ReaderAvailable("dbf")) GTEST_SKIP() << "python dbf missing";
+  for (const char* type : {"db3", "fp"}) {
+    SCOPED_TRACE(type);
+    const std::string file = Path(std::string("o_") + type + ".dbf");
+    const std::string script =
+        "import dbf\n"
+        "t = dbf.Table(r'" + file + "', 'name C(10); note M', dbf_type='" + type + "', codepage='cp850')\n"
+        "t.open(dbf.READ_WRITE)\n"
+        "t.append(('short', 'hello memo'))\n"
+        "t.append(('long', 'x' * 700 + 'END'))\n"
+        "t.append(('none', ''))\n"
+        "t.close()\n";
+    bool ok = false;
+    const std::string out = RunPython(script, &ok);
+    ASSERT_TRUE(ok) << out;
+    Select(1);
+    USE(file);
+    ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+    std::vector<std::string> memos;
+    for (int32_t r = 1; r <= 3; ++r) {
+      GO(r);
+      std::string back;
+      ASSERT_TRUE(ReadMemo(Ref(), &back));
+      memos.push_back(back);
+    }
+    EXPECT_EQ(memos[0], "hello memo");
+    EXPECT_EQ(memos[1], std::string(700, 'x') + "END");
+    EXPECT_EQ(memos[2], "");
+    CloseArea();
+  }
+}
+
+}  // namespace
+}  // namespace qir8::dbf::test
