@@ -13,6 +13,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "foundation/text_helpers.h"
+#include "dbf/db_access_tdbf4.h"
 #include "drawings/doc_data.h"
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
@@ -120,6 +121,7 @@ void PrepareHeadlessRun() {
   shell::CheckDirectories();
   ProgramState.AbortFlag = 0;
   UseBundledDataWhereMissing();
+  dbf::InstallDbBrowseWindow();
 }
 
 int RunTextBatch(const std::string& projectPath) {

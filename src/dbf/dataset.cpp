@@ -103,12 +103,13 @@ void ApplyRegionalSettings(const RegionalSettings& s) {
 const RegionalSettings& CurrentRegionalSettings() { return g_regional; }
 
 void CheckFieldDef(FieldDescriptor* d, const std::string& datasetName) {
+  // B, G and P are memo fields under another letter: taken as M without a correction message.
+  const char letter = (d->Type == 'B' || d->Type == 'G' || d->Type == 'P') ? 'M' : d->Type;
   FieldDescriptor c = *d;
-  if (c.Type == 'B' || c.Type == 'G' || c.Type == 'P') c.Type = 'M';
-  const FieldDescriptor given{d->Name, c.Type, d->Length, d->Decimals};
-  if (std::string("CDFLMN").find(c.Type) == std::string::npos) c.Type = 'C';
+  c.Type = std::string("CDFLMN").find(letter) == std::string::npos ? 'C' : letter;
   if (c.Type == 'N' || c.Type == 'F') {
-    // The rules apply in turn, each to the values the rules before it left.
+    // The rules apply in turn, each to what the rules before it left: length at most 20,
+    // decimals 0 or at most min(18, length - 2).
     if (c.Length > 20) c.Length = 20;
     if (c.Decimals > 18) c.Decimals = 18;
     if (c.Decimals != 0 && c.Length - c.Decimals < 2) c.Decimals = std::max(0, c.Length - 2);
@@ -117,20 +118,14 @@ void CheckFieldDef(FieldDescriptor* d, const std::string& datasetName) {
     c.Length = 254;
     c.Decimals = 0;
   }
-  if (c.Type != given.Type || c.Length != given.Length || c.Decimals != given.Decimals ||
-      c.Type != d->Type) {
+  if (c.Type != letter || c.Length != d->Length || c.Decimals != d->Decimals) {
     char text[512];
     std::snprintf(text, sizeof text,
                   "Invalid field definition for %s: %s,%c,%d,%d. Will use corrected definition: "
                   "%s,%c,%d,%d",
                   datasetName.c_str(), d->Name.c_str(), d->Type, d->Length, d->Decimals,
                   c.Name.c_str(), c.Type, c.Length, c.Decimals);
-    if (c.Type != d->Type && (d->Type == 'B' || d->Type == 'G' || d->Type == 'P') &&
-        c.Length == d->Length && c.Decimals == d->Decimals) {
-      // B, G and P are memo types under another letter: no correction to report.
-    } else {
-      Message(text);
-    }
+    Message(text);
   }
   *d = c;
 }
@@ -502,6 +497,7 @@ void TTzDataSet::Append() {
   std::fill(buffer_.begin(), buffer_.end(), 0);
   StoreRecordBuffer(-1);
   state_ = DatasetState::Insert;
+  afterLast_ = true;  // the new record stands after the last one until it is posted
 }
 
 void TTzDataSet::Post() {
@@ -551,6 +547,62 @@ void TTzDataSet::Recall() {
   ResyncFromEngine();
 }
 
+namespace {
+
+// Saves the engine's position and record image of an area and puts them back.
+class EngineSpot {
+ public:
+  explicit EngineSpot(WorkArea& a)
+      : a_(a), image_(a.RecordImage, a.RecordImage + a.RecordImageSize), rec_(a.CurRecNo),
+        eof_(a.AtEof), bof_(a.AtBof) {}
+  ~EngineSpot() {
+    const uint16_t error = TzLastError;
+    if (rec_ >= 1 && rec_ <= a_.NumRecords) GO(rec_);
+    std::copy(image_.begin(), image_.end(), a_.RecordImage);
+    a_.CurRecNo = rec_;
+    a_.AtEof = eof_;
+    a_.AtBof = bof_;
+    TzLastError = error;
+  }
+  EngineSpot(const EngineSpot&) = delete;
+  EngineSpot& operator=(const EngineSpot&) = delete;
+
+ private:
+  WorkArea& a_;
+  std::vector<uint8_t> image_;
+  int32_t rec_;
+  uint8_t eof_, bof_;
+};
+
+}  // namespace
+
+std::vector<int32_t> TTzDataSet::RecordsInOrder() {
+  std::vector<int32_t> rows;
+  if (!Active() || !SelectArea("RecordsInOrder")) return rows;
+  WorkArea& a = *WorkAreas[area_];
+  if (a.NumRecords <= 0) return rows;
+  EngineSpot spot(a);
+  GoTop();
+  while (TzLastError == 0 && !dEOF()) {
+    rows.push_back(a.CurRecNo);
+    SKIP(1);
+  }
+  TzLastError = 0;
+  return rows;
+}
+
+std::string TTzDataSet::RecordFieldText(int32_t record, int field) {
+  if (!Active() || field < 1 || field > FieldCount() || !SelectArea("RecordFieldText")) return {};
+  WorkArea& a = *WorkAreas[area_];
+  if (record == a.CurRecNo) return FieldText(static_cast<uint8_t>(field));
+  if (record < 1 || record > a.NumRecords) return {};
+  EngineSpot spot(a);
+  GO(record);
+  std::string text = TzLastError == 0 ? FieldText(static_cast<uint8_t>(field)) : std::string();
+  TzLastError = 0;
+  return text;
+}
+
 bool TTzDataSet::IsRecordDeleted() const { return !buffer_.empty() && buffer_[0] != 0; }
 
 const DatasetField& TTzDataSet::FieldDef(int i) const {
@@ -569,7 +621,7 @@ std::string TTzDataSet::GetText(int i) const {
   const DatasetField& f = FieldDef(i);
   const uint8_t* p = buffer_.data() + f.Offset;
   switch (f.Type) {
-    case 'C': return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+    case 'C': return TzTrimRight(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
     case 'D': {
       double v;
       std::memcpy(&v, p, 8);

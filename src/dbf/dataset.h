@@ -141,6 +141,12 @@ class TTzDataSet {
   void SetIntByName(const std::string& name, int32_t value);
   void SetBoolByName(const std::string& name, bool value);
 
+  // The records in the current order (hidden deleted ones left out) and the engine's text of a
+  // field of any record (the formats of DbFieldText); neither moves the current record nor
+  // touches a pending edit.
+  std::vector<int32_t> RecordsInOrder();
+  std::string RecordFieldText(int32_t record, int field);
+
   const std::vector<uint8_t>& ActiveBuffer() const { return buffer_; }
   uint32_t RecordDataSize() const { return dataSize_; }
 

@@ -87,7 +87,12 @@ void Tdbf4::Open(const std::string& nameIn) {
     path = CopyTableInto(path, ProgramState.TempDir);
   } else {
     fs::remove(test, ec);
-    if (foundation::HasFileAttr(path, foundation::kAttrReadOnly))
+    // The read-only attribute: no write permission for anybody (a privileged user could still
+    // write the file, but the table is marked as not to be changed).
+    const fs::perms p = fs::status(foundation::NativePath(path), ec).permissions();
+    const bool noWrite = (p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
+                         fs::perms::none;
+    if (foundation::HasFileAttr(path, foundation::kAttrReadOnly) || noWrite)
       path = CopyTableInto(path, ProgramState.TempDir);
   }
   OpenTable(path);
@@ -173,6 +178,15 @@ void Tdbf4::AppendRecord() {
 
 bool Tdbf4::PackTable() { return tzdbf.Active() && tzdbf.Pack(); }
 
+void Tdbf4::SearchText(const std::string& text, uint8_t* fieldNo, bool fromTop) {
+  if (!tzdbf.Active()) {
+    *fieldNo = 0;
+    return;
+  }
+  *fieldNo = tzdbf.Search(text, fieldNo, fromTop);
+  rowsValid_ = false;
+}
+
 std::string Tdbf4::FieldName(int i) {
   if (i < 1 || i > TableFieldCount()) return {};
   return tzdbf.FieldDef(i).Name;
@@ -240,6 +254,9 @@ void Tdbf4::SetIntByName(const std::string& name, int32_t value) {
 
 void Tdbf4::BuildIndex(const std::string& keyExpression, const std::string& indexFile) {
   if (!tzdbf.Active()) return;
+  // The file may be the controlling index already (the same sort built again): it is closed
+  // first, so that it can be replaced; UseIndexFile opens it again.
+  if (tzdbf.SelectArea("BuildIndex")) CloseAllIndexes();
   tzdbf.IndexOn(keyExpression, indexFile);
   rowsValid_ = false;
 }

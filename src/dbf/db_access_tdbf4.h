@@ -61,6 +61,9 @@ class Tdbf4 : public foundation::DbAccess, public foundation::BrowseTable {
   uint8_t TableFieldCount();
   void AppendRecord();
   bool PackTable();
+  // The engine's text search from the first record or after the current one; fieldNo 0 searches
+  // every field and receives the field of the hit (0: nothing found, the position stays).
+  void SearchText(const std::string& text, uint8_t* fieldNo, bool fromTop);
   void ShowBrowser(const std::string& command, int mode);
   void AcceptRecord(int32_t row, int32_t column);
   uint16_t LastDbError() { return 0; }

@@ -18,15 +18,59 @@ namespace {
 // Token numbers: functions and fields double as operation codes.
 enum Token : int {
   kEnd = -1,
-  kAbs = 257, kAsc = 259, kAt = 261, kCdow = 264, kChr = 266, kCmonth = 267, kCtod = 269,
-  kDate = 270, kDay = 271, kDeleted = 272, kDow = 274, kDtoc = 275, kDtos = 277, kIif = 283,
-  kInt = 284, kLeft = 288, kLen = 289, kLower = 292, kLtrim = 293, kMax = 294, kMin = 295,
-  kMod = 296, kMonth = 297, kRecno = 300, kReplicate = 301, kRight = 302, kRound = 303,
-  kRtrim = 305, kSoundex = 308, kSpace = 310, kStr = 311, kStuff = 312, kSubstr = 313,
-  kTrim = 316, kUpper = 318, kVal = 319, kYear = 320,
-  kFieldC = 321, kFieldM = 325, kAliasC = 326, kAliasM = 330,
-  kString = 331, kNumber = 332, kUnknown = 336, kFalse = 337, kTrue = 338, kNot = 339,
-  kOr = 340, kAnd = 341, kNotEqual = 342, kLessEq = 343, kGreaterEq = 344, kExactEq = 345,
+  kAbs = 257,
+  kAsc = 259,
+  kAt = 261,
+  kCdow = 264,
+  kChr = 266,
+  kCmonth = 267,
+  kCtod = 269,
+  kDate = 270,
+  kDay = 271,
+  kDeleted = 272,
+  kDow = 274,
+  kDtoc = 275,
+  kDtos = 277,
+  kIif = 283,
+  kInt = 284,
+  kLeft = 288,
+  kLen = 289,
+  kLower = 292,
+  kLtrim = 293,
+  kMax = 294,
+  kMin = 295,
+  kMod = 296,
+  kMonth = 297,
+  kRecno = 300,
+  kReplicate = 301,
+  kRight = 302,
+  kRound = 303,
+  kRtrim = 305,
+  kSoundex = 308,
+  kSpace = 310,
+  kStr = 311,
+  kStuff = 312,
+  kSubstr = 313,
+  kTrim = 316,
+  kUpper = 318,
+  kVal = 319,
+  kYear = 320,
+  kFieldC = 321,
+  kFieldM = 325,
+  kAliasC = 326,
+  kAliasM = 330,
+  kString = 331,
+  kNumber = 332,
+  kUnknown = 336,
+  kFalse = 337,
+  kTrue = 338,
+  kNot = 339,
+  kOr = 340,
+  kAnd = 341,
+  kNotEqual = 342,
+  kLessEq = 343,
+  kGreaterEq = 344,
+  kExactEq = 345,
   kContains = 346,
 };
 
@@ -37,23 +81,72 @@ struct Keyword {
 };
 
 constexpr Keyword kKeywords[] = {
-    {"ABS", kAbs, 0}, {"ASC", kAsc, 0}, {"AT", kAt, 0}, {"CDOW", kCdow, 15}, {"CHR", kChr, 2},
-    {"CMON", kCmonth, 15}, {"CMONT", kCmonth, 15}, {"CMONTH", kCmonth, 15}, {"CTOD", kCtod, 0},
-    {"DATE", kDate, 0}, {"DAY", kDay, 0}, {"DELE", kDeleted, 0}, {"DELET", kDeleted, 0},
-    {"DELETE", kDeleted, 0}, {"DELETED", kDeleted, 0}, {"DOW", kDow, 0}, {"DTOC", kDtoc, 11},
-    {"DTOS", kDtos, 9}, {"IIF", kIif, 256}, {"INT", kInt, 0}, {"LEFT", kLeft, 0},
-    {"LEN", kLen, 0}, {"LOWE", kLower, 0}, {"LOWER", kLower, 0}, {"LTRI", kLtrim, 0},
-    {"LTRIM", kLtrim, 0}, {"MAX", kMax, 0}, {"MIN", kMin, 0}, {"MOD", kMod, 0},
-    {"MONT", kMonth, 0}, {"MONTH", kMonth, 0}, {"RECN", kRecno, 0}, {"RECNO", kRecno, 0},
-    {"REPL", kReplicate, 256}, {"REPLI", kReplicate, 256}, {"REPLIC", kReplicate, 256},
-    {"REPLICA", kReplicate, 256}, {"REPLICAT", kReplicate, 256}, {"REPLICATE", kReplicate, 256},
-    {"RIGH", kRight, 0}, {"RIGHT", kRight, 0}, {"ROUN", kRound, 0}, {"ROUND", kRound, 0},
-    {"RTRI", kRtrim, 0}, {"RTRIM", kRtrim, 0}, {"SOUN", kSoundex, 15}, {"SOUND", kSoundex, 15},
-    {"SOUNDE", kSoundex, 15}, {"SOUNDEX", kSoundex, 15}, {"SPAC", kSpace, 256},
-    {"SPACE", kSpace, 256}, {"STR", kStr, 256}, {"STUF", kStuff, 0}, {"STUFF", kStuff, 0},
-    {"SUBS", kSubstr, 0}, {"SUBST", kSubstr, 0}, {"SUBSTR", kSubstr, 0}, {"TRIM", kTrim, 0},
-    {"UPPE", kUpper, 0}, {"UPPER", kUpper, 0}, {"VAL", kVal, 0}, {"YEAR", kYear, 0},
-    {".F.", kFalse, 0}, {".T.", kTrue, 0}, {".NOT.", kNot, 0}, {".OR.", kOr, 0},
+    {"ABS", kAbs, 0},
+    {"ASC", kAsc, 0},
+    {"AT", kAt, 0},
+    {"CDOW", kCdow, 15},
+    {"CHR", kChr, 2},
+    {"CMON", kCmonth, 15},
+    {"CMONT", kCmonth, 15},
+    {"CMONTH", kCmonth, 15},
+    {"CTOD", kCtod, 0},
+    {"DATE", kDate, 0},
+    {"DAY", kDay, 0},
+    {"DELE", kDeleted, 0},
+    {"DELET", kDeleted, 0},
+    {"DELETE", kDeleted, 0},
+    {"DELETED", kDeleted, 0},
+    {"DOW", kDow, 0},
+    {"DTOC", kDtoc, 11},
+    {"DTOS", kDtos, 9},
+    {"IIF", kIif, 256},
+    {"INT", kInt, 0},
+    {"LEFT", kLeft, 0},
+    {"LEN", kLen, 0},
+    {"LOWE", kLower, 0},
+    {"LOWER", kLower, 0},
+    {"LTRI", kLtrim, 0},
+    {"LTRIM", kLtrim, 0},
+    {"MAX", kMax, 0},
+    {"MIN", kMin, 0},
+    {"MOD", kMod, 0},
+    {"MONT", kMonth, 0},
+    {"MONTH", kMonth, 0},
+    {"RECN", kRecno, 0},
+    {"RECNO", kRecno, 0},
+    {"REPL", kReplicate, 256},
+    {"REPLI", kReplicate, 256},
+    {"REPLIC", kReplicate, 256},
+    {"REPLICA", kReplicate, 256},
+    {"REPLICAT", kReplicate, 256},
+    {"REPLICATE", kReplicate, 256},
+    {"RIGH", kRight, 0},
+    {"RIGHT", kRight, 0},
+    {"ROUN", kRound, 0},
+    {"ROUND", kRound, 0},
+    {"RTRI", kRtrim, 0},
+    {"RTRIM", kRtrim, 0},
+    {"SOUN", kSoundex, 15},
+    {"SOUND", kSoundex, 15},
+    {"SOUNDE", kSoundex, 15},
+    {"SOUNDEX", kSoundex, 15},
+    {"SPAC", kSpace, 256},
+    {"SPACE", kSpace, 256},
+    {"STR", kStr, 256},
+    {"STUF", kStuff, 0},
+    {"STUFF", kStuff, 0},
+    {"SUBS", kSubstr, 0},
+    {"SUBST", kSubstr, 0},
+    {"SUBSTR", kSubstr, 0},
+    {"TRIM", kTrim, 0},
+    {"UPPE", kUpper, 0},
+    {"UPPER", kUpper, 0},
+    {"VAL", kVal, 0},
+    {"YEAR", kYear, 0},
+    {".F.", kFalse, 0},
+    {".T.", kTrue, 0},
+    {".NOT.", kNot, 0},
+    {".OR.", kOr, 0},
     {".AND.", kAnd, 0},
 };
 
@@ -66,25 +159,43 @@ struct FunctionSpec {
 };
 
 constexpr FunctionSpec kFunctions[] = {
-    {kAbs, "ABS", {"N", nullptr}, {'N', 0}},       {kInt, "INT", {"N", nullptr}, {'N', 0}},
-    {kVal, "VAL", {"C", nullptr}, {'N', 0}},       {kLen, "LEN", {"C", nullptr}, {'N', 0}},
-    {kAsc, "ASC", {"C", nullptr}, {'N', 0}},       {kYear, "YEAR", {"D", nullptr}, {'N', 0}},
-    {kMonth, "MONTH", {"D", nullptr}, {'N', 0}},   {kDow, "DOW", {"D", nullptr}, {'N', 0}},
-    {kDay, "DAY", {"D", nullptr}, {'N', 0}},       {kAt, "AT", {"CC", nullptr}, {'N', 0}},
-    {kRound, "ROUND", {"NN", nullptr}, {'N', 0}},  {kMod, "MOD", {"NN", nullptr}, {'N', 0}},
-    {kMin, "MIN", {"NN", "DD"}, {'N', 'D'}},       {kMax, "MAX", {"NN", "DD"}, {'N', 'D'}},
-    {kRecno, "RECNO", {"", nullptr}, {'N', 0}},    {kCtod, "CTOD", {"C", nullptr}, {'D', 0}},
-    {kDate, "DATE", {"", nullptr}, {'D', 0}},      {kDeleted, "DELETED", {"", nullptr}, {'L', 0}},
-    {kStuff, "STUFF", {"CNNC", nullptr}, {'C', 0}}, {kIif, "IIF", {"LCC", nullptr}, {'C', 0}},
-    {kStr, "STR", {"N", nullptr}, {'C', 0}},       {kSubstr, "SUBSTR", {"CNN", nullptr}, {'C', 0}},
-    {kLeft, "LEFT", {"CN", nullptr}, {'C', 0}},    {kRight, "RIGHT", {"CN", nullptr}, {'C', 0}},
+    {kAbs, "ABS", {"N", nullptr}, {'N', 0}},
+    {kInt, "INT", {"N", nullptr}, {'N', 0}},
+    {kVal, "VAL", {"C", nullptr}, {'N', 0}},
+    {kLen, "LEN", {"C", nullptr}, {'N', 0}},
+    {kAsc, "ASC", {"C", nullptr}, {'N', 0}},
+    {kYear, "YEAR", {"D", nullptr}, {'N', 0}},
+    {kMonth, "MONTH", {"D", nullptr}, {'N', 0}},
+    {kDow, "DOW", {"D", nullptr}, {'N', 0}},
+    {kDay, "DAY", {"D", nullptr}, {'N', 0}},
+    {kAt, "AT", {"CC", nullptr}, {'N', 0}},
+    {kRound, "ROUND", {"NN", nullptr}, {'N', 0}},
+    {kMod, "MOD", {"NN", nullptr}, {'N', 0}},
+    {kMin, "MIN", {"NN", "DD"}, {'N', 'D'}},
+    {kMax, "MAX", {"NN", "DD"}, {'N', 'D'}},
+    {kRecno, "RECNO", {"", nullptr}, {'N', 0}},
+    {kCtod, "CTOD", {"C", nullptr}, {'D', 0}},
+    {kDate, "DATE", {"", nullptr}, {'D', 0}},
+    {kDeleted, "DELETED", {"", nullptr}, {'L', 0}},
+    {kStuff, "STUFF", {"CNNC", nullptr}, {'C', 0}},
+    {kIif, "IIF", {"LCC", nullptr}, {'C', 0}},
+    {kStr, "STR", {"N", nullptr}, {'C', 0}},
+    {kSubstr, "SUBSTR", {"CNN", nullptr}, {'C', 0}},
+    {kLeft, "LEFT", {"CN", nullptr}, {'C', 0}},
+    {kRight, "RIGHT", {"CN", nullptr}, {'C', 0}},
     {kReplicate, "REPLICATE", {"CN", nullptr}, {'C', 0}},
-    {kDtos, "DTOS", {"D", nullptr}, {'C', 0}},     {kDtoc, "DTOC", {"D", nullptr}, {'C', 0}},
-    {kCmonth, "CMONTH", {"D", nullptr}, {'C', 0}}, {kCdow, "CDOW", {"D", nullptr}, {'C', 0}},
-    {kUpper, "UPPER", {"C", nullptr}, {'C', 0}},   {kLower, "LOWER", {"C", nullptr}, {'C', 0}},
-    {kTrim, "TRIM", {"C", nullptr}, {'C', 0}},     {kRtrim, "RTRIM", {"C", nullptr}, {'C', 0}},
-    {kLtrim, "LTRIM", {"C", nullptr}, {'C', 0}},   {kSoundex, "SOUNDEX", {"C", nullptr}, {'C', 0}},
-    {kSpace, "SPACE", {"N", nullptr}, {'C', 0}},   {kChr, "CHR", {"N", nullptr}, {'C', 0}},
+    {kDtos, "DTOS", {"D", nullptr}, {'C', 0}},
+    {kDtoc, "DTOC", {"D", nullptr}, {'C', 0}},
+    {kCmonth, "CMONTH", {"D", nullptr}, {'C', 0}},
+    {kCdow, "CDOW", {"D", nullptr}, {'C', 0}},
+    {kUpper, "UPPER", {"C", nullptr}, {'C', 0}},
+    {kLower, "LOWER", {"C", nullptr}, {'C', 0}},
+    {kTrim, "TRIM", {"C", nullptr}, {'C', 0}},
+    {kRtrim, "RTRIM", {"C", nullptr}, {'C', 0}},
+    {kLtrim, "LTRIM", {"C", nullptr}, {'C', 0}},
+    {kSoundex, "SOUNDEX", {"C", nullptr}, {'C', 0}},
+    {kSpace, "SPACE", {"N", nullptr}, {'C', 0}},
+    {kChr, "CHR", {"N", nullptr}, {'C', 0}},
 };
 
 const FunctionSpec* FindFunction(int token) {
@@ -111,7 +222,10 @@ constexpr BinaryOp kBinaryOps[] = {
     {kOr, 1, ".OR.", {{'L', 'L', 380, 'L'}}},
     {kAnd, 2, ".AND.", {{'L', 'L', 381, 'L'}}},
     {'=', 3, "=", {{'N', 'N', 358, 'L'}, {'C', 'C', 360, 'L'}, {'D', 'D', 359, 'L'}, {'L', 'L', 361, 'L'}}},
-    {kNotEqual, 3, "<>", {{'N', 'N', 370, 'L'}, {'C', 'C', 372, 'L'}, {'D', 'D', 371, 'L'}, {'L', 'L', 373, 'L'}}},
+    {kNotEqual,
+     3,
+     "<>",
+     {{'N', 'N', 370, 'L'}, {'C', 'C', 372, 'L'}, {'D', 'D', 371, 'L'}, {'L', 'L', 373, 'L'}}},
     {kExactEq, 4, "==", {{'C', 'C', 362, 'L'}}},
     {kContains, 4, "$", {{'C', 'C', 363, 'L'}}},
     {'>', 5, ">", {{'N', 'N', 364, 'L'}, {'C', 'C', 366, 'L'}, {'D', 'D', 365, 'L'}}},
@@ -140,8 +254,8 @@ struct ParseFailure {};
 
 struct TokenValue {
   int token = kEnd;
-  std::string text;     // string literal
-  double number = 0;    // number literal
+  std::string text;   // string literal
+  double number = 0;  // number literal
   int fieldNo = 0;
   int area = 0;
   int fieldLength = 0;
@@ -302,9 +416,15 @@ class Compiler {
           lexDecimals = lexDecimals > 18 ? info.decimals : ExprDefaultDecimals;
           offset = 1;
           break;
-        case 'L': offset = 2; break;
-        case 'D': offset = 3; break;
-        default: offset = 4; break;
+        case 'L':
+          offset = 2;
+          break;
+        case 'D':
+          offset = 3;
+          break;
+        default:
+          offset = 4;
+          break;
       }
       t.token = (aliased ? kAliasC : kFieldC) + offset;
       return t;
@@ -411,8 +531,9 @@ class Compiler {
         Emit(382, 1);
         return 'L';
       }
-      if (operand != 'N') Fail(token == '-' ? "PARSER:Type mismatch in expression \"Unary -\""
-                                            : "PARSER:Type mismatch in expression \"Unary +\"");
+      if (operand != 'N')
+        Fail(token == '-' ? "PARSER:Type mismatch in expression \"Unary -\""
+                          : "PARSER:Type mismatch in expression \"Unary +\"");
       if (token == '-') Emit(383, 1);
       return 'N';
     }
@@ -516,22 +637,25 @@ class Compiler {
   bool havePeek_ = false;
 };
 
+// Lives for the process: expressions are still freed while the engine shuts down at exit.
 std::set<CompiledExpr*>& AllExprs() {
-  static std::set<CompiledExpr*> all;
-  return all;
+  static auto* all = new std::set<CompiledExpr*>;
+  return *all;
 }
 
 void ExprError(const std::string& source, std::size_t lexPos, const std::string& message) {
   long p = static_cast<long>(lexPos) - 1;
   long s = p >= 50 ? p - 50 : 0;
   std::string window = s > 0 ? "[..." : "[";
-  std::string_view rest = static_cast<std::size_t>(s) < source.size() ? std::string_view(source).substr(s) : std::string_view();
+  std::string_view rest =
+      static_cast<std::size_t>(s) < source.size() ? std::string_view(source).substr(s) : std::string_view();
   if (rest.size() > 51) {
     window += std::string(rest.substr(0, 51)) + "...]";
   } else {
     window += std::string(rest) + "]";
   }
-  CurrentExprHost().SetError(351, "Error in expression : " + message + "\r\n" + window + "\r\n" + " [AssignExpr]");
+  CurrentExprHost().SetError(351,
+                             "Error in expression : " + message + "\r\n" + window + "\r\n" + " [AssignExpr]");
 }
 
 // Deepest work stack the code needs.

@@ -25,10 +25,10 @@ struct ExprCodeItem {
   int32_t Op = 0;
   int32_t ArgCount = 0;
   int32_t Tag = 0;
-  double Number = 0;            // N and D constants
-  int32_t Logical = 0;          // L constants
-  const char* Text = nullptr;   // C constants (NUL-terminated, owned by the expression)
-  int32_t FieldLength = 0;      // field fetches: the length the field had when compiled
+  double Number = 0;           // N and D constants
+  int32_t Logical = 0;         // L constants
+  const char* Text = nullptr;  // C constants (NUL-terminated, owned by the expression)
+  int32_t FieldLength = 0;     // field fetches: the length the field had when compiled
 };
 
 // One entry of the work stack.
@@ -45,7 +45,7 @@ struct CompiledExpr {
   CompiledExpr& operator=(const CompiledExpr&) = delete;
 
   std::string SourceText;
-  char ResultType = ' ';         // C, N, L, D or M
+  char ResultType = ' ';  // C, N, L, D or M
   uint16_t ResultLen = 0;
   uint8_t ResultDec = 0;
   const void* ResultAddr = nullptr;  // C/M: the pool; N/D: a double; L: an int32_t

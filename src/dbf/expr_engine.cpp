@@ -87,9 +87,14 @@ class EngineExprHost : public ExprHost {
           value->number = n;
         }
         break;
-      case 'L': value->logical = p[0] != 0; break;
-      case 'M': std::memcpy(&value->memoRef, p, 4); break;
-      default: return false;
+      case 'L':
+        value->logical = p[0] != 0;
+        break;
+      case 'M':
+        std::memcpy(&value->memoRef, p, 4);
+        break;
+      default:
+        return false;
     }
     return true;
   }
@@ -127,8 +132,12 @@ class EngineExprHost : public ExprHost {
     TzToday(&y, &m, &d, &w);
     return DayNumberFromParts(y, m, d);
   }
-  unsigned char Upper(unsigned char c) override { return static_cast<unsigned char>(TzCharUpper(static_cast<char>(c))); }
-  unsigned char Lower(unsigned char c) override { return static_cast<unsigned char>(TzCharLower(static_cast<char>(c))); }
+  unsigned char Upper(unsigned char c) override {
+    return static_cast<unsigned char>(TzCharUpper(static_cast<char>(c)));
+  }
+  unsigned char Lower(unsigned char c) override {
+    return static_cast<unsigned char>(TzCharLower(static_cast<char>(c)));
+  }
   std::string DayName(int dow) override {
     // 1 January 2006 was a Sunday.
     return qir8::dbf::DayName(DayNumberToDate(DayNumberFromParts(2006, 1, dow), Dates()));

@@ -52,7 +52,7 @@ struct Machine {
     char* copy = nullptr;
     if (poolCur + length + 1 <= expr->PoolSize) {
       copy = expr->PoolBase.get() + poolCur;
-      std::memmove(copy, s, length);
+      if (length > 0) std::memmove(copy, s, length);
       copy[length] = '\0';
       poolCur += length + 1;
     } else {
@@ -132,8 +132,10 @@ void FetchField(Machine& m, int code, int area, int fieldNo, int compiledLength)
     case 1: {
       double x = 0;
       if (v.present) {
-        if (v.typed) x = v.number;
-        else ParseDbaseNumber(std::string_view(v.bytes, v.length), &x);
+        if (v.typed)
+          x = v.number;
+        else
+          ParseDbaseNumber(std::string_view(v.bytes, v.length), &x);
       }
       m.PushNumber(x);
       break;
@@ -141,8 +143,10 @@ void FetchField(Machine& m, int code, int area, int fieldNo, int compiledLength)
     case 2: {
       bool b = false;
       if (v.present) {
-        if (v.typed) b = v.logical;
-        else b = v.length > 0 && std::strchr("YyTt", v.bytes[0]) != nullptr && v.bytes[0] != '\0';
+        if (v.typed)
+          b = v.logical;
+        else
+          b = v.length > 0 && std::strchr("YyTt", v.bytes[0]) != nullptr && v.bytes[0] != '\0';
       }
       m.PushLogical(b);
       break;
@@ -197,9 +201,21 @@ void RunOperation(Machine& m, const ExprCodeItem& item) {
     return;
   }
   switch (op) {
-    case 347: { double r = m.PopNumber(); m.PushNumber(m.PopNumber() + r); return; }
-    case 351: { double r = m.PopNumber(); m.PushNumber(m.PopNumber() - r); return; }
-    case 355: { double r = m.PopNumber(); m.PushNumber(m.PopNumber() * r); return; }
+    case 347: {
+      double r = m.PopNumber();
+      m.PushNumber(m.PopNumber() + r);
+      return;
+    }
+    case 351: {
+      double r = m.PopNumber();
+      m.PushNumber(m.PopNumber() - r);
+      return;
+    }
+    case 355: {
+      double r = m.PopNumber();
+      m.PushNumber(m.PopNumber() * r);
+      return;
+    }
     case 356: {
       double r = m.PopNumber();
       double l = m.PopNumber();
@@ -225,9 +241,22 @@ void RunOperation(Machine& m, const ExprCodeItem& item) {
       }
       return;
     }
-    case 348: case 349: { double r = m.PopNumber(); m.PushNumber(m.PopNumber() + r, kTagD); return; }
-    case 352: { double r = m.PopNumber(); m.PushNumber(m.PopNumber() - r, kTagD); return; }
-    case 353: { double r = m.PopNumber(); m.PushNumber(m.PopNumber() - r); return; }
+    case 348:
+    case 349: {
+      double r = m.PopNumber();
+      m.PushNumber(m.PopNumber() + r, kTagD);
+      return;
+    }
+    case 352: {
+      double r = m.PopNumber();
+      m.PushNumber(m.PopNumber() - r, kTagD);
+      return;
+    }
+    case 353: {
+      double r = m.PopNumber();
+      m.PushNumber(m.PopNumber() - r);
+      return;
+    }
     case 350: {
       const char* r = m.PopString(1);
       const char* l = m.PopString(0);
@@ -255,42 +284,122 @@ void RunOperation(Machine& m, const ExprCodeItem& item) {
       m.PushString(gScratch[0], n);
       return;
     }
-    case 358: case 359: { double r = m.PopNumber(); m.PushLogical(m.PopNumber() == r); return; }
-    case 370: case 371: { double r = m.PopNumber(); m.PushLogical(m.PopNumber() != r); return; }
-    case 364: case 365: { double r = m.PopNumber(); m.PushLogical(m.PopNumber() > r); return; }
-    case 367: case 368: { double r = m.PopNumber(); m.PushLogical(m.PopNumber() < r); return; }
-    case 374: case 375: { double r = m.PopNumber(); m.PushLogical(m.PopNumber() <= r); return; }
-    case 377: case 378: { double r = m.PopNumber(); m.PushLogical(m.PopNumber() >= r); return; }
-    case 361: { bool r = m.PopLogical(); m.PushLogical(m.PopLogical() == r); return; }
-    case 373: { bool r = m.PopLogical(); m.PushLogical(m.PopLogical() != r); return; }
-    case 360: case 362: case 363: case 366: case 369: case 372: case 376: case 379: {
+    case 358:
+    case 359: {
+      double r = m.PopNumber();
+      m.PushLogical(m.PopNumber() == r);
+      return;
+    }
+    case 370:
+    case 371: {
+      double r = m.PopNumber();
+      m.PushLogical(m.PopNumber() != r);
+      return;
+    }
+    case 364:
+    case 365: {
+      double r = m.PopNumber();
+      m.PushLogical(m.PopNumber() > r);
+      return;
+    }
+    case 367:
+    case 368: {
+      double r = m.PopNumber();
+      m.PushLogical(m.PopNumber() < r);
+      return;
+    }
+    case 374:
+    case 375: {
+      double r = m.PopNumber();
+      m.PushLogical(m.PopNumber() <= r);
+      return;
+    }
+    case 377:
+    case 378: {
+      double r = m.PopNumber();
+      m.PushLogical(m.PopNumber() >= r);
+      return;
+    }
+    case 361: {
+      bool r = m.PopLogical();
+      m.PushLogical(m.PopLogical() == r);
+      return;
+    }
+    case 373: {
+      bool r = m.PopLogical();
+      m.PushLogical(m.PopLogical() != r);
+      return;
+    }
+    case 360:
+    case 362:
+    case 363:
+    case 366:
+    case 369:
+    case 372:
+    case 376:
+    case 379: {
       std::string_view r = m.PopString(1);
       std::string_view l = m.PopString(0);
       bool v = false;
       switch (op) {
-        case 360: v = !r.empty() && l.substr(0, r.size()) == r; break;
-        case 362: v = l == r; break;
-        case 363: v = !l.empty() && r.find(l) != std::string_view::npos; break;
-        case 366: v = l > r; break;
-        case 369: v = l < r; break;
-        case 372: v = l != r; break;
-        case 376: v = l <= r; break;
-        default: v = l >= r; break;
+        case 360:
+          v = !r.empty() && l.substr(0, r.size()) == r;
+          break;
+        case 362:
+          v = l == r;
+          break;
+        case 363:
+          v = !l.empty() && r.find(l) != std::string_view::npos;
+          break;
+        case 366:
+          v = l > r;
+          break;
+        case 369:
+          v = l < r;
+          break;
+        case 372:
+          v = l != r;
+          break;
+        case 376:
+          v = l <= r;
+          break;
+        default:
+          v = l >= r;
+          break;
       }
       m.PushLogical(v);
       return;
     }
-    case 380: { bool r = m.PopLogical(); bool l = m.PopLogical(); m.PushLogical(l || r); return; }
-    case 381: { bool r = m.PopLogical(); bool l = m.PopLogical(); m.PushLogical(l && r); return; }
-    case 382: m.PushLogical(!m.PopLogical()); return;
-    case 383: m.PushNumber(-m.PopNumber()); return;
-    default: break;
+    case 380: {
+      bool r = m.PopLogical();
+      bool l = m.PopLogical();
+      m.PushLogical(l || r);
+      return;
+    }
+    case 381: {
+      bool r = m.PopLogical();
+      bool l = m.PopLogical();
+      m.PushLogical(l && r);
+      return;
+    }
+    case 382:
+      m.PushLogical(!m.PopLogical());
+      return;
+    case 383:
+      m.PushNumber(-m.PopNumber());
+      return;
+    default:
+      break;
   }
 
   DateStyle dates = host.Dates();
   switch (op) {
-    case 257: m.PushNumber(std::fabs(m.PopNumber())); return;
-    case 284: m.PushNumber(std::trunc(m.PopNumber())); return;
+    case 257:
+      m.PushNumber(std::fabs(m.PopNumber()));
+      return;
+    case 284:
+      m.PushNumber(std::trunc(m.PopNumber()));
+      return;
     case 303: {  // ROUND: the fraction is cut, not rounded
       long places = IntArg(m.PopNumber());
       double n = m.PopNumber();
@@ -322,15 +431,22 @@ void RunOperation(Machine& m, const ExprCodeItem& item) {
       }
       return;
     }
-    case 294: case 295: {
+    case 294:
+    case 295: {
       double b = m.PopNumber();
       double a = m.PopNumber();
-      if (op == 295) m.PushNumber(a < b ? a : b);
-      else m.PushNumber(a > b ? a : b);
+      if (op == 295)
+        m.PushNumber(a < b ? a : b);
+      else
+        m.PushNumber(a > b ? a : b);
       return;
     }
-    case 289: m.PushNumber(static_cast<double>(std::strlen(m.PopString(0)))); return;
-    case 259: m.PushNumber(static_cast<unsigned char>(m.PopString(0)[0])); return;
+    case 289:
+      m.PushNumber(static_cast<double>(std::strlen(m.PopString(0))));
+      return;
+    case 259:
+      m.PushNumber(static_cast<unsigned char>(m.PopString(0)[0]));
+      return;
     case 261: {
       std::string_view t = m.PopString(1);
       std::string_view s = m.PopString(0);
@@ -346,40 +462,66 @@ void RunOperation(Machine& m, const ExprCodeItem& item) {
       m.PushNumber(v);
       return;
     }
-    case 300: m.PushNumber(host.RecNo(host.CurrentAreaNo())); return;
-    case 320: case 297: case 271: case 274: {
+    case 300:
+      m.PushNumber(host.RecNo(host.CurrentAreaNo()));
+      return;
+    case 320:
+    case 297:
+    case 271:
+    case 274: {
       double d = m.PopNumber();
       int y = 0, mo = 0, da = 0;
       if (!DayNumberParts(d, &y, &mo, &da)) {
         m.PushNumber(0);
         return;
       }
-      if (op == 320) m.PushNumber(dates.century ? y : y % 100);
-      else if (op == 297) m.PushNumber(mo);
-      else if (op == 271) m.PushNumber(da);
-      else m.PushNumber(static_cast<double>((static_cast<long long>(std::trunc(d)) + 1) % 7 + 1));
+      if (op == 320)
+        m.PushNumber(dates.century ? y : y % 100);
+      else if (op == 297)
+        m.PushNumber(mo);
+      else if (op == 271)
+        m.PushNumber(da);
+      else
+        m.PushNumber(static_cast<double>((static_cast<long long>(std::trunc(d)) + 1) % 7 + 1));
       return;
     }
-    case 264: case 267: {
+    case 264:
+    case 267: {
       double d = m.PopNumber();
       int y = 0, mo = 0, da = 0;
       std::string name;
-      if (!DayNumberParts(d, &y, &mo, &da)) name = std::string(op == 264 ? 10 : 9, ' ');
-      else if (op == 264) name = host.DayName(static_cast<int>((static_cast<long long>(std::trunc(d)) + 1) % 7 + 1));
-      else name = host.MonthName(mo);
+      if (!DayNumberParts(d, &y, &mo, &da))
+        name = std::string(op == 264 ? 10 : 9, ' ');
+      else if (op == 264)
+        name = host.DayName(static_cast<int>((static_cast<long long>(std::trunc(d)) + 1) % 7 + 1));
+      else
+        name = host.MonthName(mo);
       m.PushString(name.data(), name.size());
       return;
     }
-    case 275: { std::string s = DayNumberToDate(m.PopNumber(), dates); m.PushString(s.data(), s.size()); return; }
-    case 277: { std::string s = DayNumberToStamp(m.PopNumber()); m.PushString(s.data(), s.size()); return; }
+    case 275: {
+      std::string s = DayNumberToDate(m.PopNumber(), dates);
+      m.PushString(s.data(), s.size());
+      return;
+    }
+    case 277: {
+      std::string s = DayNumberToStamp(m.PopNumber());
+      m.PushString(s.data(), s.size());
+      return;
+    }
     case 269: {
       std::string_view s = m.PopString(0);
       m.PushNumber(DateToDayNumber(s.substr(0, 10), dates), kTagD);
       return;
     }
-    case 270: m.PushNumber(host.Today(), kTagD); return;
-    case 272: m.PushLogical(host.RecordDeleted(host.CurrentAreaNo())); return;
-    case 318: case 292: {
+    case 270:
+      m.PushNumber(host.Today(), kTagD);
+      return;
+    case 272:
+      m.PushLogical(host.RecordDeleted(host.CurrentAreaNo()));
+      return;
+    case 318:
+    case 292: {
       for (char* p = m.TopString(); *p; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
         *p = static_cast<char>(op == 318 ? host.Upper(c) : host.Lower(c));
@@ -393,14 +535,16 @@ void RunOperation(Machine& m, const ExprCodeItem& item) {
       std::memmove(s, s + k, n - k + 1);
       return;
     }
-    case 305: case 316: {
+    case 305:
+    case 316: {
       char* s = m.TopString();
       std::size_t n = std::strlen(s);
       while (n > 0 && s[n - 1] == ' ') --n;
       s[n] = '\0';
       return;
     }
-    case 288: case 302: {
+    case 288:
+    case 302: {
       long n = IntArg(m.PopNumber());
       char* s = m.TopString();
       long len = static_cast<long>(std::strlen(s));
@@ -415,9 +559,10 @@ void RunOperation(Machine& m, const ExprCodeItem& item) {
       long count = std::max(IntArg(m.PopNumber()), 0L);
       long start = std::max(IntArg(m.PopNumber()), 1L);
       std::string_view s = m.PopString(0);
-      std::string_view r = static_cast<std::size_t>(start) > s.size()
-                               ? std::string_view()
-                               : s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
+      std::string_view r =
+          static_cast<std::size_t>(start) > s.size()
+              ? std::string_view()
+              : s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
       m.PushString(r.data(), r.size());
       return;
     }
@@ -429,7 +574,9 @@ void RunOperation(Machine& m, const ExprCodeItem& item) {
       long len = static_cast<long>(std::strlen(s));
       char out[2 * kMaxString + 2];
       std::size_t at = pos < 1 ? 0 : static_cast<std::size_t>(std::min(pos - 1, len));
-      std::size_t removed = (pos >= 1 && pos <= len && count > 0) ? static_cast<std::size_t>(std::min(count, len - pos + 1)) : 0;
+      std::size_t removed = (pos >= 1 && pos <= len && count > 0)
+                                ? static_cast<std::size_t>(std::min(count, len - pos + 1))
+                                : 0;
       std::size_t nt = std::strlen(t);
       std::memcpy(out, s, at);
       std::memcpy(out + at, t, nt);
@@ -489,8 +636,10 @@ void RunOperation(Machine& m, const ExprCodeItem& item) {
       std::string_view f = m.PopString(1);
       std::string_view t = m.PopString(0);
       bool c = m.PopLogical();
-      if (c) m.PushString(t.data(), t.size());
-      else m.PushString(f.data(), f.size());
+      if (c)
+        m.PushString(t.data(), t.size());
+      else
+        m.PushString(f.data(), f.size());
       return;
     }
     case 308: {
@@ -515,8 +664,13 @@ const void* EvaluateExpr(CompiledExpr* expr) {
     if (item.Op == -1) break;
     if (item.Op == 0) {
       switch (item.Tag) {
-        case kTagC: m.PushCStr(item.Text); break;
-        case kTagN: case kTagD: m.PushNumber(item.Number, item.Tag); break;
+        case kTagC:
+          m.PushCStr(item.Text);
+          break;
+        case kTagN:
+        case kTagD:
+          m.PushNumber(item.Number, item.Tag);
+          break;
         default: {
           // Logical constants, and the field and area numbers of field fetches.
           ExprWorkItem& w = m.Next();

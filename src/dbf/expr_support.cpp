@@ -77,10 +77,17 @@ std::string YearBlanks(const DateStyle& style) { return style.century ? "    " :
 
 std::string BlankDateOf(int layout, const DateStyle& style) {
   switch (layout) {
-    case 1: return YearBlanks(style) + ".  .  ";
-    case 3: return "  -  -" + YearBlanks(style);
-    case 4: case 5: case 6: case 7: return "  .  ." + YearBlanks(style);
-    default: return "  /  /" + YearBlanks(style);
+    case 1:
+      return YearBlanks(style) + ".  .  ";
+    case 3:
+      return "  -  -" + YearBlanks(style);
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+      return "  .  ." + YearBlanks(style);
+    default:
+      return "  /  /" + YearBlanks(style);
   }
 }
 
@@ -103,15 +110,21 @@ std::string ExpandYear(std::string year, const DateStyle& style) {
 std::string ToInternalDate(std::string_view s, const DateStyle& style) {
   if (auto nul = s.find('\0'); nul != std::string_view::npos) s = s.substr(0, nul);
   char sep = 0;
-  if (s.find('/') != std::string_view::npos) sep = '/';
-  else if (s.find('-') != std::string_view::npos) sep = '-';
-  else if (s.find('.') != std::string_view::npos) sep = '.';
+  if (s.find('/') != std::string_view::npos)
+    sep = '/';
+  else if (s.find('-') != std::string_view::npos)
+    sep = '-';
+  else if (s.find('.') != std::string_view::npos)
+    sep = '.';
   if (!sep) return std::string(s);
   std::string parts[3];
   std::size_t start = 0;
   for (int i = 0; i < 3; ++i) {
     std::size_t end = i < 2 ? s.find(sep, start) : std::string_view::npos;
-    std::string_view part = start <= s.size() ? s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start) : std::string_view();
+    std::string_view part =
+        start <= s.size()
+            ? s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)
+            : std::string_view();
     parts[i] = std::string(TrimBlanks(part).substr(0, 4));
     start = end == std::string_view::npos ? s.size() + 1 : end + 1;
   }
@@ -120,9 +133,12 @@ std::string ToInternalDate(std::string_view s, const DateStyle& style) {
     while (p.size() < 2) p.insert(p.begin(), '0');
   }
   std::string r;
-  if (style.dateType == 0) r = parts[0] + "/" + parts[1] + "/" + ExpandYear(parts[2], style);
-  else if (style.dateType == 1) r = parts[1] + "/" + parts[2] + "/" + ExpandYear(parts[0], style);
-  else r = parts[1] + "/" + parts[0] + "/" + ExpandYear(parts[2], style);
+  if (style.dateType == 0)
+    r = parts[0] + "/" + parts[1] + "/" + ExpandYear(parts[2], style);
+  else if (style.dateType == 1)
+    r = parts[1] + "/" + parts[2] + "/" + ExpandYear(parts[0], style);
+  else
+    r = parts[1] + "/" + parts[0] + "/" + ExpandYear(parts[2], style);
   return r.substr(0, 10);
 }
 
@@ -216,11 +232,19 @@ std::string DayNumberToDate(double x, const DateStyle& style) {
   std::string mm = ZeroPadded(m, 2);
   std::string dd = ZeroPadded(d, 2);
   switch (style.dateType) {
-    case 0: return mm + "/" + dd + "/" + yy;
-    case 1: return yy + "." + mm + "." + dd;
-    case 3: return dd + "-" + mm + "-" + yy;
-    case 4: case 5: case 6: case 7: return dd + "." + mm + "." + yy;
-    default: return dd + "/" + mm + "/" + yy;
+    case 0:
+      return mm + "/" + dd + "/" + yy;
+    case 1:
+      return yy + "." + mm + "." + dd;
+    case 3:
+      return dd + "-" + mm + "-" + yy;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+      return dd + "." + mm + "." + yy;
+    default:
+      return dd + "/" + mm + "/" + yy;
   }
 }
 
@@ -230,7 +254,8 @@ double DateToDayNumber(std::string_view text, const DateStyle& style) {
   std::string t = ToInternalDate(text.substr(0, 10), forced);
   t.resize(std::max<std::size_t>(t.size(), 10), ' ');
   std::string_view v(t);
-  return DayNumberFromParts(SmallNumber(v.substr(6, 4)), SmallNumber(v.substr(0, 2)), SmallNumber(v.substr(3, 2)));
+  return DayNumberFromParts(SmallNumber(v.substr(6, 4)), SmallNumber(v.substr(0, 2)),
+                            SmallNumber(v.substr(3, 2)));
 }
 
 std::size_t ParseDbaseNumber(std::string_view text, double* value) {

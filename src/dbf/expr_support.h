@@ -13,9 +13,9 @@ namespace qir8::dbf {
 
 // Date layout of date texts (0..8) with the two-/four-digit year switch and the century window.
 struct DateStyle {
-  int dateType = 0;       // 0 MM/DD/yy, 1 yy.MM.DD, 2 and 8 DD/MM/yy, 3 DD-MM-yy, 4..7 DD.MM.yy
-  bool century = false;   // four-digit years
-  int centuryBase = 1956; // two-digit years below base mod 100 belong to the next century
+  int dateType = 0;        // 0 MM/DD/yy, 1 yy.MM.DD, 2 and 8 DD/MM/yy, 3 DD-MM-yy, 4..7 DD.MM.yy
+  bool century = false;    // four-digit years
+  int centuryBase = 1956;  // two-digit years below base mod 100 belong to the next century
 };
 
 // --- key comparisons ---
@@ -33,7 +33,7 @@ std::string Soundex(std::string_view text);
 // --- day numbers (Julian day numbers, 0 = blank date) ---
 int IsLeapYearN(int year);
 long DaysBeforeYear(int year);
-int DayOfYear(int year, int month, int day);  // 1..366, or -1 for an invalid date
+int DayOfYear(int year, int month, int day);              // 1..366, or -1 for an invalid date
 double DayNumberFromParts(int year, int month, int day);  // 0 for an invalid date
 double StampToDayNumber(std::string_view stamp);          // YYYYMMDD; blanks or invalid -> 0
 std::string DayNumberToStamp(double dayNumber);           // YYYYMMDD or 8 blanks

@@ -155,9 +155,9 @@ class Progress {
 struct RunHead {
   int run;
   std::vector<uint8_t> buffer;
-  std::size_t pos = 0;     // offset of the current entry in the buffer
-  int64_t next = 0;        // file offset of the next unread byte
-  int64_t end = 0;         // end of the run in the file
+  std::size_t pos = 0;  // offset of the current entry in the buffer
+  int64_t next = 0;     // file offset of the next unread byte
+  int64_t end = 0;      // end of the run in the file
 };
 
 // Returns the number of blocks written, or -1.
@@ -168,15 +168,35 @@ int64_t BuildCore(WorkArea& a, IndexDescriptor& d, int fd, CompiledExpr* expr, c
   const int32_t n = a.NumRecords;
   const int recordLen = a.RecordLen;
   Progress progress(n);
-  uint8_t* const savedBuf = a.RecBuf;
-  const int32_t savedRec = a.CurRecNo;
+  // The work area gets its own record buffer back however the build ends.
+  struct RecordGuard {
+    WorkArea& area;
+    uint8_t* buffer;
+    int32_t record;
+    ~RecordGuard() {
+      area.RecBuf = buffer;
+      area.CurRecNo = record;
+    }
+  } guard{a, a.RecBuf, a.CurRecNo};
   std::vector<uint8_t> input(static_cast<std::size_t>(std::max(1, kInputBytes / std::max(1, recordLen))) *
                              static_cast<std::size_t>(recordLen));
   const int32_t chunkRecords = static_cast<int32_t>(input.size() / static_cast<std::size_t>(recordLen));
-  std::vector<uint8_t> entries(static_cast<std::size_t>(std::min<int32_t>(n, kRunEntries)) * entrySize + entrySize);
+  std::vector<uint8_t> entries(static_cast<std::size_t>(std::min<int32_t>(n, kRunEntries)) * entrySize +
+                               entrySize);
   int inMemory = 0;
-  std::string runName;
-  int runFd = -1;
+  // The run file goes away however the build ends.
+  struct RunFile {
+    std::string name;
+    int fd = -1;
+    ~RunFile() {
+      if (fd >= 0) {
+        ::close(fd);
+        ::unlink(name.c_str());
+      }
+    }
+  } run;
+  std::string& runName = run.name;
+  int& runFd = run.fd;
   int runs = 0;
   std::vector<int32_t> runSizes;
   EntryLess less{&d, kl};
@@ -186,7 +206,8 @@ int64_t BuildCore(WorkArea& a, IndexDescriptor& d, int fd, CompiledExpr* expr, c
 
   auto sortEntries = [&]() {
     order.clear();
-    for (int i = 0; i < inMemory; ++i) order.push_back(entries.data() + static_cast<std::size_t>(i) * entrySize);
+    for (int i = 0; i < inMemory; ++i)
+      order.push_back(entries.data() + static_cast<std::size_t>(i) * entrySize);
     std::sort(order.begin(), order.end(), less);
   };
   auto spillRun = [&]() -> bool {
@@ -257,8 +278,8 @@ int64_t BuildCore(WorkArea& a, IndexDescriptor& d, int fd, CompiledExpr* expr, c
       ++inMemory;
     }
   }
-  a.RecBuf = savedBuf;
-  a.CurRecNo = savedRec;
+  a.RecBuf = guard.buffer;
+  a.CurRecNo = guard.record;
 
   BuildState b;
   b.d = &d;
@@ -315,8 +336,10 @@ int64_t BuildCore(WorkArea& a, IndexDescriptor& d, int fd, CompiledExpr* expr, c
       h.run = r;
       h.next = static_cast<int64_t>(r) * kRunEntries * entrySize;
       h.end = h.next + static_cast<int64_t>(runSizes[static_cast<std::size_t>(r)]) * entrySize;
-      if (!refill(h)) failed = true;
-      else if (!h.buffer.empty()) queue.push(&h);
+      if (!refill(h))
+        failed = true;
+      else if (!h.buffer.empty())
+        queue.push(&h);
     }
     while (!failed && !queue.empty() && !b.failed) {
       RunHead* h = queue.top();
@@ -325,17 +348,15 @@ int64_t BuildCore(WorkArea& a, IndexDescriptor& d, int fd, CompiledExpr* expr, c
       h->pos += static_cast<std::size_t>(entrySize);
       if (h->pos >= h->buffer.size()) {
         if (h->next < h->end) {
-          if (!refill(*h)) failed = true;
-          else queue.push(h);
+          if (!refill(*h))
+            failed = true;
+          else
+            queue.push(h);
         }
       } else {
         queue.push(h);
       }
     }
-  }
-  if (runFd >= 0) {
-    ::close(runFd);
-    ::unlink(runName.c_str());
   }
   LastBuildRuns = runs;
   if (failed || b.failed) return -1;
@@ -378,8 +399,8 @@ void SetIndexProgress(std::function<void()> callback, int steps) {
   gProgressSteps = gProgress ? steps : 0;
 }
 
-void MakeIndex(const std::string& fileName, const std::string* expression, bool soundex, const TTzKeyMaker& keyMaker,
-               bool descending, bool unique, uint8_t orderNo) {
+void MakeIndex(const std::string& fileName, const std::string* expression, bool soundex,
+               const TTzKeyMaker& keyMaker, bool descending, bool unique, uint8_t orderNo) {
   TzLastError = 0;
   std::string name = AllTrim(fileName);
   if (name.empty()) {
@@ -401,111 +422,123 @@ void MakeIndex(const std::string& fileName, const std::string* expression, bool 
   const int32_t savedRec = a ? a->CurRecNo : 0;
   uint8_t* const savedBuf = a ? a->RecBuf : nullptr;
   std::string full = name;
-  do {
-    if (a == nullptr) {
-      fail(215, "database not open attempting to index to" + name + ".");
-      break;
-    }
-    full = ResolveIndexName(name);
-    if (!keyMaker) {
-      exprCopy = TzTrimRight(expression ? *expression : std::string());
-      if (exprCopy.empty()) {
-        fail(254, "Neither Expression nor KeyMaker defined");
+  try {
+    do {
+      if (a == nullptr) {
+        fail(215, "database not open attempting to index to" + name + ".");
         break;
       }
-      if (!ParserPresent) {
-        SetTzError(221, "TZParser unit not linked in. [MakeIndex]");
-        return;
-      }
-      if (exprCopy.size() > 100) {
-        fail(300, "Expression length exceeds 100 bytes");
-        break;
-      }
-      expr = AssignExpr(exprCopy);
-      if (expr == nullptr) return;  // the compiler's error stands
-    }
-    struct stat st {};
-    bool exists = stat(full.c_str(), &st) == 0;
-    for (int area = 1; exists && area <= kIndexAreas && code == 0; ++area) {
-      for (int s = 1; s <= kMaxIndexSlots; ++s) {
-        IndexDescriptor* other = OrderInSlot(area, s);
-        struct stat os {};
-        if (other && fstat(other->Fd, &os) == 0 && os.st_dev == st.st_dev && os.st_ino == st.st_ino) {
-          fail(214, full);
+      full = ResolveIndexName(name);
+      if (!keyMaker) {
+        exprCopy = TzTrimRight(expression ? *expression : std::string());
+        if (exprCopy.empty()) {
+          fail(254, "Neither Expression nor KeyMaker defined");
           break;
         }
-      }
-    }
-    if (code) break;
-    if (!a->Exclusive && exists) {
-      const bool report = SetReportOnError(false);
-      uint16_t err = EraseFile(full);
-      SetReportOnError(report);
-      TakeErrorDetail();
-      TzLastError = 0;
-      if (err == 5 || err == 32) {
-        if (ReopenTable(true) != 0) {
-          fail(225, FileNameOnly(*a));
+        if (!ParserPresent) {
+          SetTzError(221, "TZParser unit not linked in. [MakeIndex]");
+          return;
+        }
+        if (exprCopy.size() > 100) {
+          fail(300, "Expression length exceeds 100 bytes");
           break;
         }
-        reopened = true;
+        expr = AssignExpr(exprCopy);
+        if (expr == nullptr) return;  // the compiler's error stands
       }
-    }
-    uint16_t err = 0;
-    fd = platform::OpenWithFileMode(full, platform::kModeReadWriteDenyAll, true, &err);
-    if (fd < 0) {
-      fail(err, "File not open" + full);
-      break;
-    }
-    d->Fd = fd;
-    d->FileName = full;
-    d->Anchor.Root = 1;
-    d->Anchor.NextFree = 2;
-    d->Anchor.Unique = unique ? 1 : 0;
-    if (expr != nullptr) {
-      char type = expr->ResultType;
-      if (type != 'C' && type != 'D' && type != 'N' && type != 'F') {
-        fail(254, "Wrong parser return type");
+      struct stat st {};
+      bool exists = stat(full.c_str(), &st) == 0;
+      for (int area = 1; exists && area <= kIndexAreas && code == 0; ++area) {
+        for (int s = 1; s <= kMaxIndexSlots; ++s) {
+          IndexDescriptor* other = OrderInSlot(area, s);
+          struct stat os {};
+          if (other && fstat(other->Fd, &os) == 0 && os.st_dev == st.st_dev && os.st_ino == st.st_ino) {
+            fail(214, full);
+            break;
+          }
+        }
+      }
+      if (code) break;
+      if (!a->Exclusive && exists) {
+        const bool report = SetReportOnError(false);
+        uint16_t err = EraseFile(full);
+        SetReportOnError(report);
+        TakeErrorDetail();
+        TzLastError = 0;
+        if (err == 5 || err == 32) {
+          if (ReopenTable(true) != 0) {
+            fail(225, FileNameOnly(*a));
+            break;
+          }
+          reopened = true;
+        }
+      }
+      uint16_t err = 0;
+      fd = platform::OpenWithFileMode(full, platform::kModeReadWriteDenyAll, true, &err);
+      if (fd < 0) {
+        fail(err, "File not open" + full);
         break;
       }
-      d->Anchor.KeyType = type;
-    } else {
-      d->Anchor.KeyType = 'C';
-      d->Soundex = soundex;
-      d->Descending = descending;
-    }
-    d->CharKey = d->Anchor.KeyType == 'C';
-    int keyLength = 8;
-    if (keyMaker && soundex) {
-      keyLength = SoundexLength;
-    } else if (d->CharKey) {
+      d->Fd = fd;
+      d->FileName = full;
+      d->Anchor.Root = 1;
+      d->Anchor.NextFree = 2;
+      d->Anchor.Unique = unique ? 1 : 0;
       if (expr != nullptr) {
-        CurrentExpr = expr;
-        const void* r = EvaluateExpr(expr);
-        keyLength = r ? static_cast<int>(std::strlen(static_cast<const char*>(r))) : 0;
+        char type = expr->ResultType;
+        if (type != 'C' && type != 'D' && type != 'N' && type != 'F') {
+          fail(254, "Wrong parser return type");
+          break;
+        }
+        d->Anchor.KeyType = type;
       } else {
-        RecordToImage();
-        keyLength = static_cast<int>(std::min<std::size_t>(keyMaker(orderNo).size(), 100));
-        if (keyLength == 0) keyLength = 0;
+        d->Anchor.KeyType = 'C';
+        d->Soundex = soundex;
+        d->Descending = descending;
       }
+      d->CharKey = d->Anchor.KeyType == 'C';
+      int keyLength = 8;
+      if (keyMaker && soundex) {
+        keyLength = SoundexLength;
+      } else if (d->CharKey) {
+        if (expr != nullptr) {
+          CurrentExpr = expr;
+          const void* r = EvaluateExpr(expr);
+          keyLength = r ? static_cast<int>(std::strlen(static_cast<const char*>(r))) : 0;
+        } else {
+          RecordToImage();
+          keyLength = static_cast<int>(std::min<std::size_t>(keyMaker(orderNo).size(), 100));
+          if (keyLength == 0) keyLength = 0;
+        }
+      }
+      if (keyLength < 1 || keyLength > 100) {
+        fail(266, "Incorrect key length: Must be 1 to 100.");
+        break;
+      }
+      d->Anchor.KeyLength = static_cast<int16_t>(keyLength);
+      IndexGeometry(keyLength, &d->Anchor.EntryLength, &d->Anchor.MaxKeys);
+      d->Anchor.NumericFlag = d->CharKey ? 0 : 1;
+      if (!EnoughDiskSpace(*a, *d, full)) return;
+      TzLastError = 0;
+      int64_t blocks = BuildCore(*a, *d, fd, expr, keyMaker, orderNo);
+      if (blocks < 0) break;
+      d->Anchor.Root = static_cast<uint32_t>(blocks);
+      d->Anchor.NextFree = static_cast<uint32_t>(blocks + 1);
+      d->Expression = keyMaker ? KeyMakerMarker : NormaliseIndexExpr(exprCopy);
+      TzLastError = 0;
+      WriteAnchorNode(*d);
+    } while (false);
+  } catch (const ETzError&) {
+    // Raise mode: the same clean-up, then the error goes on to the caller.
+    if (a != nullptr) {
+      a->RecBuf = savedBuf;
+      a->CurRecNo = savedRec;
     }
-    if (keyLength < 1 || keyLength > 100) {
-      fail(266, "Incorrect key length: Must be 1 to 100.");
-      break;
-    }
-    d->Anchor.KeyLength = static_cast<int16_t>(keyLength);
-    IndexGeometry(keyLength, &d->Anchor.EntryLength, &d->Anchor.MaxKeys);
-    d->Anchor.NumericFlag = d->CharKey ? 0 : 1;
-    if (!EnoughDiskSpace(*a, *d, full)) return;
-    TzLastError = 0;
-    int64_t blocks = BuildCore(*a, *d, fd, expr, keyMaker, orderNo);
-    if (blocks < 0) break;
-    d->Anchor.Root = static_cast<uint32_t>(blocks);
-    d->Anchor.NextFree = static_cast<uint32_t>(blocks + 1);
-    d->Expression = keyMaker ? KeyMakerMarker : NormaliseIndexExpr(exprCopy);
-    TzLastError = 0;
-    WriteAnchorNode(*d);
-  } while (false);
+    if (expr != nullptr) FreeExpr(expr);
+    if (fd >= 0) platform::CloseFile(fd);
+    if (reopened) ReopenTable(false);
+    throw;
+  }
   // Whatever happened: the record buffer, the compiled key, the file and the table mode.
   if (a != nullptr) {
     a->RecBuf = savedBuf;
@@ -591,8 +624,10 @@ void Reindex() {
       if (a->OemTable) expr = TzOemToAnsi(expr);
     }
     CloseIndexOrder(static_cast<uint8_t>(slot));
-    if (fromExpression) MakeIndex(file, &expr, false, nullptr, false, unique, static_cast<uint8_t>(slot));
-    else MakeIndex(file, nullptr, soundex, maker, descending, unique, static_cast<uint8_t>(slot));
+    if (fromExpression)
+      MakeIndex(file, &expr, false, nullptr, false, unique, static_cast<uint8_t>(slot));
+    else
+      MakeIndex(file, nullptr, soundex, maker, descending, unique, static_cast<uint8_t>(slot));
     std::string options = file;
     if (soundex) options += " SOUNDEX";
     if (descending) options += " DESCENDING";

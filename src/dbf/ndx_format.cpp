@@ -22,8 +22,8 @@ namespace qir8::dbf {
 namespace {
 
 uint32_t GetU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 void PutU32(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);
@@ -310,7 +310,8 @@ bool IndexInfo(const std::string& fileName, IndexInfoRecord* info) {
   std::string name = ResolveIndexName(AllTrim(fileName));
   uint16_t err = 0;
   int fd = platform::OpenWithFileMode(name, platform::kModeReadWriteDenyNone, false, &err);
-  if (fd < 0 && (err == 5 || err == 32)) fd = platform::OpenWithFileMode(name, platform::kModeReadDenyNone, false, &err);
+  if (fd < 0 && (err == 5 || err == 32))
+    fd = platform::OpenWithFileMode(name, platform::kModeReadDenyNone, false, &err);
   uint8_t block[kIndexBlockSize];
   if (fd >= 0 && pread(fd, block, kIndexBlockSize, 0) != kIndexBlockSize) err = 100;
   if (fd >= 0) platform::CloseFile(fd);

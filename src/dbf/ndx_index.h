@@ -1,7 +1,8 @@
 // Index files of the DBF engine: one B-tree order per file, up to 16 open orders per work area,
 // kept in step with the table by the work-area commands through hook group 1. Sharing between
 // programs goes through the table's ".@S@" semaphore file and byte-range locks. Errors go
-// through SetTzError; nothing here throws out of the unit.
+// through SetTzError; in raise mode an ETzError leaves the build and Find, never the hook steps,
+// SetIndexTo or Set_Order_To.
 //
 // File layout (all integers little-endian), blocks of 512 bytes, block n at n * 512:
 //   block 0, the anchor:
@@ -110,11 +111,11 @@ struct IndexDescriptor {
   bool AtEnd = false;
   bool Soundex = false;
   bool Descending = false;
-  CompiledExpr* Expr = nullptr;  // key function of an expression index
-  TTzKeyMaker KeyMaker;          // key function of a key-maker index
-  std::vector<uint8_t> KeyBuf;   // key of the current entry (+ NUL)
+  CompiledExpr* Expr = nullptr;     // key function of an expression index
+  TTzKeyMaker KeyMaker;             // key function of a key-maker index
+  std::vector<uint8_t> KeyBuf;      // key of the current entry (+ NUL)
   std::vector<NodePathLevel> Path;  // root .. current leaf; empty = no position
-  bool OnNull = true;            // no position (the null entry)
+  bool OnNull = true;               // no position (the null entry)
   // Recorded by the prepare-update hook: old key and record number.
   std::vector<uint8_t> OldKey;
   int32_t OldRecNo = 0;

@@ -31,7 +31,9 @@ uint8_t ToOem(uint8_t c) {
     std::string all(256, '\0');
     for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
     std::string oem = TzAnsiToOem(all);
-    for (int i = 0; i < 256; ++i) gOemTable[i] = i < static_cast<int>(oem.size()) ? static_cast<uint8_t>(oem[i]) : static_cast<uint8_t>(i);
+    for (int i = 0; i < 256; ++i)
+      gOemTable[i] =
+          i < static_cast<int>(oem.size()) ? static_cast<uint8_t>(oem[i]) : static_cast<uint8_t>(i);
     gOemTableReady = true;
   }
   return gOemTable[c];
@@ -51,7 +53,8 @@ bool IndexNotOpen(const std::string& routine) {
 }
 
 bool SameFile(int fd, const std::string& name) {
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   if (fd < 0 || fstat(fd, &a) != 0 || stat(name.c_str(), &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -91,7 +94,8 @@ bool FormRecordKey(IndexDescriptor& d, uint8_t* out) {
       const char* text = static_cast<const char*>(r);
       std::size_t n = strnlen(text, static_cast<std::size_t>(kl));
       bool oem = a != nullptr && a->OemTable;
-      for (std::size_t i = 0; i < n; ++i) out[i] = oem ? ToOem(static_cast<uint8_t>(text[i])) : static_cast<uint8_t>(text[i]);
+      for (std::size_t i = 0; i < n; ++i)
+        out[i] = oem ? ToOem(static_cast<uint8_t>(text[i])) : static_cast<uint8_t>(text[i]);
       std::memset(out + n, ' ', static_cast<std::size_t>(kl) - n);
     } else {
       std::memcpy(out, r, 8);
@@ -114,7 +118,8 @@ std::string KeyAsText(const IndexDescriptor& d, const uint8_t* key) {
     FormatFixed(v, 4, buf, sizeof buf);
     return buf;
   }
-  std::string s(reinterpret_cast<const char*>(key), strnlen(reinterpret_cast<const char*>(key), d.KeyLength()));
+  std::string s(reinterpret_cast<const char*>(key),
+                strnlen(reinterpret_cast<const char*>(key), d.KeyLength()));
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
@@ -161,7 +166,8 @@ bool OpenIndex(const std::string& name, bool noCache, bool soundex, uint8_t slot
       if (other == nullptr || (area == CurrentArea && s == slot) || !SameFile(other->Fd, name)) continue;
       WorkArea* oa = WorkAreas[area].get();
       if (area == CurrentArea || oa == nullptr || FileNameOnly(*oa) != FileNameOnly(*a)) {
-        SetTzError(220, "Index file already open: " + name + " for " + (oa ? FileNameOnly(*oa) : std::string()) +
+        SetTzError(220, "Index file already open: " + name + " for " +
+                            (oa ? FileNameOnly(*oa) : std::string()) +
                             "\n\rAttempting to set index of same name for " + FileNameOnly(*a) +
                             ". [OpenIndex/Set_Index_To]");
         return false;
@@ -216,9 +222,11 @@ bool OpenIndex(const std::string& name, bool noCache, bool soundex, uint8_t slot
   d->Expression = expr;
   if (!keyMaker) {
     if (expr == KeyMakerMarker) {
-      return fail(223, "Key maker function required, \"" + name + "\" was created using KeyMaker function." + where);
+      return fail(
+          223, "Key maker function required, \"" + name + "\" was created using KeyMaker function." + where);
     }
-    if (AllTrim(expr).empty()) return fail(222, "Invalid dBASE key expression or corrupted index file " + name + where);
+    if (AllTrim(expr).empty())
+      return fail(222, "Invalid dBASE key expression or corrupted index file " + name + where);
     const bool report = SetReportOnError(false);
     d->Expr = AssignExpr(expr);
     SetReportOnError(report);
@@ -227,13 +235,17 @@ bool OpenIndex(const std::string& name, bool noCache, bool soundex, uint8_t slot
       return fail(222, "Invalid dBASE key expression or corrupted index file " + name + where);
     }
     char type = d->Expr->ResultType;
-    if (type != 'C' && type != 'N' && type != 'D') return fail(222, "Invalid dBASE key expression or corrupted index file " + name + where);
-    if ((type == 'C') != (an.KeyType == 'C')) return fail(222, "Key type of " + name + " does not fit its expression" + where);
+    if (type != 'C' && type != 'N' && type != 'D')
+      return fail(222, "Invalid dBASE key expression or corrupted index file " + name + where);
+    if ((type == 'C') != (an.KeyType == 'C'))
+      return fail(222, "Key type of " + name + " does not fit its expression" + where);
     d->Anchor.KeyType = type;
   } else {
     if (expr != KeyMakerMarker) {
-      return fail(223, "Attempted use of Key Maker function with index file created with a dBASE key expression "
-                       "[OpenIndex/Set_Index_ToCB(" + name + ")]");
+      return fail(223,
+                  "Attempted use of Key Maker function with index file created with a dBASE key expression "
+                  "[OpenIndex/Set_Index_ToCB(" +
+                      name + ")]");
     }
     d->KeyMaker = keyMaker;
     d->Soundex = soundex;
@@ -292,7 +304,26 @@ bool OpenIndex(const std::string& name, bool noCache, bool soundex, uint8_t slot
 
 }  // namespace
 
+namespace {
+bool SetIndexToUnguarded(const std::string& text, uint8_t slot, const TTzKeyMaker& keyMaker);
+}  // namespace
+
 bool SetIndexTo(const std::string& text, uint8_t slot, const TTzKeyMaker& keyMaker) {
+  try {
+    return SetIndexToUnguarded(text, slot, keyMaker);
+  } catch (const ETzError&) {
+    // Raise mode: the slot is closed again and the error is not passed on.
+    const bool raise = SetRaiseOnError(false);
+    const uint16_t code = TzLastError;
+    CloseIndexOrder(slot);
+    TzLastError = code;
+    SetRaiseOnError(raise);
+    return false;
+  }
+}
+
+namespace {
+bool SetIndexToUnguarded(const std::string& text, uint8_t slot, const TTzKeyMaker& keyMaker) {
   TzLastError = 0;
   if (slot >= 1 && slot <= kMaxIndexSlots) CloseIndexOrder(slot);
   IndexOptions o = SplitIndexOptions(text);
@@ -312,7 +343,8 @@ bool SetIndexTo(const std::string& text, uint8_t slot, const TTzKeyMaker& keyMak
     return false;
   }
   CurrentSlot = slot;
-  bool override = FileModeOverride != -1 && ((FileModeOverride & 0x40) == 0 || (FileModeOverride & 0x02) == 0);
+  bool override =
+      FileModeOverride != -1 && ((FileModeOverride & 0x40) == 0 || (FileModeOverride & 0x02) == 0);
   if (!override) {
     HandleSemafore(kLogin);
     if (TzLastError != 0) return false;
@@ -338,6 +370,7 @@ bool SetIndexTo(const std::string& text, uint8_t slot, const TTzKeyMaker& keyMak
   RefreshKeyBuffer(1);
   return true;
 }
+}  // namespace
 
 bool SetIndexToControlling(const std::string& text, uint8_t slot, const TTzKeyMaker& keyMaker) {
   if (!SetIndexTo(text, slot, keyMaker)) return false;
@@ -355,8 +388,10 @@ void Set_Index_To(const std::string& list) {
   char quote = 0;
   for (char c : list) {
     if (quote) {
-      if (c == quote) quote = 0;
-      else word += c;
+      if (c == quote)
+        quote = 0;
+      else
+        word += c;
     } else if (c == '"' || c == '\'') {
       quote = c;
     } else if (c == ' ' || c == '\t') {
@@ -388,14 +423,28 @@ void Set_Index_To(const std::string& list) {
   CurrentSlot = 1;
 }
 
+namespace {
+void SetOrderUnguarded(int n);
+}  // namespace
+
 void Set_Order_To(int n) {
+  try {
+    SetOrderUnguarded(n);
+  } catch (const ETzError&) {
+    // Raise mode: recorded, not passed on.
+  }
+}
+
+namespace {
+void SetOrderUnguarded(int n) {
   if (NoTableInUse("Set_Order_To")) return;
   AreaIndexState& st = CurrentState();
   const std::string where = "Set_Order_To(" + std::to_string(n) + ")";
   if (IndexNotOpen(where)) return;
   TzLastError = 0;
   if (n > kMaxIndexSlots || n < 0) {
-    SetTzError(220, "Invalid Index Order Specified: SET_ORDER_TO. [" + where + "] (DBF=" + TableNameOf() + ")");
+    SetTzError(220,
+               "Invalid Index Order Specified: SET_ORDER_TO. [" + where + "] (DBF=" + TableNameOf() + ")");
     return;
   }
   if (n == 0) {
@@ -435,6 +484,7 @@ void Set_Order_To(int n) {
   SyncIndex(true);
   RefreshKeyBuffer(1);
 }
+}  // namespace
 
 uint8_t CurrentOrder() {
   if (NoTableInUse("CurrentOrder")) return 0;
@@ -482,8 +532,10 @@ void Find(const std::string& textIn) {
     std::string t = text.substr(0, static_cast<std::size_t>(kl));
     ShapeKeyMakerText(d, t, key.data(), kl, ExactFlag != 0);
     if (!ExactFlag) {
-      if (d.Soundex) compareLength = static_cast<std::size_t>(kl);
-      else compareLength = std::min(compareLength, t.size());
+      if (d.Soundex)
+        compareLength = static_cast<std::size_t>(kl);
+      else
+        compareLength = std::min(compareLength, t.size());
       if (d.Descending && !d.Soundex) {
         // Behind the text the search key keeps the lowest complemented bytes.
         for (std::size_t i = t.size(); i < static_cast<std::size_t>(kl); ++i) key[i] = 0;
@@ -500,8 +552,10 @@ void Find(const std::string& textIn) {
     std::string t = text.substr(0, static_cast<std::size_t>(kl));
     if (a->OemTable) t = TzAnsiToOem(t);
     std::memcpy(key.data(), t.data(), t.size());
-    if (ExactFlag) std::memset(key.data() + t.size(), ' ', static_cast<std::size_t>(kl) - t.size());
-    else compareLength = std::min(compareLength, t.size());
+    if (ExactFlag)
+      std::memset(key.data() + t.size(), ' ', static_cast<std::size_t>(kl) - t.size());
+    else
+      compareLength = std::min(compareLength, t.size());
   }
   SetReadSemaphoreProc(true);
   RefreshAnchorsIfChanged();
@@ -661,11 +715,12 @@ void SyncIndex(bool all) {
       while (PositionRecNo(*d) != r) {
         StepNext(*d);
         const uint8_t* k = PositionKey(*d);
-        if (d->AtEnd || k == nullptr || std::memcmp(k, key.data(), static_cast<std::size_t>(d->KeyLength())) != 0) {
+        if (d->AtEnd || k == nullptr ||
+            std::memcmp(k, key.data(), static_cast<std::size_t>(d->KeyLength())) != 0) {
           st.Natural = natural;
           CurrentSlot = savedSlot;
-          SetTzError(212, "Record with key: \"" + KeyAsText(*d, key.data()) + "\" not in index: " + d->FileName +
-                              ". [SyncIndex-2]");
+          SetTzError(212, "Record with key: \"" + KeyAsText(*d, key.data()) +
+                              "\" not in index: " + d->FileName + ". [SyncIndex-2]");
           return;
         }
       }
@@ -777,9 +832,13 @@ int32_t HookStep() {
     }
     return a->CurRecNo - 1;
   }
-  RefreshAnchorsIfChanged();
-  int32_t r = Step(*d);
-  return TzLastError != 0 && r == 0 ? 0 : r;
+  try {
+    RefreshAnchorsIfChanged();
+    int32_t r = Step(*d);
+    return TzLastError != 0 && r == 0 ? 0 : r;
+  } catch (const ETzError&) {
+    return 0;  // raise mode: the step answers 0, the error has been recorded
+  }
 }
 
 bool HookAtEnd() {

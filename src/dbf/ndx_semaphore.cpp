@@ -22,7 +22,8 @@ namespace qir8::dbf {
 
 namespace {
 
-const char* const kActionNames[] = {"LOGIN", "LOGOUT", "INCREAD", "DECREAD", "LOCKSEMAPHORE", "UNLOCKSEMAPHORE"};
+const char* const kActionNames[] = {"LOGIN",   "LOGOUT",        "INCREAD",
+                                    "DECREAD", "LOCKSEMAPHORE", "UNLOCKSEMAPHORE"};
 constexpr uint64_t kPresenceBase = 1024;  // reader presence bytes behind the record
 constexpr uint64_t kPresenceCount = 4096;
 
@@ -61,8 +62,9 @@ bool TakeSemLock(IndexSemaphore& s, int action) {
     if (Clock::now() >= deadline) break;
     SleepMs(10);
   }
-  Fail(1202, std::to_string(SemaphoreLockWaitMs / 1000) + " second timeout: Cannot lock index semaphore file: " +
-                 s.FileName + " " + ActionName(action) + "\r\nPossible cause: Network lock limit exceeded\r\n" +
+  Fail(1202, std::to_string(SemaphoreLockWaitMs / 1000) +
+                 " second timeout: Cannot lock index semaphore file: " + s.FileName + " " +
+                 ActionName(action) + "\r\nPossible cause: Network lock limit exceeded\r\n" +
                  " Lock result code: " + std::to_string(code));
   return false;
 }
@@ -83,15 +85,6 @@ bool TakeTableByte() {
   }
 }
 
-// True when some other open of the file holds a reader presence byte.
-bool LiveReaders(IndexSemaphore& s) {
-  if (platform::LockFile(s.Fd, kPresenceBase, kPresenceCount) != 0) return true;
-  platform::UnlockFile(s.Fd, kPresenceBase, kPresenceCount);
-  return false;
-}
-
-
-
 bool TakePresence(IndexSemaphore& s) {
   for (uint64_t i = 0; i < kPresenceCount; ++i) {
     uint64_t at = kPresenceBase + (static_cast<uint64_t>(getpid()) + i) % kPresenceCount;
@@ -103,6 +96,14 @@ bool TakePresence(IndexSemaphore& s) {
 }
 
 void DropPresence(IndexSemaphore& s) { platform::UnlockFile(s.Fd, kPresenceBase, kPresenceCount); }
+
+// True when some other open of the file holds a reader presence byte.
+bool LiveReaders(IndexSemaphore& s) {
+  if (platform::LockFile(s.Fd, kPresenceBase, kPresenceCount) != 0) return true;
+  platform::UnlockFile(s.Fd, kPresenceBase, kPresenceCount);
+  if (s.CountedAsReader) TakePresence(s);  // the probe released our own byte as well
+  return false;
+}
 
 void Login(AreaIndexState& st, WorkArea& a) {
   const std::string name = ForceExtension(a.FileName, "@S@");
@@ -175,7 +176,8 @@ void Login(AreaIndexState& st, WorkArea& a) {
 void Logout(AreaIndexState& st) {
   IndexSemaphore& s = *st.Semaphore;
   const bool tableByte = TakeTableByte();
-  if (!tableByte) Fail(1202, "Cannot lock database for: " + s.FileName + " Action=LOGOUT [Database Semaphore]");
+  if (!tableByte)
+    Fail(1202, "Cannot lock database for: " + s.FileName + " Action=LOGOUT [Database Semaphore]");
   bool last = false;
   if (TakeSemLock(s, kLogout)) {
     if (ReadRecord(s)) {
@@ -231,7 +233,8 @@ void ReadBracket(IndexSemaphore& s, int action) {
 void WriterTimeout(IndexSemaphore& s) {
   Fail(1202, std::to_string(WriterWaitSeconds) + " second timeout, cannot read: " + s.FileName + "\r\n" +
                  "Possible cause: Other user's program has terminated abnormally." + "\r\n" +
-                 "Cure: Log all users of this application off the network," + "\r\n" + "then delete " + s.FileName);
+                 "Cure: Log all users of this application off the network," + "\r\n" + "then delete " +
+                 s.FileName);
 }
 
 void LockSemaphore(IndexSemaphore& s) {
@@ -278,7 +281,8 @@ void UnlockSemaphore(IndexSemaphore& s) {
   if (--s.LockNesting < 0) {
     s.LockNesting = 0;
     ReleaseSemLock(s, kUnlockSemaphore);
-    Fail(254, "Unbalanced Lock/Unlock for semaphore file: " + s.FileName + " " + ActionName(kUnlockSemaphore));
+    Fail(254,
+         "Unbalanced Lock/Unlock for semaphore file: " + s.FileName + " " + ActionName(kUnlockSemaphore));
     return;
   }
   if (s.LockNesting > 0 || !s.RegionLocked) return;
@@ -309,12 +313,21 @@ void HandleSemafore(int action) {
     case kLogin:
       if (!st.Semaphore) Login(st, *a);
       break;
-    case kLogout: Logout(st); break;
+    case kLogout:
+      Logout(st);
+      break;
     case kIncRead:
-    case kDecRead: ReadBracket(*st.Semaphore, action); break;
-    case kLockSemaphore: LockSemaphore(*st.Semaphore); break;
-    case kUnlockSemaphore: UnlockSemaphore(*st.Semaphore); break;
-    default: break;
+    case kDecRead:
+      ReadBracket(*st.Semaphore, action);
+      break;
+    case kLockSemaphore:
+      LockSemaphore(*st.Semaphore);
+      break;
+    case kUnlockSemaphore:
+      UnlockSemaphore(*st.Semaphore);
+      break;
+    default:
+      break;
   }
 }
 

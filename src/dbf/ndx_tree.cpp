@@ -137,7 +137,8 @@ void RemoveEntry(IndexNode& node, int entryLength, int pos, bool interior) {
   uint8_t* end = node.Entry(count, entryLength) + (interior ? 4 : 0);
   uint8_t* limit = node.Bytes.data() + kIndexBlockSize;
   if (end > limit) end = limit;
-  if (at + entryLength < end) std::memmove(at, at + entryLength, static_cast<std::size_t>(end - at - entryLength));
+  if (at + entryLength < end)
+    std::memmove(at, at + entryLength, static_cast<std::size_t>(end - at - entryLength));
   node.SetCount(static_cast<uint16_t>(count - 1));
 }
 
@@ -160,13 +161,13 @@ int FindChildEntry(const IndexDescriptor& d, const IndexNode& node, const uint8_
 }
 
 // The separator pair after a split below: entry of old gets key2, (new, key1) goes behind it.
-bool PlaceSeparator(IndexDescriptor& d, IndexNode& node, uint32_t oldBlock, uint32_t newBlock, const uint8_t* key1,
-                    const uint8_t* key2) {
+bool PlaceSeparator(IndexDescriptor& d, IndexNode& node, uint32_t oldBlock, uint32_t newBlock,
+                    const uint8_t* key1, const uint8_t* key2) {
   const int e = d.EntryLength();
   int j = FindChildEntry(d, node, key1, oldBlock);
   if (j < 0) {
-    SetTzError(222, "Parent node does not point to its child " + std::to_string(oldBlock) + ": " + d.FileName +
-                        " [AppendIndex]");
+    SetTzError(222, "Parent node does not point to its child " + std::to_string(oldBlock) + ": " +
+                        d.FileName + " [AppendIndex]");
     return false;
   }
   int count = node.Count();
@@ -203,8 +204,10 @@ int SearchNode(const IndexDescriptor& d, const IndexNode& node, const uint8_t* k
   int lo = 0, hi = n - 1;
   while (lo < hi) {
     int mid = (lo + hi) / 2;
-    if (d.Compare(node.Key(mid, e), key) < 0) lo = mid + 1;
-    else hi = mid;
+    if (d.Compare(node.Key(mid, e), key) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -440,10 +443,12 @@ int AppendIndex(const uint8_t* keyIn, uint8_t slot) {
         InsertEntry(fresh, e, upper, 0, static_cast<uint32_t>(r), key.data(), kl, false);
       } else if (d.Compare(key.data(), node.Key(lower - 1, e)) <= 0) {
         int p = SearchNode(d, node, key.data());
-        InsertEntry(node, e, p < 0 ? (p == -1 ? 0 : lower) : p, 0, static_cast<uint32_t>(r), key.data(), kl, false);
+        InsertEntry(node, e, p < 0 ? (p == -1 ? 0 : lower) : p, 0, static_cast<uint32_t>(r), key.data(), kl,
+                    false);
       } else {
         int p = SearchNode(d, fresh, key.data());
-        InsertEntry(fresh, e, p < 0 ? (p == -1 ? 0 : upper) : p, 0, static_cast<uint32_t>(r), key.data(), kl, false);
+        InsertEntry(fresh, e, p < 0 ? (p == -1 ? 0 : upper) : p, 0, static_cast<uint32_t>(r), key.data(), kl,
+                    false);
       }
     } else {
       bool inOld = FindChildEntry(d, node, nullptr, oldBlock) >= 0;
@@ -567,8 +572,10 @@ int DeleteKey(const uint8_t* keyIn, uint8_t slot) {
       return -1;
     }
     const bool keyed = j < c;
-    if (keyed) RemoveEntry(node, e, j, true);
-    else node.SetCount(static_cast<uint16_t>(c - 1));
+    if (keyed)
+      RemoveEntry(node, e, j, true);
+    else
+      node.SetCount(static_cast<uint16_t>(c - 1));
     const int now = node.Count();
     if (now == 0 && level == 0) {
       d.Anchor.Root = node.Child(0, e);

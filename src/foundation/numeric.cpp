@@ -11,14 +11,15 @@ namespace {
 
 bool MessagesOn() { return WinConfig.MathMessagesOff == 0; }
 
-void ReportWithContext(const std::string& context, const char* suffix) {
-  if (MessagesOn() && !context.empty()) AddCalcMessage(context + suffix);
+// The contexts are passed as views: the message text is built only when it is reported.
+void ReportWithContext(std::string_view context, const char* suffix) {
+  if (MessagesOn() && !context.empty()) AddCalcMessage(std::string(context) + suffix);
 }
 
 }  // namespace
 
 // The guards are written so that a value that is no number takes the fallback too.
-Real SqrtChecked(const std::string& context, Real x) {
+Real SqrtChecked(std::string_view context, Real x) {
   if (!(x >= 0)) {
     ReportWithContext(context, " (sqrt)");
     return 0;
@@ -26,9 +27,9 @@ Real SqrtChecked(const std::string& context, Real x) {
   return std::sqrt(x);
 }
 
-Real SqrtChecked2(const std::string& context, Real x) { return SqrtChecked(context, x); }
+Real SqrtChecked2(std::string_view context, Real x) { return SqrtChecked(context, x); }
 
-Real DivideChecked(const std::string& context, Real num, Real den) {
+Real DivideChecked(std::string_view context, Real num, Real den) {
   if (den == 0 || std::isnan(den)) {
     ReportWithContext(context, " (div)");
     return 1E30L;
@@ -36,7 +37,7 @@ Real DivideChecked(const std::string& context, Real num, Real den) {
   return num / den;
 }
 
-Real PowerChecked(const std::string& context, Real base, Real exponent) {
+Real PowerChecked(std::string_view context, Real base, Real exponent) {
   if (base < 0) {
     ReportWithContext(context, " (pow)");
     Real r = std::exp(exponent * std::log(-base));
@@ -65,21 +66,25 @@ Real ArcCosChecked(Real x) {
   return std::acos(x);
 }
 
-Real ArcCosTolerant(const std::string& context, Real x) {
+Real ArcCosTolerant(std::string_view context, Real x) {
   if (x >= 1) {
     if (x > 1.0001L && MessagesOn())
-      AddCalcMessage("Error : " + context + " arccos(" + FloatToGeneralStr(x) + ")");
+      AddCalcMessage("Error : " + std::string(context) + " arccos(" + FloatToGeneralStr(x) + ")");
     return 0;
   }
   if (x <= -1) {
     if (x < -1.0001L && MessagesOn())
-      AddCalcMessage("Error : " + context + " arccos(" + FloatToGeneralStr(x) + ")");
+      AddCalcMessage("Error : " + std::string(context) + " arccos(" + FloatToGeneralStr(x) + ")");
     return kPi;
   }
   return ArcCosChecked(x);
 }
 
-Real ArcInv(Real inv) {
+namespace {
+
+// Bisection of the involute in -1.57..1.57 to |inv(alpha) - inv| < 1e-15; no convergence: 0 and
+// the message.
+Real ArcInvByBisection(Real inv) {
   Real lower = -1.57L;
   Real upper = 1.57L;
   for (int pass = 0; pass < 800; ++pass) {
@@ -95,7 +100,46 @@ Real ArcInv(Real inv) {
   return 0;
 }
 
-Real RoundHalfEven(Real x) { return std::nearbyint(x); }
+// Start value of Newton's method for the angle whose involute is v > 0. Small involutes take the
+// series of the inverse involute in powers of v^(1/3) (a few 1e-11 off at 0.04, 4e-5 at 1); larger
+// ones the angle near pi/2 where tan(alpha) - alpha ~ 1/(pi/2 - alpha) - pi/2. A start value needs
+// no more than the double third root.
+Real ArcInvStart(Real v) {
+  if (v >= 1) return kPi / 2 - 1 / (v + kPi / 2);
+  constexpr Real c = 1.44224957030740838232163831078010958839L;  // 3^(1/3)
+  const Real y13 = std::cbrt(static_cast<double>(v));
+  const Real y23 = y13 * y13;
+  const Real y2 = v * v;
+  return c * y13 - 2.0L / 5 * v + 9.0L / 175 * c * c * v * y23 - 2.0L / 175 * c * y2 * y13 -
+         144.0L / 67375 * y2 * v + 3258.0L / 3128125 * c * c * y2 * v * y23 -
+         49711.0L / 153278125 * c * y2 * y2 * y13;
+}
+
+}  // namespace
+
+// Newton's method on tan(alpha) - alpha = |inv| (the involute is odd). It converges quadratically,
+// so a step below 1e-10 alpha leaves an error far below the last bit and ends it. Where it leaves
+// the range of the bisection or does not settle, the bisection decides, with its message.
+Real ArcInv(Real inv) {
+  const Real v = std::fabs(inv);
+  if (v == 0) return 0;
+  Real alpha = ArcInvStart(v);
+  for (int k = 0; k < 40 && alpha > 0 && alpha < 1.57L; ++k) {
+    const Real t = std::tan(alpha);
+    const Real step = (t - alpha - v) / (t * t);
+    alpha -= step;
+    if (std::fabs(step) < 1e-10L * alpha) {
+      if (!(alpha > 0 && alpha < 1.57L)) break;
+      return inv < 0 ? -alpha : alpha;
+    }
+  }
+  return ArcInvByBisection(inv);
+}
+
+// std::rint rounds as std::nearbyint does in the default rounding mode (halves to even); it may
+// raise the inexact flag, which nothing reads, and does not save and restore the floating-point
+// environment, which makes it many times faster.
+Real RoundHalfEven(Real x) { return std::rint(x); }
 
 Real RoundToDecimals(Real x, int32_t n) {
   Real p = PowerInt(10, n);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 namespace qir8::foundation {
 
@@ -17,20 +18,21 @@ inline constexpr Real kPi = std::numbers::pi_v<long double>;
 
 // --- guarded functions. An empty context suppresses the message of the routines that take one.
 // sqrt(x); x < 0: 0 and the message context + " (sqrt)".
-Real SqrtChecked(const std::string& context, Real x);
-Real SqrtChecked2(const std::string& context, Real x);
+Real SqrtChecked(std::string_view context, Real x);
+Real SqrtChecked2(std::string_view context, Real x);
 // num / den; den = 0: 1E30 and the message context + " (div)".
-Real DivideChecked(const std::string& context, Real num, Real den);
+Real DivideChecked(std::string_view context, Real num, Real den);
 // base^exponent; base < 0: |base|^exponent with the message context + " (pow)"; base = 0: 0;
 // exponent*ln(base) > 3000: 1E3000; below -3000: 0.
-Real PowerChecked(const std::string& context, Real base, Real exponent);
+Real PowerChecked(std::string_view context, Real base, Real exponent);
 // |x| > 1: +pi/2 and "Error: ArcSin " + x.
 Real ArcSinChecked(Real x);
 // |x| > 1: 0 and "Error: ArcCos " + x.
 Real ArcCosChecked(Real x);
 // x >= 1: 0, x <= -1: pi; beyond 1.0001 the message "Error : " + context + " arccos(" + x + ")".
-Real ArcCosTolerant(const std::string& context, Real x);
-// Inverse involute by bisection in -1.57..1.57; no convergence: 0 and "Error: ArcInv in unit math".
+Real ArcCosTolerant(std::string_view context, Real x);
+// Inverse involute in -1.57..1.57 (Newton's method, to the last bits); no convergence: 0 and
+// "Error: ArcInv in unit math".
 Real ArcInv(Real inv);
 
 // --- rounding, powers, exponents

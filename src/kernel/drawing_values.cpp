@@ -55,27 +55,31 @@ void CalcDrawingValues() {
 
 void CalcToothDrawingGeometry(const GearArray<Real>& xDraw) {
   PairWorkRecord& w = PairWorkData;
+  const Real tanAn = std::tan(w.alphaNRad);
+  const Real cosAt = FunctionsOf(w.alphat).cos;
+  // The working angle of the drawn centre distance, the same for both gears.
   Real alphaw = w.alphat;
+  bool angleFormed = true;
+  if (w.DrawCentreDistance != 0) {
+    const Real c = cosAt * (w.d[1] + w.d[2]) / 2 / w.DrawCentreDistance;
+    angleFormed = !(c > 1 || c < 0);
+    if (angleFormed) alphaw = foundation::ArcCosChecked(c);
+  }
+  const Real cosAw = std::cos(alphaw);
   for (int i = 1; i <= 2; ++i) {
     const Real x = xDraw[i];
-    w.DrawToothThickness[i] = (2 * x * std::tan(w.alphaNRad) + kPi / 2) * w.mn;
+    w.DrawToothThickness[i] = (2 * x * tanAn + kPi / 2) * w.mn;
     const Real shift = w.q[i] <= 1e-5L ? 2 * x * w.mn : (w.xevmin[i] + w.xevmax[i]) * w.mn;
     w.DrawRootDiameter[i] = w.d[i] - 2 * w.haP0[i] + shift;
     w.DrawTipDiameter[i] = std::fabs(w.kmn[i]) < 1e-5L ? w.d[i] + 2 * w.hfP0[i] + shift : w.da[i];
-    if (w.DrawCentreDistance != 0) {
-      const Real c = std::cos(w.alphat) * (w.d[1] + w.d[2]) / 2 / w.DrawCentreDistance;
-      if (c > 1 || c < 0) {
-        foundation::AddCalcMessage("Error  : confgraf");
-        return;
-      }
-      alphaw = foundation::ArcCosChecked(c);
-    } else {
-      alphaw = w.alphat;
+    if (!angleFormed) {
+      foundation::AddCalcMessage("Error  : confgraf");
+      return;
     }
-    w.DrawPitchDiameter[i] = w.d[i] * std::cos(w.alphat) / std::cos(alphaw);
+    w.DrawPitchDiameter[i] = w.d[i] * cosAt / cosAw;
   }
   w.DrawChordAngle1 = ChordAngleDeg(w);
-  const Real scale = GuardedQuotient("", 2, w.DrawPitchDiameter[1] * std::cos(alphaw));
+  const Real scale = GuardedQuotient("", 2, w.DrawPitchDiameter[1] * cosAw);
   w.DrawAngleA = w.DrawChordAngle1 + RadToDeg(w.galA * scale);
   w.DrawAngleE = w.DrawChordAngle1 - RadToDeg(w.galE * scale);
 }

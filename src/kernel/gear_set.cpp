@@ -51,13 +51,11 @@ bool MeshCentreFromShifts(int32_t mesh, Real* a) {
   const int32_t m2 = MeshMemberIndex(mesh, 2);
   const Real zSum = static_cast<Real>(GearSet.z[m1]) + GearSet.z[m2];
   if (zSum == 0 || !(w.mn > 0)) return false;
-  const Real cb = std::cos(w.betaRad);
-  const Real alphat = std::atan(std::tan(w.alphaNRad) / cb);
+  const BasicAngles& angles = BasicAnglesOf(w.alphaNRad, w.betaRad);
   const Real alphawt =
-      ArcInvolute(2 * std::tan(w.alphaNRad) * (GearSet.x[m1] + GearSet.x[m2]) / zSum +
-                  foundation::Involute(alphat));
+      foundation::ArcInv(2 * angles.tanAn * (GearSet.x[m1] + GearSet.x[m2]) / zSum + angles.invAt);
   if (alphawt == 0) return false;
-  *a = zSum * w.mn / cb / 2 * std::cos(alphat) / std::cos(alphawt);
+  *a = zSum * w.mn / angles.cosBeta / 2 * angles.cosAt / std::cos(alphawt);
   return std::isfinite(*a) && *a != 0;
 }
 

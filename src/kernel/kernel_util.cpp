@@ -1,30 +1,65 @@
 #include "kernel/kernel_util.h"
 
+#include <array>
 #include <cmath>
 
 namespace qir8::kernel {
 
-Real GuardedQuotient(const std::string& context, Real num, Real den) {
+Real GuardedQuotient(std::string_view context, Real num, Real den) {
   const Real result = den != 0 ? num / den : 0;
   if (den != 0 && std::isfinite(result)) return result;
   if (!context.empty() && !foundation::WinConfig.MathMessagesOff) {
-    foundation::AddCalcMessage(context + " (div)");
+    foundation::AddCalcMessage(std::string(context) + " (div)");
   }
   return 0;
 }
 
-Real ArcInvolute(Real inv) {
-  if (inv > 0) {
-    Real alpha = std::cbrt(3 * inv);
-    for (int k = 0; k < 12; ++k) {
-      const Real t = std::tan(alpha);
-      const Real step = (t - alpha - inv) / (t * t);
-      alpha -= step;
-      if (!(alpha > 0 && alpha < foundation::kPi / 2)) break;
-      if (std::fabs(step) < 1e-17L) return alpha;
-    }
+namespace {
+
+// Equal to the last bit (a zero keeps its sign through sin and tan).
+bool SameAngle(Real a, Real b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+}  // namespace
+
+BasicAngles BasicAnglesOf(Real alphan, Real beta) {
+  static thread_local BasicAngles last;
+  static thread_local bool formed = false;
+  if (formed && SameAngle(last.alphan, alphan) && SameAngle(last.beta, beta)) return last;
+  BasicAngles& a = last;
+  a.alphan = alphan;
+  a.beta = beta;
+  a.cosAn = std::cos(alphan);
+  a.sinAn = std::sin(alphan);
+  a.tanAn = std::tan(alphan);
+  a.invAn = foundation::Involute(alphan);
+  a.cosBeta = std::cos(beta);
+  a.sinBeta = std::sin(beta);
+  a.tanBeta = std::tan(beta);
+  a.alphat = std::atan(a.tanAn / a.cosBeta);
+  a.cosAt = std::cos(a.alphat);
+  a.invAt = foundation::Involute(a.alphat);
+  a.cosBetab = std::cos(std::atan(a.tanBeta * a.cosAt));
+  formed = true;
+  return a;
+}
+
+AngleFunctions FunctionsOf(Real angle) {
+  constexpr size_t kKept = 4;
+  static thread_local std::array<AngleFunctions, kKept> kept;
+  static thread_local std::array<bool, kKept> formed{};
+  static thread_local size_t next = 0;
+  for (size_t k = 0; k < kKept; ++k) {
+    if (formed[k] && SameAngle(kept[k].angle, angle)) return kept[k];
   }
-  return foundation::ArcInv(inv);
+  AngleFunctions& f = kept[next];
+  formed[next] = true;
+  next = (next + 1) % kKept;
+  f.angle = angle;
+  f.cos = std::cos(angle);
+  f.sin = std::sin(angle);
+  f.tan = std::tan(angle);
+  f.inv = f.tan - angle;
+  return f;
 }
 
 }  // namespace qir8::kernel

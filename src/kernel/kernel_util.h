@@ -1,8 +1,10 @@
-// Small helpers shared by the kernel's calculation files: flag tests, fatal messages and the
-// guarded quotient used where a formula of the set or pair calculation would divide by zero.
+// Small helpers shared by the kernel's calculation files: flag tests, fatal messages, the guarded
+// quotient used where a formula of the set or pair calculation would divide by zero, and the
+// functions of the basic tooth angles.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "foundation/calc_messages.h"
 #include "foundation/numeric.h"
@@ -23,10 +25,27 @@ inline void Fatal(const std::string& text) {
 
 // num / den; a zero divisor or a result that is not finite gives 0 and the message
 // context + " (div)" (unless MathMessagesOff is set or the context is empty).
-Real GuardedQuotient(const std::string& context, Real num, Real den);
+Real GuardedQuotient(std::string_view context, Real num, Real den);
 
-// Angle (rad) whose involute is inv, by Newton's method from the third-root estimate; where that
-// does not settle, the bisection of the guarded maths decides (0 and its message on failure).
-Real ArcInvolute(Real inv);
+// Functions of the normal pressure angle alphan and the helix angle beta (radians) that the
+// meshes, the measuring sizes and the checks form again and again. The values of the last pair
+// of angles are kept, so a set calculation forms them once; each is the plain formula, so the
+// values are the same as formed in place.
+struct BasicAngles {
+  Real alphan = 0, beta = 0;
+  Real cosAn = 0, sinAn = 0, tanAn = 0, invAn = 0;
+  Real cosBeta = 0, sinBeta = 0, tanBeta = 0;
+  Real alphat = 0, cosAt = 0, invAt = 0;  // alphat = atan(tan(alphan) / cos(beta))
+  Real cosBetab = 0;                      // betab = atan(tan(beta) cos(alphat))
+};
+BasicAngles BasicAnglesOf(Real alphan, Real beta);
+
+// cos, sin, tan and involute (tan - angle) of an angle (radians) that several stages of a pair
+// use, such as its transverse and working pressure angles. The functions of the last few angles
+// are kept, so each is formed once per value, and they are the values formed in place.
+struct AngleFunctions {
+  Real angle = 0, cos = 0, sin = 0, tan = 0, inv = 0;
+};
+AngleFunctions FunctionsOf(Real angle);
 
 }  // namespace qir8::kernel

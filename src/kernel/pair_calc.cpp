@@ -73,11 +73,12 @@ void CheckPairInput() {
     default:
       break;
   }
-  const Real cb = std::cos(w.betaRad);
+  const BasicAngles& angles = BasicAnglesOf(w.alphaNRad, w.betaRad);
+  const Real cb = angles.cosBeta;
   w.mt = w.mn / cb;
   for (int i = 1; i <= 2; ++i) w.d[i] = w.z[i] * w.mt;
-  w.alphat = std::atan(std::tan(w.alphaNRad) / cb);
-  const Real sn = std::sin(w.alphaNRad);
+  w.alphat = angles.alphat;
+  const Real sn = angles.sinAn;
   w.zg = 2 / (sn * sn);
   w.zgPrac = 5.0L / 6.0L * w.zg;
   const Real cb3 = cb * cb * cb;

@@ -72,8 +72,8 @@ void ApplyToolProfile(PairWorkRecord* w, int i) {
 }
 
 // Angle on the working pitch circle: arccos(cos(alphat) (d1 + d2) / (2 centre)).
-Real WorkingAngleAt(const PairWorkRecord& w, Real centre) {
-  return ArcCosChecked(GuardedQuotient("", std::cos(w.alphat) * (w.d[1] + w.d[2]), 2 * centre));
+Real WorkingAngleAt(const PairWorkRecord& w, Real cosAt, Real centre) {
+  return ArcCosChecked(GuardedQuotient("", cosAt * (w.d[1] + w.d[2]), 2 * centre));
 }
 
 }  // namespace
@@ -88,17 +88,17 @@ void CalcWorkingPressureAngle() {
     w.SumXForA = 0;
     return;
   }
-  Real c = std::cos(w.alphat) * (w.d[1] + w.d[2]) / 2 / w.a;
+  const AngleFunctions at = FunctionsOf(w.alphat);
+  Real c = at.cos * (w.d[1] + w.d[2]) / 2 / w.a;
   if (c > 1 || c < 0) {
     AddCalcMessage("cent.distance corr. !");
     w.a0 = w.mn / 2 / std::cos(w.betaRad) * (w.z[1] + w.z[2]);
     if (foundation::DeviationPercent(w.a0, w.a) > 20) w.a = w.a0;
-    c = GuardedQuotient("", std::cos(w.alphat) * (w.d[1] + w.d[2]) / 2, w.a);
+    c = GuardedQuotient("", at.cos * (w.d[1] + w.d[2]) / 2, w.a);
   }
   w.alphawt = ArcCosChecked(c);
-  w.SumXForA =
-      GuardedQuotient("", (Involute(w.alphawt) - Involute(w.alphat)) * (w.z[1] + w.z[2]) / 2,
-                      std::tan(w.alphaNRad));
+  w.SumXForA = GuardedQuotient("", (FunctionsOf(w.alphawt).inv - at.inv) * (w.z[1] + w.z[2]) / 2,
+                               std::tan(w.alphaNRad));
 }
 
 void CalcThicknessAllowances() {
@@ -116,7 +116,13 @@ void CalcThicknessAllowances() {
       w.Tsn[i] = w.Asne[i] - w.Asni[i];
     }
   }
-  w.a0 = w.mn / 2 / std::cos(w.betaRad) * (w.z[1] + w.z[2]);
+  const BasicAngles& angles = BasicAnglesOf(w.alphaNRad, w.betaRad);
+  const Real cb = angles.cosBeta;
+  const Real tn = angles.tanAn;
+  const Real cosAn = angles.cosAn;
+  const AngleFunctions at = FunctionsOf(w.alphat);
+  const Real cosAt = at.cos;
+  w.a0 = w.mn / 2 / cb * (w.z[1] + w.z[2]);
   const int code = w.CentreDistanceTolCode;
   w.CentreDistanceTolName = (code >= 1 && code <= 8) ? ToleranceSeriesJsNames[code] : "";
   for (int i = 1; i <= 2; ++i) {
@@ -139,13 +145,12 @@ void CalcThicknessAllowances() {
     w.prP0[i] = w.prP0mn[i] * w.mn;
     w.hFfP0[i] = w.hFfP0mn[i] * w.mn;
   }
-  w.betab = std::atan(std::tan(w.betaRad) * std::cos(w.alphat));
+  w.betab = std::atan(angles.tanBeta * cosAt);
   const int32_t zSum = w.z[1] + w.z[2];
   if (zSum == 0) {
     w.alphawt = w.alphat;
   } else {
-    w.alphawt =
-        ArcInvolute(2 * std::tan(w.alphaNRad) * (w.x[1] + w.x[2]) / zSum + Involute(w.alphat));
+    w.alphawt = foundation::ArcInv(2 * tn * (w.x[1] + w.x[2]) / zSum + at.inv);
   }
   if (w.alphawt == 0) {
     Fatal("Fatal  : alpha wt !");
@@ -157,14 +162,14 @@ void CalcThicknessAllowances() {
     w.Aae = Iso286Tolerance(code, w.a) / 2000.0L;
     w.Aai = -w.Aae;
   }
-  const Real cb = std::cos(w.betaRad);
-  const Real tn = std::tan(w.alphaNRad);
   w.jtmin = -(w.Asne[1] + w.Asne[2]) / cb + 2 * w.Aai * tn / cb;
   w.jtmax = -(w.Asni[1] + w.Asni[2]) / cb + 2 * w.Aae * tn / cb;
-  w.jnmin = std::cos(w.alphaNRad) * w.jtmin * cb;
-  w.jnmax = std::cos(w.alphaNRad) * w.jtmax * cb;
-  w.jrmin = GuardedQuotient("", w.jtmin, 2 * std::tan(w.alphawt));
-  w.jrmax = GuardedQuotient("", w.jtmax, 2 * std::tan(w.alphawt));
+  w.jnmin = cosAn * w.jtmin * cb;
+  w.jnmax = cosAn * w.jtmax * cb;
+  const AngleFunctions awt = FunctionsOf(w.alphawt);
+  const Real tanAwt = awt.tan;
+  w.jrmin = GuardedQuotient("", w.jtmin, 2 * tanAwt);
+  w.jrmax = GuardedQuotient("", w.jtmax, 2 * tanAwt);
 
   for (int i = 1; i <= 2; ++i) {
     w.xemin[i] = w.x[i] + w.Asni[i] / (2 * tn) / w.mn;
@@ -188,17 +193,19 @@ void CalcThicknessAllowances() {
     w.alphawtMin = w.alphat;
     w.alphawtMax = w.alphat;
   } else {
-    w.alphawtMin = WorkingAngleAt(w, w.a + w.Aai);
-    w.alphawtMax = WorkingAngleAt(w, w.a + w.Aae);
+    w.alphawtMin = WorkingAngleAt(w, cosAt, w.a + w.Aai);
+    w.alphawtMax = WorkingAngleAt(w, cosAt, w.a + w.Aae);
   }
 
+  const Real cosAwt = awt.cos;
+  const Real cosAwtMin = std::cos(w.alphawtMin);
+  const Real cosAwtMax = std::cos(w.alphawtMax);
   for (int i = 1; i <= 2; ++i) {
     w.zn[i] = w.z[i] / cb / w.cos2betab;
     w.dn[i] = w.mn * w.zn[i];
-    const Real cosAt = std::cos(w.alphat);
-    w.dw[i] = w.d[i] * cosAt / std::cos(w.alphawt);
-    w.dwMin[i] = w.d[i] * cosAt / std::cos(w.alphawtMin);
-    w.dwMax[i] = w.d[i] * cosAt / std::cos(w.alphawtMax);
+    w.dw[i] = w.d[i] * cosAt / cosAwt;
+    w.dwMin[i] = w.d[i] * cosAt / cosAwtMin;
+    w.dwMax[i] = w.d[i] * cosAt / cosAwtMax;
     w.df[i] = w.d[i] - 2 * w.haP0[i] + 2 * w.xevmax[i] * w.mn;
     if (w.z[i] > 0 && w.df[i] <= 0) {
       Fatal("Fatal  : df <=0 ! (" + IntStr(i) + ")");
@@ -214,9 +221,9 @@ void CalcThicknessAllowances() {
   }
   w.pn = kPi * w.mn;
   w.pt = w.pn / cb;
-  w.pbt = w.pt * std::cos(w.alphat);
+  w.pbt = w.pt * cosAt;
   w.pet = w.pbt;
-  w.pbn = w.pn * std::cos(w.alphaNRad);
+  w.pbn = w.pn * cosAn;
   w.a = (w.dw[1] + w.dw[2]) / 2;
   w.betaw = std::atan(std::tan(w.betaRad) * w.dw[1] / w.d[1]);
 }
@@ -285,21 +292,35 @@ Real TipFormDiameterChamfer(int32_t z, int gear, Real* chamferThickness, Real al
   return da;
 }
 
+namespace {
+
+// The root form diameters from the sines of the transverse and normal pressure angles, which the
+// pair forms once for its three shifts.
+Real RootFormFromSines(Real d, Real sinAt, Real haP0, Real x, Real mn, Real rhoaP0, Real sinAn,
+                       Real db) {
+  const Real leg =
+      d * sinAt - GuardedQuotient("", 2 * (haP0 - x * mn - rhoaP0 * (1 - sinAn)), sinAt);
+  return std::sqrt(Sq(db) + Sq(leg));
+}
+
+Real RootFormProtuberanceFromSines(Real prP0, Real d, Real sinAt, Real haP0, Real x, Real mn,
+                                   Real rhoaP0, Real sinAn, Real db) {
+  const Real reduction = std::max(GuardedQuotient("", prP0, sinAn), rhoaP0 * (1 - sinAn));
+  const Real leg = d * sinAt - GuardedQuotient("", 2 * (haP0 - x * mn - reduction), sinAt);
+  return std::sqrt(Sq(db) + Sq(leg));
+}
+
+}  // namespace
+
 Real RootFormDiameter(Real d, Real alphat, Real haP0, Real x, Real mn, Real rhoaP0, Real alphan,
                       Real db) {
-  const Real sinAt = std::sin(alphat);
-  const Real leg =
-      d * sinAt - GuardedQuotient("", 2 * (haP0 - x * mn - rhoaP0 * (1 - std::sin(alphan))), sinAt);
-  return std::sqrt(Sq(db) + Sq(leg));
+  return RootFormFromSines(d, std::sin(alphat), haP0, x, mn, rhoaP0, std::sin(alphan), db);
 }
 
 Real RootFormDiameterProtuberance(Real prP0, Real d, Real alphat, Real haP0, Real x, Real mn,
                                   Real rhoaP0, Real alphan, Real db) {
-  const Real sinAn = std::sin(alphan);
-  const Real reduction = std::max(GuardedQuotient("", prP0, sinAn), rhoaP0 * (1 - sinAn));
-  const Real sinAt = std::sin(alphat);
-  const Real leg = d * sinAt - GuardedQuotient("", 2 * (haP0 - x * mn - reduction), sinAt);
-  return std::sqrt(Sq(db) + Sq(leg));
+  return RootFormProtuberanceFromSines(prP0, d, std::sin(alphat), haP0, x, mn, rhoaP0,
+                                       std::sin(alphan), db);
 }
 
 Real SlidingAtPathPoint(Real z2, int kind, Real h, Real dw1, Real dw2, Real db1, Real db2, Real u) {
@@ -321,11 +342,13 @@ void CalcSpecificSliding() {
   PairWorkRecord& w = PairWorkData;
   const Real z1 = w.z[1], z2 = w.z[2];
   const Real u1 = GuardedQuotient("", z2, z1);
-  const Real alphatP = std::atan(std::tan(w.alphaNRad) / std::cos(w.betaRad));
+  const BasicAngles& angles = BasicAnglesOf(w.alphaNRad, w.betaRad);
+  const Real cb = angles.cosBeta;
+  const Real alphatP = angles.alphat;
   Real alphawP = alphatP;
   if (w.a != 0) {
-    alphawP = ArcCosTolerant("Error  : spec.sliding", std::cos(alphatP) * (z1 + z2) * w.mn /
-                                                          (2 * w.a) / std::cos(w.betaRad));
+    alphawP = ArcCosTolerant("Error  : spec.sliding",
+                             angles.cosAt * (z1 + z2) * w.mn / (2 * w.a) / cb);
   }
   if (std::cos(alphawP) == 0) {
     AddCalcMessage("Error  : spec.sliding !");
@@ -340,29 +363,30 @@ void CalcSpecificSliding() {
   const Real alphaa2 =
       ArcCosTolerant("Fatal  : db > da !  (2)", GuardedQuotient("", w.db[2], w.dNa[2]));
   const Real tw = std::tan(alphawP);
-  const Real alphaA1 =
-      std::atan(tw - (std::tan(alphaa2) - tw) * GuardedQuotient("", w.db[2], w.db[1]));
+  const Real tanAa1 = std::tan(alphaa1);
+  const Real tanAa2 = std::tan(alphaa2);
+  const Real alphaA1 = std::atan(tw - (tanAa2 - tw) * GuardedQuotient("", w.db[2], w.db[1]));
   if (FatalSet()) {
     AddCalcMessage("Fatal  : spec.slidingalpha a1 !");
     return;
   }
-  const Real alphaE2 =
-      std::atan(tw - (std::tan(alphaa1) - tw) * GuardedQuotient("", w.db[1], w.db[2]));
+  const Real alphaE2 = std::atan(tw - (tanAa1 - tw) * GuardedQuotient("", w.db[1], w.db[2]));
   if (FatalSet()) {
     AddCalcMessage("Fatal  : spec.slidingalpha e2 !");
     return;
   }
-  if (std::tan(alphaa1) == 0 || std::tan(alphaA1) == 0 || std::tan(alphaa2) == 0 ||
-      std::tan(alphaE2) == 0) {
+  const Real tanA1 = std::tan(alphaA1);
+  const Real tanE2 = std::tan(alphaE2);
+  if (tanAa1 == 0 || tanA1 == 0 || tanAa2 == 0 || tanE2 == 0) {
     AddCalcMessage("Fatal  : spec.sliding !");
     return;
   }
   if (z1 + z2 != 0 && u1 != 0) {
-    w.zetaf[1] = (1 - tw / std::tan(alphaA1)) * (u1 + 1) / u1;
+    w.zetaf[1] = (1 - tw / tanA1) * (u1 + 1) / u1;
     if (std::fabs(w.zetaf[1]) > 1000) w.zetaf[1] = -999;
-    w.zetaa[2] = (u1 + 1) * (1 - tw / std::tan(alphaa2));
-    w.zetaa[1] = (u1 + 1) * (1 - tw / std::tan(alphaa1)) / u1;
-    w.zetaf[2] = (u1 + 1) * (1 - tw / std::tan(alphaE2));
+    w.zetaa[2] = (u1 + 1) * (1 - tw / tanAa2);
+    w.zetaa[1] = (u1 + 1) * (1 - tw / tanAa1) / u1;
+    w.zetaf[2] = (u1 + 1) * (1 - tw / tanE2);
     if (std::fabs(w.zetaf[2]) > 1000) w.zetaf[2] = -999;
   } else {
     w.zetaf[1] = w.zetaa[2] = w.zetaa[1] = w.zetaf[2] = 0;
@@ -398,8 +422,9 @@ Real InternalTipInterference() {
     delta2 = ArcCosTolerant("Fatal  : tooth collision Y !",
                             GuardedQuotient("", Sq(ra2) + Sq(w.a) - Sq(ra1), 2 * w.a * ra2));
   }
-  w.Yint = (Involute(alphaa1) + delta1 - Involute(w.alphawt)) * w.db[1] / 2 +
-           (Involute(alphaa2) + delta2 - Involute(w.alphawt)) * w.db[2] / 2;
+  const Real invAwt = FunctionsOf(w.alphawt).inv;
+  w.Yint = (Involute(alphaa1) + delta1 - invAwt) * w.db[1] / 2 +
+           (Involute(alphaa2) + delta2 - invAwt) * w.db[2] / 2;
   return w.Yint;
 }
 
@@ -411,9 +436,19 @@ void CalcPairDiameters() {
   PairWorkRecord& w = PairWorkData;
   const Real alphan = w.alphaNRad;
   const Real beta = w.betaRad;
-  const Real cb = std::cos(beta);
-  const Real tn = std::tan(alphan);
-  const Real invAt = Involute(w.alphat);
+  const BasicAngles& angles = BasicAnglesOf(alphan, beta);
+  const Real cb = angles.cosBeta;
+  const Real tn = angles.tanAn;
+  const AngleFunctions at = FunctionsOf(w.alphat);
+  const AngleFunctions awt = FunctionsOf(w.alphawt);
+  const Real invAt = at.inv;
+  const Real invAwt = awt.inv;
+  const Real cosAt = at.cos;
+  const Real sinAn = angles.sinAn;
+  const Real sinAt = at.sin;
+  const Real sinAwt = awt.sin;
+  const Real cosAwt = awt.cos;
+  const Real tanAwt = awt.tan;
 
   for (int i = 1; i <= 2; ++i) {
     const int j = MatingGear(i);
@@ -443,7 +478,7 @@ void CalcPairDiameters() {
       w.dFamax[i] = TipFormDiameterChamfer(w.z[i], i, &w.ChamferThickness[i], alphan, beta, w.mn,
                                            w.xemax[i], w.xevmax[i], alkRad, w.hFfP0[i], w.da[i]);
     } else if (w.rhofP0mn[i] > 0) {
-      w.dFamax[i] = std::min(w.da0[i] - (1 - std::sin(alphan)) * 2 * w.rhofP0[i], w.da[i]);
+      w.dFamax[i] = std::min(w.da0[i] - (1 - sinAn) * 2 * w.rhofP0[i], w.da[i]);
       w.dFamin[i] = w.dFamax[i] + w.dfTol[i];
     } else {
       w.dFamax[i] = w.da[i];
@@ -453,7 +488,7 @@ void CalcPairDiameters() {
       Fatal("Fatal  : da = 0 !");
       return;
     }
-    const Real c = std::cos(w.alphat) * w.d[i] / w.da[i];
+    const Real c = cosAt * w.d[i] / w.da[i];
     if (c > 1) {
       AddCalcMessage("Error  : cos(alpha t)*d/da)>1");
       w.alphaat[i] = 0;
@@ -462,7 +497,7 @@ void CalcPairDiameters() {
     }
     const Real invAa = Involute(w.alphaat[i]);
     w.sat[i] = (invAt + w.stNom[i] / w.d[i] - invAa) * w.da[i];
-    w.swt[i] = (invAt + w.stNom[i] / w.d[i] - Involute(w.alphawt)) * w.dw[i];
+    w.swt[i] = (invAt + w.stNom[i] / w.d[i] - invAwt) * w.dw[i];
     if (w.ChamferFlag[i]) {
       const Real t = std::tan(alkRad + kPi / w.z[i]);
       w.satmax[i] = w.ChamferThickness[i] - t * (w.da[i] - w.dFamax[i]) + w.Asne[i];
@@ -486,17 +521,18 @@ void CalcPairDiameters() {
   for (int i = 1; i <= 2; ++i) {
     const int j = MatingGear(i);
     w.swtAngle[i] = 2 * foundation::ArcSinChecked(GuardedQuotient("", w.swt[i], 2 * w.dw[i]));
-    const Real root = (1 - std::sin(alphan)) * 2 * w.rhoaP0[i];
+    const Real root = (1 - sinAn) * 2 * w.rhoaP0[i];
     if (w.z[i] < 0) {
       w.dFf[i] = root + w.dfNom[i];
       w.dFfmin[i] = root + w.dfLimit[i];
       w.dFfmax[i] = root + w.df[i];
     } else {
       auto form = [&](Real x) {
-        return w.prP0[i] > 0 ? RootFormDiameterProtuberance(w.prP0[i], w.d[i], w.alphat, w.haP0[i],
-                                                            x, w.mn, w.rhoaP0[i], alphan, w.db[i])
-                             : RootFormDiameter(w.d[i], w.alphat, w.haP0[i], x, w.mn, w.rhoaP0[i],
-                                                alphan, w.db[i]);
+        return w.prP0[i] > 0
+                   ? RootFormProtuberanceFromSines(w.prP0[i], w.d[i], sinAt, w.haP0[i], x, w.mn,
+                                                   w.rhoaP0[i], sinAn, w.db[i])
+                   : RootFormFromSines(w.d[i], sinAt, w.haP0[i], x, w.mn, w.rhoaP0[i], sinAn,
+                                       w.db[i]);
       };
       const Real sign = foundation::SignOf(w.z[i]);
       w.dFf[i] = sign * form(w.x[i]);
@@ -510,11 +546,9 @@ void CalcPairDiameters() {
     } else {
       const Real rb = w.db[i] / 2;
       const Real s = w.z[j] >= 0 ? 1 : -1;
-      const Real sw = std::sin(w.alphawt);
-      const Real cw = std::cos(w.alphawt);
-      lim0[j] = 2 * s * Hypotenuse(rb * sw, w.a - rb * cw);
-      limLow[j] = 2 * s * Hypotenuse(rb * sw, w.a + w.Aai - rb * cw);
-      limHigh[j] = 2 * s * Hypotenuse(rb * sw, w.a + w.Aae - rb * cw);
+      lim0[j] = 2 * s * Hypotenuse(rb * sinAwt, w.a - rb * cosAwt);
+      limLow[j] = 2 * s * Hypotenuse(rb * sinAwt, w.a + w.Aai - rb * cosAwt);
+      limHigh[j] = 2 * s * Hypotenuse(rb * sinAwt, w.a + w.Aae - rb * cosAwt);
     }
     if (w.da[j] > lim0[j]) {
       AddCalcMessage("Error  : tooth collision da" + IntStr(j) + " !");
@@ -529,10 +563,10 @@ void CalcPairDiameters() {
     const Real r = GuardedQuotient("", w.dFamin[i], w.db[i]);
     Real t = 0;
     if (r > 1) {
-      t = SqrtChecked("Error  : eps.alpha", r * r - 1) - std::tan(w.alphawt);
+      t = SqrtChecked("Error  : eps.alpha", r * r - 1) - tanAwt;
     } else {
       AddCalcMessage("Error  : db > da  (" + IntStr(i) + ") !");
-      t = -std::tan(w.alphawt);
+      t = -tanAwt;
     }
     w.epsAlphaPart[i] = t * w.z[i] * 0.5L / kPi;
   }
@@ -542,7 +576,7 @@ void CalcPairDiameters() {
     const Real g = SqrtChecked("Error  : g alpha", D * D - Sq(w.db[i]));
     return w.z[i] < 0 ? -g : g;
   };
-  w.galpha = (G(1, w.dNa[1]) + G(2, w.dNa[2]) - std::sin(w.alphawt) * 2 * w.a) * 0.5L;
+  w.galpha = (G(1, w.dNa[1]) + G(2, w.dNa[2]) - sinAwt * 2 * w.a) * 0.5L;
   w.galphaAmax =
       (G(1, w.dNaLow[1]) + G(2, w.dNaLow[2]) - std::sin(w.alphawtMax) * 2 * (w.a + w.Aae)) * 0.5L;
   w.galphaAmin =
@@ -565,7 +599,7 @@ void CalcPairDiameters() {
     return;
   }
 
-  const Real lineOfAction = std::sin(w.alphawt) * 2 * w.a;
+  const Real lineOfAction = sinAwt * 2 * w.a;
   w.dNf[1] =
       SignOf2(w.z[1]) *
       SqrtChecked("Error  : dnf1",
@@ -582,7 +616,7 @@ void CalcPairDiameters() {
   // The overlap ratio uses the double-helical switch of this pair's own input.
   w.DoubleHelicalFlag = foundation::IsYes(w.DoubleHelical) ? 1 : 0;
   const Real B = w.DoubleHelicalFlag ? w.beff / 2 : w.beff;
-  w.epsbeta = std::sin(beta) * B / kPi / w.mn;
+  w.epsbeta = angles.sinBeta * B / kPi / w.mn;
   w.epsgamma = w.epsalpha + w.epsbeta;
   w.epsgammaAmax = w.epsalphaAmax + w.epsbeta;
   w.epsgammaAmin = w.epsalphaAmin + w.epsbeta;

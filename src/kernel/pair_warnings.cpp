@@ -22,6 +22,8 @@ void CheckPairGeometry() {
   auto add = [](const std::string& text) { fd::AddCalcMessage(text); };
   auto gear = [](int i) { return fd::IntStr(i); };
   const bool meshing = w.z[1] + w.z[2] != 0;
+  const Real sinBetab = std::sin(w.betab);
+  const Real tanAn = std::tan(w.alphaNRad);
 
   for (int i = 1; i <= 2; ++i) {
     if (w.sat[i] <= 0.15L * w.mn || w.san[i] <= 0.15L * w.mn) add("Warning: point teeth ! (" + gear(i) + ")");
@@ -47,10 +49,10 @@ void CheckPairGeometry() {
                           w.rhoaP0[i]);
     const int32_t kc = CalcTeethSpanned(w.z[i], w.betaRad, w.alphaNRad, w.xemax[i], w.mn);
     if (fd::DeviationPercent(kc, w.k[i]) > 50) add("no. of teeth measured " + gear(i) + " !");
-    if (loud && w.b[i] < std::sin(w.betab) * w.WMin[i] + 2 + 0.03L * w.WMin[i] && w.beta > 0) {
+    if (loud && w.b[i] < sinBetab * w.WMin[i] + 2 + 0.03L * w.WMin[i] && w.beta > 0) {
       add("Warning: b < b min. (" + gear(i) + ")");
     }
-    if (loud && w.Asne[i] > 2 * w.Aai * std::tan(w.alphaNRad)) add("Warning: Asne < Aau !  (" + gear(i) + ")");
+    if (loud && w.Asne[i] > 2 * w.Aai * tanAn) add("Warning: Asne < Aau !  (" + gear(i) + ")");
     if (w.jtmin < 0) add("Warning: jtmin < 0 !");
     if (std::fabs(w.d[i]) < 2 && w.ToleranceSeries[i] <= 10) add("Warning: Tsn DIN d<2 !");
     if (fd::DeviationPercent(w.snNom[i], w.snMin[i]) > 25) add("Error  : Tol. Asne,Asni!");

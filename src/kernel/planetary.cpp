@@ -119,7 +119,7 @@ Real WorkingPitchDiameter(Real alphan, Real beta, Real mn, Real x2, Real x1, Rea
   }
   const Real alphat = std::atan(std::tan(alphan) / std::cos(beta));
   const Real alphawt =
-      ArcInvolute(2 * std::tan(alphan) * (x1 + x2) / (z1 + z2) + foundation::Involute(alphat));
+      foundation::ArcInv(2 * std::tan(alphan) * (x1 + x2) / (z1 + z2) + foundation::Involute(alphat));
   if (alphawt == 0) {
     AddCalcMessage("Fatal  : \xE0wt !");
     return 0;

@@ -35,6 +35,7 @@ void CalcSetCheckList() {
   const Real mn = w.mn;
   const int32_t q = w.PlanetCount;
   auto add = [](const std::string& text) { fd::AddCalcMessage(text); };
+  const Real sinBetab = std::sin(w.betab);
 
   // Set: assembly, drive, planet spacing, outer planet radius.
   if (AssemblyViolated(g.z[kMemberH], g.z[kMemberSe], g.z[kMemberSi], q)) add("Error  : assembly !");
@@ -64,7 +65,7 @@ void CalcSetCheckList() {
     CheckBallDiameter(g.z[k], mn, w.alphaNRad, w.betaRad, g.xemin[k], g.Dm[k]);
     const int32_t kc = CalcTeethSpanned(g.z[k], w.betaRad, w.alphaNRad, g.x[k], mn);
     if (fd::DeviationPercent(kc, g.k[k]) > 30) add("Warning: k measure (" + name + ")");
-    if (loud && g.b[k] < std::sin(w.betab) * g.WMin[k] + 2 + 0.03L * g.WMin[k] && w.beta > 0) {
+    if (loud && g.b[k] < sinBetab * g.WMin[k] + 2 + 0.03L * g.WMin[k] && w.beta > 0) {
       add("Warning: b < b min. (" + name + ")");
     }
     if (loud && g.Asne[k] > w.Aai) add("Warning: Asne < Aau !  (" + name + ")");

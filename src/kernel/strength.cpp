@@ -9,6 +9,7 @@
 #include "foundation/text_helpers.h"
 #include "kernel/gear_body.h"
 #include "kernel/gear_records.h"
+#include "kernel/kernel_util.h"
 #include "kernel/life.h"
 #include "kernel/stages.h"
 
@@ -17,13 +18,6 @@ namespace qir8::kernel {
 namespace fd = qir8::foundation;
 
 namespace {
-
-bool FatalSet() { return fd::ProgramState.FatalFlag != 0; }
-
-void Fatal(const std::string& text) {
-  fd::AddCalcMessage(text);
-  fd::ProgramState.FatalFlag = 1;
-}
 
 // Quotient that stays finite: 0 for a zero divisor (callers report that case themselves).
 Real Quotient(Real num, Real den) { return den == 0 ? Real{0} : num / den; }
@@ -127,8 +121,9 @@ void CalcPairStrength() {
   }
   w.Ftw = 2000 * o.T[1] / w.dw[1];
   w.Fxw = w.DoubleHelicalFlag ? Real{0} : w.Ftw * std::tan(w.betaw);
-  w.Frw = w.Ftw * std::tan(w.alphawt);
-  w.Fnw = w.Ftw / std::cos(w.alphawt);
+  const AngleFunctions awt = FunctionsOf(w.alphawt);
+  w.Frw = w.Ftw * awt.tan;
+  w.Fnw = w.Ftw / awt.cos;
   // 14. Rim and bore diameters (negative for the ring gear).
   if (w.z[2] < 0 && w.di[2] == 0) w.di[2] = DefaultPairRimDiameter(2);
   for (int i = 1; i <= 2; ++i) {

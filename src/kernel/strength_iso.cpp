@@ -5,6 +5,7 @@
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
 #include "kernel/gear_records.h"
+#include "kernel/kernel_util.h"
 #include "kernel/strength.h"
 #include "kernel/viscosity.h"
 
@@ -257,18 +258,19 @@ ToothFormResult ToothFormFactorsIso(int32_t z, Real xeF, Real hfP, Real rhofP, R
                                     Real mn, Real alphan, Real beta, Real epsalpha, int32_t z0) {
   ToothFormResult r;
   const bool internal = z < 1;
-  const Real tanAn = std::tan(alphan);
-  const Real cosAn = std::cos(alphan);
-  const Real betab = std::asin(std::sin(beta) * cosAn);
+  const BasicAngles& angles = BasicAnglesOf(alphan, beta);
+  const Real tanAn = angles.tanAn;
+  const Real cosAn = angles.cosAn;
+  const Real betab = std::asin(angles.sinBeta * cosAn);
   const Real cb = std::cos(betab);
-  const Real zn = z / (cb * cb * std::cos(beta));
+  const Real zn = z / (cb * cb * angles.cosBeta);
   // Pinion-type cutter of a ring gear: virtual tool tip radius.
   Real rho = rhofP;
   if (internal) {
     rho = rhofP + mn * fd::PowerChecked("YFA: rhofpv", xeF + hfP / mn - rhofP / mn, 1.95L) /
                       (3.156L * fd::PowerChecked("YFA: z0", 1.036L, z0));
   }
-  const Real e = fd::kPi / 4 * mn - hfP * tanAn + prP0 / cosAn - (1 - std::sin(alphan)) * rho / cosAn;
+  const Real e = fd::kPi / 4 * mn - hfP * tanAn + prP0 / cosAn - (1 - angles.sinAn) * rho / cosAn;
   const Real g = xeF + rho / mn - hfP / mn;
   const Real phi = internal ? fd::kPi / 6 : fd::kPi / 3;
   const Real h = 2 / zn * (fd::kPi / 2 - e / mn) - phi;
@@ -294,10 +296,10 @@ ToothFormResult ToothFormFactorsIso(int32_t z, Real xeF, Real hfP, Real rhofP, R
   const Real epsAlphaN = epsalpha / (cb * cb);
   const Real sign = z < 0 ? -1 : 1;
   const Real inner = fd::SqrtChecked2("den", dan * dan / 4 - dbn * dbn / 4) -
-                     fd::kPi * d * std::cos(beta) * cosAn / std::abs(z) * (epsAlphaN - 1);
+                     fd::kPi * d * angles.cosBeta * cosAn / std::abs(z) * (epsAlphaN - 1);
   const Real den = 2 * sign * fd::SqrtChecked2("den", dbn * dbn / 4 + inner * inner);
   const Real alphaEn = fd::ArcCosChecked(den == 0 ? 2 : dbn / den);
-  const Real gammaE = (fd::kPi / 2 + 2 * tanAn * xeF) / zn + fd::Involute(alphan) - fd::Involute(alphaEn);
+  const Real gammaE = (fd::kPi / 2 + 2 * tanAn * xeF) / zn + angles.invAn - fd::Involute(alphaEn);
   r.alFen = alphaEn - gammaE;
   const Real lever = (std::cos(gammaE) - std::sin(gammaE) * std::tan(r.alFen)) * den / mn;
   if (internal) {
@@ -347,7 +349,7 @@ bool CalcStrengthFactorsIso() {
     const Real qPrime = 0.04723L + 0.15551L / w.zn[1] + 0.25791L / w.zn[2] - 0.00635L * w.x[1] -
                         0.11654L * w.x[1] / w.zn[1] - 0.00193L * w.x[2] - 0.24188L * w.x[2] / w.zn[2] +
                         0.00529L * w.x[1] * w.x[1] + 0.00182L * w.x[2] * w.x[2];
-    w.cPrime = 0.8L * cr * cb / 2 * std::cos(w.betaRad) / qPrime;
+    w.cPrime = 0.8L * cr * cb / 2 * BasicAnglesOf(w.alphaNRad, w.betaRad).cosBeta / qPrime;
     w.cPrime *= Quotient(2 * o.E[1] * o.E[2], o.E[1] + o.E[2]) / 210000;
     const Real load = Quotient(ka * ft, beff);
     if (load < 100) w.cPrime *= fd::PowerChecked("cst", load / 100, 0.25L);
@@ -433,8 +435,9 @@ bool CalcStrengthFactorsIso() {
   }
   // 15. Zone factor.
   {
-    const Real ct = std::cos(w.alphat);
-    const Real q = Quotient(2 * std::cos(w.betab) * std::cos(w.alphawt), ct * ct * std::sin(w.alphawt));
+    const Real ct = FunctionsOf(w.alphat).cos;
+    const AngleFunctions awt = FunctionsOf(w.alphawt);
+    const Real q = Quotient(2 * std::cos(w.betab) * awt.cos, ct * ct * awt.sin);
     if (q > 0) {
       w.ZH = std::sqrt(q);
     } else {
@@ -457,7 +460,7 @@ bool CalcStrengthFactorsIso() {
     const Real s = (1 - o.nue[1] * o.nue[1]) / o.E[1] + (1 - o.nue[2] * o.nue[2]) / o.E[2];
     w.ZE = fd::SqrtChecked("", Quotient(1, fd::kPi * s));
     w.Zeps = ContactRatioFactor(w.beta, ea, eb);
-    w.Zbeta = 1 / std::sqrt(std::cos(w.betaRad));
+    w.Zbeta = 1 / std::sqrt(BasicAnglesOf(w.alphaNRad, w.betaRad).cosBeta);
   }
   // 18. Lubricant and velocity factors.
   const Real sigmaStar = fd::MinReal(o.SigmaHlim[1], o.SigmaHlim[2]);
@@ -469,8 +472,9 @@ bool CalcStrengthFactorsIso() {
     w.Zv = w.v == 0 ? Real{1} : czv + 2 * (1 - czv) / std::sqrt(0.8L + 32 / w.v);
   }
   // 19. Roughness factor.
-  const Real rho1 = w.db[1] / 2 * std::tan(w.alphawt);
-  const Real rho2 = w.db[2] / 2 * std::tan(w.alphawt);
+  const Real tanAwt = FunctionsOf(w.alphawt).tan;
+  const Real rho1 = w.db[1] / 2 * tanAwt;
+  const Real rho2 = w.db[2] / 2 * tanAwt;
   const Real rhoRed = Quotient(rho1 * rho2, rho1 + rho2);
   {
     Real czr = 0.32L - 0.0002L * sigmaStar;
@@ -482,7 +486,6 @@ bool CalcStrengthFactorsIso() {
   }
   // 20. Work hardening factor; the lubricant's viscosity is carried from 50 °C to 40 °C.
   {
-    const Real nu40 = ViscosityAtTemperature(w.Visc50, 50, 40);
     const bool hard23 = o.HeatTreatment[2] >= 3 && o.HeatTreatment[2] <= 7;
     const bool hard13 = o.HeatTreatment[1] >= 3 && o.HeatTreatment[1] <= 7;
     const bool hbSet = o.HB[1] > 0 && o.HB[2] > 0;
@@ -497,6 +500,7 @@ bool CalcStrengthFactorsIso() {
       const Real hbMin = fd::MinReal(o.HB[1], o.HB[2]);
       Real rzH = 0;
       if (w.v > 0) {
+        const Real nu40 = ViscosityAtTemperature(w.Visc50, 50, 40);
         rzH = w.RzZ[1] * fd::PowerChecked("RzH", Quotient(10, rhoRed), 0.33L) *
               fd::PowerChecked("RzH", w.RzZ[1] / w.RzZ[2], 0.66L) /
               fd::PowerChecked("RzH", w.v * nu40 / 1500, 0.33L);

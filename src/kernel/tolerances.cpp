@@ -33,9 +33,9 @@ Real DinStep(int32_t q) {
 }  // namespace
 
 Real RoundTolerance(Real x) {
-  if (x < 5) return std::nearbyint(x * 10) / 10;
-  if (x <= 10) return std::nearbyint(x * 2) / 2;
-  return std::nearbyint(x);
+  if (x < 5) return fd::RoundHalfEven(x * 10) / 10;
+  if (x <= 10) return fd::RoundHalfEven(x * 2) / 2;
+  return fd::RoundHalfEven(x);
 }
 
 GearToleranceValues IsoGearTolerances(int32_t q, Real mn, Real d, int32_t z, Real b) {

@@ -7,6 +7,7 @@
 #include "foundation/calc_messages.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/number_text.h"
+#include "foundation/numeric.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
 #include "reports/report_engine.h"
@@ -156,11 +157,11 @@ void GeometryRows() {
                    [&] { return Format(Fmt::I, 5, 0, w.PlanetCount); }}});
   const auto da0EqualsNom = [] {
     return !AnyOfSiPiPe([](int m) {
-      return std::fabs(GearSet.da0[m] - GearSet.daNom[m]) > 1e-9L;
+      return !foundation::RealsEqual(GearSet.da0[m], GearSet.daNom[m]);
     });
   };
   const auto noTipReduction = [] {
-    return !AnyOfSiPiPe([](int m) { return std::fabs(GearSet.kmn[m]) > 1e-9L; });
+    return !AnyOfSiPiPe([](int m) { return !foundation::RealsEqual(GearSet.kmn[m], 0); });
   };
   const MemberValue dfTolerance = [](int m) { return GearSet.dfLimit[m] - GearSet.df[m]; };
   PrintMemberRows({

@@ -54,9 +54,9 @@ TEST_F(ExprCompile, PrecedenceAndAssociativity) {
     std::vector<int> ops;  // op*10 + argument count, 0 = constant, -10 = end
   };
   const Case cases[] = {
-      {"-QTY^2", {0, 3221, 3831, 0, 3572, -10}},          // (-QTY)^2
-      {"2^3^2", {0, 0, 3572, 0, 3572, -10}},              // (2^3)^2
-      {"2*3^2", {0, 0, 0, 3572, 3552, -10}},              // 2*(3^2)
+      {"-QTY^2", {0, 3221, 3831, 0, 3572, -10}},  // (-QTY)^2
+      {"2^3^2", {0, 0, 3572, 0, 3572, -10}},      // (2^3)^2
+      {"2*3^2", {0, 0, 0, 3572, 3552, -10}},      // 2*(3^2)
       {".NOT. OK .AND. GOOD", {0, 3231, 3821, 0, 3231, 3812, -10}},
       {"OK = NAME $ NAME", {0, 3231, 0, 3211, 0, 3211, 3632, 3612, -10}},
       {"1 < 2 = 3 < 4", {0, 0, 3672, 0, 0, 3672, 3612, -10}},
@@ -67,8 +67,8 @@ TEST_F(ExprCompile, PrecedenceAndAssociativity) {
       {"STR(QTY,8,2)", {0, 3221, 0, 0, 3113, -10}},
       {"other->CODE", {0, 0, 3262, -10}},
       {"DELETED()", {2720, -10}},
-      {"DATE", {0, 3241, -10}},    // the field
-      {"DATE()", {2700, -10}},     // the function
+      {"DATE", {0, 3241, -10}},  // the field
+      {"DATE()", {2700, -10}},   // the function
       {"2**3", {0, 0, 3572, -10}},
       {"1 # 2", {0, 0, 3702, -10}},
   };
@@ -166,9 +166,9 @@ TEST_F(ExprCompile, ResultTypeAndSize) {
     int dec;
   };
   const Case cases[] = {
-      {"NAME", 'C', 10, 0},        {"NAME+'x'", 'C', 0, 0},   {"QTY", 'N', 8, 3},
-      {"QTY*2", 'N', 13, 2},        {"BORN", 'D', 8, 0},       {"OK", 'L', 1, 0},
-      {"NOTES", 'M', 256, 0},       {"RECNO()", 'N', 13, 2},   {"UPPER(NAME)", 'C', 10, 0},
+      {"NAME", 'C', 10, 0},   {"NAME+'x'", 'C', 0, 0}, {"QTY", 'N', 8, 3},
+      {"QTY*2", 'N', 13, 2},  {"BORN", 'D', 8, 0},     {"OK", 'L', 1, 0},
+      {"NOTES", 'M', 256, 0}, {"RECNO()", 'N', 13, 2}, {"UPPER(NAME)", 'C', 10, 0},
   };
   for (const auto& c : cases) {
     CompiledExpr* e = AssignExpr(c.text);

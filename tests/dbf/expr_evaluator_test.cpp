@@ -45,8 +45,8 @@ class ExprEval : public ::testing::Test {
   void SetUp() override {
     host.areas[1].alias = "PARTS";
     host.areas[1].fields = {
-        {"NAME", 'C', 4, 0, "ab  "},   {"QTY", 'N', 8, 3, "  -2.500"}, {"BORN", 'D', 8, 0, "20240731"},
-        {"NOBORN", 'D', 8, 0, "        "}, {"OK", 'L', 1, 0, "y"},   {"BLANKN", 'N', 5, 0, "     "},
+        {"NAME", 'C', 4, 0, "ab  "},        {"QTY", 'N', 8, 3, "  -2.500"}, {"BORN", 'D', 8, 0, "20240731"},
+        {"NOBORN", 'D', 8, 0, "        "},  {"OK", 'L', 1, 0, "y"},         {"BLANKN", 'N', 5, 0, "     "},
         {"LONG", 'C', 10, 0, "0123456789"},
     };
     host.areas[1].recNo = 7;
@@ -62,9 +62,16 @@ class ExprEval : public ::testing::Test {
     const void* r = EvaluateExpr(e);
     v.type = e->ResultType;
     switch (e->ResultType) {
-      case 'C': case 'M': v.text = static_cast<const char*>(r); break;
-      case 'L': v.logical = *static_cast<const int32_t*>(r) != 0; break;
-      default: v.number = *static_cast<const double*>(r); break;
+      case 'C':
+      case 'M':
+        v.text = static_cast<const char*>(r);
+        break;
+      case 'L':
+        v.logical = *static_cast<const int32_t*>(r) != 0;
+        break;
+      default:
+        v.number = *static_cast<const double*>(r);
+        break;
     }
     FreeExpr(e);
     return v;
@@ -79,15 +86,43 @@ TEST_F(ExprEval, NumbersTable) {
     double value;
   };
   const Case cases[] = {
-      {"10/4", 2.5},           {"ROUND(2.567, 2)", 2.56}, {"ROUND(-2.567, 1)", -2.5}, {"INT(-2.7)", -2},
-      {"MOD(7, 3)", 1},        {"MOD(-7, 3)", -1},        {"MOD(7.9, 3.9)", 1},       {"-2^2", 4},
-      {"2^3^2", 64},           {"(-2)^3", -8},            {"0^2", 0},                 {"4^0.5", 2},           {"2*3^2", 18},             {"ABS(QTY)", 2.5},          {"QTY", -2.5},
-      {"LEN(NAME)", 4},        {"ASC('A')", 65},          {"AT('', 'ABC')", 0},       {"AT('BC', 'ABC')", 2},
-      {"VAL(' 12.5  ')", 12.5}, {"VAL('1E3')", 1000},     {"VAL('nan')", 0},          {"VAL('inf')", 0},
-      {"VAL('0x10')", 0},      {"VAL('12abc')", 12},      {"RECNO()", 7},             {"BLANKN", 0},
-      {"MIN(3, 2)", 2},        {"MAX(3, 2)", 3},          {"YEAR(BORN)", 24},         {"MONTH(BORN)", 7},
-      {"DAY(BORN)", 31},       {"DOW(BORN)", 4},          {"BORN - CTOD('07/01/24')", 30},
-      {"ROUND(5, 0)", 5},      {"ROUND(1.5, 400)", 1.5},  {"LEN(LONG)", 10},
+      {"10/4", 2.5},
+      {"ROUND(2.567, 2)", 2.56},
+      {"ROUND(-2.567, 1)", -2.5},
+      {"INT(-2.7)", -2},
+      {"MOD(7, 3)", 1},
+      {"MOD(-7, 3)", -1},
+      {"MOD(7.9, 3.9)", 1},
+      {"-2^2", 4},
+      {"2^3^2", 64},
+      {"(-2)^3", -8},
+      {"0^2", 0},
+      {"4^0.5", 2},
+      {"2*3^2", 18},
+      {"ABS(QTY)", 2.5},
+      {"QTY", -2.5},
+      {"LEN(NAME)", 4},
+      {"ASC('A')", 65},
+      {"AT('', 'ABC')", 0},
+      {"AT('BC', 'ABC')", 2},
+      {"VAL(' 12.5  ')", 12.5},
+      {"VAL('1E3')", 1000},
+      {"VAL('nan')", 0},
+      {"VAL('inf')", 0},
+      {"VAL('0x10')", 0},
+      {"VAL('12abc')", 12},
+      {"RECNO()", 7},
+      {"BLANKN", 0},
+      {"MIN(3, 2)", 2},
+      {"MAX(3, 2)", 3},
+      {"YEAR(BORN)", 24},
+      {"MONTH(BORN)", 7},
+      {"DAY(BORN)", 31},
+      {"DOW(BORN)", 4},
+      {"BORN - CTOD('07/01/24')", 30},
+      {"ROUND(5, 0)", 5},
+      {"ROUND(1.5, 400)", 1.5},
+      {"LEN(LONG)", 10},
   };
   for (const auto& c : cases) {
     Value v = Eval(c.text);
@@ -103,21 +138,46 @@ TEST_F(ExprEval, StringsTable) {
     const char* value;
   };
   const Case cases[] = {
-      {"NAME - 'cd'", "abcd  "},         {"NAME + 'cd'", "ab  cd"},        {"STR(3.14159, 8, 2)", "    3.14"},
-      {"STR(123456, 3)", "***"},         {"STR(5)", "         5"},      {"STR(5, 0)", ""},
-      {"SUBSTR('HELLO', 2, 3)", "ELL"},  {"SUBSTR('HELLO', 0, 2)", "HE"},  {"SUBSTR('HELLO', 9, 2)", ""},
-      {"STUFF('HELLO', 2, 3, 'XY')", "HXYO"}, {"STUFF('HELLO', 0, 3, 'XY')", "XYHELLO"},
-      {"STUFF('HELLO', 9, 3, 'XY')", "HELLOXY"}, {"LEFT('HELLO', 9)", "HELLO"}, {"RIGHT('HELLO', 9)", "HELLO"},
-      {"RIGHT('HELLO', -1)", "HELLO"},   {"LEFT('HELLO', 0)", ""},         {"RIGHT('HELLO', 2)", "LO"},
-      {"CHR(65)", "A"},                  {"CHR(321)", "A"},                {"CHR(0)", ""},
-      {"UPPER('abc\xe4\xff')", "ABC\xc4\x9f"}, {"LOWER('ABC\xc4')", "abc\xe4"},
-      {"LTRIM('  a ')", "a "},            {"RTRIM(' a  ')", " a"},          {"TRIM('   ')", ""},
-      {"REPLICATE('ab', 3)", "ababab"},  {"REPLICATE('ab', 0)", ""},       {"SPACE(3)", "   "},
-      {"IIF(OK, 'yes', 'no')", "yes"},   {"IIF(.F., 'yes', 'no')", "no"},  {"SOUNDEX('Robert')", "R163"},
-      {"DTOS(BORN)", "20240731"},        {"DTOS(NOBORN)", "        "},     {"DTOC(BORN)", "07/31/24"},
-      {"CDOW(BORN)", "Wednesday"},       {"CMONTH(BORN)", "July     "},    {"other->CODE", "XY12"},
+      {"NAME - 'cd'", "abcd  "},
+      {"NAME + 'cd'", "ab  cd"},
+      {"STR(3.14159, 8, 2)", "    3.14"},
+      {"STR(123456, 3)", "***"},
+      {"STR(5)", "         5"},
+      {"STR(5, 0)", ""},
+      {"SUBSTR('HELLO', 2, 3)", "ELL"},
+      {"SUBSTR('HELLO', 0, 2)", "HE"},
+      {"SUBSTR('HELLO', 9, 2)", ""},
+      {"STUFF('HELLO', 2, 3, 'XY')", "HXYO"},
+      {"STUFF('HELLO', 0, 3, 'XY')", "XYHELLO"},
+      {"STUFF('HELLO', 9, 3, 'XY')", "HELLOXY"},
+      {"LEFT('HELLO', 9)", "HELLO"},
+      {"RIGHT('HELLO', 9)", "HELLO"},
+      {"RIGHT('HELLO', -1)", "HELLO"},
+      {"LEFT('HELLO', 0)", ""},
+      {"RIGHT('HELLO', 2)", "LO"},
+      {"CHR(65)", "A"},
+      {"CHR(321)", "A"},
+      {"CHR(0)", ""},
+      {"UPPER('abc\xe4\xff')", "ABC\xc4\x9f"},
+      {"LOWER('ABC\xc4')", "abc\xe4"},
+      {"LTRIM('  a ')", "a "},
+      {"RTRIM(' a  ')", " a"},
+      {"TRIM('   ')", ""},
+      {"REPLICATE('ab', 3)", "ababab"},
+      {"REPLICATE('ab', 0)", ""},
+      {"SPACE(3)", "   "},
+      {"IIF(OK, 'yes', 'no')", "yes"},
+      {"IIF(.F., 'yes', 'no')", "no"},
+      {"SOUNDEX('Robert')", "R163"},
+      {"DTOS(BORN)", "20240731"},
+      {"DTOS(NOBORN)", "        "},
+      {"DTOC(BORN)", "07/31/24"},
+      {"CDOW(BORN)", "Wednesday"},
+      {"CMONTH(BORN)", "July     "},
+      {"other->CODE", "XY12"},
       {"UPPER(NAME) + LOWER(other->CODE)", "AB  xy12"},
-      {"STR(-0.001, 6, 2)", "  0.00"},    {"STR(1E300, 5)", "*****"},
+      {"STR(-0.001, 6, 2)", "  0.00"},
+      {"STR(1E300, 5)", "*****"},
   };
   for (const auto& c : cases) {
     Value v = Eval(c.text);
@@ -134,12 +194,17 @@ TEST_F(ExprEval, ComparisonsTable) {
     bool value;
   };
   const Case cases[] = {
-      {"'ABC' = 'AB'", true},  {"'AB' = 'ABC'", false}, {"'ABC' = ''", false}, {"'ABC' <> 'AB'", true},
-      {"'AB' $ 'XABY'", true}, {"'' $ 'XABY'", false},  {"'abc' > 'ABC'", true}, {"'AB' < 'ABC'", true},
-      {"'AB' == 'AB'", true},  {"'AB' == 'ABC'", false}, {"1 = 1", true},        {"1 <> 1", false},
-      {"OK = .T.", true},      {"OK <> .T.", false},     {".NOT. OK", false},    {"OK .AND. .F.", false},
-      {"OK .OR. .F.", true},   {"BORN > CTOD('01/01/24')", true}, {"DELETED()", false},
-      {"NOBORN = CTOD('')", true}, {"2 >= 2", true}, {"'b' <= 'a'", false},
+      {"'ABC' = 'AB'", true},  {"'AB' = 'ABC'", false},
+      {"'ABC' = ''", false},   {"'ABC' <> 'AB'", true},
+      {"'AB' $ 'XABY'", true}, {"'' $ 'XABY'", false},
+      {"'abc' > 'ABC'", true}, {"'AB' < 'ABC'", true},
+      {"'AB' == 'AB'", true},  {"'AB' == 'ABC'", false},
+      {"1 = 1", true},         {"1 <> 1", false},
+      {"OK = .T.", true},      {"OK <> .T.", false},
+      {".NOT. OK", false},     {"OK .AND. .F.", false},
+      {"OK .OR. .F.", true},   {"BORN > CTOD('01/01/24')", true},
+      {"DELETED()", false},    {"NOBORN = CTOD('')", true},
+      {"2 >= 2", true},        {"'b' <= 'a'", false},
   };
   for (const auto& c : cases) {
     Value v = Eval(c.text);

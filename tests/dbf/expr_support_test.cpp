@@ -15,10 +15,11 @@ TEST(ExprSupport, DayNumbersFromParts) {
     int y, m, d;
     double value;
   };
-  const Case cases[] = {{2000, 1, 1, 2451545}, {1, 1, 1, 1721426},   {9999, 12, 31, 5373484},
+  const Case cases[] = {{2000, 1, 1, 2451545}, {1, 1, 1, 1721426},     {9999, 12, 31, 5373484},
                         {2023, 2, 29, 0},      {2024, 2, 29, 2460370}, {2024, 13, 1, 0},
-                        {2024, 4, 31, 0},      {1900, 2, 29, 0},      {2000, 2, 29, 2451604}};
-  for (const auto& c : cases) EXPECT_EQ(DayNumberFromParts(c.y, c.m, c.d), c.value) << c.y << "-" << c.m << "-" << c.d;
+                        {2024, 4, 31, 0},      {1900, 2, 29, 0},       {2000, 2, 29, 2451604}};
+  for (const auto& c : cases)
+    EXPECT_EQ(DayNumberFromParts(c.y, c.m, c.d), c.value) << c.y << "-" << c.m << "-" << c.d;
   EXPECT_EQ(DayNumberFromParts(2024, 3, 1) - DayNumberFromParts(2024, 2, 28), 2);
 }
 
@@ -65,7 +66,7 @@ TEST(ExprSupport, SoundexCodes) {
     const char* text;
     const char* code;
   };
-  const Case cases[] = {{"Robert", "R163"}, {"Rupert", "R163"}, {"Tymczak", "T522"}, {"Pfister", "P236"},
+  const Case cases[] = {{"Robert", "R163"}, {"Rupert", "R163"}, {"Tymczak", "T522"},  {"Pfister", "P236"},
                         {"Lee", "L000"},    {"1ABC", "1120"},   {"ashcraft", "A226"}, {"", "0000"}};
   for (const auto& c : cases) EXPECT_EQ(Soundex(c.text), c.code) << c.text;
 }
@@ -88,10 +89,21 @@ TEST(ExprSupport, NumberSyntaxIsDbaseOnly) {
     std::size_t used;
   };
   const Case cases[] = {
-      {"  12.5", 12.5, 6}, {"-3", -3, 2},     {"+4.", 4, 3},    {"1E3", 1000, 3}, {"1e-2x", 0.01, 4},
-      {"1E", 1, 1},        {"nan", 0, 0},     {"inf", 0, 0},    {"0x1A", 0, 1},   {".5", 0.5, 2},
-      {"", 0, 0},          {"-", 0, 0},       {"1E999", std::numeric_limits<double>::max(), 5},
-      {"1E-999", 0, 6},    {"12,5", 12, 2},
+      {"  12.5", 12.5, 6},
+      {"-3", -3, 2},
+      {"+4.", 4, 3},
+      {"1E3", 1000, 3},
+      {"1e-2x", 0.01, 4},
+      {"1E", 1, 1},
+      {"nan", 0, 0},
+      {"inf", 0, 0},
+      {"0x1A", 0, 1},
+      {".5", 0.5, 2},
+      {"", 0, 0},
+      {"-", 0, 0},
+      {"1E999", std::numeric_limits<double>::max(), 5},
+      {"1E-999", 0, 6},
+      {"12,5", 12, 2},
   };
   for (const auto& c : cases) {
     double v = -1;

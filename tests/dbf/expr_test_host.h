@@ -69,7 +69,8 @@ class FakeExprHost : public ExprHost {
   }
   bool FieldValue(int area, int fieldNo, ExprFieldValue* value) override {
     auto it = areas.find(area);
-    if (it == areas.end() || fieldNo < 1 || fieldNo > static_cast<int>(it->second.fields.size())) return false;
+    if (it == areas.end() || fieldNo < 1 || fieldNo > static_cast<int>(it->second.fields.size()))
+      return false;
     const FakeField& f = it->second.fields[fieldNo - 1];
     value->present = it->second.numRecords > 0;
     value->typed = false;

@@ -213,6 +213,8 @@ TEST_F(MemoTest, LineDeviceWrapsReadsAndWritesTheBytesItStores) {
   std::string back;
   ASSERT_TRUE(ReadMemo(ref, &back));
   EXPECT_EQ(back, "first\r\nlast");
+  ASSERT_TRUE(ReadMemo(old, &back));  // the memo the record held is never overwritten
+  EXPECT_EQ(back, std::string(300, 'w'));
   // Nothing written: the reference becomes 0.
   device.Assign(&ref);
   device.Rewrite();
@@ -237,6 +239,25 @@ TEST_F(MemoTest, CopyMemoConvertsBetweenLayouts) {
   std::string back;
   ASSERT_TRUE(ReadMemo(z, &back));
   EXPECT_EQ(back, std::string("a\0b", 3));
+}
+
+TEST_F(MemoTest, AppendFromCopiesMemosIntoTheOtherLayout) {
+  MakeTable("from3", kLayouts[0]);
+  AppendWithMemo("A", AddMemo("memo of a"));
+  AppendWithMemo("B", 0);
+  CloseArea();
+  MakeTable("into4", kLayouts[1]);
+  AppendFrom(Path("from3.dbf"), nullptr);
+  ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+  ASSERT_EQ(RecCount(), 2);
+  GO(1);
+  std::string back;
+  ASSERT_TRUE(ReadMemo(Ref(), &back));
+  EXPECT_EQ(back, "memo of a");
+  const auto b = ReadBytes(Path("into4.DBT"));
+  EXPECT_EQ(b[static_cast<size_t>(Ref()) * 512], 0xFF);  // now a counted memo
+  GO(2);
+  EXPECT_EQ(Ref(), 0);
 }
 
 TEST_F(MemoTest, PackCopiesLiveMemosInRecordOrderAndClearsOnlyMemosBeyondTheEnd) {

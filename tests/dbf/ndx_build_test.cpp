@@ -13,7 +13,8 @@ struct Layout {
 };
 
 TEST_F(NdxBuild, TreeLayoutsForMaxKeys31) {
-  for (const Layout& c : {Layout{0, 1, 2}, Layout{1, 1, 2}, Layout{31, 1, 2}, Layout{32, 3, 4}, Layout{993, 35, 36}}) {
+  for (const Layout& c :
+       {Layout{0, 1, 2}, Layout{1, 1, 2}, Layout{31, 1, 2}, Layout{32, 3, 4}, Layout{993, 35, 36}}) {
     SCOPED_TRACE(c.records);
     MakeParts(Ascending(c.records));
     const std::string ndx = Path("name.ndx");
@@ -38,12 +39,12 @@ TEST_F(NdxBuild, TreeLayoutsForMaxKeys31) {
     if (c.records == 32) {
       std::vector<uint8_t> root = Block(ndx, 3);
       EXPECT_EQ(U32(root, 0), 1u);
-      EXPECT_EQ(U32(root, 4), 1u);                                    // child of the keyed entry
+      EXPECT_EQ(U32(root, 4), 1u);  // child of the keyed entry
       EXPECT_EQ(std::string(root.begin() + 12, root.begin() + 20), Key8(31));
-      EXPECT_EQ(U32(root, 4 + 16), 2u);                               // trailing child
+      EXPECT_EQ(U32(root, 4 + 16), 2u);  // trailing child
       EXPECT_EQ(U32(Block(ndx, 1), 0), 31u);
       EXPECT_EQ(U32(Block(ndx, 2), 0), 1u);
-      EXPECT_EQ(U32(Block(ndx, 2), 8), 32u);                          // record number
+      EXPECT_EQ(U32(Block(ndx, 2), 8), 32u);  // record number
     }
     if (c.records == 993) {
       std::vector<uint8_t> inner = Block(ndx, 33);
@@ -200,6 +201,18 @@ TEST_F(NdxBuild, BuildRestoresTheRecordBufferOnEveryExit) {
   Index_On("VAL(NAME) / 0 > 1", Path("bad.ndx"));  // a logical key: refused after compiling
   EXPECT_EQ(Current()->RecBuf, buffer);
   EXPECT_EQ(Text(1), Key8(3));
+}
+
+TEST_F(NdxBuild, ProgressIsCalledTheGivenNumberOfSteps) {
+  for (int n : {0, 7, 1000}) {
+    MakeParts(Ascending(n));
+    int calls = 0;
+    SetIndexProgress([&calls] { ++calls; }, 10);
+    MakeIndexFromText("NAME", Path("p.ndx"));
+    SetIndexProgress(nullptr, 0);
+    EXPECT_EQ(calls, 10) << n;
+    CloseAll();
+  }
 }
 
 TEST_F(NdxBuild, IndexInfoReadsBlockZero) {

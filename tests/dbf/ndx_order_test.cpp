@@ -52,7 +52,10 @@ TEST_F(NdxOrder, IndexedNavigationFollowsTheKeys) {
 }
 
 TEST_F(NdxOrder, FindPartialExactAndMissing) {
-  MakeParts({{"ABC", 1, "20240731", ""}, {"ABD", 2, "20240101", ""}, {"XYZ", 3, "        ", ""}, {"AB", 4, "19991231", ""}});
+  MakeParts({{"ABC", 1, "20240731", ""},
+             {"ABD", 2, "20240101", ""},
+             {"XYZ", 3, "        ", ""},
+             {"AB", 4, "19991231", ""}});
   Index_On("NAME", Path("name.ndx"));
   Find("ABD");
   EXPECT_TRUE(FoundFlag);
@@ -132,6 +135,37 @@ TEST_F(NdxOrder, OrdersSwapIntoSlotOne) {
   EXPECT_EQ(WalkForward(), (std::vector<int32_t>{2, 4, 3, 1}));
 }
 
+TEST_F(NdxOrder, PackRebuildsEveryOrderAndKeepsTheControllingOne) {
+  MakeParts({{"E", 5, "20240105", "a"},
+             {"D", 4, "20240104", "b"},
+             {"C", 3, "20240103", "c"},
+             {"B", 2, "20240102", "d"},
+             {"A", 1, "20240101", "e"}});
+  Index_On("NAME", Path("p1.ndx"));
+  Index_OnCB(Path("p2.ndx DESCENDING"), [](uint8_t) { return FieldText(4); });
+  CloseAllIndexes();
+  Set_Index_To(Path("p1.ndx"));
+  SetIndexTo(Path("p2.ndx DESCENDING"), 2, [](uint8_t) { return FieldText(4); });
+  Set_Order_To(2);
+  GO(2);
+  DeleteRec();
+  ASSERT_TRUE(Pack());
+  EXPECT_EQ(CurrentOrder(), 2);
+  EXPECT_EQ(WalkForward(), (std::vector<int32_t>{4, 3, 2, 1}));
+  GO(4);
+  EXPECT_EQ(OrderKeyText(1), "e" + std::string(19, ' '));
+  Set_Order_To(1);
+  EXPECT_EQ(WalkForward(), (std::vector<int32_t>{4, 3, 2, 1}));
+  GO(4);
+  EXPECT_EQ(OrderKeyText(1), "A       ");
+  EXPECT_EQ(TzHookTable.Index.OrderFileName(1), Path("p1.ndx"));
+  EXPECT_TRUE(TzHookTable.Index.OrderAscending(1));
+  EXPECT_FALSE(TzHookTable.Index.OrderAscending(2));
+  Set_Order_To(0);
+  EXPECT_EQ(OrderKeyText(1), "Rec:         4");
+  EXPECT_EQ(U32(Block(Path("p1.ndx"), 0), 492), 4u);
+}
+
 TEST_F(NdxOrder, OpeningErrors) {
   MakeParts(Ascending(3));
   Index_On("NAME", Path("expr.ndx"));
@@ -160,10 +194,30 @@ TEST_F(NdxOrder, OpeningErrors) {
   EXPECT_NE(OrderInSlot(1, 16), nullptr);
 }
 
+TEST_F(NdxOrder, NextFreeIsRepairedFromTheFileSize) {
+  MakeParts(Ascending(40), false);
+  Index_On("NAME", Path("nf.ndx"));
+  CloseAllIndexes();
+  std::vector<uint8_t> bytes = ReadBytes(Path("nf.ndx"));
+  ASSERT_EQ(U32(bytes, 4), 4u);
+  bytes[4] = 9;
+  WriteBytes(Path("nf.ndx"), bytes);
+  Set_Index_To(Path("nf.ndx"));
+  ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+  EXPECT_EQ(U32(ReadBytes(Path("nf.ndx")), 4), 4u);
+  ALock();
+  for (int i = 41; i <= 60; ++i) AddRecord({Key8(i), std::to_string(i), "20240101", ""});
+  Unlock();
+  std::vector<int32_t> expected(60);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(WalkForward(), expected);
+}
+
 TEST_F(NdxOrder, WidenedKeyIsRefusedAtOpening) {
   MakeParts(Ascending(3));
   Index_On("TRIM(NAME)", Path("trim.ndx"));  // shorter keys of a blank record are padded: fine
   EXPECT_EQ(TzLastError, 0) << PendingErrorText();
+  EXPECT_EQ(WalkForward(), (std::vector<int32_t>{1, 2, 3}));
   CloseAllIndexes();
   EXPECT_TRUE(SetIndexTo(Path("trim.ndx"), 1));
   CloseAllIndexes();
@@ -195,14 +249,10 @@ TEST_F(NdxOrder, DamagedFilesAreRefusedNotFollowed) {
   CloseAllIndexes();
   const std::vector<uint8_t> good = ReadBytes(Path("good.ndx"));
   const std::vector<Damage> cases = {
-      {"key length 0", 12, {0, 0}, 222},
-      {"key length 101", 12, {101, 0}, 222},
-      {"entry length", 18, {20, 0}, 222},
-      {"max keys", 14, {30, 0}, 222},
-      {"numeric flag", 16, {1, 0}, 222},
-      {"root outside", 0, {99, 0, 0, 0}, 222},
-      {"root zero", 0, {0, 0, 0, 0}, 222},
-      {"key type", 9, {'L'}, 222},
+      {"key length 0", 12, {0, 0}, 222},   {"key length 101", 12, {101, 0}, 222},
+      {"entry length", 18, {20, 0}, 222},  {"max keys", 14, {30, 0}, 222},
+      {"numeric flag", 16, {1, 0}, 222},   {"root outside", 0, {99, 0, 0, 0}, 222},
+      {"root zero", 0, {0, 0, 0, 0}, 222}, {"key type", 9, {'L'}, 222},
   };
   SetReportOnError(false);
   for (const Damage& c : cases) {
@@ -251,7 +301,8 @@ TEST_F(NdxOrder, DamagedNodesStopTheWalkWithAnError) {
   };
   // Every reported error reaches the handler, whatever the commands do after it.
   static std::string reported;
-  TzErrorHandler previous = InstallTzErrorHandler([](const std::string& message) { reported += message + "\n"; });
+  TzErrorHandler previous =
+      InstallTzErrorHandler([](const std::string& message) { reported += message + "\n"; });
   for (const NodeDamage& c : cases) {
     std::vector<uint8_t> bytes = good;
     for (int i = 0; i < 4; ++i) bytes[c.offset + i] = static_cast<uint8_t>(c.value >> (8 * i));

@@ -69,7 +69,8 @@ class NdxReader : public NdxTest {
   void SetUp() override {
     NdxTest::SetUp();
     if (!HavePerlReader()) {
-      if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true") FAIL() << "XBase::Index missing";
+      if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")
+        FAIL() << "XBase::Index missing";
       GTEST_SKIP() << "perl XBase::Index not installed";
     }
   }

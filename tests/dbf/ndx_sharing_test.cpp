@@ -190,6 +190,35 @@ TEST_F(NdxSharing, TwoWorkAreasContendLikeTwoPrograms) {
   EXPECT_EQ(RecNo(), 11);
 }
 
+TEST_F(NdxSharing, CountsStayWithinTheirByte) {
+  Shared(3);
+  WriteBytes(SemaphoreFile(), {0, 0, 5, 0});  // damaged: nobody counted
+  CloseAllIndexes();
+  EXPECT_FALSE(fs::exists(SemaphoreFile()));  // users stayed 0: the file goes
+  Set_Index_To(Path("name.ndx"));
+  Select(2);
+  WriteBytes(SemaphoreFile(), {255, 0, 0, 0});
+  USE(Path("parts.dbf") + " ALIAS SECOND");
+  Set_Index_To(Path("name.ndx"));
+  EXPECT_EQ(ReadBytes(SemaphoreFile())[0], 255);
+}
+
+TEST_F(NdxSharing, ProgramExitWithOpenIndexesLogsOutCleanly) {
+  const std::string table = Shared(3);
+  pid_t peer = Spawn([&] {
+    USE(table);
+    Set_Index_To(Path("name.ndx"));
+    Find(Key8(2));
+    std::exit(0);  // the engine closes its work areas at exit
+    return 1;
+  });
+  EXPECT_EQ(Wait(peer), 0);
+  uint8_t users = 0, readers = 0;
+  uint16_t counter = 0;
+  SemaphoreRecordOf(1, &users, &readers, &counter);
+  EXPECT_EQ(users, 1);
+}
+
 TEST_F(NdxSharing, CounterWrapsAndNestingIsChecked) {
   Shared(3);
   WriteBytes(SemaphoreFile(), {1, 0, 0xFE, 0xFF});  // counter 65534

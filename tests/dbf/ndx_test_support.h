@@ -14,6 +14,7 @@
 
 #include "dbf/expr_support.h"
 #include "dbf/ndx_index.h"
+#include "dbf/ndx_internal.h"
 #include "dbf_test_support.h"
 
 namespace qir8::dbf::test {
@@ -28,20 +29,25 @@ struct PartRow {
 inline uint32_t U32(const std::vector<uint8_t>& b, std::size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
-inline int16_t I16(const std::vector<uint8_t>& b, std::size_t at) { return static_cast<int16_t>(b[at] | (b[at + 1] << 8)); }
+inline int16_t I16(const std::vector<uint8_t>& b, std::size_t at) {
+  return static_cast<int16_t>(b[at] | (b[at + 1] << 8));
+}
 
 class NdxTest : public DbfTest {
  protected:
   // Writes the table file directly (header, records, end mark) and opens it.
-  std::string MakeParts(const std::vector<PartRow>& rows, bool exclusive = true, const std::string& file = "parts.dbf") {
-    const std::string path = Create(file, {{"NAME", 'C', 8, 0}, {"NUM", 'N', 8, 0}, {"BORN", 'D', 8, 0}, {"TAG", 'C', 20, 0}});
+  std::string MakeParts(const std::vector<PartRow>& rows, bool exclusive = true,
+                        const std::string& file = "parts.dbf") {
+    const std::string path =
+        Create(file, {{"NAME", 'C', 8, 0}, {"NUM", 'N', 8, 0}, {"BORN", 'D', 8, 0}, {"TAG", 'C', 20, 0}});
     std::vector<uint8_t> bytes = ReadBytes(path);
     const uint16_t headerLen = static_cast<uint16_t>(bytes[8] | (bytes[9] << 8));
     const uint16_t recordLen = static_cast<uint16_t>(bytes[10] | (bytes[11] << 8));
     bytes.resize(headerLen);
     for (const PartRow& r : rows) {
       char rec[128];
-      std::snprintf(rec, sizeof rec, " %-8.8s%8ld%-8.8s%-20.20s", r.name.c_str(), r.num, r.born.c_str(), r.tag.c_str());
+      std::snprintf(rec, sizeof rec, " %-8.8s%8ld%-8.8s%-20.20s", r.name.c_str(), r.num, r.born.c_str(),
+                    r.tag.c_str());
       bytes.insert(bytes.end(), rec, rec + recordLen);
     }
     bytes.push_back(0x1A);
@@ -98,9 +104,23 @@ class NdxTest : public DbfTest {
     std::fflush(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
-      // The parent's descriptors are shared open files: drop them without touching their locks.
-      for (int fd = 3; fd < 1024; ++fd) ::close(fd);
-      for (auto& a : WorkAreas) a.reset();
+      // The parent's tables and indexes are shared open files: drop our copies of their
+      // descriptors without closing them the engine's way (no header writes, no LOGOUT).
+      for (auto& a : WorkAreas) {
+        if (a && a->TableFile >= 0) ::close(a->TableFile);
+        a.reset();
+      }
+      for (int area = 1; area <= kIndexAreas; ++area) {
+        AreaIndexState& st = AreaState(area);
+        for (auto& slot : st.Slots) {
+          if (slot) ::close(slot->Fd);
+          if (slot) slot->Fd = -1;
+        }
+        if (st.Semaphore) {
+          ::close(st.Semaphore->Fd);
+          st.Semaphore->Fd = -1;
+        }
+      }
       IndexInit();
       TzResetForTests();
       SetReportOnError(false);

@@ -76,7 +76,8 @@ TEST_F(NdxUpdate, FullRootLeafSplitsInTwo) {
   auto at = std::find(walk.begin(), walk.end(), 10);
   ASSERT_NE(at, walk.end());
   EXPECT_EQ(std::vector<int32_t>(at - 20, at + 1),
-            (std::vector<int32_t>{52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 10}));
+            (std::vector<int32_t>{52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42,
+                                  41, 40, 39, 38, 37, 36, 35, 34, 33, 10}));
 }
 
 TEST_F(NdxUpdate, UniqueOrderIgnoresDuplicates) {

@@ -74,6 +74,8 @@ TEST_F(GearSetReportTest, RowsSwitchedByTheSunsAndPlanets) {
   };
   const Case cases[] = {
       {"tip reduction on Si", 1, [](int m) { GearSet.kmn[m] = 0.1L; }, "tip dia.w.tip reduction", "da", true},
+      {"tip reduction within 1e-5 of 0 on Si", 1, [](int m) { GearSet.kmn[m] = 5e-6L; },
+       "tip dia.w.tip reduction", "da", false},
       {"tip reduction on H", 4, [](int m) { GearSet.kmn[m] = 0.1L; }, "tip dia.w.tip reduction", "da", false},
       {"tip reduction on Se", 5, [](int m) { GearSet.kmn[m] = 0.1L; }, "tip dia.w.tip reduction", "da", false},
       {"protuberance on Pe", 3, [](int m) { GearSet.prP0mn[m] = 0.02L; }, "protuberance", "prP0", true},
@@ -89,7 +91,7 @@ TEST_F(GearSetReportTest, RowsSwitchedByTheSunsAndPlanets) {
     c.change(c.member);
     const auto lines = Set(1);
     EXPECT_EQ(HasRow(lines, c.label, c.symbol), c.shown) << c.what;
-    if (std::string(c.what).rfind("tip reduction", 0) == 0) {
+    if (std::string(c.what).rfind("tip reduction", 0) == 0) {  // da max goes when da0 and da come
       EXPECT_EQ(HasRow(lines, "tip diameter", "da max"), !c.shown) << c.what;
       if (c.shown) {
         EXPECT_EQ(Row(lines, "tip dia.w/o.tip reduction", "da0").size(), 8u);
