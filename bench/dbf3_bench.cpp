@@ -25,9 +25,19 @@ constexpr int kMemoRecords = 10000;
 
 void Quiet(const std::string&) {}
 
+// The folder of the benchmark's tables, removed when the program ends.
+struct BenchDir {
+  fs::path path = fs::temp_directory_path() / ("qir8_dbf3_bench_" + std::to_string(::getpid()));
+  ~BenchDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
 // A table NAME C(10), NOTE M of kMemoRecords records, each with a memo of 2 KB.
 std::string MemoTable(uint8_t version) {
-  const fs::path dir = fs::temp_directory_path() / ("qir8_dbf3_bench_" + std::to_string(::getpid()));
+  static BenchDir benchDir;
+  const fs::path& dir = benchDir.path;
   fs::create_directories(dir);
   const std::string path = (dir / ("memo" + std::to_string(version) + ".dbf")).string();
   if (fs::exists(path)) return path;

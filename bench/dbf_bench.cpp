@@ -59,6 +59,14 @@ std::string TablePath() {
   SetDateType(2);
   const fs::path dir = fs::temp_directory_path() / ("qir8_dbf_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir);
+  // The tables go when the program ends.
+  static const struct Cleanup {
+    fs::path dir;
+    ~Cleanup() {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  } cleanup{dir};
   path = (dir / "big.dbf").string();
   WorkArea scratch;
   CreateDbf(scratch, path, Fields());

@@ -90,6 +90,7 @@ void BM_NdxBuild(benchmark::State& state) {
     benchmark::DoNotOptimize(TzLastError);
   }
   if (TzLastError != 0) state.SkipWithError("build failed");
+  if (LastBuildRuns != 13) state.SkipWithError("the keys were not sorted in 13 runs");
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_NdxBuild)->Unit(benchmark::kMillisecond);
@@ -116,8 +117,8 @@ void BM_NdxFindShared(benchmark::State& state) { FindRandom(state, false); }
 BENCHMARK(BM_NdxFindExclusive)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NdxFindShared)->Unit(benchmark::kMicrosecond);
 
-void BM_NdxWalk(benchmark::State& state) {
-  OpenWithIndex(true);
+void Walk(benchmark::State& state, bool exclusive) {
+  OpenWithIndex(exclusive);
   int64_t visited = 0;
   for (auto _ : state) {
     visited = 0;
@@ -130,6 +131,9 @@ void BM_NdxWalk(benchmark::State& state) {
   if (visited != kRecords) state.SkipWithError("the walk missed records");
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(BM_NdxWalk)->Unit(benchmark::kMillisecond);
+void BM_NdxWalkExclusive(benchmark::State& state) { Walk(state, true); }
+void BM_NdxWalkShared(benchmark::State& state) { Walk(state, false); }
+BENCHMARK(BM_NdxWalkExclusive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NdxWalkShared)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,12 +1,16 @@
-// links: qir8_reports qir8_input qir8_drawings qir8_kernel qir8_foundation
+// links: qir8_reports qir8_input qir8_drawings qir8_kernel qir8_dbf qir8_foundation
 // The whole gear-set report of the calculated example on the TXT device, the file writes and the
-// converted copy included.
+// converted copy included. The example is calculated with the reference tables the build bundles
+// (<build>/data beside <build>/bench), as the batch run finds them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "dbf/db_access_tdbf4.h"
 #include "foundation/program_state.h"
 #include "input/project_file.h"
 #include "kernel/bearing_records.h"
@@ -17,32 +21,52 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// <build>/data, found from this program's place in <build>/bench.
+fs::path BundledDataDir() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : self.parent_path().parent_path() / "data";
+}
+
 void BM_GearSetReportTxt(benchmark::State& state) {
-  namespace fs = std::filesystem;
   auto& ps = qir8::foundation::ProgramState;
   auto& wc = qir8::foundation::WinConfig;
+  const fs::path data = BundledDataDir();
   const fs::path previous = fs::current_path();
   const fs::path dir = fs::temp_directory_path() / ("qir8_report_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::current_path(dir);
   qir8::kernel::KernelStartValues();
   qir8::kernel::InitPlanetBearingData();
+  qir8::dbf::InstallDbBrowseWindow();
   ps.ErrorBoxSwitch = 0;
   ps.DataFileExt = "qr8";
   ps.ProductName = "QIR8";
+  ps.ShortName = "qir8";
   ps.ProgramTitle = "QIR8 - Ravigneux Gear Set";
+  ps.ProgramVersion = "1.0";
   ps.TempDir = dir.string();
+  ps.DbfDir = data.string();
+  ps.PltDir = data.string();
   qir8::input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
   qir8::kernel::CalcGearSet();
   ps.AbortFlag = 0;
   ps.CurrentFileName = "example";
+  ps.PathInFileName = 1;
   wc.ShowTextDeviceDialog = 0;
   wc.TextDevice = qir8::reports::kDeviceTxtProject;
   for (auto _ : state) {
     qir8::reports::PrintGearSetReport(0);
     benchmark::DoNotOptimize(ps.SpreadsheetFileCounter);
   }
-  const bool written = fs::file_size("example.txt") > 5000;
+  // One output checked: the whole report with both bearing pages was written.
+  std::ifstream in("example.txt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const bool written = text.str().find("BEARING SPECS for Needle cage K16x20x10") != std::string::npos &&
+                       text.str().find("modif.nom.rat.life  hours\tL10ah\th\t") != std::string::npos;
   fs::current_path(previous);
   fs::remove_all(dir);
   if (ps.FatalFlag || ps.AbortFlag || !written) state.SkipWithError("report not written");

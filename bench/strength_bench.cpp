@@ -1,6 +1,7 @@
 // links: qir8_kernel qir8_foundation
 // The whole set calculation of the start set, without and with a 20-item load spectrum (which adds
-// two permissible-torque searches and the spectrum evaluation per loaded mesh).
+// two permissible-torque searches, the spectrum evaluation and a second pass for each of the four
+// meshes).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -51,9 +52,15 @@ void StartSet(int items) {
   std::ofstream(dir / "qirlife.dbf") << "x";
   foundation::ProgramState.DbfDir = dir.string();
   foundation::InstallDbAccess(&lifeRows);
-  // A drive that loads the meshes near their limits (the start set idles at 0.155 kW).
+  // A drive that loads the meshes near their limits (the start set idles at 0.155 kW). The carrier
+  // runs free, so that all four meshes carry torque: Si in, Se out, H held.
   kernel::GearSetData.PIn = 40;
   kernel::GearSetData.TIn = 0;
+  kernel::GearSetData.DriveIn = 1;
+  kernel::GearSetData.DriveOut = 4;
+  kernel::GearSetData.DriveControlled = 3;
+  kernel::GearSetData.DriveFree = 2;
+  kernel::GearSetData.nControlled = 0;
   kernel::CalcGearSet();
   auto& spectrum = kernel::GearSetData.StoredLoadSpectrum;
   for (int i = 1; i <= items; ++i) {
@@ -76,9 +83,9 @@ BENCHMARK(BM_CalcGearSet)->Unit(benchmark::kMicrosecond);
 void BM_CalcGearSetLoadSpectrum(benchmark::State& state) {
   StartSet(20);
   kernel::CalcGearSet();
-  if (kernel::GearSet.T0F[1] == 0 || foundation::ProgramState.FatalFlag) {
-    state.SkipWithError("load spectrum not evaluated");
-  }
+  bool everyMesh = foundation::ProgramState.FatalFlag == 0;
+  for (int m = 1; m <= 4; ++m) everyMesh = everyMesh && kernel::GearSet.Ft[m] > 0 && kernel::GearSet.T0F[m] > 0;
+  if (!everyMesh) state.SkipWithError("load spectrum not evaluated for every mesh");
   for (auto _ : state) {
     kernel::CalcGearSet();
     benchmark::DoNotOptimize(kernel::GearSet.T0F[1]);

@@ -1,5 +1,6 @@
 """Reads every built table with dbfread and compares it with its CSV source: field names, types,
-widths, decimals and every value. Fails when dbfread is missing and CI=true."""
+widths, decimals and every value; checks the fatigue load limits of the bearing tables. Fails when
+dbfread is missing and CI=true."""
 import csv
 import glob
 import os
@@ -40,6 +41,22 @@ for path in sorted(glob.glob(f"{src}/*.csv")):
                 ok = abs(number - float(text)) <= 0.5 * 10 ** -dec
             if not ok:
                 failures.append(f"{stem}.csv line {i}: {name} {value!r} <> {text!r}")
+# Bearing tables: the fatigue load limit follows ISO 281's rule of thumb from the static rating,
+# Cu = C0/22 for ball bearings and C0/8.2 for roller bearings, and every row is marked approximate.
+BALL = {'rikula', 'pekula', 'schrkula', 'schrku2'}
+ROLLER = {'nadelhul', 'nalaoi', 'zyrola', 'kerola', 'perola', 'nadelk'}
+for stem in sorted(BALL | ROLLER):
+    path = f"{out}/{stem}.dbf"
+    if not os.path.exists(path):
+        failures.append(f"{stem}.dbf is missing")
+        continue
+    divisor = 22 if stem in BALL else 8.2
+    for i, record in enumerate(DBF(path, encoding='cp850'), 1):
+        c0, cu = float(record['C0'] or 0), float(record['CU'] or 0)
+        if c0 <= 0 or abs(cu - c0 / divisor) > 1:
+            failures.append(f"{stem} record {i}: Cu {cu} <> C0/{divisor} = {c0 / divisor:.0f}")
+        if record['REMARK'] != 'approx.':
+            failures.append(f"{stem} record {i}: remark {record['REMARK']!r}")
 for f in failures[:40]:
     print(f)
 sys.exit(1 if failures else 0)

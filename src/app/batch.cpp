@@ -170,7 +170,12 @@ int RunDrawingBatch(const std::string& projectPath, const std::string& sw,
   const bool drawn = WriteBatchDrawing(device, static_cast<uint16_t>(index));
   WinConfig.BatchCadOutput = 0;
   if (!drawn) {
-    if (index != 0)
+    if (index >= 24 && index <= 28 && index != 27)
+      std::fprintf(stderr,
+                   "qir8: drawing index %d (a drawing of the small sun) is not available in this "
+                   "version, nothing written\n",
+                   index);
+    else if (index != 0)
       std::fprintf(stderr, "qir8: drawing index %d names no drawing, nothing written\n", index);
     return kExitOk;
   }

@@ -8,7 +8,10 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const std::string exe = argc > 0 ? argv[0] : "qir8";
+  // The usage text names the program as the user calls it, without the directory.
+  std::string exe = argc > 0 && argv[0][0] != '\0' ? argv[0] : "qir8";
+  const size_t slash = exe.find_last_of('/');
+  if (slash != std::string::npos && slash + 1 < exe.size()) exe = exe.substr(slash + 1);
   int code = qir8::app::RunCommandLine(args, exe);
   if (code != qir8::app::kRunGui) return code;
   // No batch switch: this build has no window of its own yet; show how to run it.

@@ -1,11 +1,14 @@
 #include "dbf/dataset.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "dbf/commands.h"
 #include "dbf/dates.h"
@@ -13,6 +16,7 @@
 #include "dbf/file_utils.h"
 #include "dbf/memo_unit.h"
 #include "dbf/ndx_index.h"
+#include "dbf/progress.h"
 #include "dbf/record_image.h"
 #include "dbf/record_layer.h"
 #include "dbf/text_utils.h"
@@ -69,6 +73,23 @@ std::string DateValueToText(double value) {
   char stamp[16];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d", y % 10000, m, d);
   return StampToDate(stamp);
+}
+
+// The dataset error for a failed engine step: the engine's message (its code text and, when not
+// yet reported, the detail).
+std::string EngineErrorText(uint16_t code) {
+  std::string text = PendingErrorText();
+  if (text.empty()) text = TzErrorText(code);
+  return "Dataset error: " + text;
+}
+
+// Forces a written file to disk; false when it cannot be opened or flushed.
+bool SyncFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
 }
 
 uint16_t BufferRoom(char type, int decimals, int length) {
@@ -216,7 +237,7 @@ void TTzDataSet::Open() {
   Select(0);
   if (TzLastError != 0) {
     CurrentArea = remembered;
-    throw DatasetError("Dataset error: " + std::to_string(TzLastError));
+    throw DatasetError(EngineErrorText(TzLastError));
   }
   area_ = CurrentArea;
   // Buffers hold the stored bytes; TableLanguage tells the display how to read them.
@@ -225,10 +246,10 @@ void TTzDataSet::Open() {
   const bool ok = OpenTableFile();
   AnsiTables = ansi;
   if (!ok || !WorkAreas[area_]) {
-    const uint16_t code = TzLastError ? TzLastError : 1401;
+    const uint16_t code = TzLastError;
     area_ = 0;
     CurrentArea = remembered;
-    throw DatasetError("Dataset error: " + std::to_string(code));
+    throw DatasetError(code == 0 ? "Dataset error: 1401" : EngineErrorText(code));
   }
   SetIgnoreDel(hideDeleted_);
   BuildFields();
@@ -317,9 +338,14 @@ void TTzDataSet::StoreRecordBuffer(int field) {
         case 'D': {
           double v;
           std::memcpy(&v, in, 8);
-          const std::string t = TzTrimRight(DateValueToText(v)).substr(0, 10);
+          // A date's image text is cut to the room its field gives it (a damaged header can
+          // declare a date field shorter than 8 characters).
+          const size_t text_room = room > 0 ? room - 1u : 0u;
+          const std::string t =
+              TzTrimRight(DateValueToText(v)).substr(0, std::min<size_t>(10, text_room));
+          if (room == 0) break;
           p[0] = static_cast<uint8_t>(t.size());
-          std::memset(p + 1, ' ', 10);
+          std::memset(p + 1, ' ', text_room);
           std::memcpy(p + 1, t.data(), t.size());
           break;
         }
@@ -873,6 +899,17 @@ bool TTzDbf::FindExact(const std::string& key) {
   return found;
 }
 
+bool TTzDbf::Locate(const std::vector<std::string>& fields, const std::vector<std::string>& values,
+                    bool caseInsensitive, bool partialKey) {
+  if (!SelectArea("Locate")) return false;
+  if (!IndexActive()) return TTzDataSet::Locate(fields, values, caseInsensitive, partialKey);
+  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) Post();
+  std::string key;
+  for (const std::string& v : values) key += v;
+  key = key.substr(0, 255);
+  return partialKey ? Find(key) : FindExact(key);
+}
+
 void TTzDbf::IndexOn(const std::string& keyExpression, const std::string& indexFile) {
   if (!SelectArea("IndexOn")) return;
   MakeIndexFromText(keyExpression, indexFile);
@@ -1133,7 +1170,11 @@ bool TTzVFile::ReadFromDisk() {
   }
   GoTop();
   TzLastError = 0;
+  const int32_t step = d.NumRecords / 100;
+  std::unique_ptr<TTzProgress100> progress;
+  if (ShowProgress && step > 0) progress = std::make_unique<TTzProgress100>("Reading from disk...");
   while (!dEOF() && TzLastError == 0) {
+    if (progress && d.CurRecNo % step == 0) progress->Advance();
     const bool deleted = d.RecordImage[0] != 0;
     if (!(hideDeleted_ && deleted)) {
       std::memcpy(v.RecordImage, d.RecordImage, std::min(v.RecordImageSize, d.RecordImageSize));
@@ -1178,17 +1219,23 @@ bool TTzVFile::WriteToDisk() {
   });
   std::error_code ec;
   if (memo) {
+    // The records keep their references into the table's memo file, which stays where it is;
+    // the temporary table gets an empty memo file of the same layout only so that it opens.
     const uint8_t version = (oldVersion == 0x83 || oldVersion == 0x8B || oldVersion == 0x8C || oldVersion == 0xF5)
                                 ? oldVersion : NewMemoVersion;
     fs::remove(ForceExtension(temp, MemoFileExt(NewMemoVersion)), ec);
     tempMemo = ForceExtension(temp, MemoFileExt(version));
     oldMemo = FindFileNoCase(ForceExtension(target, MemoFileExt(version)));
-    if (oldVersion != 0 && fs::exists(oldMemo)) fs::copy_file(oldMemo, tempMemo, fs::copy_options::overwrite_existing, ec);
-    else MakeMemoFile(tempMemo, version, MemoBlockSize, "WriteToDisk");
+    TzLastError = 0;
+    MakeMemoFile(tempMemo, version, MemoBlockSize, "WriteToDisk");
     FILE* f = std::fopen(temp.c_str(), "r+b");
-    if (f) {
-      std::fputc(version, f);
-      std::fclose(f);
+    const bool marked = f != nullptr && std::fputc(version, f) != EOF;
+    if (f) std::fclose(f);
+    if (TzLastError != 0 || !marked) {
+      fs::remove(temp, ec);
+      fs::remove(tempMemo, ec);
+      Message("Cannot write " + target);
+      return false;
     }
   }
   Select(0);
@@ -1207,7 +1254,11 @@ bool TTzVFile::WriteToDisk() {
   TzLastError = 0;
   bool ok = true;
   const int32_t count = v.NumRecords;
+  const int32_t step = count / 100;
+  std::unique_ptr<TTzProgress100> progress;
+  if (ShowProgress && step > 0) progress = std::make_unique<TTzProgress100>("Writing to disk...");
   for (int32_t r = 1; r <= count && ok; ++r) {
+    if (progress && r % step == 0) progress->Advance();
     CurrentArea = self;
     GO(r);
     const bool deleted = v.RecordImage[0] != 0;
@@ -1223,16 +1274,18 @@ bool TTzVFile::WriteToDisk() {
   CurrentArea = self;
   if (here >= 1 && here <= count) GO(here);
   TzLastError = 0;
-  if (!ok) {
+  // The new table replaces the old one only when it is complete and on disk.
+  ok = ok && SyncFile(temp);
+  if (ok) fs::rename(temp, target, ec);
+  if (!ok || ec) {
     fs::remove(temp, ec);
     if (!tempMemo.empty()) fs::remove(tempMemo, ec);
-    return false;
-  }
-  fs::rename(temp, target, ec);
-  if (!ec && !tempMemo.empty()) fs::rename(tempMemo, oldMemo, ec);
-  if (ec) {
     Message("Cannot write " + target);
     return false;
+  }
+  if (!tempMemo.empty()) {
+    if (fs::exists(oldMemo)) fs::remove(tempMemo, ec);
+    else fs::rename(tempMemo, ForceExtension(target, fs::path(tempMemo).extension().string().substr(1)), ec);
   }
   modified_ = false;
   return true;

@@ -110,8 +110,8 @@ class TTzDataSet {
   void GotoBookmark(int32_t bookmark) { Go(bookmark); }
   static int CompareBookmarks(int32_t a, int32_t b);
   // Finds the first record whose named fields equal the values (texts compared after trimming).
-  bool Locate(const std::vector<std::string>& fields, const std::vector<std::string>& values,
-              bool caseInsensitive, bool partialKey);
+  virtual bool Locate(const std::vector<std::string>& fields, const std::vector<std::string>& values,
+                      bool caseInsensitive, bool partialKey);
 
   void Edit();
   void Append();  // a blank new record in insert state
@@ -224,6 +224,10 @@ class TTzDbf : public TTzDataSet {
   std::string Peek(uint8_t field, int32_t record);
   bool Find(const std::string& key);
   bool FindExact(const std::string& key);
+  // With a controlling index the values, as one text, are sought in it (the field names are not
+  // looked at); without one the fields are compared record by record.
+  bool Locate(const std::vector<std::string>& fields, const std::vector<std::string>& values,
+              bool caseInsensitive, bool partialKey) override;
   void IndexOn(const std::string& keyExpression, const std::string& indexFile);
   void SetIndexTo(const std::string& indexFile);
   bool Pack();

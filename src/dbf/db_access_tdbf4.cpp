@@ -83,10 +83,10 @@ void Tdbf4::Open(const std::string& nameIn) {
     }
   }
   std::error_code ec;
+  if (fs::is_regular_file(test, ec)) fs::remove(test, ec);  // never a directory of that name
   if (!writable) {
     path = CopyTableInto(path, ProgramState.TempDir);
   } else {
-    fs::remove(test, ec);
     // The read-only attribute: no write permission for anybody (a privileged user could still
     // write the file, but the table is marked as not to be changed).
     const fs::perms p = fs::status(foundation::NativePath(path), ec).permissions();
@@ -114,11 +114,17 @@ void Tdbf4::OpenTable(const std::string& path) {
 void Tdbf4::CloseTable() {
   if (!tzdbf.Active()) return;
   try {
-    tzdbf.Post();  // an edit pending on the record (as after DbAppend and DbSet...) is kept
+    // Fields set on the record DbAppend made (append, set, close) are written; any other pending
+    // edit ends with the table, as a cancelled one.
+    if (tzdbf.State() != DatasetState::Browse) {
+      if (appendedRecord_ != 0 && CurrentRecNo() == appendedRecord_) tzdbf.Post();
+      else tzdbf.Cancel();
+    }
   } catch (const DatasetError& e) {
     ReportDatasetError(e);
   }
   tzdbf.Close();
+  appendedRecord_ = 0;
   rowsValid_ = false;
 }
 
@@ -168,6 +174,7 @@ void Tdbf4::AppendRecord() {
   if (tzdbf.ALock()) {
     tzdbf.AppendRec();  // the record image: the current record with the values set since
     tzdbf.UnLock();
+    appendedRecord_ = CurrentRecNo();
     return;
   }
   // Refused: nothing is written, neither a new record nor the values set for it.
@@ -302,11 +309,13 @@ void Tdbf4::ShowBrowser(const std::string& command, int mode) {
       foundation::Dialogs().ShowMessage(foundation::MessageKind::Info, "",
                                         "No Write Access for dbf directory !  Temp directory used.");
   }
+  selectMode_ = select;
   CloseOnPick = command == "CLOSE";
   request.CloseOnPick = CloseOnPick;
   request.GridColumn = CloseOnPick ? WinConfig.BrowseGridCol : 1;
   rowsValid_ = false;
   const foundation::BrowseAnswer answer = foundation::Dialogs().BrowseRecords(*this, request);
+  selectMode_ = false;
   switch (answer.Outcome) {
     case foundation::BrowseOutcome::Ok:
       if (answer.Record > 0 && answer.Record != CurrentRecNo()) GoRecord(answer.Record);
@@ -382,6 +391,7 @@ std::string Tdbf4::CellText(int32_t row, int field) {
 }
 
 bool Tdbf4::SetCellText(int32_t row, int field, const std::string& text) {
+  if (selectMode_) return false;  // a pick shows the table read-only
   const int32_t record = RecordOfRow(row);
   if (record == 0 || field < 1 || field > TableFieldCount()) return false;
   if (record != CurrentRecNo()) GoRecord(record);

@@ -82,6 +82,8 @@ class Tdbf4 : public foundation::DbAccess, public foundation::BrowseTable {
   const std::vector<int32_t>& Rows();
   std::vector<int32_t> rows_;
   bool rowsValid_ = false;
+  int32_t appendedRecord_ = 0;
+  bool selectMode_ = false;     // shown for a pick: cells cannot be changed  // the record the last DbAppend made on the open table
 };
 
 // Creates the program's one browse window (starting the engine when needed) and installs it as

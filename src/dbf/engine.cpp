@@ -10,6 +10,7 @@
 #include "dbf/expr_compiler.h"
 #include "dbf/memo_unit.h"
 #include "dbf/ndx_index.h"
+#include "dbf/record_layer.h"
 #include "dbf/vfile_unit.h"
 #include "dbf/work_area.h"
 #include "foundation/codepage.h"
@@ -293,6 +294,24 @@ void TzResetForTests() {
   TzReportedErrors = 0;
   TzCentury = 0;
   g_handler = &DefaultErrorHandler;
+  // The settings of the record and command layers.
+  FixRecordCount = 0;
+  LockingOn = 1;
+  LockBase = 1073741824u;
+  FileLockLength = 1073741823u;
+  RecordLockLimit = 0;
+  LockRetries = 0;
+  LockRetryDelay = 0;
+  LockRetryProc = nullptr;
+  ReopenedExclusive = 0;
+  ConfirmPack = 0;
+  SearchProc = nullptr;
+  PeekCacheSize = 0;
+  FreePeekCache();
+  LocateField = 0;
+  FieldDelimiter = ',';
+  QuoteChar = '"';
+  MaxLineLength = 2048;
   TzInit();
 }
 

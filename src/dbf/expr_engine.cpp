@@ -53,6 +53,8 @@ class EngineExprHost : public ExprHost {
       return false;
     }
     const DbfFieldEntry& f = a->Fields[fieldNo - 1];
+    value->type = f.Type;
+    value->width = f.Length;
     value->present = a->NumRecords != 0;
     if (!a->IsVirtual) {
       if (static_cast<uint32_t>(f.Offset) + f.Length > a->RecordLen) return false;

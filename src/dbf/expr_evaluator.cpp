@@ -112,6 +112,13 @@ void FetchField(Machine& m, int code, int area, int fieldNo, int compiledLength)
   int type = (code - 321) % 5;  // 0 C, 1 N, 2 L, 3 D, 4 M
   ExprFieldValue v;
   bool ok = host.FieldValue(area, fieldNo, &v);
+  // The numbers were resolved when the expression was compiled: a table closed or replaced since
+  // may have no such field, or one of another type or of more characters than the pool holds.
+  if (ok) {
+    const char expected = "CNLDM"[type];
+    const char now = v.type == 'F' ? 'N' : v.type;
+    if (now != expected || (type == 0 && v.width > compiledLength)) ok = false;
+  }
   if (!ok) {
     host.SetError(220, "Invalid field reference: area " + std::to_string(area) + ", field " +
                            std::to_string(fieldNo) + " [Evaluate/FetchField]");
@@ -121,7 +128,7 @@ void FetchField(Machine& m, int code, int area, int fieldNo, int compiledLength)
     case 0: {
       if (!v.present) {
         char blanks[kMaxString];
-        std::size_t n = std::min<std::size_t>(ok ? v.length : compiledLength, kMaxString);
+        std::size_t n = std::min<std::size_t>(ok ? v.length : std::max(compiledLength, 0), kMaxString);
         std::memset(blanks, ' ', n);
         m.PushString(blanks, n);
       } else {

@@ -23,6 +23,8 @@ struct ExprFieldInfo {
 
 // The current record's value of one field, before the expression unit converts it.
 struct ExprFieldValue {
+  char type = ' ';       // the field's type letter and length as the table has them now
+  int width = 0;
   bool present = false;  // the table holds at least one record
   bool typed = false;    // the area holds a typed record image (virtual file) instead of raw bytes
   // Raw record: the field's bytes. Typed image: C the text, D the stamp YYYYMMDD.

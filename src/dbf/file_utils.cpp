@@ -48,21 +48,32 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void SplitPath(const std::string& name, std::string* dir, std::string* base, std::string* ext) {
-  size_t cut = name.find_last_of("/\\:");
-  std::string d = cut == std::string::npos ? "" : name.substr(0, cut + 1);
-  std::string file = cut == std::string::npos ? name : name.substr(cut + 1);
+namespace {
+
+// Directory (with its separator), base name and extension (with its dot), none of them cut.
+void SplitWhole(const std::string& name, std::string* dir, std::string* base, std::string* ext) {
+  const size_t cut = name.find_last_of("/\\:");
+  *dir = cut == std::string::npos ? "" : name.substr(0, cut + 1);
+  const std::string file = cut == std::string::npos ? name : name.substr(cut + 1);
   const size_t dot = file.rfind('.');
-  std::string b = dot == std::string::npos ? file : file.substr(0, dot);
-  std::string e = dot == std::string::npos ? "" : file.substr(dot);
+  *base = dot == std::string::npos ? file : file.substr(0, dot);
+  *ext = dot == std::string::npos ? "" : file.substr(dot);
+}
+
+}  // namespace
+
+void SplitPath(const std::string& name, std::string* dir, std::string* base, std::string* ext) {
+  std::string d, b, e;
+  SplitWhole(name, &d, &b, &e);
   if (dir) *dir = d;
   if (base) *base = b.substr(0, 64);
   if (ext) *ext = e.substr(0, 64);
 }
 
+// The name-building helpers never cut a name: a long file name or path is used as it stands.
 std::string DefaultExtension(const std::string& name, const std::string& ext) {
   std::string dir, base, e;
-  SplitPath(name, &dir, &base, &e);
+  SplitWhole(name, &dir, &base, &e);
   if (!e.empty()) return name;
   while (!base.empty() && base.back() == ' ') base.pop_back();
   return dir + base + "." + ext;
@@ -74,7 +85,7 @@ std::string ForceExtension(const std::string& name, const std::string& ext) {
 
 std::string StripExtension(const std::string& name) {
   std::string dir, base, e;
-  SplitPath(name, &dir, &base, &e);
+  SplitWhole(name, &dir, &base, &e);
   if (e.empty()) return name;
   return name.substr(0, name.size() - e.size());
 }

@@ -114,9 +114,9 @@ void ConvertField(WorkArea& dst, uint8_t d, WorkArea& src, uint8_t s, uint8_t sr
   } else if (dc == 4) {
     if (sc == 1) {
       std::string t = GetText(sp);
-      if (ValidDate(&t)) SetText(dp, t.substr(0, 10), 10);
+      if (ValidDate(&t)) SetText(dp, t, ImageFieldRoom(df) - 1u);
     } else if (sc == 4) {
-      SetText(dp, GetText(sp).substr(0, df.Length + 2u), 10);
+      SetText(dp, GetText(sp), ImageFieldRoom(df) - 1u);
     }
   } else if (dc == 5) {
     int32_t ref = 0;
@@ -328,7 +328,10 @@ int32_t AppendDelimitedText(const std::string& nameIn, bool showProgress) {
       uint8_t* p = ImageField(a, i);
       switch (f.Type) {
         case 'C': SetText(p, token, f.Length); break;
-        case 'D': SetText(p, (AllDigits(token) ? StampToDate(token) : token).substr(0, 10), 10); break;
+        case 'D':
+          SetText(p, (AllDigits(token) ? StampToDate(token) : token).substr(0, 10),
+                  ImageFieldRoom(f) - 1u);
+          break;
         case 'F':
         case 'N':
           SetReal(p, f, f.Decimals > 0 ? CleanStrToFloat(token)
@@ -388,11 +391,12 @@ int32_t CopyDelimitedText(const std::string& nameIn, bool header) {
     if (TzLastError != 0) break;
   }
   out += '\x1A';
-  // Written beside the target and renamed when complete.
+  // Written beside the target, flushed to the disk and renamed when complete.
   const std::string path = FindFileNoCase(name);
   const std::string temp = path + ".tmp$";
   std::FILE* file = std::fopen(temp.c_str(), "wb");
   bool ok = file != nullptr && std::fwrite(out.data(), 1, out.size(), file) == out.size();
+  if (ok) ok = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
   if (file != nullptr) ok = (std::fclose(file) == 0) && ok;
   if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {

@@ -48,10 +48,14 @@ bool VariantBool(const LocateVariant& v) {
 // A number right-aligned in width characters with "." as decimal point, as tables store it.
 std::string StoredNumber(int width, int decimals, long double x) {
   if (!std::isfinite(x)) return std::string(width, '*');
-  char buf[128];
-  if (decimals > 0) std::snprintf(buf, sizeof buf, "%*.*Lf", width, decimals, x);
-  else std::snprintf(buf, sizeof buf, "%*lld", width, static_cast<long long>(std::trunc(x)));
-  return buf;
+  if (decimals == 0) {
+    // The integer part, whatever its size (a field may hold more than 32 bits); never "-0".
+    x = std::trunc(x);
+    if (x == 0) x = 0;
+  }
+  std::string s(static_cast<size_t>(std::snprintf(nullptr, 0, "%*.*Lf", width, decimals, x)), ' ');
+  std::snprintf(s.data(), s.size() + 1, "%*.*Lf", width, decimals, x);
+  return s;
 }
 
 // The field text of record r of a virtual area, as its image shows it (visits the record).

@@ -27,6 +27,9 @@ namespace {
 
 constexpr int kPiece = 512;  // hooks see memo data in pieces of this size
 
+// Buffer loads of the memo the line reader read last (a block each, 512 with a decode hook).
+uint32_t g_bufferLoads = 0;
+
 uint32_t Le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -408,6 +411,7 @@ void UpdateMemoHeader() {
     MemoError(29, m->FileName + " [UpdateMemoHeader()]");
     return;
   }
+  if (!AddReleasedBlocks(g_bufferLoads)) return;
   if (m->LockFlag) {
     const uint16_t code = platform::UnlockFile(m->File, 10, 1);
     m->LockFlag = 0;
@@ -435,6 +439,140 @@ bool WriteGroupHeader(int64_t position, uint32_t dataLength) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+bool IsDbase4(const MemoFileRecord& m) { return m.MemoType == 0x8B || m.MemoType == 0x8C; }
+
+// A block whose first two bytes are FF FF starts a memo: read as a run, its next field has the
+// low 16 bits set.
+bool StartsMemo(uint32_t next) { return (next & 0xFFFF) == 0xFFFF; }
+
+// (next, length) at the start of a block; error 30 with the detail when short.
+bool ReadRun(MemoFileRecord& m, int64_t block, uint32_t* next, uint32_t* length,
+             const std::string& detail) {
+  uint8_t b[8] = {};
+  uint16_t error = 0;
+  if (ReadAt(m.File, b, 8, block * m.BlockSize, &error) != 8) {
+    MemoError(30, detail);
+    return false;
+  }
+  *next = Le32(b);
+  *length = Le32(b + 4);
+  return true;
+}
+
+bool WriteLe32At(MemoFileRecord& m, int64_t offset, uint32_t value, const std::string& detail) {
+  uint8_t b[4];
+  PutLe32(b, value);
+  if (WriteAt(m.File, b, 4, offset) != 0) {
+    MemoError(29, detail);
+    return false;
+  }
+  return true;
+}
+
+bool WriteRun(MemoFileRecord& m, int64_t block, uint32_t next, uint32_t length,
+              const std::string& detail) {
+  uint8_t b[8];
+  PutLe32(b, next);
+  PutLe32(b + 4, length);
+  if (WriteAt(m.File, b, 8, block * m.BlockSize) != 0) {
+    MemoError(29, detail);
+    return false;
+  }
+  return true;
+}
+
+int64_t BlockCountOf(const MemoFileRecord& m) {
+  return std::max<int64_t>(1, SizeOf(m.File) / m.BlockSize);
+}
+
+}  // namespace
+
+bool AddReleasedBlocks(uint32_t n) {
+  MemoFileRecord* m = CurrentMemo();
+  // The counter sits at bytes 32-35 of the header block; a block too small to hold it is left.
+  if (m == nullptr || !IsDbase4(*m) || m->BlockSize < 36 || n == 0) return true;
+  uint8_t b[4] = {};
+  uint16_t error = 0;
+  if (ReadAt(m->File, b, 4, 32, &error) != 4) {
+    MemoError(30, m->FileName);
+    return false;
+  }
+  return WriteLe32At(*m, 32, Le32(b) + n, m->FileName);
+}
+
+bool FreeMemoBlocks(int32_t first, int64_t bytes) {
+  MemoFileRecord* m = CurrentMemo();
+  if (m == nullptr || !IsDbase4(*m)) return true;
+  const std::string detail = m->FileName + " [EditMemo/CloseMemo]";
+  const int64_t count = BlockCountOf(*m);
+  uint32_t head = 0, unused = 0;
+  if (!ReadRun(*m, 0, &head, &unused, detail)) return false;
+  if (head == count || first <= 0 || first >= count || head == static_cast<uint32_t>(first)) return true;
+  const uint32_t run = MemoBlockCount(bytes, m->BlockSize);
+  uint32_t firstNext = 0;
+  if (!ReadRun(*m, first, &firstNext, &unused, detail)) return false;
+  if (StartsMemo(firstNext)) return true;  // a memo lives there
+  if (head > static_cast<uint32_t>(first)) {
+    return WriteRun(*m, first, head, run, detail) && MainHeaderWrite(static_cast<uint32_t>(first));
+  }
+  // Walk the ascending runs to the one after which the new run belongs.
+  int64_t current = head;
+  for (int visited = 0; visited < 100; ++visited) {
+    uint32_t next = 0, length = 0;
+    if (!ReadRun(*m, current, &next, &length, detail)) return false;
+    if (StartsMemo(next)) return true;  // not a run: the list is not what it claims
+    if (next > static_cast<uint32_t>(first)) {
+      return WriteRun(*m, first, next, run, detail) &&
+             WriteLe32At(*m, current * m->BlockSize, static_cast<uint32_t>(first), detail);
+    }
+    if (next <= current) return true;  // a list that does not ascend (or loops) is left alone
+    current = next;
+  }
+  return true;
+}
+
+int32_t AllocateMemoBlocks(uint32_t needed, const std::string& tag) {
+  MemoFileRecord* m = CurrentMemo();
+  if (m == nullptr || !IsDbase4(*m)) return 0;
+  const int64_t count = BlockCountOf(*m);
+  bool tooLong = false;
+  if (needed != 2147483647u) {
+    int64_t current = 0;  // the header: its bytes 0-3 start the list
+    uint32_t next = 0, length = 0;
+    if (!ReadRun(*m, 0, &next, &length, tag)) return 0;
+    for (int visited = 0;; ++visited) {
+      if (visited >= 100) {
+        tooLong = true;
+        break;
+      }
+      if (next >= count || next <= current || StartsMemo(next)) break;
+      uint32_t runNext = 0, runLength = 0;
+      if (!ReadRun(*m, next, &runNext, &runLength, tag)) return 0;
+      if (StartsMemo(runNext)) break;  // the list leads into a memo: it is not trusted further
+      if (runLength >= needed) {
+        // Taken off the list; a longer run leaves its tail in its place.
+        uint32_t link = runNext;
+        if (runLength > needed) {
+          link = next + needed;
+          if (!WriteRun(*m, link, runNext, runLength - needed, tag)) return 0;
+        }
+        if (!WriteLe32At(*m, current * m->BlockSize, link, tag)) return 0;
+        return static_cast<int32_t>(next);
+      }
+      current = next;
+      next = runNext;
+    }
+  }
+  const int64_t after = count + needed;
+  if (after <= 2147483647) {
+    if (!WriteLe32At(*m, count * m->BlockSize, static_cast<uint32_t>(after), tag)) return 0;
+    if (tooLong && !MainHeaderWrite(static_cast<uint32_t>(after))) return 0;
+  }
+  return static_cast<int32_t>(count);
 }
 
 int32_t AddMemo(const std::string& textIn) {
@@ -695,6 +833,66 @@ int32_t CopyMemo(uint8_t sourceArea, int32_t sourceBlock, bool /*sameBlock*/) {
   return TzLastError == 0 ? reference : 0;
 }
 
+namespace {
+
+// The memo reference field f of record r holds, as the table stores it (decoded for a table with
+// hooks). False with the error set when the record cannot be read.
+bool ReadStoredReference(WorkArea& a, uint8_t f, int32_t r, int32_t* reference) {
+  std::string text;
+  TzLastError = 0;
+  if (a.EncodeHook || a.DecodeHook) {
+    FlushAppends(a);
+    std::vector<uint8_t> record(a.RecordLen);
+    uint16_t error = 0;
+    const int64_t got = ReadAt(a.TableFile, record.data(), record.size(),
+                               a.HeaderLen + static_cast<int64_t>(r - 1) * a.RecordLen, &error);
+    if (got != static_cast<int64_t>(record.size())) {
+      SetTzError(got < 0 ? error : 100, a.FileName + " [PackMemofile]");
+      return false;
+    }
+    if (a.DecodeHook) a.DecodeHook(record.data(), a.RecordLen);
+    const DbfFieldEntry& e = a.Fields[f - 1];
+    text.assign(reinterpret_cast<const char*>(record.data()) + e.Offset, e.Length);
+  } else {
+    text = Peek(f, r);
+    if (TzLastError != 0) return false;
+  }
+  *reference = CleanStrToInt(AllTrim(text));
+  return true;
+}
+
+// Stores a memo reference as 10 right-aligned characters into field f of record r.
+bool WriteStoredReference(WorkArea& a, uint8_t f, int32_t r, int32_t reference) {
+  const std::string text = StrInt(reference, 10);
+  TzLastError = 0;
+  if (a.EncodeHook || a.DecodeHook) {
+    FlushAppends(a);
+    const int64_t at = a.HeaderLen + static_cast<int64_t>(r - 1) * a.RecordLen;
+    std::vector<uint8_t> record(a.RecordLen);
+    uint16_t error = 0;
+    if (ReadAt(a.TableFile, record.data(), record.size(), at, &error) != static_cast<int64_t>(record.size())) {
+      SetTzError(error ? error : 100, a.FileName + " [PackMemofile]");
+      return false;
+    }
+    if (a.DecodeHook) a.DecodeHook(record.data(), a.RecordLen);
+    const DbfFieldEntry& e = a.Fields[f - 1];
+    std::memcpy(record.data() + e.Offset, text.data(), std::min<size_t>(text.size(), e.Length));
+    if (a.EncodeHook) a.EncodeHook(record.data(), a.RecordLen);
+    const uint16_t code = WriteAt(a.TableFile, record.data(), record.size(), at);
+    if (code != 0) {
+      SetTzError(code, a.FileName + " [PackMemofile]");
+      return false;
+    }
+    DropReadAhead(a);
+    FreePeekCacheOf(a.Alias);
+    return true;
+  }
+  Poke(text, f, r);
+  return TzLastError == 0;
+}
+
+}  // namespace
+
 void PackMemofile() {
   if (CheckMemoArea("PackMemofile")) return;
   WorkArea& a = *Current();
@@ -715,28 +913,37 @@ void PackMemofile() {
     std::remove(temp.c_str());
     return;
   }
-  // The new file's memo area starts at the first whole block after its header.
+  // The new file's memos start at the first whole block after its header.
   int64_t end = SizeOf(out);
   if (m->MemoType == 0x83 && end == 513) end = 512;
   end = (end + m->BlockSize - 1) / m->BlockSize * m->BlockSize;
-  struct NewRef {
+  struct Change {
     int32_t record;
     uint8_t field;
-    int32_t reference;
+    int32_t before;
+    int32_t after;
   };
-  std::vector<NewRef> changes;
+  // The old file and the records stay untouched until the new file is complete.
+  std::vector<Change> changes;
   uint16_t failure = 0;
   for (int32_t r = 1; r <= a.NumRecords && failure == 0; ++r) {
     for (uint8_t f = 1; f <= a.NumFields && failure == 0; ++f) {
       if (a.Fields[f - 1].Type != 'M') continue;
-      const int32_t old = CleanStrToInt(AllTrim(Peek(f, r)));
+      int32_t old = 0;
+      if (!ReadStoredReference(a, f, r, &old)) {
+        failure = TzLastError ? TzLastError : 30;
+        break;
+      }
       if (old == 0) continue;
+      // Every memo a reader finds is copied as stored (hooks left aside, so the bytes stay the
+      // same), in its layout: a block of a dBASE IV file without group header is read as text.
       std::string data;
       bool counted = false;
-      const uint16_t code = ReadMemoData(m->File, m->MemoType, m->BlockSize, nullptr, old, false,
-                                         &data, &counted);
+      const uint16_t code =
+          ReadMemoData(m->File, m->MemoType, m->BlockSize, nullptr, old, false, &data, &counted);
       int32_t reference = 0;
       if (code == 1003) {
+        // A reference beyond the file end is the only one cleared; the pack goes on.
         const int32_t shown = old < 0 ? -old : old;
         SetTzError(1003, m->FileName + " Memo block # " + Num(shown) + " Record # " + Num(r) +
                              " [PackMemo]");
@@ -744,7 +951,6 @@ void PackMemofile() {
         failure = code;
         break;
       } else {
-        // Copied as stored, hooks left aside: the bytes stay exactly what a reader finds.
         int64_t newEnd = end;
         const uint16_t w = WriteMemoData(out, m->MemoType, m->BlockSize, nullptr, end, data,
                                          counted || m->MemoType != 0x83, &reference, &newEnd);
@@ -754,7 +960,7 @@ void PackMemofile() {
         }
         end = (newEnd + m->BlockSize - 1) / m->BlockSize * m->BlockSize;
       }
-      if (reference != old) changes.push_back({r, f, reference});
+      if (reference != old) changes.push_back({r, f, old, reference});
     }
   }
   if (failure == 0) {
@@ -766,14 +972,39 @@ void PackMemofile() {
     if (WriteAt(out, b, 4, 0) != 0 || ::fsync(out) != 0) failure = 29;
   }
   platform::CloseFile(out);
-  if (failure == 0 && std::rename(temp.c_str(), m->FileName.c_str()) != 0)
-    failure = platform::DosErrorFromErrno(errno);
   if (failure != 0) {
     std::remove(temp.c_str());
     SetTzError(failure, m->FileName + " [PackMemofile]");
     return;
   }
-  // The packed file stands under the old name: reopen it, then point the records at it.
+  // Point the records at the new file, then put it in the old one's place (one rename); a
+  // failure of either undoes the references already written.
+  size_t done = 0;
+  for (; done < changes.size(); ++done) {
+    const Change& c = changes[done];
+    if (!WriteStoredReference(a, c.field, c.record, c.after)) break;
+  }
+  if (done == changes.size()) {
+    FlushFile(a.TableFile);
+    if (std::rename(temp.c_str(), m->FileName.c_str()) != 0) failure = platform::DosErrorFromErrno(errno);
+  } else {
+    failure = TzLastError ? TzLastError : 29;
+  }
+  if (failure != 0) {
+    const bool report = SetReportOnError(false);
+    for (size_t i = 0; i < done; ++i)
+      WriteStoredReference(a, changes[i].field, changes[i].record, changes[i].before);
+    SetReportOnError(report);
+    std::remove(temp.c_str());
+    SetTzError(failure, m->FileName + " [PackMemofile]");
+    return;
+  }
+  TzLastError = 0;
+  // The current record was read before its references changed.
+  if (a.CurRecNo >= 1 && a.CurRecNo <= a.NumRecords) {
+    GetDbfRecord(a, a.CurRecNo);
+    if (TzLastError == 0) RecordToImage();
+  }
   const uint16_t mode = FileModeForMemo(a);
   platform::CloseFile(m->File);
   m->File = platform::OpenWithFileMode(m->FileName, mode, false, &error);
@@ -782,12 +1013,6 @@ void PackMemofile() {
     delete m;
     a.MemoState = nullptr;
     SetTzError(error, "Memo file not found: " + name + " [PackMemofile]");
-    return;
-  }
-  TzLastError = 0;
-  for (const NewRef& c : changes) {
-    Poke(StrInt(c.reference, 10), c.field, c.record);
-    if (TzLastError != 0) return;
   }
 }
 
@@ -796,8 +1021,24 @@ void PackMemofile() {
 bool GetMemo(int32_t block, std::vector<std::string>* lines, std::vector<uint8_t>* ends) {
   lines->clear();
   ends->clear();
+  g_bufferLoads = 0;
   std::string data;
-  if (block != 0 && !ReadMemo(block, &data)) return false;
+  if (block != 0) {
+    if (CheckMemoArea("GetMemo")) return false;
+    MemoFileRecord* m = CurrentMemo();
+    RecordHook decode = Current()->DecodeHook;
+    bool counted = false;
+    const uint16_t code =
+        ReadMemoData(m->File, m->MemoType, m->BlockSize, decode, block, false, &data, &counted);
+    if (code != 0) {
+      SetTzError(code, m->FileName + " Record # " + Num(RecNo()) + " [GetMemo]");
+      return false;
+    }
+    // The reader loads a block at a time (512 bytes with a decode hook).
+    const int64_t chunk = decode ? 512 : m->BlockSize;
+    const int64_t bytes = static_cast<int64_t>(data.size()) + (counted ? 8 : 1);
+    g_bufferLoads = static_cast<uint32_t>((bytes + chunk - 1) / chunk);
+  }
   size_t w = MemoWrap ? MemoWidth : 253;
   if (w < 1 || w > 254) w = 254;
   std::string line;
@@ -834,7 +1075,7 @@ bool GetMemo(int32_t block, std::vector<std::string>* lines, std::vector<uint8_t
   return true;
 }
 
-int32_t EditMemoCloseMemo(int32_t /*oldBlock*/, const std::vector<std::string>& lines,
+int32_t EditMemoCloseMemo(int32_t oldBlock, const std::vector<std::string>& lines,
                           const std::string& pending) {
   std::string data;
   for (const std::string& l : lines) data += l + "\r\n";
@@ -850,6 +1091,23 @@ int32_t EditMemoCloseMemo(int32_t /*oldBlock*/, const std::vector<std::string>& 
   int64_t end = LockMemoPadAndSeekEOF("EditMemo/CloseMemo");
   if (end == 0) return 0;
   if (m->MemoType == 0x83 && end == 513) end = 512;
+  if (IsDbase4(*m)) {
+    // The memo the record held stays as it is (a reader may still hold its reference): the text
+    // gets new blocks, from a free run another program left or at the end, and the old memo's
+    // blocks count as released.
+    if (oldBlock != 0) {
+      const int64_t at = static_cast<int64_t>(oldBlock < 0 ? -oldBlock : oldBlock) * m->BlockSize;
+      uint8_t head[8] = {};
+      uint16_t error = 0;
+      if (ReadAt(m->File, head, 8, at, &error) == 8 && head[0] == 0xFF && head[1] == 0xFF &&
+          head[2] == 0x08 && head[3] == 0 && !AddReleasedBlocks(MemoBlockCount(Le32(head + 4), m->BlockSize)))
+        return 0;
+    }
+    const int32_t block = AllocateMemoBlocks(
+        MemoBlockCount(static_cast<int64_t>(data.size()) + 8, m->BlockSize), "[EditMemo/CloseMemo]");
+    if (block == 0) return 0;
+    end = static_cast<int64_t>(block) * m->BlockSize;
+  }
   int32_t reference = 0;
   int64_t newEnd = 0;
   const uint16_t code = WriteMemoData(m->File, m->MemoType, m->BlockSize, Current()->EncodeHook,
@@ -968,6 +1226,7 @@ int MemoTextDevice::Close() {
 }
 
 void MemoUnitInit() {
+  g_bufferLoads = 0;
   MemoHooks.AssignMemo = &HookAssignMemo;
   MemoHooks.PackMemofile = &PackMemofile;
   MemoHooks.OpenMemofile = &OpenMemofile;

@@ -8,8 +8,9 @@
 //   0xF5 "FPT": header next free (BE), block size at 6 (BE); memos start with type 1 and the BE
 //        data length.
 // Writers serialise on a one-byte lock at offset 10 of the memo file (shared tables only) and
-// always append at the end of the file: a live memo is never overwritten, so a reader of the old
-// reference keeps reading the old text. The unit works on the current work area; MemoUnitInit
+// append at the end of the file (a rewritten dBASE IV text may take a free run another program
+// left): a live memo is never overwritten, so a reader of the old reference keeps reading the old
+// text. The unit works on the current work area; MemoUnitInit
 // fills MemoHooks.
 #pragma once
 
@@ -59,8 +60,28 @@ bool CheckMemoArea(const std::string& routine);  // true = error reported
 
 int64_t LockMemoPadAndSeekEOF(const std::string& tag);  // 0 = failure
 bool MainHeaderWrite(uint32_t block);
+// Sets the header's next free block to the end of the file (dropping any free-block list), adds
+// the buffer loads of the last memo read to the released-block counter (dBASE IV) and releases
+// the writer lock.
 void UpdateMemoHeader();
 bool WriteGroupHeader(int64_t position, uint32_t dataLength);
+
+// The free-block list of a dBASE IV memo file: header bytes 0-3 start it, the first block of each
+// run holds (next run, run length in blocks), runs ascend and the list ends at a next value not
+// below the block count. Every header update drops the list, so only runs another program left
+// or the current operation freed are ever on it.
+// Records the blocks `bytes` span from `first` as a free run. Records nothing when the header
+// holds the block count, when `first` or a run on the way starts a memo (a live block is never
+// freed), or when the walk meets a list that does not ascend or is longer than 100 runs.
+// False with an error set (30/29) when a read or write fails.
+bool FreeMemoBlocks(int32_t first, int64_t bytes);
+// The first block of `needed` free blocks: the first run on the list that is long enough (taken
+// off the list, its surplus left on it), else the block count (the file end; 4 bytes are written
+// there, extending the file). A walk of more than 100 runs drops the list. 0 on error or for
+// other layouts. A memo that is rewritten never keeps its blocks: it gets new ones.
+int32_t AllocateMemoBlocks(uint32_t needed, const std::string& tag);
+// Adds n to the released-block counter of a dBASE IV header (bytes 32-35).
+bool AddReleasedBlocks(uint32_t n);
 
 // Appends a memo (text without trailing blanks); its reference, 0 when empty or failed.
 int32_t AddMemo(const std::string& text);

@@ -518,7 +518,7 @@ void MakeIndex(const std::string& fileName, const std::string* expression, bool 
       d->Anchor.KeyLength = static_cast<int16_t>(keyLength);
       IndexGeometry(keyLength, &d->Anchor.EntryLength, &d->Anchor.MaxKeys);
       d->Anchor.NumericFlag = d->CharKey ? 0 : 1;
-      if (!EnoughDiskSpace(*a, *d, full)) return;
+      if (!EnoughDiskSpace(*a, *d, full)) break;  // reported with its own text
       TzLastError = 0;
       int64_t blocks = BuildCore(*a, *d, fd, expr, keyMaker, orderNo);
       if (blocks < 0) break;
@@ -528,8 +528,8 @@ void MakeIndex(const std::string& fileName, const std::string* expression, bool 
       TzLastError = 0;
       WriteAnchorNode(*d);
     } while (false);
-  } catch (const ETzError&) {
-    // Raise mode: the same clean-up, then the error goes on to the caller.
+  } catch (...) {
+    // Raise mode, or an exception of a key maker: the same clean-up, then it goes on.
     if (a != nullptr) {
       a->RecBuf = savedBuf;
       a->CurRecNo = savedRec;

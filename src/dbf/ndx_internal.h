@@ -63,6 +63,10 @@ const uint8_t* PositionKey(const IndexDescriptor& d);
 void ResetPosition(IndexDescriptor& d);
 // Largest key below a block (descending rightmost, without the path).
 bool LargestKeyUnder(IndexDescriptor& d, uint32_t block, uint8_t* key);
+// Counts one step of a walk over the entries of an order (past equal keys, past hidden
+// records). No sound tree holds more entries than its blocks have room for; a walk that takes
+// more steps goes round through nodes reached twice (a damaged file): error 222, false.
+bool WithinStepLimit(IndexDescriptor& d, uint64_t* steps);
 
 // ---- keys ----
 // Key of the current record for a descriptor into out (key length bytes); false on error.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "dbf/commands.h"
 #include "dbf/engine.h"
@@ -567,7 +568,8 @@ void Find(const std::string& textIn) {
   int32_t rec = PositionRecNo(d);
   if (rec > 0) {
     Dbf4RawGo(rec);
-    while (!RecordVisible() && !d.AtEnd) {
+    uint64_t steps = 0;
+    while (!RecordVisible() && !d.AtEnd && WithinStepLimit(d, &steps)) {
       int32_t next = StepNext(d);
       if (d.AtEnd || next <= 0) break;
       Dbf4RawGo(next);
@@ -588,6 +590,26 @@ void Find(const std::string& textIn) {
 }
 
 // ---- closing ----
+
+namespace {
+
+// Frees what an order holds and empties its slot, without writing anything.
+void DropOrder(AreaIndexState& st, uint8_t slot) {
+  IndexDescriptor& d = *st.Slots[slot];
+  if (d.Fd >= 0) platform::CloseFile(d.Fd);
+  d.Fd = -1;
+  if (d.Expr) FreeExpr(d.Expr);
+  st.Slots[slot].reset();
+}
+
+bool AnyOrderOpen(const AreaIndexState& st) {
+  for (int s = 1; s <= kMaxIndexSlots; ++s) {
+    if (st.Slots[s]) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void CloseIndexOrder(uint8_t slot) {
   if (slot < 1 || slot > kMaxIndexSlots) return;
@@ -612,35 +634,46 @@ void CloseIndexOrder(uint8_t slot) {
       }
     }
   }
-  platform::CloseFile(d.Fd);
-  if (d.Expr) FreeExpr(d.Expr);
-  st.Slots[slot].reset();
-  bool any = false;
-  for (int s = 1; s <= kMaxIndexSlots; ++s) any = any || st.Slots[s] != nullptr;
-  if (!any) HandleSemafore(kLogout);
+  DropOrder(st, slot);
+  if (!AnyOrderOpen(st)) HandleSemafore(kLogout);
 }
 
 void CloseAllIndexes() {
   AreaIndexState& st = CurrentState();
   st.Natural = false;
+  // Every slot is closed and the semaphore file left, and the report mode comes back, whatever
+  // one of the steps raises or reports; the first error is passed on at the end.
   const bool report = SetReportOnError(false);
   uint16_t code = 0;
   std::string detail;
-  for (uint8_t slot = 1; slot <= kMaxIndexSlots; ++slot) {
-    TzLastError = 0;
-    CloseIndexOrder(slot);
+  std::exception_ptr raised;
+  auto keepFirst = [&]() {
     if (TzLastError != 0 && code == 0) {
       code = TzLastError;
       detail = TakeErrorDetail();
     }
+  };
+  for (uint8_t slot = 1; slot <= kMaxIndexSlots; ++slot) {
+    TzLastError = 0;
+    try {
+      CloseIndexOrder(slot);
+    } catch (...) {
+      if (!raised) raised = std::current_exception();
+    }
+    keepFirst();
+    // An order that could not be closed the orderly way is closed without its anchor write.
+    if (st.Slots[slot]) DropOrder(st, slot);
   }
   TzLastError = 0;
-  HandleSemafore(kLogout);
-  if (TzLastError != 0 && code == 0) {
-    code = TzLastError;
-    detail = TakeErrorDetail();
+  try {
+    HandleSemafore(kLogout);
+  } catch (...) {
+    if (!raised) raised = std::current_exception();
   }
+  keepFirst();
   SetReportOnError(report);
+  TzLastError = code;
+  if (raised) std::rethrow_exception(raised);
   TzLastError = 0;
   if (code != 0) SetTzError(code, detail);
 }
@@ -712,8 +745,13 @@ void SyncIndex(bool all) {
       return;
     }
     if (!d->Anchor.Unique) {
+      uint64_t steps = 0;
       while (PositionRecNo(*d) != r) {
-        StepNext(*d);
+        if (!WithinStepLimit(*d, &steps) || (StepNext(*d) == 0 && TzLastError != 0)) {
+          st.Natural = natural;
+          CurrentSlot = savedSlot;
+          return;  // a damaged tree: reported
+        }
         const uint8_t* k = PositionKey(*d);
         if (d->AtEnd || k == nullptr ||
             std::memcmp(k, key.data(), static_cast<std::size_t>(d->KeyLength())) != 0) {

@@ -381,10 +381,11 @@ bool RefreshAnchorsIfChanged() {
     const int32_t rec = PositionRecNo(*d);
     const uint8_t found = FoundFlag;
     if (SeekKey(*d, key.data(), false)) {
-      while (PositionRecNo(*d) != rec && !d->AtEnd) {
+      uint64_t steps = 0;
+      while (PositionRecNo(*d) != rec && !d->AtEnd && WithinStepLimit(*d, &steps)) {
         const uint8_t* k = PositionKey(*d);
         if (k == nullptr || std::memcmp(k, key.data(), key.size()) != 0) break;
-        StepNext(*d);
+        if (StepNext(*d) == 0 && TzLastError != 0) break;
       }
     }
     d->AtBegin = atBegin && PositionRecNo(*d) == rec;

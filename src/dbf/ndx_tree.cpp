@@ -378,6 +378,13 @@ int32_t StepPrior(IndexDescriptor& d) {
   return PositionRecNo(d);
 }
 
+bool WithinStepLimit(IndexDescriptor& d, uint64_t* steps) {
+  const uint64_t limit = std::max<uint64_t>(d.FileBlocks, 1) * static_cast<uint64_t>(std::max<int>(d.Anchor.MaxKeys, 1));
+  if (++*steps <= limit) return true;
+  SetTzError(222, "Index tree reaches a node twice: " + d.FileName + " [GetNode]");
+  return false;
+}
+
 bool LargestKeyUnder(IndexDescriptor& d, uint32_t block, uint8_t* key) {
   IndexNode node;
   uint64_t steps = 0;
@@ -490,8 +497,9 @@ int AppendIndex(const uint8_t* keyIn, uint8_t slot) {
   ResetPosition(d);
   if (slot == 1) {
     // Stand on the inserted entry.
+    uint64_t steps = 0;
     if (SeekKey(d, key.data(), false)) {
-      while (PositionRecNo(d) != r && !d.AtEnd && AdvanceRaw(d)) {
+      while (PositionRecNo(d) != r && !d.AtEnd && WithinStepLimit(d, &steps) && AdvanceRaw(d)) {
         const uint8_t* k = PositionKey(d);
         if (k == nullptr || std::memcmp(k, key.data(), static_cast<std::size_t>(kl)) != 0) break;
       }
@@ -511,7 +519,9 @@ int DeleteKey(const uint8_t* keyIn, uint8_t slot) {
   const int kl = d.KeyLength();
   std::vector<uint8_t> key(keyIn, keyIn + kl);
   if (!SeekKey(d, key.data(), false) || !FoundFlag) return -1;
+  uint64_t steps = 0;
   while (PositionRecNo(d) != DeleteTarget) {
+    if (!WithinStepLimit(d, &steps)) return -1;
     if (!AdvanceRaw(d)) break;
     const uint8_t* k = PositionKey(d);
     if (k == nullptr || std::memcmp(k, key.data(), static_cast<std::size_t>(kl)) != 0) break;

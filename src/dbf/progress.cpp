@@ -11,16 +11,12 @@ MessageWindowBackend* InstallMessageWindowBackend(MessageWindowBackend* backend)
   return previous;
 }
 
-TTzMsg::~TTzMsg() {
-  if (shown_ && g_backend) g_backend->Hide();
-}
+TTzMsg::~TTzMsg() = default;
 
 void TTzMsg::ShowText(const std::string& text) {
   if (!text.empty()) text_ = text;
-  if (g_backend) {
-    g_backend->Show(Caption, text_);
-    shown_ = true;
-  }
+  if (!window_ && g_backend) window_ = g_backend->Open();
+  if (window_) window_->ShowText(Caption, text_);
 }
 
 TTzProgress100::TTzProgress100(const std::string& title) {
@@ -32,12 +28,8 @@ TTzProgress100::TTzProgress100(const std::string& title) {
 void TTzProgress100::Advance() {
   if (!bar_.empty()) bar_.erase(0, 1);
   else bar_ = std::string(100, '|');
-  // ShowText keeps the old text for an empty argument; the empty bar must still show.
-  if (bar_.empty()) {
-    TTzMsg::ShowText(" ");
-  } else {
-    TTzMsg::ShowText(bar_);
-  }
+  // An empty text would keep the last one: the emptied bar shows as one blank.
+  ShowText(bar_.empty() ? std::string(" ") : bar_);
 }
 
 }  // namespace qir8::dbf

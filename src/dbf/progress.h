@@ -1,18 +1,28 @@
 // The engine's one-line message window and its progress bar of up to 100 "|" that shrinks by one
-// per step and refills after it is empty. The bar logic lives here and needs no display; a GUI
-// installs a MessageWindowBackend to show the texts (the default shows nothing).
+// per step and refills after it is empty. The bar logic lives here and needs no display: each
+// message opens its own window through the installed MessageWindowBackend (a GUI installs one that
+// shows a real window); without a backend nothing is shown.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace qir8::dbf {
 
+// One shown message window; destroyed (and hidden) with its message.
+class MessageWindow {
+ public:
+  virtual ~MessageWindow() = default;
+  // Shows the window with its caption (empty: none) and one line of text, and lets the display
+  // repaint it during the caller's loop.
+  virtual void ShowText(const std::string& caption, const std::string& text) = 0;
+};
+
 class MessageWindowBackend {
  public:
   virtual ~MessageWindowBackend() = default;
-  // Shows (or updates) the window with its caption (empty: none) and one line of text.
-  virtual void Show(const std::string& caption, const std::string& text) = 0;
-  virtual void Hide() = 0;
+  // A new, not yet shown window for one message.
+  virtual std::unique_ptr<MessageWindow> Open() = 0;
 };
 
 // Installs the display (not owned; nullptr: none). Returns the previous one.
@@ -32,7 +42,7 @@ class TTzMsg {
 
  private:
   std::string text_;
-  bool shown_ = false;
+  std::unique_ptr<MessageWindow> window_;
 };
 
 class TTzProgress100 : public TTzMsg {

@@ -1,5 +1,6 @@
 #include "dbf/record_image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -96,7 +97,10 @@ void DbfToRecord(WorkArea& area, uint8_t* image) {
         std::memcpy(out + 1, p, f.Length);
         break;
       case 'D': {
-        const std::string s(reinterpret_cast<const char*>(p), 8);
+        // A date field is 8 characters; a shorter one (damaged header) reads as if blank-padded
+        // and its text is cut to the room the image gives it.
+        std::string s(reinterpret_cast<const char*>(p), std::min<size_t>(f.Length, 8));
+        s.resize(8, ' ');
         const std::string yy = TzCentury ? s.substr(0, 4) : s.substr(2, 2);
         const std::string mm = s.substr(4, 2), dd = s.substr(6, 2);
         std::string t;
@@ -106,7 +110,9 @@ void DbfToRecord(WorkArea& area, uint8_t* image) {
           const char sep = TzDateType == 2 ? '/' : TzDateType == 3 ? '-' : '.';
           t = dd + sep + mm + sep + yy;
         }
-        std::memset(out, 0, 11);
+        const size_t room = ImageFieldRoom(f);
+        if (t.size() > room - 1) t.resize(room - 1);
+        std::memset(out, 0, room);
         out[0] = static_cast<uint8_t>(t.size());
         std::memcpy(out + 1, t.data(), t.size());
         break;
@@ -152,7 +158,8 @@ void RecordToDbf(WorkArea& area, const uint8_t* image) {
         break;
       }
       case 'D': {
-        std::string s(reinterpret_cast<const char*>(in + 1), in[0] > 10 ? 10 : in[0]);
+        const size_t room = ImageFieldRoom(f) - 1u;
+        std::string s(reinterpret_cast<const char*>(in + 1), std::min<size_t>({in[0], 10, room}));
         const size_t n = TzCentury ? 10 : 8;
         if (!s.empty() && s.size() != n) {
           if (!ValidDate(&s)) s.clear();

@@ -310,13 +310,14 @@ bool ReadAheadAllowed(const WorkArea& a) { return a.Exclusive || a.LockState == 
 // count nor overwritten by the end mark.
 void WriteHeaderBack(WorkArea& a, bool appended) {
   const bool shared = !a.Exclusive && LockingOn && a.TableFile >= 0;
+  const bool held = a.LockState == 1 || a.LockState == 2;
   bool locked = false;
-  if (shared && a.LockState != 1 && a.LockState != 2) {
-    locked = WaitForRegion(a.TableFile, LockBase + 1, 1, 5000);
-  }
+  if (shared && !held) locked = WaitForRegion(a.TableFile, LockBase + 1, 1, 5000);
   if (shared) {
     a.NumRecords = RecordsInFile(a);
-    appended = true;
+    // Without the append lock another opener may be writing the record after the last whole
+    // one: the end mark is left to whoever appends next and writes its header.
+    appended = held || locked;
   }
   WriteDbfProlog(a);
   if (TzLastError == 0 && appended) {
@@ -432,9 +433,13 @@ void GetDbfRecord(WorkArea& a, int32_t n) {
   const uint16_t len = a.RecordLen;
   if (ReadAheadAllowed(a)) {
     if (a.CacheCount == 0 || n < a.CacheFirst || n >= a.CacheFirst + a.CacheCount) {
+      // Read ahead where the reading goes on in record order; a jump (a walk in key order, a
+      // step back) reads the one record.
+      const bool onward = a.CacheCount == 0 || n == a.CacheFirst + a.CacheCount;
       const int32_t want =
-          std::max<int32_t>(1, std::min<int32_t>(static_cast<int32_t>(kReadAheadBytes / len),
-                                                 a.NumRecords - n + 1));
+          !onward ? 1
+                  : std::max<int32_t>(1, std::min<int32_t>(static_cast<int32_t>(kReadAheadBytes / len),
+                                                           a.NumRecords - n + 1));
       a.Cache.resize(static_cast<size_t>(want) * len);
       size_t got = 0;
       ReadAt(a.TableFile, a.Cache.data(), a.Cache.size(),

@@ -148,9 +148,9 @@ std::string StrInt(int64_t n, int width) {
 
 std::string StrFloat(int width, int decimals, Real x) {
   if (!std::isfinite(x)) return std::string(width > 0 ? width : 1, '*');
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "%*.*Lf", width < 0 ? 0 : width, decimals < 0 ? 0 : decimals, x);
-  std::string s = buf;
+  const int w = width < 0 ? 0 : width, d = decimals < 0 ? 0 : decimals;
+  std::string s(static_cast<size_t>(std::snprintf(nullptr, 0, "%*.*Lf", w, d, x)), ' ');
+  std::snprintf(s.data(), s.size() + 1, "%*.*Lf", w, d, x);
   if (decimals > 0 && TzDecimalChar != '.') {
     const size_t dot = s.find('.');
     if (dot != std::string::npos) s[dot] = TzDecimalChar;

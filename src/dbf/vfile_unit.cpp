@@ -166,21 +166,28 @@ uint32_t SortedPlace(WorkArea& a, VList& l, const VFileKey& s, bool descending) 
   };
   const uint32_t n = l.Count();
   if (l.reinsertAt) {
-    // A rewritten record stays where it was when it still fits between its neighbours.
+    // A rewritten record stays where it was when it still fits between its neighbours (a key
+    // equal to a neighbour's keeps its place too).
     const uint32_t p = l.reinsertPos;
     l.reinsertAt = 0;
-    if ((p == 0 || cmp(p - 1) <= 0) && (p >= n || cmp(p) > 0)) return p;
+    if ((p == 0 || cmp(p - 1) <= 0) && (p >= n || cmp(p) >= 0)) return p;
   }
   if (n == 0) return 0;
   if (cmp(0) > 0) return 0;
   if (cmp(n - 1) <= 0) return n;
-  uint32_t lo = 0, hi = n - 1;  // cmp(lo) <= 0 < cmp(hi)
-  while (hi - lo > 1) {
-    const uint32_t mid = lo + (hi - lo) / 2;
-    if (cmp(mid) > 0) hi = mid;
-    else lo = mid;
+  // Binary search down the tree: the first record whose key lies after s.
+  uint32_t place = 0;
+  for (Node* t = l.root; t != nullptr;) {
+    int c = CompareVFileKeys(KeyOf(a, l, t), s);
+    if (descending) c = -c;
+    if (c > 0) {
+      t = t->left;
+    } else {
+      place += SizeOf(t->left) + 1;
+      t = t->right;
+    }
   }
-  return hi;
+  return place;
 }
 
 void InsertNode(WorkArea& a, VList& l, Node* node) {
@@ -468,9 +475,9 @@ uint8_t Get_VFileMode() {
 void Set_VFileMode_To(uint8_t mode) {
   if (CheckVirtualArea("Set_VFileMode_To")) return;
   WorkArea& a = *Current();
+  // The list is not re-ordered: a list of records takes no sort order it is not already in.
   const bool sorted = mode == ASCENDING || mode == DESCENDING;
-  const bool wasSorted = a.VfOrder == ASCENDING || a.VfOrder == DESCENDING;
-  if (a.NumRecords >= 2 && sorted && !wasSorted) {
+  if (a.NumRecords >= 2 && sorted && mode != a.VfOrder) {
     SetTzError(1100, "Cannot set a sort mode on a virtual file containing records. (" + a.Alias +
                          ") [(Set_VFileMode_To) VFiles]");
     return;

@@ -310,7 +310,9 @@ void WriteDataInteger(int32_t n) { WriteDataLine(IntStr(n)); }
 
 std::string DataRealText(Real x) {
   if (!std::isfinite(x)) x = 0;  // nothing undefined reaches a file
-  if (x < 1 && std::fabs(x - RoundHalfEven(x)) < 1e-10L)
+  // Integral values below 1 as short integers; those too large for an integer fall through to the
+  // exponent form below.
+  if (x < 1 && std::fabs(x - RoundHalfEven(x)) < 1e-10L && x > -1e18L)
     return IntStr(static_cast<int64_t>(RoundHalfEven(x)));
   // Seven decimals with '.', whatever DecimalsSetting and the locale say, so that a project written
   // under one setting reads back the same under any other.
@@ -408,13 +410,14 @@ void ReadDataBoolNotFalse(uint8_t* flag) {
 // ---------------------------------------------------------------------------------------------
 // Directories and files
 
+// A directory ready for a file name to be appended: a separator is added unless the text already
+// ends in one or in a drive colon ("C:"). Every other last character gets one, so that directories
+// ending in '-', '.', '~', an accented letter and the like still join to a real path.
 std::string AddBackslash(const std::string& dir) {
   std::string t = TrimBlanks(dir);
   if (t.empty()) return t;
-  unsigned char c = static_cast<unsigned char>(t.back());
-  bool append = (c >= '!' && c <= ')') || (c >= '0' && c <= '9') || (c >= ';' && c <= 'Z') ||
-                (c >= '_' && c <= 'z');
-  if (append) t.push_back(SeparatorFor(t));
+  const char c = t.back();
+  if (!IsSeparator(c) && c != ':') t.push_back(SeparatorFor(t));
   return t;
 }
 

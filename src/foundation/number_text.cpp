@@ -1,5 +1,6 @@
 #include "foundation/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -91,11 +92,12 @@ std::string FormatFixed(Real v, int precision, int decimals) {
   if (decimals < 0) decimals = 0;
   Decimal d = ToDecimal(v);
   const int integralDigits = d.exp + 1;
-  RoundDigits(&d, precision);
   // Exponent form only for values that are too wide before rounding; 999.9996 at three digits is
   // "1000", not "1E3".
   if (!d.zero && integralDigits > precision) return ExponentForm(d, precision);
-  RoundDigits(&d, d.exp + 1 + decimals);
+  // One rounding to whichever ends first, the significant digits or the decimals: rounding twice
+  // would carry a 5 made by the first into the second (0.0012349996 to 5 decimals is 0.00123).
+  RoundDigits(&d, std::min(precision, integralDigits + decimals));
   std::string s;
   if (d.zero || d.exp < 0) {
     s = "0";

@@ -76,8 +76,8 @@ struct WinConfigRecord {
 
   uint16_t DatabaseMode = 1;
   std::string TableEditorPath = "dbfedit";
-  std::string WordProcessorPath = "C:\\WINDOWS\\WRITE.EXE";
-  std::string BrowserPath = "c:\\Program Files\\Internet Explorer\\Iexplore.exe";
+  std::string WordProcessorPath = "xdg-open";  // a bare name is looked up on PATH
+  std::string BrowserPath = "xdg-open";
   std::string ConfigDir;       // the current directory at start
   std::string WorkingDir;      // the current directory at start
   std::string DefaultDataDir;  // the current directory at start

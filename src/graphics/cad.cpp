@@ -97,6 +97,13 @@ std::string NamePart(const std::string& path) {
   return p == std::string::npos ? path : path.substr(p + 1);
 }
 
+// Erases the program's block files; never the user's, even where the per-process folder could not
+// be made and the program's files went into TempDir beside them.
+void EraseOwnBlockFiles() {
+  const std::string own = ProcessTempDir();
+  if (own != UserBlockDir()) foundation::EraseFilesByMask(own, "$*.dx$");
+}
+
 bool CreateOutputFile() {
   internal::CadOutput& out = Output();
   if (!out.file.Create(foundation::NativePath(CadState.CadOutputFileName).string())) {
@@ -108,26 +115,32 @@ bool CreateOutputFile() {
 
 }  // namespace
 
-// The block file of a name that exists: the program's own first, then the user's in TempDir.
-std::string internal::FindBlockFile(const std::string& name) {
+// The user's block file of a name in TempDir, its name in any case; empty when there is none.
+std::string internal::FindUserBlockFile(const std::string& name) {
   namespace fs = std::filesystem;
   std::error_code ec;
+  const fs::path dir = foundation::NativePath(UserBlockDir());
+  const fs::path exact = dir / ("$" + LowerAscii(name) + ".dx$");
+  if (fs::is_regular_file(exact, ec)) return exact.string();
+  // A name with wildcard characters is no block name a user file could have.
+  if (name.find_first_of("*?/\\") != std::string::npos) return "";
+  const auto found = foundation::FindFilesByMask(UserBlockDir(), "$" + name + ".dx$");
+  return found.empty() ? std::string() : (dir / found.front()).string();
+}
+
+// The block file of a name that exists: the program's own first, then the user's in TempDir.
+std::string internal::FindBlockFile(const std::string& name) {
+  std::error_code ec;
   std::string own = BlockFileName(name);
-  if (fs::is_regular_file(own, ec)) return own;
-  for (const std::string& n : {LowerAscii(name), name}) {
-    fs::path user = foundation::NativePath(UserBlockDir()) / ("$" + n + ".dx$");
-    if (fs::is_regular_file(user, ec)) return user.string();
-  }
-  return "";
+  if (std::filesystem::is_regular_file(own, ec)) return own;
+  return FindUserBlockFile(name);
 }
 
 void CadEraseTemporaryFiles() {
   Output().blockFile.Discard();
   const std::string own = ProcessTempDir();
-  if (own == UserBlockDir()) {
-    foundation::EraseFilesByMask(own, "$*.dx$");
-    return;
-  }
+  // Without a folder of its own the program's block files lie beside the user's, which stay.
+  if (own == UserBlockDir()) return;
   std::error_code ec;
   std::filesystem::remove_all(own, ec);
 }
@@ -200,6 +213,10 @@ void CadBeginOutput(uint16_t device) {
   const uint16_t dev = CadState.CadDevice;
   out.definedBlocks.clear();
   out.nativePolyline = false;
+  // Blocks belong to the output that defines them: block files an earlier output left (the STL
+  // device keeps its own) must not stand in for a block this output inserts without defining it.
+  out.blockFile.Discard();
+  EraseOwnBlockFiles();
 
   if (dev == kDeviceScreen) {
     ScreenDraw.Clear();
@@ -292,7 +309,7 @@ void CadEndOutput() {
       ScreenDraw.ClearViewPort();
       ScreenDraw.ArrowCursor();
       // Only the program's own block files; those the user put into TempDir stay.
-      foundation::EraseFilesByMask(ProcessTempDir(), "$*.dx$");
+      EraseOwnBlockFiles();
       break;
     default:
       break;
@@ -387,12 +404,7 @@ void CadBeginEntities() {
       PrintSettings.DrawingKind != 3) {
     const auto& e = CadState.CadExtents;
     for (const char* logo : {"LOGO_2", "LOGO_3"}) {
-      std::filesystem::path user =
-          foundation::NativePath(UserBlockDir()) / ("$" + LowerAscii(logo) + ".dx$");
-      std::filesystem::path userUpper = foundation::NativePath(UserBlockDir()) / ("$" + std::string(logo) + ".dx$");
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(user, ec) && !std::filesystem::is_regular_file(userUpper, ec))
-        continue;
+      if (internal::FindUserBlockFile(logo).empty()) continue;
       Real y = std::string(logo) == "LOGO_2" ? e[2] + 0.01L * e[5] : e[2] + 0.96L * e[5];
       CadInsert(logo, e[0] + 0.91L * e[4], y, 0, e[4] / 480, e[5] / 360);
     }
@@ -484,10 +496,19 @@ void CadInsert(const std::string& name, Real x, Real y, Real angle, Real scaleX,
     return;
   }
   // A block this file does not define: its block file's entities are drawn in place, or nothing.
+  // As with the insert they stand for, the caller's layer and text style stay in force afterwards.
   if (!internal::FindBlockFile(name).empty()) {
+    const int layer = CadState.CadCurrentLayer;
+    const Real height = CadState.CadTextHeight, ratio = CadState.CadTextWidthRatio;
+    const Real textAngle = CadState.CadTextAngle, slant = CadState.CadTextSlant;
     CadState.BlockNesting = 0;
     CadState.BlockTransform = {0, 0, 0, 1, 1};
     ReplayBlock(name, x, y, angle, scaleX, scaleY);
+    CadSetLayer(layer);
+    CadState.CadTextHeight = height;
+    CadState.CadTextWidthRatio = ratio;
+    CadState.CadTextAngle = textAngle;
+    CadState.CadTextSlant = slant;
     return;
   }
   foundation::AddCalcMessage("Blockname " + name + " not found !");
@@ -566,7 +587,10 @@ void CadSetDimTextScale(Real factor) {
 }
 
 void CadSetStlZRange(Real zLow, Real zHigh) {
-  if (!std::isfinite(zLow) || !std::isfinite(zHigh) || zLow == zHigh) return;
+  // Walls of no height (levels equal as the file's floats hold them) would be degenerate facets.
+  if (!std::isfinite(zLow) || !std::isfinite(zHigh) ||
+      static_cast<float>(zLow) == static_cast<float>(zHigh))
+    return;
   if (zHigh < zLow) std::swap(zLow, zHigh);
   CadState.StlZLow = zLow;
   CadState.StlZHigh = zHigh;

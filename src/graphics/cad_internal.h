@@ -33,6 +33,8 @@ bool WritingBlockFile();
 
 // The block file of a name: the program's own, else the user's in TempDir; empty when neither exists.
 std::string FindBlockFile(const std::string& name);
+// The user's block file of a name in TempDir (file names in any case); empty when there is none.
+std::string FindUserBlockFile(const std::string& name);
 
 // Plot program start of CadEndOutput (device 4).
 void RunPlotCommand();

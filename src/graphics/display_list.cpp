@@ -476,9 +476,9 @@ void ReplayCursor::Draw(const DisplayRecord& r) {
         font.color = currentTextColor_;
       currentTextColor_ = font.color;
       font.face = GraphSettings.GraphFontName;
-      font.heightPx = static_cast<int>(std::nearbyint(textHeight_ * GraphWindowState.ScaleY));
-      font.widthPx = static_cast<int>(std::nearbyint(textWidth_ * GraphWindowState.ScaleX));
-      font.escapement = static_cast<int>(std::nearbyint(textAngle_ * 10));
+      font.heightPx = PixelOf(static_cast<double>(textHeight_ * GraphWindowState.ScaleY));
+      font.widthPx = PixelOf(static_cast<double>(textWidth_ * GraphWindowState.ScaleX));
+      font.escapement = PixelOf(static_cast<double>(textAngle_ * 10));
       uint16_t style = GraphSettings.GraphTextStyle;
       bool inRange = style >= 1 && style <= 15;
       font.weight = inRange && (style & 1) ? 700 : 100;

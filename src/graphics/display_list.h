@@ -229,7 +229,7 @@ class ReplayPainter {
   // through (x3, y3) to the ray through (x4, y4).
   virtual void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
   virtual void Polygon(const std::array<int, 4>& xs, const std::array<int, 4>& ys) = 0;  // filled
-  // text in the screen code page (Windows-1252); (x, y) its top left corner.
+  // text as the screen shows it (UTF-8); (x, y) its top left corner.
   virtual void Text(int x, int y, const std::string& text, const ReplayFont& font) = 0;
 };
 

@@ -15,7 +15,10 @@ namespace {
 
 constexpr int kColorTable[17] = {0, 2, 5, 3, 7, 4, 6, 0, 8, 10, 11, 12, 13, 14, 15, 1, 1};
 
-std::string Hollerith(const std::string& s) { return IntText(static_cast<long long>(s.size())) + "H" + s; }
+// An empty string has no Hollerith form ("0H" is not one): the parameter is left to its default.
+std::string Hollerith(const std::string& s) {
+  return s.empty() ? std::string() : IntText(static_cast<long long>(s.size())) + "H" + s;
+}
 
 std::string Seq7(int n) {
   char buf[16];
@@ -42,7 +45,20 @@ std::string IgesWriter::R(Real x) const {
   return FixedDot(x, decimals);
 }
 
+void IgesWriter::Reset() {
+  countS_ = countG_ = countD_ = countP_ = 0;
+  entityNumber_ = -1;
+  paramPointer_ = 1;
+  color_ = 0;
+  lineFont_ = 1;
+  inBlock_ = false;
+  members_.clear();
+  blocks_.clear();
+}
+
 bool IgesWriter::Open(const std::string& outputPath, const std::string& paramTempPath) {
+  // Nothing of an earlier file (its subfigures above all) carries over into this one.
+  Reset();
   paramPath_ = paramTempPath;
   if (!out_.Create(outputPath)) return false;
   if (!params_.Create(paramTempPath)) {
@@ -94,14 +110,7 @@ std::vector<std::string> IgesWriter::Pack(const std::vector<Tokens>& texts, int 
 }
 
 void IgesWriter::Global(const std::string& fileName, Real maxCoord) {
-  countS_ = countG_ = countD_ = countP_ = 0;
-  entityNumber_ = -1;
-  paramPointer_ = 1;
-  color_ = 0;
-  lineFont_ = 1;
-  inBlock_ = false;
-  members_.clear();
-  blocks_.clear();
+  Reset();
 
   const auto& ps = foundation::ProgramState;
   WriteRecord(&out_, "IGES-Datei generiert von " + ps.ProductName, 72, "", 'S', ++countS_);

@@ -53,6 +53,7 @@ class IgesWriter {
   };
   using Tokens = std::vector<std::string>;
 
+  void Reset();
   std::string R(Real x) const;
   void WriteRecord(OutputFile* out, const std::string& data, int width, const std::string& pointer,
                    char letter, int number);

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "foundation/data_file.h"
 #include "foundation/number_text.h"
@@ -12,6 +11,7 @@
 #include "foundation/user_dialogs.h"
 #include "graphics/cad_internal.h"
 #include "graphics/cad_state.h"
+#include "graphics/output_file.h"
 #include "graphics/screen_draw.h"
 #include "graphics/text_util.h"
 #include "platform/process.h"
@@ -138,19 +138,21 @@ void PlotCommandMenu(std::string* line) {
       if (!d.InputText("", "batch file name (without .bat)", &name)) return cancel();
       if (name.empty() || name.find('.') != std::string::npos) continue;
       // An executable script in the configuration directory; each word quoted for the shell.
+      // Written whole or not at all: a temporary file beside it, renamed when complete.
       std::string path = foundation::JoinPath(foundation::WinConfig.ConfigDir, name + ".BAT");
-      std::ofstream script(foundation::NativePath(path), std::ios::binary | std::ios::trunc);
-      if (script) {
-        script << "#!/bin/sh\nexec";
-        for (const std::string& w : platform::SplitCommandLine(built)) script << " " << platform::ShellQuote(w);
-        script << "\n";
-        script.close();
+      OutputFile script;
+      bool written = script.Create(foundation::NativePath(path).string());
+      if (written) {
+        script.Write("#!/bin/sh\nexec");
+        for (const std::string& w : platform::SplitCommandLine(built))
+          script.Write(" " + platform::ShellQuote(w));
+        script.Write("\n");
+        written = script.Commit();
       }
-      if (!script) {
+      if (!written || ::chmod(foundation::NativePath(path).c_str(), 0755) != 0) {
         ShowErrorIfEnabled("file " + name + ".BAT " + "cannot be created");
         continue;
       }
-      ::chmod(foundation::NativePath(path).c_str(), 0755);
       built = platform::QuoteCommandWord(path);
       created = true;
     }

@@ -1,5 +1,6 @@
 #include "graphics/real_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -77,11 +78,20 @@ std::string ListRealText(double x) {
   return out;
 }
 
-std::string ExpText7(double x) {
-  if (!std::isfinite(x)) x = 0;
-  if (x == 0) x = 0;  // no "-0"
+std::string FloatExpText(float x) {
+  if (!std::isfinite(x) || x == 0) x = 0;  // no "-0"
   char buf[48];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 6);
+  // The shortest text that reads back as x tells how many digits it takes.
+  auto [shortEnd, shortEc] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  int digits = 7;
+  if (shortEc == std::errc()) {
+    int mantissa = 0;
+    for (const char* p = buf; p != shortEnd && *p != 'e'; ++p)
+      if (*p >= '0' && *p <= '9') ++mantissa;
+    digits = std::max(digits, mantissa);
+  }
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(x),
+                                 std::chars_format::scientific, digits - 1);
   if (ec != std::errc()) return "0.000000E+00";
   std::string s(buf, end);
   for (char& c : s)

@@ -20,8 +20,10 @@ double RoundTo8Digits(double x);
 // exponent notation with at least two exponent digits ("1.5E-06", "1.2345679E+09").
 std::string ListRealText(double x);
 
-// Exponent form with 7 significant digits and two or more exponent digits: 1.5 -> "1.500000E+00".
-std::string ExpText7(double x);
+// A single-precision value in exponent form with 7 significant digits, or as many more (up to 9) as
+// it takes to read back as the same single-precision value: 1.5f -> "1.500000E+00",
+// 9000.123f -> "9.00012305E+03".
+std::string FloatExpText(float x);
 
 // Integer text.
 std::string IntText(long long n);

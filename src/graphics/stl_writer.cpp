@@ -53,51 +53,48 @@ void StlWriter::Wall(Real x1, Real y1, Real x2, Real y2) {
   const double size = std::max({std::fabs(static_cast<double>(x1)), std::fabs(static_cast<double>(y1)),
                                 std::fabs(static_cast<double>(x2)), std::fabs(static_cast<double>(y2)), 1.0});
   if (length < 1e-6 * size) return;
-  // The points as they are written: a wall whose ends coincide after rounding would give
-  // degenerate facets.
-  float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
-  float fx2 = static_cast<float>(x2), fy2 = static_cast<float>(y2);
-  if (ascii_) {
-    if (ExpText7(static_cast<double>(x1)) == ExpText7(static_cast<double>(x2)) &&
-        ExpText7(static_cast<double>(y1)) == ExpText7(static_cast<double>(y2)))
-      return;
-  } else if (fx1 == fx2 && fy1 == fy2) {
-    return;
-  }
-  float lo = static_cast<float>(CadState.StlZLow), hi = static_cast<float>(CadState.StlZHigh);
-  float n[3] = {static_cast<float>(-dy / length), static_cast<float>(dx / length), 0.0f};
-  float a[3] = {fx1, fy1, lo}, b[3] = {fx1, fy1, hi}, c[3] = {fx2, fy2, lo};
-  float d[3] = {fx2, fy2, hi};
-  if (ascii_) {
-    // ASCII keeps the full precision of the drawing.
-    auto facetText = [&](Real ax, Real ay, Real az, Real bx, Real by, Real bz, Real cx, Real cy,
-                         Real cz) {
-      std::string s;
-      s.reserve(300);
-      s += "  facet normal " + ExpText7(static_cast<double>(-dy / length)) + " " +
-           ExpText7(static_cast<double>(dx / length)) + " " + ExpText7(0) + "\r\n";
-      s += "    outer loop\r\n";
-      auto vertex = [&s](Real x, Real y, Real z) {
-        s += "      vertex " + ExpText7(static_cast<double>(x)) + " " +
-             ExpText7(static_cast<double>(y)) + " " + ExpText7(static_cast<double>(z)) + "\r\n";
-      };
-      vertex(ax, ay, az);
-      vertex(bx, by, bz);
-      vertex(cx, cy, cz);
-      s += "    endloop\r\n  endfacet\r\n";
-      out_.Write(s);
-      ++facetCount_;
-    };
-    Real zl = CadState.StlZLow, zh = CadState.StlZHigh;
-    facetText(x1, y1, zl, x1, y1, zh, x2, y2, zl);
-    facetText(x1, y1, zh, x2, y2, zh, x2, y2, zl);
-    return;
-  }
+  // Both forms hold single-precision vertices (the ASCII text reads back as the same floats): a wall
+  // whose ends coincide once written would give degenerate facets, and the normal is taken from the
+  // points as written, so that it matches the facet even where the floats are coarse.
+  const float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
+  const float fx2 = static_cast<float>(x2), fy2 = static_cast<float>(y2);
+  if (fx1 == fx2 && fy1 == fy2) return;
+  // Coordinates beyond the range of the file's floats cannot be written.
+  if (!std::isfinite(fx1) || !std::isfinite(fy1) || !std::isfinite(fx2) || !std::isfinite(fy2)) return;
+  const double wx = static_cast<double>(fx2) - fx1, wy = static_cast<double>(fy2) - fy1;
+  const double written = std::sqrt(wx * wx + wy * wy);
+  const float lo = static_cast<float>(CadState.StlZLow), hi = static_cast<float>(CadState.StlZHigh);
+  const float n[3] = {static_cast<float>(-wy / written), static_cast<float>(wx / written), 0.0f};
+  const float a[3] = {fx1, fy1, lo}, b[3] = {fx1, fy1, hi}, c[3] = {fx2, fy2, lo};
+  const float d[3] = {fx2, fy2, hi};
   Facet(n, a, b, c);
   Facet(n, b, d, c);
 }
 
 void StlWriter::Facet(const float n[3], const float a[3], const float b[3], const float c[3]) {
+  ++facetCount_;
+  if (ascii_) {
+    std::string s;
+    s.reserve(320);
+    auto triple = [&s](const float v[3]) {
+      s += FloatExpText(v[0]);
+      s += ' ';
+      s += FloatExpText(v[1]);
+      s += ' ';
+      s += FloatExpText(v[2]);
+      s += "\r\n";
+    };
+    s += "  facet normal ";
+    triple(n);
+    s += "    outer loop\r\n";
+    for (const float* v : {a, b, c}) {
+      s += "      vertex ";
+      triple(v);
+    }
+    s += "    endloop\r\n  endfacet\r\n";
+    out_.Write(s);
+    return;
+  }
   // 12 little-endian floats and the attribute bytes "XX".
   char record[50];
   const float* parts[4] = {n, a, b, c};
@@ -111,7 +108,6 @@ void StlWriter::Facet(const float n[3], const float a[3], const float b[3], cons
   }
   record[48] = record[49] = 'X';
   out_.Write(std::string_view(record, 50));
-  ++facetCount_;
 }
 
 void StlWriter::SolidWalls(Real x1, Real y1, Real x2, Real y2, Real x3, Real y3, Real x4, Real y4) {

@@ -1,6 +1,8 @@
 // The STL device's writer: every line of a drawing becomes a vertical wall of two facets between
 // CadState.StlZLow and StlZHigh, facing to the left of its direction. ASCII (StlMode 1) or binary.
-// Both forms are streamed to the file; the binary facet count is filled into the header at the end.
+// Both forms hold the same single-precision vertices (ASCII numbers read back as those floats) with
+// normals taken from them. Both are streamed to the file; the binary facet count is filled into the
+// header at the end.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,7 @@
 #include "foundation/generic_dialogs.h"
 #include "input/text_lines.h"
 #include "kernel/bearing_records.h"
+#include "kernel/bearing_section.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::input {
@@ -83,142 +84,179 @@ struct Line {
   char group;
   Repeat repeat;
   Kind kind;
-  Ref (*ref)(ProjectData& d, int i);
+  Ref (*ref)(ProjectData& d, int i);  // nullptr for a bearing-row line: the field below
   int32_t lo = 1, hi = 0;  // range of a code; lo > hi: any value
+  kernel::BearingSectionLine bearingField{};
+
+  // The datum of instance i of the line in d.
+  Ref At(ProjectData& d, int i) const {
+    if (ref) return ref(d, i);
+    return std::visit(
+        [&](auto f) -> Ref {
+          if constexpr (std::is_same_v<decltype(f), kernel::BearingSectionTitle>) {
+            return static_cast<std::string*>(nullptr);
+          } else {
+            return &(d.bearings[i].*f);
+          }
+        },
+        bearingField);
+  }
 };
+
+using Row = kernel::WaelzLagerTyp;
+
+// The codes of a bearing row and their ranges; other values take the row's start value.
+struct BearingCode {
+  uint16_t Row::*field;
+  int32_t lo, hi;
+};
+constexpr BearingCode kBearingCodes[] = {
+    {&Row::TypeCode, 1, 10},        {&Row::ReliabilityIndex, 1, 14}, {&Row::ClearanceCode, 1, 5},
+    {&Row::LifeMethod, 1, 4},       {&Row::CleanlinessClass, 1, 8},  {&Row::Arrangement, 1, 2},
+    {&Row::BearingsPerPlanet, 1, 2},
+};
+
+// Group T: the lines of one bearing row after its title "Lager " + row, taken from the kernel's
+// list of the section, so that the project file and the section writer share one order.
+std::vector<Line> BearingRowLines() {
+  std::vector<Line> out;
+  for (const kernel::BearingSectionLine& field : kernel::BearingSectionLines()) {
+    Line line{'T', Repeat::Bearing, Kind::Real, nullptr};
+    line.bearingField = field;
+    bool title = false;
+    std::visit(
+        [&](auto f) {
+          using F = decltype(f);
+          if constexpr (std::is_same_v<F, kernel::BearingSectionTitle>) {
+            title = true;
+          } else if constexpr (std::is_same_v<F, uint16_t Row::*>) {
+            line.kind = Kind::Word;
+            for (const BearingCode& c : kBearingCodes)
+              if (c.field == f) line.lo = c.lo, line.hi = c.hi;
+          } else if constexpr (std::is_same_v<F, int32_t Row::*>) {
+            line.kind = Kind::Int;
+          } else if constexpr (std::is_same_v<F, std::string Row::*>) {
+            line.kind = Kind::Text;
+          } else if constexpr (std::is_same_v<F, uint8_t Row::*>) {
+            line.kind = Kind::Bool;
+          }
+        },
+        field);
+    if (!title) out.push_back(line);
+  }
+  return out;
+}
 
 #define L(g, r, k, expr) {g, Repeat::r, Kind::k, [](ProjectData& d, int i) -> Ref { (void)i; return &(expr); }}
 #define C(g, r, k, expr, lo, hi) \
   {g, Repeat::r, Kind::k, [](ProjectData& d, int i) -> Ref { (void)i; return &(expr); }, lo, hi}
 
 const std::vector<Line>& Lines() {
-  static const std::vector<Line> lines = {
-      // B drive
-      L('B', Once, Real, d.gsd.nIn), L('B', Once, Real, d.gsd.nControlled),
-      L('B', Once, Real, d.gsd.PIn),
-      // C drawing texts of the set (0) and the members
-      L('C', Texts, Text, d.gs.zname[i]), L('C', Texts, Text, d.gs.extzname[i]),
-      L('C', Texts, Text, d.gs.znr[i]),
-      // D common geometry
-      L('D', Once, Real, d.pw.alpha), L('D', Once, Real, d.pw.beta), L('D', Once, Real, d.pw.mn),
-      // E per mesh
-      L('E', Mesh, Real, d.gs.a[i]), C('E', Mesh, Int, d.gs.AaCode[i], 1, 9),
-      L('E', Mesh, Real, d.gs.Aae[i]), L('E', Mesh, Real, d.gs.Aai[i]),
-      L('E', Mesh, Real, d.gs.beff[i]), L('E', Mesh, Real, d.gs.bctr[i]),
-      // F per member
-      L('F', Member, Real, d.gs.hfP0mn[i]), L('F', Member, Int, d.gs.z[i]),
-      L('F', Member, Real, d.gs.x[i]), C('F', Member, Word, d.gs.ToolProfileCode[i], 0, 4),
-      L('F', Member, Real, d.gs.haP0mn[i]), L('F', Member, Real, d.gs.rhoaP0mn[i]),
-      L('F', Member, Real, d.gs.prP0mn[i]), L('F', Member, Real, d.gs.alprP0[i]),
-      L('F', Member, Real, d.gs.rhofP0mn[i]), L('F', Member, Real, d.gs.b[i]),
-      L('F', Member, Real, d.gs.da[i]), C('F', Member, Int, d.gs.Quality[i], 1, 12),
-      C('F', Member, Word, d.gs.AllowanceSeries[i], 1, 11),
-      C('F', Member, Word, d.gs.ToleranceSeries[i], 1, 10), L('F', Member, Real, d.gs.q[i]),
-      L('F', Member, Real, d.gs.Dm[i]), L('F', Member, Real, d.gs.hFfP0mn[i]),
-      L('F', Member, Real, d.gs.alkP0[i]), L('F', Member, Real, d.gs.RzZ[i]),
-      L('F', Member, Real, d.gs.RzY[i]), L('F', Member, Real, d.gs.Asne[i]),
-      L('F', Member, Real, d.gs.Asni[i]), L('F', Member, Text, d.gs.MaterialName[i]),
-      C('F', Member, Word, d.gs.HeatTreatment[i], 0, 7), L('F', Member, Real, d.gs.SigmaFE[i]),
-      L('F', Member, Real, d.gs.SigmaHlim[i]), L('F', Member, Real, d.gs.E[i]),
-      L('F', Member, Real, d.gs.nue[i]), L('F', Member, Real, d.gs.rho[i]),
-      L('F', Member, Real, d.gs.di[i]), L('F', Member, Real, d.gs.HB[i]),
-      C('F', Member, Word, d.gs.MaterialClass[i], 1, 8), L('F', Member, Int, d.gs.k[i]),
-      L('F', Member, Real, d.gs.e[i]), L('F', Member, Real, d.gs.Np[i]),
-      L('F', Member, Word, d.gs.MaterialRow[i]), L('F', Member, Text, d.gs.ToothCorrectionText[i]),
-      L('F', Member, Word, d.gs.ToolRow[i]), L('F', Member, Text, d.gs.ToolName[i]),
-      L('F', Member, Real, d.gs.Aq[i]), L('F', Member, Word, d.gs.MemberInputMode[i]),
-      L('F', Member, Real, d.gs.kmn[i]), L('F', Member, Real, d.gs.tgrg[i]),
-      L('F', Member, Real, d.gs.bcha[i]),
-      // G methods, drawing settings, lubricant
-      C('G', Once, Word, d.pw.CalcMethodCode, 1, 4), L('G', Once, Real, d.pw.Visc50),
-      L('G', Once, Int, d.pw.PlanetCount), C('G', Once, Word, d.gsd.DriveIn, 1, 4),
-      C('G', Once, Word, d.gsd.DriveOut, 1, 4), C('G', Once, Word, d.gsd.DriveControlled, 1, 4),
-      C('G', Once, Word, d.gsd.DriveFree, 1, 4), L('G', Once, Int, d.pw.InvolutePointCount),
-      L('G', Once, Int, d.pw.RingShapeCount), L('G', Once, Int, d.pw.ToothShapeCount),
-      L('G', Once, Int, d.pw.FilletResolution), L('G', Once, Bool, d.pw.DrawRootCurve),
-      L('G', Once, Int, d.po.QualityStandardCode), L('G', Once, Bool, d.mathOff),
-      L('G', Once, Int, d.po.KAFromSpectrum), L('G', Once, Int, d.po.AutoMeasuringSizes),
-      C('G', Once, Int, d.pw.StrengthShiftMode, 0, 6), L('G', Once, Bool, d.pw.PrintIntermediateValues),
-      L('G', Once, Bool, d.pw.InputFsh), L('G', Once, Bool, d.pw.GrindingNotch),
-      L('G', Once, Bool, d.pw.InputFma), L('G', Once, Real, d.pw.fma),
-      L('G', Once, Int, d.pw.CutterToothCount), L('G', Once, Real, d.pw.CutterProfileShift),
-      L('G', Once, Text, d.pw.LubricantName), L('G', Once, Real, d.pw.Visc40),
-      L('G', Once, Real, d.pw.Visc100), L('G', Once, Real, d.pw.rho15),
-      L('G', Once, Real, d.pw.TOil),
-      // H per mesh
-      L('H', Mesh, Real, d.gs.fsh[i]), L('H', Mesh, Real, d.gs.fma[i]),
-      C('H', Mesh, Word, d.gs.ContactPattern[i], 1, 6),
-      C('H', Mesh, Word, d.gs.BearingArrangement[i], 1, 5), L('H', Mesh, Real, d.gs.l1[i]),
-      L('H', Mesh, Real, d.gs.s1[i]), L('H', Mesh, Real, d.gs.dsh[i]),
-      // I load factors
-      L('I', Once, Real, d.po.KAH), L('I', Once, Real, d.po.KAF),
-      // J yes/no letters
-      L('J', Once, Letter, d.pw.DoubleHelical), L('J', Once, Letter, d.pw.SupportingEffect),
-      L('J', Once, Letter, d.pw.LappingIn), L('J', Once, Letter, d.pw.TraceAngleCorrection),
-      L('J', Once, Letter, d.pw.Crowning), L('J', Once, Letter, d.pw.EndRelief),
-      // K helix hand of Si, life mode
-      C('K', Once, Word, d.gs.HelixHand[1], 0, 3), L('K', Once, Int, d.po.LifeFactorMode),
-      // L per member
-      L('L', Member, Real, d.gs.ZNT[i]), L('L', Member, Real, d.gs.YNT[i]),
-      // M per mesh: factors entered by the user
-      L('M', Mesh, Real, d.gs.Kv[i]), L('M', Mesh, Real, d.gs.KHbeta[i]),
-      L('M', Mesh, Real, d.gs.KFbeta[i]), L('M', Mesh, Real, d.gs.KHalpha[i]),
-      L('M', Mesh, Real, d.gs.KFalpha[i]), L('M', Mesh, Real, d.gs.ZH[i]),
-      L('M', Mesh, Real, d.gs.ZB[i]), L('M', Mesh, Real, d.gs.Zeps[i]),
-      L('M', Mesh, Real, d.gs.Zbeta[i]), L('M', Mesh, Real, d.gs.ZW[i]),
-      L('M', Mesh, Real, d.gs.ZL[i]), L('M', Mesh, Real, d.gs.Zv[i]),
-      L('M', Mesh, Real, d.gs.ZR[i]), L('M', Mesh, Real, d.gs.Ybeta[i]),
-      // N per member
-      L('N', Member, Real, d.gs.ZX[i]), L('N', Member, Real, d.gs.YdrelT[i]),
-      L('N', Member, Real, d.gs.YRrelT[i]), L('N', Member, Real, d.gs.YX[i]),
-      L('N', Member, Real, d.gs.YA[i]),
-      // O per mesh and side
-      L('O', MeshSide, Real, (i % 2 ? d.gs.YF1 : d.gs.YF2)[(i + 1) / 2]),
-      L('O', MeshSide, Real, (i % 2 ? d.gs.YS1 : d.gs.YS2)[(i + 1) / 2]),
-      // P drive and set switches
-      L('P', Once, Real, d.gsd.TIn), L('P', Once, Word, d.po.NPTInputMode),
-      L('P', Once, Bool, d.gsd.PowerSplit), L('P', Once, Bool, d.gsd.DriveDialogFlag),
-      L('P', Once, Bool, d.gsd.aConst), L('P', Once, Real, d.gsd.Kgamma),
-      // Q per member
-      L('Q', Member, Real, d.gs.dB[i]),
-      // R carrier shafts: dshPi, dshPe, dshSi, dshSe, dC, lC
-      L('R', Once, Real, d.gs.dshMember[kernel::kMemberPi]), L('R', Once, Real, d.gs.dshMember[kernel::kMemberPe]),
-      L('R', Once, Real, d.gs.dshMember[kernel::kMemberSi]), L('R', Once, Real, d.gs.dshMember[kernel::kMemberSe]),
-      L('R', Once, Real, d.gsd.CarrierValue1), L('R', Once, Real, d.gsd.CarrierValue2),
-      // T bearing rows (after the title "Lager " + row)
-      C('T', Bearing, Word, d.bearings[i].TypeCode, 1, 10), L('T', Bearing, Int, d.bearings[i].TableRow),
-      L('T', Bearing, Text, d.bearings[i].Designation), L('T', Bearing, Real, d.bearings[i].C0),
-      L('T', Bearing, Real, d.bearings[i].C), L('T', Bearing, Real, d.bearings[i].X),
-      L('T', Bearing, Real, d.bearings[i].Y), L('T', Bearing, Real, d.bearings[i].P),
-      L('T', Bearing, Real, d.bearings[i].P0), L('T', Bearing, Real, d.bearings[i].L10),
-      L('T', Bearing, Real, d.bearings[i].Frm), L('T', Bearing, Real, d.bearings[i].FaPerm),
-      L('T', Bearing, Real, d.bearings[i].D), L('T', Bearing, Real, d.bearings[i].d),
-      L('T', Bearing, Real, d.bearings[i].B), L('T', Bearing, Real, d.bearings[i].DimA),
-      L('T', Bearing, Real, d.bearings[i].r), L('T', Bearing, Real, d.bearings[i].nRef),
-      L('T', Bearing, Real, d.bearings[i].nLimit), L('T', Bearing, Real, d.bearings[i].nExtra),
-      L('T', Bearing, Real, d.bearings[i].d1), L('T', Bearing, Real, d.bearings[i].D1),
-      L('T', Bearing, Real, d.bearings[i].DimB), L('T', Bearing, Real, d.bearings[i].DimC),
-      L('T', Bearing, Real, d.bearings[i].DimT), L('T', Bearing, Real, d.bearings[i].DimE),
-      L('T', Bearing, Real, d.bearings[i].DimF), L('T', Bearing, Real, d.bearings[i].DimG),
-      L('T', Bearing, Real, d.bearings[i].Alpha), L('T', Bearing, Real, d.bearings[i].e),
-      L('T', Bearing, Real, d.bearings[i].Y1), L('T', Bearing, Real, d.bearings[i].Y2),
-      L('T', Bearing, Real, d.bearings[i].Y0), L('T', Bearing, Real, d.bearings[i].Mass),
-      L('T', Bearing, Real, d.bearings[i].Price), L('T', Bearing, Text, d.bearings[i].Remark),
-      L('T', Bearing, Real, d.bearings[i].S), L('T', Bearing, Real, d.bearings[i].S0),
-      L('T', Bearing, Real, d.bearings[i].FrMin), L('T', Bearing, Real, d.bearings[i].Nu40),
-      L('T', Bearing, Real, d.bearings[i].Nu1), L('T', Bearing, Real, d.bearings[i].Nu),
-      L('T', Bearing, Real, d.bearings[i].Theta), L('T', Bearing, Real, d.bearings[i].Kappa),
-      L('T', Bearing, Real, d.bearings[i].A23), C('T', Bearing, Word, d.bearings[i].ReliabilityIndex, 1, 14),
-      L('T', Bearing, Real, d.bearings[i].Lnm), C('T', Bearing, Word, d.bearings[i].ClearanceCode, 1, 5),
-      C('T', Bearing, Word, d.bearings[i].LifeMethod, 1, 4),
-      C('T', Bearing, Word, d.bearings[i].CleanlinessClass, 1, 8), L('T', Bearing, Real, d.bearings[i].EC),
-      L('T', Bearing, Real, d.bearings[i].AIso), L('T', Bearing, Real, d.bearings[i].Cu),
-      L('T', Bearing, Bool, d.bearings[i].EpAdditive), C('T', Bearing, Word, d.bearings[i].Arrangement, 1, 2),
-      C('T', Bearing, Word, d.bearings[i].BearingsPerPlanet, 1, 2),
-      // U carrier tail: form, coupling shaft, height hC
-      L('U', Once, Int, d.gsd.CarrierForm), L('U', Once, Bool, d.gsd.CarrierValue4),
-      L('U', Once, Real, d.gsd.CarrierValue3),
-  };
+  static const std::vector<Line> lines = [] {
+    std::vector<Line> all = {
+        // B drive
+        L('B', Once, Real, d.gsd.nIn), L('B', Once, Real, d.gsd.nControlled),
+        L('B', Once, Real, d.gsd.PIn),
+        // C drawing texts of the set (0) and the members
+        L('C', Texts, Text, d.gs.zname[i]), L('C', Texts, Text, d.gs.extzname[i]),
+        L('C', Texts, Text, d.gs.znr[i]),
+        // D common geometry
+        L('D', Once, Real, d.pw.alpha), L('D', Once, Real, d.pw.beta), L('D', Once, Real, d.pw.mn),
+        // E per mesh
+        L('E', Mesh, Real, d.gs.a[i]), C('E', Mesh, Int, d.gs.AaCode[i], 1, 9),
+        L('E', Mesh, Real, d.gs.Aae[i]), L('E', Mesh, Real, d.gs.Aai[i]),
+        L('E', Mesh, Real, d.gs.beff[i]), L('E', Mesh, Real, d.gs.bctr[i]),
+        // F per member
+        L('F', Member, Real, d.gs.hfP0mn[i]), L('F', Member, Int, d.gs.z[i]),
+        L('F', Member, Real, d.gs.x[i]), C('F', Member, Word, d.gs.ToolProfileCode[i], 0, 4),
+        L('F', Member, Real, d.gs.haP0mn[i]), L('F', Member, Real, d.gs.rhoaP0mn[i]),
+        L('F', Member, Real, d.gs.prP0mn[i]), L('F', Member, Real, d.gs.alprP0[i]),
+        L('F', Member, Real, d.gs.rhofP0mn[i]), L('F', Member, Real, d.gs.b[i]),
+        L('F', Member, Real, d.gs.da[i]), C('F', Member, Int, d.gs.Quality[i], 1, 12),
+        C('F', Member, Word, d.gs.AllowanceSeries[i], 1, 11),
+        C('F', Member, Word, d.gs.ToleranceSeries[i], 1, 10), L('F', Member, Real, d.gs.q[i]),
+        L('F', Member, Real, d.gs.Dm[i]), L('F', Member, Real, d.gs.hFfP0mn[i]),
+        L('F', Member, Real, d.gs.alkP0[i]), L('F', Member, Real, d.gs.RzZ[i]),
+        L('F', Member, Real, d.gs.RzY[i]), L('F', Member, Real, d.gs.Asne[i]),
+        L('F', Member, Real, d.gs.Asni[i]), L('F', Member, Text, d.gs.MaterialName[i]),
+        C('F', Member, Word, d.gs.HeatTreatment[i], 0, 7), L('F', Member, Real, d.gs.SigmaFE[i]),
+        L('F', Member, Real, d.gs.SigmaHlim[i]), L('F', Member, Real, d.gs.E[i]),
+        L('F', Member, Real, d.gs.nue[i]), L('F', Member, Real, d.gs.rho[i]),
+        L('F', Member, Real, d.gs.di[i]), L('F', Member, Real, d.gs.HB[i]),
+        C('F', Member, Word, d.gs.MaterialClass[i], 1, 8), L('F', Member, Int, d.gs.k[i]),
+        L('F', Member, Real, d.gs.e[i]), L('F', Member, Real, d.gs.Np[i]),
+        L('F', Member, Word, d.gs.MaterialRow[i]), L('F', Member, Text, d.gs.ToothCorrectionText[i]),
+        L('F', Member, Word, d.gs.ToolRow[i]), L('F', Member, Text, d.gs.ToolName[i]),
+        L('F', Member, Real, d.gs.Aq[i]), L('F', Member, Word, d.gs.MemberInputMode[i]),
+        L('F', Member, Real, d.gs.kmn[i]), L('F', Member, Real, d.gs.tgrg[i]),
+        L('F', Member, Real, d.gs.bcha[i]),
+        // G methods, drawing settings, lubricant
+        C('G', Once, Word, d.pw.CalcMethodCode, 1, 4), L('G', Once, Real, d.pw.Visc50),
+        L('G', Once, Int, d.pw.PlanetCount), C('G', Once, Word, d.gsd.DriveIn, 1, 4),
+        C('G', Once, Word, d.gsd.DriveOut, 1, 4), C('G', Once, Word, d.gsd.DriveControlled, 1, 4),
+        C('G', Once, Word, d.gsd.DriveFree, 1, 4), L('G', Once, Int, d.pw.InvolutePointCount),
+        L('G', Once, Int, d.pw.RingShapeCount), L('G', Once, Int, d.pw.ToothShapeCount),
+        L('G', Once, Int, d.pw.FilletResolution), L('G', Once, Bool, d.pw.DrawRootCurve),
+        L('G', Once, Int, d.po.QualityStandardCode), L('G', Once, Bool, d.mathOff),
+        L('G', Once, Int, d.po.KAFromSpectrum), L('G', Once, Int, d.po.AutoMeasuringSizes),
+        C('G', Once, Int, d.pw.StrengthShiftMode, 0, 6), L('G', Once, Bool, d.pw.PrintIntermediateValues),
+        L('G', Once, Bool, d.pw.InputFsh), L('G', Once, Bool, d.pw.GrindingNotch),
+        L('G', Once, Bool, d.pw.InputFma), L('G', Once, Real, d.pw.fma),
+        L('G', Once, Int, d.pw.CutterToothCount), L('G', Once, Real, d.pw.CutterProfileShift),
+        L('G', Once, Text, d.pw.LubricantName), L('G', Once, Real, d.pw.Visc40),
+        L('G', Once, Real, d.pw.Visc100), L('G', Once, Real, d.pw.rho15),
+        L('G', Once, Real, d.pw.TOil),
+        // H per mesh
+        L('H', Mesh, Real, d.gs.fsh[i]), L('H', Mesh, Real, d.gs.fma[i]),
+        C('H', Mesh, Word, d.gs.ContactPattern[i], 1, 6),
+        C('H', Mesh, Word, d.gs.BearingArrangement[i], 1, 5), L('H', Mesh, Real, d.gs.l1[i]),
+        L('H', Mesh, Real, d.gs.s1[i]), L('H', Mesh, Real, d.gs.dsh[i]),
+        // I load factors
+        L('I', Once, Real, d.po.KAH), L('I', Once, Real, d.po.KAF),
+        // J yes/no letters
+        L('J', Once, Letter, d.pw.DoubleHelical), L('J', Once, Letter, d.pw.SupportingEffect),
+        L('J', Once, Letter, d.pw.LappingIn), L('J', Once, Letter, d.pw.TraceAngleCorrection),
+        L('J', Once, Letter, d.pw.Crowning), L('J', Once, Letter, d.pw.EndRelief),
+        // K helix hand of Si, life mode
+        C('K', Once, Word, d.gs.HelixHand[1], 0, 3), L('K', Once, Int, d.po.LifeFactorMode),
+        // L per member
+        L('L', Member, Real, d.gs.ZNT[i]), L('L', Member, Real, d.gs.YNT[i]),
+        // M per mesh: factors entered by the user
+        L('M', Mesh, Real, d.gs.Kv[i]), L('M', Mesh, Real, d.gs.KHbeta[i]),
+        L('M', Mesh, Real, d.gs.KFbeta[i]), L('M', Mesh, Real, d.gs.KHalpha[i]),
+        L('M', Mesh, Real, d.gs.KFalpha[i]), L('M', Mesh, Real, d.gs.ZH[i]),
+        L('M', Mesh, Real, d.gs.ZB[i]), L('M', Mesh, Real, d.gs.Zeps[i]),
+        L('M', Mesh, Real, d.gs.Zbeta[i]), L('M', Mesh, Real, d.gs.ZW[i]),
+        L('M', Mesh, Real, d.gs.ZL[i]), L('M', Mesh, Real, d.gs.Zv[i]),
+        L('M', Mesh, Real, d.gs.ZR[i]), L('M', Mesh, Real, d.gs.Ybeta[i]),
+        // N per member
+        L('N', Member, Real, d.gs.ZX[i]), L('N', Member, Real, d.gs.YdrelT[i]),
+        L('N', Member, Real, d.gs.YRrelT[i]), L('N', Member, Real, d.gs.YX[i]),
+        L('N', Member, Real, d.gs.YA[i]),
+        // O per mesh and side
+        L('O', MeshSide, Real, (i % 2 ? d.gs.YF1 : d.gs.YF2)[(i + 1) / 2]),
+        L('O', MeshSide, Real, (i % 2 ? d.gs.YS1 : d.gs.YS2)[(i + 1) / 2]),
+        // P drive and set switches
+        L('P', Once, Real, d.gsd.TIn), L('P', Once, Word, d.po.NPTInputMode),
+        L('P', Once, Bool, d.gsd.PowerSplit), L('P', Once, Bool, d.gsd.DriveDialogFlag),
+        L('P', Once, Bool, d.gsd.aConst), L('P', Once, Real, d.gsd.Kgamma),
+        // Q per member
+        L('Q', Member, Real, d.gs.dB[i]),
+        // R carrier shafts: dshPi, dshPe, dshSi, dshSe, dC, lC
+        L('R', Once, Real, d.gs.dshMember[kernel::kMemberPi]), L('R', Once, Real, d.gs.dshMember[kernel::kMemberPe]),
+        L('R', Once, Real, d.gs.dshMember[kernel::kMemberSi]), L('R', Once, Real, d.gs.dshMember[kernel::kMemberSe]),
+        L('R', Once, Real, d.gsd.CarrierValue1), L('R', Once, Real, d.gsd.CarrierValue2),
+        // U carrier tail: form, coupling shaft, height hC
+        L('U', Once, Int, d.gsd.CarrierForm), L('U', Once, Bool, d.gsd.CarrierValue4),
+        L('U', Once, Real, d.gsd.CarrierValue3),
+    };
+    // T: the lines of a bearing row; the file holds the two rows after the load spectrum and the
+    // documentation sections, each after its title "Lager " + row.
+    std::vector<Line> bearing = BearingRowLines();
+    auto tail = std::find_if(all.begin(), all.end(), [](const Line& l) { return l.group == 'U'; });
+    all.insert(tail, bearing.begin(), bearing.end());
+    return all;
+  }();
   return lines;
 }
 
@@ -326,8 +364,8 @@ bool SetFromLine(const Line& line, const Ref& ref, const std::string& text, std:
 }
 
 void CopyField(const Line& line, ProjectData& to, ProjectData& from, int i) {
-  Ref dst = line.ref(to, i);
-  Ref src = line.ref(from, i);
+  Ref dst = line.At(to, i);
+  Ref src = line.At(from, i);
   std::visit([&](auto* p) { *p = *std::get<decltype(p)>(src); }, dst);
 }
 
@@ -373,7 +411,7 @@ void ForGroup(char g, F f) {
 }
 
 void WriteGroup(char g, ProjectData& d) {
-  ForGroup(g, [&](const Line& line, int i) { foundation::WriteDataLine(LineText(line, line.ref(d, i))); });
+  ForGroup(g, [&](const Line& line, int i) { foundation::WriteDataLine(LineText(line, line.At(d, i))); });
 }
 
 // Bearing rows are a Repeat::Bearing block of its own: one row at a time.
@@ -382,7 +420,7 @@ void WriteBearingRow(ProjectData& d, int row) {
   for (const Block& b : Blocks())
     if (b.group == 'T')
       for (size_t k = b.first; k < b.end; ++k)
-        foundation::WriteDataLine(LineText(Lines()[k], Lines()[k].ref(d, row)));
+        foundation::WriteDataLine(LineText(Lines()[k], Lines()[k].At(d, row)));
 }
 
 // ---------------------------------------------------------------- reading
@@ -426,7 +464,7 @@ class Reader {
     std::string text;
     if (!in_.Next(&text)) return Ended("its last value");
     std::string why;
-    if (!SetFromLine(line, line.ref(d_, i), text, &why)) p_.Note(in_.LineNumber(), why);
+    if (!SetFromLine(line, line.At(d_, i), text, &why)) p_.Note(in_.LineNumber(), why);
     return true;
   }
 

@@ -1,6 +1,10 @@
 #include "kernel/bearing_factors.h"
 
 #include <array>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "foundation/calc_messages.h"
 #include "foundation/data_file.h"
@@ -49,8 +53,16 @@ std::string ClearanceFileName(uint16_t clearanceCode) {
   return clearanceCode < kFactorFiles.size() ? kFactorFiles[clearanceCode] : "";
 }
 
+std::string DbfFilePath(const std::string& name) {
+  const std::string exact = foundation::AddBackslash(ProgramState.DbfDir) + name;
+  std::error_code ec;
+  if (name.empty() || std::filesystem::exists(foundation::NativePath(exact), ec)) return exact;
+  const std::vector<std::string> found = foundation::FindFilesByMask(ProgramState.DbfDir, name);
+  return found.empty() ? exact : foundation::AddBackslash(ProgramState.DbfDir) + found.front();
+}
+
 std::string ClearanceFilePath(uint16_t clearanceCode) {
-  return foundation::AddBackslash(ProgramState.DbfDir) + ClearanceFileName(clearanceCode);
+  return DbfFilePath(ClearanceFileName(clearanceCode));
 }
 
 void ReadClearanceFactors(const std::string& path, Real* X, Real* Y, Real Fr, Real Fa, Real C0) {
@@ -85,36 +97,45 @@ void ReadClearanceFactors(const std::string& path, Real* X, Real* Y, Real Fr, Re
     return;
   }
 
+  // Whole blocks only: a block cut short by the end of the file (a trailing empty line, a
+  // truncated file) is no block, and the last whole block stands at the end of the file, with or
+  // without such a remainder after it. One block is read ahead to know which is the last.
+  std::array<std::string, 7> block;
+  std::array<std::string, 7> next;
+  if (!ReadBlock(&file, &block)) {
+    file.Close();
+    foundation::ShowErrorIfEnabled("file " + path + " unreadable (no factor block) !");
+    ProgramState.AbortFlag = 1;
+    return;
+  }
   FactorPoint previous;
   FactorPoint current{0, 0.56L, 2};
   Real ec = 0;
-  bool bracketed = false;
-  std::array<std::string, 7> block;
-  // Blocks in ascending Fa/C0 until one reaches q; a block cut short by the end is no block.
-  while (ReadBlock(&file, &block)) {
+  bool atEnd = false;
+  // Blocks in ascending Fa/C0 until one reaches q or the last one is read.
+  for (;;) {
     previous = current;
     current.q = Number(block[1]);
     ec = Number(block[2]);
     const bool beyondLimit = Fr == 0 || ec <= Fa / Fr;
     current.X = Number(block[beyondLimit ? 5 : 3]);
     current.Y = Number(block[beyondLimit ? 6 : 4]);
-    if (current.q >= q) {
-      // The last block of the file gives its own pair even when it brackets q.
-      bracketed = !file.AtEnd();
-      break;
-    }
+    atEnd = !ReadBlock(&file, &next);
+    if (current.q >= q || atEnd) break;
+    block.swap(next);
   }
   file.Close();
 
   if (q == 0) {
     *X = 0.56L;
     *Y = 2;
-  } else if (bracketed) {
-    *X = foundation::InterpolateLinear(previous.q, previous.X, current.q, current.X, q);
-    *Y = foundation::InterpolateLinear(previous.q, previous.Y, current.q, current.Y, q);
-  } else {
+  } else if (atEnd) {
+    // The last block gives its own pair, also when it brackets q.
     *X = current.X;
     *Y = current.Y;
+  } else {
+    *X = foundation::InterpolateLinear(previous.q, previous.X, current.q, current.X, q);
+    *Y = foundation::InterpolateLinear(previous.q, previous.Y, current.q, current.Y, q);
   }
   // Below the limit e the axial load does not count.
   if (Fr > 0 && ec >= Fa / Fr) {

@@ -15,15 +15,19 @@
 
 namespace qir8::kernel {
 
+// The file of that name in the DBF directory; when the exact name is missing, a file whose name
+// differs only in case (copied from a system that ignores case) is taken.
+std::string DbfFilePath(const std::string& name);
 // The factor file of ClearanceCode 2..5 (empty for other codes).
 std::string ClearanceFileName(uint16_t clearanceCode);
-// AddBackslash(DbfDir) + the file name.
+// DbfFilePath of the file name.
 std::string ClearanceFilePath(uint16_t clearanceCode);
 
 // Sets *X and *Y for the loads Fr, Fa (N) and the static load rating C0 (N) from the factor file.
 // C0 = 0 or Fr = Fa = 0: message ("Fatal  : C0 = 0 !", "Fatal  : Fr=0, Fa=0 !"), no flag, factors
-// unchanged. A missing file, or one that ends before its title line: error box, AbortFlag, factors
-// unchanged. The file is read through its own file object, not the shared data file.
+// unchanged. A missing file, or one that ends before its title line or before its first whole
+// block: error box, AbortFlag, factors unchanged. A block cut short by the end of the file is no
+// block. The file is read through its own file object, not the shared data file.
 void ReadClearanceFactors(const std::string& path, Real* X, Real* Y, Real Fr, Real Fa, Real C0);
 // Lets the user choose the factor source of a groove ball bearing row and sets its X and Y.
 // Cancel: AbortFlag, code and factors unchanged.

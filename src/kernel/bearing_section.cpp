@@ -11,11 +11,8 @@ namespace qir8::kernel {
 namespace {
 
 using Row = WaelzLagerTyp;
-
-struct TitleLine {};
-// One line of the section: the title, or the row field it carries, typed by its line format.
-using SectionLine = std::variant<TitleLine, uint16_t Row::*, int32_t Row::*, std::string Row::*,
-                                 Real Row::*, uint8_t Row::*>;
+using TitleLine = BearingSectionTitle;
+using SectionLine = BearingSectionLine;
 
 const std::array<SectionLine, kBearingSectionLines> kSectionLines = {
     TitleLine{},          &Row::TypeCode,  &Row::TableRow, &Row::Designation,
@@ -46,6 +43,10 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
+
+const std::array<BearingSectionLine, kBearingSectionLines>& BearingSectionLines() {
+  return kSectionLines;
+}
 
 void WriteBearingSection(uint16_t row) {
   if (row != 1 && row != 2) return;

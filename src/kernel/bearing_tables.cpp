@@ -510,7 +510,7 @@ void SelectBearing(uint16_t typeCode, uint16_t row, uint16_t readFlag, Real bore
   }
   if (!ValidType(typeCode)) return;
   const std::string stem = BearingTableStem[typeCode];
-  foundation::CheckFileReadable(foundation::AddBackslash(ProgramState.DbfDir) + stem + ".dbf");
+  foundation::CheckFileReadable(DbfFilePath(stem + ".dbf"));
   if (ProgramState.AbortFlag) return;
 
   foundation::DbSetTitles(" " + ProgramState.ProductName + "   database " +

@@ -5,9 +5,7 @@
 
 namespace qir8::kernel {
 
-Real GuardedQuotient(std::string_view context, Real num, Real den) {
-  const Real result = den != 0 ? num / den : 0;
-  if (den != 0 && std::isfinite(result)) return result;
+Real FailedQuotient(std::string_view context) {
   if (!context.empty() && !foundation::WinConfig.MathMessagesOff) {
     foundation::AddCalcMessage(std::string(context) + " (div)");
   }

@@ -3,6 +3,7 @@
 // functions of the basic tooth angles.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,18 @@ inline void Fatal(const std::string& text) {
   foundation::ProgramState.FatalFlag = 1;
 }
 
+// The failure branch of GuardedQuotient: the message, and 0.
+Real FailedQuotient(std::string_view context);
+
 // num / den; a zero divisor or a result that is not finite gives 0 and the message
 // context + " (div)" (unless MathMessagesOff is set or the context is empty).
-Real GuardedQuotient(std::string_view context, Real num, Real den);
+inline Real GuardedQuotient(std::string_view context, Real num, Real den) {
+  if (den != 0) {
+    const Real result = num / den;
+    if (std::isfinite(result)) return result;
+  }
+  return FailedQuotient(context);
+}
 
 // Functions of the normal pressure angle alphan and the helix angle beta (radians) that the
 // meshes, the measuring sizes and the checks form again and again. The values of the last pair

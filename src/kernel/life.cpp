@@ -1,5 +1,6 @@
 #include "kernel/life.h"
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -66,6 +67,24 @@ std::string FindLifeTable() {
 }
 
 Real SpectrumPower(Real base, Real exponent) { return fd::PowerChecked("Error  : Lastkoll.", base, exponent); }
+
+// The load-spectrum results of the current pair, the mean torque factor last.
+std::array<Real*, 15> SpectrumResults(PairOperatingRecord& o) {
+  return {&o.Nsum, &o.Neq,  &o.KAFspectrum, &o.KAHspectrum, &o.TeqF,  &o.TeqH,  &o.TnF,            &o.TnH,
+          &o.T0F,  &o.T0H, &o.TnFeq,       &o.TnHeq,       &o.T0Feq, &o.T0Heq, &o.MeanTorqueFactor};
+}
+
+// Results that are not formed are 0 (the mean torque factor 1, which leaves a set torque as it
+// is), so that nothing of an earlier mesh or evaluation stands in for them.
+void ClearSpectrumResults(PairOperatingRecord& o) {
+  for (Real* r : SpectrumResults(o)) *r = 0;
+  o.MeanTorqueFactor = 1;
+}
+
+// A life-table row describes two life lines only with positive cycle numbers and exponents.
+bool LifeRowUsable(const QIRLIFE_Record& r) {
+  return r.N0F > 0 && r.NnF > 0 && r.pF > 0 && r.N0H > 0 && r.NnH > 0 && r.pH > 0;
+}
 
 }  // namespace
 
@@ -214,6 +233,7 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   fd::ProgramState.AbortFlag = 0;
   const int32_t count = o.LoadSpectrumCount;
   if (count <= 0) return;
+  ClearSpectrumResults(o);
   if (FindLifeTable().empty()) {
     fd::AddCalcMessage("QIRLIFE.DBF not found");
     fd::ProgramState.AbortFlag = 1;
@@ -224,6 +244,11 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   fd::DbGo(o.LifeRow);
   ReadLifeRowChecked();
   fd::DbClose();
+  if (!LifeRowUsable(LifeRecord)) {
+    fd::AddCalcMessage("Error  : QIRLIFE.DBF row " + fd::IntStr(o.LifeRow) + " !");
+    fd::ProgramState.AbortFlag = 1;
+    return;
+  }
 
   const Real t1 = o.T[1];
   const auto& items = o.LoadSpectrumItems;
@@ -288,12 +313,24 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   equivalents(n0H, nnH, pH, o.TeqH, &o.T0Heq, &o.TnHeq);
 
   Real cube = 0;
-  for (int32_t i = 1; i <= count; ++i) {
-    cube += items[i].T * items[i].T * items[i].T * items[i].N / nsum;
+  if (nsum != 0) {  // cycles of both signs may cancel out in a spectrum read from a file
+    for (int32_t i = 1; i <= count; ++i) {
+      cube += items[i].T * items[i].T * items[i].T * items[i].N / nsum;
+    }
   }
   const Real tm = fd::PowerChecked("Lastkoll Fm", cube, 1.0L / 3);
   o.MeanTorqueFactor = (t1 == 0 || tm == 0) ? Real{1} : tm / t1;
-  if (o.T0F == 0 || o.T0H == 0) fd::AddCalcMessage("error at load spectrum");
+  // Torques and cycle numbers far outside a gear's range can overflow; such a result counts as
+  // not formed.
+  bool overflow = false;
+  for (Real* r : SpectrumResults(o)) {
+    if (!std::isfinite(*r)) {
+      *r = 0;
+      overflow = true;
+    }
+  }
+  if (o.MeanTorqueFactor == 0) o.MeanTorqueFactor = 1;
+  if (overflow || o.T0F == 0 || o.T0H == 0) fd::AddCalcMessage("error at load spectrum");
 }
 
 }  // namespace qir8::kernel

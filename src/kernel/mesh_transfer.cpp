@@ -1,7 +1,9 @@
 #include "kernel/mesh_transfer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -53,7 +55,7 @@ using O = PairOperatingRecord;
 #define QIR8_M(Block, name, flow) {&qir1type::name, &Block::name, flow}
 #define QIR8_MD(Block, name, flow) {&qir1type::name, &Block::name, flow, true}
 
-const MemberField<W, Real> kWorkMemberReals[] = {
+constexpr MemberField<W, Real> kWorkMemberReals[] = {
     QIR8_M(W, x, kInOut),        QIR8_M(W, d, kOut),           QIR8_M(W, da0, kOut),
     QIR8_M(W, df, kOut),         QIR8_M(W, dfLimit, kOut),     QIR8_M(W, db, kOut),
     QIR8_M(W, da, kInOut),       QIR8_M(W, dFamax, kOut),      QIR8_M(W, dFamin, kOut),
@@ -90,32 +92,32 @@ const MemberField<W, Real> kWorkMemberReals[] = {
     QIR8_M(W, YA, kInOut),       QIR8_M(W, swtAngle, kOut),    QIR8_M(W, tgrg, kIn),
     QIR8_M(W, YB, kInOut),       QIR8_M(W, dB, kInOut),
 };
-const MemberField<W, int16_t> kWorkMemberShorts[] = {
+constexpr MemberField<W, int16_t> kWorkMemberShorts[] = {
     QIR8_M(W, ToolProfileCode, kInOut), QIR8_M(W, AllowanceSeries, kInOut),
     QIR8_M(W, ToleranceSeries, kInOut), QIR8_M(W, HelixHand, kInOut),
     QIR8_M(W, ToolRow, kInOut),
 };
-const MemberField<W, int32_t> kWorkMemberInts[] = {
+constexpr MemberField<W, int32_t> kWorkMemberInts[] = {
     QIR8_M(W, z, kInOut), QIR8_M(W, Quality, kInOut), QIR8_M(W, k, kInOut),
 };
-const MemberField<W, std::string> kWorkMemberTexts[] = {
+constexpr MemberField<W, std::string> kWorkMemberTexts[] = {
     QIR8_M(W, ToolName, kInOut), QIR8_M(W, ToothCorrectionText, kInOut),
 };
-const MemberField<O, Real> kOperatingMemberReals[] = {
+constexpr MemberField<O, Real> kOperatingMemberReals[] = {
     QIR8_M(O, rho, kInOut),  QIR8_M(O, E, kInOut),  QIR8_M(O, nue, kInOut),
     QIR8_M(O, SigmaHlim, kInOut), QIR8_M(O, SigmaFE, kInOut), QIR8_M(O, HB, kInOut),
     QIR8_M(O, T, kOut),      QIR8_M(O, n, kOut),    QIR8_M(O, e, kInOut),
     QIR8_M(O, Np, kInOut),   QIR8_M(O, YNT, kInOut), QIR8_M(O, ZNT, kInOut),
 };
-const MemberField<O, int16_t> kOperatingMemberShorts[] = {
+constexpr MemberField<O, int16_t> kOperatingMemberShorts[] = {
     QIR8_M(O, MaterialClass, kInOut), QIR8_M(O, HeatTreatment, kInOut),
     QIR8_M(O, MaterialRow, kInOut),
 };
-const MemberField<O, std::string> kOperatingMemberTexts[] = {
+constexpr MemberField<O, std::string> kOperatingMemberTexts[] = {
     QIR8_M(O, MaterialName, kInOut),
 };
 
-const MeshField<W, Real> kWorkMeshReals[] = {
+constexpr MeshField<W, Real> kWorkMeshReals[] = {
     QIR8_M(W, a, kInOut),      QIR8_M(W, jtmin, kOut),    QIR8_M(W, jtmax, kOut),
     QIR8_M(W, Ft, kOut),       QIR8_M(W, Fxw, kOut),      QIR8_M(W, Frw, kOut),
     QIR8_M(W, Fnw, kOut),      QIR8_M(W, v, kOut),        QIR8_M(W, Ftw, kOut),
@@ -131,14 +133,14 @@ const MeshField<W, Real> kWorkMeshReals[] = {
     QIR8_M(W, l1, kInOut),     QIR8_M(W, s1, kInOut),     QIR8_M(W, dsh, kInOut),
     QIR8_M(W, YDT, kInOut),    QIR8_M(W, bctr, kIn),
 };
-const MeshField<W, int16_t> kWorkMeshShorts[] = {
+constexpr MeshField<W, int16_t> kWorkMeshShorts[] = {
     QIR8_M(W, ContactPattern, kInOut), QIR8_M(W, BearingArrangement, kInOut),
 };
-const MeshField<W, std::string> kWorkMeshTexts[] = {
+constexpr MeshField<W, std::string> kWorkMeshTexts[] = {
     QIR8_M(W, CentreDistanceTolName, kIn),
 };
 // Load-spectrum results: stored only for a pair with a load spectrum.
-const MeshField<O, Real> kSpectrumResults[] = {
+constexpr MeshField<O, Real> kSpectrumResults[] = {
     QIR8_M(O, KAFspectrum, kOut), QIR8_M(O, KAHspectrum, kOut), QIR8_M(O, Neq, kOut),
     QIR8_M(O, TeqF, kOut),        QIR8_M(O, TeqH, kOut),        QIR8_M(O, T0F, kOut),
     QIR8_M(O, T0H, kOut),         QIR8_M(O, TnF, kOut),         QIR8_M(O, TnH, kOut),
@@ -150,82 +152,137 @@ const MeshField<O, Real> kSpectrumResults[] = {
 #undef QIR8_MD
 
 #define QIR8_P(Block, name, flow) {&qir1type::name##1, &qir1type::name##2, &Block::name, flow}
-const MeshPairField<W> kWorkMeshPairs[] = {
+constexpr MeshPairField<W> kWorkMeshPairs[] = {
     QIR8_P(W, zetaf, kOut), QIR8_P(W, zetaa, kOut), QIR8_P(W, YF, kInOut),
     QIR8_P(W, YS, kInOut),  QIR8_P(W, dw, kOut),    QIR8_P(W, SigmaH, kOut),
     QIR8_P(W, ck, kOut),    QIR8_P(W, YSg, kInOut),
     {&qir1type::alFen1, &qir1type::alFen2, &W::alFen, kOut, true},
     {&qir1type::bEffGear1, &qir1type::bEffGear2, &W::beffF, kOut},
 };
-const MeshPairField<O> kOperatingMeshPairs[] = {
+constexpr MeshPairField<O> kOperatingMeshPairs[] = {
     QIR8_P(O, SH, kOut),
     QIR8_P(O, SF, kOut),
 };
 #undef QIR8_P
 // clang-format on
 
-Real ToSet(Real value, bool degrees) { return degrees ? foundation::RadToDeg(value) : value; }
-
-template <class Block, class T, size_t N>
-void LoadMembers(const MemberField<Block, T> (&fields)[N], Block* block, const int32_t* members) {
-  for (const auto& f : fields) {
-    if (!(f.flow & kIn)) continue;
-    for (int g = 1; g <= 2; ++g) (block->*f.pair)[g] = (GearSet.*f.set)[members[g]];
+// Copies one field value; a real is moved as its bytes, which keeps it exact and spares the
+// slow load and store of the 80-bit format for the hundreds of fields of a transfer.
+template <class T>
+void Copy(T* to, const T& from) {
+  if constexpr (std::is_same_v<T, Real>) {
+    std::memcpy(to, &from, sizeof(Real));
+  } else {
+    *to = from;
   }
 }
 
-template <class Block, class T, size_t N>
-void StoreMembers(const MemberField<Block, T> (&fields)[N], const Block& block,
-                  const int32_t* members) {
-  for (const auto& f : fields) {
-    if (!(f.flow & kOut)) continue;
-    for (int g = 1; g <= 2; ++g) {
-      if constexpr (std::is_same_v<T, Real>) {
-        (GearSet.*f.set)[members[g]] = ToSet((block.*f.pair)[g], f.degrees);
-      } else {
-        (GearSet.*f.set)[members[g]] = (block.*f.pair)[g];
+// The fields of a table that one direction of the transfer copies, picked out when the program is
+// compiled, so that the copy loops below test nothing per field.
+enum class Pick { kIn, kOutPlain, kOutDegrees };
+
+template <class Field>
+constexpr bool Picked(const Field& f, Pick pick) {
+  switch (pick) {
+    case Pick::kIn:
+      return (f.flow & kIn) != 0;
+    case Pick::kOutPlain:
+      return (f.flow & kOut) != 0 && !f.degrees;
+    case Pick::kOutDegrees:
+      return (f.flow & kOut) != 0 && f.degrees;
+  }
+  return false;
+}
+
+template <const auto& Fields, Pick P>
+constexpr auto Select() {
+  constexpr size_t n = [] {
+    size_t count = 0;
+    for (const auto& f : Fields) count += Picked(f, P) ? 1 : 0;
+    return count;
+  }();
+  std::array<std::remove_cvref_t<decltype(Fields[0])>, n> picked{};
+  size_t k = 0;
+  for (const auto& f : Fields) {
+    if (Picked(f, P)) picked[k++] = f;
+  }
+  return picked;
+}
+
+template <const auto& Fields, Pick P>
+inline constexpr auto kPicked = Select<Fields, P>();
+
+// Angles go to the pair in radians and back to the set record in degrees; none is loaded.
+template <const auto& Fields>
+constexpr bool NoAngleLoaded() {
+  for (const auto& f : Fields) {
+    if ((f.flow & kIn) && f.degrees) return false;
+  }
+  return true;
+}
+
+template <const auto& Fields, class Block>
+void LoadMembers(Block* block, const int32_t* members) {
+  static_assert(NoAngleLoaded<Fields>());
+  for (const auto& f : kPicked<Fields, Pick::kIn>) {
+    for (int g = 1; g <= 2; ++g) Copy(&(block->*f.pair)[g], (GearSet.*f.set)[members[g]]);
+  }
+}
+
+template <const auto& Fields, class Block>
+void StoreMembers(const Block& block, const int32_t* members) {
+  for (const auto& f : kPicked<Fields, Pick::kOutPlain>) {
+    for (int g = 1; g <= 2; ++g) Copy(&(GearSet.*f.set)[members[g]], (block.*f.pair)[g]);
+  }
+  if constexpr (!kPicked<Fields, Pick::kOutDegrees>.empty()) {
+    for (const auto& f : kPicked<Fields, Pick::kOutDegrees>) {
+      for (int g = 1; g <= 2; ++g) {
+        (GearSet.*f.set)[members[g]] = foundation::RadToDeg((block.*f.pair)[g]);
       }
     }
   }
 }
 
-template <class Block, class T, size_t N>
-void LoadMeshFields(const MeshField<Block, T> (&fields)[N], Block* block, int32_t mesh) {
-  for (const auto& f : fields) {
-    if (f.flow & kIn) block->*f.pair = (GearSet.*f.set)[mesh];
+template <const auto& Fields, class Block>
+void LoadMeshFields(Block* block, int32_t mesh) {
+  static_assert(NoAngleLoaded<Fields>());
+  for (const auto& f : kPicked<Fields, Pick::kIn>) {
+    Copy(&(block->*f.pair), (GearSet.*f.set)[mesh]);
   }
 }
 
-template <class Block, class T, size_t N>
-void StoreMeshFields(const MeshField<Block, T> (&fields)[N], const Block& block, int32_t mesh) {
-  for (const auto& f : fields) {
-    if (!(f.flow & kOut)) continue;
-    if constexpr (std::is_same_v<T, Real>) {
-      (GearSet.*f.set)[mesh] = ToSet(block.*f.pair, f.degrees);
-    } else {
-      (GearSet.*f.set)[mesh] = block.*f.pair;
+template <const auto& Fields, class Block>
+void StoreMeshFields(const Block& block, int32_t mesh) {
+  for (const auto& f : kPicked<Fields, Pick::kOutPlain>) {
+    Copy(&(GearSet.*f.set)[mesh], block.*f.pair);
+  }
+  if constexpr (!kPicked<Fields, Pick::kOutDegrees>.empty()) {
+    for (const auto& f : kPicked<Fields, Pick::kOutDegrees>) {
+      (GearSet.*f.set)[mesh] = foundation::RadToDeg(block.*f.pair);
     }
   }
 }
 
 // Entered result pairs are read in the mesh's orientation, so that a pair whose gear 1 is entry 2
 // of the orientation gets its own values (the store exchanges them back the same way).
-template <class Block, size_t N>
-void LoadMeshPairs(const MeshPairField<Block> (&fields)[N], Block* block, int32_t mesh,
-                   bool swapped) {
-  for (const auto& f : fields) {
-    if (!(f.flow & kIn)) continue;
-    (block->*f.pair)[1] = (GearSet.*(swapped ? f.set2 : f.set1))[mesh];
-    (block->*f.pair)[2] = (GearSet.*(swapped ? f.set1 : f.set2))[mesh];
+template <const auto& Fields, class Block>
+void LoadMeshPairs(Block* block, int32_t mesh, bool swapped) {
+  static_assert(NoAngleLoaded<Fields>());
+  for (const auto& f : kPicked<Fields, Pick::kIn>) {
+    Copy(&(block->*f.pair)[1], (GearSet.*(swapped ? f.set2 : f.set1))[mesh]);
+    Copy(&(block->*f.pair)[2], (GearSet.*(swapped ? f.set1 : f.set2))[mesh]);
   }
 }
 
-template <class Block, size_t N>
-void StoreMeshPairs(const MeshPairField<Block> (&fields)[N], const Block& block, int32_t mesh) {
-  for (const auto& f : fields) {
-    if (!(f.flow & kOut)) continue;
-    (GearSet.*f.set1)[mesh] = ToSet((block.*f.pair)[1], f.degrees);
-    (GearSet.*f.set2)[mesh] = ToSet((block.*f.pair)[2], f.degrees);
+template <const auto& Fields, class Block>
+void StoreMeshPairs(const Block& block, int32_t mesh) {
+  for (const auto& f : kPicked<Fields, Pick::kOutPlain>) {
+    Copy(&(GearSet.*f.set1)[mesh], (block.*f.pair)[1]);
+    Copy(&(GearSet.*f.set2)[mesh], (block.*f.pair)[2]);
+  }
+  for (const auto& f : kPicked<Fields, Pick::kOutDegrees>) {
+    (GearSet.*f.set1)[mesh] = foundation::RadToDeg((block.*f.pair)[1]);
+    (GearSet.*f.set2)[mesh] = foundation::RadToDeg((block.*f.pair)[2]);
   }
 }
 
@@ -321,13 +378,13 @@ void LoadMeshData(int32_t member1, int32_t member2, int32_t mesh) {
   PairWorkRecord& w = PairWorkData;
   PairOperatingRecord& o = PairOperatingData;
 
-  LoadMembers(kWorkMemberReals, &w, members);
-  LoadMembers(kWorkMemberShorts, &w, members);
-  LoadMembers(kWorkMemberInts, &w, members);
-  LoadMembers(kWorkMemberTexts, &w, members);
-  LoadMembers(kOperatingMemberReals, &o, members);
-  LoadMembers(kOperatingMemberShorts, &o, members);
-  LoadMembers(kOperatingMemberTexts, &o, members);
+  LoadMembers<kWorkMemberReals>(&w, members);
+  LoadMembers<kWorkMemberShorts>(&w, members);
+  LoadMembers<kWorkMemberInts>(&w, members);
+  LoadMembers<kWorkMemberTexts>(&w, members);
+  LoadMembers<kOperatingMemberReals>(&o, members);
+  LoadMembers<kOperatingMemberShorts>(&o, members);
+  LoadMembers<kOperatingMemberTexts>(&o, members);
   for (int g = 1; g <= 2; ++g) {
     PairDrawingTexts.znr[g] = GearSet.znr[members[g]];
     PairDrawingTexts.zname[g] = GearSet.zname[members[g]];
@@ -335,12 +392,12 @@ void LoadMeshData(int32_t member1, int32_t member2, int32_t mesh) {
     w.DiameterInputMode[g] = 2;
   }
 
-  LoadMeshFields(kWorkMeshReals, &w, mesh);
-  LoadMeshFields(kWorkMeshShorts, &w, mesh);
-  LoadMeshFields(kWorkMeshTexts, &w, mesh);
+  LoadMeshFields<kWorkMeshReals>(&w, mesh);
+  LoadMeshFields<kWorkMeshShorts>(&w, mesh);
+  LoadMeshFields<kWorkMeshTexts>(&w, mesh);
   const bool swapped = member1 != kOrientationFirst[mesh];
-  LoadMeshPairs(kWorkMeshPairs, &w, mesh, swapped);
-  LoadMeshPairs(kOperatingMeshPairs, &o, mesh, swapped);
+  LoadMeshPairs<kWorkMeshPairs>(&w, mesh, swapped);
+  LoadMeshPairs<kOperatingMeshPairs>(&o, mesh, swapped);
 
   LoadOperatingData(member1, mesh);
   LoadSpectrumIntoPair();
@@ -352,21 +409,21 @@ void StoreMeshData(int32_t member1, int32_t member2, int32_t mesh) {
   const PairWorkRecord& w = PairWorkData;
   const PairOperatingRecord& o = PairOperatingData;
 
-  StoreMembers(kWorkMemberReals, w, members);
-  StoreMembers(kWorkMemberShorts, w, members);
-  StoreMembers(kWorkMemberInts, w, members);
-  StoreMembers(kWorkMemberTexts, w, members);
-  StoreMembers(kOperatingMemberReals, o, members);
-  StoreMembers(kOperatingMemberShorts, o, members);
-  StoreMembers(kOperatingMemberTexts, o, members);
+  StoreMembers<kWorkMemberReals>(w, members);
+  StoreMembers<kWorkMemberShorts>(w, members);
+  StoreMembers<kWorkMemberInts>(w, members);
+  StoreMembers<kWorkMemberTexts>(w, members);
+  StoreMembers<kOperatingMemberReals>(o, members);
+  StoreMembers<kOperatingMemberShorts>(o, members);
+  StoreMembers<kOperatingMemberTexts>(o, members);
 
-  StoreMeshFields(kWorkMeshReals, w, mesh);
-  StoreMeshFields(kWorkMeshShorts, w, mesh);
-  StoreMeshFields(kWorkMeshTexts, w, mesh);
-  StoreMeshPairs(kWorkMeshPairs, w, mesh);
-  StoreMeshPairs(kOperatingMeshPairs, o, mesh);
+  StoreMeshFields<kWorkMeshReals>(w, mesh);
+  StoreMeshFields<kWorkMeshShorts>(w, mesh);
+  StoreMeshFields<kWorkMeshTexts>(w, mesh);
+  StoreMeshPairs<kWorkMeshPairs>(w, mesh);
+  StoreMeshPairs<kOperatingMeshPairs>(o, mesh);
 
-  if (o.LoadSpectrumCount > 0) StoreMeshFields(kSpectrumResults, o, mesh);
+  if (o.LoadSpectrumCount > 0) StoreMeshFields<kSpectrumResults>(o, mesh);
 }
 
 void SwapMeshResults(int32_t mesh) {

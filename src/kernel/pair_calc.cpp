@@ -89,8 +89,8 @@ void CheckPairInput() {
 
 void CalcPairGeometry() {
   // The overlap ratio and the checks use the effective face width of this pair, not the one the
-  // previously calculated pair left behind.
-  CalcEffectiveFaceWidth();
+  // previously calculated pair left behind. While FatalFlag is set the chain changes nothing.
+  if (!FatalSet()) CalcEffectiveFaceWidth();
   CheckPairInput();
   if (FatalSet()) return;
   CalcWorkingPressureAngle();
@@ -111,11 +111,20 @@ void CalcPairGeometry() {
 void CalcGearPair() {
   foundation::ProgramState.AbortFlag = 0;
   foundation::ResetCalcMessages();
+  PairOperatingRecord& o = PairOperatingData;
+  // Application factors taken from the load spectrum replace those in the pair block, so after a
+  // calculation the block holds the factors of the last pair's spectrum. The first pass, which
+  // finds the permissible torques for the spectrum, therefore runs without an application factor;
+  // with the factors left behind it would rate this pair by another pair's spectrum and give other
+  // limit torques at every repetition.
+  if (o.KAFromSpectrum == 1 && o.LoadSpectrumCount > 0) {
+    o.KAF = 1;
+    o.KAH = 1;
+  }
   CalcPairGeometry();
   if (FatalSet()) return;
   CalcPairStrength();
   if (FatalSet()) return;
-  PairOperatingRecord& o = PairOperatingData;
   if (!(o.LoadSpectrumCount > 0 && o.T[1] != 0)) return;
   const Real TpermRoot = PermissibleTorque(1);
   const Real TpermFlank = PermissibleTorque(2);

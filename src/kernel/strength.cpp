@@ -137,8 +137,10 @@ void CalcPairStrength() {
   if (w.z[2] < 0 && w.dB[2] == 0 && w.di[2] < w.df[2]) w.dB[2] = w.di[2];
   if (w.z[2] < 0 && w.dB[2] < 0 && w.dB[2] > w.di[2]) w.di[2] = w.dB[2];
   // 15. Elasticity factor.
-  w.ZE = fd::SqrtChecked("Error  : ZE", 0.31830988618379067L / ((1 - o.nue[1] * o.nue[1]) / o.E[1] +
-                                                                (1 - o.nue[2] * o.nue[2]) / o.E[2]));
+  // Poisson ratios of 1 (reported above) leave no elastic compliance: the guarded quotient.
+  w.ZE = fd::SqrtChecked("Error  : ZE", fd::DivideChecked("Error  : ZE", 0.31830988618379067L,
+                                                          (1 - o.nue[1] * o.nue[1]) / o.E[1] +
+                                                              (1 - o.nue[2] * o.nue[2]) / o.E[2]));
   // 16. Profile shift of the tooth root.
   for (int i = 1; i <= 2; ++i) {
     switch (w.StrengthShiftMode) {

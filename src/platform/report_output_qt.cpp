@@ -19,6 +19,7 @@
 #include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/program_state.h"
+#include "graphics/display_list.h"
 
 namespace qir8::platform {
 
@@ -118,7 +119,14 @@ void QtReportHandoff::ShowReport(const std::string& viewerFile, const std::strin
   QDesktopServices::openUrl(QUrl::fromLocalFile(Utf8(viewerFile)));
 }
 
-void QtReportHandoff::PrintReport(const std::string& reportFile) { PrintTextFile(reportFile, printOptions); }
+void QtReportHandoff::PrintReport(const std::string& reportFile) {
+  // Printed reports use the report font of the printout settings.
+  PrintOptions options = printOptions;
+  const auto& settings = graphics::PrintSettings;
+  options.font = reports::ReportFont{settings.ReportFontName, settings.ReportFontSize,
+                                     settings.ReportFontStyle};
+  PrintTextFile(reportFile, options);
+}
 
 bool QtReportHandoff::OpenWithProgram(const std::string& program, const std::string& file) {
   return StartProgramDetached(program, file);

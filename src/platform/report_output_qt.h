@@ -43,7 +43,8 @@ std::string PrintTextFile(const std::string& path, const PrintOptions& options =
 // on PATH. False when the program cannot be found or started.
 bool StartProgramDetached(const std::string& program, const std::string& file);
 
-// The report hand-off of the GUI: prints through PrintTextFile, starts programs with
+// The report hand-off of the GUI: prints through PrintTextFile in the report font of the printout
+// settings, starts programs with
 // StartProgramDetached, shows the viewer file through the viewer the GUI sets (without one, the
 // file is opened by the desktop's program for text files).
 class QtReportHandoff : public reports::ReportHandoff {

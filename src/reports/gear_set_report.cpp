@@ -530,40 +530,25 @@ void PrintSetMeasurements() {
   });
 }
 
-void PrintGearSetReport(uint16_t mode) {
-  if (ProgramState.FatalFlag) {
-    std::string all;
-    for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
-      all += foundation::CalcMessageList.Texts[i] + "\n";
-    foundation::ShowNoticeBox(all);
-    return;
-  }
+namespace {
+
+// The parts of the report after the file is opened; false when the printout stops on AbortFlag.
+bool PrintGearSetParts(uint16_t mode) {
   const bool geometry = mode == 0 || mode == 1 || mode == 3;
   const bool strength = mode == 0 || mode == 2 || mode == 3;
   const bool bearings = mode == 0 || mode == 3 || mode == 6;
   const bool messagesAtEnd = mode == 0 || mode == 2 || mode == 3;
-
-  ReportSetHeader(ProductAndVersion() + "   " + "gearing geometry", SetHeaderLine(),
-                  ProgramState.CommentLines[1], ProgramState.CommentLines[2],
-                  ProgramState.CommentLines[3], 0);
-  ReportSetColumns5("", "", "", "S", "Pi ", "Pe", "H", "Se");
-  ProgramState.OutputChoice = 0;
-  ReportOpen(kDeviceConfigured, ProgramState.CurrentFileName);
-  if (ProgramState.AbortFlag) return;
-  ReportRewrite();
-  if (ProgramState.AbortFlag) return;
-
   if (geometry) {
     ReportPageHeader(0, 1);
-    if (ProgramState.AbortFlag) return;
+    if (ProgramState.AbortFlag) return false;
     GeometryRows();
-    if (ProgramState.AbortFlag) return;
+    if (ProgramState.AbortFlag) return false;
     if (mode == 1) {
       ReportPageEnd();
       ReportMessagePage();
     } else {
       ReportPageEndForced();
-      if (ProgramState.AbortFlag) return;
+      if (ProgramState.AbortFlag) return false;
     }
   }
   if (strength) {
@@ -573,15 +558,37 @@ void PrintGearSetReport(uint16_t mode) {
                     ProgramState.CommentLines[3], 0);
     ReportSetColumns5("", "", "", "Si", "Pi", "Pe", "H", "Se");
     ReportPageHeader(0, 1);
-    if (ProgramState.AbortFlag) return;
+    if (ProgramState.AbortFlag) return false;
     StrengthRows();
   }
-  if (bearings && !BearingPages()) return;
+  if (bearings && !BearingPages()) return false;
   if (messagesAtEnd && foundation::CalcMessageList.Count > 0) {
     ReportLine("");
     ReportKeepTogether(0);
     ReportMessageSection();
     ReportPageEnd();
+  }
+  return true;
+}
+
+}  // namespace
+
+void PrintGearSetReport(uint16_t mode) {
+  if (ProgramState.FatalFlag) {
+    ShowCalcMessagesInstead();
+    return;
+  }
+  ReportSetHeader(ProductAndVersion() + "   " + "gearing geometry", SetHeaderLine(),
+                  ProgramState.CommentLines[1], ProgramState.CommentLines[2],
+                  ProgramState.CommentLines[3], 0);
+  ReportSetColumns5("", "", "", "S", "Pi ", "Pe", "H", "Se");
+  ProgramState.OutputChoice = 0;
+  ReportOpen(kDeviceConfigured, ProgramState.CurrentFileName);
+  if (ProgramState.AbortFlag) return;
+  ReportRewrite();
+  if (ProgramState.AbortFlag || !PrintGearSetParts(mode)) {
+    ReportStop();
+    return;
   }
   ReportClose();
 }

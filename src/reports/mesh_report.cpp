@@ -139,14 +139,6 @@ bool Gap() {
   return ProgramState.AbortFlag == 0;
 }
 
-// Instead of a printout while the calculation is fatal: the messages through the dialogs.
-void ShowCalcMessagesInstead() {
-  std::string all;
-  for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
-    all += foundation::CalcMessageList.Texts[i] + "\n";
-  foundation::ShowNoticeBox(all);
-}
-
 std::string YesNo(char answer) { return std::string("     ") + answer; }
 
 std::string ProductAndVersion() { return ProgramState.ProductName + " V" + ProgramState.ProgramVersion; }
@@ -732,6 +724,45 @@ void PrintPairMeasurements() {
   });
 }
 
+namespace {
+
+// The parts of the pair report after the file is opened; false when the printout stops on AbortFlag.
+bool PrintPairParts(uint16_t part) {
+  const bool geometry = part == 0 || part == 1 || part == 3;
+  const bool strength = part == 0 || part == 2 || part == 3;
+  if (geometry) {
+    ReportPageHeader(0, 1);
+    if (ProgramState.AbortFlag) return false;
+    if (!GeometryPart()) return false;
+    if (part == 1) {
+      ReportPageEnd();
+      if (ProgramState.AbortFlag) return false;
+      ReportMessagePage();
+    } else {
+      ReportPageEndForced();
+    }
+    if (ProgramState.AbortFlag) return false;
+  }
+  if (strength) {
+    SetPairHeader("gearing strength");
+    ReportPageHeader(0, 1);
+    if (ProgramState.AbortFlag) return false;
+    if (!StrengthPart()) return false;
+    if (part == 2) {
+      ReportPageEnd();
+      if (ProgramState.AbortFlag) return false;
+      ReportMessagePage();
+    } else {
+      ReportPageEndForced();
+    }
+    if (ProgramState.AbortFlag) return false;
+  }
+  if (part == 0 || part == 3) ReportMessagePage();
+  return true;
+}
+
+}  // namespace
+
 void PrintPairReport(uint16_t part) {
   if (ProgramState.FatalFlag) {
     ShowCalcMessagesInstead();
@@ -746,38 +777,10 @@ void PrintPairReport(uint16_t part) {
   ReportOpen(kDeviceConfigured, ProgramState.CurrentFileName);
   if (ProgramState.AbortFlag) return;
   ReportRewrite();
-  if (ProgramState.AbortFlag) return;
-
-  const bool geometry = part == 0 || part == 1 || part == 3;
-  const bool strength = part == 0 || part == 2 || part == 3;
-  if (geometry) {
-    ReportPageHeader(0, 1);
-    if (ProgramState.AbortFlag) return;
-    if (!GeometryPart()) return;
-    if (part == 1) {
-      ReportPageEnd();
-      if (ProgramState.AbortFlag) return;
-      ReportMessagePage();
-    } else {
-      ReportPageEndForced();
-    }
-    if (ProgramState.AbortFlag) return;
+  if (ProgramState.AbortFlag || !PrintPairParts(part)) {
+    ReportStop();
+    return;
   }
-  if (strength) {
-    SetPairHeader("gearing strength");
-    ReportPageHeader(0, 1);
-    if (ProgramState.AbortFlag) return;
-    if (!StrengthPart()) return;
-    if (part == 2) {
-      ReportPageEnd();
-      if (ProgramState.AbortFlag) return;
-      ReportMessagePage();
-    } else {
-      ReportPageEndForced();
-    }
-    if (ProgramState.AbortFlag) return;
-  }
-  if (part == 0 || part == 3) ReportMessagePage();
   ReportClose();
 }
 
@@ -860,9 +863,11 @@ void PrintManufacturingSheet(uint16_t side) {
   ReportOpen(kDeviceConfigured, ProgramState.CurrentFileName);
   if (ProgramState.AbortFlag) return;
   ReportRewrite();
-  if (ProgramState.AbortFlag) return;
-  ReportPageHeader(0, 1);
-  if (ProgramState.AbortFlag) return;
+  if (!ProgramState.AbortFlag) ReportPageHeader(0, 1);
+  if (ProgramState.AbortFlag) {
+    ReportStop();
+    return;
+  }
   ReportLine("printout  " + PairDrawingTexts.zname[s] + " " + PairDrawingTexts.znr[s]);
   ReportLine(ReportDoubleRule());
 

@@ -129,7 +129,14 @@ void ReportColumnHeads() {
   ReportLine("");
 }
 
-std::string FileNameWithoutBlanks() { return foundation::WithoutBlanks(ReportState.reportFileName); }
+// A path of the file system (display code page) as OEM text for the report, whatever its length.
+std::string PathAsOem(const std::string& path) {
+  return foundation::AnsiToOem(foundation::Utf8ToAnsi(path));
+}
+
+std::string FileNameWithoutBlanks() {
+  return PathAsOem(foundation::WithoutBlanks(ReportState.reportFileName));
+}
 
 // Text of a comment: no "--" and no ">" so that the comment cannot end early.
 std::string CommentSafe(const std::string& text) {
@@ -192,14 +199,25 @@ void PlacePageText(std::string* line, int32_t pageNumber) {
 std::string ProjectNameLine() {
   foundation::TrimInPlace(&ProgramState.CurrentFileName);
   const std::string& name = ProgramState.CurrentFileName;
-  if (ProgramState.PathInFileName) return name;
+  if (ProgramState.PathInFileName) return PathAsOem(name);
   if (ProgramState.DataDir.size() + name.size() > 69) return name + "." + ProgramState.DataFileExt;
   return foundation::ScreenToOem(AddBackslash(ProgramState.DataDir) + name) + "." +
          ProgramState.DataFileExt;
 }
 
+// The printer set-up file "TEXT.LPH" in the current directory, found whatever the case of its name;
+// empty when there is none.
+std::string TextPrinterPrefixFile() {
+  const auto names = foundation::FindFilesByMask(".", "TEXT.LPH");
+  for (const std::string& name : names)
+    if (foundation::FileExistsOpen(name)) return name;
+  return "";
+}
+
 void CopyTextPrinterPrefix() {
-  std::ifstream in("TEXT.LPH", std::ios::binary);
+  const std::string path = TextPrinterPrefixFile();
+  if (path.empty()) return;
+  std::ifstream in(foundation::NativePath(path), std::ios::binary);
   if (!in) return;
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   foundation::WriteDataTextFlush(content);
@@ -399,7 +417,7 @@ void ReportOpen(uint16_t device, const std::string& /*fileName*/) {
         if (ProgramState.AbortFlag) return;
         ReportState.singlePagePrinting = single ? 1 : 0;
         foundation::ShowStatusText("printing  -   please wait ...", 5);
-        ReportState.textPrinterPrefix = foundation::FileExistsOpen("TEXT.LPH") ? 1 : 0;
+        ReportState.textPrinterPrefix = TextPrinterPrefixFile().empty() ? 0 : 1;
       }
       CreateReportTempFile(&name);
       foundation::DataFile probe;
@@ -797,6 +815,11 @@ void ConvertTextFileForDisplay(const std::string& source, const std::string& tar
 void ReportClose() {
   const uint16_t device = ReportState.device;
   foundation::DataFile& file = ProgramState.DataTextFile;
+  if (ProgramState.AbortFlag) {
+    // A write failed or the printout was cancelled: nothing half-written is handed on.
+    ReportStop();
+    return;
+  }
   if ((device == kDeviceScreen || device == kDeviceTextPrinter ||
        device == kDeviceWindowsPrinter) &&
       ReportState.lineCounter > 0 && (HeaderModeFirstOnly() || LineStyle() == 4))
@@ -806,14 +829,14 @@ void ReportClose() {
     WriteRawLine("</body>");
     WriteRawLine("</html>");
   }
-  const bool written = file.IsOpen() && !ProgramState.AbortFlag;
-  if (file.IsOpen()) {
-    if (ProgramState.AbortFlag)
-      file.Discard();  // a printout stopped midway hands nothing on
-    else
-      file.Close();
+  if (!file.IsOpen() || ProgramState.AbortFlag) {
+    ReportStop();
+    return;
   }
-  if (!written || ProgramState.AbortFlag) return;
+  if (!file.Close()) {
+    ReportStop();
+    return;
+  }
 
   const std::string& report = ReportState.reportFileName;
   const std::string viewer = AddBackslash(ProgramState.TempDir) + "outwin.txt";
@@ -857,6 +880,37 @@ void ReportClose() {
   }
 }
 
+void ShowCalcMessagesInstead() {
+  if (foundation::HasParam("/NOGUI")) return;
+  if (CalcMessageList.Count == 0) {
+    foundation::ShowNoticeBox("Calculation successful without error messages");
+    return;
+  }
+  std::string all;
+  for (int i = 1; i <= CalcMessageList.Count; ++i) {
+    if (i > 1) all += "\n";
+    all += CalcMessageList.Texts[i];
+  }
+  foundation::ShowNoticeBox(all);
+}
+
+void ReportStop() {
+  foundation::DataFile& file = ProgramState.DataTextFile;
+  if (file.IsOpen()) file.Discard();
+  ReportState.htmlTableOpen = 0;
+  // The empty temporary file that ReportOpen made for the report is not left behind.
+  switch (ReportState.device) {
+    case kDeviceScreen:
+    case kDeviceTextPrinter:
+    case kDeviceWindowsPrinter:
+    case kDeviceWordProcessor:
+      foundation::EraseFileIfExists(ReportState.reportFileName);
+      break;
+    default:
+      break;
+  }
+}
+
 void PrintMessageList() {
   ProgramState.AbortFlag = 0;
   if (CalcMessageList.Count == 0) {
@@ -867,10 +921,7 @@ void PrintMessageList() {
                   ProgramState.CommentLines[1], ProgramState.CommentLines[2],
                   ProgramState.CommentLines[3], 1);
   if (ProgramState.FatalFlag) {
-    // The message browser is the GUI's; headless, the messages go to the dialogs back end.
-    std::string all;
-    for (int i = 1; i <= CalcMessageList.Count; ++i) all += CalcMessageList.Texts[i] + "\n";
-    foundation::ShowNoticeBox(all);
+    ShowCalcMessagesInstead();
     return;
   }
   ReportOpen(kDeviceScreen, ProgramState.CurrentFileName + ".txt");

@@ -113,6 +113,13 @@ void ReportCheckPageBreak(int32_t kind);
 void ReportMessageSection();
 void ReportMessagePage();
 void ReportClose();
+// What a printout shows instead of itself while FatalFlag is set: the calculation messages through
+// the dialogs (the message list of the GUI; standard error headless); nothing with "/NOGUI" on the
+// command line.
+void ShowCalcMessagesInstead();
+// Ends a printout that stopped on AbortFlag before ReportClose: the report file is closed without
+// replacing anything and nothing is shown, printed or started.
+void ReportStop();
 void PrintMessageList();
 uint16_t GetReportDevice();
 void FormatNameNumberLine(const std::string& name, const std::string& number, std::string* s);

@@ -53,6 +53,11 @@ void TReportTable::PrintRow(bool head, const std::string& firstCell) {
   if (IsHtmlDevice(device)) {
     std::string line;
     if (head) {
+      // A result table of the engine still open ends here: tables are not nested.
+      if (ReportState.htmlTableOpen) {
+        foundation::WriteDataLine("</table>");
+        ReportState.htmlTableOpen = 0;
+      }
       foundation::WriteDataLine("<table class=\"b1\">");
       for (int k = 1; k <= n; ++k) line += "<th>" + HtmlText(texts_[k]) + "</th>";
     } else {

@@ -12,33 +12,41 @@
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "foundation/text_helpers.h"
+#include "graphics/cad_state.h"
+#include "graphics/display_list.h"
+#include "kernel/gear_records.h"
 
 namespace qir8::shell {
 
 using foundation::ProgramState;
 using foundation::WinConfig;
 
-GraphicsConfigRecord GraphicsConfig;
+ShellSettingsRecord ShellSettings;
+
+// The blocks that own the other settings of the file.
+#define CS graphics::CadState
+#define GS graphics::GraphSettings
+#define PR graphics::PrintSettings
+#define V3 kernel::View3DDefaults
+#define SS ShellSettings
 
 namespace {
 
-constexpr const char* kDefaultPlotCommand = "C:\\KORVANT\\WKORVANT KORVANT.DXF /M1.0";
+// The last entry after which the reader tests for the end of an older file.
+constexpr int kLastEarlyEnd = 82;
 
-// Windows colour values (0x00BBGGRR) of the standard 16-colour screen palette.
-constexpr std::array<int32_t, 16> kStandardPalette = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+constexpr const char* kDefaultPlotCommand = "C:\\KORVANT\\WKORVANT KORVANT.DXF /M1.0";
 
 FixedScreenMetrics g_fixedScreen;
 ScreenMetrics* g_screen = &g_fixedScreen;
 
 int32_t RoundToInt(Real x) { return static_cast<int32_t>(std::nearbyint(x)); }
 
-template <int K> ConfigRef LayerName(int) { return &GraphicsConfig.CadLayerName[K]; }
-template <int K> ConfigRef LayerColor(int) { return &GraphicsConfig.CadLayerColor[K]; }
-template <int N> ConfigRef PenColor(int) { return &GraphicsConfig.PenLayerColor[N]; }
+template <int K> ConfigRef LayerName(int) { return &graphics::CadState.CadLayerNames[K]; }
+template <int K> ConfigRef LayerColor(int) { return &graphics::CadState.CadLayerColors[K]; }
+template <int N> ConfigRef PenColor(int) { return &graphics::CadState.CadPenColors[N]; }
 template <int N> void PenColorAtLeastOne() {
-  if (GraphicsConfig.PenLayerColor[N] == 0) GraphicsConfig.PenLayerColor[N] = 1;
+  if (graphics::CadState.CadPenColors[N] == 0) graphics::CadState.CadPenColors[N] = 1;
 }
 
 #define REF(expr) [](int) -> ConfigRef { return &(expr); }
@@ -46,7 +54,6 @@ template <int N> void PenColorAtLeastOne() {
 #define FIX(body) []() { body; }
 #define PS ProgramState
 #define WC WinConfig
-#define GC GraphicsConfig
 
 using K = ConfigKind;
 using E = EarlyEnd;
@@ -68,10 +75,10 @@ const std::vector<ConfigEntry>& BuildTable() {
       {10, "Colour", K::Int, 1, "3", LayerColor<4>, nullptr, E::None},
       {11, "Layer", K::Text, 1, "5", LayerName<5>, nullptr, E::None},
       {12, "Colour", K::Int, 1, "1", LayerColor<5>, nullptr, E::None},
-      {13, "Text font CAD", K::Text, 1, "TXT8", REF(GC.CadTextFont), nullptr, E::None},
-      {14, "Textwidth/height CAD", K::RealShort, 1, "1", REF(GC.CadTextRatio),
-       FIX(if (GC.CadTextRatio == 0) GC.CadTextRatio = 1), E::None},
-      {15, "Font angle", K::RealShort, 1, "0", REF(GC.CadFontAngle), nullptr, E::None},
+      {13, "Text font CAD", K::Text, 1, "TXT8", REF(CS.CadTextFont), nullptr, E::None},
+      {14, "Textwidth/height CAD", K::RealShort, 1, "1", REF(CS.CadTextWidthFactor),
+       FIX(if (CS.CadTextWidthFactor == 0) CS.CadTextWidthFactor = 1), E::None},
+      {15, "Font angle", K::RealShort, 1, "0", REF(CS.CadFontSlant), nullptr, E::None},
       {16, "CAD Directory", K::Text, 1, "", REF(PS.CadDir), nullptr, E::None},
       {17, "DBF Directory", K::Text, 1, "", REF(PS.DbfDir), nullptr, E::None},
       {18, "Help level", K::Word, 1, "1", REF(PS.HelpLevel), nullptr, E::None},
@@ -87,8 +94,8 @@ const std::vector<ConfigEntry>& BuildTable() {
        FIX(if (PS.PrintDensityVertical == 0 || PS.PrintDensityVertical > 4) PS.PrintDensityVertical = 1),
        E::Stop},
       {25, "Color graphics", K::Flag, 1, "TRUE", REF(PS.ColorGraphics), nullptr, E::None},
-      {26, "X-Factor for graphic extension", K::RealShort, 1, "1", REF(GC.GraphXFactor),
-       FIX(if (GC.GraphXFactor == 0) GC.GraphXFactor = 1), E::None},
+      {26, "X-Factor for graphic extension", K::RealShort, 1, "1", REF(GS.AspectFactor),
+       FIX(if (GS.AspectFactor == 0) GS.AspectFactor = 1), E::None},
       {27, "Graph mode", K::Int, 1, "0", REF(PS.GraphMode), nullptr, E::None},
       {28, "Graph driver", K::Int, 1, "0", REF(PS.GraphDriver), nullptr, E::None},
       {29, "Horizontal Pixels", K::Word, 1, "0", REF(PS.GraphPixelsX), nullptr, E::None},
@@ -102,39 +109,39 @@ const std::vector<ConfigEntry>& BuildTable() {
        FIX(if (PS.PrintRuleMode == 0) PS.PrintRuleMode = 1), E::None},
       {36, "Lines per page for printer", K::Int, 1, "66", REF(PS.LinesPerPage),
        FIX(if (PS.LinesPerPage < 5) PS.LinesPerPage = 66), E::None},
-      {37, "zoom increment", K::Real, 1, "1.02", REF(GC.ZoomIncrement),
-       FIX(if (GC.ZoomIncrement == 0) GC.ZoomIncrement = 1.02L), E::None},
-      {38, "pan faktor", K::Real, 1, "0.02", REF(GC.PanFactor),
-       FIX(if (GC.PanFactor == 0) GC.PanFactor = 0.01L), E::None},
-      {39, "VELDRAN directory", K::Text, 1, "", REF(GC.VeldranDir), nullptr, E::StopEpilogue},
-      {40, "KORVANT command line", K::Text, 1, kDefaultPlotCommand, REF(GC.PlotCommandLines[1]),
+      {37, "zoom increment", K::Real, 1, "1.02", REF(GS.ZoomFactor),
+       FIX(if (GS.ZoomFactor == 0) GS.ZoomFactor = 1.02L), E::None},
+      {38, "pan faktor", K::Real, 1, "0.02", REF(GS.PanStep),
+       FIX(if (GS.PanStep == 0) GS.PanStep = 0.01L), E::None},
+      {39, "VELDRAN directory", K::Text, 1, "", REF(SS.VeldranDir), nullptr, E::StopEpilogue},
+      {40, "KORVANT command line", K::Text, 1, kDefaultPlotCommand, REF(CS.PlotCommandLines[1]),
        nullptr, E::StopEpilogue},
-      {41, "background colour", K::Int, 1, "palette 0", REF(GC.BackgroundColour), nullptr,
+      {41, "background colour", K::Int, 1, "palette 0", REF(GS.BackgroundColor), nullptr,
        E::StopEpilogue},
       {42, "Windows print mode (1=mono 2=color)", K::Word, 1, "1", REF(PS.WindowsPrintMode),
        FIX(if (PS.WindowsPrintMode == 0) PS.WindowsPrintMode = 1), E::StopEpilogue},
-      {43, "Layer Monochrome", K::Flag, 1, "FALSE", REF(GC.LayerMonochrome), nullptr,
+      {43, "Layer Monochrome", K::Flag, 1, "FALSE", REF(CS.CadMonochromeLayers), nullptr,
        E::StopEpilogue},
-      {44, "Textwidth/height Graphics", K::Real, 1, "0.8", REF(GC.ScreenTextRatio),
-       FIX(if (GC.ScreenTextRatio == 0) GC.ScreenTextRatio = 0.8L), E::None},
-      {45, "Text font Graphics", K::Text, 1, "Arial", REF(GC.ScreenFont), nullptr, E::StopEpilogue},
+      {44, "Textwidth/height Graphics", K::Real, 1, "0.8", REF(GS.GraphTextWidthFactor),
+       FIX(if (GS.GraphTextWidthFactor == 0) GS.GraphTextWidthFactor = 0.8L), E::None},
+      {45, "Text font Graphics", K::Text, 1, "Arial", REF(GS.GraphFontName), nullptr, E::StopEpilogue},
       PEN(16), PEN(17), PEN(18), PEN(19), PEN(20), PEN(21), PEN(22), PEN(23),
       PEN(24), PEN(25), PEN(26), PEN(27), PEN(28), PEN(29), PEN(30), PEN(31),
-      {62, "word processor", K::Text, 1, "C:\\WINDOWS\\WRITE.EXE", REF(WC.WordProcessorPath),
+      {62, "word processor", K::Text, 1, "xdg-open", REF(WC.WordProcessorPath),
        nullptr, E::None},
       {63, "Database mode", K::Word, 1, "1", REF(WC.DatabaseMode), nullptr, E::None},
       {64, "external database", K::Text, 1, "dbfedit", REF(WC.TableEditorPath), nullptr,
        E::StopEpilogue},
-      {65, "Windows Screendump Origin X", K::Int, 1, "0", REF(GC.PrintOriginX), nullptr, E::None},
-      {66, "Windows Screendump Origin Y", K::Int, 1, "0", REF(GC.PrintOriginY), nullptr, E::None},
-      {67, "Windows Screendump Scale", K::Double, 1, "1", REF(GC.PrintScaleX),
-       FIX(if (GC.PrintScaleX == 0) { GC.PrintScaleX = 1; GC.PrintScaleY = 1; }), E::None},
-      {68, "Windows Screendump Border ?", K::Flag, 1, "FALSE", REF(GC.PrintBorder), nullptr,
+      {65, "Windows Screendump Origin X", K::Int, 1, "0", REF(PR.ScreendumpOriginX), nullptr, E::None},
+      {66, "Windows Screendump Origin Y", K::Int, 1, "0", REF(PR.ScreendumpOriginY), nullptr, E::None},
+      {67, "Windows Screendump Scale", K::Double, 1, "1", REF(PR.ScreendumpScale),
+       FIX(if (PR.ScreendumpScale == 0) { PR.ScreendumpScale = 1; PR.PrintScaleVertical = 1; }), E::None},
+      {68, "Windows Screendump Border ?", K::Flag, 1, "FALSE", REF(PR.PrintBorder), nullptr,
        E::StopEpilogue},
       {69, "Enter Password ?", K::Flag, 1, "FALSE", REF(WC.AskUserAtStart), nullptr,
        E::StopEpilogue},
       {70, "KORVANT Command lines (n, line 2 .. line n)", K::PlotLines, 5, "1",
-       REFI(GC.PlotCommandLines[i + 1]), nullptr, E::None},
+       REFI(CS.PlotCommandLines[i + 1]), nullptr, E::None},
       {71, "Archive Flag ?", K::Flag, 1, "FALSE", REF(PS.ArchiveFlag), nullptr, E::None},
       {72, "Date Code", K::Word, 1, "3", REF(WC.DateFormatCode),
        FIX(if (WC.DateFormatCode == 0) WC.DateFormatCode = 3), E::ReadIfMore},
@@ -154,45 +161,45 @@ const std::vector<ConfigEntry>& BuildTable() {
       {79, "Default Data Directory", K::Text, 1, "start directory", REF(WC.DefaultDataDir),
        FIX(if (WC.DefaultDataDir.empty()) WC.DefaultDataDir = foundation::AddBackslash(PS.StartDir)),
        E::None},
-      {80, "Text Height Factor", K::Real, 1, "1", REF(GC.TextHeightFactor),
-       FIX(if (GC.TextHeightFactor < 0.1L) GC.TextHeightFactor = 1), E::ValueIfMore},
+      {80, "Text Height Factor", K::Real, 1, "1", REF(GS.GraphTextHeightFactor),
+       FIX(if (GS.GraphTextHeightFactor < 0.1L) GS.GraphTextHeightFactor = 1), E::ValueIfMore},
       {81, "Input Window Scale %", K::Int, 1, "102", REF(WC.DialogScalePercent),
        FIX(if (WC.DialogScalePercent < 10 || WC.DialogScalePercent > 1000) WC.DialogScalePercent = 100),
        E::ValueIfMore},
-      {82, "HTML Browser", K::Text, 1, "c:\\Program Files\\Internet Explorer\\Iexplore.exe",
+      {82, "HTML Browser", K::Text, 1, "xdg-open",
        REF(WC.BrowserPath), nullptr, E::StopEpilogue},
-      {83, "Print Scale Vertical", K::Double, 1, "1", REF(GC.PrintScaleY),
-       FIX(if (GC.PrintScaleY < 0.0001) GC.PrintScaleY = GC.PrintScaleX), E::None},
-      {84, "Line thickness Layer 0..5", K::Int, 6, "3 1 1 1 2 3", REFI(GC.LineThickness[i]),
-       FIX(for (auto& t : GC.LineThickness) if (t < 1 || t > 255) t = 1), E::None},
-      {85, "Graphic Printout Dialog Box ?", K::Flag, 1, "TRUE", REF(GC.GraphicPrintDialog),
+      {83, "Print Scale Vertical", K::Double, 1, "1", REF(PR.PrintScaleVertical),
+       FIX(if (PR.PrintScaleVertical < 0.0001) PR.PrintScaleVertical = PR.ScreendumpScale), E::None},
+      {84, "Line thickness Layer 0..5", K::Int, 6, "3 1 1 1 2 3", REFI(CS.CadLayerWidths[i]),
+       FIX(for (auto& t : CS.CadLayerWidths) if (t < 1 || t > 255) t = 1), E::None},
+      {85, "Graphic Printout Dialog Box ?", K::Flag, 1, "TRUE", REF(PR.PrintDialogSwitch),
        nullptr, E::None},
       {86, "Text window left/top/width/height", K::Fields4, 4, "10 40 700 440",
-       REFI(GC.TextWindow[i]), nullptr, E::None},
+       REFI(PR.TextWindowRect[i]), nullptr, E::None},
       {87, "Metric Units=0,  English units=1", K::Word, 1, "0", REF(WC.UnitSystem), nullptr,
        E::None},
       {88, "printout with header=1, header page 1 only=2", K::Word, 1, "1", REF(WC.HeaderMode),
        FIX(if (WC.HeaderMode == 0 || WC.HeaderMode > 2) WC.HeaderMode = 1), E::None},
-      {89, "Text Font Printout", K::Text, 1, "Courier New", REF(GC.PrintFont),
-       FIX(if (GC.PrintFont.empty()) GC.PrintFont = "Courier New"), E::None},
-      {90, "Text Size Printout", K::Word, 1, "10", REF(GC.PrintFontSize),
-       FIX(if (GC.PrintFontSize == 0) GC.PrintFontSize = 10), E::None},
-      {91, "Text Style Printout", K::Word, 1, "3", REF(GC.PrintFontStyle), nullptr, E::None},
-      {92, "Text Style Graphics", K::Word, 1, "3", REF(GC.GraphFontStyle), nullptr, E::None},
-      {93, "Printer: Portrait=1, Landscape=2", K::Word, 1, "2", REF(GC.PrintOrientation), nullptr,
+      {89, "Text Font Printout", K::Text, 1, "Courier New", REF(PR.ReportFontName),
+       FIX(if (PR.ReportFontName.empty()) PR.ReportFontName = "Courier New"), E::None},
+      {90, "Text Size Printout", K::Word, 1, "10", REF(PR.ReportFontSize),
+       FIX(if (PR.ReportFontSize == 0) PR.ReportFontSize = 10), E::None},
+      {91, "Text Style Printout", K::Word, 1, "3", REF(PR.ReportFontStyle), nullptr, E::None},
+      {92, "Text Style Graphics", K::Word, 1, "3", REF(GS.GraphTextStyle), nullptr, E::None},
+      {93, "Printer: Portrait=1, Landscape=2", K::Word, 1, "2", REF(PR.PrintOrientation), nullptr,
        E::None},
-      {94, "Edit 3D x,y,z ?", K::FlagNotFalse, 1, "TRUE", REF(GC.Edit3D), nullptr, E::None},
-      {95, "3D - Default x,y,z", K::Real, 3, "-pi/12 pi/2 7pi/6", REFI(GC.View3DAngles[i]),
+      {94, "Edit 3D x,y,z ?", K::FlagNotFalse, 1, "TRUE", REF(V3.Switch1), nullptr, E::None},
+      {95, "3D - Default x,y,z", K::Real, 3, "-pi/12 pi/2 7pi/6", REFI(V3.Angles[i]),
        nullptr, E::None},
       {96, nullptr, K::Word, 1, "0", REF(WC.DrawingIndexStyle), nullptr, E::None},
       {97, nullptr, K::Word, 1, "2", REF(WC.SpreadsheetDecimalSign),
        FIX(if (WC.SpreadsheetDecimalSign == 0) WC.SpreadsheetDecimalSign = 2), E::None},
-      {98, nullptr, K::Text, 1, "", REF(GC.ApprovedText), nullptr, E::None},
-      {99, "Decimals DXF,TXT", K::Int, 1, "6", REF(GC.DxfDecimals),
-       FIX(if (GC.DxfDecimals < 1 || GC.DxfDecimals > 32) GC.DxfDecimals = 6), E::None},
+      {98, nullptr, K::Text, 1, "", REF(CS.ApprovedText), nullptr, E::None},
+      {99, "Decimals DXF,TXT", K::Int, 1, "6", REF(CS.CadDecimals),
+       FIX(if (CS.CadDecimals < 1 || CS.CadDecimals > 32) CS.CadDecimals = 6), E::None},
       {100, "CAD Text Mode", K::Word, 1, "2", REF(WC.TextConversionMode),
        FIX(if (WC.TextConversionMode == 0) WC.TextConversionMode = 1), E::None},
-      {101, "pen width Layer 16..31", K::Int, 16, "1", REFI(GC.PenWidth[16 + i]), nullptr,
+      {101, "pen width Layer 16..31", K::Int, 16, "1", REFI(CS.CadPenWidths[16 + i]), nullptr,
        E::None},
       {102, nullptr, K::Word, 1, "0", REF(WC.AsciiOnlyOption), nullptr, E::None},
       {103, nullptr, K::Int, 1, "100", REF(WC.FontScalePercent),
@@ -200,38 +207,38 @@ const std::vector<ConfigEntry>& BuildTable() {
        E::None},
       {104, nullptr, K::Word, 1, "1", REF(WC.AngleFormat),
        FIX(if (WC.AngleFormat == 0 || WC.AngleFormat > 2) WC.AngleFormat = 2), E::None},
-      {105, nullptr, K::Real, 1, "1", REF(GC.DimSizeCoefficient),
-       FIX(if (GC.DimSizeCoefficient == 0) GC.DimSizeCoefficient = 1), E::None},
-      {106, nullptr, K::Int, 1, "0", REF(GC.ReservedInt), nullptr, E::None},
+      {105, nullptr, K::Real, 1, "1", REF(CS.DimSizeCoefficient),
+       FIX(if (CS.DimSizeCoefficient == 0) CS.DimSizeCoefficient = 1), E::None},
+      {106, nullptr, K::Int, 1, "0", REF(SS.ReservedInt), nullptr, E::None},
       {107, nullptr, K::Int, 1, "0", REF(WC.MenuLanguage), nullptr, E::None},
       {108, nullptr, K::Int, 1, "0", REF(WC.QuickViewKind), nullptr, E::None},
-      {109, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetTitleLineOff), nullptr, E::None},
-      {110, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetFileNameOff), nullptr, E::None},
-      {111, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetDateOff), nullptr, E::None},
-      {112, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetLogoOff), nullptr, E::None},
-      {113, nullptr, K::Flag, 1, "FALSE", REF(GC.HideFooterLine), nullptr, E::None},
-      {114, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetHeaderOff), nullptr, E::None},
-      {115, nullptr, K::Flag, 1, "FALSE", REF(GC.CurrentFileOption), nullptr, E::None},
+      {109, nullptr, K::Flag, 1, "FALSE", REF(CS.DrawingFrameSwitches[1]), nullptr, E::None},
+      {110, nullptr, K::Flag, 1, "FALSE", REF(CS.DrawingFrameSwitches[2]), nullptr, E::None},
+      {111, nullptr, K::Flag, 1, "FALSE", REF(CS.DrawingFrameSwitches[3]), nullptr, E::None},
+      {112, nullptr, K::Flag, 1, "FALSE", REF(CS.DrawingFrameSwitches[4]), nullptr, E::None},
+      {113, nullptr, K::Flag, 1, "FALSE", REF(CS.DrawingFrameSwitches[5]), nullptr, E::None},
+      {114, nullptr, K::Flag, 1, "FALSE", REF(CS.DrawingFrameSwitches[6]), nullptr, E::None},
+      {115, nullptr, K::Flag, 1, "FALSE", REF(SS.CurrentFileOption), nullptr, E::None},
       {116, nullptr, K::Flag, 1, "FALSE", REF(WC.SaveMenuLanguage),
        FIX(if (!WC.SaveMenuLanguage) WC.MenuLanguage = 0), E::None},
       {117, nullptr, K::Int, 1, "2", REF(WC.TitleBlockKind), nullptr, E::None},
-      {118, nullptr, K::Int, 16, "standard palette", REFI(GC.Palette[i]), nullptr, E::None},
-      {119, nullptr, K::Flag, 1, "FALSE", REF(GC.Convert3DTo2D), nullptr, E::None},
-      {120, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetNoticeOff), nullptr, E::None},
+      {118, nullptr, K::Int, 16, "standard palette", REFI(GS.Palette[i]), nullptr, E::None},
+      {119, nullptr, K::Flag, 1, "FALSE", REF(SS.Convert3DTo2D), nullptr, E::None},
+      {120, nullptr, K::Flag, 1, "FALSE", REF(CS.DrawingFrameSwitches[7]), nullptr, E::None},
       {121, nullptr, K::Text, 1, "", REF(WC.ManualDir),
-       FIX(if (WC.ManualDir.empty()) WC.ManualDir = GC.VeldranDir), E::None},
+       FIX(if (WC.ManualDir.empty()) WC.ManualDir = SS.VeldranDir), E::None},
       {122, nullptr, K::Int, 1, "1", REF(WC.Iso7200Border), nullptr, E::None},
-      {123, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetZoneGridOff), nullptr, E::None},
-      {124, nullptr, K::Flag, 1, "FALSE", REF(GC.SheetScaleOff), nullptr, E::None},
-      {125, nullptr, K::Flag, 1, "FALSE", REF(GC.ShowModificationTable), nullptr, E::None},
-      {126, nullptr, K::Flag, 1, "FALSE", REF(GC.HeadBlocksOn), nullptr, E::None},
-      {127, nullptr, K::Flag, 1, "FALSE", REF(GC.InsertBlocksOn), nullptr, E::None},
+      {123, nullptr, K::Flag, 1, "FALSE", REF(CS.DrawingFrameSwitches[8]), nullptr, E::None},
+      {124, nullptr, K::Flag, 1, "FALSE", REF(CS.DrawingFrameSwitches[9]), nullptr, E::None},
+      {125, nullptr, K::Flag, 1, "FALSE", REF(CS.DrawingFrameSwitches[10]), nullptr, E::None},
+      {126, nullptr, K::Flag, 1, "FALSE", REF(CS.DrawingFrameSwitches[11]), nullptr, E::None},
+      {127, nullptr, K::Flag, 1, "FALSE", REF(CS.DrawingFrameSwitches[12]), nullptr, E::None},
       {128, nullptr, K::Flag, 1, "FALSE", REF(WC.MathMessagesOff), nullptr, E::None},
-      {129, nullptr, K::Flag, 1, "TRUE", REF(GC.CadOpenResult), nullptr, E::None},
-      {130, nullptr, K::Flag, 1, "TRUE", REF(GC.CadArcsToLines), nullptr, E::None},
-      {131, nullptr, K::Real, 1, "0.5", REF(GC.CadChordLength),
-       FIX(if (!(GC.CadChordLength > 0)) GC.CadChordLength = 0.5L), E::None},
-      {132, nullptr, K::Int, 1, "0", REF(GC.StlMode), nullptr, E::None},
+      {129, nullptr, K::Flag, 1, "TRUE", REF(CS.CadOpenResult), nullptr, E::None},
+      {130, nullptr, K::Flag, 1, "TRUE", REF(CS.CadArcsToLines), nullptr, E::None},
+      {131, nullptr, K::Real, 1, "0.5", REF(CS.CadChordLength),
+       FIX(if (!(CS.CadChordLength > 0)) CS.CadChordLength = 0.5L), E::None},
+      {132, nullptr, K::Int, 1, "0", REF(CS.StlMode), nullptr, E::None},
       {133, nullptr, K::Int, 1, "1", REF(WC.ScreenSizeCode), nullptr, E::None},
       {134, nullptr, K::Int, 1, "1", REF(WC.DialogSizeCode), nullptr, E::None},
       {135, nullptr, K::Int, 1, "1", REF(WC.TextWindowSizeCode),
@@ -247,20 +254,43 @@ const std::vector<ConfigEntry>& BuildTable() {
 #undef FIX
 #undef PS
 #undef WC
-#undef GC
 
 // ---------------------------------------------------------------- value texts
+
+// An integer or flag slot of any width as a 64-bit value, and back.
+int64_t SlotInteger(const ConfigRef& ref) {
+  return std::visit(
+      [](auto* p) -> int64_t {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_integral_v<T>) return static_cast<int64_t>(*p);
+        return 0;
+      },
+      ref);
+}
+
+void SetSlotInteger(const ConfigRef& ref, int64_t v) {
+  std::visit(
+      [v](auto* p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          *p = v != 0;
+        } else if constexpr (std::is_integral_v<T>) {
+          *p = static_cast<T>(v);
+        }
+      },
+      ref);
+}
 
 std::string ValueText(ConfigKind kind, const ConfigRef& ref) {
   switch (kind) {
     case K::Text: return *std::get<std::string*>(ref);
-    case K::Int: return foundation::IntStr(*std::get<int32_t*>(ref));
-    case K::Word: return foundation::IntStr(*std::get<uint16_t*>(ref));
+    case K::Int: return foundation::IntStr(static_cast<int32_t>(SlotInteger(ref)));
+    case K::Word: return foundation::IntStr(static_cast<uint16_t>(SlotInteger(ref)));
     case K::Real: return foundation::DataRealText(*std::get<Real*>(ref));
     case K::RealShort: return foundation::RealStr(*std::get<Real*>(ref));
     case K::Double: return foundation::DataRealText(*std::get<double*>(ref));
     case K::Flag:
-    case K::FlagNotFalse: return *std::get<uint8_t*>(ref) ? "TRUE" : "FALSE";
+    case K::FlagNotFalse: return SlotInteger(ref) ? "TRUE" : "FALSE";
     case K::Char: return std::string(1, *std::get<char*>(ref));
     default: return "";
   }
@@ -269,10 +299,10 @@ std::string ValueText(ConfigKind kind, const ConfigRef& ref) {
 void SetFromText(ConfigKind kind, const ConfigRef& ref, const std::string& line) {
   switch (kind) {
     case K::Text: *std::get<std::string*>(ref) = line; break;
-    case K::Int: *std::get<int32_t*>(ref) = foundation::TextToInt(line); break;
+    case K::Int: SetSlotInteger(ref, foundation::TextToInt(line)); break;
     case K::Word: {
       int32_t v = foundation::TextToInt(line);
-      *std::get<uint16_t*>(ref) = (v < 0 || v > 0xFFFF) ? 0 : static_cast<uint16_t>(v);
+      SetSlotInteger(ref, (v < 0 || v > 0xFFFF) ? 0 : v);
       break;
     }
     case K::Real:
@@ -280,18 +310,24 @@ void SetFromText(ConfigKind kind, const ConfigRef& ref, const std::string& line)
     case K::Double:
       *std::get<double*>(ref) = static_cast<double>(foundation::DataTextToReal(line));
       break;
-    case K::Flag: *std::get<uint8_t*>(ref) = foundation::UpperStr(line) == "TRUE"; break;
-    case K::FlagNotFalse: *std::get<uint8_t*>(ref) = foundation::UpperStr(line) != "FALSE"; break;
+    case K::Flag: SetSlotInteger(ref, foundation::UpperStr(line) == "TRUE"); break;
+    case K::FlagNotFalse: SetSlotInteger(ref, foundation::UpperStr(line) != "FALSE"); break;
     case K::Char: *std::get<char*>(ref) = line.empty() ? ' ' : line[0]; break;
     default: break;
   }
 }
 
-// Lines of the file being read; past the end empty lines.
+// Lines of the file being read. Past the end Next() gives an empty line and false: a setting whose
+// line the file does not hold keeps the value it had.
 class ConfigLines {
  public:
   explicit ConfigLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  std::string Next() { return pos_ < lines_.size() ? lines_[pos_++] : std::string(); }
+  bool Next(std::string* line) {
+    if (pos_ >= lines_.size()) return line->clear(), false;
+    *line = lines_[pos_++];
+    return true;
+  }
+  void Skip() { ++pos_; }
   bool AtEnd() const { return pos_ >= lines_.size(); }
 
  private:
@@ -328,26 +364,30 @@ Real FrameFactor() {
   return static_cast<Real>(s.MainOuterHeight()) / (s.MainClientHeight() + 46) + 0.009L;
 }
 
+// Reads one entry. Value lines the file does not hold (it ends inside or before the entry) leave
+// their settings as they were.
 void ReadEntry(const ConfigEntry& e, ConfigLines* in) {
-  if (e.label) in->Next();
+  std::string line;
+  if (e.label) in->Skip();
   if (!e.ref) {  // title and version lines are skipped
-    in->Next();
+    in->Skip();
     return;
   }
   switch (e.kind) {
     case K::PlotLines: {
-      int32_t n = foundation::TextToInt(in->Next());
+      if (!in->Next(&line)) return;
+      int32_t n = foundation::TextToInt(line);
       // More than five lines do not fit: the extra lines are passed over.
       int32_t kept = std::clamp(n, 1, 5);
       for (int32_t k = 2; k <= std::max(n, 1); ++k) {
-        std::string line = in->Next();
-        if (k <= kept) GraphicsConfig.PlotCommandLines[k] = line;
+        if (!in->Next(&line)) break;
+        if (k <= kept) CS.PlotCommandLines[k] = line;
       }
-      GraphicsConfig.PlotCommandCount = static_cast<uint16_t>(kept);
+      CS.PlotCommandCount = static_cast<uint16_t>(kept);
       return;
     }
     case K::Fields4: {
-      std::string line = in->Next();
+      if (!in->Next(&line)) return;
       std::array<std::string, 4> f;
       size_t from = 0;
       for (int k = 0; k < 4; ++k) {
@@ -358,22 +398,22 @@ void ReadEntry(const ConfigEntry& e, ConfigLines* in) {
       }
       std::array<int32_t, 4> v{};
       for (int k = 0; k < 4; ++k) v[k] = foundation::TextToInt(f[k]);
-      if (v[2] != 0 && v[3] != 0 && !in->AtEnd()) GraphicsConfig.TextWindow = v;
+      if (v[2] != 0 && v[3] != 0 && !in->AtEnd()) PR.TextWindowRect = v;
       return;
     }
     default: break;
   }
   for (int i = 0; i < e.count; ++i) {
-    std::string line = in->Next();
+    if (!in->Next(&line)) return;
     ConfigRef ref = e.ref(i);
     if (e.number == 40 && line.empty()) continue;  // an empty plot command keeps the default
     if (e.number == 118) {  // a palette entry is taken only when above 0
       int32_t v = foundation::TextToInt(line);
-      if (v > 0) *std::get<int32_t*>(ref) = v;
+      if (v > 0) SetSlotInteger(ref, v);
       continue;
     }
     if (e.number == 119) {  // the file holds the check box, the program the opposite flag
-      *std::get<uint8_t*>(ref) = foundation::UpperStr(line) != "TRUE";
+      SetSlotInteger(ref, foundation::UpperStr(line) != "TRUE");
       continue;
     }
     SetFromText(e.kind, ref, line);
@@ -391,20 +431,20 @@ void WriteEntry(const ConfigEntry& e) {
     return;
   }
   if (e.kind == K::PlotLines) {
-    uint16_t n = std::clamp<uint16_t>(GraphicsConfig.PlotCommandCount, 1, 5);
+    uint16_t n = std::clamp<uint16_t>(CS.PlotCommandCount, 1, 5);
     foundation::WriteDataInteger(n);
-    for (int k = 2; k <= n; ++k) foundation::WriteDataLine(GraphicsConfig.PlotCommandLines[k]);
+    for (int k = 2; k <= n; ++k) foundation::WriteDataLine(CS.PlotCommandLines[k]);
     return;
   }
   if (e.kind == K::Fields4) {
-    const auto& w = GraphicsConfig.TextWindow;
+    const auto& w = PR.TextWindowRect;
     foundation::WriteDataFields4(foundation::IntStr(w[0]), foundation::IntStr(w[1]),
                                  foundation::IntStr(w[2]), foundation::IntStr(w[3]));
     return;
   }
   for (int i = 0; i < e.count; ++i) {
     if (e.number == 119) {
-      foundation::WriteDataBool(!GraphicsConfig.Convert3DTo2D);
+      foundation::WriteDataBool(!SS.Convert3DTo2D);
       continue;
     }
     foundation::WriteDataLine(ValueText(e.kind, e.ref(i)));
@@ -413,28 +453,7 @@ void WriteEntry(const ConfigEntry& e) {
 
 }  // namespace
 
-void GraphicsConfigStartValues() {
-  GraphicsConfigRecord& g = GraphicsConfig;
-  g = GraphicsConfigRecord();
-  for (int k = 1; k <= 5; ++k) g.CadLayerName[k] = std::to_string(k);
-  g.CadLayerColor = {0, 2, 2, 2, 3, 1};
-  g.CadTextFont = "TXT8";
-  for (int k = 1; k <= 5; ++k) g.PlotCommandLines[k] = kDefaultPlotCommand;
-  g.BackgroundColour = kStandardPalette[0];
-  for (int n = 16; n <= 31; ++n) g.PenLayerColor[n] = n - 15;
-  g.LineThickness = {3, 1, 1, 1, 2, 3};
-  g.TextWindow = {10, 40, 700, 440};
-  const Real pi = foundation::kPi;
-  g.View3DAngles = {-pi / 12, pi / 2, 7 * pi / 6};
-  for (int n = 16; n <= 31; ++n) g.PenWidth[n] = 1;
-  g.Palette = kStandardPalette;
-}
-
-namespace {
-struct GraphicsConfigInit {
-  GraphicsConfigInit() { GraphicsConfigStartValues(); }
-} g_graphicsConfigInit;
-}  // namespace
+void ShellSettingsStartValues() { ShellSettings = ShellSettingsRecord(); }
 
 ScreenMetrics& Screen() { return *g_screen; }
 
@@ -469,16 +488,24 @@ void ReadConfigFileAt(const std::string& path) {
     return;
   }
   ConfigLines in(std::move(lines));
-  GraphicsConfig.GraphXFactor = 1;
+  GS.AspectFactor = 1;
   for (const ConfigEntry& e : ConfigTable()) {
     bool more = !in.AtEnd();
+    // From entry 83 on an older file may end anywhere: the settings it does not hold keep their
+    // values (reading them as empty lines would turn, say, the title block kind to 0), and the
+    // epilogue gives the window its size.
+    if (e.number > kLastEarlyEnd && !more) {
+      FinishConfigRead();
+      return;
+    }
     if (e.end == EarlyEnd::ReadIfMore && !more) {
       if (e.correct) e.correct();
       continue;
     }
     if (e.end == EarlyEnd::ValueIfMore) {
-      in.Next();
-      if (!in.AtEnd()) SetFromText(e.kind, e.ref(0), in.Next());
+      std::string line;
+      in.Skip();
+      if (in.Next(&line)) SetFromText(e.kind, e.ref(0), line);
       if (e.correct) e.correct();
       continue;
     }
@@ -492,8 +519,8 @@ void ReadConfigFileAt(const std::string& path) {
     }
     if (e.end == EarlyEnd::StopEpilogue) {
       if (e.number == 43) {
-        GraphicsConfig.ScreenTextRatio = GraphicsConfig.CadTextRatio;
-        GraphicsConfig.ScreenFont = "Arial";
+        GS.GraphTextWidthFactor = CS.CadTextWidthFactor;
+        GS.GraphFontName = "Arial";
       }
       FinishConfigRead();
       return;
@@ -507,13 +534,9 @@ void ReadConfigFile() {
   const std::string home = DefaultConfigDir();
   const std::string maker = home.substr(0, home.size() - ProgramState.ShortName.size() - 1);
   std::vector<std::string> dirs;
-  // A configuration folder set before start-up other than the working directory comes first.
-  std::error_code ec;
-  const std::string& configured = WinConfig.ConfigDir;
-  if (!configured.empty() &&
-      !std::filesystem::equivalent(foundation::NativePath(configured),
-                                   std::filesystem::current_path(ec), ec))
-    dirs.push_back(configured);
+  // The configuration folder (the working directory at start-up) comes first, then the maker's
+  // per-user folder and the program's folder below it.
+  if (!WinConfig.ConfigDir.empty()) dirs.push_back(WinConfig.ConfigDir);
   dirs.push_back(maker);
   dirs.push_back(home);
   for (const std::string& dir : dirs) {
@@ -527,7 +550,7 @@ void ReadConfigFile() {
   WinConfig.ConfigDir = home;
   PixelSizesFromScreen();
   ScreenMetrics& s = Screen();
-  GraphicsConfig.TextWindow[3] = s.ScreenHeight() - 80;
+  PR.TextWindowRect[3] = s.ScreenHeight() - 80;
   WinConfig.DialogScalePercent =
       RoundToInt(FrameFactor() * (static_cast<Real>(s.DpiY()) / 96) * 100);
   ProgramState.AbortFlag = 1;
@@ -564,10 +587,10 @@ void FinishConfigRead() {
 
 void DefaultTextWindow() {
   ScreenMetrics& s = Screen();
-  auto& w = GraphicsConfig.TextWindow;
+  auto& w = PR.TextWindowRect;
   w[0] = 20;
   w[1] = 40;
-  int32_t width = RoundToInt(static_cast<Real>(GraphicsConfig.PrintFontSize) * 700 / 10);
+  int32_t width = RoundToInt(static_cast<Real>(PR.ReportFontSize) * 700 / 10);
   width = std::min(width, s.ScreenWidth());
   w[2] = width == 0 ? 700 : width;
   w[3] = RoundToInt(static_cast<Real>(s.ScreenHeight()) * 0.95L) - 40;
@@ -622,3 +645,9 @@ void CheckDirectories() {
 }
 
 }  // namespace qir8::shell
+
+#undef CS
+#undef GS
+#undef PR
+#undef V3
+#undef SS

@@ -1,8 +1,10 @@
 // The configuration file "<short name>.cfg": every user setting as a fixed sequence of label and
 // value lines, read once at start-up and written by the configuration dialog. One table of 136
 // entries (label, kind, start value, correction, early end) drives both the reader and the writer.
-// The reader accepts the shorter files of older versions: it stops at the defined early ends, and
-// settings after the end keep their start values. Nothing here throws; failures set AbortFlag.
+// The reader accepts the shorter files of older versions: it stops at the defined early ends (from
+// entry 83 on at any end, through the epilogue), and a setting whose line the file does not hold
+// keeps its start value. The settings live in the blocks that use them (see ShellSettingsRecord).
+// Nothing here throws; failures set AbortFlag.
 #pragma once
 
 #include <array>
@@ -17,70 +19,18 @@ namespace qir8::shell {
 
 using foundation::Real;
 
-// Settings of the drawing, print and CAD blocks that the configuration file stores. Held here until
-// the graphics area keeps its own settings blocks; the table below points at these fields.
-struct GraphicsConfigRecord {
-  std::array<std::string, 6> CadLayerName;  // [1..5]
-  std::array<int32_t, 6> CadLayerColor{};   // [1..5]
-  std::string CadTextFont;
-  Real CadTextRatio = 1;  // width/height of CAD texts
-  Real CadFontAngle = 0;
-  Real GraphXFactor = 1;  // horizontal stretch of screen drawings
-  Real ZoomIncrement = 1.02;
-  Real PanFactor = 0.02;
-  std::string VeldranDir;  // directory of the maker's programs
-  uint16_t PlotCommandCount = 1;
-  std::array<std::string, 6> PlotCommandLines;  // [1..5]
-  int32_t BackgroundColour = 0;
-  uint8_t LayerMonochrome = 0;
-  Real ScreenTextRatio = 0.8;
-  std::string ScreenFont = "Arial";
-  std::array<int32_t, 32> PenLayerColor{};  // [16..31]
-  int32_t PrintOriginX = 0;
-  int32_t PrintOriginY = 0;
-  double PrintScaleX = 1;
-  uint8_t PrintBorder = 0;
-  Real TextHeightFactor = 1;
-  double PrintScaleY = 1;
-  std::array<int32_t, 6> LineThickness{};  // layers [0..5]
-  uint8_t GraphicPrintDialog = 1;
-  std::array<int32_t, 4> TextWindow{};  // left, top, width, height in pixels
-  std::string PrintFont = "Courier New";
-  uint16_t PrintFontSize = 10;
-  uint16_t PrintFontStyle = 3;
-  uint16_t GraphFontStyle = 3;
-  uint16_t PrintOrientation = 2;  // 1 portrait, 2 landscape
-  uint8_t Edit3D = 1;
-  std::array<Real, 3> View3DAngles{};  // rad
-  std::string ApprovedText;            // label of the fourth approval row
-  int32_t DxfDecimals = 6;
-  std::array<int32_t, 32> PenWidth{};  // [16..31]
-  Real DimSizeCoefficient = 1;
-  int32_t ReservedInt = 0;
-  uint8_t SheetTitleLineOff = 0;
-  uint8_t SheetFileNameOff = 0;
-  uint8_t SheetDateOff = 0;
-  uint8_t SheetLogoOff = 0;
-  uint8_t HideFooterLine = 0;
-  uint8_t SheetHeaderOff = 0;
-  uint8_t CurrentFileOption = 0;
-  std::array<int32_t, 16> Palette{};  // screen palette entries 0..15
-  uint8_t Convert3DTo2D = 1;          // the program's flag; the file holds the check box (negation)
-  uint8_t SheetNoticeOff = 0;
-  uint8_t SheetZoneGridOff = 0;
-  uint8_t SheetScaleOff = 0;
-  uint8_t ShowModificationTable = 0;
-  uint8_t HeadBlocksOn = 0;
-  uint8_t InsertBlocksOn = 0;
-  uint8_t CadOpenResult = 1;
-  uint8_t CadArcsToLines = 1;
-  Real CadChordLength = 0.5;  // mm
-  int32_t StlMode = 0;
+// The settings of the file that no other block holds. The others live where they are used:
+// ProgramState and WinConfig (foundation), the CAD, screen-graphics and print settings (graphics:
+// CadState, GraphSettings, PrintSettings) and the 3-D view values (kernel: View3DDefaults).
+struct ShellSettingsRecord {
+  std::string VeldranDir;          // directory of the maker's programs; default of ManualDir
+  int32_t ReservedInt = 0;         // kept in the file, read by nothing
+  uint8_t CurrentFileOption = 0;   // only edited and stored
+  uint8_t Convert3DTo2D = 1;       // the program's flag; the file holds the check box (negation)
 };
 
-extern GraphicsConfigRecord GraphicsConfig;
-// Start values of GraphicsConfig (the palette from the standard 16-colour screen palette).
-void GraphicsConfigStartValues();
+extern ShellSettingsRecord ShellSettings;
+void ShellSettingsStartValues();
 
 // What the epilogue needs to know of the screen and the main window; the GUI installs its own,
 // headless runs use fixed values.
@@ -133,7 +83,8 @@ enum class EarlyEnd : uint8_t {
   ValueIfMore,    // the label is read in any case, the value only when the file goes on
 };
 
-using ConfigRef = std::variant<std::string*, int32_t*, uint16_t*, uint8_t*, Real*, double*, char*>;
+using ConfigRef =
+    std::variant<std::string*, int32_t*, uint16_t*, uint32_t*, uint8_t*, bool*, Real*, double*, char*>;
 
 struct ConfigEntry {
   int number;          // 1..136
@@ -155,8 +106,10 @@ std::string DefaultConfigDir();
 // WinConfig.ConfigDir + ShortName + ".cfg".
 std::string ConfigFilePath();
 
-// Searches, reads and corrects. No file found: the screen-derived defaults, ConfigDir := the
-// per-user folder, AbortFlag := 1.
+// Searches ConfigDir (the working directory at start), the maker's per-user folder and the
+// program's folder below it; the first file found is read and corrected, and its folder becomes
+// ConfigDir. No file found: the screen-derived defaults, ConfigDir := the program's per-user
+// folder, AbortFlag := 1.
 void ReadConfigFile();
 // Reads one file that is known to exist (the configuration dialog's Import).
 void ReadConfigFileAt(const std::string& path);

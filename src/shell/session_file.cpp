@@ -1,5 +1,8 @@
 #include "shell/session_file.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/program_state.h"
@@ -38,6 +41,9 @@ void WriteSessionFile() {
   ProgramState.AbortFlag = 0;
   foundation::DataFile& file = ProgramState.DataTextFile;
   if (file.IsOpen()) file.Close();
+  // Without a configuration file the folder is the per-user one, which may not exist yet.
+  std::error_code ec;
+  std::filesystem::create_directories(foundation::NativePath(WinConfig.ConfigDir), ec);
   const std::string path = SessionFilePath();
   bool ok = file.Create(path);
   if (ok) {

@@ -11,8 +11,9 @@ namespace qir8::shell {
 std::string SessionFilePath();
 // Missing or unreadable file: an empty list, no message.
 void ReadSessionFile();
-// Nothing is written while entry 1 is empty. The file is replaced only when completely written; a
-// failure shows a message and sets AbortFlag, and the old file stays.
+// Nothing is written while entry 1 is empty. The folder is made when missing; the file is replaced
+// only when completely written; a failure shows a message and sets AbortFlag, and the old file
+// stays. Tried once: the program ends all the same.
 void WriteSessionFile();
 // name: a project name without directory and extension, completed with DataDir and DataFileExt.
 // Equal entries (compared in lower case) are dropped, the others move down, the path goes on top.

@@ -1,7 +1,8 @@
 """Runs the built program's command-line modes in a private folder without a display and checks
 exit codes, standard error and the files written.
 
-usage: batch_cli_check.py CASE QIR8 EXAMPLE.qr8 FIXTURE_DIR
+usage: batch_cli_check.py CASE QIR8 EXAMPLE.qr8 FIXTURE_DIR REPORT.txt
+(REPORT.txt: the example's hand-checked report, which the text batch must reproduce)
 """
 import os
 import shutil
@@ -31,15 +32,35 @@ def files(cwd):
     return sorted(f for f in os.listdir(cwd) if f != 'config')
 
 
-def check_report(path):
+def body_lines(text):
+    """The report's lines without the two header lines of each part that name the date, the time
+    and the temporary report file."""
+    out, skip = [], 0
+    for line in text.split('\r\n'):
+        if line.startswith('QIR8 - Ravigneux Gear Set V'):
+            skip = 2
+        if skip:
+            skip -= 1
+            continue
+        out.append(line)
+    return out
+
+
+def check_report(path, expected_path):
     with open(path, 'rb') as f:
         data = f.read()
     text = data.decode('utf-8')  # raises on anything that is not UTF-8
     expect('no. of teeth\tz\t' in text, 'report rows in ' + path)
+    with open(expected_path, 'rb') as f:
+        expected = f.read().decode('utf-8')
+    got, want = body_lines(text), body_lines(expected)
+    for i, (a, b) in enumerate(zip(got, want)):
+        expect(a == b, 'line %d of the report: %r, the checked copy has %r' % (i + 1, a, b))
+    expect(len(got) == len(want), 'report of %d lines, the checked copy has %d' % (len(got), len(want)))
 
 
 def main():
-    case, qir8, example, fixtures = sys.argv[1:5]
+    case, qir8, example, fixtures, report = sys.argv[1:6]
     cwd = tempfile.mkdtemp(prefix='qir8_cli_')
     try:
         shutil.copy(example, os.path.join(cwd, 'example.qr8'))
@@ -51,7 +72,8 @@ def main():
                     os.remove(target)
                 code, out, err = run(qir8, ['example.qr8'] + switches, cwd)
                 expect(code == 0, '%s exits 0 (got %d: %s)' % (switches, code, err))
-                check_report(target)
+                check_report(target, report)
+            expect(not [f for f in os.listdir(cwd) if f.startswith('qir8-')], 'temporary folder removed')
         elif case == 'missing_project':
             code, out, err = run(qir8, ['missing.qr8', '/I'], cwd)
             expect(code == 1, 'exit 1 (got %d)' % code)
@@ -88,14 +110,26 @@ def main():
             code, out, err = run(qir8, ['example.qr8', '/CAD1:2'], cwd)
             expect(code == 0, 'exit 0 (got %d)' % code)
             expect(files(cwd) == before, 'nothing written: %s' % files(cwd))
+            expect('index 2' in err, 'a notice on stderr: ' + err)
         elif case == 'cad_bare':
-            code, out, err = run(qir8, ['example.qr8', '/CAD'], cwd)
-            expect(code == 2, 'exit 2 (got %d)' % code)
-            expect(files(cwd) == before, 'nothing written')
+            # No device, or a device that writes no file named after the project.
+            for switch in ('/CAD', '/CAD0:1', '-cad3:1', '/CAD4:1', '/CADx:1'):
+                code, out, err = run(qir8, ['example.qr8', switch], cwd)
+                expect(code == 2, '%s exits 2 (got %d)' % (switch, code))
+                expect('Command Line Mode' in err and out == '', '%s: usage on stderr' % switch)
+                expect(files(cwd) == before, '%s: nothing written' % switch)
         elif case == 'usage':
-            code, out, err = run(qir8, ['?'], cwd)
-            expect(code == 0, 'exit 0 (got %d)' % code)
-            expect('QIR8 Command Line Mode' in out and '/CADi:j  -> CAD File' in out, 'usage text: ' + out)
+            for arg in ('?', '/?'):
+                code, out, err = run(qir8, [arg], cwd)
+                expect(code == 0, '%s exits 0 (got %d)' % (arg, code))
+                lines = out.split('\n')
+                expect(lines[0] == 'QIR8 Command Line Mode', 'line 1: ' + out)
+                expect(lines[2] == os.path.basename(qir8) + ' Filename [/I] [/CADi:j] [/NOGUI]',
+                       'line 3 names the program: ' + lines[2])
+                expect(lines[6] == '/CADi:j  -> CAD File', 'line 7: ' + out)
+                expect(lines[10].startswith('/NOGUI ') and 'NOGOUI' not in out, 'line 11: ' + out)
+                expect(err == '', 'nothing on stderr: ' + err)
+                expect(files(cwd) == before, 'nothing written')
         else:
             expect(False, 'unknown case ' + case)
     finally:

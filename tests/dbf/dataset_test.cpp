@@ -1,5 +1,11 @@
 // The dataset classes: buffers and states over a DBF table, field definitions, BLOB streams and
 // the virtual-file dataset with its disk file.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "dbf/dataset.h"
 #include "dbf/memo_unit.h"
 #include "dbf_test_support.h"
@@ -46,6 +52,8 @@ TEST_F(DatasetTest, FieldDefinitionsAreCorrectedRuleAfterRule) {
       {{"B", 'N', 20, 19}, {"B", 'N', 20, 18}},
       {{"C", 'N', 21, 20}, {"C", 'N', 20, 18}},  // both limits, then length - 2
       {{"D", 'N', 3, 2}, {"D", 'N', 3, 1}},
+      {{"H", 'N', 25, 24}, {"H", 'N', 20, 18}},  // not 20,23 from the original values
+      {{"I", 'N', 1, 1}, {"I", 'N', 1, 0}},      // never negative decimals
       {{"E", 'C', 255, 0}, {"E", 'C', 254, 0}},
       {{"F", 'Q', 5, 0}, {"F", 'C', 5, 0}},
       {{"G", 'N', 8, 2}, {"G", 'N', 8, 2}},
@@ -146,6 +154,14 @@ TEST_F(DatasetTest, BrowseEditPostCancelAppendDeleteAndMoves) {
   t.Delete();
   t.Go(2);
   EXPECT_TRUE(t.IsRecordDeleted());
+  // With a controlling index, Locate seeks the values in it whatever the field names.
+  t.IndexOn("PARTNO", Path("pn"));
+  t.SetIndexTo(Path("pn.ndx"));
+  t.Go(1);
+  EXPECT_TRUE(t.Locate({"NO_SUCH_FIELD"}, {"NUT"}, false, false));
+  EXPECT_EQ(t.RecNo(), 2);
+  EXPECT_FALSE(t.Locate({"PARTNO"}, {"NU"}, false, false));
+  EXPECT_TRUE(t.Locate({"PARTNO"}, {"NU"}, false, true));
   t.Close();
   // Closed: positioning reports, sets AbortFlag and returns neutral values.
   foundation::ProgramState.AbortFlag = 0;
@@ -153,6 +169,41 @@ TEST_F(DatasetTest, BrowseEditPostCancelAppendDeleteAndMoves) {
   EXPECT_EQ(t.RecNo(), 0);
   EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("Database is not open [tzdbf.RecNo]"));
+}
+
+// A date field shorter than 8 characters (a damaged or foreign header): storing the date of the
+// buffer stays inside that field's room and leaves the field after it as it was.
+TEST_F(DatasetTest, ShortDateFieldLeavesItsNeighbourAlone) {
+  std::vector<uint8_t> h(32 + 2 * 32 + 1, 0);
+  h[0] = 3;
+  h[4] = 1;
+  h[8] = static_cast<uint8_t>(h.size());
+  h[10] = 1 + 4 + 3;
+  const struct {
+    const char* name;
+    char type;
+    uint8_t length;
+  } fields[] = {{"BORN", 'D', 4}, {"NAME", 'C', 3}};
+  for (int i = 0; i < 2; ++i) {
+    std::memcpy(&h[32 + 32 * i], fields[i].name, std::strlen(fields[i].name));
+    h[32 + 32 * i + 11] = static_cast<uint8_t>(fields[i].type);
+    h[32 + 32 * i + 16] = fields[i].length;
+  }
+  h[32 + 2 * 32] = 0x0D;
+  for (char ch : std::string(" 2024abc")) h.push_back(static_cast<uint8_t>(ch));
+  h.push_back(0x1A);
+  WriteBytes(Path("short.dbf"), h);
+  TTzDbf t;
+  t.DbfFileName = Path("short.dbf");
+  t.Open();
+  ASSERT_TRUE(t.Active());
+  t.SetText(1, t.GetText(1));
+  EXPECT_EQ(FieldText(2), "abc");  // the work area's image of the next field
+  t.Post();
+  EXPECT_EQ(t.GetText(2), "abc");
+  t.Close();
+  const auto bytes = ReadBytes(Path("short.dbf"));
+  EXPECT_EQ(std::string(bytes.begin() + h.size() - 4, bytes.begin() + h.size() - 1), "abc");
 }
 
 TEST_F(DatasetTest, BufferLayoutAndFrameworkErrors) {
@@ -348,6 +399,38 @@ TEST_F(VFileDatasetTest, SavedMemoTableKeepsItsMemoFile) {
   ASSERT_TRUE(ok) << out;
   EXPECT_EQ(out.rfind("ONE 'the memo of one", 0), 0u) << out;
   EXPECT_NE(out.find("TWO None"), std::string::npos) << out;
+}
+
+// Saving runs out of room midway (a file-size limit in a child process, as a full disk): the
+// disk table stays as it was, no temporary table is left, and the failure is told.
+TEST_F(VFileDatasetTest, SaveFailingMidwayKeepsTheTable) {
+  const std::string path = MakeDisk();
+  const auto before = ReadBytes(path);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    TTzVFile v;
+    v.DbfFields = {"NAME,C,8,0", "NUM,N,6,0"};
+    v.DbfFileName = path;
+    v.PopulateFromDisk = v.SaveToDisk = true;
+    v.Open();
+    for (int i = 0; i < 300; ++i) {
+      v.Append();
+      v.SetText(1, "ROW" + std::to_string(i));
+      v.Post();
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    const bool saved = v.WriteToDisk();
+    ::_exit(!saved && dialogs_.dialogs.Showed("Cannot write") ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail, or said nothing";
+  EXPECT_EQ(ReadBytes(path), before);
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().string().find('$'), std::string::npos) << e.path();
 }
 
 TEST_F(VFileDatasetTest, InsertionAtTheEndAppendsLast) {

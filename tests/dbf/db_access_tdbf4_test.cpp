@@ -61,7 +61,7 @@ class DbAccessTest : public DbfTest {
 
 TEST_F(DbAccessTest, PickAStoredRecordThroughTheBrowser) {
   MakeTable("mat.dbf");
-  dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 3, 2, {}});
+  dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 3, 2, {{1, "EDITED"}}});
   foundation::DbOpen("mat");
   ASSERT_EQ(ProgramState.AbortFlag, 0);
   foundation::DbGo(2);
@@ -72,7 +72,7 @@ TEST_F(DbAccessTest, PickAStoredRecordThroughTheBrowser) {
   EXPECT_EQ(ProgramState.BrowseRecordNo, 3);
   EXPECT_EQ(WinConfig.BrowseGridCol, 2);
   EXPECT_EQ(foundation::DbRecNo(), 3);
-  EXPECT_EQ(TzTrimRight(Text(1)), "C");
+  EXPECT_EQ(TzTrimRight(Text(1)), "C");  // a pick changes no cell
   EXPECT_EQ(Text(2), "    8.00");
   ASSERT_EQ(dialogs_.dialogs.browseRequests.size(), 1u);
   EXPECT_TRUE(dialogs_.dialogs.browseRequests[0].SelectMode);
@@ -149,6 +149,12 @@ TEST_F(DbAccessTest, AddARecordAndCloseAfterSettingFields) {
   EXPECT_EQ(TzTrimRight(Text(1)), "PRESET");
   EXPECT_EQ(Text(3), "   9");
   EXPECT_TRUE(foundation::DbGetBoolByName("ok"));
+  // A value set on a record that no append made is not written by the close.
+  foundation::DbGo(1);
+  foundation::DbSetFieldText(1, "DROPPED");
+  foundation::DbClose();
+  foundation::DbOpen("t");
+  EXPECT_EQ(TzTrimRight(Text(1)), "A");
   foundation::DbClose();
 }
 
@@ -241,12 +247,21 @@ TEST_F(DbAccessTest, OemBytesPassUnchanged) {
   const std::string oem = "\x81" "ber\x94";  // OEM u-umlaut ... o-umlaut
   foundation::DbSetFieldText(1, oem);
   EXPECT_EQ(TzTrimRight(Text(1)), oem);
+  foundation::DbAppend();
   foundation::DbClose();
   const auto bytes = ReadBytes(path);
   const std::string file(bytes.begin(), bytes.end());
   EXPECT_NE(file.find(oem), std::string::npos);
   foundation::DbOpen("t");
+  foundation::DbGo(4);
   EXPECT_EQ(TzTrimRight(Text(1)), oem);
+  // The key is the stored bytes as well.
+  const std::string index = (dir_ / "temp" / "names").string();
+  window_->BuildIndex("NAME", index);
+  window_->UseIndexFile(index);
+  window_->FindKey(oem);
+  EXPECT_TRUE(window_->KeyFound());
+  EXPECT_EQ(foundation::DbRecNo(), 4);
   foundation::DbClose();
 }
 
@@ -267,6 +282,34 @@ TEST_F(DbAccessTest, ReadOnlyTableIsUsedAsACopyWithItsMemoFile) {
   foundation::DbOpen("missing");
   EXPECT_EQ(ProgramState.AbortFlag, 1);
   EXPECT_EQ(foundation::DbRecNo(), 0);
+}
+
+// The write test fails (a directory stands where its file goes): the table and its memo file
+// are used as copies in the temporary directory, and edits leave the originals alone. With
+// CopyDbfToTemp the tables are taken from the temporary directory, which gets the write test.
+TEST_F(DbAccessTest, WhereTheTableIsOpened) {
+  const std::string path = MakeTable("wt.dbf");
+  const auto original = ReadBytes(path);
+  fs::create_directories(dir_ / "TEST.$$$");
+  foundation::DbOpen("wt.dbf");  // a name with a dot is used as it is
+  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(window_->FileNameLabel, (dir_ / "temp" / "wt.dbf").string());
+  EXPECT_TRUE(fs::exists(dir_ / "temp" / "wt.DBT"));
+  foundation::DbSetFieldText(1, "CHANGED");
+  foundation::DbAppend();
+  foundation::DbClose();
+  EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_TRUE(fs::is_directory(dir_ / "TEST.$$$"));
+  fs::remove(dir_ / "TEST.$$$");
+  // From the temporary directory: the copy made above, with its appended record.
+  WinConfig.CopyDbfToTemp = 1;
+  foundation::DbOpen("wt");
+  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(window_->FileNameLabel, (dir_ / "temp" / "wt.dbf").string());
+  EXPECT_EQ(foundation::DbRecCount(), 4);
+  EXPECT_FALSE(fs::exists(dir_ / "temp" / "TEST.$$$"));
+  foundation::DbClose();
+  WinConfig.CopyDbfToTemp = 0;
 }
 
 // Another process holds the append lock: DbAppend writes nothing, neither a record nor the

@@ -4,9 +4,13 @@
 //   flock | alock | unlock   value = 1/0 (unlock: TzLastError)
 //   rlock <n>                GO n, RLock; value = 1/0
 //   append <count> <tag>     count times: wait for the append lock, append "<tag><i>", unlock
+//   put <n> <text>           GO n, RLock, field 1 := text, Replace, unlock; value = TzLastError, or
+//                            -1 when the record lock is refused
 //   count                    RecCount()
 //   close                    CloseArea; value = TzLastError
+//   exit                     ends the program at once through exit(), without closing anything
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -22,12 +26,16 @@ namespace {
 
 void Quiet(const std::string&) {}
 
-void AppendTagged(const std::string& text) {
-  ClearRecord();
+void SetFirstField(const std::string& text) {
   uint8_t* p = FieldAddress(1);
   const size_t n = std::min<size_t>(text.size(), FieldLen(1));
   p[0] = static_cast<uint8_t>(n);
   std::memcpy(p + 1, text.data(), n);
+}
+
+void AppendTagged(const std::string& text) {
+  ClearRecord();
+  SetFirstField(text);
   Append();
 }
 
@@ -69,11 +77,26 @@ int main() {
         value = TzLastError;
         Unlock();
       }
+    } else if (cmd == "put") {
+      int n = 0;
+      std::string text;
+      in >> n >> text;
+      GO(n);
+      if (RLock()) {
+        SetFirstField(text);
+        Replace();
+        value = TzLastError;
+        Unlock();
+      } else {
+        value = -1;
+      }
     } else if (cmd == "count") {
       value = RecCount();
     } else if (cmd == "close") {
       CloseArea();
       value = TzLastError;
+    } else if (cmd == "exit") {
+      std::exit(0);
     } else if (cmd == "quit") {
       break;
     }

@@ -99,6 +99,31 @@ TEST_F(EngineTest, StartUpSettings) {
   EXPECT_EQ(SharedOpenMode, 66);
 }
 
+// The shutdown closes the internal areas 34 and 35 and then 1 to 33, writing every table back.
+TEST_F(EngineTest, ShutdownClosesEveryAreaAndWritesItBack) {
+  const std::string one = Create("one.dbf", {{"A", 'C', 2, 0}});
+  const std::string two = Create("two.dbf", {{"A", 'C', 2, 0}});
+  const std::string three = Create("three.dbf", {{"A", 'C', 2, 0}});
+  CurrentArea = 35;
+  USE(one + " EXCLUSIVE");
+  AddRecord({"x"});
+  CurrentArea = 34;
+  USE(two + " EXCLUSIVE");
+  AddRecord({"y"});
+  Select(7);
+  USE(three + " EXCLUSIVE");
+  for (int i = 0; i < 3; ++i) AddRecord({"z"});
+  TzShutdown();
+  for (int i = 1; i <= kWorkAreaSlots; ++i) EXPECT_EQ(WorkAreas[i], nullptr) << i;
+  EXPECT_EQ(CurrentArea, 1);
+  const size_t header = 32 + 32 + 1;
+  for (const auto& [file, count] : {std::pair{one, 1}, std::pair{two, 1}, std::pair{three, 3}}) {
+    const auto bytes = ReadBytes(file);
+    EXPECT_EQ(bytes[4], count) << file;
+    EXPECT_EQ(bytes.size(), header + 3u * count + 1) << file;
+  }
+}
+
 TEST_F(EngineTest, FileDatePartsUnpackDosStamps) {
   const uint32_t stamp = (static_cast<uint32_t>(((2024 - 1980) << 9) | (7 << 5) | 31) << 16) |
                          ((13 << 11) | (45 << 5) | 10);

@@ -32,6 +32,7 @@ namespace qir8::dbf {
 namespace {
 
 using testing::FakeExprHost;
+using testing::FakeField;
 
 struct Value {
   char type = ' ';
@@ -257,6 +258,39 @@ TEST_F(ExprEval, VanishedFieldIsReportedAndReadsAsNotPresent) {
   EXPECT_STREQ(r, "    ab  ");
   EXPECT_EQ(host.lastError, 220);
   EXPECT_NE(host.lastDetail.find("[Evaluate/FetchField]"), std::string::npos);
+  FreeExpr(e);
+}
+
+TEST_F(ExprEval, ReplacedTableIsReportedAndReadsAsNotPresent) {
+  struct Case {
+    const char* what;
+    FakeField now;  // what field 1 of area 2 has become
+  };
+  const Case cases[] = {
+      {"fewer fields", {}},
+      {"another type", {"CODE", 'N', 4, 0, "  12"}},
+      {"a longer field", {"CODE", 'C', 200, 0, std::string(200, 'x')}},
+  };
+  for (const Case& c : cases) {
+    host.areas[2].fields = {{"CODE", 'C', 4, 0, "XY12"}};
+    CompiledExpr* e = AssignExpr("other->CODE + NAME");
+    ASSERT_NE(e, nullptr);
+    if (c.now.name.empty())
+      host.areas[2].fields.clear();
+    else
+      host.areas[2].fields = {c.now};
+    host.lastError = 0;
+    EXPECT_STREQ(static_cast<const char*>(EvaluateExpr(e)), "    ab  ") << c.what;
+    EXPECT_EQ(host.lastError, 220) << c.what;
+    FreeExpr(e);
+  }
+  // A field that became shorter is still read as it is now.
+  host.areas[2].fields = {{"CODE", 'C', 4, 0, "XY12"}};
+  CompiledExpr* e = AssignExpr("other->CODE + NAME");
+  host.areas[2].fields = {{"CODE", 'C', 2, 0, "XY"}};
+  host.lastError = 0;
+  EXPECT_STREQ(static_cast<const char*>(EvaluateExpr(e)), "XYab  ");
+  EXPECT_EQ(host.lastError, 0);
   FreeExpr(e);
 }
 

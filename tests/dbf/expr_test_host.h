@@ -72,6 +72,8 @@ class FakeExprHost : public ExprHost {
     if (it == areas.end() || fieldNo < 1 || fieldNo > static_cast<int>(it->second.fields.size()))
       return false;
     const FakeField& f = it->second.fields[fieldNo - 1];
+    value->type = f.type;
+    value->width = f.length;
     value->present = it->second.numRecords > 0;
     value->typed = false;
     value->bytes = f.raw.data();

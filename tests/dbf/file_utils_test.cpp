@@ -39,6 +39,17 @@ TEST_F(FileUtilsTest, LongPathsAndCaseInsensitiveLookup) {
   EXPECT_EQ(FindFileNoCase(Path(std::string(120, 'D') + "/" + std::string(120, 'e') + "/TOOLS.dbf")),
             file);
   EXPECT_TRUE(TzFileExists(file));
+  // A long table name without its extension is opened whole, found without regard to case.
+  const std::string longBase = longDir + "/" + std::string(100, 'T');
+  EXPECT_EQ(DefaultExtension(longBase, "DBF"), longBase + ".DBF");
+  EXPECT_EQ(StripExtension(longBase + "." + std::string(70, 'x')), longBase);
+  WorkArea scratch;
+  CreateDbf(scratch, longBase + ".dbf", {{"NAME", 'C', 4, 0}});
+  ASSERT_EQ(TzLastError, 0);
+  USE(longDir + "/" + std::string(100, 't') + " ALIAS LONG");
+  ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+  EXPECT_EQ(TableName(), longBase + ".dbf");
+  CloseAll();
 }
 
 TEST_F(FileUtilsTest, EraseFilesCountsWhatStays) {
@@ -106,16 +117,26 @@ TEST(Progress, BarShrinksAndRefills) {
   EXPECT_EQ(bar.Caption, "Appending...");
 }
 
-TEST(Progress, BackendSeesEveryText) {
-  struct Recorder : MessageWindowBackend {
+// Each message opens its own window through the backend and closes it when it goes.
+TEST(Progress, EachMessageHasItsOwnWindow) {
+  struct Log {
     std::vector<std::string> shown;
-    int hidden = 0;
-    void Show(const std::string& caption, const std::string& text) override {
-      shown.push_back(caption + ":" + std::to_string(text.size()));
+    int opened = 0, closed = 0;
+  } log;
+  struct Window : MessageWindow {
+    Log* log;
+    explicit Window(Log* l) : log(l) { ++log->opened; }
+    ~Window() override { ++log->closed; }
+    void ShowText(const std::string& caption, const std::string& text) override {
+      log->shown.push_back(caption + ":" + std::to_string(text.size()));
     }
-    void Hide() override { ++hidden; }
-  } recorder;
-  auto* previous = InstallMessageWindowBackend(&recorder);
+  };
+  struct Backend : MessageWindowBackend {
+    Log* log;
+    explicit Backend(Log* l) : log(l) {}
+    std::unique_ptr<MessageWindow> Open() override { return std::make_unique<Window>(log); }
+  } backend(&log);
+  auto* previous = InstallMessageWindowBackend(&backend);
   {
     TTzProgress100 bar;
     bar.Advance();
@@ -123,11 +144,14 @@ TEST(Progress, BackendSeesEveryText) {
     msg.ShowText("long text");
     msg.ShowText("");
     EXPECT_EQ(msg.Text(), "long text");
+    EXPECT_EQ(log.opened, 2);
   }
   InstallMessageWindowBackend(previous);
-  EXPECT_EQ(recorder.shown.front(), "Progress:100");
-  EXPECT_EQ(recorder.shown[1], "Progress:99");
-  EXPECT_EQ(recorder.hidden, 2);
+  EXPECT_EQ(log.shown, (std::vector<std::string>{"Progress:100", "Progress:99", ":9", ":9"}));
+  EXPECT_EQ(log.closed, 2);
+  TTzMsg quiet;  // no backend: nothing is shown, the text is still kept
+  quiet.ShowText("x");
+  EXPECT_EQ(quiet.Text(), "x");
 }
 
 }  // namespace

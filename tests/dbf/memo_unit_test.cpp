@@ -1,8 +1,11 @@
 // Memo files in their three layouts: the bytes written, reading back, streams, the line device,
 // copying between tables, packing, the writer lock, and independent readers of the files.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 
@@ -58,6 +61,20 @@ class MemoTest : public DbfTest {
     int32_t r;
     std::memcpy(&r, FieldAddress(2), 4);
     return r;
+  }
+  // Writes bytes into a file at an offset (the file grows when needed).
+  static void Patch(const std::string& file, int64_t offset, const std::vector<uint8_t>& bytes) {
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(offset);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  static std::vector<uint8_t> Le(uint32_t a, uint32_t b) {
+    std::vector<uint8_t> out(8);
+    for (int i = 0; i < 4; ++i) {
+      out[i] = static_cast<uint8_t>(a >> (8 * i));
+      out[4 + i] = static_cast<uint8_t>(b >> (8 * i));
+    }
+    return out;
   }
 };
 
@@ -307,6 +324,144 @@ TEST_F(MemoTest, FailedPackLeavesReferencesAndMemoFileAsTheyWere) {
   EXPECT_EQ(ReadBytes(Path("pf.DBT")), before);
   GO(1);
   EXPECT_EQ(Ref(), m);
+}
+
+// A dBASE IV free-block list as another program leaves it: runs are recorded and handed out in
+// ascending order, a memo is never recorded or handed out as free space, and lists that loop or
+// run on are left or dropped instead of being followed for ever.
+TEST_F(MemoTest, FreeBlockListOfADbase4File) {
+  MakeTable("free", kLayouts[1]);
+  const std::string memo = Path("free.DBT");
+  const int32_t live = AddMemo("live memo");  // block 1
+  ASSERT_EQ(live, 1);
+  Patch(memo, 2 * 512, std::vector<uint8_t>(6 * 512, 0));  // unreferenced blocks 2..7
+  auto header = [&] { return Le32(ReadBytes(memo), 0); };
+  auto run = [&](uint32_t block) {
+    const auto b = ReadBytes(memo);
+    return std::make_pair(Le32(b, block * 512), Le32(b, block * 512 + 4));
+  };
+  // The header holds the block count (as after every write here): nothing is recorded.
+  ASSERT_TRUE(MainHeaderWrite(8));
+  ASSERT_TRUE(FreeMemoBlocks(3, 1536));
+  EXPECT_EQ(header(), 8u);
+  EXPECT_EQ(run(3), std::make_pair(0u, 0u));
+  // A list 6 (2 blocks) -> end: freeing 1536 bytes at 3 puts a run of 3 blocks first.
+  Patch(memo, 6 * 512, Le(8, 2));
+  ASSERT_TRUE(MainHeaderWrite(6));
+  ASSERT_TRUE(FreeMemoBlocks(3, 1536));
+  EXPECT_EQ(header(), 3u);
+  EXPECT_EQ(run(3), std::make_pair(6u, 3u));
+  // A memo's block is never freed.
+  ASSERT_TRUE(FreeMemoBlocks(live, 512));
+  EXPECT_EQ(header(), 3u);
+  std::string back;
+  ASSERT_TRUE(ReadMemo(live, &back));
+  EXPECT_EQ(back, "live memo");
+  // First fit: 2 of the 3 blocks at 3, the third stays on the list in their place.
+  EXPECT_EQ(AllocateMemoBlocks(2, "test"), 3);
+  EXPECT_EQ(header(), 5u);
+  EXPECT_EQ(run(5), std::make_pair(6u, 1u));
+  // Nothing long enough: the file end, where the block count after the memo is written.
+  EXPECT_EQ(AllocateMemoBlocks(4, "test"), 8);
+  EXPECT_EQ(ReadBytes(memo).size(), 8u * 512 + 4);
+  EXPECT_EQ(Le32(ReadBytes(memo), 8 * 512), 12u);
+  EXPECT_EQ(header(), 5u);
+  // A list that loops: the walks end, nothing is recorded, the allocation goes to the end.
+  Patch(memo, 5 * 512, Le(6, 1));
+  Patch(memo, 6 * 512, Le(5, 1));
+  ASSERT_TRUE(FreeMemoBlocks(7, 512));
+  EXPECT_EQ(run(7), std::make_pair(0u, 0u));
+  EXPECT_EQ(AllocateMemoBlocks(2, "test"), 8);
+  // A list of more than 100 runs is dropped: the header points past the new memo.
+  const uint32_t count = 10 + 120;
+  Patch(memo, 10 * 512, std::vector<uint8_t>((count - 10) * 512, 0));
+  for (uint32_t b = 10; b < 10 + 110; ++b) Patch(memo, b * 512, Le(b + 1, 1));
+  ASSERT_TRUE(MainHeaderWrite(10));
+  EXPECT_EQ(AllocateMemoBlocks(2, "test"), static_cast<int32_t>(count));
+  EXPECT_EQ(header(), count + 2);
+  UpdateMemoHeader();
+}
+
+// The line device rewriting a dBASE IV memo takes a free run another program left, never the
+// blocks of the memo it replaces, and counts those as released.
+TEST_F(MemoTest, RewrittenDbase4MemoTakesFreeBlocksAndKeepsTheOldOne) {
+  MakeTable("rew", kLayouts[1]);
+  const std::string memo = Path("rew.DBT");
+  int32_t ref = AddMemo(std::string(700, 'o'));  // blocks 1 and 2
+  const int32_t old = ref;
+  Patch(memo, 3 * 512, std::vector<uint8_t>(3 * 512, 0));  // free blocks 3..5
+  Patch(memo, 3 * 512, Le(6, 3));
+  ASSERT_TRUE(MainHeaderWrite(3));
+  MemoTextDevice device;
+  ASSERT_TRUE(device.Assign(&ref));
+  ASSERT_TRUE(device.Rewrite());
+  device.Write("short");
+  ASSERT_EQ(device.Close(), 0);
+  EXPECT_EQ(ref, 3);
+  std::string back;
+  ASSERT_TRUE(ReadMemo(ref, &back));
+  EXPECT_EQ(back, "short");
+  ASSERT_TRUE(ReadMemo(old, &back));
+  EXPECT_EQ(back, std::string(700, 'o'));
+  const auto b = ReadBytes(memo);
+  EXPECT_EQ(Le32(b, 0), 6u);   // the header update drops what is left of the list
+  EXPECT_EQ(Le32(b, 32), 2u);  // the two blocks of the replaced memo
+}
+
+// Packing: a dBASE IV block without group header is a text memo to every reader, so it is kept;
+// the current record sees its new reference at once.
+TEST_F(MemoTest, PackKeepsTextBlocksOfADbase4File) {
+  MakeTable("txt4", kLayouts[1]);
+  AddMemo("padding memo");
+  std::vector<uint8_t> text = {'o', 'l', 'd', ' ', 's', 't', 'y', 'l', 'e', 0x1A};
+  Patch(Path("txt4.DBT"), 2 * 512, text);
+  AppendWithMemo("A", 2);
+  GO(1);
+  ASSERT_TRUE(Pack());
+  EXPECT_EQ(Ref(), 1);  // without moving: the image was read again
+  std::string back;
+  ASSERT_TRUE(ReadMemo(Ref(), &back));
+  EXPECT_EQ(back, "old style");
+  EXPECT_EQ(ReadBytes(Path("txt4.DBT"))[512], 0xFF);  // now with a group header
+}
+
+// A pack that runs out of room midway (a file-size limit in a child process, as a full disk)
+// leaves the records and the memo file exactly as they were.
+TEST_F(MemoTest, PackFailingMidwayChangesNothing) {
+  for (const Layout& l : kLayouts) {
+    SCOPED_TRACE(l.version);
+    const std::string stem = "mid" + std::to_string(l.version);
+    const std::string table = MakeTable(stem, l);
+    const int32_t unused = AddMemo(std::string(3000, 'u'));
+    const int32_t a = AddMemo(std::string(3000, 'a'));
+    const int32_t b = AddMemo(std::string(3000, 'b'));
+    ASSERT_NE(unused, 0);
+    AppendWithMemo("A", b);
+    AppendWithMemo("B", a);
+    CloseArea();
+    const auto tableBefore = ReadBytes(table);
+    const auto memoBefore = ReadBytes(MemoPath(stem, l));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlim_t limit = 4500;  // room for the first copied memo, not for the second
+      rlimit r{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &r);
+      TzReportOnError = 0;
+      Select(1);
+      USE(table + " EXCLUSIVE");
+      if (TzLastError != 0) ::_exit(2);
+      PackMemofile();
+      ::_exit(TzLastError != 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the pack did not fail";
+    EXPECT_EQ(ReadBytes(table), tableBefore);
+    EXPECT_EQ(ReadBytes(MemoPath(stem, l)), memoBefore);
+    EXPECT_FALSE(fs::exists(ForceExtension(MemoPath(stem, l), "$$$")));
+  }
 }
 
 // The peer holds the writer byte of the memo file; our AddMemo gives up with 1017 and succeeds

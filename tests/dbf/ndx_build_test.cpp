@@ -1,5 +1,7 @@
 // Building index files: block 0, the bottom-up tree with its uneven leaf depths, runs spilled
 // to the work file, UNIQUE, key-maker indexes and the build's errors.
+#include <stdexcept>
+
 #include "ndx_test_support.h"
 
 namespace qir8::dbf::test {
@@ -201,6 +203,27 @@ TEST_F(NdxBuild, BuildRestoresTheRecordBufferOnEveryExit) {
   Index_On("VAL(NAME) / 0 > 1", Path("bad.ndx"));  // a logical key: refused after compiling
   EXPECT_EQ(Current()->RecBuf, buffer);
   EXPECT_EQ(Text(1), Key8(3));
+  // A key maker that throws half way: the exception goes on, the work area is as it was and
+  // the index file is closed (the next build of the same name goes through).
+  int calls = 0;
+  auto throwing = [&calls](uint8_t) -> std::string {
+    if (++calls > 3) throw std::runtime_error("key maker failed");
+    return FieldText(1);
+  };
+  EXPECT_THROW(MakeIndexFromTextCB(Path("maker.ndx"), throwing), std::runtime_error);
+  EXPECT_EQ(Current()->RecBuf, buffer);
+  EXPECT_EQ(RecNo(), 3);
+  EXPECT_EQ(Text(1), Key8(3));
+  // In raise mode a failing key expression leaves the same way.
+  SetReportOnError(true);
+  SetRaiseOnError(true);
+  EXPECT_THROW(MakeIndexFromText("STR(1 / (RECNO() - 4), 12, 3)", Path("raise.ndx")), ETzError);
+  SetRaiseOnError(false);
+  EXPECT_EQ(Current()->RecBuf, buffer);
+  EXPECT_EQ(RecNo(), 3);
+  SetReportOnError(false);
+  MakeIndexFromTextCB(Path("maker.ndx"), [](uint8_t) { return FieldText(1); });
+  EXPECT_EQ(TzLastError, 0) << PendingErrorText();
 }
 
 TEST_F(NdxBuild, ProgressIsCalledTheGivenNumberOfSteps) {

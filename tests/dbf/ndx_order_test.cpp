@@ -1,5 +1,7 @@
 // Orders: opening index files into slots, the controlling order, Find, the indexed navigation
 // of the work-area commands, and damaged files.
+#include <fcntl.h>
+
 #include "ndx_test_support.h"
 
 namespace qir8::dbf::test {
@@ -49,6 +51,147 @@ TEST_F(NdxOrder, IndexedNavigationFollowsTheKeys) {
   GoTop();
   SKIP(1);
   EXPECT_EQ(RecNo(), 98);
+}
+
+// The work-area commands' own cases for a controlling order, run over a real index file on a
+// shared table: skipping a deleted record at both ends, append and replace keeping the order in
+// step, and every read and write bracket closed again.
+TEST_F(NdxOrder, WorkAreaIndexedPathsOverARealIndex) {
+  std::vector<PartRow> rows;
+  for (int i = 1; i <= 4; ++i) rows.push_back({"r" + std::to_string(i), i, "20240101", ""});
+  MakeParts(rows, false);
+  Index_On("STR(1000000-RECNO(),7)", Path("rev.ndx"));
+  ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+  GO(3);
+  ASSERT_TRUE(RLock());
+  DeleteRec();
+  Unlock();
+  SetIgnoreDel(true);
+  EXPECT_EQ(WalkForward(), (std::vector<int32_t>{4, 2, 1}));
+  EXPECT_EQ(RecNo(), 5);
+  GoBottom();
+  EXPECT_EQ(RecNo(), 1);
+  SKIP(-1);
+  EXPECT_EQ(RecNo(), 2);
+  SKIP(-1);
+  EXPECT_EQ(RecNo(), 4);  // 3 is deleted
+  SKIP(-1);
+  EXPECT_TRUE(dBOF());
+  EXPECT_EQ(RecNo(), 4);
+  SetIgnoreDel(false);
+
+  ASSERT_TRUE(ALock());
+  AddRecord({"r5", "5", "20240101", ""});
+  Unlock();
+  EXPECT_EQ(RecNo(), 5);
+  GoTop();
+  EXPECT_EQ(RecNo(), 5);
+  GO(1);
+  ASSERT_TRUE(RLock());
+  SetField(1, "x1");
+  Replace();
+  EXPECT_EQ(TzLastError, 0) << PendingErrorText();
+  Unlock();
+  EXPECT_EQ(Text(1), "x1");
+  SKIP(0);
+  EXPECT_EQ(Text(1), "x1");
+  EXPECT_EQ(WalkForward(), (std::vector<int32_t>{5, 4, 3, 2, 1}));
+  EXPECT_EQ(AreaState(1).ReadCount, 0);
+  EXPECT_EQ(AreaState(1).LockCount, 0);
+  uint8_t users = 0, readers = 9;
+  uint16_t counter = 0;
+  ASSERT_TRUE(SemaphoreRecordOf(1, &users, &readers, &counter));
+  EXPECT_EQ(readers, 0);
+  EXPECT_GE(counter, 2);  // the append and the replace each wrote as a writer
+  // Without a copy buffer a keyed replace refuses.
+  GO(2);
+  ASSERT_TRUE(RLock());
+  Current()->SwapBuffer.clear();
+  SetReportOnError(false);
+  Replace();
+  EXPECT_EQ(TzLastError, 254);
+  Unlock();
+}
+
+// Expressions whose blanks or quotes carry meaning are stored so that they compile again: the
+// index opens and rebuilds, and keeps its order.
+TEST_F(NdxOrder, StoredExpressionsOpenAndRebuild) {
+  MakeParts({{"B", 2, "20240101", "t1"}, {"A", -1, "20240101", "t2"}, {"C", 3, "20240101", "t3"}});
+  struct Case {
+    const char* expr;
+    std::vector<int32_t> order;
+  };
+  const Case cases[] = {
+      {"IIF(NUM > 0 .AND. .NOT. DELETED(), NAME, 'zzzzzzzz')", {1, 3, 2}},
+      {"NAME + 'a\"b'", {2, 1, 3}},
+      {"STR(NUM, 3) + \t TAG", {1, 3, 2}},  // "  2" < "  3" < " -1"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expr);
+    Index_On(c.expr, Path("stored.ndx"));
+    ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+    CloseAllIndexes();
+    Set_Index_To(Path("stored.ndx"));
+    ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+    EXPECT_EQ(WalkForward(), c.order);
+    Reindex();
+    EXPECT_EQ(TzLastError, 0) << PendingErrorText();
+    EXPECT_EQ(WalkForward(), c.order);
+    CloseAllIndexes();
+  }
+}
+
+// Option words are found in any case; the file name keeps its own, as Linux needs it.
+TEST_F(NdxOrder, FileNamesKeepTheirCase) {
+  MakeParts({{"B", 2, "", ""}, {"A", 1, "", ""}, {"A", 3, "", ""}});
+  const fs::path tempDir = Path("TempDir");
+  fs::create_directories(tempDir);
+  const std::string sortIndex = (tempDir / "$veltemp.ndx").string();
+  MakeIndexFromText("NAME", sortIndex + " Unique");
+  ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+  EXPECT_TRUE(fs::exists(sortIndex));
+  Set_Index_To(sortIndex);
+  ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+  EXPECT_EQ(WalkForward(), (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(TzHookTable.Index.OrderFileName(1), sortIndex);
+  SetReportOnError(false);
+  EXPECT_FALSE(SetIndexTo(sortIndex + " nocache", 2));
+  EXPECT_EQ(TzLastError, 220);  // the same file: already open in slot 1
+}
+
+// Closing all orders in raise mode: an anchor that cannot be written is passed on as an
+// exception only after every order is closed, the semaphore file left and the report mode back.
+TEST_F(NdxOrder, CloseAllIndexesClosesEverythingBeforePassingAnErrorOn) {
+  MakeParts(Ascending(5), false);
+  Index_On("NAME", Path("a.ndx"));
+  Index_On("NUM", Path("b.ndx"));
+  CloseAllIndexes();
+  Set_Index_To(Path("a.ndx") + " " + Path("b.ndx"));
+  ASSERT_TRUE(fs::exists(Path("parts.@S@")));
+  // Slot 1 must write its anchor through a descriptor that refuses writes.
+  IndexDescriptor* d = OrderInSlot(1, 1);
+  const int readOnly = ::open(Path("a.ndx").c_str(), O_RDONLY);
+  ASSERT_GE(readOnly, 0);
+  const int original = d->Fd;
+  d->Fd = readOnly;
+  d->AnchorChanged = true;
+  static int shown = 0;
+  shown = 0;
+  TzErrorHandler previous = InstallTzErrorHandler([](const std::string&) { ++shown; });
+  SetRaiseOnError(true);
+  EXPECT_THROW(CloseAllIndexes(), ETzError);
+  SetRaiseOnError(false);
+  InstallTzErrorHandler(previous);
+  ::close(original);
+  EXPECT_EQ(TzLastError, 101);
+  EXPECT_EQ(OrderInSlot(1, 1), nullptr);
+  EXPECT_EQ(OrderInSlot(1, 2), nullptr);
+  EXPECT_FALSE(fs::exists(Path("parts.@S@")));
+  EXPECT_EQ(TzReportOnError, 1);
+  // The next opening logs in afresh.
+  Set_Index_To(Path("b.ndx"));
+  EXPECT_EQ(TzLastError, 0) << PendingErrorText();
+  EXPECT_EQ(ReadBytes(Path("parts.@S@")), (std::vector<uint8_t>{1, 0, 0, 0}));
 }
 
 TEST_F(NdxOrder, FindPartialExactAndMissing) {

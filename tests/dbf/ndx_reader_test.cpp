@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "ndx_test_support.h"
@@ -89,6 +90,27 @@ class NdxReader : public NdxTest {
     return rows;
   }
 
+  // Every record once, and keys that never decrease along the walk.
+  static void ExpectKeyOrder(const std::vector<int32_t>& walk, const std::vector<PartRow>& rows, char type) {
+    std::vector<int32_t> sorted = walk;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int32_t> all(rows.size());
+    std::iota(all.begin(), all.end(), 1);
+    ASSERT_EQ(sorted, all);
+    for (std::size_t i = 1; i < walk.size(); ++i) {
+      const PartRow& a = rows[walk[i - 1] - 1];
+      const PartRow& b = rows[walk[i] - 1];
+      if (type == 'N') {
+        ASSERT_LE(a.num, b.num) << i;
+      } else {
+        std::string x = a.name, y = b.name;
+        x.resize(8, ' ');
+        y.resize(8, ' ');
+        ASSERT_LE(x, y) << i;
+      }
+    }
+  }
+
   // The expected order, sorted here by key, then record number.
   static std::vector<int32_t> Expected(const std::vector<PartRow>& rows, char type) {
     std::vector<int32_t> recs(rows.size());
@@ -133,16 +155,36 @@ TEST_F(NdxReader, ReaderWalksOurIndexesInOurOrder) {
   }
 }
 
+// Blocks of the file whose key count is 0 (emptied nodes stay in the file), and the depth of
+// the tree down its first children.
+int EmptyNodes(const std::vector<uint8_t>& file) {
+  int empty = 0;
+  for (std::size_t at = 512; at + 512 <= file.size(); at += 512) empty += U32(file, at) == 0;
+  return empty;
+}
+int Depth(const std::vector<uint8_t>& file) {
+  int depth = 0;
+  for (uint32_t block = U32(file, 0); block != 0 && depth < 100; ++depth) block = U32(file, block * 512 + 4);
+  return depth;
+}
+
 TEST_F(NdxReader, ReaderFollowsOurInsertionsAndSearches) {
   std::mt19937 rng(99);
-  std::vector<PartRow> rows = Rows(500, &rng);
+  std::vector<PartRow> rows = Rows(20, &rng);
   MakeParts(rows);
-  Index_On("NAME", Path("name.ndx"));
-  for (int step = 0; step < 1200; ++step) {
+  const std::string names = Path("name.ndx"), numbers = Path("num.ndx");
+  Index_On("NUM", numbers);
+  Index_On("NAME", names);
+  CloseAllIndexes();
+  Set_Index_To(names + " " + numbers);
+  ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+  std::set<uint32_t> roots = {U32(ReadBytes(names), 0)};
+  for (int step = 0; step < 2100; ++step) {
     PartRow r = Rows(1, &rng)[0];
-    if (step % 2 == 0) {
+    if (step % 3 != 2) {
       AddRecord({r.name, std::to_string(r.num), r.born, ""});
       rows.push_back(r);
+      roots.insert(U32(ReadBytes(names), 0));
     } else {
       int32_t rec = 1 + static_cast<int32_t>(rng() % rows.size());
       GO(rec);
@@ -151,22 +193,33 @@ TEST_F(NdxReader, ReaderFollowsOurInsertionsAndSearches) {
       rows[rec - 1].name = r.name;
     }
   }
+  // A whole range of keys moves to the end: the leaves that held it are emptied.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].name[0] < 'A' || rows[i].name[0] > 'F') continue;
+    GO(static_cast<int32_t>(i + 1));
+    rows[i].name = "ZZ" + rows[i].name.substr(0, 6);
+    SetField(1, rows[i].name);
+    Replace();
+  }
+  ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+  const std::vector<uint8_t> file = ReadBytes(names);
+  EXPECT_GE(roots.size(), 3u) << "the root was split at each level";
+  EXPECT_GE(Depth(file), 3);
+  EXPECT_GE(EmptyNodes(file), 2);
+
+  // Both walks are ours, and follow the keys (equal keys inserted later stand first, so the
+  // order among them is not the record order).
   bool ok = false;
-  std::vector<int32_t> walk = ReaderWalk(Path("name.ndx"), &ok);
+  std::vector<int32_t> walk = ReaderWalk(names, &ok);
   ASSERT_TRUE(ok);
   EXPECT_EQ(walk, WalkForward());
-  // Keys never decrease along the reader's walk, and every record is there once.
-  std::vector<int32_t> sorted = walk;
-  std::sort(sorted.begin(), sorted.end());
-  std::vector<int32_t> all(rows.size());
-  std::iota(all.begin(), all.end(), 1);
-  EXPECT_EQ(sorted, all);
-  for (std::size_t i = 1; i < walk.size(); ++i) {
-    std::string a = rows[walk[i - 1] - 1].name, b = rows[walk[i] - 1].name;
-    a.resize(8, ' ');
-    b.resize(8, ' ');
-    ASSERT_LE(a, b) << i;
-  }
+  ExpectKeyOrder(walk, rows, 'C');
+  std::vector<int32_t> byNumber = ReaderWalk(numbers, &ok);
+  ASSERT_TRUE(ok);
+  Set_Order_To(2);
+  EXPECT_EQ(byNumber, WalkForward());
+  Set_Order_To(1);
+  ExpectKeyOrder(byNumber, rows, 'N');
   // Searching lands on the same record.
   for (int i = 0; i < 20; ++i) {
     std::string key = rows[rng() % rows.size()].name;
@@ -175,7 +228,7 @@ TEST_F(NdxReader, ReaderFollowsOurInsertionsAndSearches) {
     Find(key);
     EndExactFind();
     ASSERT_TRUE(FoundFlag) << key;
-    EXPECT_EQ(ReaderSeek(Path("name.ndx"), key, &ok), RecNo()) << "[" << key << "]";
+    EXPECT_EQ(ReaderSeek(names, key, &ok), RecNo()) << "[" << key << "]";
   }
 }
 

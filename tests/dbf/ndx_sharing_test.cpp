@@ -219,6 +219,76 @@ TEST_F(NdxSharing, ProgramExitWithOpenIndexesLogsOutCleanly) {
   EXPECT_EQ(users, 1);
 }
 
+// The next-free repair at opening takes the write lock and only then reads block 0 again, so a
+// root split that another program wrote while we waited is kept, not overwritten.
+TEST_F(NdxSharing, NextFreeRepairKeepsAnotherProgramsRootSplit) {
+  const std::string table = Shared(40);  // leaves 1 and 2, root 3, next free 4
+  CloseAllIndexes();
+  const std::string ndx = Path("name.ndx");
+  ASSERT_EQ(U32(ReadBytes(ndx), 0), 3u);
+  pid_t peer = Spawn([&] {
+    USE(table);
+    Set_Index_To(ndx);
+    SetReadSemaphoreProc(true);  // counted as reader: a writer waits for us
+    std::vector<uint8_t> bytes = ReadBytes(ndx);
+    bytes[4] = 9;  // a next-free field that does not fit the file
+    WriteBytes(ndx, bytes);
+    Signal();
+    ::usleep(300000);
+    // Meanwhile a new root (a copy of the old one) at block 4, written as a writer would.
+    bytes = ReadBytes(ndx);
+    bytes.insert(bytes.end(), bytes.begin() + 3 * 512, bytes.begin() + 4 * 512);
+    bytes[0] = 4;
+    bytes[4] = 5;
+    WriteBytes(ndx, bytes);
+    SetReadSemaphoreProc(false);
+    ::usleep(300000);
+    return 0;
+  });
+  ASSERT_TRUE(AwaitSignal());
+  Set_Index_To(ndx);
+  ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+  EXPECT_EQ(Wait(peer), 0);
+  EXPECT_EQ(OrderInSlot(1, 1)->Anchor.Root, 4u);
+  EXPECT_EQ(OrderInSlot(1, 1)->Anchor.NextFree, 5u);
+  std::vector<uint8_t> bytes = ReadBytes(ndx);
+  EXPECT_EQ(U32(bytes, 0), 4u);
+  EXPECT_EQ(U32(bytes, 4), 5u);
+  std::vector<int32_t> expected(40);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(WalkForward(), expected);
+}
+
+// Building over an index file that another program has open: the file cannot be erased under
+// it, the table cannot be had exclusively either, so the build is refused (225) and the peer's
+// file stays as it was; once the peer has gone the build goes through.
+TEST_F(NdxSharing, BuildOverAnIndexInUseElsewhereIsRefused) {
+  const std::string table = Shared(10);
+  CloseAllIndexes();
+  const std::string ndx = Path("name.ndx");
+  const std::vector<uint8_t> before = ReadBytes(ndx);
+  pid_t peer = Spawn([&] {
+    USE(table);
+    Set_Index_To(ndx);
+    Signal();
+    ::usleep(500000);
+    Find(Key8(3));
+    const int found = FoundFlag && RecNo() == 3 ? 0 : 1;
+    CloseAll();
+    return found;
+  });
+  ASSERT_TRUE(AwaitSignal());
+  SetReportOnError(false);
+  MakeIndexFromText("NUM", ndx);
+  EXPECT_EQ(TzLastError, 225);
+  EXPECT_EQ(ReadBytes(ndx), before);
+  EXPECT_EQ(Wait(peer), 0);
+  TzLastError = 0;
+  Index_On("NUM", ndx);
+  EXPECT_EQ(TzLastError, 0) << PendingErrorText();
+  EXPECT_EQ(ReadBytes(ndx)[9], 'N');
+}
+
 TEST_F(NdxSharing, CounterWrapsAndNestingIsChecked) {
   Shared(3);
   WriteBytes(SemaphoreFile(), {1, 0, 0xFE, 0xFF});  // counter 65534

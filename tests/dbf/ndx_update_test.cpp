@@ -1,5 +1,7 @@
 // Keeping indexes in step with the table: insertion with node splits, equal keys, UNIQUE,
 // deletion up to the empty index, separator keys after a replace, and deep trees.
+#include <fcntl.h>
+
 #include <random>
 
 #include "ndx_test_support.h"
@@ -78,6 +80,64 @@ TEST_F(NdxUpdate, FullRootLeafSplitsInTwo) {
   EXPECT_EQ(std::vector<int32_t>(at - 20, at + 1),
             (std::vector<int32_t>{52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42,
                                   41, 40, 39, 38, 37, 36, 35, 34, 33, 10}));
+}
+
+// Keys shorter than the key length (a trimmed name) are padded with blanks wherever one is
+// formed: in the build, on insertion, as the current record's key, and when positioning.
+TEST_F(NdxUpdate, ShortKeysArePaddedWithBlanks) {
+  MakeParts({{"LONGNAME", 1, "", ""}, {"AB", 2, "", ""}});
+  const std::string ndx = Path("trim.ndx");
+  Index_On("TRIM(NAME)", ndx);
+  ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+  auto leafKeys = [&]() {
+    std::vector<std::string> keys;
+    std::vector<uint8_t> leaf = Block(ndx, 1);
+    for (uint32_t i = 0; i < U32(leaf, 0); ++i) keys.emplace_back(leaf.begin() + 4 + 16 * i + 8, leaf.begin() + 4 + 16 * i + 16);
+    return keys;
+  };
+  EXPECT_EQ(leafKeys(), (std::vector<std::string>{"AB      ", "LONGNAME"}));
+  Append("ABC");
+  EXPECT_EQ(leafKeys(), (std::vector<std::string>{"AB      ", "ABC     ", "LONGNAME"}));
+  GO(2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(CurrentRecordKey(1)), 8), "AB      ");
+  ReplaceName(2, "Z");
+  EXPECT_EQ(leafKeys(), (std::vector<std::string>{"ABC     ", "LONGNAME", "Z       "}));
+  SyncIndex(true);
+  EXPECT_EQ(TzLastError, 0) << PendingErrorText();
+  EXPECT_EQ(WalkForward(), (std::vector<int32_t>{3, 1, 2}));
+}
+
+// An append whose key cannot go into order 3 (its file refuses writes) takes the key out of
+// orders 1 and 2 again: no order holds the new record.
+TEST_F(NdxUpdate, FailedInsertionIsUndoneInTheOtherOrders) {
+  MakeParts(Ascending(40));
+  Index_On("NAME", Path("o1.ndx"));
+  Index_On("NUM", Path("o2.ndx"));
+  Index_On("TAG + NAME", Path("o3.ndx"));
+  CloseAllIndexes();
+  Set_Index_To(Path("o1.ndx") + " " + Path("o2.ndx") + " " + Path("o3.ndx"));
+  ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+  IndexDescriptor* third = OrderInSlot(1, 3);
+  const int readOnly = ::open(Path("o3.ndx").c_str(), O_RDONLY);
+  ASSERT_GE(readOnly, 0);
+  const int original = third->Fd;
+  third->Fd = readOnly;
+  SetReportOnError(false);
+  ClearRecord();
+  SetField(1, Key8(0));
+  SetField(2, "0");
+  SetField(4, "new");
+  qir8::dbf::Append();
+  EXPECT_NE(TzLastError, 0);
+  third->Fd = original;
+  ::close(readOnly);
+  EXPECT_EQ(RecCount(), 41);
+  std::vector<int32_t> old(40);
+  std::iota(old.begin(), old.end(), 1);
+  for (int order = 1; order <= 3; ++order) {
+    Set_Order_To(order);
+    EXPECT_EQ(WalkForward(), old) << order;
+  }
 }
 
 TEST_F(NdxUpdate, UniqueOrderIgnoresDuplicates) {

@@ -93,10 +93,13 @@ TEST_F(RecordImageTest, NumbersThatDoNotFit) {
   SetField(3, "123456.0");
   RecordToDbf(A(), A().RecordImage);
   EXPECT_EQ(Raw(3), "******");
-  const double nan = std::nan("");
-  std::memcpy(FieldAddress(3), &nan, 8);
-  RecordToDbf(A(), A().RecordImage);
-  EXPECT_EQ(Raw(3), "******");
+  for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    SetField(3, "1");
+    RecordToDbf(A(), A().RecordImage);
+    std::memcpy(FieldAddress(3), &bad, 8);
+    RecordToDbf(A(), A().RecordImage);
+    EXPECT_EQ(Raw(3), "******") << bad;
+  }
   SetField(3, "12.5");
   RecordToDbf(A(), A().RecordImage);
   EXPECT_EQ(Raw(3), " 12.50");

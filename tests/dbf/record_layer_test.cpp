@@ -146,6 +146,25 @@ TEST_F(RecordLayerTest, HeadersThatOpen) {
   }
 }
 
+// A date field shorter than 8 characters (a damaged or foreign header) stays inside its room in
+// the record image, and a rewrite of the record leaves its stored text alone.
+TEST_F(RecordLayerTest, ShortDateFieldStaysInsideTheImage) {
+  auto h = Header(3, {{"NAME", 'C', 3, 0}, {"BORN", 'D', 4, 0}}, 1);
+  for (char ch : std::string(" abc2024")) h.push_back(static_cast<uint8_t>(ch));
+  WriteBytes(Path("short.dbf"), h);
+  uint8_t image[12 + 8];
+  std::memset(image, 0xEE, sizeof image);
+  USE(Path("short.dbf") + " EXCLUSIVE", image, 12);  // 1 + (3 + 1) + (4 + 3)
+  ASSERT_EQ(TzLastError, 0) << PendingErrorText();
+  for (int i = 12; i < 20; ++i) EXPECT_EQ(image[i], 0xEE) << i;
+  EXPECT_LE(FieldText(2).size(), 6u);
+  SetField(1, "xyz");
+  Replace();
+  EXPECT_EQ(Peek(2, 1), "2024");
+  for (int i = 12; i < 20; ++i) EXPECT_EQ(image[i], 0xEE) << i;
+  CloseAll();
+}
+
 TEST_F(RecordLayerTest, EveryVersionByteOpens) {
   struct Case {
     uint8_t version;
@@ -314,6 +333,9 @@ TEST_F(RecordLayerTest, OemTextIsConvertedButNotTheDeleteFlag) {
   GO(1);
   EXPECT_EQ(FieldText(1), "\xE4   ");
   EXPECT_TRUE(Deleted());
+  // The tables are CP850 and CP1252: the OEM superscript three 0xFC is the Windows 0xB3.
+  EXPECT_EQ(TzOemToAnsi("\xFC\x84\xE1"), "\xB3\xE4\xDF");
+  EXPECT_EQ(TzAnsiToOem("\xB3\xE4\xDF"), "\xFC\x84\xE1");
 }
 
 TEST_F(RecordLayerTest, DbaseTwoTablesReadAndKeepTheirDate) {

@@ -78,12 +78,14 @@ TEST_F(UpdateTest, PackKeepsLiveRecordsVerbatim) {
   const std::string file = Make(5, {2, 4});
   GO(3);
   Poke(" 5.2500", 2, 5);  // stored text the image would write differently
+  Poke("\x84\x81", 1, 3);  // OEM bytes, which a second conversion would change
   EXPECT_TRUE(Pack());
   EXPECT_EQ(RecNo(), 1);
   EXPECT_EQ(RecCount(), 3);
   std::vector<std::string> names;
   for (GoTop(); !dEOF(); SKIP(1)) names.push_back(Text(1));
-  EXPECT_EQ(names, (std::vector<std::string>{"rec1", "rec3", "rec5"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"rec1", "\xE4\xFC" "c3", "rec5"}));
+  EXPECT_EQ(Peek(1, 2), "\x84\x81" "c3  ");
   EXPECT_EQ(Peek(2, 3), " 5.2500");
   CloseAll();
   const auto bytes = ReadBytes(file);

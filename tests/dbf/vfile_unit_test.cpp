@@ -80,12 +80,20 @@ TEST_F(VFileTest, EqualKeysKeepTheirOrderOfArrival) {
   put("7", "2nd");
   put("7", "3rd");
   put("9", "y");
-  std::vector<std::string> tags;
-  for (int32_t n = 1; n <= 5; ++n) {
-    GO(n);
-    tags.emplace_back(reinterpret_cast<char*>(image_.data() + 8), image_[7]);
-  }
-  EXPECT_EQ(tags, (std::vector<std::string>{"x", "1st", "2nd", "3rd", "y"}));
+  auto tags = [&] {
+    std::vector<std::string> out;
+    for (int32_t n = 1; n <= 5; ++n) {
+      GO(n);
+      out.emplace_back(reinterpret_cast<char*>(image_.data() + 8), image_[7]);
+    }
+    return out;
+  };
+  EXPECT_EQ(tags(), (std::vector<std::string>{"x", "1st", "2nd", "3rd", "y"}));
+  // A record rewritten with its key unchanged keeps its place among the equal ones.
+  GO(3);
+  image_[10] = 'X';
+  Replace();
+  EXPECT_EQ(tags(), (std::vector<std::string>{"x", "1st", "2nX", "3rd", "y"}));
 }
 
 TEST_F(VFileTest, InsertionGoesBeforeTheCurrentRecord) {
@@ -136,6 +144,12 @@ TEST_F(VFileTest, SortAndRewriteKeepRecordsInKeyOrder) {
   image_[2] = '2';
   Replace();
   EXPECT_EQ(All(), (std::vector<std::string>{"30", "4", "4", "2", "1"}));
+  // A filled list takes no other sort order than the one it is in.
+  TzReportOnError = 0;
+  Set_VFileMode_To(ASCENDING);
+  EXPECT_EQ(TzLastError, 1100);
+  EXPECT_EQ(Get_VFileMode(), DESCENDING);
+  TzReportOnError = 1;
 }
 
 // Many random keys against a plain list built by the same rule: the tree keeps every position.

@@ -75,6 +75,14 @@ TEST_F(WorkAreaTest, ErrorUnderDefaultSwitchesLeavesTheProcessAlive) {
   EXPECT_EQ(dialogs_.dialogs.messages.size(), shown + 1);
   GO(1);
   EXPECT_EQ(Text(1), "x");  // and the engine goes on working
+  // GO on an empty table (as a browse positioning on a stored record may do).
+  Select(2);
+  USE(Create("empty.dbf", {{"A", 'C', 1, 0}}));
+  GO(1);
+  EXPECT_EQ(TzLastError, 212);
+  EXPECT_TRUE(dialogs_.dialogs.Showed("Request beyond range"));
+  EXPECT_EQ(TzHalted, 0);
+  EXPECT_TRUE(dEOF());
 }
 
 TEST_F(WorkAreaTest, UseParsesTheSpecification) {

@@ -188,6 +188,29 @@ TEST_F(DocDataTest, BadInputStopsOrRefuses) {
   EXPECT_NE(p4.text.find("ends"), std::string::npos);
 }
 
+TEST_F(DocDataTest, CountStandsSecondToLastWhateverTheCellsHold) {
+  // A file of an older version whose check name holds a '|': the record line has nine fields.
+  DrawingInfoData.DrawingTextCount = 1;
+  DrawingInfoData.DrawingTexts[1] = {10, 20, 2.5L, 0, "text|with bars|"};
+  DrawingInfoData.ComplName = "Creator";
+  Lines lines(Written());
+  auto& l = lines.lines_;
+  ASSERT_EQ(l[10].substr(l[10].size() - 4), "|1||");
+  l[10] = "d1|A|B|d2|n2|d3|n3|1||";
+  std::string joined;
+  for (auto& line : l) joined += line + "\r\n";
+  DrawingInfoRecord info;
+  DocumentLinkRecord links;
+  int32_t kind = 0;
+  ReadProblem problem;
+  ASSERT_EQ(ReadBack(joined, &info, &links, &kind, &problem), SectionResult::Ok);
+  ASSERT_EQ(info.DrawingTextCount, 1);
+  EXPECT_EQ(info.DrawingTexts[1].Text, "text|with bars|");
+  EXPECT_EQ(info.DrawingTexts[1].H, 2.5L);
+  EXPECT_EQ(info.ComplName, "Creator");
+  EXPECT_EQ(links.Links[2].Program, "write.exe");  // the next section still in step
+}
+
 TEST_F(DocDataTest, BarInAnApprovalCellIsFound) {
   EXPECT_EQ(ApprovalCellWithBar(DrawingInfoData), "");
   DrawingInfoData.StandName = "A|B";

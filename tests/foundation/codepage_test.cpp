@@ -60,6 +60,39 @@ TEST_F(CodepageTest, AsciiOnlyTransliterates) {
   EXPECT_EQ(OemToAscii("\xE1\xF1\xFD\x99"), "ss+/-2Oe");
 }
 
+TEST_F(CodepageTest, OwnScreenTableAndTransliterationTables) {
+  // The program's own OEM-to-screen table, row by row; bytes outside it stay as they are.
+  const struct {
+    const char* oem;
+    const char* ansi;
+  } rows[] = {
+      {"\x84\x94\x81\x8E\x99\x9A", "\xE4\xF6\xFC\xC4\xD6\xDC"},
+      {"\xE1", "\xDF"},
+      {"\x82\xA0\xA1\xA2\xA3\xA4", "\xE9\xE1\xED\xF3\xFA\xF1"},
+      {"\x86\x8F", "\xE5\xC5"},
+      {"\xFD\xFC\xE6\xF8\xF1", "\xB2\xB3\xB5\xB0\xB1"},
+      {"|", "\xE3"},
+      {"\xC4\xCD", "--"},
+      {"\xDA\xC0\xBF\xD9\xC9\xC8\xBB\xBC\xD6\xD3\xB8\xBE\xCE", "+++++++++++++"},
+      {"\xB9\xCC\xD7\xBA\xB6\xC7\xD1\xB3\xB5\xC6\xC5\xB4\xC3", "|||||||||||||"},
+      {"Az09{}~\x85\xFE\xFF", "Az09{}~\x85\xFE\xFF"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(OemToAnsiByTable(r.oem), r.ansi) << r.oem;
+
+  const struct {
+    const char* oem;
+    const char* ascii;
+  } letters[] = {
+      {"\x81", "ue"}, {"\x82", "e"},  {"\x84", "ae"}, {"\x8E", "Ae"}, {"\x94", "oe"}, {"\x99", "Oe"},
+      {"\x9A", "Ue"}, {"\xA0", "a"},  {"\xA3", "u"},  {"\xA4", "n"},  {"\xC4", "-"},  {"\xCD", "-"},
+      {"\xE1", "ss"}, {"\xE6", "u"},  {"\xF1", "+/-"}, {"\xF8", "deg"}, {"\xFD", "2"}, {"\xA1|", "\xA1|"},
+  };
+  for (const auto& l : letters) EXPECT_EQ(OemToAscii(l.oem), l.ascii) << l.oem;
+  // With ASCII only, the transliteration comes first and the table after it.
+  WinConfig.AsciiOnlyOption = 1;
+  EXPECT_EQ(OemToAnsiByTable("\x84|\xA1"), "ae\xE3\xED");
+}
+
 TEST_F(CodepageTest, DrawingTextsByMode) {
   const std::string stored = "20\xF8";
   WinConfig.TextConversionMode = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,6 +59,7 @@ TEST_F(DataFileTest, EveryLineKindWrittenAndReadBack) {
   WriteDataReal(-3.25L);
   WriteDataReal(123.456789012L);
   WriteDataReal(1E30L);
+  WriteDataReal(-1E30L);  // integral, below 1 and too large for an integer
   WriteDataBool(true);
   WriteDataBool(false);
   WriteDataFields4("10", "20", "700", "500");
@@ -71,7 +73,7 @@ TEST_F(DataFileTest, EveryLineKindWrittenAndReadBack) {
 
   EXPECT_EQ(Slurp(path),
             "text \x84\r\n\r\n-42\r\n0\r\n1.0000000\r\n-1\r\n-20\r\n0.5000000\r\n-3.2500000\r\n"
-            "123.4567890\r\n1E30\r\nTRUE\r\nFALSE\r\n10|20|700|500|\r\na|b|c|d|e|f|\r\n"
+            "123.4567890\r\n1E30\r\n-1E30\r\nTRUE\r\nFALSE\r\n10|20|700|500|\r\na|b|c|d|e|f|\r\n"
             "1|2|3|4|5|6|7|8|\r\nN\r\ntail");
 
   ASSERT_TRUE(ProgramState.DataTextFile.OpenRead(path));
@@ -86,7 +88,7 @@ TEST_F(DataFileTest, EveryLineKindWrittenAndReadBack) {
   EXPECT_EQ(s, "");
   ReadDataInteger(&i);
   EXPECT_EQ(i, -42);
-  const Real reals[] = {0, 1, -1, -20, 0.5L, -3.25L, 123.456789L, 1E30L};
+  const Real reals[] = {0, 1, -1, -20, 0.5L, -3.25L, 123.456789L, 1E30L, -1E30L};
   for (Real expected : reals) {
     ReadDataReal(&r);
     EXPECT_NEAR(static_cast<double>(r / (expected == 0 ? 1 : expected)), expected == 0 ? 0 : 1, 1e-9);
@@ -230,6 +232,60 @@ TEST_F(DataFileTest, HelpersLeaveAnOpenDataFileAlone) {
   ASSERT_TRUE(ProgramState.DataTextFile.Close());
   EXPECT_EQ(Slurp(data), "one\r\ntwo\r\n");
   EXPECT_EQ(ProgramState.AbortFlag, 0);
+
+  // The same while a file is being read: the read goes on where it was.
+  Spit(other, "y");
+  ASSERT_TRUE(ProgramState.DataTextFile.OpenRead(data));
+  std::string line;
+  ReadDataLine(&line);
+  EXPECT_EQ(line, "one");
+  EXPECT_TRUE(FileExistsOpen(other));
+  CopyFileBlocks(other, PathOf("copy.txt"));
+  fs::create_directories(dir_ / "sub");
+  CopyFilesByMask("*.txt", dir_.string(), PathOf("sub"));
+  EXPECT_TRUE(fs::exists(PathOf("sub/copy.txt")));
+  EraseFilesByMask(dir_.string(), "copy.*");
+  EraseFileIfExists(other);
+  EXPECT_FALSE(fs::exists(other));
+  ReadDataLine(&line);
+  EXPECT_EQ(line, "two");
+  EXPECT_TRUE(ProgramState.DataTextFile.IsOpen());
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+}
+
+TEST_F(DataFileTest, GarbageReadsAsValuesNeverAsFailure) {
+  // Any bytes at all (NULs, lone CRs, high bytes, no final line end) read as lines; numbers that
+  // cannot be read are 0, nothing undefined comes back and no error is raised.
+  std::string bytes;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 4000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    bytes.push_back(static_cast<char>(seed >> 16));
+  }
+  const std::string path = PathOf("garbage.qr8");
+  Spit(path, bytes);
+  ASSERT_TRUE(ProgramState.DataTextFile.OpenRead(path));
+  for (int i = 0; i < 300; ++i) {
+    Real r = 1;
+    double d = 1;
+    int32_t n = 1;
+    uint16_t w = 1;
+    uint8_t flag = 0;
+    char c = 0;
+    std::string a, b, cc, dd;
+    ReadDataReal(&r);
+    EXPECT_TRUE(std::isfinite(r));
+    ReadDataDouble(&d);
+    EXPECT_TRUE(std::isfinite(d));
+    ReadDataInteger(&n);
+    ReadDataWord(&w);
+    ReadDataBoolTrue(&flag);
+    ReadDataChar(&c);
+    ReadDataFields4(&a, &b, &cc, &dd);
+  }
+  EXPECT_TRUE(ProgramState.DataTextFile.AtEnd());
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  ProgramState.DataTextFile.Close();
 }
 
 TEST_F(DataFileTest, FileAndDirectoryHelpers) {
@@ -285,6 +341,21 @@ TEST(DataFilePaths, SplittingAndJoining) {
   EXPECT_EQ(AddBackslash("/home/u/data"), "/home/u/data/");
   EXPECT_EQ(AddBackslash("/home/u/data/"), "/home/u/data/");
   EXPECT_EQ(AddBackslashAfterDrive("C:"), "C:\\");
+  // Every directory name, whatever its last character, gets its separator, so that a file name
+  // appended to it stays a file in that directory.
+  const struct {
+    const char* dir;
+    const char* joined;
+  } dirs[] = {{"/tmp/cad-", "/tmp/cad-/x.dxf"}, {"/tmp/cad.v2", "/tmp/cad.v2/x.dxf"},
+              {"/home/u/old~", "/home/u/old~/x.dxf"}, {".", "./x.dxf"},
+              {"/tmp/caf\xE9", "/tmp/caf\xE9/x.dxf"}, {"C:\\cad-", "C:\\cad-\\x.dxf"},
+              {"/tmp/[plots]", "/tmp/[plots]/x.dxf"}, {"C:", "C:x.dxf"}};
+  for (const auto& d : dirs) {
+    EXPECT_EQ(AddBackslash(d.dir) + "x.dxf", d.joined) << d.dir;
+    if (std::string(d.dir) != "C:") {
+      EXPECT_EQ(JoinPath(d.dir, "x.dxf"), d.joined) << d.dir;
+    }
+  }
   EXPECT_EQ(RemoveTrailingBackslash("C:\\data\\"), "C:\\data");
   EXPECT_EQ(RemoveTrailingBackslash("/"), "/");
   // Joining always gives one separator, whatever the directory ends with.

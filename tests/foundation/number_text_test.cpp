@@ -26,6 +26,7 @@ TEST_F(NumberTextTest, RealStrKeepsAboutThreeSignificantDigits) {
       {20, "20"},         {3.14159L, "3.142"},    {-3.14159L, "-3.142"}, {123.456L, "123.5"},
       {0.123456L, "0.123"}, {0.00123456L, "0.00123"}, {12345.678L, "12346"}, {1000, "1000"},
       {999.96L, "1000.0"}, {NAN, "0"}, {INFINITY, "0"}, {999.9996L, "1000"}, {0.0999999L, "0.1"},   {1E30L, "1E30"}, {-2.5E20L, "-2.5E20"},
+      {0.0012349996L, "0.00123"},  // rounded once, not first to 5 digits and then to 5 decimals
   };
   for (const auto& c : cases) EXPECT_EQ(RealStr(c.x), c.text) << static_cast<double>(c.x);
 }
@@ -55,6 +56,7 @@ TEST_F(NumberTextTest, RealStrFixedPadsAndFollowsDecimalsSetting) {
   EXPECT_EQ(RealStrFixed(-1e-9L, 1, 2), "0.00");
   EXPECT_EQ(RealStrFixed(0.125L, 1, 2), "0.13");  // halves rounded away from zero
   EXPECT_EQ(RealStrFixed(123456, 2, 1), "1.23E5");  // too wide: exponent form
+  EXPECT_EQ(RealStrFixed(0.0449996L, 1, 2), "0.04");  // one rounding: 0.045 is not made first
   ProgramState.DecimalsSetting = 5;
   EXPECT_EQ(RealStr(3.14159L), "3.14159");
   EXPECT_EQ(RealStrDec(1, 7), "1.000000000");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 
 namespace qir8::foundation {
 namespace {
@@ -30,6 +31,13 @@ TEST(SystemInfo, EnvironmentAndAddresses) {
   EXPECT_EQ(GetEnvVar("QIR8_TEST_VALUE"), "");
   EXPECT_EQ(GetMaxPrinterPort(), 3);
   for (const auto& address : GetLocalIpAddresses()) EXPECT_EQ(std::count(address.begin(), address.end(), '.'), 3);
+}
+
+TEST(SystemInfo, SummaryHasItsSixParts) {
+  // Computer (at most 17 characters) / OS version / clock / memory / disk size / the disk's root.
+  const std::string summary = GetSystemSummary();
+  EXPECT_TRUE(std::regex_match(summary, std::regex(R"([^/]{0,17}/\d+\.\d+/\d+\.\dGHz/\d+MB/\d+GB//)")))
+      << summary;
 }
 
 TEST(SystemInfo, DialogPlacement) {

@@ -96,6 +96,54 @@ TEST_F(BlocksTest, GroupEightLayersPolylinesAndZeroArcs) {
   EXPECT_TRUE(fs::exists(dir_ / "$shapes.dx$"));  // the user's block file stays
 }
 
+TEST_F(BlocksTest, UserBlockFilesAreFoundInAnyCaseAndEarlierOutputsDoNotLeak) {
+  WriteUserBlock("LOGO_1", "  0\r\nLINE\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n  0\r\nEOF\r\n");
+  EXPECT_EQ(InsertOnScreen("logo_1", 10, 10, 0, 1, 1), (std::vector<std::string>{"4;10;10;11;11"}));
+  CadEndOutput();
+  EXPECT_TRUE(fs::exists(dir_ / "$LOGO_1.dx$"));
+  // The STL output keeps the block files it wrote; a later DXF output that inserts a block of that
+  // name without defining it must not draw the STL output's block.
+  Target("leak");
+  CadBeginOutput(kDeviceStl);
+  CadBeginBlocks();
+  CadBeginBlock("Part");
+  CadLine(0, 0, 5, 5);
+  CadEndBlock();
+  CadEndSection();
+  CadEndOutput();
+  CadBeginOutput(kDeviceText);
+  CadBeginEntities();
+  CadInsert("part", 0, 0, 0, 1, 1);
+  CadEndOutput();
+  EXPECT_EQ(ReadFile(dir_ / "leak.txt").find("LINE"), std::string::npos);
+  EXPECT_TRUE(HasMessage("Blockname part not found !"));
+}
+
+TEST_F(BlocksTest, BlockDrawnInPlaceOfAnInsertLeavesTheCallersLayerAndTextStyle) {
+  WriteUserBlock("head_0",
+                 "  0\r\nTEXT\r\n  8\r\n17\r\n 10\r\n0\r\n 20\r\n0\r\n 40\r\n9\r\n  1\r\nhead\r\n"
+                 "  0\r\nLINE\r\n  8\r\n5\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n0\r\n  0\r\nEOF\r\n");
+  std::string base = Target("inplace");
+  CadBeginOutput(kDeviceDxf);
+  CadBeginDrawingStd();
+  CadTables(2);
+  CadBeginEntities();
+  CadSetLayer(2);
+  CadSetTextStyle(2, 0, 3.5L, 2.5L);
+  CadInsert("HEAD_0", 10, 20, 0, 1, 1);
+  CadLine(0, 0, 1, 1);
+  CadText("after", 0, 0);
+  CadEndSection();
+  CadEndOutput();
+  std::string text = ReadFile(base + ".dxf");
+  EXPECT_NE(text.find("TEXT\r\n  8\r\n17\r\n 10\r\n10.000000\r\n 20\r\n20.000000\r\n 40\r\n9.000000\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("LINE\r\n  8\r\n2\r\n 10\r\n0.000000\r\n 20\r\n0.000000\r\n 11\r\n1.000000"),
+            std::string::npos);
+  EXPECT_NE(text.find("TEXT\r\n  8\r\n2\r\n 10\r\n0.000000\r\n 20\r\n0.000000\r\n 40\r\n3.500000\r\n  1\r\nafter"),
+            std::string::npos);
+}
+
 TEST_F(BlocksTest, DamagedFilesAreReportedAndTheDrawingGoesOn) {
   WriteUserBlock("badcode", "  0\r\nLINE\r\n 1x\r\n5\r\n  0\r\nLINE\r\n");
   WriteUserBlock("unknown", "  0\r\nSPLINE\r\n  8\r\n0\r\n  0\r\nLINE\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n  0\r\nEOF\r\n");

@@ -58,6 +58,33 @@ TEST_F(DevicesTest, DxfFixtureReadsCleanWithEntitiesAndLayersAsDrawn) {
   for (const char* name : {"0", "1", "2", "3", "4", "5", "16", "31"}) EXPECT_EQ(layers[name], 1) << name;
 }
 
+// Diagrams skip the optional steps: no TABLES section, entities on layers no table declares.
+TEST_F(DevicesTest, DxfDiagramWithoutTablesReadsClean) {
+  std::string base = Target("diagram");
+  CadBeginOutput(kDeviceDxf);
+  CadBeginDrawingStd();
+  CadBeginEntities();
+  ResetDiagram();
+  SetDiagramAxisMode(4);
+  DrawDiagram("n", "T", "life", 1, 0, 1000, 10, 0);
+  DiagramMoveTo(1, 1);
+  DiagramLineTo(1000, 9);
+  DiagramLegendLine("curve", 1);
+  CadEndSection();
+  CadEndOutput();
+  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
+  int status = 0;
+  std::string out = RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/dxf_check.py " + base + ".dxf 2>&1", &status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+  EXPECT_EQ(out.find("DELETE"), std::string::npos) << out;
+  auto entities = CountLines(out, "ENTITY ");
+  EXPECT_GT(entities["model LINE 17"], 50);  // frame and grid
+  EXPECT_GT(entities["model TEXT 17"], 5);   // axis numbers
+  EXPECT_EQ(entities["model TEXT 4"], 1);    // the title
+}
+
 TEST_F(DevicesTest, DxfTextReachesCadReadersInTheirCodePage) {
   std::string base = Target("umlaut");
   CadBeginOutput(kDeviceDxf);
@@ -90,6 +117,76 @@ TEST_F(DevicesTest, DxfTablesOfUnknownSchemeAreTheStandardOnes) {
   std::string text = ReadFile(base + ".dxf");
   EXPECT_NE(text.find(" 70\r\n6\r\n"), std::string::npos);
   EXPECT_NE(text.find("DASHDOT"), std::string::npos);
+}
+
+// The group pairs of a DXF text, each code with its value.
+std::vector<std::pair<int, std::string>> DxfPairs(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  std::vector<std::pair<int, std::string>> pairs;
+  for (size_t i = 0; i + 1 < lines.size(); i += 2) pairs.emplace_back(std::stoi(lines[i]), lines[i + 1]);
+  return pairs;
+}
+
+// The groups of the n-th entity of a type (0-based), up to the next code 0.
+std::vector<std::pair<int, std::string>> DxfEntity(const std::vector<std::pair<int, std::string>>& pairs,
+                                                    const std::string& type, int n) {
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    if (pairs[i].first != 0 || pairs[i].second != type || n-- > 0) continue;
+    std::vector<std::pair<int, std::string>> groups;
+    for (size_t k = i + 1; k < pairs.size() && pairs[k].first != 0; ++k) groups.push_back(pairs[k]);
+    return groups;
+  }
+  return {};
+}
+
+TEST_F(DevicesTest, DxfNumbersLayerNamesAndOptionalGroups) {
+  using Groups = std::vector<std::pair<int, std::string>>;
+  std::string base = Target("cases");
+  CadState.CadLayerNames[3] = "DIMS";
+  CadBeginOutput(kDeviceDxf);
+  CadBeginDrawingStd();
+  CadTables(1);
+  CadBeginEntities();
+  CadState.CadDecimals = 0;
+  CadSetLayer(3);
+  CadLine(12.4L, 0, -0.4L, 2);  // no decimal point; no "-0"
+  CadState.CadDecimals = 6;
+  CadSetDrawMode(2);
+  CadSetLayer(3);  // erasing: the number, whatever the configured name
+  CadCircle(0, 0, 1);
+  CadSetDrawMode(0);
+  CadSetLayer(0);
+  CadBeginPolyline(0);
+  CadVertex(0, 0, 0);
+  CadVertex(1, 0, 1);
+  CadVertex(1, 1, 0);
+  CadEndPolyline();
+  CadEndSection();
+  CadEndOutput();
+  const auto pairs = DxfPairs(ReadFile(base + ".dxf"));
+  EXPECT_EQ(DxfEntity(pairs, "LINE", 0), (Groups{{8, "DIMS"}, {10, "12"}, {20, "0"}, {11, "0"}, {21, "2"}}));
+  EXPECT_EQ(DxfEntity(pairs, "CIRCLE", 0),
+            (Groups{{8, "3"}, {10, "0.000000"}, {20, "0.000000"}, {40, "1.000000"}}));
+  EXPECT_EQ(DxfEntity(pairs, "POLYLINE", 0), (Groups{{8, "0"}, {66, "1"}}));  // flags 0: no group 70
+  EXPECT_EQ(DxfEntity(pairs, "VERTEX", 0), (Groups{{8, "0"}, {10, "0.000000"}, {20, "0.000000"}}));
+  EXPECT_EQ(DxfEntity(pairs, "VERTEX", 1),
+            (Groups{{8, "0"}, {10, "1.000000"}, {20, "0.000000"}, {42, "0.255342"}}));  // tan(1/4)
+  // Scheme 1: sixteen layers "0" to "15" with the colours 1 to 16.
+  std::vector<std::string> layers;
+  for (int k = 0; k < 40; ++k) {
+    Groups layer = DxfEntity(pairs, "LAYER", k);
+    if (layer.empty()) break;
+    ASSERT_GE(layer.size(), 4u);
+    layers.push_back(layer[0].second + ":" + layer[2].second);
+  }
+  ASSERT_EQ(layers.size(), 16u);
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(layers[k], std::to_string(k) + ":" + std::to_string(k + 1));
 }
 
 TEST_F(DevicesTest, TextListFixtureHasOneRowPerEntity) {
@@ -179,6 +276,30 @@ TEST_F(DevicesTest, StlFixtureInBothFormsPassesAdmesh) {
   }
   // The program's block files of the STL output are left for the screen output to erase.
   EXPECT_TRUE(fs::exists(BlockFileName("INNER")));
+}
+
+// Far from the origin the written coordinates keep fewer digits after the point than the chords
+// are short: the facets' normals must still match their vertices as written.
+TEST_F(DevicesTest, StlNormalsMatchTheWrittenVerticesFarFromTheOrigin) {
+  for (int mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    CadState.StlMode = mode;
+    std::string base = Target(mode == 1 ? "far-ascii" : "far-binary");
+    CadBeginOutput(kDeviceStl);
+    CadBeginDrawing(0, 0, 20000, 20000, 5);
+    CadBeginEntities();
+    CadSetOrigin(9000, 7000);
+    CadCircle(0, 0, 60);
+    CadCircleHole(0, 0, 20);
+    CadArc(500, 300, 10, 170, 45);
+    CadEndOutput();
+    ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+    if (!ReaderAvailable("/usr/bin/admesh --version", "admesh")) return;
+    AdmeshReport r = Admesh(base + ".stl");
+    EXPECT_GT(r.facets, 1000);
+    EXPECT_EQ(r.degenerate, 0);
+    EXPECT_EQ(r.normalsFixed, 0);
+  }
 }
 
 // The first wall's normal of a circle drawn with chords, relative to the circle's centre.
@@ -321,11 +442,25 @@ TEST_F(DevicesTest, IgesLongNoteBigBlockAndUnknownBlock) {
   EXPECT_EQ(sub->fields.size(), 4u + 1500u);
   EXPECT_EQ(text->fields.back(), note);
   EXPECT_EQ(instance->fields[5], "2.000000");  // the uniform scale
-  int instances = 0;
-  for (const auto& e : iges.entities) instances += e.type == 408;
+  int instances = 0, matrices = 0;
+  for (const auto& e : iges.entities) instances += e.type == 408, matrices += e.type == 124;
   EXPECT_EQ(instances, 1);
+  EXPECT_EQ(matrices, 0);  // not turned
   EXPECT_TRUE(std::count(foundation::CalcMessageList.Texts.begin(), foundation::CalcMessageList.Texts.end(),
                          "Blockname missing not found !"));
+
+  // The subfigures belong to their file: the next file does not know MANY.
+  CadBeginOutput(kDeviceIges);
+  CadBeginDrawingStd();
+  CadBeginEntities();
+  CadInsert("MANY", 0, 0, 0, 1, 1);
+  CadLine(0, 0, 1, 1);
+  CadEndOutput();
+  ASSERT_TRUE(ParseIges(ReadFile(base + ".igs"), &iges, &error)) << error;
+  ASSERT_EQ(iges.entities.size(), 1u);
+  EXPECT_EQ(iges.entities[0].type, 110);
+  EXPECT_TRUE(std::count(foundation::CalcMessageList.Texts.begin(), foundation::CalcMessageList.Texts.end(),
+                         "Blockname MANY not found !"));
 }
 
 TEST_F(DevicesTest, PlotDeviceWritesKorvantDxfAndStartsTheProgram) {
@@ -338,6 +473,13 @@ TEST_F(DevicesTest, PlotDeviceWritesKorvantDxfAndStartsTheProgram) {
   EXPECT_EQ(launcher.started[0], (std::vector<std::string>{"plotter", file.string(), "/M1.0"}));
   EXPECT_EQ(launcher.workingDirs[0], dir_.string());
   EXPECT_TRUE(launcher.opened.empty());
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
+  int status = 0;
+  std::string out = RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/dxf_check.py '" + file.string() + "' 2>&1", &status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+  EXPECT_EQ(out.find("DELETE"), std::string::npos) << out;
+  EXPECT_EQ(CountLines(out, "ENTITY ")["model INSERT 20"], 2);
 }
 
 TEST_F(DevicesTest, WriteErrorLeavesNoFileOpensNothingAndSetsAbort) {

@@ -121,7 +121,13 @@ TEST_F(DrawnTest, DegenerateDiagramStepsStayBounded) {
   DiagramLineMarked(2, 0, 0, 10, 10);
   DiagramState.xStep = 1e-30L;
   DiagramLineMarked(2, 0, 0, 10, 10);
-  EXPECT_LT(Finish().size(), 1000000u);
+  // Limits and coordinates of 1E30: steps below the resolution of their start.
+  ResetDiagram();
+  DrawDiagram("x", "y", "t", 1e30L, 0, 1e30L + 1, 1, 0);
+  HatchRectangle(1e30L, 0, 1e30L + 1, 1, 0.01L, 45);
+  HatchRectangle(0, 0, 1e30L, 1e30L, 1, 90);
+  CadArcChords(1e30L, 0, 0, 1e30L, 1.5L);
+  EXPECT_LT(Finish().size(), 20000000u);
 }
 
 TEST_F(DrawnTest, TableGeometryAndRows) {

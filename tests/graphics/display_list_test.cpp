@@ -187,6 +187,36 @@ TEST_F(DisplayListTest, ScreenLayersAndTextStyle) {
   CadEndOutput();
 }
 
+TEST_F(DisplayListTest, ReplayTextColours) {
+  struct Case {
+    int colour;
+    bool colourGraphics;
+    uint32_t expected;
+  } cases[] = {
+      {16, true, GraphSettings.Palette[16]}, {5, true, GraphSettings.Palette[5]},
+      {0, true, GraphSettings.BackgroundColor}, {0, false, GraphSettings.BackgroundColor},
+      {5, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colour);
+    w.Clear();
+    foundation::ProgramState.ColorGraphics = c.colourGraphics;
+    w.SetWindow(false, false, 0, 0, 1, 1, 0, 0, 100, 100);
+    w.SetColor(c.colour);
+    w.OutTextXY("t", 10, 10);
+    RecordingPainter painter;
+    ReplayCursor cursor(&painter);
+    cursor.Run();
+    EXPECT_EQ(painter.calls.back(), "text t " + std::to_string(c.expected));
+  }
+}
+
+TEST_F(DisplayListTest, CheckFileNamesAMissingFileWithoutItsBlanks) {
+  ScreenDraw.CheckFile((dir_ / "no such file.plt").string());
+  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_TRUE(scoped.dialogs.Showed((dir_ / "nosuchfile.plt").string() + " not found !"));
+}
+
 TEST_F(DisplayListTest, ColourNumbersToPalette) {
   const int in[] = {0, 1, 7, 8, 15, 16, 17};
   const int out[] = {0, 12, 15, 1, 8, 16, 12};

@@ -82,6 +82,7 @@ inline bool SplitIgesParams(const std::string& text, std::vector<std::string>* o
 }
 
 inline bool ParseIges(const std::string& content, IgesFile* file, std::string* error) {
+  *file = IgesFile{};
   std::vector<std::string> records;
   std::istringstream in(content);
   std::string line;

@@ -91,6 +91,22 @@ TEST_F(LoadSpectrumFileTest, DamagedFiles) {
   EXPECT_TRUE(dialogs_.dialogs.Showed("line 7"));
 }
 
+TEST_F(LoadSpectrumFileTest, FailedWriteKeepsOldFile) {
+  std::ofstream((dir_ / "steps.kol").string(), std::ios::binary) << "old";
+  Items({{1000, 250}, {5e6, 100}});
+  dialogs_.dialogs.yesNo.push_back('J');  // overwrite
+  {
+    testing::FileSizeLimit limit(16);
+    WriteLoadSpectrumFile("steps");
+  }
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_TRUE(dialogs_.dialogs.Showed("steps.kol"));
+  EXPECT_EQ(testing::ReadBytes(dir_ / "steps.kol"), "old");
+  size_t files = 0;
+  for (auto& e : fs::directory_iterator(dir_)) (void)e, ++files;
+  EXPECT_EQ(files, 1u);  // the temporary file is gone
+}
+
 TEST_F(LoadSpectrumFileTest, CancelledQuestionWritesNothing) {
   dialogs_.dialogs.texts.push_back({false, ""});
   WriteLoadSpectrumFile("");

@@ -1,8 +1,6 @@
 #include "input/project_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -91,7 +89,11 @@ class ProjectFileTest : public ::testing::Test {
 };
 
 TEST_F(ProjectFileTest, FreshSetHas470LinesBeforeTheDocumentation) {
+  auto correction = [](int m) { return "correction " + std::to_string(m); };
+  for (int m = 1; m <= 5; ++m) kernel::GearSet.ToothCorrectionText[m] = correction(m);
   auto lines = CrLfLines(Saved());
+  // Line 37 of group F holds each member's own tooth correction.
+  for (int m = 1; m <= 5; ++m) EXPECT_EQ(lines[55 + (m - 1) * 44 + 36], correction(m));
   EXPECT_EQ(IndexOf(lines, "ISO 7200 Header"), 470u);
   EXPECT_EQ(ProjectLinesBeforeSections(0), 470);
   EXPECT_EQ(lines[0], std::string(65, '-'));
@@ -161,21 +163,33 @@ TEST_F(ProjectFileTest, TextsKeepOemBytesAndCommaFilesReadTheSame) {
   kernel::GearSet.MaterialName[2] = "St\x84hl \x94l \x81" "ber \xE1";  // OEM ä ö ü ß
   kernel::GearSet.x[2] = 0.3125L;
   std::string bytes = Saved();
-  // A file written where the decimal sign is ',' reads back the same values.
-  std::string comma = bytes;
-  for (size_t p = comma.find("0.3125000"); p != std::string::npos; p = comma.find("0.3125000", p))
-    comma[p + 1] = ',';
-  ASSERT_NE(comma, bytes);
-  LoadBytes(comma);
+  // The same file with a decimal comma in every real (as a program running with ',' wrote it)
+  // reads back to the same data: saving it again gives the original bytes.
+  auto lines = CrLfLines(bytes);
+  size_t changed = 0;
+  for (std::string& line : lines) {
+    size_t dot = line.find('.');
+    bool number = dot != std::string::npos && dot > 0 &&
+                  line.find_first_not_of("-0123456789.") == std::string::npos;
+    if (number) line[dot] = ',', ++changed;
+  }
+  ASSERT_GT(changed, 100u);
+  LoadBytes(Join(lines));
   EXPECT_EQ(kernel::GearSet.x[2], 0.3125L);
-  // Under a German locale the file is still written with '.'.
-  std::string previous = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE")) {
-    EXPECT_EQ(Saved("c.qr8"), bytes);
-    std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ(Saved("b.qr8"), bytes);
+  // Under a German locale (when one can be had) with the comma chosen for text output the file
+  // still holds '.'.
+  {
+    testing::GermanLocale german;
+    if (german.active()) {
+      foundation::WinConfig.TxtDecimalSign = 2;
+      EXPECT_EQ(Saved("c.qr8"), bytes);
+      LoadBytes(Join(lines));
+      EXPECT_EQ(Saved("d.qr8"), bytes);
+      foundation::WinConfig.TxtDecimalSign = 1;
+    }
   }
   EXPECT_EQ(kernel::GearSet.MaterialName[2], "St\x84hl \x94l \x81" "ber \xE1");
-  EXPECT_EQ(Saved("b.qr8"), bytes);
 }
 
 TEST_F(ProjectFileTest, TruncatedFilesLoadWhatTheyHoldAndNameTheLine) {
@@ -281,6 +295,11 @@ TEST_F(ProjectFileTest, NonProjectFileChangesNothing) {
                           Join(std::vector<std::string>(lines.begin() + 1, lines.end())),
                           [&] {
                             auto l = lines;
+                            l[3] = std::string(64, '-');  // the rule closing the header
+                            return Join(l);
+                          }(),
+                          [&] {
+                            auto l = lines;
                             l[466] = "Load spectra";
                             return Join(l);
                           }()}) {
@@ -305,16 +324,11 @@ TEST_F(ProjectFileTest, FailedSaveLeavesOldFileAndData) {
   ExampleSet();
   ProgramState.DataDir = dir_.string();
   dialogs_.dialogs.yesNo.push_back('J');  // overwrite
-  // Writes beyond 4 KiB fail in this process for the time of the save.
-  struct rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto previous = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 4096;
-  setrlimit(RLIMIT_FSIZE, &small);
-  SaveProjectFile(Path("a.qr8"));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
+  {
+    // Writes beyond 4 KiB fail for the time of the save.
+    testing::FileSizeLimit limit(4096);
+    SaveProjectFile(Path("a.qr8"));
+  }
   EXPECT_EQ(ProgramState.AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("a.qr8"));
   EXPECT_EQ(ReadBytes(Path("a.qr8")), old);

@@ -1,6 +1,13 @@
 // Program states for the project-file tests: a fresh start and the bundled example set.
 #pragma once
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,6 +101,64 @@ inline void ExampleSet() {
   info.DrawingTextCount = 1;
   info.DrawingTexts[1] = {20, 30, 3.5L, 0, "all gears case-hardened except H"};
 }
+
+// Writes past limit bytes of any file fail while it lives (a failing disk; works as root too).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved_;
+    small.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  struct rlimit saved_ {};
+  sighandler_t previous_;
+};
+
+// Switches the process to a German locale (decimal comma) for the scope; builds it with localedef
+// into a temporary folder when the system has none installed.
+class GermanLocale {
+ public:
+  GermanLocale() {
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    saved_ = old ? old : "C";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+      active_ = true;
+      return;
+    }
+    const std::string dir = "/tmp/qir8_locale_input_" + std::to_string(::getpid());
+    const std::string command = "mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir +
+                                "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return;
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    dir_ = dir;
+  }
+  ~GermanLocale() {
+    std::setlocale(LC_ALL, saved_.c_str());
+    if (!dir_.empty()) {
+      ::unsetenv("LOCPATH");
+      std::filesystem::remove_all(dir_);
+    }
+  }
+  GermanLocale(const GermanLocale&) = delete;
+  GermanLocale& operator=(const GermanLocale&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  std::string saved_;
+  std::string dir_;
+  bool active_ = false;
+};
 
 inline std::string ReadBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

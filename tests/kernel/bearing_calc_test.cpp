@@ -85,6 +85,7 @@ TEST_F(BearingCalc, CylindricalRollerNJ206RatedByIso281) {
 TEST_F(BearingCalc, LifeFactorCurves) {
   // Past the asymptote of the aISO curve (load far below the fatigue limit): the cap 50, silently.
   EXPECT_EQ(AIsoBallFactor(4, 1, 335, 30), 50);
+  EXPECT_EQ(AIsoRollerFactor(4, 1, 4550, 500), 50);  // eC Cu / P 9.1, past 6.7
   EXPECT_EQ(CalcMessageList.Count, 0);
   EXPECT_EQ(AIsoBallFactor(0.05L, 0.2L, 335, 2000), 0);
   EXPECT_SIG4(A23Factor(0.05L), std::pow(10.0L, 0.53L * std::log10(0.05L) - 0.49L));

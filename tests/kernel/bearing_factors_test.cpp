@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +42,9 @@ TEST_F(BearingFactors, InterpolatesInFaOverC0) {
       {"three_blocks.hdf", 0, 150, 0.5L, 1.5L, "no radial load: second pairs, no limit test"},
       {"first_pair.hdf", 1000, 100, 1, 0, "Fa/Fr below e: X 1, Y 0 whatever the first pair"},
       {"cut_block.hdf", 100, 800, 0.5L, 1.2L, "a block cut short by the end is no block"},
+      {"trailing_empty.hdf", 100, 800, 0.5L, 1.2L, "a trailing empty line is no block of zeros"},
+      {"trailing_empty.hdf", 100, 300, 0.5L, 1.2L,
+       "a trailing empty line leaves the last block at the end: not interpolated"},
       {"rikula_n.hdf", 2000 * 1000 / 7800.0L, 1000 * 1000 / 7800.0L, 0.56L, 1.4075L,
        "6205 of the worked example, scaled to C0 = 1000"},
   };
@@ -64,7 +68,7 @@ TEST_F(BearingFactors, RefusedInputsLeaveTheFactors) {
   EXPECT_EQ(ProgramState.AbortFlag, 0);
   EXPECT_EQ(ProgramState.FatalFlag, 0);
 
-  for (const char* file : {"missing.hdf", "no_title.hdf"}) {
+  for (const char* file : {"missing.hdf", "no_title.hdf", "no_block.hdf"}) {
     ProgramState.AbortFlag = 0;
     dialogs.dialogs.messages.clear();
     ReadClearanceFactors(Fixture(file).string(), &x, &y, 100, 50, 1000);
@@ -73,6 +77,45 @@ TEST_F(BearingFactors, RefusedInputsLeaveTheFactors) {
   }
   EXPECT_EQ(x, 7);
   EXPECT_EQ(y, 8);
+}
+
+// Every cut and every damaged byte of a good file: the factors read from what is left, or a
+// message with AbortFlag and the factors kept; never a value that is not finite.
+TEST_F(BearingFactors, TruncatedAndDamagedFilesGiveFactorsOrAMessage) {
+  std::ifstream in(Fixture("three_blocks.hdf"), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string good = text.str();
+  // A block is whole once its seventh line has begun.
+  const size_t firstWhole = good.find("1.6\r\n");
+  const std::string path = (dbfDir / "damaged.hdf").string();
+  auto check = [&](const std::string& content, bool unreadable, const std::string& what) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    ProgramState.AbortFlag = 0;
+    dialogs.dialogs.messages.clear();
+    Real x = 7;
+    Real y = 8;
+    ReadClearanceFactors(path, &x, &y, 100, 300, 1000);
+    EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << what;
+    if (ProgramState.AbortFlag) {
+      EXPECT_EQ(x, 7) << what;
+      EXPECT_EQ(y, 8) << what;
+      EXPECT_EQ(dialogs.dialogs.messages.size(), 1u) << what;
+    }
+    if (unreadable) {
+      EXPECT_EQ(ProgramState.AbortFlag, 1) << what;
+    }
+  };
+  for (size_t length = 0; length < good.size(); ++length) {
+    check(good.substr(0, length), length <= firstWhole, "cut at " + std::to_string(length));
+  }
+  for (size_t at = 0; at < good.size(); ++at) {
+    for (char c : {'\xff', '\n'}) {
+      std::string damaged = good;
+      damaged[at] = c;
+      check(damaged, false, "byte " + std::to_string(at));
+    }
+  }
 }
 
 // The factor file has a file object of its own: a data file being written stays intact.
@@ -113,8 +156,9 @@ TEST_F(BearingFactors, DeliveredFilesCarryTheirClearanceGroups) {
 }
 
 TEST_F(BearingFactors, ChoiceOfTheFactorSource) {
+  // Copied from a system that ignores case: found by its name in capitals.
   std::filesystem::copy_file(std::filesystem::path(QIR8_DATA_DIR) / "rikul_c3.hdf",
-                             dbfDir / "rikul_c3.hdf");
+                             dbfDir / "RIKUL_C3.HDF");
   WaelzLagerTyp& b = PlanetBearingData[2];
   b.C0 = 1000;
   dialogs.dialogs.choices = {3};

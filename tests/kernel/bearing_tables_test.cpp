@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,25 @@ TEST_F(BearingTables, PickOfAGrooveBallBearingByBoreThenRated) {
   EXPECT_SIG4(b.Mass, 0.10708L);
 }
 
+// The normal-clearance factors are in the row before the clearance question; a cancelled
+// question leaves them there and the row unrated.
+TEST_F(BearingTables, GrooveBallPickReadsNormalFactorsBeforeTheClearanceQuestion) {
+  WaelzLagerTyp& b = PlanetBearingData[1];
+  b.ClearanceCode = 4;
+  db.picks = {2};
+  dialogs.dialogs.choices = {0};
+  SelectBearing(1, 1, 1, 25, 2000, 1000, 3000, 1, 2, 1);
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  ASSERT_FALSE(dialogs.dialogs.questions.empty());
+  EXPECT_EQ(dialogs.dialogs.questions.back(), "radial and axial factor");
+  EXPECT_EQ(b.ClearanceCode, 4);
+  EXPECT_EQ(b.Designation, "6205");
+  EXPECT_SIG4(b.X, 0.56L);
+  EXPECT_SIG4(b.Y, 1.4075L);
+  EXPECT_EQ(b.P, 0);
+  EXPECT_FALSE(db.isOpen);
+}
+
 TEST_F(BearingTables, RepeatedPickShowsThePreviousRecord) {
   PlanetBearingData[1].TypeCode = 1;
   PlanetBearingData[1].TableRow = 1;
@@ -109,6 +129,8 @@ TEST_F(BearingTables, NeedleCagePickTakesThreeQuartersOfTheLimitAsReferenceSpeed
                                 "NEXTRA", "X10", "PRICE", "REMARK"},
                                {{"K 25x31x17", "25", "31", "17", "17000", "27500", "3100", "12000",
                                  "5", "0", "1.5", "cage"}}));
+  // A table file named in capitals passes the file check as well.
+  std::filesystem::rename(dbfDir / "nadelk.dbf", dbfDir / "NADELK.DBF");
   WaelzLagerTyp& b = PlanetBearingData[2];
   b.Mass = 2;
   b.r = 0.6L;

@@ -211,10 +211,38 @@ TEST_F(LifeTableTest, SpectrumFailures) {
   EXPECT_TRUE(HasMessage("error at load spectrum"));
 
   foundation::ResetCalcMessages();
+  PairOperatingData.T[1] = 0;
+  EvalLoadSpectrum(500, 400);
+  EXPECT_TRUE(HasMessage("Error  : T1 = 0 !"));
+  EXPECT_EQ(foundation::ProgramState.FatalFlag, 1);
+  PairOperatingData.T[1] = 300;
+
+  foundation::ResetCalcMessages();
   std::filesystem::remove(dir_ / "QIRLIFE.DBF");
   EvalLoadSpectrum(500, 400);
   EXPECT_TRUE(HasMessage("QIRLIFE.DBF not found"));
   EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+}
+
+// A row without a usable life line, or cycles that cancel out, give a message or neutral values,
+// never a result of an earlier evaluation and never a value that is not finite.
+TEST_F(LifeTableTest, UnusableRowAndCancellingCycles) {
+  auto& o = PairOperatingData;
+  o.LifeRow = 3;  // root exponent 0
+  o.T0F = o.KAFspectrum = 123;
+  SetSpectrum({{1E6L, 300}});
+  EvalLoadSpectrum(500, 400);
+  EXPECT_TRUE(HasMessage("Error  : QIRLIFE.DBF row 3 !"));
+  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(o.T0F, 0);
+  EXPECT_EQ(o.KAFspectrum, 0);
+
+  foundation::ResetCalcMessages();
+  o.LifeRow = 1;
+  SetSpectrum({{1E6L, 300}, {-1E6L, 100}});
+  EvalLoadSpectrum(500, 400);
+  EXPECT_EQ(o.MeanTorqueFactor, 1);
+  for (Real r : {o.KAFspectrum, o.KAHspectrum, o.T0F, o.T0H, o.TnFeq, o.T0Heq}) EXPECT_TRUE(std::isfinite(r));
 }
 
 TEST_F(LifeTableTest, SelectLifeMaterialTakesThePickedRow) {

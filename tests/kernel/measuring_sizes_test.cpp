@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
 #include "kernel/gear_records.h"
 #include "kernel/measuring_sizes.h"
@@ -58,6 +59,39 @@ TEST(MeasuringSizes, ProposedBallDiameter) {
   CalcGearMeasuringSizes(1);
   EXPECT_EQ(PairWorkData.Dm[1], dm);
   EXPECT_EQ(PairWorkData.k[1], 3);
+}
+
+// A ring gear (gear 2 with -60 teeth, shift 0.2) under the sign convention of the pair blocks: the
+// count of teeth spanned and every size come out negative. The magnitudes were worked out by hand
+// for the tooth space, which narrows outwards: inv(alphaK) = inv(alphat) + pi/(2|z|)
+// - 2·x·tan(alphan)/|z| - Dm/(|z|·mn·cos alphan), dimension between balls db/cos(alphaK) - Dm.
+TEST(MeasuringSizes, RingGearGivesNegativeCountAndSizes) {
+  strength_testing::LoadHelicalTestPair();
+  auto& w = PairWorkData;
+  w.z[2] = -60;
+  w.x[2] = 0.2L;
+  w.xemin = w.xemax = w.xevmin = w.xevmax = w.x;
+  w.d[2] = -w.d[2];
+  w.db[2] = -w.db[2];
+  w.Dm = {0, 7, 7};
+  w.k = {0, 0, 0};
+  PairOperatingData.AutoMeasuringSizes = 0;
+  CalcGearMeasuringSizes(2);
+  EXPECT_EQ(w.k[2], -6);
+  EXPECT_NEAR(static_cast<double>(w.W[2]), -68.110330298211, 1e-9);
+  EXPECT_NEAR(static_cast<double>(w.MdK[2]), -236.245221889746, 1e-9);
+  EXPECT_EQ(w.MdR[2], w.MdK[2]);  // even tooth count
+  EXPECT_EQ(foundation::CalcMessageList.Count, 0);
+}
+
+// A ball that cannot be formed (the shifted circle lies inside the base circle) gives 0 and a
+// message that does not stop the calculation.
+TEST(MeasuringSizes, BallThatCannotBeFormed) {
+  strength_testing::LoadHelicalTestPair();
+  const auto& w = PairWorkData;
+  EXPECT_EQ(CalcBallDiameter(19, w.betaRad, w.alphaNRad, -1, 4), 0);
+  EXPECT_TRUE(strength_testing::HasMessage("Fatal  : Diametr.Dim.o.balls DmMess !"));
+  EXPECT_EQ(foundation::ProgramState.FatalFlag, 0);
 }
 
 TEST(MeasuringSizes, ZeroTeethIsFatal) {

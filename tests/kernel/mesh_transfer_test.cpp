@@ -33,25 +33,37 @@ TEST_F(MeshTransfer, GearOneIsTheMemberWithFewerTeeth) {
 }
 
 TEST_F(MeshTransfer, ResultPairsKeepTheMeshOrientation) {
-  // Mesh 1 loads Pi as gear 1; its results go back as Si, Pi. Mesh 4 loads Pe as gear 1, which is
-  // already entry 1 of its orientation.
+  // With z = 26, 19, 16, -80, 47 meshes 1 and 2 load the planet as gear 1 (Pi, Pe), which is
+  // entry 2 of their orientation (Si, Pi / Pi, Pe): their result pairs are exchanged on the way
+  // back. Meshes 3 and 4 load Pe as gear 1, entry 1 of Pe, H and Pe, Se.
+  struct Case {
+    void (*load)();
+    void (*store)();
+    int mesh;
+    bool exchanged;
+    const char* gear1;
+  };
+  const Case cases[] = {{LoadMeshSiPi, StoreMeshSiPi, 1, true, "Pi"},
+                        {LoadMeshPiPe, StoreMeshPiPe, 2, true, "Pe"},
+                        {LoadMeshPeH, StoreMeshPeH, 3, false, "Pe"},
+                        {LoadMeshSePe, StoreMeshSePe, 4, false, "Pe"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mesh);
+    c.load();
+    PairWorkData.dw = {0, 125, 171};
+    PairOperatingData.SH = {0, 1.5L, 1.2L};
+    c.store();
+    EXPECT_EQ(GearSet.dw1[c.mesh], c.exchanged ? 171 : 125);
+    EXPECT_EQ(GearSet.dw2[c.mesh], c.exchanged ? 125 : 171);
+    EXPECT_EQ(GearSet.SH1[c.mesh], c.exchanged ? 1.2L : 1.5L);
+    EXPECT_EQ(PairOperatingData.GearName1, c.gear1);
+  }
+  // Member fields go to the members of the pair's gear order.
   LoadMeshSiPi();
-  PairWorkData.dw = {0, 125, 171};
-  PairOperatingData.SH = {0, 1.5L, 1.2L};
   PairWorkData.d = {0, 125, 171};
   StoreMeshSiPi();
-  EXPECT_EQ(GearSet.dw1[1], 171);  // Si
-  EXPECT_EQ(GearSet.dw2[1], 125);  // Pi
-  EXPECT_EQ(GearSet.SH1[1], 1.2L);
   EXPECT_EQ(GearSet.d[kMemberPi], 125);
   EXPECT_EQ(GearSet.d[kMemberSi], 171);
-  EXPECT_EQ(PairOperatingData.GearName1, "Pi");
-
-  LoadMeshSePe();
-  PairWorkData.dw = {0, 105, 309};
-  StoreMeshSePe();
-  EXPECT_EQ(GearSet.dw1[4], 105);  // Pe
-  EXPECT_EQ(GearSet.dw2[4], 309);  // Se
 }
 
 TEST_F(MeshTransfer, EqualSunAndPlanetCountsMakePlanetGearOne) {

@@ -57,42 +57,58 @@ class PairGeometry : public SetStartState {
 // negative): inv alpha wt = 2 tan 20 (0.4) / -40 + inv 20 -> alpha wt = 0.280851729 rad;
 //   a = -40 cos 20 / cos alpha wt = -39.120456; df = 35.8, -124.2; da = 44.8, -115.2;
 //   g alpha = (sqrt(da1^2 - db1^2) - sqrt(da2^2 - db2^2) - 2 a sin alpha wt) / 2 = 11.246596,
-//   eps alpha = 1.904826.
+//   eps alpha = 1.904826; tip interference Y = sum over both gears of
+//   (inv alpha a + delta - inv alpha wt) db / 2 with cos delta1 = (ra1^2 + a^2 - ra2^2)/(2 a ra1)
+//   and delta2 likewise = 0.457847.
+// The same two pairs with a helix of 15 deg: mt = m / cos 15 = 2.0705524, alpha t = atan(tan 20 /
+//   cos 15) = 20.646896 deg, d = z mt, the shifts in the transverse section as above with alpha t;
+//   eps beta = sin 15 b / (pi m) = 0.823847 for b = 20, eps gamma = eps alpha + eps beta.
 TEST_F(PairGeometry, ExternalAndInternalPairsMatchHandValues) {
   struct Case {
     int32_t z1, z2;
-    long double x1, x2;
-    long double db2, df1, df2, da1, da2, alphawt, a, dw1, dw2, epsalpha;
+    long double x1, x2, beta;
+    long double d1, db1, db2, df1, df2, da1, da2, alphawt, a, dw1, dw2, epsalpha, epsbeta, yint;
   };
   const Case cases[] = {
-      {20, 40, 0.3L, -0.1L, 75.175410L, 36.2L, 74.6L, 45.2L, 83.6L, 0.366423833L, 60.390614L,
-       40.260409L, 80.520818L, 1.558531L},
-      {20, -60, 0.2L, 0.2L, -112.763114L, 35.8L, -124.2L, 44.8L, -115.2L, 0.280851729L, -39.120456L,
-       39.120456L, -117.361367L, 1.904826L},
+      {20, 40, 0.3L, -0.1L, 0, 40, 37.587705L, 75.175410L, 36.2L, 74.6L, 45.2L, 83.6L,
+       0.366423833L, 60.390614L, 40.260409L, 80.520818L, 1.558531L, 0, 0},
+      {20, -60, 0.2L, 0.2L, 0, 40, 37.587705L, -112.763114L, 35.8L, -124.2L, 44.8L, -115.2L,
+       0.280851729L, -39.120456L, 39.120456L, -117.361367L, 1.904826L, 0, 0.457847L},
+      {20, 40, 0.3L, -0.1L, 15, 41.411047L, 38.751267L, 77.502534L, 37.611047L, 77.422094L,
+       46.611047L, 86.422094L, 0.376626910L, 62.508059L, 41.672040L, 83.344079L, 1.491778L,
+       0.823847L, 0},
+      {20, -60, 0.2L, 0.2L, 15, 41.411047L, 38.751267L, -116.253801L, 37.211047L, -128.433142L,
+       46.211047L, -119.433142L, 0.298293966L, -40.541614L, 40.541614L, -121.624843L, 1.776814L,
+       0.823847L, 0.522012L},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.z2);
+    SCOPED_TRACE(::testing::Message() << c.z2 << " beta " << static_cast<double>(c.beta));
     SetStartState::SetUp();
     SpurPair(c.z1, c.z2, c.x1, c.x2);
+    PairWorkData.beta = c.beta;
     CalcPairGeometry();
     ASSERT_FALSE(Fatal());
     const PairWorkRecord& w = PairWorkData;
-    EXPECT_NEAR(w.d[1], 40, 1e-12L);
-    EXPECT_NEAR(w.db[1], 37.587705L, 1e-6L);
+    EXPECT_NEAR(w.d[1], c.d1, 1e-6L);
+    EXPECT_NEAR(w.db[1], c.db1, 1e-6L);
     EXPECT_NEAR(w.db[2], c.db2, 1e-6L);
-    EXPECT_NEAR(w.df[1], c.df1, 1e-9L);
-    EXPECT_NEAR(w.df[2], c.df2, 1e-9L);
-    EXPECT_NEAR(w.da[1], c.da1, 1e-9L);
-    EXPECT_NEAR(w.da[2], c.da2, 1e-9L);
+    EXPECT_NEAR(w.df[1], c.df1, 1e-6L);
+    EXPECT_NEAR(w.df[2], c.df2, 1e-6L);
+    EXPECT_NEAR(w.da[1], c.da1, 1e-6L);
+    EXPECT_NEAR(w.da[2], c.da2, 1e-6L);
     EXPECT_NEAR(w.alphawt, c.alphawt, 1e-8L);
     EXPECT_NEAR(w.a, c.a, 1e-6L);
     EXPECT_NEAR(w.dw[1], c.dw1, 1e-6L);
     EXPECT_NEAR(w.dw[2], c.dw2, 1e-6L);
     EXPECT_NEAR(w.epsalpha, c.epsalpha, 1e-6L);
-    EXPECT_EQ(w.epsbeta, 0);
+    EXPECT_NEAR(w.epsbeta, c.epsbeta, 1e-6L);
+    EXPECT_NEAR(w.epsgamma, c.epsalpha + c.epsbeta, 2e-6L);
     EXPECT_NEAR(w.u, static_cast<long double>(c.z2) / c.z1, 1e-15L);
     EXPECT_EQ(w.dNa[1], w.da[1]);  // no tip interference
     EXPECT_EQ(w.dNa[2], w.da[2]);
+    if (c.z2 < 0) {
+      EXPECT_NEAR(w.Yint, c.yint, 1e-6L);
+    }
   }
 }
 
@@ -233,6 +249,60 @@ TEST_F(PairGeometry, TinyTipReductionCountsAsNone) {
   // No chamfer and no tool root radius: the tip form diameters are the tip limits.
   EXPECT_EQ(PairWorkData.dFamax[1], PairWorkData.da[1]);
   EXPECT_EQ(PairWorkData.dFamin[1], PairWorkData.damin[1]);
+}
+
+TEST_F(PairGeometry, EnteredTipClearanceOrTipDiameterCompletesTheOthers) {
+  // a = 60.390614, df = 36.2, 74.6, da0 = 45.2, 83.6 (see the hand values above).
+  SpurPair(20, 40, 0.3L, -0.1L);
+  PairWorkData.DiameterInputMode = {0, 1, 3};
+  PairWorkData.ck = {0, 0.5L, 0};
+  PairWorkData.da = {0, 0, 83};
+  CalcPairGeometry();
+  ASSERT_FALSE(Fatal());
+  const PairWorkRecord& w = PairWorkData;
+  EXPECT_NEAR(w.da[1], 2 * (60.390614L - 0.5L) - 74.6L, 1e-6L);
+  EXPECT_NEAR(w.ck[1], 0.5L, 1e-12L);
+  EXPECT_NEAR(w.kmn[1], (45.2L - w.da[1]) / 2, 1e-12L);
+  EXPECT_EQ(w.da[2], 83);
+  EXPECT_NEAR(w.kmn[2], 0.3L, 1e-12L);
+  EXPECT_NEAR(w.ck[2], 60.390614L - (83 + 36.2L) / 2, 1e-6L);
+}
+
+// A tool flank kinked to 45 deg at 0.5 mn above its reference line thins the tip of gear 1 (z 20,
+// m 2, x 0.3). The tip form diameter is where the involute of the 20 deg flank (thickness at d
+// pi m / 2 + 2 x m tan 20) meets the involute that the 45 deg part generates (thickness at d
+// pi m / 2 + 2 x m tan 45 + 2 hFfP0 (tan 45 - tan 20)); solved apart: 43.50725 mm.
+TEST_F(PairGeometry, ToolChamferGivesTheTipFormDiameter) {
+  SpurPair(20, 40, 0.3L, -0.1L);
+  PairWorkRecord& w = PairWorkData;
+  w.ToolProfileCode = {0, 4, 1};
+  w.hfP0mn = {0, 1, 1};
+  w.haP0mn = {0, 1.25L, 1.25L};
+  w.rhoaP0mn = {0, 0.25L, 0.25L};
+  w.prP0mn = {0, 0, 0};
+  w.alprP0 = {0, 0, 0};
+  w.alkP0 = {0, 45, 0};
+  w.hFfP0mn = {0, 0.5L, 0};
+  CalcPairGeometry();
+  ASSERT_FALSE(Fatal());
+  EXPECT_EQ(w.ChamferFlag[1], 1);
+  EXPECT_NEAR(w.dFamax[1], 43.50725L, 0.002L);
+  EXPECT_NEAR(w.dFamin[1], 43.50725L, 0.002L);
+  EXPECT_EQ(w.ChamferFlag[2], 0);
+  EXPECT_EQ(w.dFamax[2], w.da[2]);
+  // The usable tip of gear 1, and with it the contact ratio, ends at the chamfer.
+  EXPECT_EQ(w.dNa[1], w.dFamax[1]);
+  EXPECT_LT(w.epsalpha, 1.558531L);
+}
+
+TEST_F(PairGeometry, ChainDoesNothingWhileFatalFlagIsSet) {
+  SpurPair(20, 40, 0, 0);
+  PairWorkData.beff = 88;
+  foundation::ProgramState.FatalFlag = 1;
+  CalcPairGeometry();
+  EXPECT_EQ(PairWorkData.beff, 88);
+  EXPECT_EQ(PairWorkData.d[1], 0);
+  EXPECT_TRUE(HasMessage("Fatal  : Unit0"));
 }
 
 TEST_F(PairGeometry, RootFormDiameterWithoutProtuberanceIsTheRackForm) {

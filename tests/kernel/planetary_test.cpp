@@ -1,5 +1,5 @@
 // Tooth-count fitting, assembly condition, planet positions, mesh member naming and defaults,
-// effective face width.
+// effective face width, gear body mass and inertia.
 #include "kernel/planetary.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +27,23 @@ TEST_F(Planetary, ComputesPlanetToothCountFromSunAndRing) {
   EXPECT_EQ(zP, 31);  // Round(30.51)
   FitToothCountsSimple('H', '0', 3, &zS, &zP, &zH);
   EXPECT_EQ(zH, -92);
+}
+
+TEST_F(Planetary, CompoundStageCountsAndSteps) {
+  int32_t zS = 30, zP = 20, zH = 0;
+  FitToothCountsCompound('H', '0', 3, &zS, &zP, &zH);
+  EXPECT_EQ(zH, -90);
+  FitToothCountsCompound('P', '0', 3, &zS, &zP, &zH);
+  EXPECT_EQ(zP, 19);  // Round(60 / 3.25 + 0.5) = Round(18.96)
+  FitToothCountsCompound('S', '0', 3, &zS, &zP, &zH);
+  EXPECT_EQ(zS, 47);  // 2 * 90 - 7 * 19
+  FitToothCountsCompound('S', '>', 3, &zS, &zP, &zH);
+  EXPECT_EQ(zS, 48);  // (90 - 48) / 3 = 14
+  FitToothCountsCompound('X', '0', 3, &zS, &zP, &zH);
+  FitToothCountsCompound('S', '?', 3, &zS, &zP, &zH);
+  EXPECT_EQ(zS, 48);
+  EXPECT_EQ(zP, 19);
+  EXPECT_EQ(zH, -90);
 }
 
 TEST_F(Planetary, StepsSunUntilPlanetsCanBeAssembled) {
@@ -105,13 +122,62 @@ TEST_F(Planetary, DefaultValuesOfTheInputs) {
   EXPECT_EQ(DefaultCutterToothCount(), 37);
   GearSet.x[kMemberH] = 0.3L;
   EXPECT_EQ(DefaultCutterProfileShift(), -0.3L);
-  // A sun without a bending strength gets Int(df / 2); mesh 4's gear 1 is Pe (16 < 47).
+  // A sun without a bending strength gets Int(df / 2); with 12 teeth Se is gear 1 of mesh 4.
   GearSet.z[kMemberSe] = 12;
   GearSet.df[kMemberSe] = 41.3L;
   GearSet.SigmaFE[kMemberSe] = 0;
   EXPECT_EQ(DefaultShaftDiameter(4), 20);
   GearSet.b[kMemberSe] = 11;
   EXPECT_EQ(DefaultBearingDistance(4), 33);
+}
+
+TEST_F(Planetary, DefaultRimAndBoreDiameters) {
+  GearSet.df = {0, 36, 40, 40, -124.2L, 90};
+  GearSet.h = {0, 4.5L, 4.5L, 4.5L, 4.5L, 4.5L};
+  GearSet.dB = {0, 20, 0, 0, 0, 95};
+  GearSet.di = {0, 25, 0, 0, 0, 0};
+  // Suns: the larger of blank inside and bore diameter; a bore that does not fit gives none.
+  EXPECT_EQ(DefaultRimInnerDiameter(kMemberSi), 25);
+  EXPECT_EQ(DefaultBoreDiameter(kMemberSi), 20);
+  EXPECT_EQ(DefaultBoreDiameter(kMemberSe), 0);
+  // A planet without bearing: Round(max(df / 2, df - 3 h)) = Round(26.5), halves to even.
+  EXPECT_EQ(DefaultBoreDiameter(kMemberPe), 26);
+  EXPECT_EQ(DefaultRimInnerDiameter(kMemberPe), 0);
+  // With a bearing its outer diameter is both.
+  PlanetBearingData[2].D = 30;
+  EXPECT_EQ(DefaultBoreDiameter(kMemberPe), 30);
+  EXPECT_EQ(DefaultRimInnerDiameter(kMemberPe), 30);
+  // The ring gear: Round(df - 3 h) lies outside its (negative) root circle.
+  EXPECT_EQ(DefaultRimInnerDiameter(kMemberH), -138);
+  EXPECT_EQ(DefaultBoreDiameter(kMemberH), -138);
+  EXPECT_EQ(DefaultBoreDiameter(0), 0);
+  EXPECT_EQ(DefaultRimInnerDiameter(6), 0);
+}
+
+// Mass (kg) and moment of inertia (kg m^2) of gear bodies of width 30 mm, density 7.8 kg/dm^3,
+// worked out ring by ring (mass rho w pi/4 (D^2 - d^2), inertia rho w pi/32 (D^4 - d^4)):
+//   solid wheel da 100, df 90, bore 20: one ring 20..95 (95 = mean of tip and root);
+//   webbed wheel, blank inside 70: rim 70..95 and hub 20..40 of full width, web 40..70 of the rim
+//   thickness 10;
+//   ring gear da -200, df -210, outside -260, blank -230: one ring 205..260;
+//   the same with blank -240 (rim thickness 15): ring 230..260 and toothed ring 205..240 of full
+//   width, web 240..230 of thickness 15.
+TEST_F(Planetary, GearBodyMassAndInertia) {
+  struct Case {
+    long double da, df, di, dB, mass, inertia;
+  };
+  const Case cases[] = {
+      {100, 90, 0, 20, 1.585129843276900L, 0.001867481096610598L},
+      {100, 90, 70, 20, 1.180806868759894L, 0.001538968679815530L},
+      {-200, -210, -230, -260, 4.700254578760199L, 0.06440817602457336L},
+      {-200, -210, -240, -260, 5.132145028812456L, 0.07037366286592015L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << static_cast<double>(c.da) << " " << static_cast<double>(c.di));
+    EXPECT_NEAR(GearBodyMass(c.da, c.df, c.di, c.dB, 30, 7.8L), c.mass, 1e-12L);
+    EXPECT_NEAR(GearBodyInertia(c.da, c.df, c.di, c.dB, 30, 7.8L), c.inertia, 1e-12L);
+  }
 }
 
 TEST_F(Planetary, EffectiveFaceWidthFromWidthsChamfersAndOffset) {

@@ -2,11 +2,18 @@
 // after the meshes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
 
+#include "foundation/db_access.h"
+#include "foundation/program_state.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
 #include "set_fixture.h"
@@ -264,22 +271,73 @@ TEST_F(SetDriver, OddInputsNeverLeaveNaNOrInfinity) {
   EXPECT_GT(complete, 100);  // most runs go through all four meshes
 }
 
+// The life table as the spectrum evaluation reads it: one row of case-hardened steel served from
+// memory, and a DBF directory that holds the table's file name.
+class OneLifeRow : public foundation::DbAccess {
+ public:
+  void Open(const std::string&) override {}
+  void Close() override {}
+  void SetTitles(const std::string&, const std::string&) override {}
+  void Browse(const std::string&, int) override {}
+  void Go(int32_t) override {}
+  void First() override {}
+  int32_t RecNo() override { return 1; }
+  void Append() override {}
+  std::string FieldName(int) override { return {}; }
+  std::string FieldText(int i) override {
+    static const char* const kRow[] = {"Eh",     "1000",     "3000000", "8.7",
+                                       "100000", "50000000", "13.2"};
+    return i >= 1 && i <= 7 ? kRow[i - 1] : "";
+  }
+  void SetFieldText(int, const std::string&) override {}
+  void SetFieldFloat(int, double) override {}
+  void BuildIndex(const std::string&, const std::string&) override {}
+  void UseIndexFile(const std::string&) override {}
+  void FindKey(const std::string&) override {}
+  bool KeyFound() override { return false; }
+};
+
 TEST_F(SetDriver, LoadSpectrumRunsTheSecondPassWithItsApplicationFactors) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("qir8_set_life_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "qirlife.dbf") << "x";
+  const std::string previousDir = foundation::ProgramState.DbfDir;
+  foundation::ProgramState.DbfDir = dir.string();
+  OneLifeRow table;
+  foundation::DbAccess* previous = foundation::InstallDbAccess(&table);
+
   LoadedStartSet();
   PairOperatingData.KAF = 1.7L;
   PairOperatingData.KAFromSpectrum = 1;
   CalcGearSet();
   EXPECT_EQ(PairOperatingData.KAF, 1.7L);  // no spectrum: one pass, factors as entered
 
-  GearSetData.StoredLoadSpectrum[1] = {1e5L, 12};
-  GearSetData.StoredLoadSpectrum[2] = {1e7L, 6};
+  // Torques of the set's spectrum around its nominal torque TIn = 20 kW / 1000 1/min = 191 Nm.
+  GearSetData.StoredLoadSpectrum[1] = {1e5L, 250};
+  GearSetData.StoredLoadSpectrum[2] = {1e7L, 150};
   PairOperatingData.LoadSpectrumCount = 2;
   CalcGearSet();
-  ASSERT_FALSE(Fatal());
-  // The loaded meshes took their application factors from their spectrum evaluation.
+  EXPECT_FALSE(Fatal());
+  ExpectFiniteResults();
+  EXPECT_GT(GearSet.KAFspectrum[kMeshPeH], 0);
+  EXPECT_GT(GearSet.T0F[kMeshPeH], 0);
+  // The pair blocks keep the factors the last mesh left; a repeated calculation, whose meshes
+  // start from them, still gives the same set, limit torques included.
+  const qir1type set = GearSet;
+  CalcGearSet();
+  EXPECT_TRUE(GearSet == set);
+  // A loaded mesh is rated in its second pass with the factors of its own spectrum.
+  LoadMeshPeH();
+  RecalcCurrentMesh();
+  EXPECT_FALSE(Fatal());
+  EXPECT_EQ(PairOperatingData.KAFspectrum, GearSet.KAFspectrum[kMeshPeH]);
   EXPECT_EQ(PairOperatingData.KAF, PairOperatingData.KAFspectrum);
   EXPECT_EQ(PairOperatingData.KAH, PairOperatingData.KAHspectrum);
-  ExpectFiniteResults();
+
+  foundation::InstallDbAccess(previous);
+  foundation::ProgramState.DbfDir = previousDir;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

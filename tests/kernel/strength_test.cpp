@@ -26,6 +26,19 @@ void ExpectRel(Real expected, Real actual, Real rel, const std::string& what) {
       << what;
 }
 
+// Method 3: the influence factors are the user's, here all 1 (form factors 2).
+void EnterFactorsByHand() {
+  auto& w = PairWorkData;
+  w.CalcMethodCode = 3;
+  w.ZH = w.ZB = w.Zeps = w.Zbeta = 1;
+  w.Kv = w.KHbeta = w.KHalpha = w.KFbeta = w.KFalpha = 1;
+  w.ZL = w.Zv = w.ZR = w.ZW = 1;
+  w.ZX = {0, 1, 1};
+  w.YF = w.YS = {0, 2, 2};
+  w.Ybeta = 1;
+  w.YdrelT = w.YRrelT = w.YX = w.YA = {0, 1, 1};
+}
+
 // Intermediate factors of the helical test pair by ISO 6336, worked out by hand from the standard
 // (see the fixture), with the program's own choices where it departs from the standard's text:
 // the 0.85 of c_gamma applied in every use, CB formed with 1.25, c' referred to E = 210000,
@@ -103,14 +116,7 @@ TEST(StrengthDriver, ResonanceBands) {
   for (const Case& c : cases) {
     LoadHelicalTestPair();
     // Factors entered by the user: the resonance speeds stay as set.
-    PairWorkData.CalcMethodCode = 3;
-    PairWorkData.ZH = PairWorkData.ZB = PairWorkData.Zeps = PairWorkData.Zbeta = 1;
-    PairWorkData.Kv = PairWorkData.KHbeta = PairWorkData.KHalpha = PairWorkData.KFbeta = PairWorkData.KFalpha = 1;
-    PairWorkData.ZL = PairWorkData.Zv = PairWorkData.ZR = PairWorkData.ZW = 1;
-    PairWorkData.ZX = {0, 1, 1};
-    PairWorkData.YF = PairWorkData.YS = {0, 2, 2};
-    PairWorkData.Ybeta = 1;
-    PairWorkData.YdrelT = PairWorkData.YRrelT = PairWorkData.YX = PairWorkData.YA = {0, 1, 1};
+    EnterFactorsByHand();
     PairWorkData.nE = {0, PairOperatingData.n[1] / c.ratio, 0};
     CalcPairStrength();
     const bool any = HasMessageStarting("Warning: resonance") || HasMessageStarting("Warning: upper resonance");
@@ -144,6 +150,15 @@ TEST(StrengthIso, ResonanceLowerEnd) {
   EXPECT_NEAR(static_cast<double>(ResonanceLowerEndIso(1, 50 * 40, 40)), 0.5 + 0.35 * std::sqrt(0.5), 1e-12);
   EXPECT_NEAR(static_cast<double>(ResonanceLowerEndIso(1, 50 * 40, 40)), 0.747, 5e-4);
   EXPECT_EQ(ResonanceLowerEndIso(1, 150 * 40, 40), 0.85L);
+  // The same light load of 50 N/mm lowers the single mesh stiffness by 0.5^0.25.
+  LoadHelicalTestPair();
+  CalcPairStrength();
+  const Real nominal = PairWorkData.cPrime;
+  auto& o = PairOperatingData;
+  o.T[1] = 50 * PairWorkData.beff / o.KAH * PairWorkData.d[1] / 2000;  // KA·Ft/b = 50 N/mm
+  o.P = 2 * foundation::kPi * o.T[1] * o.n[1] / 60000;
+  CalcPairStrength();
+  ExpectRel(nominal * std::pow(0.5L, 0.25L), PairWorkData.cPrime, 1e-12L, "c' at 50 N/mm");
 }
 
 // Method B tooth form of the pinion of the test pair, load applied at the tip (dFamax = da), worked
@@ -159,17 +174,37 @@ TEST(StrengthDin, ToothFormMethodB) {
   ExpectRel(2.140978185L, t.YS, 0.005L, "YS");
 }
 
-TEST(StrengthDin, RatesTheTestPairPlausibly) {
+// The same pair by DIN 3990 (method 1), worked out by hand with the system's DIN rules: CB with
+// 1.2, c_gamma = (0.75·eps_alpha + 0.25)·c' without a stiffness reduction, the running-in of a
+// case-hardened pair (160/sigmaHlim for the dynamic factor, 0.15·Fbx up to 6 µm, 0.075·fpT up to
+// 3 µm), fma = fHbetaT of the pinion, the single contact factor of a pinion below 20 teeth,
+// Zbeta = sqrt(cos beta), ZR from Rz100 and the notch sensitivity 0.9434 + 0.0231·sqrt(qs + 1).
+TEST(StrengthDin, HelicalPairAgreesWithHandCalculation) {
   LoadHelicalTestPair();
   PairWorkData.CalcMethodCode = 1;
   CalcPairStrength();
   ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
+  const auto& w = PairWorkData;
   const auto& o = PairOperatingData;
-  // Same pair, same load: the DIN factors land near the ISO ones.
-  EXPECT_NEAR(static_cast<double>(o.SH[1]), 1.51, 0.1);
-  EXPECT_GT(o.SF[1], 3.5);
-  EXPECT_EQ(PairWorkData.SigmaH[2], PairWorkData.SigmaHC);  // ZD is not used by DIN
-  // SH = 1 is endurance on the DIN lines.
+  struct Row {
+    const char* name;
+    Real actual;
+    Real expected;
+  };
+  const Row rows[] = {
+      {"c'", w.cPrime, 13.44171666L},      {"cgamma", w.cgamma, 18.56681849L},   {"nE1", w.nE[1], 14901.88123L},
+      {"Kv", w.Kv, 1.040741579L},          {"Fm/b", w.Fmb, 248.0129531L},        {"fsh", w.fsh, 1.474288758L},
+      {"Fbx", w.Fbetax, 12.96080405L},     {"KHbeta", w.KHbeta, 1.412367095L},   {"KFbeta", w.KFbeta, 1.310835915L},
+      {"KHalpha", w.KHalpha, 1.099140404L}, {"ZH", w.ZH, 2.379868736L},          {"ZB", w.ZB, 1.016603139L},
+      {"Zeps", w.Zeps, 0.8321557249L},     {"Zbeta", w.Zbeta, 0.9828152554L},    {"ZL", w.ZL, 1.0L},
+      {"Zv", w.Zv, 0.9872582211L},         {"ZR", w.ZR, 1.013338632L},           {"Yeps", w.Yeps, 0.7178115711L},
+      {"Ybeta", w.Ybeta, 0.897019174L},    {"YdrelT1", w.YdrelT[1], 0.9849594116L},
+      {"sigmaH0", w.SigmaH0, 659.8818963L}, {"SH1", o.SH[1], 1.574099267L},      {"SH2", o.SH[2], 1.600234256L},
+      {"SF1", o.SF[1], 4.248098014L},      {"SF2", o.SF[2], 4.021699747L},
+  };
+  for (const Row& r : rows) ExpectRel(r.expected, r.actual, 1e-6L, r.name);
+  EXPECT_EQ(w.SigmaH[2], w.SigmaHC);  // ZD is not used by DIN
+  // A flank safety of 1 or more is endurance on the DIN lines.
   EXPECT_EQ(o.NLH1[1], 1E10L);
 }
 
@@ -225,6 +260,59 @@ TEST(StrengthIso, WorkHardeningUsesViscosityAt40) {
   ExpectRel(expected, w.ZW, 1e-9L, "ZW");
 }
 
+// Some texts of the rating begin "Fatal" and are messages only; the others stop the rating and
+// set FatalFlag (the missing tooth depth stops it through AbortFlag).
+TEST(StrengthDriver, FatalTextsSetTheFlagOnlyWhereTheRatingStops) {
+  struct Case {
+    int method;
+    void (*spoil)();
+    const char* message;
+    bool fatal;
+  };
+  const Case cases[] = {
+      {1, [] { PairWorkData.l1 = 0; }, "Fatal  : l1 angepasst", false},
+      {1, [] { PairWorkData.dMid[1] = 0; }, "Fatal: m red <=0 !", false},
+      {1, [] { PairWorkData.dMid[1] = 0; }, "Fatal  : ne1=0!", false},
+      {3, [] { PairWorkData.ZH = 0; }, "Fatal  : SH !", false},
+      {3, [] { PairWorkData.YF = {0, 0, 0}; }, "Fatal  : Sigma F = 0 !", false},
+      {1, [] { PairWorkData.h = {0, 0, 0}; }, "Fatal: h0 !", false},
+      {1, [] {
+         PairWorkData.dsh = 0;
+         PairWorkData.df[1] = 0;
+       },
+       "Fatal: dsh = 0 !", true},
+      {4, [] {
+         PairWorkData.b = {0, 0, 0};
+         PairWorkData.beff = 0;
+       },
+       "Fatal  : beff=0!", true},
+  };
+  for (const Case& c : cases) {
+    LoadHelicalTestPair();
+    if (c.method == 3) {
+      EnterFactorsByHand();
+    } else {
+      PairWorkData.CalcMethodCode = static_cast<int16_t>(c.method);
+    }
+    c.spoil();
+    CalcPairStrength();
+    EXPECT_TRUE(HasMessage(c.message)) << c.message;
+    EXPECT_EQ(foundation::ProgramState.FatalFlag, c.fatal ? 1 : 0) << c.message;
+  }
+}
+
+// Poisson ratios of 1 are reported and leave no elastic compliance; the rating stays finite.
+TEST(StrengthDriver, PoissonRatioOfOneStaysFinite) {
+  LoadHelicalTestPair();
+  PairWorkData.CalcMethodCode = 1;
+  PairOperatingData.nue = {0, 1, 1};
+  CalcPairStrength();
+  EXPECT_TRUE(HasMessage("Error  : mue >= 1 !"));
+  EXPECT_TRUE(HasMessage("Error  : ZE (div)"));
+  EXPECT_TRUE(std::isfinite(PairWorkData.SigmaH[1]));
+  EXPECT_TRUE(std::isfinite(PairOperatingData.SH[1]));
+}
+
 TEST(StrengthDriver, InternalPairWithEqualCountsOnlyClearsTheLoad) {
   LoadHelicalTestPair();
   CalcPairStrength();
@@ -257,6 +345,13 @@ TEST(PermissibleTorque, FindsLimitAndRestoresNominalLoad) {
   }
   LoadHelicalTestPair();
   EXPECT_EQ(PermissibleTorque(3), 0);
+  // Without a nominal torque every trial runs at zero load and never reaches a safety of 1.
+  LoadHelicalTestPair();
+  PairOperatingData.T[1] = 0;
+  PairOperatingData.P = 0;
+  EXPECT_EQ(PermissibleTorque(1), 0);
+  EXPECT_EQ(PairOperatingData.T[1], 0);
+  EXPECT_EQ(PairOperatingData.P, 0);
 }
 
 // The search counts a safety within 0.01 of 1 as found on any of its 101 trials, the last ones

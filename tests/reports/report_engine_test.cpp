@@ -1,7 +1,11 @@
 #include "reports/report_engine.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -22,18 +26,26 @@ using foundation::WinConfig;
 // Records what a report hands on and keeps a copy of the viewer file.
 class RecordingHandoff : public ReportHandoff {
  public:
-  void ShowReport(const std::string& viewerFile, const std::string&) override {
-    std::ifstream in(viewerFile, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    shown = s.str();
+  void ShowReport(const std::string& viewerFile, const std::string& reportFile) override {
+    shown = Read(viewerFile);
+    report = Read(reportFile);
   }
-  void PrintReport(const std::string& reportFile) override { printed.push_back(reportFile); }
+  void PrintReport(const std::string& reportFile) override {
+    printed.push_back(reportFile);
+    report = Read(reportFile);
+  }
   bool OpenWithProgram(const std::string& program, const std::string& file) override {
     started.push_back(program + " " + file);
     return true;
   }
-  std::string shown;
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string shown;   // the viewer's copy (UTF-8)
+  std::string report;  // the report file itself (OEM) as shown or printed
   std::vector<std::string> printed, started;
 };
 
@@ -53,6 +65,23 @@ std::string ReadFile(const std::filesystem::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The independent HTML5 parser in strict mode, with the texts that must come back as header lines
+// or cells; fails where CI=true and the parser is missing, skips elsewhere.
+void ExpectHtmlParsesStrictly(const std::filesystem::path& file, const std::vector<std::string>& texts,
+                              const std::string& html) {
+  std::string cmd = "/usr/bin/python3 " + std::string(QIR8_SOURCE_DIR) +
+                    "/tests/reports/html_check.py " + file.string();
+  for (const auto& t : texts) cmd += " '" + t + "'";
+  const int status = std::system(cmd.c_str());
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (code == 77 || code == 127) {
+    const char* ci = std::getenv("CI");
+    if (ci && std::string(ci) == "true") FAIL() << "html5lib for /usr/bin/python3 is missing";
+    GTEST_SKIP() << "html5lib for /usr/bin/python3 is missing";
+  }
+  EXPECT_EQ(code, 0) << html;
 }
 
 class ReportEngineTest : public ::testing::Test {
@@ -118,14 +147,17 @@ TEST_F(ReportEngineTest, RowOneValuePlacement) {
   auto lines = OnScreen([] {
     ReportRow1("a", "s", "u", "12345678901234");        // 14 characters at the single stop 56
     ReportRow1("b", "s", "uuuuuuuuuuuuuuuuu", "abcdefghijklmnopqrst");  // 20 characters: from 50
+    ReportRow1("c", "s", "u", "  1234567890123456  ");  // blanks stripped first: 16 from 54
   });
   std::vector<std::string> rows;
   for (const auto& l : lines)
-    if (l.size() > 7 && (l[7] == 'a' || l[7] == 'b')) rows.push_back(l.substr(7));
-  ASSERT_EQ(rows.size(), 2u);
+    if (l.size() > 7 && (l[7] == 'a' || l[7] == 'b' || l[7] == 'c')) rows.push_back(l.substr(7));
+  ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].find("12345678901234"), 55u);  // column 56, 1-based
   EXPECT_EQ(rows[0].size(), 70u);
   EXPECT_EQ(rows[1].find("abcdefghijklmnopqrst"), 49u);  // column 50, ends at 69
+  EXPECT_EQ(rows[1].substr(43, 6), "uuuuuu");         // the unit field's end is overwritten
+  EXPECT_EQ(rows[2].find("1234567890123456"), 53u);    // column 54, ends at 69
 }
 
 TEST_F(ReportEngineTest, PageTextAndLongHeaderLines) {
@@ -248,16 +280,299 @@ TEST_F(ReportEngineTest, HtmlIsEscapedAndParsesStrictly) {
   ReportClose();
   const std::string html = ReadFile(htmlPath);
   EXPECT_NE(html.find("mn &lt; 0.9 ! &amp; &quot;q&quot; \xC3\x9F\xC2\xB0\xC2\xB2"), std::string::npos);
-  if (::access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no python3";
-  const std::string script =
-      "import sys,html5lib\n"
-      "p=html5lib.HTMLParser(strict=True)\n"
-      "doc=p.parse(open(sys.argv[1],'rb').read().decode('utf-8'))\n"
-      "t=''.join(doc.itertext())\n"
-      "sys.exit(0 if 'mn < 0.9 ! & \"q\" \\u00df\\u00b0\\u00b2' in t else 3)\n";
-  std::ofstream(dir_ / "check.py") << script;
-  const std::string cmd = "/usr/bin/python3 " + (dir_ / "check.py").string() + " " + htmlPath;
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << html;
+  // The header line and the row's label come back whole.
+  ExpectHtmlParsesStrictly(htmlPath, {"mn < 0.9 ! & \"q\" \xC3\x9F\xC2\xB0\xC2\xB2", "proj <1>"}, html);
+}
+
+
+// The lines of an OEM report file with the 7-blank margin of body lines removed.
+std::vector<std::string> Body(const std::string& report) {
+  std::vector<std::string> out;
+  for (const auto& l : Lines(report)) out.push_back(l.rfind("       ", 0) == 0 ? l.substr(7) : l);
+  return out;
+}
+
+TEST_F(ReportEngineTest, RulesAndFramesFollowTheLineStyleOnEachDeviceClass) {
+  struct Case {
+    uint16_t style;
+    std::string frameTop;  // empty: no such line
+    std::string thinRule;  // empty: no such line
+    char side;
+  };
+  const Case cases[] = {
+      {1, std::string(70, '*'), std::string(70, '-'), '*'},
+      {2, "\xC9" + std::string(68, '\xCD') + "\xBB", std::string(70, '\xC4'), '\xBA'},
+      {3, std::string(70, ' '), std::string(70, ' '), ' '},
+      {4, "", "", ' '},
+  };
+  for (const Case& c : cases) {
+    ProgramState.PrintRuleMode = c.style;
+    OnScreen(
+        [] {
+          ReportLine("body");
+          ReportLine(ReportThinRule());
+          ReportRow1("row", "s", "u", "1");
+        },
+        1);
+    const auto lines = Body(handoff_.report);
+    const std::string what = "style " + std::to_string(c.style);
+    ASSERT_GT(lines.size(), 6u) << what;
+    EXPECT_EQ(handoff_.report.find("$!$"), std::string::npos) << what;
+    // Frame top first; style 4 prints none and starts the header with an empty line.
+    EXPECT_EQ(lines[0], c.frameTop) << what;
+    const std::string& title = lines[1];
+    ASSERT_EQ(title.size(), 70u) << what;
+    EXPECT_EQ(title.front(), c.side) << what;
+    EXPECT_EQ(title.back(), c.side) << what;
+    EXPECT_EQ(title.substr(3, 5), "Title") << what;
+    const auto body = std::find(lines.begin(), lines.end(), "body");
+    const auto row = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string& l) { return l.rfind("row", 0) == 0; });
+    ASSERT_NE(body, lines.end()) << what;
+    ASSERT_NE(row, lines.end()) << what;
+    if (c.style == 4) {
+      EXPECT_EQ(body + 1, row) << "no rule between: " << what;
+      EXPECT_EQ(handoff_.report.back(), '\f') << "a style-4 page ends with a form feed";
+    } else {
+      EXPECT_EQ(*(body + 1), c.thinRule) << what;
+      ASSERT_NE(row + 1, lines.end()) << what;
+      EXPECT_EQ(*(row + 1), c.thinRule) << "a row is followed by a rule: " << what;
+    }
+    // The TXT and HTML devices drop every rule, blank ones included.
+    const auto txt = OnTxt([] {
+      ReportLine(ReportThinRule());
+      ReportLine(ReportDoubleRule());
+      ReportLine("x");
+    });
+    ASSERT_EQ(txt.size(), 7u) << what;
+    EXPECT_EQ(txt[6], "x") << what;
+    WinConfig.BrowserPath = "true";
+    ProgramState.ShortName = "qir8";
+    ReportSetHeader("T", "", "", "", "", 0);
+    ReportOpen(kDeviceHtmlFile, "x");
+    ReportRewrite();
+    ReportPageHeader(0, 0);
+    ReportLine(ReportThinRule());
+    ReportLine("x");
+    ReportClose();
+    const std::string html = ReadFile(dir_ / "qir8.htm");
+    EXPECT_EQ(html.find("<br>" + std::string(70, ' ')), std::string::npos) << what;
+    EXPECT_NE(html.find("<br>x"), std::string::npos) << what;
+    std::filesystem::remove(dir_ / "qir8.htm");
+  }
+}
+
+TEST_F(ReportEngineTest, HeaderOnFirstPageOnly) {
+  WinConfig.HeaderMode = 2;
+  ProgramState.LinesPerPage = 20;
+  OnScreen([] {
+    for (int i = 1; i <= 25; ++i) ReportLine("b" + std::to_string(i));
+    ReportPageHeader(0, 0);  // a later page header: a raw blank line, nothing framed
+  });
+  const auto lines = Lines(handoff_.report);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("Title") != std::string::npos; }),
+            1);
+  EXPECT_EQ(handoff_.report.find("pg."), std::string::npos);
+  // The automatic page break is a bare form-feed line; the pending line follows it.
+  const auto ff = std::find(lines.begin(), lines.end(), "\f");
+  ASSERT_NE(ff, lines.end());
+  EXPECT_EQ(*(ff + 1), "       b11");  // 9 header lines and 11 body lines fill the 20-line page
+  // The later header's raw blank line, then the form feed that closes the last page.
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], " ");
+  EXPECT_EQ(lines[lines.size() - 1], "\f");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "\f"), 2);
+}
+
+TEST_F(ReportEngineTest, StyleFourLetsShortSectionsSharePages) {
+  ProgramState.PrintRuleMode = 4;
+  ProgramState.LinesPerPage = 20;
+  OnScreen([] {
+    ReportLine("short");
+    ReportPageEnd();  // 8 lines on the page, fewer than half: no page end
+    ReportPageHeader(0, 0);  // nor a new header
+    for (int i = 0; i < 3; ++i) ReportLine("more");
+    ReportPageEnd();  // 11 lines: the page ends
+    ReportLine("next");
+  });
+  const auto lines = Lines(handoff_.report);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("Title") != std::string::npos; }),
+            1);
+  const auto ff = std::find(lines.begin(), lines.end(), "\f");
+  ASSERT_NE(ff, lines.end());
+  EXPECT_EQ(*(ff - 1), "       more");
+  EXPECT_EQ(*(ff + 1), "       next");
+}
+
+TEST_F(ReportEngineTest, PrinterSetupFileGoesToTheTextPrinterOnly) {
+  const auto previousDir = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  std::ofstream("text.lph", std::ios::binary) << "\x1B(s12H";  // any case of the name
+  testing::ScopedDialogs dialogs;
+  dialogs.dialogs.yesNo.push_back('N');  // "single page printing ?"
+  ReportSetHeader("Title", "", "", "", "", 0);
+  ReportOpen(kDeviceTextPrinter, "x");
+  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ReportRewrite();
+  ReportPageHeader(0, 0);
+  ReportLine("body");
+  ReportPageEndForced();
+  ReportClose();
+  ASSERT_EQ(handoff_.printed.size(), 1u);
+  EXPECT_EQ(handoff_.report.rfind("\x1B(s12H       *****", 0), 0u) << "ahead of the first header line";
+  EXPECT_NE(handoff_.report.find("body\r\n\f"), std::string::npos) << "page end without line end";
+  EXPECT_FALSE(std::filesystem::exists(handoff_.printed[0])) << "the printed stream is erased";
+
+  OnScreen([] { ReportLine("body"); });
+  EXPECT_EQ(handoff_.report.find("\x1B(s12H"), std::string::npos);
+  std::filesystem::current_path(previousDir);
+}
+
+TEST_F(ReportEngineTest, StandardHeadsAfterTheFiveValueLayout) {
+  ReportSetColumns5("h", "s", "u", "A5", "B5", "C5", "D5", "E5");
+  ReportSetColumns("h", "s", "u", "V1", "V2");
+  OnScreen([] {}, 1);
+  const auto lines = Body(handoff_.report);
+  const auto heads = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string& l) { return l.find("V1") != std::string::npos; });
+  ASSERT_NE(heads, lines.end());
+  EXPECT_EQ(heads->find("V1"), 50u);  // value stop 51
+  EXPECT_EQ(heads->find("V2"), 61u);  // value stop 62
+  EXPECT_EQ(heads->find("s"), 34u);   // symbol stop 35
+  EXPECT_EQ(heads->find("C5"), std::string::npos);
+  EXPECT_EQ(ReportHeader.head[6], "C5");  // kept, not printed
+}
+
+TEST_F(ReportEngineTest, DeviceNamesAloneKeepTheOpenReport) {
+  ReportSetHeader("T", "", "", "", "", 0);
+  ReportOpen(kDeviceScreen, "x");
+  ReportRewrite();
+  ReportPageHeader(0, 0);
+  ReportLine("x");
+  const ReportStateRecord before = ReportState;
+  ProgramState.ItemText[1].clear();
+  ReportOpen(kDeviceNamesOnly, "");
+  EXPECT_EQ(ProgramState.ItemText[1], "Screen");
+  EXPECT_EQ(ProgramState.ItemText[7], "HTML File");
+  EXPECT_EQ(ReportState.lineCounter, before.lineCounter);
+  EXPECT_EQ(ReportState.pageCounter, before.pageCounter);
+  EXPECT_EQ(ReportState.reportFileName, before.reportFileName);
+  ReportClose();
+  EXPECT_NE(handoff_.shown.find("x"), std::string::npos);
+}
+
+TEST_F(ReportEngineTest, StoppedPrintoutClosesItsFileAndHandsNothingOn) {
+  // The text printer with single-page printing: No at "Insert paper.  Continue ?" on page 2.
+  testing::ScopedDialogs dialogs;
+  dialogs.dialogs.yesNo = {'J', 'J', 'N'};
+  ProgramState.LinesPerPage = 20;
+  ReportSetHeader("T", "", "", "", "", 0);
+  ReportOpen(kDeviceTextPrinter, "x");
+  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  const std::string reportFile = ReportState.reportFileName;
+  ReportRewrite();
+  ReportPageHeader(0, 0);
+  for (int i = 0; i < 30 && !ProgramState.AbortFlag; ++i) ReportLine("x");
+  ASSERT_EQ(ProgramState.AbortFlag, 1);
+  ReportStop();
+  EXPECT_FALSE(ProgramState.DataTextFile.IsOpen());
+  EXPECT_TRUE(handoff_.printed.empty());
+  EXPECT_FALSE(std::filesystem::exists(reportFile));
+  // The TXT device: the converted copy named after the project is not made.
+  ProgramState.AbortFlag = 0;
+  ReportSetHeader("T", "", "", "", "", 0);
+  ReportOpen(kDeviceTxtProject, "x");
+  ReportRewrite();
+  ReportPageHeader(0, 0);
+  ReportLine("x");
+  ProgramState.AbortFlag = 1;
+  ReportClose();
+  EXPECT_FALSE(ProgramState.DataTextFile.IsOpen());
+  EXPECT_FALSE(std::filesystem::exists(ProgramState.CurrentFileName + ".txt"));
+  EXPECT_EQ(ProgramState.SpreadsheetFileCounter, 0);
+}
+
+TEST_F(ReportEngineTest, MessageSectionWithCauseAndRemedy) {
+  const std::string origin =
+      "The shaft diameter is smaller than the root diameter allows for the torque transmitted here.";
+  ProgramState.ShortName = "qir8";
+  ProgramState.PltDir = dir_.string();
+  // Looked up whatever the case of the file name; the key is the first 14 characters.
+  std::ofstream(dir_ / "QIR8.ERR", std::ios::binary)
+      << "Fatal  : ne1=0!\r\nno speed\r\nenter a speed\r\n"
+      << "Warning: shaft too thin\r\n" << origin << "\r\nchoose a larger shaft\r\n";
+  foundation::ClearCalcMessages();
+  foundation::AddCalcMessage("Warning: shaft too thin for the load");
+  foundation::AddCalcMessage("Error  : unknown thing");
+  EXPECT_EQ(GetMessageOrigin(1), origin);
+  EXPECT_EQ(GetMessageRemedy(1), "choose a larger shaft");
+  EXPECT_EQ(GetMessageOrigin(2), "no help description available for this error message.");
+  EXPECT_EQ(GetMessageRemedy(2), "");
+
+  // TXT: one line per message, message, cause and remedy separated by tabs.
+  const auto txt = OnTxt([] { ReportMessageSection(); });
+  ASSERT_EQ(txt.size(), 10u);
+  EXPECT_EQ(txt[7], "REMARKS, WARNINGS AND ERROR MESSAGES");
+  EXPECT_EQ(txt[8], "Warning: shaft too thin for the load\t" + origin + "\tchoose a larger shaft");
+  EXPECT_EQ(txt[9], "Error  : unknown thing\tno help description available for this error message.\t");
+
+  // Text devices: rules around the title, the cause broken into lines of at most 64 characters.
+  OnScreen([] { ReportMessageSection(); });
+  const auto screen = Body(handoff_.report);
+  const auto title = std::find(screen.begin(), screen.end(), "REMARKS, WARNINGS AND ERROR MESSAGES");
+  ASSERT_NE(title, screen.end());
+  EXPECT_EQ(*(title - 1), "") << "a raw empty line first";
+  EXPECT_EQ(*(title + 1), std::string(70, '='));
+  EXPECT_EQ(*(title + 2), "");
+  EXPECT_EQ(*(title + 3), std::string(70, '-'));
+  EXPECT_EQ(*(title + 4), "Warning: shaft too thin for the load");
+  // The line ends after the last blank within its first 63 characters.
+  EXPECT_EQ(*(title + 5), "The shaft diameter is smaller than the root diameter allows ");
+  EXPECT_EQ(*(title + 6), "for the torque transmitted here.");
+  EXPECT_EQ(*(title + 7), "choose a larger shaft");
+  EXPECT_EQ(*(title + 8), std::string(70, '-'));
+  EXPECT_EQ(*(title + 9), "Error  : unknown thing");
+
+  // No file: empty cause and remedy.
+  std::filesystem::remove(dir_ / "QIR8.ERR");
+  EXPECT_EQ(GetMessageOrigin(1), "");
+  EXPECT_EQ(GetMessageRemedy(1), "");
+  foundation::ClearCalcMessages();
+}
+
+TEST_F(ReportEngineTest, ReportTableOnTxtAndHtml) {
+  const std::string longCell(70, 'c');
+  const auto table = [&] {
+    TReportTable t;
+    t.Init(5, 0, 20, 0, 0, 0, 0, " i ", "N <x>", "T", "never", "", "", "");
+    t.AddRow(longCell, "2", "3 & 4", "", "", "", "");
+    t.Done();
+  };
+  // TXT: tab-separated cells; column 2 prints although its width is 0, column 1 is never cut.
+  const auto txt = OnTxt(table);
+  ASSERT_EQ(txt.size(), 8u);
+  EXPECT_EQ(txt[6], " i \tN <x>\tT");
+  EXPECT_EQ(txt[7], longCell + "\t2\t3 & 4");
+  // HTML, right after a one-value row opened the engine's table: heads centred, cells of
+  // columns 2 to 7 right-aligned, cells cut to 60 characters; the file parses strictly.
+  WinConfig.BrowserPath = "true";
+  ProgramState.ShortName = "qir8";
+  ReportSetHeader("T", "", "", "", "", 0);
+  ReportOpen(kDeviceHtmlFile, "x");
+  ReportRewrite();
+  ReportPageHeader(0, 0);
+  ReportRow1("a", "b", "c", "1");
+  table();
+  ReportClose();
+  const std::string html = ReadFile(dir_ / "qir8.htm");
+  EXPECT_NE(html.find("<tr><th> i </th><th>N &lt;x&gt;</th><th>T</th></tr>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<tr><td>" + std::string(60, 'c') + "</td><td class=\"r\">2</td>"
+                      "<td class=\"r\">3 &amp; 4</td></tr>"),
+            std::string::npos)
+      << html;
+  ExpectHtmlParsesStrictly(dir_ / "qir8.htm", {"N <x>", "3 & 4"}, html);
 }
 
 }  // namespace

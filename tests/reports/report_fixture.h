@@ -26,6 +26,10 @@
 #include "reports/report_engine.h"
 #include "support/scripted_dialogs.h"
 
+#ifdef QIR8_BUILT_DATA_DIR
+#include "dbf/db_access_tdbf4.h"
+#endif
+
 namespace qir8::reports::testing {
 
 inline std::string ReadWhole(const std::filesystem::path& path) {
@@ -111,12 +115,23 @@ class ReportTest : public ::testing::Test {
     ps.TempDir = "tmp";
     ps.PltDir = "tmp";
     ps.DbfDir = "tmp";
+#ifdef QIR8_BUILT_DATA_DIR
+    // The reference tables and the cause and remedy texts the program ships, as a batch run finds
+    // them.
+    ps.PltDir = QIR8_BUILT_DATA_DIR;
+    ps.DbfDir = QIR8_BUILT_DATA_DIR;
+    previousDb_ = foundation::InstallDbAccess(nullptr);
+    dbf::InstallDbBrowseWindow();
+#endif
     ps.CurrentFileName = "proj";
     ps.PathInFileName = 1;
     previous_ = InstallReportHandoff(&handoff_);
   }
   void TearDown() override {
     InstallReportHandoff(previous_);
+#ifdef QIR8_BUILT_DATA_DIR
+    foundation::InstallDbAccess(previousDb_);
+#endif
     foundation::SetFixedClock(nullptr);
     std::filesystem::current_path(oldDir_);
     std::filesystem::remove_all(dir_);
@@ -192,6 +207,9 @@ class ReportTest : public ::testing::Test {
 
  private:
   ReportHandoff* previous_ = nullptr;
+#ifdef QIR8_BUILT_DATA_DIR
+  foundation::DbAccess* previousDb_ = nullptr;
+#endif
 };
 
 }  // namespace qir8::reports::testing

@@ -75,13 +75,14 @@ class ReportOutputTest : public ReportTest {
 };
 
 TEST_F(ReportOutputTest, ExampleReportMatchesItsCheckedCopy) {
+#ifndef QIR8_BUILT_DATA_DIR
+  GTEST_SKIP() << "the example's report needs the bundled reference tables";
+#endif
   const std::string text = OnTxt([] { PrintGearSetReport(0); });
   const std::string expected = ReadWhole(std::string(QIR8_FIXTURE_DIR) + "/example_report.txt");
-  if (text != expected) {
-    std::ofstream(std::string(QIR8_FIXTURE_DIR) + "/../example_report.actual.txt", std::ios::binary)
-        << text;
-  }
-  EXPECT_EQ(text, expected) << "written next to the fixtures as example_report.actual.txt";
+  const auto actual = std::filesystem::temp_directory_path() / "qir8_example_report.actual.txt";
+  if (text != expected) std::ofstream(actual, std::ios::binary) << text;
+  EXPECT_EQ(text, expected) << "the report written is in " << actual.string();
 }
 
 TEST_F(ReportOutputTest, HtmlOfEveryPrintoutParsesAndGivesBackItsTexts) {

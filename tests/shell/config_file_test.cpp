@@ -8,6 +8,9 @@
 
 #include "foundation/data_file.h"
 #include "foundation/program_state.h"
+#include "graphics/cad_state.h"
+#include "graphics/display_list.h"
+#include "kernel/gear_records.h"
 #include "support/scripted_dialogs.h"
 
 namespace qir8::shell {
@@ -16,6 +19,9 @@ namespace {
 using foundation::ProgramState;
 using foundation::WinConfig;
 namespace fs = std::filesystem;
+auto& CS = graphics::CadState;
+auto& GS = graphics::GraphSettings;
+auto& PR = graphics::PrintSettings;
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -57,17 +63,22 @@ class ConfigFileTest : public ::testing::Test {
   }
   void Reset() {
     foundation::ResetProgramSettings();
-    GraphicsConfigStartValues();
+    graphics::InitCadState();
+    graphics::GraphSettings = graphics::GraphSettingsRecord();
+    graphics::PrintSettings = graphics::PrintSettingsRecord();
+    kernel::View3DStartValues();
+    ShellSettingsStartValues();
     ProgramState.ShortName = "qir8";
     WinConfig.ConfigDir = dir_.string();
   }
-  // Lines of the file that belong to entries 1..n (one plot command line).
-  static size_t LinesUpTo(int n) {
+  // Lines of the file that belong to entries 1..n, written with plotLines plot command lines.
+  static size_t LinesUpTo(int n, int plotLines = 1) {
     size_t lines = 0;
     for (const ConfigEntry& e : ConfigTable()) {
       if (e.number > n) break;
-      lines += (e.label ? 1 : 0) +
-               (e.kind == ConfigKind::PlotLines || e.kind == ConfigKind::Fields4 ? 1 : e.count);
+      lines += (e.label ? 1 : 0) + (e.kind == ConfigKind::PlotLines ? plotLines
+                                    : e.kind == ConfigKind::Fields4 ? 1
+                                                                     : e.count);
     }
     return lines;
   }
@@ -81,21 +92,21 @@ class ConfigFileTest : public ::testing::Test {
     ProgramState.GraphPixelsX = 1023;
     ProgramState.GraphPixelsY = 767;
     ProgramState.RotateHardcopy = 'N';
-    GraphicsConfig.CadLayerName[3] = "DIM";
-    GraphicsConfig.CadLayerColor[5] = 7;
-    GraphicsConfig.CadTextRatio = 0.75L;
-    GraphicsConfig.ZoomIncrement = 1.05L;
-    GraphicsConfig.PenLayerColor[31] = 9;
-    GraphicsConfig.PlotCommandCount = 3;
-    GraphicsConfig.PlotCommandLines[2] = "plot two";
-    GraphicsConfig.PlotCommandLines[3] = "plot three";
-    GraphicsConfig.PrintScaleX = 0.5;
-    GraphicsConfig.PrintScaleY = 0.25;
-    GraphicsConfig.TextWindow = {5, 6, 800, 500};
-    GraphicsConfig.View3DAngles = {0.1L, 0.2L, 0.3L};
-    GraphicsConfig.Palette[3] = 0x123456;
-    GraphicsConfig.Convert3DTo2D = 0;
-    GraphicsConfig.CadChordLength = 0.25L;
+    CS.CadLayerNames[3] = "DIM";
+    CS.CadLayerColors[5] = 7;
+    CS.CadTextWidthFactor = 0.75L;
+    GS.ZoomFactor = 1.05L;
+    CS.CadPenColors[31] = 9;
+    CS.PlotCommandCount = 3;
+    CS.PlotCommandLines[2] = "plot two";
+    CS.PlotCommandLines[3] = "plot three";
+    PR.ScreendumpScale = 0.5;
+    PR.PrintScaleVertical = 0.25;
+    PR.TextWindowRect = {5, 6, 800, 500};
+    kernel::View3DDefaults.Angles = {0.1L, 0.2L, 0.3L};
+    GS.Palette[3] = 0x123456;
+    ShellSettings.Convert3DTo2D = 0;
+    CS.CadChordLength = 0.25L;
     WinConfig.TxtDecimalSign = 2;
     WinConfig.UnitSystem = 1;
     WinConfig.SaveMenuLanguage = 1;
@@ -107,6 +118,8 @@ class ConfigFileTest : public ::testing::Test {
     WinConfig.TextWindowSizeCode = 0;
     WinConfig.DialogScalePercent = 110;
     WinConfig.MathMessagesOff = 1;
+    CS.CadOpenResult = 0;
+    CS.CadLayerWidths = {5, 6, 7, 8, 9, 10};
   }
   // Every value of the table as text.
   static std::vector<std::string> Snapshot() {
@@ -146,7 +159,7 @@ TEST_F(ConfigFileTest, EveryEntryRoundTrips) {
   ReadConfigFile();
   EXPECT_EQ(ProgramState.AbortFlag, 0);
   EXPECT_EQ(Snapshot(), written);
-  EXPECT_EQ(GraphicsConfig.Convert3DTo2D, 0);
+  EXPECT_EQ(ShellSettings.Convert3DTo2D, 0);
   // Reals are written with '.' and lines end CR LF.
   std::string text = ReadAll(dir_ / "qir8.cfg");
   EXPECT_NE(text.find("1.0500000\r\n"), std::string::npos);
@@ -171,7 +184,7 @@ TEST_F(ConfigFileTest, OldShortFilesLoadAndLaterSettingsKeepStartValues) {
   auto full = SplitCrLf(ReadAll(dir_ / "qir8.cfg"));
   for (int n : {19, 43, 82, 100}) {
     SCOPED_TRACE(n);
-    WriteLines(dir_ / "qir8.cfg", full, LinesUpTo(n));
+    WriteLines(dir_ / "qir8.cfg", full, LinesUpTo(n, 3));
     Reset();
     ReadConfigFile();
     EXPECT_EQ(ProgramState.AbortFlag, 0);
@@ -179,26 +192,52 @@ TEST_F(ConfigFileTest, OldShortFilesLoadAndLaterSettingsKeepStartValues) {
     EXPECT_EQ(ProgramState.DecimalsSetting, n > 23 ? 5 : 3);
     EXPECT_EQ(WinConfig.TxtDecimalSign, n >= 78 ? 2 : 1);
     EXPECT_EQ(WinConfig.MathMessagesOff, 0);           // entry 128 never reached
-    EXPECT_EQ(GraphicsConfig.CadChordLength, 0.5L);    // entry 131 keeps its start value
+    EXPECT_EQ(CS.CadChordLength, 0.5L);    // entry 131 keeps its start value
+    EXPECT_EQ(WinConfig.TitleBlockKind, 2);            // entry 117, not 0
+    EXPECT_EQ(CS.CadOpenResult, 1);        // entry 129, not FALSE
+    EXPECT_EQ(CS.CadLayerWidths[5], n >= 84 ? 10 : 3);
     // The main window always gets a size.
     EXPECT_NE(ProgramState.GraphPixelsX, 0);
     EXPECT_NE(ProgramState.GraphPixelsY, 0);
   }
+  // A file cut inside entry 84 keeps what it holds; the missing thicknesses keep their start values.
+  WriteLines(dir_ / "qir8.cfg", full, LinesUpTo(83, 3) + 1 + 3);
+  Reset();
+  screen_.clientWidthSet = 0;
+  ReadConfigFile();
+  EXPECT_EQ(CS.CadLayerWidths, (std::array<int32_t, 6>{5, 6, 7, 1, 2, 3}));
+  EXPECT_EQ(PR.PrintScaleVertical, 0.25);
+  EXPECT_EQ(WinConfig.TitleBlockKind, 2);
+  EXPECT_EQ(screen_.clientWidthSet, screen_.usableWidth);  // the epilogue ran
 }
 
-TEST_F(ConfigFileTest, EveryTruncationLoadsWithValuesInRange) {
+TEST_F(ConfigFileTest, EveryTruncationAndDamagedByteLoadsWithValuesInRange) {
   SetOddValues();
   WriteConfigFile();
-  auto full = SplitCrLf(ReadAll(dir_ / "qir8.cfg"));
-  for (size_t n = 0; n <= full.size(); ++n) {
-    WriteLines(dir_ / "qir8.cfg", full, n);
+  const std::string good = ReadAll(dir_ / "qir8.cfg");
+  auto full = SplitCrLf(good);
+  auto check = [&](const std::string& what) {
     Reset();
     ReadConfigFile();
-    ASSERT_GE(ProgramState.DecimalsSetting, 1) << n;
-    ASSERT_LE(ProgramState.DecimalsSetting, 9) << n;
-    ASSERT_GE(GraphicsConfig.PlotCommandCount, 1) << n;
-    ASSERT_LE(GraphicsConfig.PlotCommandCount, 5) << n;
-    ASSERT_NE(ProgramState.GraphPixelsX, 0) << n;
+    ASSERT_GE(ProgramState.DecimalsSetting, 1) << what;
+    ASSERT_LE(ProgramState.DecimalsSetting, 9) << what;
+    ASSERT_GE(CS.PlotCommandCount, 1) << what;
+    ASSERT_LE(CS.PlotCommandCount, 5) << what;
+    ASSERT_GE(CS.CadDecimals, 1) << what;
+    ASSERT_LE(CS.CadDecimals, 32) << what;
+    ASSERT_NE(ProgramState.GraphPixelsX, 0) << what;
+  };
+  for (size_t n = 0; n <= full.size(); ++n) {
+    WriteLines(dir_ / "qir8.cfg", full, n);
+    check("lines " + std::to_string(n));
+  }
+  for (size_t at = 0; at < good.size(); at += 67) {
+    for (char c : {'\r', '\n', 'x', '\0'}) {
+      std::string bad = good;
+      bad[at] = c;
+      std::ofstream(dir_ / "qir8.cfg", std::ios::binary) << bad;
+      check("byte " + std::to_string(at));
+    }
   }
 }
 
@@ -220,10 +259,10 @@ TEST_F(ConfigFileTest, ReaderCorrectsValuesOutOfRange) {
   EXPECT_EQ(ProgramState.DecimalsSetting, 3);
   EXPECT_EQ(ProgramState.LinesPerPage, 66);
   EXPECT_FALSE(WinConfig.DefaultDataDir.empty());
-  EXPECT_EQ(GraphicsConfig.DxfDecimals, 6);
+  EXPECT_EQ(CS.CadDecimals, 6);
   EXPECT_EQ(WinConfig.AngleFormat, 2);
   EXPECT_EQ(WinConfig.MenuLanguage, 0);
-  EXPECT_EQ(GraphicsConfig.Convert3DTo2D, 0);
+  EXPECT_EQ(ShellSettings.Convert3DTo2D, 0);
   EXPECT_EQ(ProgramState.RotateHardcopy, 'N');
 }
 
@@ -236,12 +275,12 @@ TEST_F(ConfigFileTest, PlotCommandCountIsLimitedToFiveAndExtraLinesArePassedOver
   lines.insert(lines.begin() + at + 1, extra.begin(), extra.end());
   WriteLines(dir_ / "qir8.cfg", lines, lines.size());
   ReadConfigFile();
-  EXPECT_EQ(GraphicsConfig.PlotCommandCount, 5);
-  EXPECT_EQ(GraphicsConfig.PlotCommandLines[5], "five");
+  EXPECT_EQ(CS.PlotCommandCount, 5);
+  EXPECT_EQ(CS.PlotCommandLines[5], "five");
   // The entries after 70 are still read in their places.
   EXPECT_EQ(WinConfig.DateFormatCode, 3);
   EXPECT_EQ(WinConfig.TitleBlockKind, 2);
-  EXPECT_EQ(GraphicsConfig.CadChordLength, 0.5L);
+  EXPECT_EQ(CS.CadChordLength, 0.5L);
 }
 
 TEST_F(ConfigFileTest, NoFileUsesThePerUserFolderAndScreenDefaults) {
@@ -259,16 +298,29 @@ TEST_F(ConfigFileTest, NoFileUsesThePerUserFolderAndScreenDefaults) {
   EXPECT_TRUE(fs::exists(dir_ / "veldran" / "qir8" / "qir8.cfg"));
 }
 
-TEST_F(ConfigFileTest, FileInTheMakersFolderIsFound) {
-  WriteConfigFile();
-  fs::create_directories(dir_ / "x" / "veldran");
-  fs::rename(dir_ / "qir8.cfg", dir_ / "x" / "veldran" / "qir8.cfg");
-  WinConfig.ConfigDir = "";
+TEST_F(ConfigFileTest, SearchTakesTheConfiguredFolderThenTheMakersFolders) {
+  // Help levels 2, 1, 0 tell the files in the configured, the maker's and the program's folder
+  // apart; each file found is removed, so that the next place is searched.
+  const fs::path maker = dir_ / "x" / "veldran";
+  const std::pair<fs::path, uint16_t> files[] = {{dir_ / "cfg", 2}, {maker, 1}, {maker / "qir8", 0}};
+  for (const auto& [folder, level] : files) {
+    fs::create_directories(folder);
+    WinConfig.ConfigDir = folder.string();
+    ProgramState.HelpLevel = level;
+    WriteConfigFile();
+  }
   ::setenv("XDG_CONFIG_HOME", (dir_ / "x").c_str(), 1);
-  ReadConfigFile();
+  for (const auto& [folder, level] : files) {
+    SCOPED_TRACE(folder.string());
+    Reset();
+    WinConfig.ConfigDir = (dir_ / "cfg").string();
+    ReadConfigFile();
+    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(ProgramState.HelpLevel, level);
+    EXPECT_EQ(fs::path(WinConfig.ConfigDir), fs::path(folder.string() + (level < 2 ? "/" : "")));
+    fs::remove(folder / "qir8.cfg");
+  }
   ::unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
-  EXPECT_EQ(WinConfig.ConfigDir, (dir_ / "x" / "veldran").string() + "/");
 }
 
 TEST_F(ConfigFileTest, FailedWriteReturnsWithMessageAndKeepsOldFile) {

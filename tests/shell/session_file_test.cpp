@@ -1,6 +1,8 @@
 #include "shell/session_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,33 @@ namespace {
 using foundation::ProgramState;
 using foundation::WinConfig;
 namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Writes past limit bytes of any file fail while it lives (a failing disk; works as root too).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved_;
+    small.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  struct rlimit saved_ {};
+  sighandler_t previous_;
+};
 
 class SessionFileTest : public ::testing::Test {
  protected:
@@ -77,18 +106,31 @@ TEST_F(SessionFileTest, MissingOrShortFileGivesWhatItHolds) {
   EXPECT_EQ(List(), (std::vector<std::string>{"/p/a.qr8", "", "", ""}));
 }
 
-TEST_F(SessionFileTest, FailedWriteKeepsOldFile) {
-  std::ofstream(dir_ / "qir8.cff", std::ios::binary) << "old";
-  // The folder of the session file is gone: nothing can be written there.
-  WinConfig.ConfigDir = (dir_ / "missing").string();
+TEST_F(SessionFileTest, MissingFolderIsMadeAndFailedWriteKeepsOldFile) {
+  // The per-user folder of a first run does not exist yet.
+  WinConfig.ConfigDir = (dir_ / "veldran" / "qir8").string();
   AddRecentFile("x");
   WriteSessionFile();
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_TRUE(fs::exists(dir_ / "veldran" / "qir8" / "qir8.cff"));
+  // Writes beyond 8 bytes fail for the time of the next write: the old file stays.
+  const std::string old = ReadAll(dir_ / "veldran" / "qir8" / "qir8.cff");
+  AddRecentFile("y");
+  {
+    FileSizeLimit limit(8);
+    WriteSessionFile();
+  }
   EXPECT_EQ(ProgramState.AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("qir8.cff"));
-  std::ifstream in(dir_ / "qir8.cff");
-  std::string text;
-  std::getline(in, text);
-  EXPECT_EQ(text, "old");
+  EXPECT_EQ(ReadAll(dir_ / "veldran" / "qir8" / "qir8.cff"), old);
+  size_t files = 0;
+  for (auto& entry : fs::directory_iterator(dir_ / "veldran" / "qir8")) (void)entry, ++files;
+  EXPECT_EQ(files, 1u);  // no temporary file left behind
+  // A folder that cannot be made: a message, nothing else.
+  std::ofstream(dir_ / "plain") << "x";
+  WinConfig.ConfigDir = (dir_ / "plain" / "sub").string();
+  WriteSessionFile();
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
 }
 
 TEST_F(SessionFileTest, LongPathsAreShortenedInTheMiddle) {

@@ -29,13 +29,24 @@ DatasetTableModel::DatasetTableModel(TTzDataSet& dataset, QObject* parent)
     if (!editing_) Refresh();
   };
   rows_ = dataset_.RecordsInOrder();
+  columns_ = columnCount();
 }
 
 DatasetTableModel::~DatasetTableModel() { dataset_.OnChange = previousListener_; }
 
 void DatasetTableModel::Refresh() {
+  std::vector<int32_t> now = dataset_.RecordsInOrder();
+  const int columns = columnCount();
+  if (now == rows_ && columns == columns_) {
+    // Moved or changed in place: the same rows, only their texts may differ (views keep their
+    // selection and scroll position).
+    if (!rows_.empty() && columns > 0)
+      emit dataChanged(index(0, 0), index(rowCount() - 1, columns - 1));
+    return;
+  }
   beginResetModel();
-  rows_ = dataset_.RecordsInOrder();
+  rows_ = std::move(now);
+  columns_ = columns;
   endResetModel();
 }
 
@@ -100,6 +111,7 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
   if (now != rows_) {
     beginResetModel();
     rows_ = now;
+    columns_ = columnCount();
     endResetModel();
   } else if (ok) {
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));

@@ -32,13 +32,15 @@ class DatasetTableModel : public QAbstractTableModel {
   // The physical record number of a row (0 when none) and the row of a record (-1 when none).
   int32_t RecordOfRow(int row) const;
   int RowOfRecord(int32_t record) const;
-  // Reads the rows again (after the dataset changed from outside).
+  // Reads the rows again (after the dataset moved or changed): a reset when the rows or columns
+  // changed, else a change of the cells' data.
   void Refresh();
 
  private:
   TTzDataSet& dataset_;
   std::function<void()> previousListener_;
   std::vector<int32_t> rows_;
+  int columns_ = 0;
   bool editing_ = false;
 };
 

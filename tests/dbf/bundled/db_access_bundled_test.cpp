@@ -1,21 +1,26 @@
 // The bundled reference tables, as the build makes them, opened through the real browse window
 // and picked from by the kernel's table pickers with a scripted browser.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "dbf/commands.h"
 #include "dbf/db_access_tdbf4.h"
 #include "dbf/engine.h"
 #include "dbf/text_utils.h"
 #include "foundation/calc_messages.h"
 #include "foundation/db_access.h"
+#include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
 #include "kernel/bearing_tables.h"
 #include "kernel/gear_records.h"
 #include "kernel/life.h"
+#include "kernel/table_pickers.h"
 #include "support/scripted_dialogs.h"
 
 namespace qir8::dbf::test {
@@ -121,6 +126,159 @@ TEST_F(BundledTablesTest, BearingPickedByItsBoreThroughTheIndex) {
   EXPECT_EQ(CleanStrToFloat(Text(2)), bore);
   EXPECT_EQ(kernel::PlanetBearingData[1].d, bore);
   foundation::DbClose();
+}
+
+TEST_F(BundledTablesTest, MaterialPickedIntoAGearAndPlainBrowsingTakesNothing) {
+  auto& o = kernel::PairOperatingData;
+  o.MaterialRow[2] = 3;
+  // A decimal comma in the engine's texts still reads as a number.
+  TzDecimalChar = ',';
+  dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 2, 1, {}});
+  kernel::SelectGearMaterial(2, 1);
+  TzDecimalChar = '.';
+  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(dialogs_.dialogs.browseRequests.size(), 1u);
+  EXPECT_TRUE(dialogs_.dialogs.browseRequests[0].SelectMode);
+  EXPECT_EQ(dialogs_.dialogs.browseRequests[0].Caption, "material database gear 2   ");
+  EXPECT_EQ(o.MaterialRow[2], 2);
+  foundation::DbOpen("qirwst.dbf");
+  foundation::DbGo(2);
+  EXPECT_EQ(o.MaterialName[2], Text(1));
+  EXPECT_EQ(o.MaterialClass[2], foundation::TextToInt(Text(2)));
+  EXPECT_EQ(o.HeatTreatment[2], foundation::TextToInt(Text(4)));
+  EXPECT_EQ(o.SigmaHlim[2], foundation::TextToInt(Text(7)));
+  EXPECT_EQ(o.E[2], foundation::TextToInt(Text(9)));
+  EXPECT_NEAR(static_cast<double>(o.nue[2]), static_cast<double>(CleanStrToFloat(Text(10))), 1e-12);
+  EXPECT_GT(o.nue[2], 0.1);
+  EXPECT_NEAR(static_cast<double>(o.rho[2]), static_cast<double>(CleanStrToFloat(Text(11))), 1e-12);
+  foundation::DbClose();
+  // Mode 0 browses and edits, takes nothing and ends like a cancelled pick.
+  const auto before = o;
+  dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 5, 1, {}});
+  kernel::SelectGearMaterial(0, 0);
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_FALSE(dialogs_.dialogs.browseRequests.back().SelectMode);
+  EXPECT_EQ(o.MaterialRow, before.MaterialRow);
+  EXPECT_EQ(o.MaterialName, before.MaterialName);
+  // A stored row of 0 starts on row 1.
+  ProgramState.AbortFlag = 0;  // as every command starts
+  o.MaterialRow[1] = 0;
+  dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 0, 1, {}});
+  kernel::SelectGearMaterial(1, 1);
+  EXPECT_EQ(o.MaterialRow[1], 1);
+  EXPECT_EQ(foundation::CalcMessageList.Count, 0);
+}
+
+TEST_F(BundledTablesTest, ToolProfileAppendedThenPickedAgain) {
+  auto& w = kernel::PairWorkData;
+  w.alpha = 20;
+  w.mn = 2.5L;
+  w.alkP0[1] = 20;  // a chamfer at the pressure angle: stored without chamfer depth
+  w.hFfP0mn[1] = 0.8L;
+  w.hfP0mn[1] = 1.4L;
+  w.haP0mn[1] = 1.25L;
+  w.rhoaP0mn[1] = 0.39L;
+  w.rhofP0mn[1] = 0.2L;
+  w.alprP0[1] = 6;
+  w.prP0mn[1] = 0.02L;
+  w.ToolName[1] = "OWN PROFILE";
+  w.ToolRow[1] = 1;
+  w.ToolProfileCode[1] = 3;
+  foundation::DbOpen("q1toolx.dbf");
+  const int32_t count = foundation::DbRecCount();
+  foundation::DbClose();
+  kernel::AppendToolProfile(1);
+  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(w.ToolRow[1], count + 1);
+  EXPECT_EQ(w.ToolProfileCode[1], 0);
+  // Read back through a pick that starts on the stored row.
+  w.hfP0mn[1] = 0;
+  w.ToolProfileCode[1] = 3;
+  ProgramState.ErrorBoxSwitch = 1;
+  dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 0, 1, {}});
+  kernel::SelectToolProfile(1, 1);
+  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(w.ToolRow[1], count + 1);
+  EXPECT_EQ(kernel::ToolProfileRecord.hFfP0mn, 0);
+  EXPECT_NEAR(static_cast<double>(w.hfP0mn[1]), 1.4, 1e-12);
+  EXPECT_NEAR(static_cast<double>(w.rhoaP0mn[1]), 0.39, 1e-12);
+  EXPECT_NEAR(static_cast<double>(w.rhofP0mn[1]), 0.2, 1e-12);
+  EXPECT_EQ(TzTrimRight(w.ToolName[1]), "OWN PROFILE");
+  EXPECT_EQ(w.ToolProfileCode[1], 0);
+  EXPECT_FALSE(dialogs_.dialogs.Showed("Q1TOOLX-MODUL <> mn !"));
+  // The same row for another module warns, and takes the profile all the same.
+  w.mn = 3;
+  dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 0, 1, {}});
+  kernel::SelectToolProfile(1, 1);
+  EXPECT_TRUE(dialogs_.dialogs.Showed("Q1TOOLX-MODUL <> mn !"));
+  EXPECT_EQ(w.ToolRow[1], count + 1);
+  // A bundled row has module 0: no warning.
+  dialogs_.dialogs.messages.clear();
+  dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 1, 1, {}});
+  kernel::SelectToolProfile(1, 3);
+  EXPECT_EQ(w.ToolRow[1], 1);
+  EXPECT_FALSE(dialogs_.dialogs.Showed("Q1TOOLX-MODUL"));
+  // Mode 0 takes nothing.
+  dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 2, 1, {}});
+  kernel::SelectToolProfile(1, 0);
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(w.ToolRow[1], 1);
+}
+
+// A tool table that is there but cannot be opened: the pick stops after the failed open (no
+// positioning on a closed table, no browser, no module check) and the gear keeps its profile.
+TEST_F(BundledTablesTest, ToolPickStopsWhenTheTableCannotBeOpened) {
+  {
+    std::ofstream garbage(dir_ / "q1toolx.dbf", std::ios::binary | std::ios::trunc);
+    garbage << "not a table";
+  }
+  auto& w = kernel::PairWorkData;
+  w.ToolRow[2] = 4;
+  w.mn = 7;
+  kernel::ToolProfileRecord.mn = 2;  // a row read earlier for another module
+  ProgramState.ErrorBoxSwitch = 1;
+  dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 1, 1, {}});
+  kernel::SelectToolProfile(2, 1);
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_TRUE(dialogs_.dialogs.browseRequests.empty());
+  EXPECT_FALSE(dialogs_.dialogs.Showed("Database is not open"));
+  EXPECT_FALSE(dialogs_.dialogs.Showed("Q1TOOLX-MODUL"));
+  EXPECT_EQ(w.ToolRow[2], 4);
+}
+
+// Another program holds the append lock of the tool table: nothing is written and the gear
+// keeps the row it had.
+TEST_F(BundledTablesTest, RefusedAppendKeepsTheToolRow) {
+  const std::string table = (dir_ / "q1toolx.dbf").string();
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    Select(1);
+    USE(table);
+    const char ok = (TzLastError == 0 && ALock()) ? '1' : '0';
+    (void)!::write(ready[1], &ok, 1);
+    char c;
+    (void)!::read(release[0], &c, 1);
+    ::_exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, '1');
+  const auto size = fs::file_size(table);
+  kernel::PairWorkData.ToolRow[1] = 2;
+  kernel::PairWorkData.ToolProfileCode[1] = 3;
+  kernel::AppendToolProfile(1);
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_TRUE(dialogs_.dialogs.Showed("Lock failed [Insert]"));
+  EXPECT_EQ(kernel::PairWorkData.ToolRow[1], 2);
+  EXPECT_EQ(kernel::PairWorkData.ToolProfileCode[1], 3);
+  (void)!::write(release[1], "x", 1);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_EQ(fs::file_size(table), size);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 }
 
 }  // namespace

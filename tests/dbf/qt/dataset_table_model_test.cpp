@@ -3,6 +3,7 @@
 // and reading cells never moves the current record.
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include "dbf/qt/dataset_table_model.h"
 #include "dbf_test_support.h"
@@ -46,6 +47,11 @@ TEST_F(ModelTest, TableRowsCellsAndEdits) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 2; ++c) model.data(model.index(r, c));
   EXPECT_EQ(t.RecNo(), 2);  // painting never moves the current record
+  // Moving the dataset keeps the rows (views keep their place): no reset.
+  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+  t.Go(1);
+  t.Go(3);
+  EXPECT_EQ(resets.count(), 0);
   // An edit: screen text back to OEM, stored and posted.
   ASSERT_TRUE(model.setData(model.index(1, 0), QString::fromUtf8("\xC3\xB6l")));
   EXPECT_EQ(t.GetText(1), "\x94l");

@@ -1,0 +1,61 @@
+#include "shell/qt/screen_metrics_qt.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace qir8::shell {
+
+namespace {
+
+// The screen of the main window, else the primary one; nullptr without a Qt application.
+QScreen* ScreenOf(const QWindow* window) {
+  if (window && window->screen()) return window->screen();
+  return QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+}
+
+}  // namespace
+
+int QtScreenMetrics::ScreenWidth() const {
+  QScreen* s = ScreenOf(window_);
+  return s ? s->geometry().width() : fixed_.ScreenWidth();
+}
+
+int QtScreenMetrics::ScreenHeight() const {
+  QScreen* s = ScreenOf(window_);
+  return s ? s->geometry().height() : fixed_.ScreenHeight();
+}
+
+int QtScreenMetrics::UsableWidth() const {
+  if (!window_) return ScreenWidth();
+  return ScreenWidth() + window_->geometry().width() - window_->frameGeometry().width();
+}
+
+int QtScreenMetrics::UsableHeight() const {
+  if (!window_) return ScreenHeight();
+  return ScreenHeight() + 2 * (window_->geometry().height() - window_->frameGeometry().height());
+}
+
+int QtScreenMetrics::DpiX() const {
+  QScreen* s = ScreenOf(window_);
+  return s ? static_cast<int>(std::lround(s->logicalDotsPerInchX())) : fixed_.DpiX();
+}
+
+int QtScreenMetrics::DpiY() const {
+  QScreen* s = ScreenOf(window_);
+  return s ? static_cast<int>(std::lround(s->logicalDotsPerInchY())) : fixed_.DpiY();
+}
+
+int QtScreenMetrics::MainOuterHeight() const {
+  return window_ ? window_->frameGeometry().height() : fixed_.MainOuterHeight();
+}
+
+int QtScreenMetrics::MainClientHeight() const {
+  return window_ ? window_->geometry().height() : fixed_.MainClientHeight();
+}
+
+void QtScreenMetrics::SetMainClientSize(int width, int height) {
+  if (window_ && width > 0 && height > 0) window_->resize(width, height);
+}
+
+}  // namespace qir8::shell

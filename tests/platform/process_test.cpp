@@ -1,0 +1,152 @@
+// Starting programs: stored command lines split into words, words quoted for the stored line and for
+// a shell script, and the POSIX launcher with its argument vector and working directory.
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace qir8::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Words a stored line or a script must carry through unchanged.
+const std::vector<std::string> kHostileWords = {
+    "plain", "with blank", "tab\there", "semi;colon", "$(touch pwned)", "`touch pwned`", "it's",
+    "back\\slash", "star*", "new\nline", "$HOME", "-dash", ""};
+
+class ProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qir8-process-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  static std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  fs::path dir_;
+};
+
+TEST_F(ProcessTest, QuotedWordsSplitBackAsTheyWere) {
+  std::string line;
+  std::vector<std::string> expected;
+  for (const std::string& w : kHostileWords) {
+    if (w.find('\n') != std::string::npos) continue;  // a stored line is one line
+    line += (line.empty() ? "" : " ") + QuoteCommandWord(w);
+    expected.push_back(w);
+  }
+  EXPECT_EQ(SplitCommandLine(line), expected);
+  EXPECT_EQ(SplitCommandLine("  a \"b c\"  d\"e f\" \"unclosed rest"),
+            (std::vector<std::string>{"a", "b c", "de f", "unclosed rest"}));
+  EXPECT_TRUE(SplitCommandLine(" \t ").empty());
+}
+
+TEST_F(ProcessTest, ShellQuotedWordsReachTheProgramUnchanged) {
+  // A script as the plot program's batch file is written: exec and the quoted words.
+  fs::path script = dir_ / "echo.sh";
+  {
+    std::ofstream out(script, std::ios::binary);
+    out << "#!/bin/sh\nexec /usr/bin/printf '%s\\0'";
+    for (const std::string& w : kHostileWords) out << " " << ShellQuote(w);
+    out << "\n";
+  }
+  std::string command = "cd '" + dir_.string() + "' && /bin/sh echo.sh";
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[512];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  EXPECT_EQ(pclose(p), 0);
+  std::vector<std::string> words;
+  for (size_t start = 0, end; (end = out.find('\0', start)) != std::string::npos; start = end + 1)
+    words.push_back(out.substr(start, end - start));
+  EXPECT_EQ(words, kHostileWords);
+  EXPECT_FALSE(fs::exists(dir_ / "pwned"));
+}
+
+TEST_F(ProcessTest, LauncherPassesTheArgumentVectorAndTheWorkingDirectory) {
+  fs::path work = dir_ / "work dir;$(x)";
+  fs::create_directories(work);
+  fs::path report = dir_ / "report";
+  fs::path script = dir_ / "args.sh";
+  std::ofstream(script) << "#!/bin/sh\n{ echo \"$#\"; pwd; printf '%s\\0' \"$@\"; } > '" << report.string()
+                        << ".part'\nmv '" << report.string() << ".part' '" << report.string() << "'\n";
+  fs::permissions(script, fs::perms::owner_all);
+  PosixLauncher launcher;
+  std::vector<std::string> argv = {script.string()};
+  argv.insert(argv.end(), kHostileWords.begin(), kHostileWords.end());
+  StartResult result = launcher.StartDetached(argv, work.string());
+  ASSERT_TRUE(result.ok) << result.message;
+  for (int i = 0; i < 200 && !fs::exists(report); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  ASSERT_TRUE(fs::exists(report));
+  std::string text = ReadFile(report);
+  size_t first = text.find('\n'), second = text.find('\n', first + 1);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(text.substr(0, first), std::to_string(kHostileWords.size()));
+  EXPECT_EQ(fs::path(text.substr(first + 1, second - first - 1)), work);
+  std::vector<std::string> words;
+  for (size_t start = second + 1, end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
+    words.push_back(text.substr(start, end - start));
+  EXPECT_EQ(words, kHostileWords);
+  EXPECT_FALSE(fs::exists(work / "x"));
+}
+
+TEST_F(ProcessTest, StartsThatCannotHappenAreReported) {
+  PosixLauncher launcher;
+  struct Case {
+    std::vector<std::string> argv;
+    std::string workingDir;
+  } cases[] = {
+      {{"/nonexistent/plotter", "file"}, ""},
+      {{"qir8-no-such-program-on-path"}, ""},
+      {{}, ""},
+      {{"/bin/true"}, (dir_ / "missing folder").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argv.empty() ? std::string("(empty)") : c.argv[0]);
+    StartResult result = launcher.StartDetached(c.argv, c.workingDir);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error, 0);
+    EXPECT_FALSE(result.message.empty());
+  }
+  EXPECT_TRUE(launcher.StartDetached({"/bin/true"}, dir_.string()).ok);
+}
+
+TEST_F(ProcessTest, InstalledLauncherStandsInForThePosixOne) {
+  struct Fake : ProcessLauncher {
+    std::vector<std::string> last;
+    StartResult StartDetached(const std::vector<std::string>& argv, const std::string&) override {
+      last = argv;
+      return StartResult{true, 0, ""};
+    }
+    StartResult OpenWithAssociatedProgram(const std::string& path) override {
+      last = {path};
+      return StartResult{true, 0, ""};
+    }
+  } fake;
+  ProcessLauncher* previous = InstallLauncher(&fake);
+  EXPECT_EQ(&Launcher(), &fake);
+  Launcher().OpenWithAssociatedProgram("drawing.dxf");
+  EXPECT_EQ(fake.last, std::vector<std::string>{"drawing.dxf"});
+  InstallLauncher(previous);
+  EXPECT_NE(dynamic_cast<PosixLauncher*>(&Launcher()), nullptr);
+}
+
+}  // namespace
+}  // namespace qir8::platform

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the DBF engine's libFuzzer programs with clang (address and undefined-behaviour
+# sanitizers) and runs each from its corpus in tests/fuzz/corpus/<name>/ for a while.
+#   tools/fuzz.sh [seconds]   seconds per fuzzer, default 30
+# New inputs go to a scratch folder, never into the corpus; an input that fails is written to
+# <build>/artifacts/ and ends the script with a non-zero code: add it to the corpus once mended,
+# so that every build replays it. Installs clang and its runtimes first when missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${QIR8_FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=${1:-30}
+
+packages=(cmake ninja-build clang libclang-rt-14-dev libgtest-dev libgmock-dev)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+install_missing
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQIR8_FUZZ=ON -DQIR8_AREAS="foundation;platform;dbf" -DQIR8_BUILD_GUI=OFF \
+    -DQIR8_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+fi
+
+targets=()
+for src in "$root"/tests/fuzz/*_fuzz.cpp; do
+  targets+=("$(basename "$src" .cpp)")
+done
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+
+mkdir -p "$build/artifacts"
+status=0
+for t in "${targets[@]}"; do
+  corpus="$root/tests/fuzz/corpus/${t%_fuzz}"
+  scratch=$(mktemp -d)
+  echo "== $t: $seconds s from $corpus"
+  if ! UBSAN_OPTIONS=print_stacktrace=1 "$build/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" \
+      "$scratch" "$corpus"; then
+    echo "== $t failed; the input is in $build/artifacts/" >&2
+    status=1
+  fi
+  rm -rf "$scratch"
+done
+exit $status
