@@ -1,6 +1,5 @@
 #include "app/batch.h"
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "foundation/program_state.h"
 #include "foundation/text_helpers.h"
 #include "dbf/db_access_tdbf4.h"
+#include "dbf/engine.h"
 #include "drawings/doc_data.h"
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
@@ -34,30 +34,15 @@ using foundation::WinConfig;
 
 namespace {
 
-// The per-process temporary folder of a batch run, removed when the run ends.
-class ProcessTempDir {
+// The program's own temporary files of a batch run (the folder of this process below TempDir)
+// are removed when the run ends. TempDir itself stays as configured: the user's block files
+// (logos, title blocks) are read from there.
+class ProcessTempFolderGuard {
  public:
-  ProcessTempDir() {
-    std::error_code ec;
-    std::filesystem::path base = foundation::NativePath(ProgramState.TempDir);
-    if (ProgramState.TempDir.empty() || !std::filesystem::is_directory(base, ec))
-      base = std::filesystem::temp_directory_path(ec);
-    std::string pattern = (base / "qir8-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-      ProgramState.TempDir = path_;
-    }
-  }
-  ~ProcessTempDir() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ProcessTempDir(const ProcessTempDir&) = delete;
-  ProcessTempDir& operator=(const ProcessTempDir&) = delete;
-
- private:
-  std::string path_;
+  ProcessTempFolderGuard() = default;
+  ~ProcessTempFolderGuard() { foundation::RemoveProcessTempFolder(); }
+  ProcessTempFolderGuard(const ProcessTempFolderGuard&) = delete;
+  ProcessTempFolderGuard& operator=(const ProcessTempFolderGuard&) = delete;
 };
 
 bool DirHolds(const std::string& dir, const std::string& name) {
@@ -126,7 +111,7 @@ void PrepareHeadlessRun() {
 
 int RunTextBatch(const std::string& projectPath) {
   PrepareHeadlessRun();
-  ProcessTempDir temp;
+  ProcessTempFolderGuard temp;
   int code = LoadAndCalculate(projectPath);
   if (code != kExitOk) return code;
   WinConfig.ShowTextDeviceDialog = 0;
@@ -137,6 +122,8 @@ int RunTextBatch(const std::string& projectPath) {
   // report then cannot be written).
   if (!std::filesystem::is_directory(target, ec)) std::filesystem::remove(target, ec);
   reports::PrintGearSetReport(0);
+  // The report was written to a temporary file in TempDir and converted into the target.
+  foundation::EraseFileIfExists(reports::ReportState.reportFileName);
   if (ProgramState.AbortFlag || !std::filesystem::is_regular_file(target, ec)) {
     std::fprintf(stderr, "qir8: the report %s was not written\n", target.c_str());
     PrintMessagesToStderr();
@@ -163,7 +150,7 @@ int RunDrawingBatch(const std::string& projectPath, const std::string& sw,
     index = 0;
   }
   PrepareHeadlessRun();
-  ProcessTempDir temp;
+  ProcessTempFolderGuard temp;
   int code = LoadAndCalculate(projectPath);
   if (code != kExitOk) return code;
   WinConfig.BatchCadOutput = 1;
@@ -244,9 +231,15 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& exeN
     return kExitOk;
   }
   const std::string p2 = args.size() > 1 ? args[1] : "";
-  if (p2 == "/I" || p2 == "/i" || p2 == "-I" || p2 == "-i") return RunTextBatch(p1);
+  // A batch run that did its job but met an error of the table engine on the way (a damaged or
+  // locked reference table, reported on standard error) ends with its own exit code.
+  auto withTableErrors = [](int code) {
+    return code == kExitOk && dbf::TzBatchExitCode() != 0 ? kExitTableError : code;
+  };
+  if (p2 == "/I" || p2 == "/i" || p2 == "-I" || p2 == "-i")
+    return withTableErrors(RunTextBatch(p1));
   const std::string head = foundation::UpperStr(p2.substr(0, 4));
-  if (head == "/CAD" || head == "-CAD") return RunDrawingBatch(p1, p2, exeName);
+  if (head == "/CAD" || head == "-CAD") return withTableErrors(RunDrawingBatch(p1, p2, exeName));
   return kRunGui;
 }
 

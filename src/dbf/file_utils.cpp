@@ -12,6 +12,7 @@
 
 #include "dbf/engine.h"
 #include "dbf/work_area.h"
+#include "foundation/data_file.h"
 #include "foundation/program_state.h"
 #include "platform/locks.h"
 
@@ -272,18 +273,11 @@ long double DriveFreeKB(uint8_t drive) {
 }
 
 std::string TzTempDir() {
-  static std::string dir;
-  if (!dir.empty()) return dir;
-  std::string root = foundation::ProgramState.TempDir;
-  if (root.empty()) {
-    const char* env = std::getenv("TMPDIR");
-    root = env && *env ? env : "/tmp";
+  std::string dir = foundation::ProcessTempFolder();
+  if (dir.empty()) {
+    std::error_code ec;
+    dir = fs::temp_directory_path(ec).string();
   }
-  std::error_code ec;
-  fs::path d = fs::path(Slashes(root)) / ("qir8-" + std::to_string(::getpid()));
-  fs::create_directories(d, ec);
-  if (ec) d = fs::temp_directory_path(ec);
-  dir = d.string();
   return dir;
 }
 

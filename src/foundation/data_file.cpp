@@ -465,6 +465,39 @@ bool IsDirWritable(const std::string& dir) {
   return true;
 }
 
+namespace {
+std::string g_processFolder;                // the folder for the present TempDir
+std::string g_processFolderFor;             // the TempDir it was made for
+std::vector<std::string> g_processFolders;  // every folder made, removed at the end
+}  // namespace
+
+std::string ProcessTempFolder() {
+  std::error_code ec;
+  if (!g_processFolder.empty() && g_processFolderFor == ProgramState.TempDir &&
+      fs::is_directory(g_processFolder, ec))
+    return g_processFolder;
+  fs::path base = NativePath(ProgramState.TempDir);
+  if (ProgramState.TempDir.empty() || !fs::is_directory(base, ec)) base = fs::temp_directory_path(ec);
+  if (ec) return {};
+  const fs::path folder = base / ("qir8-" + std::to_string(::getpid()));
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder, ec)) return {};
+  g_processFolder = folder.string();
+  g_processFolderFor = ProgramState.TempDir;
+  if (std::find(g_processFolders.begin(), g_processFolders.end(), g_processFolder) ==
+      g_processFolders.end())
+    g_processFolders.push_back(g_processFolder);
+  return g_processFolder;
+}
+
+void RemoveProcessTempFolder() {
+  std::error_code ec;
+  for (const std::string& folder : g_processFolders) fs::remove_all(folder, ec);
+  g_processFolders.clear();
+  g_processFolder.clear();
+  g_processFolderFor.clear();
+}
+
 bool DirExists(const std::string& dir) {
   std::error_code ec;
   return fs::is_directory(DirPath(dir), ec);

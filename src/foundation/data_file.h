@@ -117,6 +117,13 @@ std::string JoinPath(const std::string& dir, const std::string& name);
 // A stored path as a file-system path: '\' taken as a separator.
 std::filesystem::path NativePath(const std::string& path);
 bool IsDirWritable(const std::string& dir);
+// The folder of this process below the temporary directory (TempDir, or the system's when
+// TempDir is empty or no folder): the program's own temporary files (block files, IGES parameter
+// records, index and unique files) go there. Made on first use; it is made anew under a changed
+// TempDir. Empty when it cannot be made.
+std::string ProcessTempFolder();
+// Removes every folder ProcessTempFolder made, with everything in it (end of the program).
+void RemoveProcessTempFolder();
 bool DirExists(const std::string& dir);
 bool DirCanBeEntered(const std::string& dir);
 bool FileExistsOpen(const std::string& fileName);

@@ -37,17 +37,8 @@ std::string UserBlockDir() {
 }
 
 std::string ProcessTempDir() {
-  static std::string made;
-  static std::string madeFor;
-  std::string base = UserBlockDir();
-  std::error_code ec;
-  if (!made.empty() && madeFor == base && fs::is_directory(made, ec)) return made;
-  fs::path dir = foundation::NativePath(base) / ("qir8-" + std::to_string(::getpid()));
-  fs::create_directories(dir, ec);
-  if (ec) return base;
-  madeFor = base;
-  made = dir.string();
-  return made;
+  const std::string folder = foundation::ProcessTempFolder();
+  return folder.empty() ? UserBlockDir() : folder;
 }
 
 }  // namespace qir8::graphics

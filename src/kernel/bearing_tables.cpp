@@ -60,13 +60,8 @@ double AtanDeg(double x) { return std::atan(x) * 180.0 / std::acos(-1.0); }
 
 // Folder of this process below the configured temporary directory (created on first use).
 std::string ProcessTempFolder() {
-  std::filesystem::path base = ProgramState.TempDir.empty()
-                                   ? std::filesystem::temp_directory_path()
-                                   : foundation::NativePath(ProgramState.TempDir);
-  const std::filesystem::path folder = base / ("qir8-" + std::to_string(::getpid()));
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return folder.string();
+  const std::string folder = foundation::ProcessTempFolder();
+  return folder.empty() ? ProgramState.TempDir : folder;
 }
 
 }  // namespace

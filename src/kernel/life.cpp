@@ -88,6 +88,8 @@ bool LifeRowUsable(const QIRLIFE_Record& r) {
 
 }  // namespace
 
+void ClearLoadSpectrumResults() { ClearSpectrumResults(PairOperatingData); }
+
 Real HoursFromCycles(Real nl, Real n, Real e) {
   if (n == 0) return 0;
   Real h = nl / (std::fabs(n) * 60);

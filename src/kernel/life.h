@@ -39,5 +39,8 @@ void SelectLifeMaterial(uint16_t mode);
 // Evaluates the working load spectrum with the permissible torques of the tooth root and of the
 // flank (Nm, in this order).
 void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank);
+// Sets the load-spectrum results of the current pair to 0 and the mean torque factor to 1, as for
+// a pair whose spectrum is not evaluated.
+void ClearLoadSpectrumResults();
 
 }  // namespace qir8::kernel

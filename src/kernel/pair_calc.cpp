@@ -10,6 +10,7 @@
 #include "kernel/gear_body.h"
 #include "kernel/gear_records.h"
 #include "kernel/kernel_util.h"
+#include "kernel/life.h"
 #include "kernel/pair_geometry.h"
 #include "kernel/stages.h"
 
@@ -125,7 +126,17 @@ void CalcGearPair() {
   if (FatalSet()) return;
   CalcPairStrength();
   if (FatalSet()) return;
-  if (!(o.LoadSpectrumCount > 0 && o.T[1] != 0)) return;
+  if (!(o.LoadSpectrumCount > 0 && o.T[1] != 0)) {
+    // An idle mesh of a set with a load spectrum carries none of it: its spectrum results must not
+    // be those that the mesh calculated before left in the pair block. The mean torque factor is
+    // the spectrum's own (the same for every loaded mesh) and stays: the planet bearings take it.
+    if (o.LoadSpectrumCount > 0) {
+      const Real meanTorqueFactor = o.MeanTorqueFactor;
+      ClearLoadSpectrumResults();
+      o.MeanTorqueFactor = meanTorqueFactor;
+    }
+    return;
+  }
   const Real TpermRoot = PermissibleTorque(1);
   const Real TpermFlank = PermissibleTorque(2);
   EvalLoadSpectrum(TpermRoot, TpermFlank);

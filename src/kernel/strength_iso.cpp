@@ -169,7 +169,9 @@ Real SingleContactFactorIso(Real m, Real betaRad, Real epsalpha, Real epsbeta, b
 Real RimThicknessFactorIso(int32_t z, Real mn, Real h, Real di, Real df) {
   if (h == 0) return 1;
   if (z < 0 && di > 0) di = -di;
-  const Real s = (z < 0 && di == 0) ? 5 * h : df - di;
+  // The rim thickness sR is half the difference of root and rim diameters (the mesh stiffness
+  // takes it so as well); the full difference would double it and rate a thin rim as solid.
+  const Real s = (z < 0 && di == 0) ? 5 * h : (df - di) / 2;
   if (z > 0) {
     const Real x = s / h;
     if (x >= 1.2L) return 1;

@@ -322,6 +322,11 @@ TEST_F(SetDriver, LoadSpectrumRunsTheSecondPassWithItsApplicationFactors) {
   ExpectFiniteResults();
   EXPECT_GT(GearSet.KAFspectrum[kMeshPeH], 0);
   EXPECT_GT(GearSet.T0F[kMeshPeH], 0);
+  // The start drive leaves Se-Pe idle: it shows no spectrum results, not those of Pe-H.
+  ASSERT_EQ(GearSet.Ft[kMeshSePe], 0);
+  EXPECT_EQ(GearSet.T0F[kMeshSePe], 0);
+  EXPECT_EQ(GearSet.T0H[kMeshSePe], 0);
+  EXPECT_EQ(GearSet.KAFspectrum[kMeshSePe], 0);
   // The pair blocks keep the factors the last mesh left; a repeated calculation, whose meshes
   // start from them, still gives the same set, limit torques included.
   const qir1type set = GearSet;

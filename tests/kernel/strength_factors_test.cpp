@@ -52,12 +52,15 @@ TEST(StrengthFactors, SizeAndMaterialFactors) {
 TEST(StrengthFactors, RimThickness) {
   foundation::ResetCalcMessages();
   EXPECT_EQ(RimThicknessFactorIso(20, 4, 9, 0, 100), 1);  // solid gear
-  EXPECT_NEAR(static_cast<double>(RimThicknessFactorIso(20, 4, 9, 92, 100)), 1.6 * std::log(2.242 / (8.0 / 9)), 1e-12);
+  // sR = (df - di)/2: a rim of 8 mm under a tooth of 9 mm.
+  EXPECT_NEAR(static_cast<double>(RimThicknessFactorIso(20, 4, 9, 84, 100)), 1.6 * std::log(2.242 / (8.0 / 9)), 1e-12);
+  EXPECT_EQ(RimThicknessFactorIso(20, 4, 9, 92, 100), 2.5L);  // sR 4 mm: sR/ht 0.44
   EXPECT_EQ(RimThicknessFactorIso(20, 4, 9, 96, 100), 2.5L);
   EXPECT_TRUE(HasMessage("Error  : YB: sR/ht <= 0.5 !"));
   // Ring gear: a positive rim diameter is taken as negative; no rim at all is ample.
   EXPECT_EQ(RimThicknessFactorIso(-80, 4, 9, 0, -330), 1);
-  EXPECT_NEAR(static_cast<double>(RimThicknessFactorIso(-80, 4, 9, 340, -330)), 1.15 * std::log(8.324 / 2.5), 1e-12);
+  EXPECT_NEAR(static_cast<double>(RimThicknessFactorIso(-80, 4, 9, 350, -330)), 1.15 * std::log(8.324 / 2.5), 1e-12);
+  EXPECT_EQ(RimThicknessFactorIso(-80, 4, 9, 340, -330), 2.0L);  // sR 5 mm: sR/mn 1.25
   EXPECT_EQ(RimThicknessFactorIso(-80, 4, 9, 335, -330), 2.0L);
   EXPECT_TRUE(HasMessage("Error  : YB: sR/mn <= 1.75 !"));
 }
