@@ -1,8 +1,9 @@
 """Runs the built program's command-line modes in a private folder without a display and checks
 exit codes, standard error and the files written.
 
-usage: batch_cli_check.py CASE QIR8 EXAMPLE.qr8 FIXTURE_DIR REPORT.txt
-(REPORT.txt: the example's hand-checked report, which the text batch must reproduce)
+usage: batch_cli_check.py CASE QIR8 EXAMPLE.qr8 FIXTURE_DIR REPORT.txt DATA_DIR
+(REPORT.txt: the example's hand-checked report, which the text batch must reproduce; DATA_DIR: the
+reference tables of the build)
 """
 import os
 import shutil
@@ -60,7 +61,7 @@ def check_report(path, expected_path):
 
 
 def main():
-    case, qir8, example, fixtures, report = sys.argv[1:6]
+    case, qir8, example, fixtures, report, data = sys.argv[1:7]
     cwd = tempfile.mkdtemp(prefix='qir8_cli_')
     try:
         shutil.copy(example, os.path.join(cwd, 'example.qr8'))
@@ -90,6 +91,19 @@ def main():
             expect(code == 2, 'exit 2 (got %d)' % code)
             expect('Fatal  : ' in err, 'the fatal message on stderr: ' + err)
             expect(not os.path.exists(os.path.join(cwd, 'zero_teeth.txt')), 'no report')
+        elif case == 'table_error':
+            # The working folder holds the reference tables, the life table damaged: the report is
+            # written, the table engine's error goes to stderr and the exit code tells of it.
+            for name in os.listdir(data):
+                if name.endswith(('.dbf', '.hdf', '.err')):
+                    shutil.copy(os.path.join(data, name), cwd)
+            with open(os.path.join(cwd, 'qirlife.dbf'), 'r+b') as f:
+                f.seek(10)
+                f.write(b'\0\0')  # record length 0
+            code, out, err = run(qir8, ['example.qr8', '/I'], cwd)
+            expect(code == 3, 'exit 3 (got %d: %s)' % (code, err))
+            expect('Error # 210' in err and 'qirlife.dbf' in err, 'the engine error on stderr: ' + err)
+            expect(os.path.exists(os.path.join(cwd, 'example.txt')), 'the report is written')
         elif case == 'cad_dxf':
             code, out, err = run(qir8, ['example.qr8', '/cad1:1'], cwd)
             expect(code == 0, 'exit 0 (got %d: %s)' % (code, err))
