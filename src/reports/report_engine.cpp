@@ -688,7 +688,16 @@ void TextValueRow(int width, const std::string& text, const std::string& symbol,
   OverwriteAt(symbol, &line, ReportState.stops[kStopSymbol]);
   OverwriteAt(unit, &line, ReportState.stops[kStopUnit]);
   auto column = columns.begin();
-  for (const std::string* v : values) OverwriteAt(*v, &line, *column++);
+  bool first = true;
+  for (const std::string* v : values) {
+    // A right-aligned value wider than its column reaches into the next one: the leading blanks of
+    // the next value must not erase its digits ("-9076" would print as "-90").
+    const size_t lead = first ? 0 : std::min(v->find_first_not_of(' '), v->size());
+    if (lead < v->size()) OverwriteAt(v->substr(lead), &line, *column + static_cast<int32_t>(lead));
+    else if (first) OverwriteAt(*v, &line, *column);
+    ++column;
+    first = false;
+  }
   ReportLine(line);
   if (LineStyle() != 4) ReportLine(ReportThinRule());
 }

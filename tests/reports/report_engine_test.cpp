@@ -160,6 +160,24 @@ TEST_F(ReportEngineTest, RowOneValuePlacement) {
   EXPECT_EQ(rows[2].find("1234567890123456"), 53u);    // column 54, ends at 69
 }
 
+// In the five-value layout the value columns are 6 apart: a wider right-aligned value reaches into
+// the next column, whose leading blanks must not erase its digits; the first value still clears
+// the end of a long unit.
+TEST_F(ReportEngineTest, WideValuesKeepTheirDigits) {
+  ReportSetColumns5("h", "s", "u", "Si", "Pi", "Pe", "H", "Se");
+  auto lines = OnScreen([] {
+    ReportRow3("a", "npC", "1/min", "", "   -9076", "    8571");
+    ReportRow5("b", "rho", "kg/dm3", "  7.80", "  7.80", "  7.80", "  7.80", "  7.80");
+  });
+  std::vector<std::string> rows;
+  for (const auto& l : lines)
+    if (l.size() > 7 && (l[7] == 'a' || l[7] == 'b')) rows.push_back(l.substr(7));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NE(rows[0].find("-9076"), std::string::npos) << rows[0];
+  EXPECT_EQ(rows[0].find("8571"), 55u) << rows[0];  // right-aligned in its own column
+  EXPECT_EQ(rows[1].find("kg/  7.80"), 36u) << rows[1];
+}
+
 TEST_F(ReportEngineTest, PageTextAndLongHeaderLines) {
   struct Case {
     int32_t pageCount;
