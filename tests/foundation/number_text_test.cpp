@@ -11,6 +11,7 @@
 
 #include "foundation/data_file.h"
 #include "fresh_state.h"
+#include "support/german_locale.h"
 
 namespace qir8::foundation {
 namespace {
@@ -125,44 +126,13 @@ TEST_F(NumberTextTest, TextToRealAndInt) {
   }
 }
 
-// Switches the process to a German locale (decimal comma) for the scope; builds it with localedef
-// into a temporary folder when the system has none installed.
-class GermanLocale {
- public:
-  GermanLocale() {
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    saved_ = old ? old : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-      active_ = true;
-      return;
-    }
-    const std::string dir = "/tmp/qir8_locale_" + std::to_string(::getpid());
-    const std::string command =
-        "mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return;
-    ::setenv("LOCPATH", dir.c_str(), 1);
-    active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    dir_ = dir;
-  }
-  ~GermanLocale() {
-    std::setlocale(LC_ALL, saved_.c_str());
-    if (!dir_.empty()) {
-      ::unsetenv("LOCPATH");
-      std::filesystem::remove_all(dir_);
-    }
-  }
-  bool active() const { return active_; }
-
- private:
-  std::string saved_;
-  std::string dir_;
-  bool active_ = false;
-};
-
 TEST_F(NumberTextTest, TextsDoNotFollowTheProcessLocale) {
   // A GUI program runs under the user's locale; number texts and data files keep their '.'.
-  GermanLocale german;
-  if (!german.active()) GTEST_SKIP() << "no German locale available";
+  testing::GermanLocale german;
+  if (!german.active()) {
+    if (testing::GermanLocale::Required()) FAIL() << "no German locale (package locales)";
+    GTEST_SKIP() << "no German locale available";
+  }
   ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
   EXPECT_EQ(RealStr(3.14159L), "3.142");
   EXPECT_EQ(RealStrFixed(2.5L, 1, 2), "2.50");

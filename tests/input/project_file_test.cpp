@@ -181,6 +181,8 @@ TEST_F(ProjectFileTest, TextsKeepOemBytesAndCommaFilesReadTheSame) {
   // still holds '.'.
   {
     testing::GermanLocale german;
+    if (!german.active() && testing::GermanLocale::Required())
+      ADD_FAILURE() << "no German locale (package locales)";
     if (german.active()) {
       foundation::WinConfig.TxtDecimalSign = 2;
       EXPECT_EQ(Saved("c.qr8"), bytes);

@@ -17,6 +17,7 @@
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
+#include "support/german_locale.h"
 
 namespace qir8::testing {
 
@@ -122,42 +123,6 @@ class FileSizeLimit {
  private:
   struct rlimit saved_ {};
   sighandler_t previous_;
-};
-
-// Switches the process to a German locale (decimal comma) for the scope; builds it with localedef
-// into a temporary folder when the system has none installed.
-class GermanLocale {
- public:
-  GermanLocale() {
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    saved_ = old ? old : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-      active_ = true;
-      return;
-    }
-    const std::string dir = "/tmp/qir8_locale_input_" + std::to_string(::getpid());
-    const std::string command = "mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir +
-                                "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return;
-    ::setenv("LOCPATH", dir.c_str(), 1);
-    active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    dir_ = dir;
-  }
-  ~GermanLocale() {
-    std::setlocale(LC_ALL, saved_.c_str());
-    if (!dir_.empty()) {
-      ::unsetenv("LOCPATH");
-      std::filesystem::remove_all(dir_);
-    }
-  }
-  GermanLocale(const GermanLocale&) = delete;
-  GermanLocale& operator=(const GermanLocale&) = delete;
-  bool active() const { return active_; }
-
- private:
-  std::string saved_;
-  std::string dir_;
-  bool active_ = false;
 };
 
 inline std::string ReadBytes(const std::filesystem::path& p) {
