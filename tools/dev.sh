@@ -11,20 +11,9 @@ build=${QIR8_BUILD_DIR:-$root/build}
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
   libxlsxwriter-dev python3 python3-dbfread python3-dbf python3-ezdxf python3-html5lib admesh
-  poppler-utils libdbd-xbase-perl)
+  poppler-utils libdbd-xbase-perl locales)
 
-install_missing() {
-  local missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
+. "$root/tools/packages.sh"
 
 configure_and_build() {
   local werror=OFF
@@ -37,14 +26,14 @@ configure_and_build() {
 
 case "${1:-}" in
   example)
-    install_missing
+    install_missing "${packages[@]}"
     configure_and_build
     cd "$build"
     "$build/src/app/qir8" "$root/data/example.qr8" /I
     echo "Report written to $build/example.txt"
     ;;
   test)
-    install_missing
+    install_missing "${packages[@]}"
     configure_and_build
     cd "$build"
     exec ctest --output-on-failure -j "$(nproc)" --timeout 600

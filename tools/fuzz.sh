@@ -13,20 +13,9 @@ seconds=${1:-30}
 
 packages=(cmake ninja-build clang libclang-rt-14-dev libgtest-dev libgmock-dev)
 
-install_missing() {
-  local missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
+. "$root/tools/packages.sh"
 
-install_missing
+install_missing "${packages[@]}"
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQIR8_FUZZ=ON -DQIR8_AREAS="foundation;platform;dbf" -DQIR8_BUILD_GUI=OFF \

@@ -12,6 +12,7 @@
 #include "dbf/expr_compiler.h"
 #include "dbf/expr_support.h"
 #include "dbf/expr_test_host.h"
+#include "support/german_locale.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -295,16 +296,15 @@ TEST_F(ExprEval, ReplacedTableIsReportedAndReadsAsNotPresent) {
 }
 
 TEST_F(ExprEval, NumbersIgnoreTheProcessLocale) {
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = old ? old : "C";
-  // A comma locale where one is installed; the results must not depend on it either way.
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+  // A comma locale, as a GUI start under German regional settings has it.
+  qir8::testing::GermanLocale german;
+  if (!german.active() && qir8::testing::GermanLocale::Required())
+    FAIL() << "no German locale (package locales)";
   host.areas[1].fields[1].raw = "  12.750";
   EXPECT_DOUBLE_EQ(Eval("QTY").number, 12.75);
   EXPECT_EQ(Eval("STR(QTY, 8, 2)").text, "   12.75");
   EXPECT_DOUBLE_EQ(Eval("VAL('3.25')").number, 3.25);
   EXPECT_DOUBLE_EQ(Eval("1.5 + 1").number, 2.5);
-  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST_F(ExprEval, SecondEvaluationAllocatesNothingAndKeepsTheAddress) {
