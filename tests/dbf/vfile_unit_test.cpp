@@ -54,6 +54,7 @@ TEST_F(VFileTest, OrderModesPlaceNewRecords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
+    TearDown();  // a fresh list for each case
     SetUp();
     Set_VFileMode_To(c.mode);
     for (const std::string& k : c.in) Add(k);
