@@ -19,6 +19,7 @@
 
 #include "dbf/commands.h"
 #include "dbf/engine.h"
+#include "foundation/data_file.h"
 
 using namespace qir8::dbf;
 
@@ -42,6 +43,8 @@ void AppendTagged(const std::string& text) {
 }  // namespace
 
 int main() {
+  // Registered before the engine's own shutdown, so it runs after it.
+  std::atexit([] { qir8::foundation::RemoveProcessTempFolder(); });
   TzInit();
   InstallTzErrorHandler(&Quiet);
   std::string line;

@@ -13,6 +13,7 @@
 #include "dbf/commands.h"
 #include "dbf/dates.h"
 #include "dbf/engine.h"
+#include "foundation/data_file.h"
 
 namespace qir8::fuzz {
 
@@ -22,6 +23,8 @@ inline void IgnoreTzError(const std::string&) {}
 // Starts the engine once per process with fixed date settings; returns the scratch folder.
 inline const std::filesystem::path& StartQuietEngine() {
   static const std::filesystem::path dir = [] {
+    // Registered before the engine's own shutdown, so it runs after it.
+    std::atexit([] { foundation::RemoveProcessTempFolder(); });
     dbf::TzInit();
     dbf::InstallTzErrorHandler(&IgnoreTzError);
     dbf::SetReportOnError(false);
