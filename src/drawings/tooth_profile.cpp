@@ -84,7 +84,14 @@ TransverseRack RackOf(int gear) {
 
 // A point of the tool (element 0: the rounding at parameter t; element 1: the protuberance flank at
 // fraction s from F to K) and the gear point it generates, on the right flank of the tooth.
-ToothPoint GeneratedPoint(const TransverseRack& k, int element, Real p, Real tau) {
+// The angle of half a pitch, as the rotation that carries the gap's left wall onto this tooth's
+// right flank.
+struct HalfPitch {
+  double sin = 0, cos = 1;
+  explicit HalfPitch(Real tau) : sin(std::sin(double(tau))), cos(std::cos(double(tau))) {}
+};
+
+ToothPoint GeneratedPoint(const TransverseRack& k, int element, Real p, const HalfPitch& tau) {
   // Double precision is ample here (1e-12 mm) and several times faster than extended.
   double qu, qv, nu, nv;
   if (element == 0) {
@@ -107,10 +114,9 @@ ToothPoint GeneratedPoint(const TransverseRack& k, int element, Real p, Real tau
   const double cp = std::cos(phi), sp = std::sin(phi);
   const double gx = X * cp + Y * sp;
   const double gy = -X * sp + Y * cp;
-  // The gap's right wall is the left flank of the next tooth: mirror it onto this tooth's right.
-  const double R = std::hypot(gx, gy);
-  const double psi = double(tau) - std::atan2(gx, gy);
-  return {R * std::sin(psi), R * std::cos(psi)};
+  // The gap's right wall is the left flank of the next tooth: mirror it onto this tooth's right
+  // (the point at polar angle tau - atan2(gx, gy) from the y axis, same radius).
+  return {tau.sin * gy - tau.cos * gx, tau.cos * gy + tau.sin * gx};
 }
 
 }  // namespace
@@ -162,7 +168,7 @@ std::vector<ToothPoint> GeneratedRootPoints(int gear) {
   // A sharp tool tip (no rounding) has no rounding track: the simple outline is drawn instead.
   if (w.z[gear] <= 0 || w.d[gear] <= 0 || w.db[gear] <= 0 || w.rhoaP0[gear] <= 0) return out;
   const TransverseRack k = RackOf(gear);
-  const Real tau = kPi / w.z[gear];
+  const HalfPitch tau(kPi / w.z[gear]);
   const Real s = w.DrawToothThickness[gear];
   // Samples: the rounding from its bottom to the flank, then the protuberance flank.
   const int n = ToothFilletResolution();
@@ -182,17 +188,21 @@ std::vector<ToothPoint> GeneratedRootPoints(int gear) {
   const double rbD = double(w.db[gear] / 2);
   auto offset = [&](const ToothPoint& pt) {
     const double x = double(pt.x), y = double(pt.y);
-    const double R = std::hypot(x, y);
+    const double R = std::sqrt(x * x + y * y);
     if (R <= rbD) return std::atan2(x, y) - psiBase;
-    const double alphay = std::acos(rbD / R);
-    return std::atan2(x, y) - psiBase + (std::tan(alphay) - alphay);
+    // inv(αy) = tan αy - αy with cos αy = rb / R
+    const double tanAlphay = std::sqrt((R - rbD) * (R + rbD)) / rbD;
+    return std::atan2(x, y) - psiBase + (tanAlphay - std::acos(rbD / R));
   };
   constexpr double kTol = 1e-12;
   // A track that comes down onto the flank from the gap and turns back into the gap touches it
   // there: closer than this (mm), the touching point is the junction.
   constexpr double kTouch = 1e-3;
   const double ra = double(std::fabs(w.DrawTipDiameter[gear]) / 2);
-  auto radius = [](const ToothPoint& pt) { return std::hypot(double(pt.x), double(pt.y)); };
+  auto radius = [](const ToothPoint& pt) {
+    const double x = double(pt.x), y = double(pt.y);
+    return std::sqrt(x * x + y * y);
+  };
   // The parameter range from sample j to sample i on one element (i > j).
   auto range = [&](size_t j, size_t i, Real* lo, Real* hi) {
     *hi = samples[i].p;
@@ -226,14 +236,25 @@ std::vector<ToothPoint> GeneratedRootPoints(int gear) {
       if (samples[i].element == samples[i - 2].element) {
         Real lo = 0, hi = 0;
         range(i - 2, i, &lo, &hi);
+        // Each step keeps one of the two inner points, so one new point per step; near the
+        // minimum the offset is flat to rounding over about 1e-8 of the range, so narrowing
+        // further gains nothing.
         const Real g = (std::sqrt(Real(5)) - 1) / 2;
-        for (int it = 0; it < 80; ++it) {
-          const Real m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
-          if (offset(GeneratedPoint(k, samples[i].element, m1, tau)) <
-              offset(GeneratedPoint(k, samples[i].element, m2, tau)))
+        Real m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
+        double f1 = offset(GeneratedPoint(k, samples[i].element, m1, tau));
+        double f2 = offset(GeneratedPoint(k, samples[i].element, m2, tau));
+        for (int it = 0; it < 50; ++it) {
+          if (f1 < f2) {
             hi = m2;
-          else
+            m2 = m1, f2 = f1;
+            m1 = hi - g * (hi - lo);
+            f1 = offset(GeneratedPoint(k, samples[i].element, m1, tau));
+          } else {
             lo = m1;
+            m1 = m2, f1 = f2;
+            m2 = lo + g * (hi - lo);
+            f2 = offset(GeneratedPoint(k, samples[i].element, m2, tau));
+          }
         }
         Real m = (lo + hi) / 2;
         ToothPoint touch = GeneratedPoint(k, samples[i].element, m, tau);
