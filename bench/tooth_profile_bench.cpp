@@ -1,7 +1,9 @@
 // links: qir8_drawings qir8_graphics qir8_kernel qir8_platform qir8_foundation
 // Time of one tooth pitch (the block every wheel, contact and mesh drawing inserts) of a helical
 // gear with 100 teeth, mn 2, β 20°, written as a DXF block definition; Arg 1 with the generated
-// root up to the involute, Arg 0 with the simple fillet.
+// root up to the involute, Arg 0 with the simple fillet. And the whole wheel of that gear with its
+// generated tooth shape (tooth drawing "gear wheel (tooth shape and involute)") as a DXF file and
+// on the screen device (display list).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,10 +11,12 @@
 #include <filesystem>
 #include <string>
 
+#include "drawings/tooth_drawings.h"
 #include "drawings/tooth_profile.h"
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
+#include "graphics/display_list.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
 
@@ -95,5 +99,39 @@ void BM_DrawToothProfile(benchmark::State& state) {
   if (foundation::ProgramState.AbortFlag) state.SkipWithError("output failed");
 }
 BENCHMARK(BM_DrawToothProfile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Arg: the output device (DXF or screen).
+void BM_WheelWithToothShape(benchmark::State& state) {
+  static BenchDir dir;
+  const auto device = static_cast<int16_t>(state.range(0));
+  LoadHelicalGear();
+  kernel::PairWorkData.DrawRootCurve = 1;
+  foundation::ProgramState.TempDir = dir.path;
+  foundation::ProgramState.CadDir = dir.path;
+  foundation::ProgramState.CurrentFileName = dir.path + "/wheel";
+  foundation::WinConfig.BatchCadOutput = 1;
+  graphics::InitCadState();
+  graphics::CadState.CadOpenResult = 0;
+  if (device == graphics::kDeviceScreen) graphics::GraphWindowModel().FormCreate();
+  for (auto _ : state) {
+    foundation::ProgramState.AbortFlag = 0;
+    drawings::ToothDrawingMenu(device, 1, drawings::kToothChoiceWheelWithShape, 1, 1);
+    if (foundation::ProgramState.AbortFlag) {
+      state.SkipWithError("drawing failed");
+      break;
+    }
+  }
+  if (device == graphics::kDeviceScreen) {
+    state.counters["records"] = static_cast<double>(graphics::GraphWindowState.DisplayList.size());
+  } else {
+    std::error_code ec;
+    state.counters["bytes"] =
+        static_cast<double>(fs::file_size(foundation::ProgramState.CurrentFileName + ".dxf", ec));
+  }
+}
+BENCHMARK(BM_WheelWithToothShape)
+    ->Arg(graphics::kDeviceDxf)
+    ->Arg(graphics::kDeviceScreen)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
