@@ -25,6 +25,9 @@ cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=0
 export LSAN_OPTIONS=suppressions=$root/tools/lsan_suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The drawings are read and checked as in the ordinary run but not rendered to PNG again: the
+# artefacts to look at come from the ordinary run, and rendering is most of those tests' time.
+export QIR8_NO_PNG=1
 cd "$build"
 # The screenshot runs under Xvfb repeat GUI tests that run offscreen here too; as real X clients they
 # go through the X keyboard and connection libraries, whose reads of server replies the strict

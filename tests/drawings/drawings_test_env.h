@@ -124,6 +124,7 @@ inline bool HasLine(const std::vector<Row>& rows, Real x1, Real y1, Real x2, Rea
 }
 
 using qir8::testing::ReaderAvailable;
+using qir8::testing::RenderPngWanted;
 using qir8::testing::RunCommand;
 
 }  // namespace qir8::drawings::testing

@@ -9,6 +9,7 @@
 #include "drawings/mesh_diagrams.h"
 #include "drawings/mesh_sheets.h"
 #include "example_mesh.h"
+#include "support/run_command.h"
 #include "support/test_support.h"
 
 namespace qir8::drawings::testing {
@@ -68,6 +69,7 @@ TEST_F(MeshDrawingFilesTest, DxfAuditsCleanWithoutNanAndRendersOncePerKind) {
   EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
   EXPECT_EQ(out.find("FIX"), std::string::npos) << out;
   EXPECT_EQ(out.find("ENTITIES 0"), std::string::npos) << out;
+  if (!qir8::testing::RenderPngWanted()) return;
   std::error_code ec;
   fs::create_directories(QIR8_ARTEFACT_DIR, ec);
   std::string pairs;

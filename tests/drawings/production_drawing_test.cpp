@@ -128,6 +128,7 @@ TEST_F(ProductionDrawingTest, SheetsRenderToPng) {
     ProductionDrawingMenu(graphics::kDeviceDxf, sh.gear, sh.choice,
                           sh.load == kernel::LoadMeshPeH ? "Pe-H" : "Si-Pi");
     ASSERT_EQ(ProgramState.AbortFlag, 0);
+    if (!RenderPngWanted()) continue;
     const std::string png = std::string(QIR8_ARTEFACT_DIR) + "/" + sh.name + ".png";
     int status = 0;
     std::string out =

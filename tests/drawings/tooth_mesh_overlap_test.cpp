@@ -86,6 +86,7 @@ class ToothMeshOverlapTest : public DrawingsTest {
     size_t files = 0;
     for (size_t at = out.find("FILE "); at != std::string::npos; at = out.find("FILE ", at + 1)) ++files;
     EXPECT_EQ(files, args.size()) << out;
+    if (!RenderPngWanted()) return;
     std::error_code ec;
     fs::create_directories(QIR8_ARTEFACT_DIR, ec);
     const std::string first = args.front().substr(args.front().find(':') + 1);

@@ -25,6 +25,7 @@ namespace {
 
 using foundation::Real;
 using graphics::testing::RunCommand;
+using graphics::testing::RenderPngWanted;
 using kernel::PairWorkData;
 
 struct GearCase {
@@ -219,6 +220,7 @@ TEST_F(ToothProfileTest, WheelAndToothRenderToPng) {
     graphics::CadEndSection();
     graphics::CadEndOutput();
     ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+    if (!RenderPngWanted()) continue;
     int status = 0;
     const std::string png = std::string(QIR8_ARTEFACT_DIR) + "/" + p.name + ".png";
     const std::string out = RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/render_png.py " +

@@ -21,6 +21,7 @@
 #include "graphics/hatching.h"
 #include "graphics/output_file.h"
 #include "platform/process.h"
+#include "support/run_command.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "support/all_records.h"
@@ -94,21 +95,8 @@ using qir8::testing::ReadFileBytes;
 using qir8::testing::SplitCrLf;
 using qir8::testing::ToolAvailable;
 
-// Runs a command, returns its standard output; *status the exit status.
-inline std::string RunCommand(const std::string& command, int* status) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) {
-    *status = -1;
-    return out;
-  }
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int rc = pclose(p);
-  *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
-}
+using qir8::testing::RenderPngWanted;
+using qir8::testing::RunCommand;
 
 // The fixture drawing: blocks INNER and OUTER (OUTER inserts INNER turned), every primitive, layers,
 // native and emulated polylines with arcs, dimensions, hatching, a diagram and a table.

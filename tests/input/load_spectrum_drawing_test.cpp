@@ -71,7 +71,8 @@ class LoadSpectrumDrawingTest : public st::SetDrawingsTest {
     EXPECT_TRUE(fs::exists(path));
     if (!st::ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return {};
     std::string pngPath;
-    if (!png.empty() && st::ReaderAvailable("/usr/bin/python3 -c 'import matplotlib'", "python3-matplotlib")) {
+    if (!png.empty() && qir8::testing::RenderPngWanted() &&
+        st::ReaderAvailable("/usr/bin/python3 -c 'import matplotlib'", "python3-matplotlib")) {
       const fs::path artefacts = fs::path(QIR8_ARTEFACT_DIR);
       fs::create_directories(artefacts);
       pngPath = (artefacts / (png + ".png")).string();

@@ -236,7 +236,7 @@ TEST_F(BearingSectionTest, EveryTypeAsDxfReadsCleanAndRenders) {
   EXPECT_EQ(angles["lower inner"], std::set<std::string>{"135.0"});
   EXPECT_EQ(angles["lower outer"], std::set<std::string>{"45.0"});
   EXPECT_EQ(texts, 2);
-  if (!png.empty()) {
+  if (!png.empty() && qir8::testing::RenderPngWanted()) {
     EXPECT_TRUE(fs::exists(png));
   }
 }

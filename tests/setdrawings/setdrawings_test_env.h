@@ -139,12 +139,13 @@ class SetDrawingsTest : public ::testing::Test {
   std::vector<std::string> CheckDxf(const std::string& path, bool* ran, const std::string& png = "") {
     *ran = false;
     if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return {};
-    if (!png.empty() &&
+    const std::string pngArg = qir8::testing::RenderPngWanted() ? png : "";
+    if (!pngArg.empty() &&
         !ReaderAvailable("/usr/bin/python3 -c 'import matplotlib'", "python3-matplotlib"))
       return {};
     int status = 0;
     const std::string out = RunCommand(
-        "/usr/bin/python3 " QIR8_FIXTURE_DIR "/section_check.py '" + path + "' " + png + " 2>&1", &status);
+        "/usr/bin/python3 " QIR8_FIXTURE_DIR "/section_check.py '" + path + "' " + pngArg + " 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
     *ran = status == 0;
     return SplitLines(out);
@@ -176,7 +177,9 @@ inline void ExpectReadableDxf(const std::string& path, const std::string& name, 
   const fs::path artefacts = fs::path(QIR8_ARTEFACT_DIR).parent_path() / "setdrawings";
   fs::create_directories(artefacts);
   int status = 0;
-  const std::string png = render ? " '" + (artefacts / (name + ".png")).string() + "'" : "";
+  const std::string png = render && qir8::testing::RenderPngWanted()
+                              ? " '" + (artefacts / (name + ".png")).string() + "'"
+                              : "";
   const std::string out =
       RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/sheet_check.py '" + path + "'" + png + " 2>&1",
                  &status);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace qir8::testing {
@@ -30,17 +31,29 @@ inline std::string RunCommand(const std::string& command, int* status) {
 }
 
 // True when the independent reader is there (probe exits 0); under CI a missing reader fails the
-// test.
+// test. A probe runs once per test program (starting the interpreter costs most of a second).
 inline bool ReaderAvailable(const std::string& probe, const std::string& what) {
-  int status = 0;
-  RunCommand(probe + " >/dev/null 2>&1", &status);
-  if (status == 0) return true;
+  static std::map<std::string, bool> known;
+  auto it = known.find(probe);
+  if (it == known.end()) {
+    int status = 0;
+    RunCommand(probe + " >/dev/null 2>&1", &status);
+    it = known.emplace(probe, status == 0).first;
+  }
+  if (it->second) return true;
   const char* ci = std::getenv("CI");
   if (ci && std::string(ci) == "true")
     ADD_FAILURE() << what << " is missing";
   else
     GTEST_LOG_(WARNING) << what << " is missing; test skipped";
   return false;
+}
+
+// False when QIR8_NO_PNG is set: the drawings are still read and checked, but not rendered to PNG
+// (the sanitizer run sets it; the artefacts to look at come from the ordinary run).
+inline bool RenderPngWanted() {
+  const char* off = std::getenv("QIR8_NO_PNG");
+  return !(off && *off && std::string(off) != "0");
 }
 
 }  // namespace qir8::testing
