@@ -27,8 +27,6 @@ using foundation::qt::FormDialog;
 using kernel::PairOperatingData;
 using kernel::PairWorkData;
 
-QString Hint(uint16_t n) { return Screen(foundation::GetHelpString(n)); }
-
 RadioGroup SourceGroup(QWidget* parent) {
   return MakeRadioGroup(parent, "RadioGroup_ka", "application factor KAH and KAF",
                         {"Input KAH and KAF", "calculate KAH and KAF of load spectrum"});

@@ -30,10 +30,12 @@
 namespace qir8::input::qt {
 
 // The names every input form uses.
+namespace fd = foundation;
 using foundation::ProgramState;
 using foundation::Real;
 using foundation::qt::FormDialog;
 using foundation::qt::Quantity;
+using foundation::qt::SpinButton;
 
 inline QString Screen(const std::string& oem) {
   return QString::fromUtf8(foundation::ToScreenText(oem).c_str());
@@ -42,9 +44,12 @@ inline QString Screen(const std::string& oem) {
 // The RealStr text of x, for a value the form only shows.
 inline QString RealText(Real x) { return QString::fromStdString(foundation::RealStr(x)); }
 
+// The screen text of help text helpNumber, as a control's tool tip shows it.
+inline QString Hint(uint16_t helpNumber) { return Screen(foundation::GetHelpString(helpNumber)); }
+
 // The control with help text helpNumber as its tool tip.
 inline QWidget* WithHint(QWidget* control, uint16_t helpNumber) {
-  control->setToolTip(Screen(foundation::GetHelpString(helpNumber)));
+  control->setToolTip(Hint(helpNumber));
   return control;
 }
 

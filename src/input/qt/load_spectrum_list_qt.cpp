@@ -38,12 +38,6 @@ namespace qir8::input::qt {
 
 namespace {
 
-namespace fd = foundation;
-using foundation::ProgramState;
-using foundation::Real;
-using foundation::qt::FormDialog;
-using foundation::qt::Quantity;
-using foundation::qt::SpinButton;
 using kernel::PairOperatingData;
 
 // The list dialog's action codes.
@@ -170,39 +164,41 @@ class ItemForm {
       return l;
     };
 
-    direct_ = new QRadioButton("T, N", &form_);
-    direct_->setObjectName("RadioButton1");
-    grid->addWidget(direct_, row++, 0, 1, 4);
-    label("Label_ti", "torque T1", row, 0);
-    ti_ = form_.NumberEdit("Edit_ti", Quantity::Torque);
-    grid->addWidget(ti_, row, 1);
+    // A mode button across a row of its own.
+    auto mode = [&](const char* name, const char* caption) {
+      auto* button = new QRadioButton(caption, &form_);
+      button->setObjectName(name);
+      grid->addWidget(button, row++, 0, 1, 4);
+      return button;
+    };
+    // A number field with its label to the left, in the current row.
+    auto field = [&](const char* labelName, const std::string& text, const char* name,
+                     Quantity quantity) {
+      label(labelName, text, row, 0);
+      QLineEdit* edit = form_.NumberEdit(name, quantity);
+      grid->addWidget(edit, row, 1);
+      return edit;
+    };
+
+    direct_ = mode("RadioButton1", "T, N");
+    ti_ = field("Label_ti", "torque T1", "Edit_ti", Quantity::Torque);
     tiUnit_ = label("Label_tiu", fd::TorqueUnit(), row, 2);
     tn_ = form_.Button("Button_ti", "Tn");
     grid->addWidget(tn_, row++, 3);
-    label("Label_ni", "number of load changes N", row, 0);
-    ni_ = form_.NumberEdit("Edit_ni", Quantity::Plain);
-    grid->addWidget(ni_, row, 1);
+    ni_ = field("Label_ni", "number of load changes N", "Edit_ni", Quantity::Plain);
     previousN_ = form_.Button("Button_ni", "<");
     grid->addWidget(previousN_, row++, 3);
 
-    derived_ = new QRadioButton("n, T, P, t", &form_);
-    derived_->setObjectName("RadioButton2");
-    grid->addWidget(derived_, row++, 0, 1, 4);
-    label("Label_n", "rot.speed n", row, 0);
-    n_ = form_.NumberEdit("Edit_n", Quantity::Plain);
-    grid->addWidget(n_, row, 1);
+    derived_ = mode("RadioButton2", "n, T, P, t");
+    n_ = field("Label_n", "rot.speed n", "Edit_n", Quantity::Plain);
     label("Label_nu", "1/min", row++, 2);
-    label("Label_t", "nominal torque T", row, 0);
-    t_ = form_.NumberEdit("Edit_T", Quantity::Torque);
-    grid->addWidget(t_, row, 1);
+    t_ = field("Label_t", "nominal torque T", "Edit_T", Quantity::Torque);
     tUnit_ = label("Label_tu", fd::TorqueUnit(), row, 2);
     // Kept hidden; it follows Edit_T's enabling.
     proposeT_ = form_.Button("Button_t", "<");
     proposeT_->setVisible(false);
     grid->addWidget(proposeT_, row++, 3);
-    label("Label_p", "nominal power P", row, 0);
-    p_ = form_.NumberEdit("Edit_p", Quantity::Plain);
-    grid->addWidget(p_, row, 1);
+    p_ = field("Label_p", "nominal power P", "Edit_p", Quantity::Plain);
     label("Label_pu", "kW", row++, 2);
     ntp_ = MakeRadioGroup(&form_, "RadioGroup_ntp", "", {"n", "T", "P"});
     grid->addWidget(ntp_.box, row - 3, 4, 3, 1);
@@ -480,6 +476,24 @@ void Refuse(const std::string& message) {
   ProgramState.AbortFlag = 1;
 }
 
+// After a new or inserted step: the grown count n is stored and step k opened; a step that could
+// not be added shows why and ends the editor. Returns whether the editor runs on.
+bool EditAddedItem(bool added, const std::string& message, int32_t n, int32_t k) {
+  if (!added) {
+    Refuse(message);
+    return false;
+  }
+  PairOperatingData.LoadSpectrumCount = n;
+  return EditItem(k);
+}
+
+// Asks for one multiplier of the spectrum; false when the user cancelled.
+bool AskFactor(const char* prompt, Real* factor) {
+  fd::SetHelpNumber(6480);
+  fd::InputReal(prompt, factor, 1e-12L, 1e12L);
+  return ProgramState.AbortFlag == 0;
+}
+
 }  // namespace
 
 bool EditLoadSpectrumList() {
@@ -504,17 +518,14 @@ bool EditLoadSpectrumList() {
       case kModify:
       case kDoubleClick: {
         int32_t k = action == kNew ? n + 1 : std::max<int32_t>(selected, 1);
-        if (k > n) {
-          // A new step (also Modify with no items to modify).
-          std::string message;
-          if (!NewLoadSpectrumItem(&n, &k, &message)) {
-            Refuse(message);
-            next = false;
-            break;
-          }
-          o.LoadSpectrumCount = n;
+        if (k <= n) {
+          next = EditItem(k);
+          break;
         }
-        next = EditItem(k);
+        // A new step (also Modify with no items to modify).
+        std::string message;
+        const bool added = NewLoadSpectrumItem(&n, &k, &message);
+        next = EditAddedItem(added, message, n, k);
         break;
       }
       case kInsert: {
@@ -525,13 +536,8 @@ bool EditLoadSpectrumList() {
           break;
         }
         std::string message;
-        if (!InsertLoadSpectrumItem(&o.LoadSpectrumItems, &n, p, &k, &message)) {
-          Refuse(message);
-          next = false;
-          break;
-        }
-        o.LoadSpectrumCount = n;
-        next = EditItem(k);
+        const bool added = InsertLoadSpectrumItem(&o.LoadSpectrumItems, &n, p, &k, &message);
+        next = EditAddedItem(added, message, n, k);
         break;
       }
       case kDelete: {
@@ -547,16 +553,12 @@ bool EditLoadSpectrumList() {
         break;
       }
       case kFactors: {
-        fd::SetHelpNumber(6480);
-        fd::InputReal("multiplikator for load changes", &fN, 1e-12L, 1e12L);
-        if (ProgramState.AbortFlag) {
+        if (!AskFactor("multiplikator for load changes", &fN)) {
           next = false;
           break;
         }
         ScaleLoadSpectrum(&o.LoadSpectrumItems, n, fN, 1);
-        fd::SetHelpNumber(6480);
-        fd::InputReal("multiplikator for torque data", &fT, 1e-12L, 1e12L);
-        if (ProgramState.AbortFlag) {
+        if (!AskFactor("multiplikator for torque data", &fT)) {
           next = false;
           break;
         }

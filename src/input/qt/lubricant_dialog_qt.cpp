@@ -24,10 +24,6 @@ namespace qir8::input::qt {
 
 namespace {
 
-using foundation::ProgramState;
-using foundation::Real;
-using foundation::qt::FormDialog;
-using foundation::qt::Quantity;
 using kernel::PairWorkData;
 using kernel::ViscosityAtTemperature;
 

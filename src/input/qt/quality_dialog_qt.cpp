@@ -29,10 +29,6 @@ namespace qir8::input::qt {
 
 namespace {
 
-using foundation::ProgramState;
-using foundation::Real;
-using foundation::qt::FormDialog;
-using foundation::qt::Quantity;
 using kernel::GearSet;
 using kernel::PairOperatingData;
 

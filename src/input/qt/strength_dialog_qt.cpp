@@ -45,11 +45,6 @@ namespace qir8::input::qt {
 
 namespace {
 
-namespace fd = foundation;
-using fd::ProgramState;
-using fd::Real;
-using fd::qt::FormDialog;
-using fd::qt::Quantity;
 using kernel::GearSet;
 using kernel::GearSetData;
 using kernel::PairOperatingData;
@@ -65,8 +60,6 @@ const char* const kMethodNames[] = {"", "DIN 3990-1,2,3", "DIN 3990-41", "Input 
 const uint16_t kMemberHelp[] = {0, 4800, 4805, 4815, 4810, 4850};
 const uint16_t kMeshHelp[] = {0, 4820, 4830, 4825, 4835};
 const std::string kDegC = "\xF8" "C";
-
-QString Hint(uint16_t n) { return Screen(fd::GetHelpString(n)); }
 
 class StrengthForm {
  public:
@@ -167,6 +160,11 @@ class StrengthForm {
     microns_.push_back({edit, datum, {}, 0});
     return edit;
   }
+  QGroupBox* Group(const QString& name) {
+    auto* box = new QGroupBox(&form_);
+    box->setObjectName(name);
+    return box;
+  }
   QPushButton* Small(const QString& name, const QString& caption) {
     QPushButton* b = form_.Button(name, caption);
     b->setMaximumWidth(caption.size() > 2 ? 110 : 26);
@@ -205,8 +203,7 @@ class StrengthForm {
   }
 
   QGroupBox* BuildMembersGroup() {
-    members_ = new QGroupBox(&form_);
-    members_->setObjectName("GroupBox1");
+    members_ = Group("GroupBox1");
     auto* grid = new QGridLayout(members_);
     grid->setVerticalSpacing(2);
     auto header = [&](const char* name, const std::string& text, uint16_t help, int col) {
@@ -280,8 +277,7 @@ class StrengthForm {
 
   QHBoxLayout* BuildOilRow() {
     auto* row = new QHBoxLayout;
-    oil_ = new QGroupBox(&form_);
-    oil_->setObjectName("GroupBox2");
+    oil_ = Group("GroupBox2");
     auto* grid = new QGridLayout(oil_);
     grid->setVerticalSpacing(2);
     grid->addWidget(Label("Label_visko", "Oil viscosity at 50" + kDegC, 5615, false), 0, 0);
@@ -340,8 +336,7 @@ class StrengthForm {
   }
 
   QGroupBox* BuildMeshGroup() {
-    meshes_ = new QGroupBox(&form_);
-    meshes_->setObjectName("GroupBox_fs2");
+    meshes_ = Group("GroupBox_fs2");
     auto* box = new QVBoxLayout(meshes_);
     box->setSpacing(2);
     const bool page = kind_ == Kind::kMeshPage;
@@ -374,8 +369,7 @@ class StrengthForm {
     for (int m = 1; m <= 4; ++m) {
       const QString sfx = kMeshSuffix[m];
       const std::string gear = kernel::MeshMemberName(m, 1);
-      auto* bearing = new QGroupBox(&form_);
-      bearing->setObjectName("GroupBox_lager" + sfx);
+      QGroupBox* bearing = Group("GroupBox_lager" + sfx);
       if (page) {
         static const char* const kTitles[] = {"", " S-Pi:  Bearing pinion shaft ",
                                               "Pi-Pe: Bearing pinion shaft ",

@@ -26,11 +26,6 @@ namespace qir8::input::qt {
 
 namespace {
 
-namespace fd = foundation;
-using foundation::ProgramState;
-using foundation::Real;
-using foundation::qt::FormDialog;
-using foundation::qt::Quantity;
 using kernel::ViscosityAtTemperature;
 
 enum Mode : int { kNu50 = 0, kNu40 = 1, kNuT = 2 };

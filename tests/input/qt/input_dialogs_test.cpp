@@ -27,32 +27,16 @@
 #include "foundation/program_state.h"
 #include "input/carrier_input.h"
 #include "input/drive_input.h"
-#include "input/project_file.h"
 #include "input/qt/bearing_use_dialog_qt.h"
 #include "input/qt/input_dialogs.h"
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
 #include "kernel/predimensioning.h"
-#include "support/all_records.h"
+#include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
-#include "support/scripted_dialogs.h"
 
 namespace qir8::input::qt {
 namespace {
-
-using foundation::ProgramState;
-using foundation::Real;
-using foundation::WinConfig;
-using kernel::GearSet;
-using kernel::GearSetData;
-using kernel::PairWorkData;
-using testing::Child;
-using testing::ChildAs;
-using testing::Click;
-using testing::ModalDriver;
-using testing::TypeInto;
-
-QString Text(QWidget* form, const char* name) { return ChildAs<QLineEdit>(form, name)->text(); }
 
 bool HasCalcMessage(const std::string& text) {
   for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
@@ -60,31 +44,16 @@ bool HasCalcMessage(const std::string& text) {
   return false;
 }
 
-class InputDialogs : public ::testing::Test {
+class InputDialogs : public InputFormTest {
  protected:
   void SetUp() override {
-    testing::EnsureApplication();
-    testing::ResetAllRecords();
-    foundation::ClearProgramHooks();
+    InputFormTest::SetUp();
     foundation::ProgramHooks.RedrawQuickView = [this] { ++redraws_; };
-    LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    foundation::ClearCalcMessages();
   }
   void TearDown() override {
-    foundation::ClearProgramHooks();
     SetCarrierDialogHandler(nullptr);
-    testing::ResetAllRecords();
+    InputFormTest::TearDown();
   }
-  // Runs entry with one scripted answer on the form named name.
-  bool Drive(const char* name, std::function<bool()> entry, ModalDriver::Answer answer) {
-    ModalDriver driver;
-    driver.Next(name, std::move(answer));
-    bool result = entry();
-    EXPECT_TRUE(driver.Done());
-    return result;
-  }
-  testing::ScopedDialogs scoped_;
   int redraws_ = 0;
 };
 

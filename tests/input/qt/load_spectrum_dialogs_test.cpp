@@ -19,49 +19,18 @@
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
-#include "input/project_file.h"
 #include "input/qt/load_spectrum_dialogs_qt.h"
 #include "kernel/gear_records.h"
-#include "support/all_records.h"
+#include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
-#include "support/scripted_dialogs.h"
 #include "foundation/data_file.h"
 
 namespace qir8::input::qt {
 namespace {
 
-using foundation::ProgramState;
-using kernel::PairOperatingData;
-using testing::ChildAs;
-using testing::Click;
-using testing::ModalDriver;
-
-QTableWidget* Grid(QWidget* d) { return ChildAs<QTableWidget>(d, "StringGrid1"); }
-
 QString Cell(QWidget* d, int row, int col) {
   QTableWidgetItem* item = Grid(d)->item(row - 1, col);
   return item ? item->text() : QString();
-}
-
-// A click on grid cell (row, col) of the load-step rows (1-based rows, as the grid numbers them).
-void ClickCell(QWidget* d, int row, int col, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QTableWidget* grid = Grid(d);
-  QTableWidgetItem* item = grid->item(row - 1, col);
-  ASSERT_NE(item, nullptr);
-  grid->scrollToItem(item);
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->visualItemRect(item).center());
-}
-
-void TypeCell(QWidget* d, int row, int col, const QString& text) {
-  ClickCell(d, row, col);
-  QTableWidget* grid = Grid(d);
-  QTest::keyClick(grid, Qt::Key_F2);
-  QWidget* editor = QApplication::focusWidget();
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(editor, Qt::Key_Backspace);
-  QTest::keyClicks(editor, text);
-  QTest::keyClick(editor, Qt::Key_Return);
 }
 
 void Menu(QWidget* d, const char* name) {
@@ -70,26 +39,10 @@ void Menu(QWidget* d, const char* name) {
   action->trigger();
 }
 
-class LoadSpectrumTable : public ::testing::Test {
+class LoadSpectrumTable : public InputFormTest {
  protected:
-  void SetUp() override {
-    testing::EnsureApplication();
-    testing::ResetAllRecords();
-    foundation::ClearProgramHooks();
-    LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    foundation::ClearCalcMessages();
-  }
-  void TearDown() override {
-    foundation::ClearProgramHooks();
-    testing::ResetAllRecords();
-  }
-  bool Drive(ModalDriver::Answer answer) {
-    ModalDriver driver;
-    driver.Next("TForm_qirlk1", std::move(answer));
-    const bool result = EditLoadSpectrumTable();
-    EXPECT_TRUE(driver.Done());
-    return result;
+  static bool Drive(Answer answer) {
+    return InputFormTest::Drive("TForm_qirlk1", EditLoadSpectrumTable, std::move(answer));
   }
   void SetSpectrum(std::initializer_list<std::pair<double, double>> steps) {  // (T, N)
     int i = 0;
@@ -100,7 +53,6 @@ class LoadSpectrumTable : public ::testing::Test {
     }
     PairOperatingData.LoadSpectrumCount = i;
   }
-  testing::ScopedDialogs scoped_;
 };
 
 TEST_F(LoadSpectrumTable, EmptySpectrumOpensOneRowAndStoresOneZeroStep) {

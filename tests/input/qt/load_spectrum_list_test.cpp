@@ -24,33 +24,22 @@
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
-#include "input/project_file.h"
 #include "input/qt/load_spectrum_list_qt.h"
 #include "input/qt/register_input_dialogs.h"
 #include "kernel/gear_records.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_slots.h"
-#include "support/all_records.h"
+#include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
 
 namespace qir8::input::qt {
 namespace {
 
-namespace fs = std::filesystem;
-using foundation::ProgramState;
-using foundation::Real;
 using kernel::LoadSpectrumItem;
-using kernel::PairOperatingData;
-using testing::ChildAs;
-using testing::Click;
-using testing::ModalDriver;
-using testing::TypeInto;
-using Answer = ModalDriver::Answer;
 using Script = testing::ScriptedDialogs::BrowseScript;
 
 QListWidget* List(QWidget* d) { return ChildAs<QListWidget>(d, "ListBox1"); }
-QString Text(QWidget* d, const char* name) { return ChildAs<QLineEdit>(d, name)->text(); }
 
 void ClickLine(QWidget* d, int line, bool twice = false) {
   QListWidget* list = List(d);
@@ -67,35 +56,16 @@ Answer Press(const char* button) {
   return [button](QWidget* d) { Click(d, button); };
 }
 
-class LoadSpectrumList : public ::testing::Test {
+class LoadSpectrumList : public TableFormTest {
  protected:
+  // The life table for the row confirmed on OK.
   void SetUp() override {
-    testing::EnsureApplication();
-    testing::ResetAllRecords();
-    foundation::ClearProgramHooks();
-    dbf::TzResetForTests();
-    LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    // The life table for the row confirmed on OK.
-    dir_ = fs::path(foundation::ProcessTempFolder()) / "spectrum_list";
-    fs::create_directories(dir_ / "temp");
-    fs::copy_file(fs::path(QIR8_BUILD_DATA_DIR) / "qirlife.dbf", dir_ / "qirlife.dbf",
-                  fs::copy_options::overwrite_existing);
-    ProgramState.DbfDir = dir_.string();
-    ProgramState.TempDir = (dir_ / "temp").string();
-    foundation::WinConfig.CopyDbfToTemp = 0;
-    foundation::ClearCalcMessages();
-    previous_ = foundation::InstallDbAccess(&tables_);
+    TableFormTest::SetUp();
+    SetUpTables("qir8_spectrum_list_", {"qirlife.dbf"});
   }
   void TearDown() override {
-    tables_.CloseTable();
-    foundation::InstallDbAccess(previous_);
-    dbf::TzResetForTests();
-    foundation::ClearProgramHooks();
+    TableFormTest::TearDown();
     shell::ClearMenuSlots();
-    testing::ResetAllRecords();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   // Runs the editor with the answers for its dialogs in order.
   bool Drive(std::vector<std::pair<const char*, Answer>> answers) {
@@ -110,10 +80,6 @@ class LoadSpectrumList : public ::testing::Test {
     for (const LoadSpectrumItem& s : steps) PairOperatingData.LoadSpectrumItems[++i] = s;
     PairOperatingData.LoadSpectrumCount = i;
   }
-  testing::ScopedDialogs scoped_;
-  dbf::Tdbf4 tables_;
-  foundation::DbAccess* previous_ = nullptr;
-  fs::path dir_;
 };
 
 TEST_F(LoadSpectrumList, NewEditSpinAndDeleteThenOkConfirmsTheLifeRow) {

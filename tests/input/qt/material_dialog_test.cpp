@@ -22,10 +22,9 @@
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
-#include "input/project_file.h"
 #include "input/qt/material_dialog_qt.h"
 #include "kernel/gear_records.h"
-#include "support/all_records.h"
+#include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
 
@@ -33,17 +32,7 @@ namespace qir8::input::qt {
 namespace {
 
 namespace fs = std::filesystem;
-using foundation::ProgramState;
-using foundation::Real;
-using foundation::WinConfig;
-using kernel::GearSet;
-using testing::ChildAs;
-using testing::Click;
-using testing::ModalDriver;
-using testing::TypeInto;
 using Script = testing::ScriptedDialogs::BrowseScript;
-
-QLineEdit* Edit(QWidget* form, const char* name) { return ChildAs<QLineEdit>(form, name); }
 
 // The fields NAME, CLASS, TREATMENT, HB, SIGMAHLIM, SIGMAFE, E, NUE, RHO of a row (1-based) as
 // python3-dbfread reads them; empty when the reader is missing.
@@ -66,45 +55,15 @@ std::vector<std::string> ReadRowIndependently(const fs::path& table, int row) {
   return fields;
 }
 
-class MaterialDialog : public ::testing::Test {
+class MaterialDialog : public TableFormTest {
  protected:
   void SetUp() override {
-    testing::EnsureApplication();
-    testing::ResetAllRecords();
-    foundation::ClearProgramHooks();
-    dbf::TzResetForTests();
-    LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    dir_ = fs::temp_directory_path() / ("qir8_material_dialog_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "temp");
-    fs::copy_file(fs::path(QIR8_BUILD_DATA_DIR) / "qirwst.dbf", dir_ / "qirwst.dbf");
-    ProgramState.DbfDir = dir_.string();
-    ProgramState.TempDir = (dir_ / "temp").string();
-    WinConfig.CopyDbfToTemp = 0;
-    foundation::ClearCalcMessages();
-    previous_ = foundation::InstallDbAccess(&window_);
+    TableFormTest::SetUp();
+    SetUpTables("qir8_material_dialog_", {"qirwst.dbf"});
   }
-  void TearDown() override {
-    window_.CloseTable();
-    foundation::InstallDbAccess(previous_);
-    dbf::TzResetForTests();
-    foundation::ClearProgramHooks();
-    testing::ResetAllRecords();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+  static bool Drive(Answer answer) {
+    return InputFormTest::Drive("TForm_qir8wst", EditMaterials, std::move(answer));
   }
-  bool Drive(ModalDriver::Answer answer) {
-    ModalDriver driver;
-    driver.Next("TForm_qir8wst", std::move(answer));
-    const bool result = EditMaterials();
-    EXPECT_TRUE(driver.Done());
-    return result;
-  }
-  testing::ScopedDialogs scoped_;
-  dbf::Tdbf4 window_;
-  foundation::DbAccess* previous_ = nullptr;
-  fs::path dir_;
 };
 
 TEST_F(MaterialDialog, PickForTheRingTakesTheTableRowAndKeepsOtherTyping) {

@@ -18,7 +18,6 @@
 #include "foundation/numeric.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
-#include "input/project_file.h"
 #include "input/planet_bearing_input.h"
 #include "input/qt/bearing_use_dialog_qt.h"
 #include "input/qt/calc_method_dialogs_qt.h"
@@ -28,50 +27,15 @@
 #include "input/qt/quality_dialog_qt.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
-#include "support/all_records.h"
+#include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
-#include "support/scripted_dialogs.h"
 
 namespace qir8::input::qt {
 namespace {
 
-using foundation::ProgramState;
-using foundation::Real;
-using foundation::WinConfig;
-using kernel::GearSet;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
-using testing::ChildAs;
-using testing::Click;
-using testing::ModalDriver;
-using testing::TypeInto;
-
-QString Text(QWidget* form, const char* name) { return ChildAs<QLineEdit>(form, name)->text(); }
 bool Checked(QWidget* form, const char* name) { return ChildAs<QRadioButton>(form, name)->isChecked(); }
 
-class MethodAndSizesDialogs : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testing::EnsureApplication();
-    testing::ResetAllRecords();
-    foundation::ClearProgramHooks();
-    LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    foundation::ClearCalcMessages();
-  }
-  void TearDown() override {
-    foundation::ClearProgramHooks();
-    testing::ResetAllRecords();
-  }
-  bool Drive(const char* name, std::function<bool()> entry, ModalDriver::Answer answer) {
-    ModalDriver driver;
-    driver.Next(name, std::move(answer));
-    const bool result = entry();
-    EXPECT_TRUE(driver.Done());
-    return result;
-  }
-  testing::ScopedDialogs scoped_;
-};
+using MethodAndSizesDialogs = InputFormTest;
 
 TEST_F(MethodAndSizesDialogs, MeasuringSizesRoundKAndSwitchTheProposalOff) {
   PairOperatingData.AutoMeasuringSizes = 1;

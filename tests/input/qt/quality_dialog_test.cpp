@@ -13,24 +13,14 @@
 
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
-#include "input/project_file.h"
 #include "input/quality_input.h"
 #include "input/qt/quality_dialog_qt.h"
 #include "kernel/gear_records.h"
-#include "support/all_records.h"
+#include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
-#include "support/scripted_dialogs.h"
 
 namespace qir8::input::qt {
 namespace {
-
-using foundation::ProgramState;
-using foundation::Real;
-using kernel::GearSet;
-using testing::ChildAs;
-using testing::Click;
-using testing::ModalDriver;
-using testing::TypeInto;
 
 // Chooses item index of the named list with the keyboard, as a user does.
 void Choose(QWidget* form, const char* name, int index) {
@@ -41,8 +31,6 @@ void Choose(QWidget* form, const char* name, int index) {
   ASSERT_EQ(combo->currentIndex(), index) << name;
 }
 
-QLineEdit* Edit(QWidget* form, const char* name) { return ChildAs<QLineEdit>(form, name); }
-
 // ISO 286 standard tolerance IT7 in µm for nominal sizes up to 500 mm.
 Real It7(Real a) {
   const Real limits[] = {3, 6, 10, 18, 30, 50, 80, 120, 180, 250, 315, 400, 500};
@@ -52,27 +40,11 @@ Real It7(Real a) {
   return 0;
 }
 
-class QualityDialog : public ::testing::Test {
+class QualityDialog : public InputFormTest {
  protected:
-  void SetUp() override {
-    testing::EnsureApplication();
-    testing::ResetAllRecords();
-    foundation::ClearProgramHooks();
-    LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+  static bool Drive(Answer answer) {
+    return InputFormTest::Drive("TForm_qir8qual", EditQuality, std::move(answer));
   }
-  void TearDown() override {
-    foundation::ClearProgramHooks();
-    testing::ResetAllRecords();
-  }
-  bool Drive(ModalDriver::Answer answer) {
-    ModalDriver driver;
-    driver.Next("TForm_qir8qual", std::move(answer));
-    const bool result = EditQuality();
-    EXPECT_TRUE(driver.Done());
-    return result;
-  }
-  testing::ScopedDialogs scoped_;
 };
 
 TEST_F(QualityDialog, SeriesE25AndJs7GiveTheTableAllowances) {

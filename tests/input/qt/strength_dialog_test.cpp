@@ -20,7 +20,6 @@
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
-#include "input/project_file.h"
 #include "input/qt/register_input_dialogs.h"
 #include "input/qt/strength_dialog_qt.h"
 #include "input/strength_input.h"
@@ -29,27 +28,12 @@
 #include "kernel/mesh_naming.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_slots.h"
-#include "support/all_records.h"
+#include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
-#include "support/scripted_dialogs.h"
 
 namespace qir8::input::qt {
 namespace {
 
-using foundation::ProgramState;
-using foundation::Real;
-using foundation::WinConfig;
-using kernel::GearSet;
-using kernel::GearSetData;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
-using testing::Child;
-using testing::ChildAs;
-using testing::Click;
-using testing::ModalDriver;
-using testing::TypeInto;
-
-QString Text(QWidget* form, const QString& name) { return ChildAs<QLineEdit>(form, name)->text(); }
 bool Shown(QWidget* form, const QString& name) { return Child(form, name)->isVisibleTo(form); }
 void Choose(QWidget* form, const QString& listName, int item) {
   auto* list = ChildAs<QComboBox>(form, listName);
@@ -80,30 +64,23 @@ struct StrengthData {
   }
 };
 
-class StrengthDialogs : public ::testing::Test {
+class StrengthDialogs : public InputFormTest {
  protected:
   void SetUp() override {
-    testing::EnsureApplication();
-    testing::ResetAllRecords();
-    foundation::ClearProgramHooks();
     shell::ClearMenuSlots();
-    LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    foundation::ClearCalcMessages();
+    InputFormTest::SetUp();
   }
   void TearDown() override {
     shell::ClearMenuSlots();
-    foundation::ClearProgramHooks();
-    testing::ResetAllRecords();
+    InputFormTest::TearDown();
   }
-  bool Drive(const char* name, const std::function<bool()>& entry, ModalDriver::Answer answer) {
-    ModalDriver driver;
-    driver.Next(name, std::move(answer));
-    const bool result = entry();
-    EXPECT_TRUE(driver.Done());
-    return result;
+  // The paged input with OK on its first page; the factor prompts take the scripted answers.
+  static void RunPagesWithOk() {
+    Drive("TForm_qir8fs1", [] {
+      RunStrengthInputPages();
+      return true;
+    }, [](QWidget* d) { Click(d, "Button_ok"); });
   }
-  testing::ScopedDialogs scoped_;
 };
 
 // Edit > Strength on a large screen: the one-page form; OK stores every group and the command
@@ -431,12 +408,7 @@ TEST_F(StrengthDialogs, PagedInputAsksTheFactorsByHand) {
   // Prompt i answers 1.ii: each value lands in its field.
   for (int i = 1; i <= 97; ++i)
     scoped_.dialogs.texts.push_back({true, (i < 10 ? "1.0" : "1.") + std::to_string(i)});
-  {
-    ModalDriver driver;
-    driver.Next("TForm_qir8fs1", [](QWidget* d) { Click(d, "Button_ok"); });
-    RunStrengthInputPages();
-    EXPECT_TRUE(driver.Done());
-  }
+  RunPagesWithOk();
   EXPECT_EQ(ProgramState.AbortFlag, 0);
   ASSERT_EQ(scoped_.dialogs.questions.size(), 98u);
   EXPECT_EQ(scoped_.dialogs.questions[1], "dynamic load factor Kv Si-Pi");
@@ -455,12 +427,7 @@ TEST_F(StrengthDialogs, PagedInputAsksTheFactorsByHand) {
   scoped_.dialogs.choices.push_back(3);
   for (int i = 1; i <= 4; ++i) scoped_.dialogs.texts.push_back({true, "2." + std::to_string(i)});
   scoped_.dialogs.texts.push_back({false, ""});
-  {
-    ModalDriver driver;
-    driver.Next("TForm_qir8fs1", [](QWidget* d) { Click(d, "Button_ok"); });
-    RunStrengthInputPages();
-    EXPECT_TRUE(driver.Done());
-  }
+  RunPagesWithOk();
   EXPECT_EQ(ProgramState.AbortFlag, 1);
   EXPECT_EQ(scoped_.dialogs.questions.size(), 6u);
   EXPECT_EQ(GearSet.Kv[1], 2.1L);

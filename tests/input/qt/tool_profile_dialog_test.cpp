@@ -21,12 +21,11 @@
 #include "foundation/online_input.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
-#include "input/project_file.h"
 #include "input/qt/input_dialogs.h"
 #include "input/tool_profile_input.h"
 #include "kernel/gear_records.h"
 #include "kernel/mesh_transfer.h"
-#include "support/all_records.h"
+#include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
@@ -35,15 +34,6 @@ namespace qir8::input::qt {
 namespace {
 
 namespace fs = std::filesystem;
-using foundation::ProgramState;
-using foundation::Real;
-using kernel::GearSet;
-using kernel::PairWorkData;
-using testing::Child;
-using testing::ChildAs;
-using testing::Click;
-using testing::ModalDriver;
-using testing::TypeInto;
 using Script = testing::ScriptedDialogs::BrowseScript;
 
 // Chooses item index of the named combo box as a user does (keys on the focused box).
@@ -54,46 +44,19 @@ void Choose(QWidget* d, const QString& name, int index) {
   for (int i = 0; i < index; ++i) QTest::keyClick(combo, Qt::Key_Down);
 }
 
-class ToolProfiles : public ::testing::Test {
+class ToolProfiles : public TableFormTest {
  protected:
   void SetUp() override {
-    testing::EnsureApplication();
-    testing::ResetAllRecords();
-    dbf::TzResetForTests();
-    foundation::ClearProgramHooks();
+    TableFormTest::SetUp();
     foundation::ProgramHooks.RedrawQuickView = [] {};
-    dir_ = testing::MakeTempFolder("tool_profiles");
-    fs::create_directories(dir_ / "temp");
-    for (const auto& e : fs::directory_iterator(QIR8_BUILD_DATA_DIR))
-      if (e.path().extension() == ".dbf") fs::copy_file(e.path(), dir_ / e.path().filename());
-    LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    ProgramState.DbfDir = dir_.string();
-    ProgramState.TempDir = (dir_ / "temp").string();
-    foundation::WinConfig.CopyDbfToTemp = 0;
-    previous_ = foundation::InstallDbAccess(&window_);
+    SetUpTables("tool_profiles");
   }
   void TearDown() override {
-    window_.CloseTable();
-    foundation::InstallDbAccess(previous_);
-    dbf::TzResetForTests();
-    foundation::ClearProgramHooks();
-    testing::ResetAllRecords();
+    // A test makes the tool table read-only.
     std::error_code ec;
-    fs::permissions(dir_ / "q1toolx.dbf", fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
+    if (!dir_.empty()) fs::permissions(dir_ / "q1toolx.dbf", fs::perms::owner_all, ec);
+    TableFormTest::TearDown();
   }
-  bool Drive(const char* name, bool (*entry)(), ModalDriver::Answer answer) {
-    ModalDriver driver;
-    driver.Next(name, std::move(answer));
-    bool result = entry();
-    EXPECT_TRUE(driver.Done());
-    return result;
-  }
-  testing::ScopedDialogs scoped_;
-  dbf::Tdbf4 window_;
-  foundation::DbAccess* previous_ = nullptr;
-  fs::path dir_;
 };
 
 TEST_F(ToolProfiles, StandardProfilesAndSwitches) {

@@ -3,9 +3,7 @@
 // systems 0 to 4, and a value typed in the display unit lands in the internal unit.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
@@ -14,45 +12,16 @@
 
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
-#include "input/project_file.h"
 #include "input/qt/load_spectrum_dialogs_qt.h"
 #include "input/qt/load_spectrum_list_qt.h"
 #include "input/qt/lubricant_dialog_qt.h"
 #include "input/qt/material_dialog_qt.h"
 #include "kernel/gear_records.h"
-#include "support/all_records.h"
+#include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
-#include "support/scripted_dialogs.h"
 
 namespace qir8::input::qt {
 namespace {
-
-using foundation::ProgramState;
-using foundation::Real;
-using foundation::WinConfig;
-using kernel::GearSet;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
-using testing::ChildAs;
-using testing::Click;
-using testing::ModalDriver;
-using testing::TypeInto;
-using Answer = ModalDriver::Answer;
-
-// A load step of the table typed as a user does (1-based rows of load steps, column 1 torque).
-void TypeCell(QWidget* d, int row, int col, const QString& text) {
-  auto* grid = ChildAs<QTableWidget>(d, "StringGrid1");
-  QTableWidgetItem* item = grid->item(row - 1, col);
-  ASSERT_NE(item, nullptr);
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualItemRect(item).center());
-  QTest::keyClick(grid, Qt::Key_F2);
-  QWidget* editor = QApplication::focusWidget();
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(editor, Qt::Key_Backspace);
-  QTest::keyClicks(editor, text);
-  QTest::keyClick(editor, Qt::Key_Return);
-}
 
 // A form as the tests open it: its name and how its answer is run (the item dialog through the
 // list editor, whose Modify opens step 1 and whose Cancel then ends the run).
@@ -61,22 +30,17 @@ struct Form {
   std::function<void(Answer)> run;
 };
 
-Form Material() {
-  return {"TForm_qir8wst", [](Answer a) {
+// A form opened by its own menu entry.
+Form Single(const char* name, bool (*entry)()) {
+  return {name, [name, entry](Answer a) {
             ModalDriver driver;
-            driver.Next("TForm_qir8wst", std::move(a));
-            EditMaterials();
+            driver.Next(name, std::move(a));
+            entry();
             EXPECT_TRUE(driver.Done());
           }};
 }
-Form Table() {
-  return {"TForm_qirlk1", [](Answer a) {
-            ModalDriver driver;
-            driver.Next("TForm_qirlk1", std::move(a));
-            EditLoadSpectrumTable();
-            EXPECT_TRUE(driver.Done());
-          }};
-}
+Form Material() { return Single("TForm_qir8wst", EditMaterials); }
+Form Table() { return Single("TForm_qirlk1", EditLoadSpectrumTable); }
 Form Item() {
   return {"TForm_lki", [](Answer a) {
             ModalDriver driver;
@@ -87,14 +51,7 @@ Form Item() {
             EXPECT_TRUE(driver.Done());
           }};
 }
-Form Lubricant() {
-  return {"TForm_qir1visk", [](Answer a) {
-            ModalDriver driver;
-            driver.Next("TForm_qir1visk", std::move(a));
-            EditLubricant();
-            EXPECT_TRUE(driver.Done());
-          }};
-}
+Form Lubricant() { return Single("TForm_qir1visk", EditLubricant); }
 
 // Every datum a form shows in a unit of the unit system.
 std::vector<Real> UnitData(const std::string& form) {
@@ -113,15 +70,8 @@ std::vector<Real> UnitData(const std::string& form) {
   return data;
 }
 
-class UnitRoundTrip : public ::testing::Test {
+class UnitRoundTrip : public InputFormTest {
  protected:
-  void SetUp() override {
-    testing::EnsureApplication();
-    testing::ResetAllRecords();
-    foundation::ClearProgramHooks();
-    LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-  }
   // Values that no display text holds exactly, set before each form (an OK that calculates the
   // set fetches the stored spectrum again).
   static void Prime() {
@@ -131,11 +81,6 @@ class UnitRoundTrip : public ::testing::Test {
     GearSet.SigmaHlim[1] = 1234.56789L;
     GearSet.E[2] = 206012.3456789L;
   }
-  void TearDown() override {
-    foundation::ClearProgramHooks();
-    testing::ResetAllRecords();
-  }
-  testing::ScopedDialogs scoped_;
 };
 
 TEST_F(UnitRoundTrip, UntouchedOkAfterTwoTogglesKeepsTheDataInEverySystem) {

@@ -14,21 +14,13 @@
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
 #include "input/qt/viscosity_converter_qt.h"
+#include "input_qt_test_env.h"
 #include "support/all_records.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
 
 namespace qir8::input::qt {
 namespace {
-
-using foundation::ProgramState;
-using foundation::Real;
-using testing::ChildAs;
-using testing::Click;
-using testing::ModalDriver;
-using testing::TypeInto;
-
-QLineEdit* Edit(QWidget* d, const char* name) { return ChildAs<QLineEdit>(d, name); }
 
 class ViscosityConverter : public ::testing::Test {
  protected:
