@@ -9,37 +9,15 @@
 
 #include "drawings/mesh_diagrams.h"
 #include "drawings/mesh_sheets.h"
+#include "example_set.h"
 #include "foundation/data_file.h"
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
-#include "input/project_file.h"
-#include "kernel/gear_records.h"
-#include "kernel/gear_set.h"
-#include "kernel/mesh_transfer.h"
 
 namespace {
 
+using qir8::bench::PrepareExample;
 using qir8::foundation::ProgramState;
-
-bool PrepareExample() {
-  qir8::foundation::ResetProgramSettings();
-  qir8::graphics::InitCadState();
-  qir8::input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-  if (ProgramState.AbortFlag) return false;
-  qir8::kernel::CalcGearSet();
-  if (ProgramState.FatalFlag) return false;
-  qir8::kernel::LoadMeshSiPi();
-  qir8::kernel::RecalcCurrentMesh();
-  const std::string dir = qir8::foundation::ProcessTempFolder();
-  if (dir.empty()) return false;
-  ProgramState.TempDir = dir;
-  ProgramState.CadDir = dir;
-  ProgramState.CurrentFileName = (std::filesystem::path(dir) / "bench").string();
-  qir8::foundation::WinConfig.BatchCadOutput = 1;
-  qir8::graphics::CadState.CadOpenResult = 0;
-  ProgramState.AbortFlag = 0;
-  return true;
-}
 
 void Finish(benchmark::State& state) {
   std::error_code ec;

@@ -32,7 +32,6 @@ using kernel::PairWorkData;
 
 namespace {
 
-constexpr Real kDegPerRad = 57.295779513082320876798154814105170L;
 constexpr Real kTextHeight = 1.2L;
 const std::string kBeta = "\xE1";  // OEM beta
 

@@ -19,8 +19,6 @@ using kernel::PairWorkData;
 
 namespace {
 
-constexpr Real kDegPerRad = 57.295779513082320876798154814105170L;
-
 std::string Factor(Real v) { return RealStrFixed(v, 3, 3); }
 std::string Length3(Real v) { return LengthStrFixed(v, 3, 3); }
 std::string Length2(Real v) { return LengthStrFixed(v, 3, 2); }

@@ -13,6 +13,9 @@ namespace qir8::drawings {
 
 using foundation::Real;
 
+// Degrees per radian: the tables and sheets of a mesh give their angles in degrees.
+inline constexpr Real kDegPerRad = 57.295779513082320876798154814105170L;
+
 void DrawBasicRackTable(const std::string& name1, const std::string& name2, Real x, Real y, Real h);
 void DrawDriveTable(const std::string& name1, const std::string& name2, Real x, Real y, Real h);
 void DrawMaterialTable(const std::string& name1, const std::string& name2, Real x, Real y, Real h);

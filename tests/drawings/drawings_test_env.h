@@ -38,6 +38,23 @@ struct Row {
   Real num(size_t i) const { return std::stold(f.at(i)); }
 };
 
+// The rows of a text entity list file (CR LF or LF line ends), each split at its tabs, empty
+// lines left out; none when the file cannot be read.
+inline std::vector<Row> ReadRows(const fs::path& path) {
+  std::vector<Row> rows;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    Row r;
+    std::stringstream ss(line);
+    std::string cell;
+    while (std::getline(ss, cell, '\t')) r.f.push_back(cell);
+    if (!r.f.empty()) rows.push_back(r);
+  }
+  return rows;
+}
+
 class DrawingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -78,18 +95,7 @@ class DrawingsTest : public ::testing::Test {
     draw();
     graphics::CadEndSection();
     graphics::CadEndOutput();
-    std::vector<Row> rows;
-    std::ifstream in(dir_ / (base + ".txt"), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      Row r;
-      std::stringstream ss(line);
-      std::string cell;
-      while (std::getline(ss, cell, '\t')) r.f.push_back(cell);
-      if (!r.f.empty()) rows.push_back(r);
-    }
-    return rows;
+    return ReadRows(dir_ / (base + ".txt"));
   }
 
   fs::path dir_;

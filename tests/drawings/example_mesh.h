@@ -5,11 +5,11 @@
 #include <string>
 
 #include "drawings_test_env.h"
-#include "input/project_file.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
+#include "support/example_project.h"
 
 namespace qir8::drawings::testing {
 
@@ -19,17 +19,10 @@ class ExampleMeshTest : public DrawingsTest {
     using foundation::ProgramState;
     kernel::KernelStartValues();
     kernel::InitPlanetBearingData();
-    ProgramState.AbortFlag = 0;
-    input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    if (ProgramState.AbortFlag) return false;
-    kernel::CalcGearSet();
-    if (ProgramState.FatalFlag) return false;
-    load();
-    kernel::RecalcCurrentMesh();
+    if (!qir8::testing::LoadExampleProject(load).empty()) return false;
     ProgramState.TempDir = dir_.string();
     ProgramState.CadDir = dir_.string();
     foundation::WinConfig.BatchCadOutput = 1;
-    ProgramState.AbortFlag = 0;
     return true;
   }
   // The path the file devices write for that base name and extension.
@@ -41,18 +34,7 @@ class ExampleMeshTest : public DrawingsTest {
   std::vector<Row> Rows(const std::string& base, const std::function<void(uint16_t)>& draw) {
     const std::string path = Target(base, "txt");
     draw(graphics::kDeviceText);
-    std::vector<Row> rows;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      Row r;
-      std::stringstream ss(line);
-      std::string cell;
-      while (std::getline(ss, cell, '\t')) r.f.push_back(cell);
-      if (!r.f.empty()) rows.push_back(r);
-    }
-    return rows;
+    return ReadRows(path);
   }
 };
 

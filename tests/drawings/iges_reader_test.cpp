@@ -5,10 +5,10 @@
 #include "drawings/production_drawing.h"
 #include "drawings/tooth_drawings.h"
 #include "drawings_test_env.h"
-#include "input/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
+#include "support/example_project.h"
 #include "support/test_support.h"
 
 namespace qir8::drawings::testing {
@@ -19,14 +19,7 @@ using foundation::ProgramState;
 class IgesReaderTest : public DrawingsTest {
  protected:
   bool LoadExampleMesh(void (*loadMesh)()) {
-    ProgramState.AbortFlag = 0;
-    input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    if (ProgramState.AbortFlag) return false;
-    kernel::CalcGearSet();
-    if (ProgramState.FatalFlag) return false;
-    loadMesh();
-    kernel::RecalcCurrentMesh();
-    ProgramState.AbortFlag = 0;
+    if (!qir8::testing::LoadExampleProject(loadMesh).empty()) return false;
     ProgramState.TempDir = dir_.string();
     ProgramState.CadDir = dir_.string();
     return true;
@@ -34,13 +27,6 @@ class IgesReaderTest : public DrawingsTest {
   std::string Base(const std::string& name) {
     ProgramState.CurrentFileName = (dir_ / name).string();
     return (dir_ / name).string();
-  }
-  // Runs the reader on the file; empty when it reads clean, else what it said.
-  static std::string Check(const std::string& path, const std::string& reader) {
-    int status = 0;
-    // The reader is an outside program: its library's own allocations are no concern of a leak check.
-    const std::string out = RunCommand("ASAN_OPTIONS=detect_leaks=0 '" + reader + "' '" + path + "' 2>&1", &status);
-    return status == 0 ? std::string() : "exit " + std::to_string(status) + ": " + out;
   }
 };
 
@@ -65,7 +51,7 @@ TEST_F(IgesReaderTest, ProductionAndToothDrawingsReadInTheOpenCascadeReader) {
       ProgramState.AbortFlag = 0;
       ProductionDrawingMenu(graphics::kDeviceIges, choice == kChoiceProductionSheet ? 3 : 2, choice, "Si-Pi");
       ASSERT_EQ(ProgramState.AbortFlag, 0);
-      EXPECT_EQ(Check(base + ".igs", reader), "");
+      EXPECT_EQ(qir8::testing::IgesReadFailure(reader, base + ".igs"), "");
       ++checked;
     }
     for (uint16_t choice : {kToothChoiceTooth, kToothChoiceGap, kToothChoiceGapWithShape, kToothChoiceWheel,
@@ -76,7 +62,7 @@ TEST_F(IgesReaderTest, ProductionAndToothDrawingsReadInTheOpenCascadeReader) {
       kernel::PairWorkData.RingShapeCount = 20;
       ToothDrawingMenu(graphics::kDeviceIges, 2, choice, 1, 1);
       ASSERT_EQ(ProgramState.AbortFlag, 0);
-      EXPECT_EQ(Check(base + ".igs", reader), "");
+      EXPECT_EQ(qir8::testing::IgesReadFailure(reader, base + ".igs"), "");
       ++checked;
     }
   }

@@ -5,10 +5,11 @@
 
 #include "drawings/mesh_animation.h"
 #include "drawings_test_env.h"
-#include "input/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
+#include "support/example_project.h"
+#include "support/pause_records.h"
 
 namespace qir8::drawings::testing {
 namespace {
@@ -36,13 +37,7 @@ class MeshAnimationTest : public DrawingsTest {
   void SetUp() override {
     DrawingsTest::SetUp();
     previous_ = foundation::InstallDialogs(&dialogs_);
-    input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    kernel::CalcGearSet();
-    ASSERT_EQ(ProgramState.FatalFlag, 0);
-    kernel::LoadMeshSiPi();
-    kernel::RecalcCurrentMesh();
-    ProgramState.AbortFlag = 0;
+    ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::LoadMeshSiPi), "");
     ProgramState.TempDir = dir_.string();
     graphics::GraphWindowModel().FormCreate();
     PairWorkData.InvolutePointCount = 33;
@@ -51,16 +46,6 @@ class MeshAnimationTest : public DrawingsTest {
   void TearDown() override {
     foundation::InstallDialogs(previous_);
     DrawingsTest::TearDown();
-  }
-  // The pause records of the display list, in order.
-  static std::vector<std::string> Pauses() {
-    std::vector<std::string> out;
-    const auto& list = graphics::GraphWindowState.DisplayList;
-    for (size_t i = 0; i < list.size(); ++i) {
-      const std::string t = list.RecordText(i);
-      if (t.rfind("13;", 0) == 0) out.push_back(t);
-    }
-    return out;
   }
   AnimationDialogs dialogs_;
 
@@ -84,7 +69,7 @@ TEST_F(MeshAnimationTest, FramesPausesAndLimits) {
     dialogs_.pause = c.pause;
     AnimateMesh();
     EXPECT_EQ(ProgramState.AbortFlag, 0);
-    const auto pauses = Pauses();
+    const auto pauses = qir8::testing::PauseRecords();
     EXPECT_EQ(pauses.size(), c.frames);
     if (!pauses.empty()) {
       EXPECT_EQ(pauses.front(), c.record);

@@ -95,10 +95,7 @@ TEST_F(MeshDrawingFilesTest, IgesReadsInTheOpenCascadeReaderAndTextListHasNoNan)
     const std::string path = Target(k.name, "igs");
     k.draw(graphics::kDeviceIges);
     ASSERT_EQ(ProgramState.AbortFlag, 0);
-    int status = 0;
-    const std::string out =
-        RunCommand("ASAN_OPTIONS=detect_leaks=0 '" QIR8_IGES_CHECK "' '" + path + "' 2>&1", &status);
-    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(qir8::testing::IgesReadFailure(QIR8_IGES_CHECK, path), "");
   }
 #else
   qir8::testing::MissingTool("OpenCASCADE's IGES reader (libocct-data-exchange-dev)");

@@ -11,10 +11,10 @@
 #include "drawings/sheet_frame.h"
 #include "drawings/specific_sliding.h"
 #include "drawings_test_env.h"
-#include "input/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
+#include "support/example_project.h"
 
 namespace qir8::drawings::testing {
 namespace {
@@ -26,14 +26,7 @@ class ProductionDrawingTest : public DrawingsTest {
  protected:
   // The example loaded and calculated, then one mesh loaded into the pair and recalculated.
   void LoadExampleMesh(void (*loadMesh)()) {
-    ProgramState.AbortFlag = 0;
-    input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    kernel::CalcGearSet();
-    ASSERT_EQ(ProgramState.FatalFlag, 0);
-    loadMesh();
-    kernel::RecalcCurrentMesh();
-    ProgramState.AbortFlag = 0;
+    ASSERT_EQ(qir8::testing::LoadExampleProject(loadMesh), "");
     ProgramState.TempDir = dir_.string();
     ProgramState.CadDir = dir_.string();
   }
@@ -41,20 +34,7 @@ class ProductionDrawingTest : public DrawingsTest {
     ProgramState.CurrentFileName = (dir_ / name).string();
     return (dir_ / name).string();
   }
-  std::vector<Row> TextRows(const std::string& name) {
-    std::vector<Row> rows;
-    std::ifstream in(dir_ / (name + ".txt"), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      Row r;
-      std::stringstream ss(line);
-      std::string cell;
-      while (std::getline(ss, cell, '\t')) r.f.push_back(cell);
-      if (!r.f.empty()) rows.push_back(r);
-    }
-    return rows;
-  }
+  std::vector<Row> TextRows(const std::string& name) { return ReadRows(dir_ / (name + ".txt")); }
 };
 
 // Cells of a table are written with a leading blank.

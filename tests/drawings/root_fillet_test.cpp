@@ -9,6 +9,7 @@
 #include "graphics/cad_state.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
+#include "rack_cut_pair.h"
 
 namespace qir8::drawings::testing {
 namespace {
@@ -26,37 +27,9 @@ struct RootCase {
 
 // One external gear of module 2 (gear 1 of the pair blocks) on a 20° rack.
 void LoadGear(const RootCase& c) {
-  kernel::KernelStartValues();
-  foundation::ResetCalcMessages();
-  auto& w = PairWorkData;
-  const Real deg = foundation::kPi / 180, mn = 2;
-  w.mn = mn;
-  w.alpha = 20;
-  w.beta = c.beta;
-  w.alphaNRad = 20 * deg;
-  w.betaRad = c.beta * deg;
-  w.alphat = std::atan(std::tan(w.alphaNRad) / std::cos(w.betaRad));
-  for (int i = 1; i <= 2; ++i) {
-    w.z[i] = c.z;
-    w.d[i] = c.z * mn / std::cos(w.betaRad);
-    w.db[i] = w.d[i] * std::cos(w.alphat);
-    w.haP0mn[i] = c.haP0, w.hfP0mn[i] = 1, w.rhoaP0mn[i] = c.rhoaP0;
-    w.haP0[i] = c.haP0 * mn, w.hfP0[i] = mn, w.rhoaP0[i] = c.rhoaP0 * mn;
-    if (!c.startTool) {
-      w.prP0mn[i] = c.prP0;
-      w.prP0[i] = c.prP0 * mn;
-      w.alprP0[i] = c.alprP0;
-    }
-    w.alkP0[i] = 20;
-    w.xemin[i] = w.xemax[i] = w.xevmin[i] = w.xevmax[i] = c.x;
-    w.xeMean[i] = w.xevMean[i] = c.x;
-  }
-  w.DrawCentreDistance = 0;
-  w.InvolutePointCount = 20;
-  w.FilletResolution = 30;
-  w.DrawRootCurve = 1;
-  w.DrawingConfiguration = 1;
-  kernel::CalcToothDrawingGeometry(w.xeMean);
+  SetRackCutPair({.z1 = c.z, .z2 = c.z, .beta = c.beta, .x = c.x, .haP0 = c.haP0, .rhoaP0 = c.rhoaP0,
+                  .protuberance = !c.startTool, .prP0 = c.prP0, .alprP0 = c.alprP0, .rootCurve = 1});
+  kernel::CalcToothDrawingGeometry(PairWorkData.xeMean);
 }
 
 const RootCase kCases[] = {

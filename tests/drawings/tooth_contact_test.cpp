@@ -6,10 +6,10 @@
 #include "drawings/tooth_contact.h"
 #include "drawings/tooth_drawings.h"
 #include "drawings_test_env.h"
-#include "input/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
+#include "support/example_project.h"
 
 namespace qir8::drawings::testing {
 namespace {
@@ -21,13 +21,7 @@ class ToothContactTest : public DrawingsTest {
  protected:
   void SetUp() override {
     DrawingsTest::SetUp();
-    input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    kernel::CalcGearSet();
-    ASSERT_EQ(ProgramState.FatalFlag, 0);
-    kernel::LoadMeshSiPi();
-    kernel::RecalcCurrentMesh();
-    ProgramState.AbortFlag = 0;
+    ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::LoadMeshSiPi), "");
     ProgramState.TempDir = dir_.string();
     ProgramState.CadDir = dir_.string();
   }
@@ -35,18 +29,7 @@ class ToothContactTest : public DrawingsTest {
     ProgramState.CurrentFileName = (dir_ / "contact").string();
     ToothDrawingMenu(graphics::kDeviceText, 2, kToothChoiceContact, 1, 1);
     EXPECT_EQ(ProgramState.AbortFlag, 0);
-    std::vector<Row> rows;
-    std::ifstream in(dir_ / "contact.txt", std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      Row r;
-      std::stringstream ss(line);
-      std::string cell;
-      while (std::getline(ss, cell, '\t')) r.f.push_back(cell);
-      if (!r.f.empty()) rows.push_back(r);
-    }
-    return rows;
+    return ReadRows(dir_ / "contact.txt");
   }
   // Centre of the marker circle whose label stands at (x - mn/10, y + mn/8).
   bool Marker(const std::vector<Row>& rows, const std::string& label, Real* x, Real* y) {

@@ -8,6 +8,7 @@
 #include "graphics/cad_state.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
+#include "rack_cut_pair.h"
 
 namespace qir8::drawings::testing {
 namespace {
@@ -18,34 +19,12 @@ using kernel::PairWorkData;
 // A spur pair of module 2 on standard tools, both gears thinned by xe = -0.05 so that the flanks
 // keep a backlash at the reference centre distance; z2 < 0 is a ring gear.
 void LoadPair(int32_t z1, int32_t z2) {
-  kernel::KernelStartValues();
-  foundation::ResetCalcMessages();
+  SetRackCutPair({.z1 = z1, .z2 = z2, .x = -0.05L, .rootCurve = 0});
   auto& w = PairWorkData;
-  const Real deg = foundation::kPi / 180, mn = 2;
-  w.mn = mn;
-  w.alpha = 20;
-  w.beta = 0;
-  w.alphaNRad = 20 * deg;
-  w.betaRad = 0;
-  w.alphat = w.alphaNRad;
+  const Real mn = w.mn;
   const int32_t z[3] = {0, z1, z2};
-  for (int i = 1; i <= 2; ++i) {
-    w.z[i] = z[i];
-    w.d[i] = z[i] * mn;
-    w.db[i] = w.d[i] * std::cos(w.alphat);
-    w.haP0mn[i] = 1.25L, w.hfP0mn[i] = 1, w.rhoaP0mn[i] = 0.38L;
-    w.haP0[i] = 1.25L * mn, w.hfP0[i] = mn, w.rhoaP0[i] = 0.38L * mn;
-    w.alkP0[i] = 20;
-    w.xemin[i] = w.xemax[i] = w.xevmin[i] = w.xevmax[i] = -0.05L;
-    w.xeMean[i] = w.xevMean[i] = -0.05L;
-    w.b[i] = 20;
-  }
+  for (int i = 1; i <= 2; ++i) w.b[i] = 20;
   w.a = (w.d[1] + w.d[2]) / 2;
-  w.DrawCentreDistance = 0;
-  w.InvolutePointCount = 20;
-  w.FilletResolution = 30;
-  w.DrawRootCurve = 0;
-  w.DrawingConfiguration = 1;
   w.DrawPlanetCount = 3;
   w.DrawChordAngle = 0;
   w.RingShapeCount = 6;

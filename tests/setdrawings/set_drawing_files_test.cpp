@@ -39,22 +39,7 @@ class SetDrawingFilesTest : public SetDrawingsTest {
   std::string Write(uint16_t device, const std::string& base, const std::function<void()>& draw) {
     ProgramState.CurrentFileName = (dir_ / base).string();
     draw();
-    const char* ext = device == graphics::kDeviceDxf    ? ".dxf"
-                      : device == graphics::kDeviceIges ? ".igs"
-                      : device == graphics::kDeviceStl  ? ".stl"
-                                                        : ".txt";
-    return (dir_ / base).string() + ext;
-  }
-
-  // Rows of a text entity list outside the block section.
-  static std::vector<std::vector<std::string>> ModelRows(const std::string& path) {
-    std::vector<std::vector<std::string>> rows;
-    bool entities = false;
-    for (const auto& line : SplitLines(ReadWhole(path))) {
-      if (line == "SECTION ENTITIES") entities = true;
-      else if (entities && !line.empty() && line != "EOF") rows.push_back(Fields(line));
-    }
-    return rows;
+    return (dir_ / base).string() + FileExtension(device);
   }
 
   struct NamedDrawing {
@@ -63,19 +48,6 @@ class SetDrawingFilesTest : public SetDrawingsTest {
   };
   void ExpectCleanOutputs(const std::vector<NamedDrawing>& cases);
 
-  // Carrier data of a plausible set: form, coupling shaft dC 40, lC 30, carrier height 20.
-  void SetCarrier(int16_t form, bool coupled) {
-    auto& s = GearSetData;
-    s.CarrierForm = form;
-    s.CarrierValue1 = 40;
-    s.CarrierValue2 = 30;
-    s.CarrierValue3 = 20;
-    s.CarrierValue4 = coupled ? 1 : 0;
-    GearSet.dshMember[kernel::kMemberSi] = 20;
-    GearSet.dshMember[kernel::kMemberSe] = 30;
-    GearSet.dshMember[kernel::kMemberPi] = 10;
-    GearSet.dshMember[kernel::kMemberPe] = 10;
-  }
 };
 
 // Each output as DXF: written, read cleanly by ezdxf, and the set's records, messages and flags
@@ -244,9 +216,7 @@ TEST_F(SetDrawingFilesTest, EverySheetAsIgesReadsInTheOpenCascadeReader) {
                                    [&] { DrawSetSheet(graphics::kDeviceIges, sheet, 1); });
     ASSERT_EQ(ProgramState.AbortFlag, 0);
     int status = 0;
-    // The reader is an outside program: its library's own allocations are no concern of a leak check.
-    const std::string out =
-        RunCommand("ASAN_OPTIONS=detect_leaks=0 '" QIR8_IGES_CHECK "' '" + path + "' 2>&1", &status);
+    const std::string out = qir8::testing::RunIgesCheck(QIR8_IGES_CHECK, path, &status);
     const bool empty = sheet == kSheetEmpty || sheet > kSheetTerms;
     if (empty)
       EXPECT_NE(out.find(" roots 0 "), std::string::npos) << out;
@@ -276,10 +246,7 @@ TEST_F(SetDrawingFilesTest, FrontViewsAndMemberDrawingsAsIgesReadInTheOpenCascad
     ProgramState.AbortFlag = 0;
     const std::string path = Write(graphics::kDeviceIges, c.name, c.draw);
     ASSERT_EQ(ProgramState.AbortFlag, 0);
-    int status = 0;
-    const std::string out =
-        RunCommand("ASAN_OPTIONS=detect_leaks=0 '" QIR8_IGES_CHECK "' '" + path + "' 2>&1", &status);
-    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(qir8::testing::IgesReadFailure(QIR8_IGES_CHECK, path), "");
   }
 #endif
 }

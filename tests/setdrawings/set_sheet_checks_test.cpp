@@ -31,35 +31,7 @@ class SetSheetChecksTest : public SetDrawingsTest {
   std::string Sheet(uint16_t device, const std::string& base, uint16_t sheet, uint16_t part = 0) {
     ProgramState.CurrentFileName = (dir_ / base).string();
     DrawSetSheet(device, sheet, part);
-    const char* ext = device == graphics::kDeviceDxf   ? ".dxf"
-                      : device == graphics::kDeviceStl ? ".stl"
-                                                       : ".txt";
-    return (dir_ / base).string() + ext;
-  }
-
-  // Rows of a text entity list outside the block section.
-  static std::vector<std::vector<std::string>> ModelRows(const std::string& path) {
-    std::vector<std::vector<std::string>> rows;
-    bool entities = false;
-    for (const auto& line : SplitLines(ReadWhole(path))) {
-      if (line == "SECTION ENTITIES") entities = true;
-      else if (entities && !line.empty() && line != "EOF") rows.push_back(Fields(line));
-    }
-    return rows;
-  }
-
-  // Carrier data: form, coupling shaft dC 40 long lC 30, carrier height 20, pins and sun shafts.
-  static void SetCarrier(int32_t form, bool coupled) {
-    auto& s = GearSetData;
-    s.CarrierForm = form;
-    s.CarrierValue1 = 40;
-    s.CarrierValue2 = 30;
-    s.CarrierValue3 = 20;
-    s.CarrierValue4 = coupled ? 1 : 0;
-    GearSet.dshMember[kernel::kMemberSi] = 20;
-    GearSet.dshMember[kernel::kMemberSe] = 30;
-    GearSet.dshMember[kernel::kMemberPi] = 10;
-    GearSet.dshMember[kernel::kMemberPe] = 10;
+    return (dir_ / base).string() + FileExtension(device);
   }
 };
 

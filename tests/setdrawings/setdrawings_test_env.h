@@ -22,10 +22,10 @@
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
 #include "graphics/hatching.h"
-#include "input/project_file.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
+#include "support/example_project.h"
 #include "support/run_command.h"
 #include "support/scripted_dialogs.h"
 
@@ -60,6 +60,41 @@ inline std::vector<std::string> Fields(const std::string& line, char sep = '\t')
   return out;
 }
 
+// Rows of a text entity list file after "SECTION ENTITIES" (outside the block section), each split at
+// its tabs, without the closing EOF.
+inline std::vector<std::vector<std::string>> ModelRows(const std::string& path) {
+  std::vector<std::vector<std::string>> rows;
+  bool entities = false;
+  for (const auto& line : SplitLines(ReadWhole(path))) {
+    if (line == "SECTION ENTITIES") entities = true;
+    else if (entities && !line.empty() && line != "EOF") rows.push_back(Fields(line));
+  }
+  return rows;
+}
+
+// The extension a file device gives the file of a whole output (the text entity list otherwise).
+inline const char* FileExtension(uint16_t device) {
+  return device == graphics::kDeviceDxf    ? ".dxf"
+         : device == graphics::kDeviceIges ? ".igs"
+         : device == graphics::kDeviceStl  ? ".stl"
+                                           : ".txt";
+}
+
+// Carrier data of a plausible set: form, coupling shaft dC 40 long lC 30 (coupled or not), carrier
+// height 20; shafts of 20 (Si), 30 (Se) and pins of 10 (Pi, Pe).
+inline void SetCarrier(int16_t form, bool coupled) {
+  auto& s = kernel::GearSetData;
+  s.CarrierForm = form;
+  s.CarrierValue1 = 40;
+  s.CarrierValue2 = 30;
+  s.CarrierValue3 = 20;
+  s.CarrierValue4 = coupled ? 1 : 0;
+  kernel::GearSet.dshMember[kernel::kMemberSi] = 20;
+  kernel::GearSet.dshMember[kernel::kMemberSe] = 30;
+  kernel::GearSet.dshMember[kernel::kMemberPi] = 10;
+  kernel::GearSet.dshMember[kernel::kMemberPe] = 10;
+}
+
 using qir8::testing::ReaderAvailable;
 using qir8::testing::RunCommand;
 
@@ -90,14 +125,7 @@ class SetDrawingsTest : public ::testing::Test {
   }
 
   // The bundled example loaded and calculated as the batch run does it.
-  void LoadExample() {
-    auto& ps = foundation::ProgramState;
-    input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ps.AbortFlag, 0);
-    kernel::CalcGearSet();
-    ASSERT_EQ(ps.FatalFlag, 0);
-    ps.AbortFlag = 0;
-  }
+  void LoadExample() { ASSERT_EQ(qir8::testing::LoadExampleProject(), ""); }
 
   // Runs body inside a whole output on device (begin, drawing, tables, entities, end) named base;
   // returns the path written.
@@ -117,22 +145,12 @@ class SetDrawingsTest : public ::testing::Test {
     body();
     graphics::CadEndSection();
     graphics::CadEndOutput();
-    const char* extension = device == graphics::kDeviceDxf    ? ".dxf"
-                            : device == graphics::kDeviceIges ? ".igs"
-                                                              : ".txt";
-    return (dir_ / base).string() + extension;
+    return (dir_ / base).string() + FileExtension(device);
   }
 
   // The rows of the text entity list after "SECTION ENTITIES".
   std::vector<std::vector<std::string>> EntityRows(const std::function<void()>& body) {
-    const std::string path = Draw(graphics::kDeviceText, "entities", body);
-    std::vector<std::vector<std::string>> rows;
-    bool inEntities = false;
-    for (const auto& line : SplitLines(ReadWhole(path))) {
-      if (line == "SECTION ENTITIES") inEntities = true;
-      else if (inEntities && !line.empty() && line != "EOF") rows.push_back(Fields(line));
-    }
-    return rows;
+    return ModelRows(Draw(graphics::kDeviceText, "entities", body));
   }
 
   // ezdxf's findings on a DXF file (section_check.py); empty when ezdxf is missing (then *ran false).

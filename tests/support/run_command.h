@@ -49,6 +49,19 @@ inline bool ReaderAvailable(const std::string& probe, const std::string& what) {
   return false;
 }
 
+// Runs the IGES check program (reader: its path) on the file; what it said, *status its exit status.
+// The check links an outside library: its own allocations are no concern of a leak check.
+inline std::string RunIgesCheck(const std::string& reader, const std::string& path, int* status) {
+  return RunCommand("ASAN_OPTIONS=detect_leaks=0 '" + reader + "' '" + path + "' 2>&1", status);
+}
+
+// Empty when the IGES check reads the file clean, else its exit status and what it said.
+inline std::string IgesReadFailure(const std::string& reader, const std::string& path) {
+  int status = 0;
+  const std::string out = RunIgesCheck(reader, path, &status);
+  return status == 0 ? std::string() : "exit " + std::to_string(status) + ": " + out;
+}
+
 // False when QIR8_NO_PNG is set: the drawings are still read and checked, but not rendered to PNG
 // (the sanitizer run sets it; the artefacts to look at come from the ordinary run).
 inline bool RenderPngWanted() {

@@ -15,17 +15,19 @@
 #include <vector>
 
 #include "drawings/mesh_animation.h"
+#include "animation_form_answers.h"
 #include "drawings/qt/animation_forms_qt.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "graphics/cad_state.h"
 #include "graphics/display_list.h"
-#include "input/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
 #include "replay_frames.h"
 #include "support/all_records.h"
+#include "support/example_project.h"
+#include "support/pause_records.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
 
@@ -48,16 +50,6 @@ class AnimationDialogs : public testing::ScriptedDialogs {
 
 QString Text(QWidget* form, const char* name) { return ChildAs<QLineEdit>(form, name)->text(); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-std::vector<std::string> PauseRecords() {
-  std::vector<std::string> out;
-  const auto& list = graphics::GraphWindowState.DisplayList;
-  for (size_t i = 0; i < list.size(); ++i) {
-    const std::string t = list.RecordText(i);
-    if (t.rfind("13;", 0) == 0) out.push_back(t);
-  }
-  return out;
-}
 
 class AnimationForms : public ::testing::Test {
  protected:
@@ -84,13 +76,7 @@ class AnimationForms : public ::testing::Test {
   }
   // The example with its mesh Si-Pi loaded and calculated, as the View menu prepares it.
   void LoadMeshSiPi() {
-    input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    kernel::CalcGearSet();
-    ASSERT_EQ(ProgramState.FatalFlag, 0);
-    kernel::LoadMeshSiPi();
-    kernel::RecalcCurrentMesh();
-    ProgramState.AbortFlag = 0;
+    ASSERT_EQ(testing::LoadExampleProject(kernel::LoadMeshSiPi), "");
     PairWorkData.InvolutePointCount = 33;
     PairWorkData.FilletResolution = 44;
   }
@@ -145,7 +131,7 @@ TEST_F(AnimationForms, MeshFormPresetsButtonsAndOk) {
   });
   EXPECT_EQ(ProgramState.AbortFlag, 0);
   EXPECT_TRUE(graphics::GraphWindowModel().SingleStep);
-  const auto pauses = PauseRecords();
+  const auto pauses = testing::PauseRecords();
   EXPECT_EQ(pauses, std::vector<std::string>(4, "13;0"));  // n + 1 frames, no pause
   EXPECT_EQ(PairWorkData.InvolutePointCount, 33);
   EXPECT_EQ(PairWorkData.FilletResolution, 44);
@@ -157,14 +143,7 @@ TEST_F(AnimationForms, MeshFormCancelAndEscDrawNothing) {
     SCOPED_TRACE(esc ? "Esc" : "Cancel");
     graphics::GraphWindowState.DisplayList.AppendInts(graphics::kRecColor, {3});
     const size_t before = graphics::GraphWindowState.DisplayList.size();
-    Drive("TForm_qir1ani", [] { AnimateMesh(); }, [esc](QWidget* d) {
-      TypeInto(d, "Edit_anzbild", "7");
-      Click(d, "CheckBox_singlestep");
-      if (esc)
-        QTest::keyClick(d, Qt::Key_Escape);
-      else
-        Click(d, "Button_cancel");
-    });
+    Drive("TForm_qir1ani", [] { AnimateMesh(); }, testing::EditThenCancel("7", esc));
     EXPECT_EQ(ProgramState.AbortFlag, 1);
     EXPECT_EQ(graphics::GraphWindowState.DisplayList.size(), before);
     EXPECT_FALSE(graphics::GraphWindowModel().SingleStep);

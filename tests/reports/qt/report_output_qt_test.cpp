@@ -3,7 +3,6 @@
 #include "reports/qt/report_output_qt.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -18,25 +17,12 @@
 #include "reports/report_fixture.h"
 #include "reports/report_print.h"
 #include "support/qt/gui_driver.h"
+#include "support/run_command.h"
 
 namespace qir8::reports {
 namespace {
 
-// Runs an independent reader; its output, or nullopt when it is missing.
-std::string RunReader(const std::string& command, int* code) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) {
-    *code = -1;
-    return out;
-  }
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  const int status = ::pclose(p);
-  *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
+using qir8::testing::RunCommand;
 
 class ReportPdfTest : public testing::ReportTest {
  protected:
@@ -89,10 +75,10 @@ TEST_F(ReportPdfTest, ExampleReportPrintsAsPdf) {
   EXPECT_EQ(chosenTo, static_cast<int32_t>(pages.size()));
 
   int code = 0;
-  const std::string info = RunReader("/usr/bin/pdfinfo " + options.pdfPath + " 2>&1", &code);
+  const std::string info = RunCommand("/usr/bin/pdfinfo " + options.pdfPath + " 2>&1", &code);
   ASSERT_EQ(code, 0) << info;
   EXPECT_NE(info.find("Pages:           " + std::to_string(pages.size())), std::string::npos) << info;
-  const std::string text = RunReader("/usr/bin/pdftotext -layout " + options.pdfPath + " - 2>&1", &code);
+  const std::string text = RunCommand("/usr/bin/pdftotext -layout " + options.pdfPath + " - 2>&1", &code);
   ASSERT_EQ(code, 0) << text;
   for (const char* expected : {"gearing geometry", "no. of teeth", "OPERATIONAL DATA PLANETARY GEAR",
                                "BEARING SPECS planet Pi: Needle cage K15x19x13", "\xC2\xB5m"})
@@ -105,7 +91,7 @@ TEST_F(ReportPdfTest, ExampleReportPrintsAsPdf) {
     return true;
   };
   PrintTextFile(reportFile, options);
-  EXPECT_NE(RunReader("/usr/bin/pdfinfo " + options.pdfPath, &code).find("Pages:           1\n"),
+  EXPECT_NE(RunCommand("/usr/bin/pdfinfo " + options.pdfPath, &code).find("Pages:           1\n"),
             std::string::npos);
 
   // A missing file is reported, nothing printed.

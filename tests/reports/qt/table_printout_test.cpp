@@ -23,27 +23,14 @@
 #include "reports/qt/report_output_qt.h"
 #include "reports/report_fixture.h"
 #include "support/qt/gui_driver.h"
+#include "support/run_command.h"
 
 namespace qir8::reports {
 namespace {
 
 using foundation::ProgramState;
 using foundation::WinConfig;
-
-// Runs an independent reader; its standard output.
-std::string RunReader(const std::string& command, int* code) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) {
-    *code = -1;
-    return out;
-  }
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  *code = ::pclose(p);
-  return out;
-}
+using qir8::testing::RunCommand;
 
 class TablePrintoutTest : public testing::ReportTest {
  protected:
@@ -226,7 +213,7 @@ TEST_F(TablePrintoutTest, BundledTablePrintsFromTheBrowseWindowIntoPdf) {
   InstallReportHandoff(previous);
 
   int code = 0;
-  const std::string text = RunReader("/usr/bin/pdftotext -layout " + printer.printOptions.pdfPath + " - 2>/dev/null", &code);
+  const std::string text = RunCommand("/usr/bin/pdftotext -layout " + printer.printOptions.pdfPath + " - 2>/dev/null", &code);
   ASSERT_EQ(code, 0);
   // The header names the table and the window; the head row the first seven fields, each head
   // cut to its column (the field's length plus one).

@@ -6,11 +6,11 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QTest>
 
 #include <cstdlib>
 #include <string>
 
+#include "drawings/qt/animation_form_answers.h"
 #include "drawings/qt/animation_forms_qt.h"
 #include "drawings/qt/replay_frames.h"
 #include "foundation/program_state.h"
@@ -18,6 +18,7 @@
 #include "kernel/gear_records.h"
 #include "setdrawings/set_animation.h"
 #include "setdrawings_test_env.h"
+#include "support/pause_records.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
 
@@ -37,13 +38,6 @@ class FormDialogs : public qir8::testing::ScriptedDialogs {
 };
 
 QString Text(QWidget* form, const char* name) { return ChildAs<QLineEdit>(form, name)->text(); }
-
-size_t PauseCount() {
-  size_t n = 0;
-  for (size_t i = 0; i < GraphWindowState.DisplayList.size(); ++i)
-    n += GraphWindowState.DisplayList[i].code == graphics::kRecPause;
-  return n;
-}
 
 class SetAnimationForm : public SetDrawingsTest {
  protected:
@@ -98,7 +92,7 @@ TEST_F(SetAnimationForm, PresetsAndSingleStepAndOk) {
     });
     EXPECT_EQ(ProgramState.AbortFlag, 0);
     EXPECT_TRUE(graphics::GraphWindowModel().SingleStep);
-    EXPECT_EQ(PauseCount(), 3u);
+    EXPECT_EQ(qir8::testing::PauseRecords().size(), 3u);
     graphics::GraphWindowModel().SingleStep = false;
   }
 }
@@ -108,14 +102,7 @@ TEST_F(SetAnimationForm, CancelAndEscRecordNothing) {
   for (const bool esc : {false, true}) {
     SCOPED_TRACE(esc ? "Esc" : "Cancel");
     GraphWindowState.DisplayList.AppendInts(graphics::kRecColor, {3});
-    Drive(kAnimationTeeth, [esc](QWidget* d) {
-      TypeInto(d, "Edit_anzbild", "5");
-      Click(d, "CheckBox_singlestep");
-      if (esc)
-        QTest::keyClick(d, Qt::Key_Escape);
-      else
-        Click(d, "Button_cancel");
-    });
+    Drive(kAnimationTeeth, qir8::testing::EditThenCancel("5", esc));
     EXPECT_EQ(ProgramState.AbortFlag, 1);
     EXPECT_TRUE(GraphWindowState.DisplayList.empty());  // emptied before asking, nothing after
     EXPECT_FALSE(graphics::GraphWindowModel().SingleStep);

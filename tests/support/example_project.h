@@ -1,0 +1,33 @@
+// The bundled example project loaded and calculated as the batch run does it, and optionally one of
+// its meshes loaded into the pair blocks: the starting point of the drawing tests and benchmarks.
+// Header-only; a program that includes it links the input and kernel areas.
+#pragma once
+
+#include <string>
+
+#include "foundation/program_state.h"
+#include "input/project_file.h"
+#include "kernel/gear_set.h"
+#include "kernel/mesh_transfer.h"
+
+namespace qir8::testing {
+
+// Loads data/example.qr8 and calculates the set; with loadMesh (kernel::LoadMeshSiPi ...) that mesh
+// is then loaded into the pair blocks and recalculated. AbortFlag is 0 afterwards. Returns an empty
+// text when done, else what failed (the load set AbortFlag, or the calculation FatalFlag).
+inline std::string LoadExampleProject(void (*loadMesh)() = nullptr) {
+  using foundation::ProgramState;
+  ProgramState.AbortFlag = 0;
+  input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  if (ProgramState.AbortFlag) return "the example project does not load";
+  kernel::CalcGearSet();
+  if (ProgramState.FatalFlag) return "the example set does not calculate";
+  if (loadMesh) {
+    loadMesh();
+    kernel::RecalcCurrentMesh();
+  }
+  ProgramState.AbortFlag = 0;
+  return "";
+}
+
+}  // namespace qir8::testing
