@@ -210,6 +210,18 @@ std::vector<ToothPoint> GeneratedRootPoints(int gear) {
           : samples[i].element == 0               ? t0
                                                   : 0;
   };
+  // Halves [lo, hi] on one element 60 times, keeping hi on the side where beyond(point) holds;
+  // returns the point of the last midpoint.
+  auto bisect = [&](int element, Real* lo, Real* hi, auto beyond) {
+    ToothPoint mid;
+    for (int it = 0; it < 60; ++it) {
+      const Real m = (*lo + *hi) / 2;
+      mid = GeneratedPoint(k, element, m, tau);
+      (beyond(mid) ? *hi : *lo) = m;
+    }
+    return mid;
+  };
+  auto onFlankOrBeyond = [&](const ToothPoint& pt) { return offset(pt) >= 0; };
   double prevOffset = 0;
   bool descending = false;
   for (size_t i = 0; i < samples.size(); ++i) {
@@ -219,13 +231,7 @@ std::vector<ToothPoint> GeneratedRootPoints(int gear) {
       // The generated root leaves the tooth here: the junction with the involute, by bisection.
       Real lo = 0, hi = 0;
       range(i - 1, i, &lo, &hi);
-      ToothPoint mid = pt;
-      for (int it = 0; it < 60; ++it) {
-        const Real m = (lo + hi) / 2;
-        mid = GeneratedPoint(k, samples[i].element, m, tau);
-        (offset(mid) < 0 ? lo : hi) = m;
-      }
-      out.push_back(mid);
+      out.push_back(bisect(samples[i].element, &lo, &hi, onFlankOrBeyond));
       return out;
     }
     if (i > 1 && descending && off > prevOffset && prevOffset >= -kTol &&
@@ -256,17 +262,13 @@ std::vector<ToothPoint> GeneratedRootPoints(int gear) {
             f2 = offset(GeneratedPoint(k, samples[i].element, m2, tau));
           }
         }
-        Real m = (lo + hi) / 2;
+        const Real m = (lo + hi) / 2;
         ToothPoint touch = GeneratedPoint(k, samples[i].element, m, tau);
         if (offset(touch) < -kTol) {
           // Between the samples the track dips into the tooth: it leaves it again where it
           // crosses the flank on the way up (bisection).
           Real a = m, b = samples[i].p;
-          for (int it = 0; it < 60; ++it) {
-            m = (a + b) / 2;
-            touch = GeneratedPoint(k, samples[i].element, m, tau);
-            (offset(touch) < 0 ? a : b) = m;
-          }
+          touch = bisect(samples[i].element, &a, &b, onFlankOrBeyond);
         }
         if (offset(touch) <= prevOffset) out.back() = touch;
       }
@@ -278,12 +280,7 @@ std::vector<ToothPoint> GeneratedRootPoints(int gear) {
       if (i == 0) return out;
       Real lo = 0, hi = 0;
       range(i - 1, i, &lo, &hi);
-      ToothPoint mid = pt;
-      for (int it = 0; it < 60; ++it) {
-        const Real m = (lo + hi) / 2;
-        mid = GeneratedPoint(k, samples[i].element, m, tau);
-        (radius(mid) > ra ? hi : lo) = m;
-      }
+      bisect(samples[i].element, &lo, &hi, [&](const ToothPoint& p) { return radius(p) > ra; });
       out.push_back(GeneratedPoint(k, samples[i].element, lo, tau));
       return out;
     }
