@@ -6,12 +6,12 @@
 // Planet-bearing sections: one whole DXF output of a groove ball bearing section (the sheets draw two
 // such blocks per sheet), and of a taper roller bearing, the section with the most geometry.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
 #include <string>
 
+#include "bench_dir.h"
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
 #include "graphics/display_list.h"
@@ -29,21 +29,10 @@ namespace {
 using namespace qir8;
 namespace fs = std::filesystem;
 
-// A temporary folder for the outputs, removed when the program ends.
-struct BenchDir {
-  std::string path;
-  BenchDir() {
-    char pattern[] = "/tmp/qir8-setdrawings-bench-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using bench::BenchDir;
 
 void Setup(uint16_t type) {
-  static BenchDir benchDir;
+  static BenchDir benchDir("setdrawings");
   foundation::ProgramState.TempDir = benchDir.path;
   foundation::ProgramState.CurrentFileName = benchDir.path + "/section";
   foundation::WinConfig.BatchCadOutput = 1;
@@ -75,17 +64,24 @@ void BM_BearingSectionDxf(benchmark::State& state) {
 }
 BENCHMARK(BM_BearingSectionDxf)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
 
-void BM_RedrawQuickView(benchmark::State& state) {
-  static BenchDir benchDir;
+// Settings, records and drawing state at their start values, outputs into dir, and the bundled
+// example loaded (not yet calculated).
+void LoadExampleInto(const BenchDir& dir) {
   auto& ps = foundation::ProgramState;
   foundation::ResetProgramSettings();
   foundation::ResetCalcMessages();
   kernel::KernelStartValues();
   kernel::InitPlanetBearingData();
   graphics::InitCadState();
-  ps.TempDir = benchDir.path;
-  ps.CadDir = benchDir.path;
+  ps.TempDir = dir.path;
+  ps.CadDir = dir.path;
   input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+}
+
+void BM_RedrawQuickView(benchmark::State& state) {
+  static BenchDir benchDir("setdrawings");
+  LoadExampleInto(benchDir);
+  auto& ps = foundation::ProgramState;
   kernel::CalcGearSet();
   ps.AbortFlag = 0;
   if (ps.FatalFlag) {
@@ -115,16 +111,9 @@ BENCHMARK(BM_RedrawQuickView)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 // The example, or with a ring of zH teeth and the large sun grown with it so that the outer stage
 // still closes; false when the set does not calculate.
 bool LoadAnimationSet(int32_t zH) {
-  static BenchDir benchDir;
+  static BenchDir benchDir("setdrawings");
+  LoadExampleInto(benchDir);
   auto& ps = foundation::ProgramState;
-  foundation::ResetProgramSettings();
-  foundation::ResetCalcMessages();
-  kernel::KernelStartValues();
-  kernel::InitPlanetBearingData();
-  graphics::InitCadState();
-  ps.TempDir = benchDir.path;
-  ps.CadDir = benchDir.path;
-  input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
   auto& z = kernel::GearSet.z;
   if (zH != 0) {
     z[kernel::kMemberSe] += z[kernel::kMemberH] - zH;

@@ -14,36 +14,14 @@
 #include "foundation/program_state.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
+#include "kernel/one_life_row.h"
 
 namespace {
 
 using namespace qir8;
 
 // One life-table row served from memory.
-class LifeRowAccess : public foundation::DbAccess {
- public:
-  void Open(const std::string&) override {}
-  void Close() override {}
-  void SetTitles(const std::string&, const std::string&) override {}
-  void Browse(const std::string&, int) override {}
-  void Go(int32_t) override {}
-  void First() override {}
-  int32_t RecNo() override { return 1; }
-  void Append() override {}
-  std::string FieldName(int) override { return {}; }
-  std::string FieldText(int i) override {
-    static const char* const kRow[] = {"", "Eh", "1000", "3000000", "8.7", "100000", "50000000", "13.2"};
-    return i >= 1 && i <= 7 ? kRow[i] : "";
-  }
-  void SetFieldText(int, const std::string&) override {}
-  void SetFieldFloat(int, double) override {}
-  void BuildIndex(const std::string&, const std::string&) override {}
-  void UseIndexFile(const std::string&) override {}
-  void FindKey(const std::string&) override {}
-  bool KeyFound() override { return false; }
-};
-
-LifeRowAccess lifeRows;
+kernel::testing::OneLifeRow lifeRows;
 
 // The folder holding the life table the calculation looks for; removed when the program ends.
 struct LifeTableFolder {

@@ -5,12 +5,12 @@
 // generated tooth shape (tooth drawing "gear wheel (tooth shape and involute)") as a DXF file and
 // on the screen device (display list).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "bench_dir.h"
 #include "drawings/tooth_drawings.h"
 #include "drawings/tooth_profile.h"
 #include "foundation/program_state.h"
@@ -25,17 +25,7 @@ namespace {
 using namespace qir8;
 namespace fs = std::filesystem;
 
-struct BenchDir {
-  std::string path;
-  BenchDir() {
-    char pattern[] = "/tmp/qir8-tooth-bench-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using bench::BenchDir;
 
 void LoadHelicalGear() {
   kernel::KernelStartValues();
@@ -77,7 +67,7 @@ void BeginOutput(const std::string& dir) {
 }
 
 void BM_DrawToothProfile(benchmark::State& state) {
-  static BenchDir dir;
+  static BenchDir dir("tooth");
   LoadHelicalGear();
   kernel::PairWorkData.DrawRootCurve = static_cast<uint8_t>(state.range(0));
   BeginOutput(dir.path);
@@ -102,7 +92,7 @@ BENCHMARK(BM_DrawToothProfile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Arg: the output device (DXF or screen).
 void BM_WheelWithToothShape(benchmark::State& state) {
-  static BenchDir dir;
+  static BenchDir dir("tooth");
   const auto device = static_cast<int16_t>(state.range(0));
   LoadHelicalGear();
   kernel::PairWorkData.DrawRootCurve = 1;

@@ -32,6 +32,7 @@
 #include "shell/qt/main_window_qt.h"
 #include "support/all_records.h"
 #include "support/qt/gui_driver.h"
+#include "support/qt/main_window_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 
@@ -45,25 +46,11 @@ using qir8::testing::Click;
 using qir8::testing::ModalDriver;
 using qir8::testing::TypeInto;
 
-class WiredWindowTest : public ::testing::Test {
+class WiredWindowTest : public qir8::testing::MainWindowFixture {
  protected:
+  WiredWindowTest() : MainWindowFixture("wired-") {}
   void SetUp() override {
-    qir8::testing::EnsureApplication();
-    root_ = qir8::testing::MakeTempFolder("qir8_wired");
-    for (const char* d : {"data", "temp", "cfg", "xdg"}) fs::create_directories(root_ / d);
-    setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
-    qir8::testing::ResetAllRecords();
-    shell::ClearMenuSlots();
-    shell::ResetMenuState();
-    foundation::SetCommonMenuTexts(2);
-    shell::SetProgramMenuTexts(2);
-    WinConfig.ConfigDir = (root_ / "cfg").string();
-    WinConfig.DefaultDataDir = (root_ / "data").string();
-    ProgramState.TempDir = (root_ / "temp").string();
-    ProgramState.ShortName = "qir8";
-    shell::WriteConfigFile();
-    qir8::testing::ResetAllRecords();
-    WinConfig.ConfigDir = (root_ / "cfg").string();
+    PrepareFoldersAndConfig("qir8_wired");
     WireGui();
     // The program's own dialogs are the graphics forms' Qt dialogs; the questions and notices of
     // this test are answered by a script instead.
@@ -83,56 +70,18 @@ class WiredWindowTest : public ::testing::Test {
     UnwireGui();
     foundation::RemoveProcessTempFolder();
     shell::ResetMenuState();
-    unsetenv("XDG_CONFIG_HOME");
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  void Start() {
-    const shell::StartOutcome outcome = window_->FormCreate({});
-    ASSERT_TRUE(outcome.runWindow);
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    RemoveFolders();
   }
   // The strength input opens as one form only on a screen of at least 1024 x 750 (the offscreen
   // screen is 800 x 600); the window gives its own metrics back when it closes.
   void LargeScreen() { shell::InstallScreenMetrics(&largeScreen_); }
-  // The screen as the user sees it into artefacts/screenshots/shell/wired-<tag>.png (real display
-  // only).
-  void Shot(const std::string& tag) {
-    if (!qir8::testing::RealDisplay()) return;
-    QTest::qWait(100);
-    const QPixmap shot = window_->screen()->grabWindow(0);
-    const fs::path dir = fs::path(QIR8_BUILD_DATA_DIR).parent_path() / "artefacts" / "screenshots" / "shell";
-    fs::create_directories(dir);
-    EXPECT_TRUE(shot.save(QString::fromStdString((dir / ("wired-" + tag + ".png")).string())));
-  }
   ModalDriver::Answer Press(const char* button, const std::string& tag = "") {
     return [this, button, tag](QWidget* d) {
       if (!tag.empty()) Shot(tag);
       Click(d, button);
     };
   }
-  std::string Project(const std::string& name) const { return (root_ / "data" / (name + ".qr8")).string(); }
-  void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    QTest::keyClick(window_.get(), key, modifiers);
-  }
-  // A click on the menu bar's menu, then on its item.
-  void Choose(const char* menuName, const char* itemName) {
-    QMenuBar* bar = window_->MainMenu1();
-    QMenu* menu = window_->Menu(menuName);
-    ASSERT_NE(menu, nullptr) << menuName;
-    ASSERT_NE(window_->Action(itemName), nullptr) << itemName;
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    QTest::mouseClick(menu, Qt::LeftButton, {},
-                      menu->actionGeometry(window_->Action(itemName)).center());
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
-  }
 
-  fs::path root_;
-  std::unique_ptr<shell::qt::Thh> window_;
   int quickViews_ = 0;
   qir8::testing::ScriptedDialogs dialogs_;
   shell::FixedScreenMetrics largeScreen_;

@@ -4,7 +4,7 @@
 
 #include "drawings/tooth_drawings.h"
 #include "drawings_test_env.h"
-#include "input/project_file.h"
+#include "support/example_project.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -25,13 +25,7 @@ TEST_F(ToothDrawingsDxfTest, EveryChoiceOfBothMeshesAuditsClean) {
   std::string files;
   int written = 0;
   for (const auto& m : meshes) {
-    ProgramState.AbortFlag = 0;
-    input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    kernel::CalcGearSet();
-    ASSERT_EQ(ProgramState.FatalFlag, 0);
-    m.load();
-    kernel::RecalcCurrentMesh();
+    ASSERT_EQ(qir8::testing::LoadExampleProject(m.load), "");
     ProgramState.TempDir = dir_.string();
     ProgramState.CadDir = dir_.string();
     kernel::PairWorkData.RingShapeCount = 24;

@@ -3,25 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <map>
-#include <regex>
-#include <tuple>
 
 #include "drawings/tooth_drawings.h"
 #include "foundation/calc_messages.h"
 #include "graphics/graphics_test_env.h"
-#include "input/project_file.h"
+#include "graphics/stl_mesh.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
+#include "support/example_project.h"
 
 namespace qir8::drawings {
 namespace {
 
 using foundation::Real;
-using graphics::testing::RunCommand;
 using kernel::PairWorkData;
 
 constexpr Real kPiL = 3.14159265358979323846264338327950288L;
@@ -58,60 +54,14 @@ TEST(MatePhaseTest, MateToothFillsTheWheelsGapOnTheLineOfCentres) {
       }
 }
 
-using Vertex = std::tuple<float, float, float>;
-
-struct Mesh {
-  std::vector<std::array<Vertex, 3>> facets;
-};
-
-Mesh ReadBinaryStl(const std::string& path) {
-  Mesh mesh;
-  const std::string data = qir8::testing::ReadFileBytes(path);
-  if (data.size() < 84) return mesh;
-  uint32_t count = 0;
-  std::memcpy(&count, data.data() + 80, 4);
-  for (uint32_t i = 0; i < count && 84 + 50 * (i + 1) <= data.size(); ++i) {
-    float f[12];
-    std::memcpy(f, data.data() + 84 + 50 * i, 48);
-    mesh.facets.push_back({Vertex{f[3], f[4], f[5]}, Vertex{f[6], f[7], f[8]}, Vertex{f[9], f[10], f[11]}});
-  }
-  return mesh;
-}
-
-bool Closed(const Mesh& mesh) {
-  std::map<std::pair<Vertex, Vertex>, int> edges;
-  for (const auto& f : mesh.facets)
-    for (int k = 0; k < 3; ++k) ++edges[{f[k], f[(k + 1) % 3]}];
-  for (const auto& [e, n] : edges) {
-    auto mate = edges.find({e.second, e.first});
-    if (n != 1 || mate == edges.end() || mate->second != 1) return false;
-  }
-  return !edges.empty();
-}
-
-double Volume(const Mesh& mesh) {
-  double v = 0;
-  for (const auto& f : mesh.facets) {
-    auto [ax, ay, az] = f[0];
-    auto [bx, by, bz] = f[1];
-    auto [cx, cy, cz] = f[2];
-    v += (double(ax) * (double(by) * cz - double(bz) * cy) - double(ay) * (double(bx) * cz - double(bz) * cx) +
-          double(az) * (double(bx) * cy - double(by) * cx)) / 6;
-  }
-  return v;
-}
+using graphics::testing::ReadBinaryStl;
 
 class ToothDrawingsTest : public graphics::testing::GraphicsTest {
  protected:
   bool LoadExampleMesh(void (*load)()) {
     kernel::KernelStartValues();
     kernel::InitPlanetBearingData();
-    input::LoadProjectFile(QIR8_DATA_DIR "/example.qr8");
-    if (foundation::ProgramState.AbortFlag) return false;
-    kernel::CalcGearSet();
-    if (foundation::ProgramState.FatalFlag) return false;
-    load();
-    kernel::RecalcCurrentMesh();
+    if (!qir8::testing::LoadExampleProject(load).empty()) return false;
     foundation::ProgramState.TempDir = dir_.string();
     foundation::ProgramState.CadDir = dir_.string();
     foundation::WinConfig.BatchCadOutput = 1;
@@ -160,26 +110,19 @@ TEST_F(ToothDrawingsTest, ExampleWheelsAreClosedStlSolids) {
         hi = b * M_PI / 4 * (da * da - body * body);
       }
       if (mode == 0) {
-        const Mesh mesh = ReadBinaryStl(path);
-        EXPECT_TRUE(Closed(mesh));
-        const double v = Volume(mesh);
+        const graphics::testing::StlMesh mesh = ReadBinaryStl(path);
+        EXPECT_TRUE(graphics::testing::EveryEdgeHasItsMate(mesh));
+        const double v = graphics::testing::SignedVolume(mesh);
         EXPECT_GT(v, lo);
         EXPECT_LT(v, hi);
       }
       if (!admesh) continue;
-      int status = 0;
-      const std::string out = RunCommand("/usr/bin/admesh -e -d -v '" + path + "' 2>&1", &status);
-      auto field = [&out](const std::string& name) {
-        std::smatch m;
-        if (!std::regex_search(out, m, std::regex(name + "\\s*:\\s*(-?[0-9.]+)"))) return -1.0;
-        return std::stod(m[1]);
-      };
-      EXPECT_EQ(field("Number of parts"), 1) << out;
-      for (const char* zero : {"Total disconnected facets", "Degenerate facets", "Edges fixed", "Facets removed",
-                               "Facets added", "Facets reversed", "Backwards edges", "Normals fixed"})
-        EXPECT_EQ(field(zero), 0) << zero << "\n" << out;
-      EXPECT_GT(field("Volume"), lo);
-      EXPECT_LT(field("Volume"), hi);
+      const graphics::testing::AdmeshReport report = graphics::testing::RunAdmesh(path);
+      EXPECT_EQ(report.Field("Number of parts"), 1) << report.text;
+      for (const char* zero : graphics::testing::kAdmeshRepairs)
+        EXPECT_EQ(report.Field(zero), 0) << zero << "\n" << report.text;
+      EXPECT_GT(report.Field("Volume"), lo);
+      EXPECT_LT(report.Field("Volume"), hi);
     }
   }
 }

@@ -13,7 +13,7 @@
 #include "foundation/calc_messages.h"
 #include "graphics/cad_state.h"
 #include "graphics/graphics_test_env.h"
-#include "input/project_file.h"
+#include "support/example_project.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -152,12 +152,7 @@ TEST_F(ToothProfileTest, ExampleRingAndOuterPlanetLieOnTheirInvolutes) {
     return;
   kernel::KernelStartValues();
   kernel::InitPlanetBearingData();
-  input::LoadProjectFile(QIR8_DATA_DIR "/example.qr8");
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
-  kernel::CalcGearSet();
-  ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
-  kernel::LoadMeshPeH();
-  kernel::RecalcCurrentMesh();
+  ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::LoadMeshPeH), "");
   ASSERT_EQ(PairWorkData.z[2], -72);
   foundation::ProgramState.TempDir = dir_.string();
   foundation::ProgramState.CadDir = dir_.string();

@@ -3,62 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <map>
-#include <regex>
-#include <tuple>
 
 #include "graphics/stl_solid.h"
 #include "graphics_test_env.h"
+#include "stl_mesh.h"
 
 namespace qir8::graphics::testing {
 namespace {
 
-using Vertex = std::tuple<float, float, float>;
-
-struct Mesh {
-  std::vector<std::array<Vertex, 3>> facets;
-  std::vector<std::array<float, 3>> normals;
-};
-
-Mesh ReadBinaryStl(const std::string& path) {
-  Mesh mesh;
-  const std::string data = ReadFileBytes(path);
-  if (data.size() < 84) return mesh;
-  uint32_t count = 0;
-  std::memcpy(&count, data.data() + 80, 4);
-  for (uint32_t i = 0; i < count && 84 + 50 * (i + 1) <= data.size(); ++i) {
-    float f[12];
-    std::memcpy(f, data.data() + 84 + 50 * i, 48);
-    mesh.normals.push_back({f[0], f[1], f[2]});
-    mesh.facets.push_back({Vertex{f[3], f[4], f[5]}, Vertex{f[6], f[7], f[8]}, Vertex{f[9], f[10], f[11]}});
-  }
-  return mesh;
-}
-
-// Closed and consistently turned: every directed edge once, and its reverse once.
-bool EveryEdgeHasItsMate(const Mesh& mesh) {
-  std::map<std::pair<Vertex, Vertex>, int> edges;
-  for (const auto& f : mesh.facets)
-    for (int k = 0; k < 3; ++k) ++edges[{f[k], f[(k + 1) % 3]}];
-  for (const auto& [e, n] : edges) {
-    auto mate = edges.find({e.second, e.first});
-    if (n != 1 || mate == edges.end() || mate->second != 1) return false;
-  }
-  return !edges.empty();
-}
-
-double SignedVolume(const Mesh& mesh) {
-  double v = 0;
-  for (const auto& f : mesh.facets) {
-    auto [ax, ay, az] = f[0];
-    auto [bx, by, bz] = f[1];
-    auto [cx, cy, cz] = f[2];
-    v += (double(ax) * (double(by) * cz - double(bz) * cy) - double(ay) * (double(bx) * cz - double(bz) * cx) +
-          double(az) * (double(bx) * cy - double(by) * cx)) / 6;
-  }
-  return v;
-}
+using Mesh = StlMesh;
 
 // The stored normal agrees with the winding of its vertices.
 bool NormalsFollowTheWinding(const Mesh& mesh) {
@@ -137,18 +90,10 @@ TEST_F(StlSolidTest, PlateWithHolesAndIslandIsClosedOutwardAndOfItsVolume) {
     const std::string path = Target(mode ? "plate-a" : "plate-b") + ".stl";
     CadSetStlSolid(true);
     DrawPlateWithHolesAndIsland();
-    int status = 0;
-    const std::string out = RunCommand("/usr/bin/admesh -e -d -v '" + path + "' 2>&1", &status);
-    auto field = [&out](const std::string& name) {
-      std::smatch m;
-      if (!std::regex_search(out, m, std::regex(name + "\\s*:\\s*(-?[0-9.]+)"))) return -1.0;
-      return std::stod(m[1]);
-    };
-    EXPECT_EQ(field("Number of parts"), 3) << out;
-    for (const char* zero : {"Total disconnected facets", "Degenerate facets", "Edges fixed", "Facets removed", "Facets added",
-                             "Facets reversed", "Backwards edges", "Normals fixed"})
-      EXPECT_EQ(field(zero), 0) << zero << "\n" << out;
-    EXPECT_NEAR(field("Volume"), expected, 0.005 * expected) << out;
+    const AdmeshReport report = RunAdmesh(path);
+    EXPECT_EQ(report.Field("Number of parts"), 3) << report.text;
+    for (const char* zero : kAdmeshRepairs) EXPECT_EQ(report.Field(zero), 0) << zero << "\n" << report.text;
+    EXPECT_NEAR(report.Field("Volume"), expected, 0.005 * expected) << report.text;
   }
 }
 

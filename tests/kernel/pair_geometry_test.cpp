@@ -8,6 +8,7 @@
 
 #include "kernel/drawing_values.h"
 #include "kernel/pair_calc.h"
+#include "plain_pair_inputs.h"
 #include "set_fixture.h"
 
 namespace qir8::kernel {
@@ -27,22 +28,8 @@ class PairGeometry : public SetStartState {
     w.beta = 0;
     w.z = {0, z1, z2};
     w.x = {0, x1, x2};
-    w.ToolProfileCode = {0, 1, 1};
-    w.ToleranceSeries = {0, 11, 11};
-    w.Asne = {0, 0, 0};
-    w.Asni = {0, 0, 0};
-    w.q = {0, 0, 0};
-    w.Aq = {0, 0, 0};
-    w.CentreDistanceTolCode = 0;
-    w.a = 0;
-    w.DiameterInputMode = {0, 2, 2};
-    w.kmn = {0, 0, 0};
+    testing::SetPlainPairInputs(w);
     w.b = {0, 20, 20};
-    w.bcha = {0, 0, 0};
-    w.bctr = 0;
-    w.alkP0 = {0, 0, 0};
-    w.rhofP0mn = {0, 0, 0};
-    w.dB = {0, 0, 0};
   }
 };
 

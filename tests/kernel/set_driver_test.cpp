@@ -16,6 +16,7 @@
 #include "foundation/program_state.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
+#include "one_life_row.h"
 #include "set_fixture.h"
 
 namespace qir8::kernel {
@@ -271,31 +272,7 @@ TEST_F(SetDriver, OddInputsNeverLeaveNaNOrInfinity) {
   EXPECT_GT(complete, 100);  // most runs go through all four meshes
 }
 
-// The life table as the spectrum evaluation reads it: one row of case-hardened steel served from
-// memory, and a DBF directory that holds the table's file name.
-class OneLifeRow : public foundation::DbAccess {
- public:
-  void Open(const std::string&) override {}
-  void Close() override {}
-  void SetTitles(const std::string&, const std::string&) override {}
-  void Browse(const std::string&, int) override {}
-  void Go(int32_t) override {}
-  void First() override {}
-  int32_t RecNo() override { return 1; }
-  void Append() override {}
-  std::string FieldName(int) override { return {}; }
-  std::string FieldText(int i) override {
-    static const char* const kRow[] = {"Eh",     "1000",     "3000000", "8.7",
-                                       "100000", "50000000", "13.2"};
-    return i >= 1 && i <= 7 ? kRow[i - 1] : "";
-  }
-  void SetFieldText(int, const std::string&) override {}
-  void SetFieldFloat(int, double) override {}
-  void BuildIndex(const std::string&, const std::string&) override {}
-  void UseIndexFile(const std::string&) override {}
-  void FindKey(const std::string&) override {}
-  bool KeyFound() override { return false; }
-};
+using testing::OneLifeRow;
 
 TEST_F(SetDriver, LoadSpectrumRunsTheSecondPassWithItsApplicationFactors) {
   const std::filesystem::path dir =

@@ -11,6 +11,7 @@
 #include "kernel/pair_calc.h"
 #include "kernel/strength.h"
 #include "kernel/strength_pair_fixture.h"
+#include "plain_pair_inputs.h"
 
 namespace qir8::kernel {
 namespace {
@@ -171,22 +172,8 @@ class IntegralPinionShaft : public ::testing::Test {
     w.beta = 7;
     w.z = {0, 23, 113};
     w.x = {0, 0.313L, -0.071L};
-    w.ToolProfileCode = {0, 1, 1};
-    w.ToleranceSeries = {0, 11, 11};
-    w.Asne = {0, 0, 0};
-    w.Asni = {0, 0, 0};
-    w.q = {0, 0, 0};
-    w.Aq = {0, 0, 0};
-    w.CentreDistanceTolCode = 0;
-    w.a = 0;
-    w.DiameterInputMode = {0, 2, 2};
-    w.kmn = {0, 0, 0};
+    testing::SetPlainPairInputs(w);
     w.b = {0, 480, 480};
-    w.bcha = {0, 0, 0};
-    w.bctr = 0;
-    w.alkP0 = {0, 0, 0};
-    w.rhofP0mn = {0, 0, 0};
-    w.dB = {0, 0, 0};
     w.di = {0, 0, 0};
     w.Quality = {0, 6, 6};
     w.RzZ = {0, 3, 3};

@@ -19,11 +19,11 @@
 #include "foundation/calc_messages.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
-#include "input/project_file.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "reports/report_engine.h"
+#include "support/example_project.h"
 #include "support/scripted_dialogs.h"
 
 #ifdef QIR8_BUILT_DATA_DIR
@@ -122,11 +122,7 @@ class ReportTest : public ::testing::Test {
   // The bundled example loaded and calculated as the batch run does it.
   void LoadExample() {
     auto& ps = foundation::ProgramState;
-    input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ps.AbortFlag, 0);
-    kernel::CalcGearSet();
-    ASSERT_EQ(ps.FatalFlag, 0);
-    ps.AbortFlag = 0;
+    ASSERT_EQ(qir8::testing::LoadExampleProject(), "");
     ps.CurrentFileName = "example";
     ps.PathInFileName = 1;
   }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
+#include <string>
 
 #include "graphics/iges_parser.h"
 #include "setdrawings/bearing_sections.h"
@@ -177,6 +179,29 @@ TEST_F(BearingSectionTest, TypeCodeZeroWritesOnlyTheDesignation) {
   EXPECT_TRUE(Section(1, 1).empty());
 }
 
+// Every typical row at both full flags on a grid of 40 x 80 (afterEach gets the row's index after
+// each section), then an insert of block insertName below them.
+void DrawEveryTypeAndInsert(const std::string& insertName, const std::function<void(size_t)>& afterEach = {}) {
+  const auto& typical = TypicalRows();
+  for (size_t i = 0; i < typical.size(); ++i)
+    for (uint16_t full : {0, 1}) {
+      SetRow(1, typical[i]);
+      graphics::CadSetOrigin(static_cast<Real>(i) * 40, full * 80);
+      DrawPlanetBearingSection(1, full);
+      if (afterEach) afterEach(i);
+    }
+  graphics::CadSetOrigin(0, 0);
+  graphics::CadInsert(insertName, 0, -80, 0, 1, 1);
+}
+
+// The full section of planet row `row` holding values, as block name.
+void DefineSectionBlock(const std::string& name, uint16_t row, const RowValues& values) {
+  SetRow(row, values);
+  graphics::CadBeginBlock(name);
+  DrawPlanetBearingSection(row, 1);
+  graphics::CadEndBlock();
+}
+
 // Every typical row, both full flags, inside the block "LAGER1" and inserted; ezdxf reads it clean,
 // the hatch lines of the groove ball bearing run +45, -45, -45, +45 deg from the upper outer ring
 // down, the designation has height D/35 and width factor 0.8; the sheet of all types is kept as
@@ -186,22 +211,11 @@ TEST_F(BearingSectionTest, EveryTypeAsDxfReadsCleanAndRenders) {
   const std::string path = Draw(
       graphics::kDeviceDxf, "sections",
       [&] {
-        for (size_t i = 0; i < typical.size(); ++i)
-          for (uint16_t full : {0, 1}) {
-            SetRow(1, typical[i]);
-            graphics::CadSetOrigin(static_cast<Real>(i) * 40, full * 80);
-            DrawPlanetBearingSection(1, full);
-            EXPECT_EQ(graphics::CadState.HatchMode, 1) << typical[i].type;
-          }
-        graphics::CadSetOrigin(0, 0);
-        graphics::CadInsert("lager1", 0, -80, 0, 1, 1);
+        DrawEveryTypeAndInsert("lager1", [&](size_t i) {
+          EXPECT_EQ(graphics::CadState.HatchMode, 1) << typical[i].type;
+        });
       },
-      [&] {
-        SetRow(1, typical[0]);
-        graphics::CadBeginBlock("LAGER1");
-        DrawPlanetBearingSection(1, 1);
-        graphics::CadEndBlock();
-      });
+      [&] { DefineSectionBlock("LAGER1", 1, typical[0]); });
   std::string png;
 #ifdef QIR8_ARTEFACT_DIR
   fs::create_directories(QIR8_ARTEFACT_DIR);
@@ -243,25 +257,9 @@ TEST_F(BearingSectionTest, EveryTypeAsDxfReadsCleanAndRenders) {
 
 // Every type, both full flags, in a block and inserted, as IGES: the strict reader takes it.
 TEST_F(BearingSectionTest, EveryTypeAsIgesParsesStrictly) {
-  const auto& typical = TypicalRows();
   const std::string path = Draw(
-      graphics::kDeviceIges, "sections",
-      [&] {
-        for (size_t i = 0; i < typical.size(); ++i)
-          for (uint16_t full : {0, 1}) {
-            SetRow(1, typical[i]);
-            graphics::CadSetOrigin(static_cast<Real>(i) * 40, full * 80);
-            DrawPlanetBearingSection(1, full);
-          }
-        graphics::CadSetOrigin(0, 0);
-        graphics::CadInsert("LAGER2", 0, -80, 0, 1, 1);
-      },
-      [&] {
-        SetRow(2, typical[6]);
-        graphics::CadBeginBlock("LAGER2");
-        DrawPlanetBearingSection(2, 1);
-        graphics::CadEndBlock();
-      });
+      graphics::kDeviceIges, "sections", [] { DrawEveryTypeAndInsert("LAGER2"); },
+      [] { DefineSectionBlock("LAGER2", 2, TypicalRows()[6]); });
   graphics::testing::IgesFile iges;
   std::string error;
   const std::string text = ReadWhole(path);

@@ -70,6 +70,19 @@ QTableWidget* Grid(QWidget* parent, const char* name, int rows, int columns) {
   return grid;
 }
 
+// The row under a form: OK (made and connected by the caller), Cancel and the help button that
+// shows help text helpText, right-aligned.
+QHBoxLayout* ButtonRow(FormDialog& form, QPushButton* ok, const char* helpCaption, int helpText) {
+  auto* buttons = new QHBoxLayout;
+  QPushButton* help = form.Button("Button_help", helpCaption);
+  form.ConnectHelpText(help, helpText);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(form.CancelButton("Button_cancel"));
+  buttons->addWidget(help);
+  return buttons;
+}
+
 }  // namespace
 
 // --- one modification
@@ -121,7 +134,6 @@ bool EditModificationForm(uint16_t n) {
   grid->addWidget(new QLabel("Description", &form), 3, 0, Qt::AlignTop);
   grid->addWidget(description, 3, 1, 1, 2);
 
-  auto* buttons = new QHBoxLayout;
   QPushButton* ok = form.Button("Button_ok", "OK");
   form.ConnectOk(
       ok,
@@ -138,13 +150,7 @@ bool EditModificationForm(uint16_t n) {
         return true;
       },
       nullptr);
-  QPushButton* help = form.Button("Button_help", "&Help");
-  form.ConnectHelpText(help, 3000);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(form.CancelButton("Button_cancel"));
-  buttons->addWidget(help);
-  grid->addLayout(buttons, 4, 0, 1, 3);
+  grid->addLayout(ButtonRow(form, ok, "&Help", 3000), 4, 0, 1, 3);
   form.setLayout(grid);
   form.ShowBound();
   return form.exec() == QDialog::Accepted;
@@ -255,7 +261,6 @@ bool DrawingInfoForm() {
                    [texts](int index) { texts->setVisible(index != 3); });
   layout->addWidget(texts);
 
-  auto* buttons = new QHBoxLayout;
   QPushButton* ok = form.Button("Button_ok", "OK");
   form.ConnectOk(
       ok,
@@ -291,13 +296,7 @@ bool DrawingInfoForm() {
         return true;
       },
       nullptr);
-  QPushButton* help = form.Button("Button_help", "&Help");
-  form.ConnectHelpText(help, 3010);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(form.CancelButton("Button_cancel"));
-  buttons->addWidget(help);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonRow(form, ok, "&Help", 3010));
   form.setLayout(layout);
   form.ShowBound();
   return form.exec() == QDialog::Accepted;
@@ -393,7 +392,6 @@ bool DocumentLinksForm() {
     grid->setColumnStretch(1, 1);
     layout->addWidget(group);
   }
-  auto* buttons = new QHBoxLayout;
   QPushButton* ok = form.Button("Button_ok", "OK");
   form.ConnectOk(
       ok,
@@ -405,13 +403,7 @@ bool DocumentLinksForm() {
         return true;
       },
       nullptr);
-  QPushButton* help = form.Button("Button_help", "&Help Text");
-  form.ConnectHelpText(help, 2730);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(form.CancelButton("Button_cancel"));
-  buttons->addWidget(help);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonRow(form, ok, "&Help Text", 2730));
   form.setLayout(layout);
   form.setMinimumWidth(560);
   return form.exec() == QDialog::Accepted;

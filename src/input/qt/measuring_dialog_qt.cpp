@@ -20,6 +20,7 @@
 #include "foundation/qt/form_kit.h"
 #include "input/quality_input.h"
 #include "input/qt/dialog_parts.h"
+#include "input/qt/ok_calc_help_buttons.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 
@@ -90,15 +91,7 @@ class MeasuringForm {
     });
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* ok = form_.Button("Button_ok", "OK");
-    form_.ConnectOk(ok, [this] { return Store(); }, [] { kernel::CalcGearSet(); });
-    QPushButton* calc = form_.Button("Button_calc", "Calc");
-    form_.ConnectCalc(calc, [this] { return Store(); }, [] {
-      kernel::CalcGearSet();
-      foundation::RedrawQuickView();
-    });
-    QPushButton* help = form_.Button("Button_help", "&Help");
-    form_.ConnectHelpText(help, 9020);
+    const auto [ok, calc, help] = MakeOkCalcHelpButtons(form_, [this] { return Store(); }, 9020);
     QPushButton* metric = form_.Button("Button_metric", "mm <--> inch");
     form_.ConnectUnitToggle(metric, [this] { return Store(); }, [this] { Fill(); });
     buttons->addWidget(ok);

@@ -22,6 +22,7 @@
 #include "foundation/qt/form_kit.h"
 #include "input/quality_input.h"
 #include "input/qt/dialog_parts.h"
+#include "input/qt/ok_calc_help_buttons.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 
@@ -160,15 +161,7 @@ class QualityForm {
     }
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* ok = form_.Button("Button_ok", "OK");
-    form_.ConnectOk(ok, [this] { return Store(); }, [] { kernel::CalcGearSet(); });
-    QPushButton* calc = form_.Button("Button_calc", "Calc");
-    form_.ConnectCalc(calc, [this] { return Store(); }, [] {
-      kernel::CalcGearSet();
-      foundation::RedrawQuickView();
-    });
-    QPushButton* help = form_.Button("Button_help", "&Help");
-    form_.ConnectHelpText(help, 3500);
+    const auto [ok, calc, help] = MakeOkCalcHelpButtons(form_, [this] { return Store(); }, 3500);
     QPushButton* hbq = form_.Button("Button_hbq", "q ?");
     form_.ConnectHelpPicture(hbq, 5250);
     QPushButton* hbtol = form_.Button("Button_hbtolfeld", "Asn, Tsn, Aa ?");

@@ -28,6 +28,7 @@
 #include "support/all_records.h"
 #include "support/example_project.h"
 #include "support/pause_records.h"
+#include "support/qt/drive_form.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
 
@@ -39,6 +40,7 @@ using foundation::RealStr;
 using kernel::PairWorkData;
 using testing::ChildAs;
 using testing::Click;
+using testing::Drive;
 using testing::ModalDriver;
 using testing::TypeInto;
 
@@ -79,12 +81,6 @@ class AnimationForms : public ::testing::Test {
     ASSERT_EQ(testing::LoadExampleProject(kernel::LoadMeshSiPi), "");
     PairWorkData.InvolutePointCount = 33;
     PairWorkData.FilletResolution = 44;
-  }
-  void Drive(const char* name, const std::function<void()>& entry, ModalDriver::Answer answer) {
-    ModalDriver driver;
-    driver.Next(name, std::move(answer));
-    entry();
-    EXPECT_TRUE(driver.Done());
   }
   AnimationDialogs dialogs_;
   std::filesystem::path dir_;

@@ -26,6 +26,7 @@
 #include "graphics/cad_state.h"
 #include "platform/process.h"
 #include "support/all_records.h"
+#include "support/qt/drive_form.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
 
@@ -38,6 +39,7 @@ using foundation::WinConfig;
 using testing::Child;
 using testing::ChildAs;
 using testing::Click;
+using testing::Drive;
 using testing::ModalDriver;
 using testing::TypeInto;
 
@@ -112,12 +114,6 @@ class DocumentationForms : public ::testing::Test {
     testing::ResetAllRecords();
   }
   // Runs entry with one scripted answer on the form named name.
-  void Drive(const char* name, const std::function<void()>& entry, ModalDriver::Answer answer) {
-    ModalDriver driver;
-    driver.Next(name, std::move(answer));
-    entry();
-    EXPECT_TRUE(driver.Done());
-  }
   RecordingLauncher launcher;
   FormsDialogs dialogs;
   QString today_;

@@ -14,12 +14,12 @@
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
 #include "input/carrier_input.h"
-#include "input/project_file.h"
 #include "input/qt/input_dialogs.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "setdrawings/set_sheets.h"
 #include "support/all_records.h"
+#include "support/example_project.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
 
@@ -37,10 +37,7 @@ class CarrierSheetForm : public ::testing::Test {
     qir8::testing::ResetAllRecords();
     char pattern[] = "/tmp/qir8-carrier-sheet-XXXXXX";
     dir_ = mkdtemp(pattern);
-    input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    kernel::CalcGearSet();
-    ASSERT_EQ(ProgramState.FatalFlag, 0);
+    ASSERT_EQ(qir8::testing::LoadExampleProject(), "");
     graphics::InitCadState();
     ProgramState.TempDir = ProgramState.CadDir = dir_.string();
     ProgramState.CurrentFileName = (dir_ / "carrier").string();

@@ -33,6 +33,7 @@
 #include "shell/session_file.h"
 #include "support/all_records.h"
 #include "support/qt/gui_driver.h"
+#include "support/qt/main_window_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 
@@ -76,26 +77,11 @@ void ShowFakeForm(const QString& name, std::vector<std::string>* log) {
   if (mn) kernel::GearSet.x[1] = mn->text().toDouble() / 20;  // a stored input that the file keeps
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public qir8::testing::MainWindowFixture {
  protected:
+  MainWindowTest() : MainWindowFixture("hh-") {}
   void SetUp() override {
-    qir8::testing::EnsureApplication();
-    root_ = qir8::testing::MakeTempFolder("qir8_window");
-    for (const char* d : {"data", "temp", "cfg", "xdg"}) fs::create_directories(root_ / d);
-    setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
-    qir8::testing::ResetAllRecords();
-    ClearMenuSlots();
-    ResetMenuState();
-    foundation::SetCommonMenuTexts(2);
-    SetProgramMenuTexts(2);
-    // A configuration in the first search place names the folders of this test.
-    WinConfig.ConfigDir = (root_ / "cfg").string();
-    WinConfig.DefaultDataDir = (root_ / "data").string();
-    ProgramState.TempDir = (root_ / "temp").string();
-    ProgramState.ShortName = "qir8";
-    WriteConfigFile();
-    qir8::testing::ResetAllRecords();
-    WinConfig.ConfigDir = (root_ / "cfg").string();
+    PrepareFoldersAndConfig("qir8_window");
     MainMenuSlots.LoadProjectFile = [](const std::string& n) { input::LoadProjectFile(n); };
     MainMenuSlots.SaveProjectFile = [](const std::string& n) { input::SaveProjectFile(n); };
     for (auto [slot, name] : std::initializer_list<std::pair<std::function<void()>*, const char*>>{
@@ -127,25 +113,7 @@ class MainWindowTest : public ::testing::Test {
     foundation::RemoveProcessTempFolder();
     ClearMenuSlots();
     ResetMenuState();
-    unsetenv("XDG_CONFIG_HOME");
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  void Start() {
-    const StartOutcome outcome = window_->FormCreate({});
-    ASSERT_TRUE(outcome.runWindow);
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  }
-  // The screen as the user sees it (the window with a dialog over it) into
-  // artefacts/screenshots/shell/hh-<tag>.png, under a real display only.
-  void Shot(const std::string& tag) {
-    if (!qir8::testing::RealDisplay()) return;
-    QTest::qWait(100);
-    const QPixmap shot = window_->screen()->grabWindow(0);
-    const fs::path dir = fs::path(QIR8_BUILD_DATA_DIR).parent_path() / "artefacts" / "screenshots" / "shell";
-    fs::create_directories(dir);
-    EXPECT_TRUE(shot.save(QString::fromStdString((dir / ("hh-" + tag + ".png")).string())));
+    RemoveFolders();
   }
   ModalDriver::Answer Ok(const std::string& tag = "") {
     return [this, tag](QWidget* d) {
@@ -153,27 +121,7 @@ class MainWindowTest : public ::testing::Test {
       Click(d, "Button_ok");
     };
   }
-  std::string Project(const std::string& name) const { return (root_ / "data" / (name + ".qr8")).string(); }
-  // A shortcut typed on the main window, active again after the last dialog.
-  void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    QTest::keyClick(window_.get(), key, modifiers);
-  }
 
-  // A click on the menu bar's menu, then on its item.
-  void Choose(const char* menuName, const char* itemName) {
-    QMenuBar* bar = window_->MainMenu1();
-    QMenu* menu = window_->Menu(menuName);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    QTest::mouseClick(menu, Qt::LeftButton, {},
-                      menu->actionGeometry(window_->Action(itemName)).center());
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
-  }
-
-  fs::path root_;
-  std::unique_ptr<Thh> window_;
   std::vector<std::string> log_;
   int quickViews_ = 0;
   qir8::testing::ScopedDialogs scoped_;
