@@ -56,6 +56,53 @@ double ColReal(int i) {
   return static_cast<double>(foundation::TextToReal(Trimmed(text)));
 }
 
+// One column into a record field, read as the field's type says.
+void ReadColumn(int i, std::string* value) { *value = ColText(i); }
+void ReadColumn(int i, double* value) { *value = ColReal(i); }
+void ReadColumn(int i, int32_t* value) { *value = ColInt(i); }
+
+// Reads the columns first, first + 1, ... into the given fields of the record, in that order.
+template <class Rec, class... Field>
+void ReadColumns(Rec* t, int first, Field Rec::*... fields) {
+  int column = first;
+  (ReadColumn(column++, &(t->*fields)), ...);
+}
+
+// Copies every field a table record has into the bearing row; the fields the record lacks keep
+// their values. Which of them the row then clears or derives is up to the bearing type.
+template <class Rec>
+void CopyTableFields(const Rec& s, WaelzLagerTyp* b) {
+  b->Designation = s.Designation;
+  b->d = s.d;
+  b->D = s.D;
+  b->C = s.C;
+  b->C0 = s.C0;
+  b->nLimit = s.nLimit;
+  b->Price = s.Price;
+  b->Remark = s.Remark;
+  if constexpr (requires { s.B; }) b->B = s.B;
+  if constexpr (requires { s.r; }) b->r = s.r;
+  if constexpr (requires { s.nRef; }) b->nRef = s.nRef;
+  if constexpr (requires { s.nExtra; }) b->nExtra = s.nExtra;
+  if constexpr (requires { s.Cu; }) b->Cu = s.Cu;
+  if constexpr (requires { s.Mass; }) b->Mass = s.Mass;
+  if constexpr (requires { s.d1; }) b->d1 = s.d1;
+  if constexpr (requires { s.D1; }) b->D1 = s.D1;
+  if constexpr (requires { s.DimA; }) b->DimA = s.DimA;
+  if constexpr (requires { s.DimB; }) b->DimB = s.DimB;
+  if constexpr (requires { s.DimC; }) b->DimC = s.DimC;
+  if constexpr (requires { s.DimE; }) b->DimE = s.DimE;
+  if constexpr (requires { s.DimF; }) b->DimF = s.DimF;
+  if constexpr (requires { s.DimG; }) b->DimG = s.DimG;
+  if constexpr (requires { s.DimT; }) b->DimT = s.DimT;
+  if constexpr (requires { s.e; }) b->e = s.e;
+  if constexpr (requires { s.Y; }) b->Y = s.Y;
+  if constexpr (requires { s.Y0; }) b->Y0 = s.Y0;
+  if constexpr (requires { s.Y1; }) b->Y1 = s.Y1;
+  if constexpr (requires { s.Y2; }) b->Y2 = s.Y2;
+  if constexpr (requires { s.Alpha; }) b->Alpha = s.Alpha;
+}
+
 double AtanDeg(double x) { return std::atan(x) * 180.0 / std::acos(-1.0); }
 
 // Folder of this process below the configured temporary directory (created on first use).
@@ -76,236 +123,99 @@ Real NextStandardBore(Real x) {
 
 void ReadRikulaRecord() {
   if (ProgramState.AbortFlag) return;
-  RIKULA_Record& t = PlanetBearingData.Rikula;
-  t.Designation = ColText(1);
-  t.d = ColReal(2);
-  t.D = ColReal(3);
-  t.B = ColReal(4);
-  t.r = ColReal(5);
-  t.C = ColInt(6);
-  t.C0 = ColInt(7);
-  t.nRef = ColInt(8);
-  t.nLimit = ColInt(9);
-  t.d1 = ColReal(10);
-  t.D1 = ColReal(11);
-  t.DimB = ColReal(12);
-  t.DimC = ColReal(13);
-  t.Cu = ColReal(14);
-  t.Price = ColReal(15);
-  t.Remark = ColText(16);
+  using R = RIKULA_Record;
+  ReadColumns(&PlanetBearingData.Rikula, 1, &R::Designation, &R::d, &R::D, &R::B, &R::r, &R::C,
+              &R::C0, &R::nRef, &R::nLimit, &R::d1, &R::D1, &R::DimB, &R::DimC, &R::Cu, &R::Price,
+              &R::Remark);
 }
 
 void ReadPekulaRecord() {
   if (ProgramState.AbortFlag) return;
-  PEKULA_Record& t = PlanetBearingData.Pekula;
-  t.Designation = ColText(1);
-  t.d = ColReal(2);
-  t.D = ColReal(3);
-  t.B = ColReal(4);
-  t.C = ColInt(5);
-  t.C0 = ColInt(6);
-  t.nRef = ColInt(7);
-  t.nLimit = ColInt(8);
-  t.Mass = ColReal(9);
-  t.d1 = ColReal(10);
-  t.D1 = ColReal(11);
-  t.r = ColReal(12);
-  t.DimB = ColReal(13);
-  t.DimC = ColReal(14);
-  t.DimE = ColReal(15);
-  t.e = ColReal(16);
-  t.Y1 = ColReal(17);
-  t.Y2 = ColReal(18);
-  t.Y0 = ColReal(19);
-  t.Alpha = ColReal(20);
+  using R = PEKULA_Record;
+  R& t = PlanetBearingData.Pekula;
+  ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::B, &R::C, &R::C0, &R::nRef, &R::nLimit,
+              &R::Mass, &R::d1, &R::D1, &R::r, &R::DimB, &R::DimC, &R::DimE, &R::e, &R::Y1, &R::Y2,
+              &R::Y0, &R::Alpha, &R::Cu, &R::Price, &R::Remark);
   // No contact angle in the table: the angle of the outer raceway from the main dimensions.
   if (t.Alpha == 0 && t.D + t.d != 0) {
     t.Alpha = AtanDeg((4 * t.B - t.D + t.d) / (2 * (t.D + t.d)));
   }
-  t.Cu = ColReal(21);
-  t.Price = ColReal(22);
-  t.Remark = ColText(23);
 }
 
 void ReadNadelhulRecord() {
   if (ProgramState.AbortFlag) return;
-  NADELHUL_Record& t = PlanetBearingData.Nadelhul;
-  t.Designation = ColText(1);
-  t.d = ColReal(2);
-  t.D = ColReal(3);
-  t.B = ColReal(4);
-  t.DimA = ColReal(5);
-  t.r = ColReal(6);
-  t.C = ColInt(7);
-  t.C0 = ColInt(8);
-  t.Cu = ColReal(9);
-  t.nLimit = ColInt(10);
-  t.nExtra = ColInt(11);
-  t.Price = ColReal(12);
-  t.Remark = ColText(13);
+  using R = NADELHUL_Record;
+  ReadColumns(&PlanetBearingData.Nadelhul, 1, &R::Designation, &R::d, &R::D, &R::B, &R::DimA,
+              &R::r, &R::C, &R::C0, &R::Cu, &R::nLimit, &R::nExtra, &R::Price, &R::Remark);
 }
 
 void ReadNalaoiRecord() {
   if (ProgramState.AbortFlag) return;
-  NALAOI_Record& t = PlanetBearingData.Nalaoi;
-  t.Designation = ColText(1);
-  t.d = ColReal(2);
-  t.D = ColReal(3);
-  t.B = ColReal(4);
-  t.r = ColReal(5);
-  t.C = ColInt(6);
-  t.C0 = ColInt(7);
-  t.Cu = ColInt(8);
-  t.nRef = ColInt(9);
-  t.nLimit = ColInt(10);
-  t.DimE = ColReal(13);
-  t.Price = ColReal(14);
-  t.Remark = ColText(15);
+  using R = NALAOI_Record;
+  R& t = PlanetBearingData.Nalaoi;
+  ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::B, &R::r, &R::C, &R::C0, &R::Cu, &R::nRef,
+              &R::nLimit);
+  ReadColumns(&t, 13, &R::DimE, &R::Price, &R::Remark);
 }
 
 void ReadZyrolaRecord() {
   if (ProgramState.AbortFlag) return;
-  ZYROLA_Record& t = PlanetBearingData.Zyrola;
-  t.Designation = ColText(1);
-  t.d = ColReal(2);
-  t.D = ColReal(3);
-  t.B = ColReal(4);
-  t.C = ColInt(5);
-  t.C0 = ColInt(6);
-  t.Cu = ColInt(7);
-  t.nRef = ColInt(8);
-  t.nLimit = ColInt(9);
-  t.d1 = ColReal(11);
-  t.D1 = ColReal(12);
-  t.Y1 = ColReal(13);
-  t.r = ColReal(14);
-  t.DimE = ColReal(15);
-  t.Price = ColReal(21);
-  t.Remark = ColText(22);
+  using R = ZYROLA_Record;
+  R& t = PlanetBearingData.Zyrola;
+  ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::B, &R::C, &R::C0, &R::Cu, &R::nRef,
+              &R::nLimit);
+  ReadColumns(&t, 11, &R::d1, &R::D1, &R::Y1, &R::r, &R::DimE);
+  ReadColumns(&t, 21, &R::Price, &R::Remark);
 }
 
 void ReadKerolaRecord() {
   if (ProgramState.AbortFlag) return;
-  KEROLA_Record& t = PlanetBearingData.Kerola;
-  t.Designation = ColText(1);
-  t.d = ColReal(2);
-  t.D = ColReal(3);
-  t.DimT = ColReal(4);
-  t.C = ColInt(5);
-  t.C0 = ColInt(6);
-  t.Cu = ColInt(7);
-  t.nRef = ColInt(8);
-  t.nLimit = ColInt(9);
-  t.Mass = ColReal(10);
-  t.d1 = ColReal(11);
-  t.B = ColReal(12);
-  t.DimA = ColReal(13);
-  t.r = ColReal(14);
-  t.DimE = ColReal(15);
-  t.DimF = ColReal(16);
-  t.DimB = ColReal(19);
-  t.DimC = ColReal(21);
-  t.e = ColReal(27);
-  t.Y = ColReal(28);
-  t.Y0 = ColReal(29);
-  t.Alpha = ColReal(30);
+  using R = KEROLA_Record;
+  R& t = PlanetBearingData.Kerola;
+  ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::DimT, &R::C, &R::C0, &R::Cu, &R::nRef,
+              &R::nLimit, &R::Mass, &R::d1, &R::B, &R::DimA, &R::r, &R::DimE, &R::DimF);
+  ReadColumns(&t, 19, &R::DimB);
+  ReadColumns(&t, 21, &R::DimC);
+  ReadColumns(&t, 27, &R::e, &R::Y, &R::Y0, &R::Alpha, &R::Price, &R::Remark);
   if (t.Alpha == 0 && t.Y > 0) t.Alpha = AtanDeg(0.4 / t.Y);
-  t.Price = ColReal(31);
-  t.Remark = ColText(32);
 }
 
 void ReadPerolaRecord() {
   if (ProgramState.AbortFlag) return;
-  PEROLA_Record& t = PlanetBearingData.Perola;
-  t.Designation = ColText(1);
-  t.d = ColReal(2);
-  t.D = ColReal(3);
-  t.B = ColReal(4);
-  t.C = ColInt(5);
-  t.C0 = ColInt(6);
-  t.Cu = ColInt(7);
-  t.nRef = ColInt(8);
-  t.nLimit = ColInt(9);
-  t.Mass = ColReal(10);
-  t.d1 = ColReal(11);
-  t.D1 = ColReal(12);
-  t.r = ColReal(13);
-  t.DimB = ColReal(14);
-  t.DimC = ColReal(15);
-  t.DimE = ColReal(16);
-  t.e = ColReal(17);
-  t.Y1 = ColReal(18);
-  t.Y2 = ColReal(19);
-  t.Y0 = ColReal(20);
-  t.Alpha = ColReal(21);
+  using R = PEROLA_Record;
+  R& t = PlanetBearingData.Perola;
+  ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::B, &R::C, &R::C0, &R::Cu, &R::nRef,
+              &R::nLimit, &R::Mass, &R::d1, &R::D1, &R::r, &R::DimB, &R::DimC, &R::DimE, &R::e,
+              &R::Y1, &R::Y2, &R::Y0, &R::Alpha, &R::Price, &R::Remark);
   if (t.Alpha == 0 && t.Y0 > 0) t.Alpha = AtanDeg(0.4 / t.Y0);
-  t.Price = ColReal(22);
-  t.Remark = ColText(23);
 }
 
 void ReadSchrkulaRecord() {
   if (ProgramState.AbortFlag) return;
-  SCHRKULA_Record& t = PlanetBearingData.Schrkula;
-  t.Designation = ColText(1);
-  t.d = ColReal(2);
-  t.D = ColReal(3);
-  t.B = ColReal(4);
-  t.C = ColInt(5);
-  t.C0 = ColInt(6);
-  t.Cu = ColInt(7);
-  t.nRef = ColInt(8);
-  t.nLimit = ColInt(9);
-  t.Mass = ColReal(10);
-  t.d1 = ColReal(11);
-  t.D1 = ColReal(12);
-  t.r = ColReal(13);
-  t.DimE = ColReal(14);
-  t.DimG = ColReal(15);
-  t.DimB = ColReal(16);
-  t.DimC = ColReal(17);
-  t.Price = ColReal(19);
-  t.Remark = ColText(20);
+  using R = SCHRKULA_Record;
+  R& t = PlanetBearingData.Schrkula;
+  ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::B, &R::C, &R::C0, &R::Cu, &R::nRef,
+              &R::nLimit, &R::Mass, &R::d1, &R::D1, &R::r, &R::DimE, &R::DimG, &R::DimB, &R::DimC);
+  ReadColumns(&t, 19, &R::Price, &R::Remark);
 }
 
 void ReadSchrku2Record() {
   if (ProgramState.AbortFlag) return;
-  SCHRKU2_Record& t = PlanetBearingData.Schrku2;
-  t.Designation = ColText(1);
-  t.d = ColReal(2);
-  t.D = ColReal(3);
-  t.B = ColReal(4);
-  t.C = ColInt(5);
-  t.C0 = ColInt(6);
-  t.Cu = ColInt(7);
-  t.Alpha = ColInt(8);
-  t.nRef = ColInt(9);
-  t.nLimit = ColInt(10);
-  t.Mass = ColReal(11);
-  t.d1 = ColReal(12);
-  t.D1 = ColReal(13);
-  t.r = ColReal(14);
-  t.DimE = ColReal(15);
-  t.DimG = ColReal(16);
-  t.DimB = ColReal(17);
-  t.DimC = ColReal(18);
-  t.Price = ColReal(20);
-  t.Remark = ColText(21);
+  using R = SCHRKU2_Record;
+  R& t = PlanetBearingData.Schrku2;
+  ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::B, &R::C, &R::C0, &R::Cu, &R::Alpha,
+              &R::nRef, &R::nLimit, &R::Mass, &R::d1, &R::D1, &R::r, &R::DimE, &R::DimG, &R::DimB,
+              &R::DimC);
+  ReadColumns(&t, 20, &R::Price, &R::Remark);
 }
 
 void ReadNadelkRecord() {
   if (ProgramState.AbortFlag) return;
-  NADELK_Record& t = PlanetBearingData.Nadelk;
-  t.Designation = ColText(1);
-  t.d = ColReal(2);
-  t.D = ColReal(3);
-  t.B = ColReal(4);
-  t.C = ColInt(5);
-  t.C0 = ColInt(6);
-  t.Cu = ColInt(7);
-  t.nLimit = ColInt(8);
-  t.nExtra = ColInt(9);
-  t.Price = ColReal(11);
-  t.Remark = ColText(12);
+  using R = NADELK_Record;
+  R& t = PlanetBearingData.Nadelk;
+  ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::B, &R::C, &R::C0, &R::Cu, &R::nLimit,
+              &R::nExtra);
+  ReadColumns(&t, 11, &R::Price, &R::Remark);
 }
 
 void ReadBearingRecord(uint16_t readFlag, uint16_t typeCode) {
@@ -332,108 +242,50 @@ void CopyBearingRecord(uint16_t row, uint16_t typeCode, Real Fr, Real Fa) {
   b.TableRow = foundation::DbRecNo();
   const PlanetBearingBlock& t = PlanetBearingData;
   switch (typeCode) {
-    case 1: {
-      const RIKULA_Record& s = t.Rikula;
-      b.Designation = s.Designation;
-      b.d = s.d; b.D = s.D; b.B = s.B; b.r = s.r;
-      b.C = s.C; b.C0 = s.C0; b.nRef = s.nRef; b.nLimit = s.nLimit;
-      b.d1 = s.d1; b.D1 = s.D1; b.DimB = s.DimB; b.DimC = s.DimC; b.Cu = s.Cu;
-      b.Price = s.Price; b.Remark = s.Remark;
+    case 1:
+      CopyTableFields(t.Rikula, &b);
       b.DimA = 0; b.e = 0; b.Y1 = 0; b.Y2 = 0; b.Y0 = 0;
       b.Mass = 0;  // estimated by the rating
       b.X = 0;
       b.Y = 0;
       ReadClearanceFactors(ClearanceFilePath(2), &b.X, &b.Y, Fr, Fa, b.C0);
       break;
-    }
-    case 2: {
-      const PEKULA_Record& s = t.Pekula;
-      b.Designation = s.Designation;
-      b.d = s.d; b.D = s.D; b.B = s.B;
-      b.C = s.C; b.C0 = s.C0; b.nRef = s.nRef; b.nLimit = s.nLimit;
-      b.Mass = s.Mass; b.d1 = s.d1; b.D1 = s.D1; b.r = s.r;
-      b.DimB = s.DimB; b.DimC = s.DimC; b.DimE = s.DimE;
-      b.e = s.e; b.Y1 = s.Y1; b.Y2 = s.Y2; b.Y0 = s.Y0; b.Alpha = s.Alpha;
-      b.Cu = s.Cu; b.Price = s.Price; b.Remark = s.Remark;
+    case 2:
+      CopyTableFields(t.Pekula, &b);
       b.DimA = 0; b.X = 0; b.Y = 0;
       break;
-    }
-    case 3: {
-      const NADELHUL_Record& s = t.Nadelhul;
-      b.Designation = s.Designation;
-      b.d = s.d; b.D = s.D; b.B = s.B; b.DimA = s.DimA; b.r = s.r;
-      b.C = s.C; b.C0 = s.C0; b.Cu = s.Cu;
-      b.nLimit = s.nLimit; b.nRef = 0.75L * s.nLimit; b.nExtra = s.nExtra;
-      b.Price = s.Price; b.Remark = s.Remark;
+    case 3:
+      CopyTableFields(t.Nadelhul, &b);
+      b.nRef = 0.75L * t.Nadelhul.nLimit;
       b.X = 0; b.Y = 0; b.e = 0; b.Y1 = 0; b.Y2 = 0; b.Y0 = 0;
       b.Mass = 0;
       break;
-    }
-    case 4: {
-      const NALAOI_Record& s = t.Nalaoi;
-      b.Designation = s.Designation;
-      b.d = s.d; b.D = s.D; b.B = s.B; b.r = s.r;
-      b.C = s.C; b.C0 = s.C0; b.Cu = s.Cu; b.nRef = s.nRef; b.nLimit = s.nLimit;
-      b.DimE = s.DimE; b.Price = s.Price; b.Remark = s.Remark;
+    case 4:
+      CopyTableFields(t.Nalaoi, &b);
       b.DimA = 0; b.X = 0; b.Y = 0; b.e = 0; b.Y1 = 0; b.Y2 = 0; b.Y0 = 0;
       b.Mass = 0;
       break;
-    }
-    case 5: {
-      const ZYROLA_Record& s = t.Zyrola;
-      b.Designation = s.Designation;
-      b.d = s.d; b.D = s.D; b.B = s.B;
-      b.C = s.C; b.C0 = s.C0; b.Cu = s.Cu; b.nRef = s.nRef; b.nLimit = s.nLimit;
-      b.d1 = s.d1; b.D1 = s.D1; b.Y1 = s.Y1; b.r = s.r; b.DimE = s.DimE;
-      b.Price = s.Price; b.Remark = s.Remark;
+    case 5:
+      CopyTableFields(t.Zyrola, &b);
       b.DimA = 0; b.X = 0; b.Y = 0; b.e = 0; b.Y2 = 0; b.Y0 = 0;
       b.Mass = 0;
       break;
-    }
-    case 6: {
-      const KEROLA_Record& s = t.Kerola;
-      b.Designation = s.Designation;
-      b.d = s.d; b.D = s.D; b.DimT = s.DimT;
-      b.C = s.C; b.C0 = s.C0; b.Cu = s.Cu; b.nRef = s.nRef; b.nLimit = s.nLimit;
-      b.Mass = s.Mass; b.d1 = s.d1; b.B = s.B; b.DimA = s.DimA; b.DimG = s.DimA;
-      b.r = s.r; b.DimE = s.DimE; b.DimF = s.DimF; b.DimB = s.DimB; b.DimC = s.DimC;
-      b.e = s.e; b.Y = s.Y; b.Y0 = s.Y0; b.Alpha = s.Alpha;
-      b.Price = s.Price; b.Remark = s.Remark;
+    case 6:
+      CopyTableFields(t.Kerola, &b);
+      b.DimG = t.Kerola.DimA;
       b.X = 0; b.Y1 = 0; b.Y2 = 0;
       break;
-    }
-    case 7: {
-      const PEROLA_Record& s = t.Perola;
-      b.Designation = s.Designation;
-      b.d = s.d; b.D = s.D; b.B = s.B;
-      b.C = s.C; b.C0 = s.C0; b.Cu = s.Cu; b.nRef = s.nRef; b.nLimit = s.nLimit;
-      b.Mass = s.Mass; b.d1 = s.d1; b.D1 = s.D1; b.r = s.r;
-      b.DimB = s.DimB; b.DimC = s.DimC; b.DimE = s.DimE;
-      b.e = s.e; b.Y1 = s.Y1; b.Y2 = s.Y2; b.Y0 = s.Y0; b.Alpha = s.Alpha;
-      b.Price = s.Price; b.Remark = s.Remark;
+    case 7:
+      CopyTableFields(t.Perola, &b);
       b.DimA = 0; b.X = 0; b.Y = 0;
       break;
-    }
     case 8:
     case 9: {
       if (typeCode == 8) {
-        const SCHRKULA_Record& s = t.Schrkula;
-        b.Designation = s.Designation;
-        b.d = s.d; b.D = s.D; b.B = s.B;
-        b.C = s.C; b.C0 = s.C0; b.Cu = s.Cu; b.nRef = s.nRef; b.nLimit = s.nLimit;
-        b.Mass = s.Mass; b.d1 = s.d1; b.D1 = s.D1; b.r = s.r;
-        b.DimE = s.DimE; b.DimG = s.DimG; b.DimB = s.DimB; b.DimC = s.DimC;
-        b.Price = s.Price; b.Remark = s.Remark;
+        CopyTableFields(t.Schrkula, &b);
         b.Alpha = 40;
       } else {
-        const SCHRKU2_Record& s = t.Schrku2;
-        b.Designation = s.Designation;
-        b.d = s.d; b.D = s.D; b.B = s.B;
-        b.C = s.C; b.C0 = s.C0; b.Cu = s.Cu; b.Alpha = s.Alpha;
-        b.nRef = s.nRef; b.nLimit = s.nLimit;
-        b.Mass = s.Mass; b.d1 = s.d1; b.D1 = s.D1; b.r = s.r;
-        b.DimE = s.DimE; b.DimG = s.DimG; b.DimB = s.DimB; b.DimC = s.DimC;
-        b.Price = s.Price; b.Remark = s.Remark;
+        CopyTableFields(t.Schrku2, &b);
       }
       b.X = 0; b.Y1 = 0; b.Y2 = 0;
       // Without a contact angle the axial factor has no meaning: 0 rather than a division by 0.
@@ -441,18 +293,13 @@ void CopyBearingRecord(uint16_t row, uint16_t typeCode, Real Fr, Real Fa) {
       b.Y = std::fabs(tangent) > 1e-12L ? 0.4L / tangent : 0;
       break;
     }
-    case 10: {
-      const NADELK_Record& s = t.Nadelk;
-      b.Designation = s.Designation;
-      b.d = s.d; b.D = s.D; b.B = s.B;
-      b.C = s.C; b.C0 = s.C0; b.Cu = s.Cu;
-      b.nLimit = s.nLimit; b.nRef = 0.75L * s.nLimit; b.nExtra = s.nExtra;
-      b.Price = s.Price; b.Remark = s.Remark;
+    case 10:
+      CopyTableFields(t.Nadelk, &b);
+      b.nRef = 0.75L * t.Nadelk.nLimit;
       b.DimA = 0; b.X = 0; b.Y = 0; b.e = 0; b.Y1 = 0; b.Y2 = 0; b.Y0 = 0;
       b.r = 0;
       b.Mass = 0;
       break;
-    }
     default:
       break;
   }

@@ -57,6 +57,18 @@ void FillFrom1(A* array, const V& value) {
   for (size_t i = 1; i < array->size(); ++i) (*array)[i] = value;
 }
 
+// The reference-rack profile a gear starts with, in the set and in the pair blocks alike.
+template <class Block>
+void StandardToolProfile(Block* b) {
+  FillFrom1(&b->alprP0, 6.0L);
+  FillFrom1(&b->alkP0, 45.0L);
+  FillFrom1(&b->hfP0mn, 1.0L);
+  FillFrom1(&b->rhoaP0mn, 0.25L);
+  FillFrom1(&b->haP0mn, 1.25L);
+  FillFrom1(&b->prP0mn, 0.02L);
+  FillFrom1(&b->hFfP0mn, 0.8L);
+}
+
 }  // namespace
 
 void PairOperatingStartValues() {
@@ -113,13 +125,7 @@ void GearSetStartValues() {
   FillFrom1(&g.ToolProfileCode, int16_t{1});
   g.z = {0, 26, 19, 16, -80, 47};
   FillFrom1(&g.AaCode, 4);
-  FillFrom1(&g.alprP0, 6.0L);
-  FillFrom1(&g.alkP0, 45.0L);
-  FillFrom1(&g.hfP0mn, 1.0L);
-  FillFrom1(&g.rhoaP0mn, 0.25L);
-  FillFrom1(&g.haP0mn, 1.25L);
-  FillFrom1(&g.prP0mn, 0.02L);
-  FillFrom1(&g.hFfP0mn, 0.8L);
+  StandardToolProfile(&g);
   FillFrom1(&g.ToolName, std::string(12, ' '));
   FillFrom1(&g.AllowanceSeries, int16_t{8});
   FillFrom1(&g.ToleranceSeries, int16_t{5});
@@ -158,13 +164,7 @@ void PairWorkStartValues() {
   FillFrom1(&w.AllowanceSeries, int16_t{8});
   FillFrom1(&w.ToleranceSeries, int16_t{5});
   FillFrom1(&w.ToolProfileCode, int16_t{1});
-  FillFrom1(&w.alprP0, 6.0L);
-  FillFrom1(&w.alkP0, 45.0L);
-  FillFrom1(&w.hfP0mn, 1.0L);
-  FillFrom1(&w.rhoaP0mn, 0.25L);
-  FillFrom1(&w.haP0mn, 1.25L);
-  FillFrom1(&w.prP0mn, 0.02L);
-  FillFrom1(&w.hFfP0mn, 0.8L);
+  StandardToolProfile(&w);
   FillFrom1(&w.ToolName, std::string(10, ' '));
   FillFrom1(&w.Quality, 6);
   FillFrom1(&w.ToleranceFieldText, std::string("6 e 27"));

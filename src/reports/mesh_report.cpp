@@ -139,6 +139,13 @@ bool Gap() {
   return ProgramState.AbortFlag == 0;
 }
 
+// A section: its heading, its rows and the gap after them; false when the printout must stop.
+bool Section(const std::string& title, const std::vector<Row>& rows) {
+  Heading(title);
+  PrintRows(rows);
+  return Gap();
+}
+
 std::string YesNo(char answer) { return std::string("     ") + answer; }
 
 std::string ProductAndVersion() { return ProgramState.ProductName + " V" + ProgramState.ProgramVersion; }
@@ -274,11 +281,10 @@ bool GeometryPart() {
                NameFromTable(kernel::HelixHandNames, w.HelixHand[2]));
   if (!Gap()) return false;
 
-  Heading("CONTACT RATIO FACTORS");
   const Condition toolChamfer = [] {
     return EitherGear([](int g) { return PairWorkData.ChamferFlag[g] != 0; });
   };
-  PrintRows({
+  if (!Section("CONTACT RATIO FACTORS", {
       Two("tip diameter utiliz. min", "dFamin", kLen, VF::L, 5, 3, W(&PairWorkRecord::dFamin),
           toolChamfer),
       Two("tip diameter utiliz. max", "dFamax", kLen, VF::L, 5, 3, W(&PairWorkRecord::dFamax),
@@ -294,15 +300,12 @@ bool GeometryPart() {
           WS(&PairWorkRecord::epsalpha)),
       One("face contact ratio", "eps.beta", kNone, VF::R, 4, 3, WS(&PairWorkRecord::epsbeta)),
       One("total contact ratio", "eps.gamma", kNone, VF::R, 4, 3, WS(&PairWorkRecord::epsgamma)),
-  });
-  if (!Gap()) return false;
+  })) return false;
 
-  Heading("SPECIFIC SLIDING");
-  PrintRows({
+  if (!Section("SPECIFIC SLIDING", {
       Two("spec.sliding, tooth tip", "zeta a", kNone, VF::R, 3, 3, W(&PairWorkRecord::zetaa)),
       Two("spec.sliding, tooth root", "zeta f", kNone, VF::R, 3, 3, W(&PairWorkRecord::zetaf)),
-  });
-  if (!Gap()) return false;
+  })) return false;
 
   Heading("DIMENSIONS OF GEAR-CUTTING TOOL");
   const Condition protuberance = [] {
@@ -361,8 +364,7 @@ bool GeometryPart() {
   }
   if (!Gap()) return false;
 
-  Heading("TOOTH PITCHES, TOOTH DIMENSIONS");
-  PrintRows({
+  if (!Section("TOOTH PITCHES, TOOTH DIMENSIONS", {
       One("normal circular pitch", "pn", kLen, VF::L, 4, 3, WS(&PairWorkRecord::pn)),
       One("transverse pitch", "pt", kLen, VF::L, 4, 3, WS(&PairWorkRecord::pt)),
       One("transverse base pitch", "pbt", kLen, VF::L, 4, 3, WS(&PairWorkRecord::pbt)),
@@ -379,18 +381,14 @@ bool GeometryPart() {
       Two("normal space width", "en", kLen, VF::L, 4, 3, W(&PairWorkRecord::en)),
       Two("transverse gap width", "et", kLen, VF::L, 4, 3, W(&PairWorkRecord::et)),
       Two("virtual number of teeth", "zn", kNone, VF::R, 4, 3, W(&PairWorkRecord::zn)),
-  });
-  if (!Gap()) return false;
+  })) return false;
 
-  Heading("MACHINING ALLOWANCE");
-  PrintRows({
+  if (!Section("MACHINING ALLOWANCE", {
       Two("machin.allowance", "q", kLen, VF::L, 3, 3, W(&PairWorkRecord::q)),
       Two("tolerance machin.allowance", "+", kLen, VF::L, 3, 3, W(&PairWorkRecord::Aq)),
-  });
-  if (!Gap()) return false;
+  })) return false;
 
-  Heading("TOLERANCES, BACKLASH");
-  PrintRows({
+  if (!Section("TOLERANCES, BACKLASH", {
       TwoText("tolerance zone to DIN 3967", "", kNone,
               [](int g) { return PairWorkData.ToleranceFieldText[g]; }),
       Two("upper tooth thickn.allow.", "Asne", kLen, VF::L, 3, 3, W(&PairWorkRecord::Asne)),
@@ -405,8 +403,7 @@ bool GeometryPart() {
       One("normal backlash max.", "jnmax", kLen, VF::L, 3, 3, WS(&PairWorkRecord::jnmax)),
       One("radial backlash min.", "jrmin", kLen, VF::L, 3, 3, WS(&PairWorkRecord::jrmin)),
       One("radial backlash max.", "jrmax", kLen, VF::L, 3, 3, WS(&PairWorkRecord::jrmax)),
-  });
-  if (!Gap()) return false;
+  })) return false;
 
   PrintPairMeasurements();
 
@@ -484,15 +481,13 @@ bool StrengthPart() {
       Two("rot.speed", "n", UnitText("1/min"), VF::W, 8, 0, O(&PairOperatingRecord::n)),
   });
   ReportLine("");
-  Heading("FORCES");
-  PrintRows({
+  if (!Section("FORCES", {
       One("nom.transv.load gen.pt.cyl.", "Ft", kForce, VF::F, 8, 0, WS(&PairWorkRecord::Ft)),
       One("nom.transv.load op.pt.cyl.", "Ftw", kForce, VF::F, 8, 0, WS(&PairWorkRecord::Ftw)),
       One("nom.ax.load op.pt.cyl.", "Fxw", kForce, VF::F, 8, 0, WS(&PairWorkRecord::Fxw)),
       One("nom.rad.load op.pt.cyl.", "Frw", kForce, VF::F, 8, 0, WS(&PairWorkRecord::Frw)),
       One("nom.norm.load op.pt.cyl.", "Fnw", kForce, VF::F, 8, 0, WS(&PairWorkRecord::Fnw)),
-  });
-  if (!Gap()) return false;
+  })) return false;
 
   Heading("MATERIAL AND TREATMENT");
   ReportLine("material  gear 1: " + foundation::PadRight(op.MaterialName[1], 20) + "   " + "gear" +
@@ -568,9 +563,8 @@ bool StrengthPart() {
   ReportLine("");
   ReportKeepTogether(1);
 
-  Heading("GENERAL INFLUENCE FACTORS");
   const Condition misalignment = [] { return Method() != 3 && Intermediate(); };
-  PrintRows({
+  if (!Section("GENERAL INFLUENCE FACTORS", {
       One("circumf.velocity pitch.circ.", "v", UnitText("m/s"), VF::R, 4, 3, WS(&PairWorkRecord::v)),
       One("mesh stiffness", "c gamma", UnitText("N/(mm*mym)"), VF::R, 4, 3, WS(&PairWorkRecord::cgamma)),
       One("reduced mass per unit", "m red", UnitText("kg/mm"), VF::R, 2, 5, WS(&PairWorkRecord::mred)),
@@ -591,8 +585,7 @@ bool StrengthPart() {
       One("transverse load factor (flank)", "KH-alpha", kNone, VF::R, 5, 2, WS(&PairWorkRecord::KHalpha)),
       One("transverse load factor (tooth root)", "KF-alpha", kNone, VF::R, 5, 2,
           WS(&PairWorkRecord::KFalpha)),
-  });
-  if (!Gap()) return false;
+  })) return false;
 
   // A formula line is printed only with the intermediate values.
   const auto formula = [](const std::string& text) {
@@ -726,36 +719,30 @@ void PrintPairMeasurements() {
 
 namespace {
 
+// One part of the pair report from its own page header on; printed alone it closes with the page
+// of messages. False when the printout stops on AbortFlag.
+bool PrintPart(bool (*body)(), bool alone) {
+  ReportPageHeader(0, 1);
+  if (ProgramState.AbortFlag) return false;
+  if (!body()) return false;
+  if (alone) {
+    ReportPageEnd();
+    if (ProgramState.AbortFlag) return false;
+    ReportMessagePage();
+  } else {
+    ReportPageEndForced();
+  }
+  return ProgramState.AbortFlag == 0;
+}
+
 // The parts of the pair report after the file is opened; false when the printout stops on AbortFlag.
 bool PrintPairParts(uint16_t part) {
   const bool geometry = part == 0 || part == 1 || part == 3;
   const bool strength = part == 0 || part == 2 || part == 3;
-  if (geometry) {
-    ReportPageHeader(0, 1);
-    if (ProgramState.AbortFlag) return false;
-    if (!GeometryPart()) return false;
-    if (part == 1) {
-      ReportPageEnd();
-      if (ProgramState.AbortFlag) return false;
-      ReportMessagePage();
-    } else {
-      ReportPageEndForced();
-    }
-    if (ProgramState.AbortFlag) return false;
-  }
+  if (geometry && !PrintPart(GeometryPart, part == 1)) return false;
   if (strength) {
     SetPairHeader("gearing strength");
-    ReportPageHeader(0, 1);
-    if (ProgramState.AbortFlag) return false;
-    if (!StrengthPart()) return false;
-    if (part == 2) {
-      ReportPageEnd();
-      if (ProgramState.AbortFlag) return false;
-      ReportMessagePage();
-    } else {
-      ReportPageEndForced();
-    }
-    if (ProgramState.AbortFlag) return false;
+    if (!PrintPart(StrengthPart, part == 2)) return false;
   }
   if (part == 0 || part == 3) ReportMessagePage();
   return true;
