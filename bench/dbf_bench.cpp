@@ -13,10 +13,12 @@
 #include "dbf/core/engine.h"
 #include "dbf/core/record_layer.h"
 #include "dbf/install/unit_installer.h"
+#include "dbf_bench_folder.h"
 
 namespace {
 
 using namespace qir8::dbf;
+using namespace qir8::dbf::bench;
 namespace fs = std::filesystem;
 
 constexpr int kRecords = 100000;
@@ -27,12 +29,6 @@ const std::vector<DbfFieldDef>& Fields() {
                                                   {"BORN", 'D', 8, 0},  {"OK", 'L', 1, 0},
                                                   {"CODE", 'C', 12, 0}};
   return fields;
-}
-
-void SetText(uint8_t n, const std::string& s) {
-  uint8_t* p = FieldAddress(n);
-  p[0] = static_cast<uint8_t>(s.size());
-  std::memcpy(p + 1, s.data(), s.size());
 }
 
 // Appends count records to the current (exclusive) table.
@@ -55,19 +51,8 @@ void Fill(int count) {
 std::string TablePath() {
   static std::string path;
   if (!path.empty()) return path;
-  TzInit();
-  SetReportOnError(false);
-  SetDateType(2);
-  const fs::path dir = fs::temp_directory_path() / ("qir8_dbf_bench_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
   // The tables go when the program ends.
-  static const struct Cleanup {
-    fs::path dir;
-    ~Cleanup() {
-      std::error_code ec;
-      fs::remove_all(dir, ec);
-    }
-  } cleanup{dir};
+  const fs::path dir = StartEngineInFreshFolder("qir8_dbf_bench_");
   path = (dir / "big.dbf").string();
   WorkArea scratch;
   CreateDbf(scratch, path, Fields());

@@ -22,11 +22,13 @@
 #include "dbf/qt/browse_window_qt.h"
 #include "dbf/qt/dataset_table_model.h"
 #include "dbf/qt/tz_grid.h"
+#include "dbf_bench_folder.h"
 #include "foundation/program_state.h"
 
 namespace {
 
 using namespace qir8::dbf;
+using namespace qir8::dbf::bench;
 namespace fs = std::filesystem;
 
 constexpr int kRecords = 100000;
@@ -42,28 +44,12 @@ void EnsureApplication() {
   }
 }
 
-void SetText(uint8_t n, const std::string& s) {
-  uint8_t* p = FieldAddress(n);
-  p[0] = static_cast<uint8_t>(s.size());
-  std::memcpy(p + 1, s.data(), s.size());
-}
-
 // A table of 100,000 records (names in falling order, so a sort really reorders), made once.
 std::string TablePath() {
   static std::string path;
   if (!path.empty()) return path;
-  TzInit();
-  SetReportOnError(false);
-  SetDateType(2);
-  const fs::path dir = fs::temp_directory_path() / ("qir8_dbf_browse_bench_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  static const struct Cleanup {
-    fs::path dir;
-    ~Cleanup() {
-      std::error_code ec;
-      fs::remove_all(dir, ec);
-    }
-  } cleanup{dir};
+  // The tables go when the program ends.
+  const fs::path dir = StartEngineInFreshFolder("qir8_dbf_browse_bench_");
   qir8::foundation::ProgramState.TempDir = dir.string();
   path = (dir / "big.dbf").string();
   WorkArea scratch;

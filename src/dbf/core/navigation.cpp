@@ -48,6 +48,60 @@ void GoPastEnd(WorkArea& a) {
 
 std::string Quoted(const WorkArea& a) { return "Database \"" + a.FileName + "\""; }
 
+// A condition given as a procedure or as a compiled expression; true when neither is set.
+bool ConditionHolds(const std::function<bool(uint8_t area)>& proc, CompiledExpr* expr, uint8_t area) {
+  if (proc) return proc(area);
+  if (expr != nullptr && TzHookTable.Expr.Evaluate) {
+    const void* r = TzHookTable.Expr.Evaluate(expr);
+    return r != nullptr && *static_cast<const bool*>(r);
+  }
+  return true;
+}
+
+// Under an index the first (or last) record comes from the order; an order without keys leaves
+// the area past its end. True when that finished the move.
+bool StartInOrder(WorkArea& a, int32_t (*find)(), int32_t* r) {
+  Semaphore(true, true);
+  *r = find();
+  if (*r != a.NumRecords + 1) return false;
+  GoPastEnd(a);
+  Semaphore(true, false);
+  NotifyMove();
+  return true;
+}
+
+void FinishOrderedMove(bool idx) {
+  if (idx) {
+    RefreshKey(true);
+    Semaphore(true, false);
+  }
+  NotifyMove();
+}
+
+void SyncOrderStart(bool idx) {
+  if (idx) {
+    Sync(true);
+    if (IX().MarkOrderStart) IX().MarkOrderStart();
+  }
+}
+
+// Steps record by record to the end of the WHILE range (step -1 or 1) and then skips by settle,
+// where a WHILE condition is set; else goes to the table's end.
+void GoToRangeEnd(int32_t step, int32_t settle, bool (*atEnd)(), void (*goEnd)()) {
+  if (RecCount() == 0) return;
+  if (IsWhileOn()) {
+    auto old = SetRelationProc(nullptr);
+    while (!atEnd()) {
+      SKIP(step);
+      if (TzLastError) break;
+    }
+    SKIP(settle);
+    SetRelationProc(old);
+  } else {
+    goEnd();
+  }
+}
+
 }  // namespace
 
 void RefreshRecCount() {
@@ -67,14 +121,7 @@ bool RecordVisible() {
     const bool hidden = a->IsVirtual ? a->RecBuf[0] != 0 : a->RecBuf[0] == '*';
     if (hidden) visible = false;
   }
-  if (visible) {
-    if (a->FilterProc) {
-      visible = a->FilterProc(area);
-    } else if (a->FilterExpr != nullptr && TzHookTable.Expr.Evaluate) {
-      const void* r = TzHookTable.Expr.Evaluate(a->FilterExpr);
-      visible = r != nullptr && *static_cast<const bool*>(r);
-    }
-  }
+  if (visible) visible = ConditionHolds(a->FilterProc, a->FilterExpr, area);
   CurrentArea = area;
   return visible;
 }
@@ -83,13 +130,7 @@ bool WhileHolds() {
   WorkArea* a = Current();
   if (a == nullptr) return true;
   const uint8_t area = CurrentArea;
-  bool holds = true;
-  if (a->WhileProc) {
-    holds = a->WhileProc(area);
-  } else if (a->WhileExpr != nullptr && TzHookTable.Expr.Evaluate) {
-    const void* r = TzHookTable.Expr.Evaluate(a->WhileExpr);
-    holds = r != nullptr && *static_cast<const bool*>(r);
-  }
+  const bool holds = ConditionHolds(a->WhileProc, a->WhileExpr, area);
   CurrentArea = area;
   return holds;
 }
@@ -283,20 +324,14 @@ void SKIP(int32_t n) {
       a.CurRecNo = a.NumRecords + 1;
       a.AtBof = 1;
       ClearRecord();
-      if (idx) {
-        Sync(true);
-        if (IX().MarkOrderStart) IX().MarkOrderStart();
-      }
+      SyncOrderStart(idx);
     } else {
       if (!Read(a, last)) {
         Semaphore(idx, false);
         return;
       }
       a.AtBof = 1;
-      if (idx) {
-        Sync(true);
-        if (IX().MarkOrderStart) IX().MarkOrderStart();
-      }
+      SyncOrderStart(idx);
     }
   }
   if (idx) {
@@ -315,16 +350,7 @@ void GoTop() {
   if (a.NumRecords == 0) return;
   int32_t r = 1;
   const bool idx = IndexActive();
-  if (idx) {
-    Semaphore(true, true);
-    r = IX().FindFirstRec();
-    if (r == a.NumRecords + 1) {
-      GoPastEnd(a);
-      Semaphore(true, false);
-      NotifyMove();
-      return;
-    }
-  }
+  if (idx && StartInOrder(a, IX().FindFirstRec, &r)) return;
   if (!Read(a, r)) return;
   while (!RecordVisible() && !a.AtEof && TzLastError == 0) {
     if (idx) {
@@ -340,11 +366,7 @@ void GoTop() {
       Sync(idx);
     }
   }
-  if (idx) {
-    RefreshKey(true);
-    Semaphore(true, false);
-  }
-  NotifyMove();
+  FinishOrderedMove(idx);
 }
 
 void GoBottom() {
@@ -356,16 +378,7 @@ void GoBottom() {
   if (a.NumRecords == 0) return;
   int32_t r = a.NumRecords;
   const bool idx = IndexActive();
-  if (idx) {
-    Semaphore(true, true);
-    r = IX().FindLastRec();
-    if (r == a.NumRecords + 1) {
-      GoPastEnd(a);
-      Semaphore(true, false);
-      NotifyMove();
-      return;
-    }
-  }
+  if (idx && StartInOrder(a, IX().FindLastRec, &r)) return;
   if (!Read(a, r)) return;
   bool stop = false;
   while (!RecordVisible() && !stop) {
@@ -389,42 +402,12 @@ void GoBottom() {
       }
     }
   }
-  if (idx) {
-    RefreshKey(true);
-    Semaphore(true, false);
-  }
-  NotifyMove();
+  FinishOrderedMove(idx);
 }
 
-void GoFirstInRange() {
-  if (RecCount() == 0) return;
-  if (IsWhileOn()) {
-    auto old = SetRelationProc(nullptr);
-    while (!dBOF()) {
-      SKIP(-1);
-      if (TzLastError) break;
-    }
-    SKIP(0);
-    SetRelationProc(old);
-  } else {
-    GoTop();
-  }
-}
+void GoFirstInRange() { GoToRangeEnd(-1, 0, dBOF, GoTop); }
 
-void GoLastInRange() {
-  if (RecCount() == 0) return;
-  if (IsWhileOn()) {
-    auto old = SetRelationProc(nullptr);
-    while (!dEOF()) {
-      SKIP(1);
-      if (TzLastError) break;
-    }
-    SKIP(-1);
-    SetRelationProc(old);
-  } else {
-    GoBottom();
-  }
-}
+void GoLastInRange() { GoToRangeEnd(1, -1, dEOF, GoBottom); }
 
 bool dEOF() {
   WorkArea* a = Current();

@@ -55,6 +55,21 @@ bool DescendRightmost(IndexDescriptor& d, uint32_t block) {
   return true;
 }
 
+// Moves level i of the path by step entries and descends the new child as descend goes; on a
+// failure the path is as before.
+bool MoveAndDescend(IndexDescriptor& d, int i, int step, bool (*descend)(IndexDescriptor&, uint32_t)) {
+  std::vector<NodePathLevel> saved(d.Path.begin() + i + 1, d.Path.end());
+  d.Path.resize(i + 1);
+  d.Path[i].Entry += step;
+  if (!descend(d, d.Path[i].Node.Child(d.Path[i].Entry, d.EntryLength()))) {
+    d.Path[i].Entry -= step;
+    d.Path.resize(i + 1);
+    d.Path.insert(d.Path.end(), saved.begin(), saved.end());
+    return false;
+  }
+  return true;
+}
+
 // Next entry in key order; false at the end (position unchanged).
 bool AdvanceRaw(IndexDescriptor& d) {
   if (d.Path.empty()) return false;
@@ -65,16 +80,7 @@ bool AdvanceRaw(IndexDescriptor& d) {
   }
   for (int i = static_cast<int>(d.Path.size()) - 2; i >= 0; --i) {
     if (d.Path[i].Entry < d.Path[i].Node.Count()) {
-      std::vector<NodePathLevel> saved(d.Path.begin() + i + 1, d.Path.end());
-      d.Path.resize(i + 1);
-      ++d.Path[i].Entry;
-      if (!DescendLeftmost(d, d.Path[i].Node.Child(d.Path[i].Entry, d.EntryLength()))) {
-        --d.Path[i].Entry;
-        d.Path.resize(i + 1);
-        d.Path.insert(d.Path.end(), saved.begin(), saved.end());
-        return false;
-      }
-      return true;
+      return MoveAndDescend(d, i, 1, DescendLeftmost);
     }
   }
   return false;
@@ -93,16 +99,7 @@ bool RetreatRaw(IndexDescriptor& d) {
   }
   for (int i = static_cast<int>(d.Path.size()) - 2; i >= 0; --i) {
     if (d.Path[i].Entry > 0) {
-      std::vector<NodePathLevel> saved(d.Path.begin() + i + 1, d.Path.end());
-      d.Path.resize(i + 1);
-      --d.Path[i].Entry;
-      if (!DescendRightmost(d, d.Path[i].Node.Child(d.Path[i].Entry, d.EntryLength()))) {
-        ++d.Path[i].Entry;
-        d.Path.resize(i + 1);
-        d.Path.insert(d.Path.end(), saved.begin(), saved.end());
-        return false;
-      }
-      return true;
+      return MoveAndDescend(d, i, -1, DescendRightmost);
     }
   }
   return false;
@@ -182,6 +179,49 @@ bool PlaceSeparator(IndexDescriptor& d, IndexNode& node, uint32_t oldBlock, uint
   std::memcpy(node.Key(j, e), key2, static_cast<std::size_t>(d.KeyLength()));
   InsertEntry(node, e, j + 1, newBlock, 0, key1, d.KeyLength(), true);
   return true;
+}
+
+// Sets the found flag, keeps the key of the position and gives its record.
+int32_t TakePosition(IndexDescriptor& d, bool found) {
+  FoundFlag = found;
+  CopyPositionKey(d);
+  return PositionRecNo(d);
+}
+
+// Before a step: without an area the step gives 0; in an empty table the order stands at both
+// ends and the step gives the record past the end. True when the step ends there (result in *r).
+bool StepEndsAtOnce(IndexDescriptor& d, int32_t* r) {
+  FoundFlag = 0;
+  WorkArea* a = Current();
+  if (a == nullptr) {
+    *r = 0;
+    return true;
+  }
+  if (a->NumRecords == 0) {
+    d.AtBegin = d.AtEnd = true;
+    *r = a->NumRecords + 1;
+    return true;
+  }
+  return false;
+}
+
+// Positions on the first or last key (as descend goes); an empty tree leaves the order at both
+// ends and gives the record number past the table's end.
+int32_t GoEdgeKey(IndexDescriptor& d, bool (*descend)(IndexDescriptor&, uint32_t)) {
+  WorkArea* a = Current();
+  int32_t past = a ? a->NumRecords + 1 : 1;
+  ResetPosition(d);
+  d.FileBlocks = FileBlockCount(d.Fd);
+  if (!PushLevel(d, d.Anchor.Root)) return 0;
+  d.OnNull = false;
+  if (d.Path.back().Node.Count() == 0 && d.Path.back().Node.IsLeaf()) {
+    d.AtBegin = d.AtEnd = true;
+    return past;
+  }
+  d.Path.clear();
+  if (!descend(d, d.Anchor.Root)) return 0;
+  d.AtBegin = d.AtEnd = false;
+  return TakePosition(d, true);
 }
 
 bool AllocateBlock(IndexDescriptor& d, uint32_t* block) {
@@ -283,52 +323,13 @@ bool SeekKey(IndexDescriptor& d, const uint8_t* key, bool insertMode) {
   return true;
 }
 
-int32_t GoFirstKey(IndexDescriptor& d) {
-  WorkArea* a = Current();
-  int32_t past = a ? a->NumRecords + 1 : 1;
-  ResetPosition(d);
-  d.FileBlocks = FileBlockCount(d.Fd);
-  if (!PushLevel(d, d.Anchor.Root)) return 0;
-  d.OnNull = false;
-  if (d.Path.back().Node.Count() == 0 && d.Path.back().Node.IsLeaf()) {
-    d.AtBegin = d.AtEnd = true;
-    return past;
-  }
-  d.Path.clear();
-  if (!DescendLeftmost(d, d.Anchor.Root)) return 0;
-  d.AtBegin = d.AtEnd = false;
-  FoundFlag = 1;
-  CopyPositionKey(d);
-  return PositionRecNo(d);
-}
+int32_t GoFirstKey(IndexDescriptor& d) { return GoEdgeKey(d, DescendLeftmost); }
 
-int32_t GoLastKey(IndexDescriptor& d) {
-  WorkArea* a = Current();
-  int32_t past = a ? a->NumRecords + 1 : 1;
-  ResetPosition(d);
-  d.FileBlocks = FileBlockCount(d.Fd);
-  if (!PushLevel(d, d.Anchor.Root)) return 0;
-  d.OnNull = false;
-  if (d.Path.back().Node.Count() == 0 && d.Path.back().Node.IsLeaf()) {
-    d.AtBegin = d.AtEnd = true;
-    return past;
-  }
-  d.Path.clear();
-  if (!DescendRightmost(d, d.Anchor.Root)) return 0;
-  d.AtBegin = d.AtEnd = false;
-  FoundFlag = 1;
-  CopyPositionKey(d);
-  return PositionRecNo(d);
-}
+int32_t GoLastKey(IndexDescriptor& d) { return GoEdgeKey(d, DescendRightmost); }
 
 int32_t StepNext(IndexDescriptor& d) {
-  FoundFlag = 0;
-  WorkArea* a = Current();
-  if (a == nullptr) return 0;
-  if (a->NumRecords == 0) {
-    d.AtBegin = d.AtEnd = true;
-    return a->NumRecords + 1;
-  }
+  int32_t early = 0;
+  if (StepEndsAtOnce(d, &early)) return early;
   d.AtBegin = false;
   if (d.AtEnd) {
     int32_t last = GoLastKey(d);
@@ -350,19 +351,12 @@ int32_t StepNext(IndexDescriptor& d) {
     if (r == last) d.AtEnd = true;
     return last;
   }
-  FoundFlag = !d.AtEnd;
-  CopyPositionKey(d);
-  return PositionRecNo(d);
+  return TakePosition(d, !d.AtEnd);
 }
 
 int32_t StepPrior(IndexDescriptor& d) {
-  FoundFlag = 0;
-  WorkArea* a = Current();
-  if (a == nullptr) return 0;
-  if (a->NumRecords == 0) {
-    d.AtBegin = d.AtEnd = true;
-    return a->NumRecords + 1;
-  }
+  int32_t early = 0;
+  if (StepEndsAtOnce(d, &early)) return early;
   d.AtEnd = false;
   if (d.OnNull || d.Path.empty()) return GoLastKey(d);
   if (d.AtBegin) return PositionRecNo(d);
@@ -373,9 +367,7 @@ int32_t StepPrior(IndexDescriptor& d) {
     if (r == first) d.AtBegin = true;
     return first;
   }
-  FoundFlag = !d.AtBegin;
-  CopyPositionKey(d);
-  return PositionRecNo(d);
+  return TakePosition(d, !d.AtBegin);
 }
 
 bool WithinStepLimit(IndexDescriptor& d, uint64_t* steps) {

@@ -1,12 +1,12 @@
 // One bearing of each of the ten bundled bearing tables, as the build makes them, picked through
 // the real browse window with a scripted browser and rated by the planet-bearing calculation.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "dbf/bundled/bundled_tables_fixture.h"
 #include "dbf/core/engine.h"
 #include "dbf/core/text_utils.h"
 #include "dbf/dataset/db_access_tdbf4.h"
@@ -27,43 +27,14 @@ using foundation::ProgramState;
 using kernel::PlanetBearingData;
 using Script = qir8::testing::ScriptedDialogs::BrowseScript;
 
-class BundledBearingTest : public ::testing::Test {
+class BundledBearingTest : public BundledTablesFixture {
  protected:
   void SetUp() override {
-    TzResetForTests();
-    dir_ = fs::temp_directory_path() / ("qir8_bearing_bundled_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "temp");
-    for (const auto& e : fs::directory_iterator(QIR8_BUILT_DATA_DIR)) {
-      if (e.path().extension() == ".dbf" || e.path().extension() == ".hdf")
-        fs::copy_file(e.path(), dir_ / e.path().filename());
-    }
-    ProgramState.DbfDir = dir_.string();
-    ProgramState.TempDir = (dir_ / "temp").string();
-    ProgramState.AbortFlag = 0;
+    SetUpCopies("qir8_bearing_bundled_");
     ProgramState.FatalFlag = 0;
-    foundation::WinConfig.CopyDbfToTemp = 0;
     foundation::WinConfig.MathMessagesOff = 0;
-    foundation::ResetCalcMessages();
-    previous_ = foundation::InstallDbAccess(&window_);
   }
-  void TearDown() override {
-    window_.CloseTable();
-    foundation::InstallDbAccess(previous_);
-    TzResetForTests();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  static std::string Text(int i) {
-    std::string t;
-    foundation::DbFieldText(i, &t);
-    return AllTrim(t);
-  }
-
-  qir8::testing::ScopedDialogs dialogs_;
-  Tdbf4 window_;
-  foundation::DbAccess* previous_ = nullptr;
-  fs::path dir_;
+  static std::string Text(int i) { return AllTrim(FieldTextOf(i)); }
 };
 
 bool Contains(const std::string& text, const char* part) {

@@ -1,13 +1,13 @@
 // The bundled reference tables, as the build makes them, opened through the real browse window
 // and picked from by the kernel's table pickers with a scripted browser.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "dbf/append_lock_holder.h"
+#include "dbf/bundled/bundled_tables_fixture.h"
 #include "dbf/core/commands.h"
 #include "dbf/core/engine.h"
 #include "dbf/core/text_utils.h"
@@ -31,40 +31,10 @@ namespace fs = std::filesystem;
 using foundation::ProgramState;
 using Script = qir8::testing::ScriptedDialogs::BrowseScript;
 
-class BundledTablesTest : public ::testing::Test {
+class BundledTablesTest : public BundledTablesFixture {
  protected:
-  void SetUp() override {
-    TzResetForTests();
-    dir_ = fs::temp_directory_path() / ("qir8_dbf_bundled_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "temp");
-    // The tests change tables: they work on copies of the built ones.
-    for (const auto& e : fs::directory_iterator(QIR8_BUILT_DATA_DIR))
-      if (e.path().extension() == ".dbf" || e.path().extension() == ".hdf") fs::copy_file(e.path(), dir_ / e.path().filename());
-    ProgramState.DbfDir = dir_.string();
-    ProgramState.TempDir = (dir_ / "temp").string();
-    ProgramState.AbortFlag = 0;
-    foundation::WinConfig.CopyDbfToTemp = 0;
-    foundation::ResetCalcMessages();
-    previous_ = foundation::InstallDbAccess(&window_);
-  }
-  void TearDown() override {
-    window_.CloseTable();
-    foundation::InstallDbAccess(previous_);
-    TzResetForTests();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  static std::string Text(int i) {
-    std::string t;
-    foundation::DbFieldText(i, &t);
-    return t;
-  }
-
-  qir8::testing::ScopedDialogs dialogs_;
-  Tdbf4 window_;
-  foundation::DbAccess* previous_ = nullptr;
-  fs::path dir_;
+  void SetUp() override { SetUpCopies("qir8_dbf_bundled_"); }
+  static std::string Text(int i) { return FieldTextOf(i); }
 };
 
 TEST_F(BundledTablesTest, MaterialTableReadsEveryFieldOfEveryRecord) {
@@ -251,22 +221,8 @@ TEST_F(BundledTablesTest, ToolPickStopsWhenTheTableCannotBeOpened) {
 // keeps the row it had.
 TEST_F(BundledTablesTest, RefusedAppendKeepsTheToolRow) {
   const std::string table = (dir_ / "q1toolx.dbf").string();
-  int ready[2], release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    Select(1);
-    USE(table);
-    const char ok = (TzLastError == 0 && ALock()) ? '1' : '0';
-    (void)!::write(ready[1], &ok, 1);
-    char c;
-    (void)!::read(release[0], &c, 1);
-    ::_exit(0);
-  }
-  char ok = 0;
-  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-  ASSERT_EQ(ok, '1');
+  AppendLockHolder holder;
+  ASSERT_TRUE(holder.Start(table));
   const auto size = fs::file_size(table);
   kernel::PairWorkData.ToolRow[1] = 2;
   kernel::PairWorkData.ToolProfileCode[1] = 3;
@@ -275,11 +231,8 @@ TEST_F(BundledTablesTest, RefusedAppendKeepsTheToolRow) {
   EXPECT_TRUE(dialogs_.dialogs.Showed("Lock failed [Insert]"));
   EXPECT_EQ(kernel::PairWorkData.ToolRow[1], 2);
   EXPECT_EQ(kernel::PairWorkData.ToolProfileCode[1], 3);
-  (void)!::write(release[1], "x", 1);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  holder.Release();
   EXPECT_EQ(fs::file_size(table), size);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "dbf/dbf_test_support.h"
+#include "dbf/reverse_order_checks.h"
 
 namespace qir8::dbf::test {
 namespace {
@@ -198,22 +199,7 @@ TEST_F(NavigationTest, IndexOrderDrivesTopBottomAndSkip) {
   SetIgnoreDel(true);
   GoTop();
   EXPECT_EQ(RecNo(), 4);
-  std::vector<int32_t> seen;
-  while (!dEOF()) {
-    seen.push_back(RecNo());
-    SKIP(1);
-  }
-  EXPECT_EQ(seen, (std::vector<int32_t>{4, 2, 1}));
-  EXPECT_EQ(RecNo(), 5);
-  GoBottom();
-  EXPECT_EQ(RecNo(), 1);
-  SKIP(-1);
-  EXPECT_EQ(RecNo(), 2);
-  SKIP(-1);
-  EXPECT_EQ(RecNo(), 4);  // 3 is deleted
-  SKIP(-1);
-  EXPECT_TRUE(dBOF());
-  EXPECT_EQ(RecNo(), 4);
+  ExpectReverseOrderPassesOverRecord3();
   EXPECT_EQ(g_ix.semaphore, 0);
 }
 

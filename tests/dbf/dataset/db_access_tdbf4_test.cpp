@@ -1,8 +1,6 @@
 // The database access interface on real tables: the callers' five calling orders, the browse
 // outcomes, field texts, the write-test and copy rules of DbOpen, and the mended faults.
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "dbf/append_lock_holder.h"
 #include "dbf/dataset/db_access_tdbf4.h"
 #include "dbf/dbf_test_support.h"
 #include "foundation/calc_messages.h"
@@ -335,22 +333,8 @@ TEST_F(DbAccessTest, WhereTheTableIsOpened) {
 // values set for it, says so and sets AbortFlag.
 TEST_F(DbAccessTest, RefusedAppendLockWritesNothing) {
   const std::string path = MakeTable("shared.dbf");
-  int ready[2], release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    Select(1);
-    USE(path);
-    const char ok = (TzLastError == 0 && ALock()) ? '1' : '0';
-    (void)!::write(ready[1], &ok, 1);
-    char c;
-    (void)!::read(release[0], &c, 1);
-    ::_exit(0);
-  }
-  char ok = 0;
-  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-  ASSERT_EQ(ok, '1');
+  AppendLockHolder holder;
+  ASSERT_TRUE(holder.Start(path));
   const auto before = ReadBytes(path);
   foundation::DbOpen("shared");
   foundation::DbGo(1);
@@ -360,11 +344,8 @@ TEST_F(DbAccessTest, RefusedAppendLockWritesNothing) {
   EXPECT_EQ(ProgramState.AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("Lock failed [Insert]"));
   foundation::DbClose();
-  (void)!::write(release[1], "x", 1);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  holder.Release();
   EXPECT_EQ(ReadBytes(path), before);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 }
 
 TEST_F(DbAccessTest, LongFieldNamesAreCutToTen) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include "dbf/ndx/ndx_test_support.h"
+#include "dbf/reverse_order_checks.h"
 
 namespace qir8::dbf::test {
 namespace {
@@ -67,17 +68,7 @@ TEST_F(NdxOrder, WorkAreaIndexedPathsOverARealIndex) {
   DeleteRec();
   Unlock();
   SetIgnoreDel(true);
-  EXPECT_EQ(WalkForward(), (std::vector<int32_t>{4, 2, 1}));
-  EXPECT_EQ(RecNo(), 5);
-  GoBottom();
-  EXPECT_EQ(RecNo(), 1);
-  SKIP(-1);
-  EXPECT_EQ(RecNo(), 2);
-  SKIP(-1);
-  EXPECT_EQ(RecNo(), 4);  // 3 is deleted
-  SKIP(-1);
-  EXPECT_TRUE(dBOF());
-  EXPECT_EQ(RecNo(), 4);
+  ExpectReverseOrderPassesOverRecord3();
   SetIgnoreDel(false);
 
   ASSERT_TRUE(ALock());
