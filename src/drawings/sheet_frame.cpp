@@ -475,10 +475,18 @@ void DrawSheetFrame(SheetFormat format, const std::string& titleIn, const std::s
   if (!SheetSwitchOn(kSheetDateOff) && (format == kSheetA3 || format == kSheetA4))
     CadText(foundation::GetTodayText() + " " + foundation::GetTimeText(),
             format == kSheetA4 ? 186 : 395, 1);
-  Style(3.5L, 3.0L);
+  // The program's title line stands on the sheet, upright in the left margin above the protection
+  // notice (the top margin holds the zone grid's scale in the 10 mm layouts).
   CadSetLayer(kLayerSheetFrame);
-  if (!SheetSwitchOn(kSheetTitleLineOff))
-    CadText("VELDRAN   " + ProgramState.ProductName + "  V" + ProgramState.ProgramVersion, 1, 300);
+  const std::string titleLine =
+      "VELDRAN   " + ProgramState.ProductName + "  V" + ProgramState.ProgramVersion;
+  if (!SheetSwitchOn(kSheetTitleLineOff) && (format == kSheetA3 || format == kSheetA4)) {
+    Style(3.5L, 3.0L, 90);
+    CadText(titleLine, 13.5L, 110);
+  }
+  Style(3.5L, 3.0L);
+  if (!SheetSwitchOn(kSheetTitleLineOff) && format != kSheetA3 && format != kSheetA4)
+    CadText(titleLine, 1, 300);
 }
 
 Real NiceStep(Real x) {

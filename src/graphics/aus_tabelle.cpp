@@ -37,7 +37,9 @@ void TAusTabelle::InitMode(int m, Real x0, Real y, Real height, Real w1, Real w2
   lineFlag = separatorFlag = true;
   CadSetLayer(17);
   CadRectangle(x[firstBoundary], y, x[lastBoundary], y - 2 * height);
-  CadLine(x[1], y, x[1], y - 2 * height);
+  // The head row's left side: in mode 1 column 1 is not drawn, so neither is its boundary (a line
+  // left of the table, off the sheet where the table stands near its edge).
+  CadLine(x[firstBoundary], y, x[firstBoundary], y - 2 * height);
   CadLine(x[lastBoundary], y, x[lastBoundary], y - 2 * height);
   CadSetTextStyle(2, 0, height, 0.75L * height);
   bool any = false;

@@ -197,6 +197,7 @@ void PlacePageText(std::string* line, int32_t pageNumber) {
 std::string ProjectNameLine() {
   foundation::TrimInPlace(&ProgramState.CurrentFileName);
   const std::string& name = ProgramState.CurrentFileName;
+  if (name.empty()) return "";  // a set without a file (the template, a new set): no name to show
   if (ProgramState.PathInFileName) return PathAsOem(name);
   if (ProgramState.DataDir.size() + name.size() > 69) return name + "." + ProgramState.DataFileExt;
   return foundation::ScreenToOem(AddBackslash(ProgramState.DataDir) + name) + "." +
@@ -578,12 +579,23 @@ void TextValueRow(int width, const std::string& text, const std::string& symbol,
   OverwriteAt(unit, &line, ReportState.stops[kStopUnit]);
   auto column = columns.begin();
   bool first = true;
+  int32_t lastEnd = 0;  // column of the last character of the values placed so far
   for (const std::string* v : values) {
     // A right-aligned value wider than its column reaches into the next one: the leading blanks of
-    // the next value must not erase its digits ("-9076" would print as "-90").
+    // the next value must not erase its digits ("-9076" would print as "-90"), and the next value
+    // moves right until one blank parts the two ("31.50 -126.00 63.00", never "31.50-126.0063.00").
+    // The line grows where the last value would pass its end.
     const size_t lead = first ? 0 : std::min(v->find_first_not_of(' '), v->size());
-    if (lead < v->size()) OverwriteAt(v->substr(lead), &line, *column + static_cast<int32_t>(lead));
-    else if (first) OverwriteAt(*v, &line, *column);
+    if (lead < v->size()) {
+      const std::string shown = first ? *v : v->substr(lead);
+      int32_t start = *column + static_cast<int32_t>(lead);
+      if (!first && lastEnd > 0) start = std::max(start, lastEnd + 2);
+      const size_t end = static_cast<size_t>(start - 1) + shown.size();
+      if (end > line.size()) line.resize(end, ' ');
+      OverwriteAt(shown, &line, start);
+      const size_t last = shown.find_last_not_of(' ');
+      if (last != std::string::npos) lastEnd = start + static_cast<int32_t>(last);
+    }
     ++column;
     first = false;
   }
@@ -747,7 +759,7 @@ void PrintMessageList() {
   }
   ReportSetHeader(ProgramState.ProductName + " V" + ProgramState.ProgramVersion, "Error Messages",
                   ProgramState.CommentLines[1], ProgramState.CommentLines[2],
-                  ProgramState.CommentLines[3], 1);
+                  ProgramState.CommentLines[3], 0);  // pages counted as they come
   if (ProgramState.FatalFlag) {
     ShowCalcMessagesInstead();
     return;

@@ -21,6 +21,15 @@ using foundation::ProgramState;
 using foundation::WinConfig;
 using namespace internal;
 
+// Lines that ReportWrappedLine gives s on a text device.
+int32_t WrappedLineCount(const std::string& s) {
+  if (s.empty()) return 0;
+  if (s.size() <= 72) return 1;
+  int32_t count = 0, widest = 0;
+  foundation::SplitText(s, ' ', 64, &count, &widest);
+  return count;
+}
+
 class TextPage : public ReportFormat {
  public:
   void PageHeader(int32_t pageNo, int32_t kind) override {
@@ -155,6 +164,15 @@ class TextPage : public ReportFormat {
     ReportLine(ReportThinRule());
   }
   void Message(const std::string& text, const std::string& origin, const std::string& remedy) override {
+    // A message with its cause and remedy stays on one page: when its lines would pass the end of
+    // the page, the page ends before it (unless the page holds little more than its header).
+    const int32_t needed = 1 + WrappedLineCount(origin) + WrappedLineCount(remedy) + (LineStyle() != 4);
+    if (!HeaderModeFirstOnly() && ReportState.lineCounter + needed > LinesPerPage() &&
+        ReportState.lineCounter > 12 && needed < LinesPerPage() / 2) {
+      ReportPageEnd();
+      ReportPageHeader(0, ReportState.headerKind);
+      ReportLine("");
+    }
     ReportTableLine(text);
     ReportWrappedLine(origin);
     ReportWrappedLine(remedy);

@@ -13,6 +13,7 @@
 #include "foundation/message_help.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
+#include "foundation/text_helpers.h"
 #include "graphics/aus_tabelle.h"
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
@@ -60,10 +61,31 @@ void DefineBearingBlocks() {
   }
 }
 
+// The sheet frame of the whole set: its title block names the set.
 void DefineFrame(const std::string& name, drawings::SheetFormat format) {
   graphics::CadBeginBlock(name);
   drawings::DrawSheetFrame(format, GearSet.zname[0], GearSet.extzname[0], GearSet.znr[0]);
   graphics::CadEndBlock();
+}
+
+constexpr const char* kCarrierTitle = "Planet carrier";
+
+// The carrier's sheet frame: its title block names the part shown, the planet carrier, and the set
+// it belongs to; the set's drawing number is not the carrier's, so the number field stays empty.
+void DefineCarrierFrame(const std::string& name) {
+  graphics::CadBeginBlock(name);
+  std::string set = foundation::TrimBlanks(GearSet.zname[0] + " " + GearSet.znr[0]);
+  drawings::DrawSheetFrame(drawings::kSheetA4, kCarrierTitle, set.empty() ? "/" : set, "/");
+  graphics::CadEndBlock();
+}
+
+// The scale of the set pictures on a sheet, written below them.
+void DrawPictureScale(Real size, Real x, Real y) {
+  const Real dfH = std::fabs(GearSet.df[kMemberH]);
+  if (!(dfH > 0)) return;
+  graphics::CadSetLayer(drawings::kLayerSheetFrame);
+  graphics::CadSetTextStyle(0, 0, 3.5L, 2.8L);
+  graphics::CadText(drawings::ScaleText(size / dfH), x, y);
 }
 
 void DefineBlock(const std::string& name, void (*body)()) {
@@ -108,12 +130,14 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       graphics::CadInsert("SCHNITT", 160, 240, 0, 80 / dfH, 80 / dfH);
       graphics::CadInsert("FRAME_1", 0, 0, 0, 1, 1);
       graphics::CadInsert("TABLE1", 20, 40, 0, 1.15L, 1.13L);
+      DrawPictureScale(80, 25, 195);
       break;
     case kSheetDataTable: DrawSetDataTable(0); break;
     case kSheetCarrier:
       graphics::CadInsert("CARR", 110, 220, 0, 120 / dfH, 120 / dfH);
       graphics::CadInsert("FRAME_1", 0, 0, 0, 1, 1);
       graphics::CadInsert("TABLE2", 50, 120, 0, 1, 1);
+      DrawPictureScale(120, 25, 160);
       break;
     case kSheetCarrierPart: DrawCarrierPart(carrierPart); break;
     case kSheetQuick1:
@@ -253,7 +277,7 @@ void DrawSetSheet(uint16_t device, uint16_t sheet, uint16_t carrierPart) {
   }
   if (sheet == kSheetCarrier) {
     DefineBlock("CARR", DrawCarrierViewBlock);
-    DefineFrame("FRAME_1", drawings::kSheetA4);
+    DefineCarrierFrame("FRAME_1");
     DefineBlock("TABLE2", DrawCarrierCoordinateTable);
   }
   if (sheet >= kSheetQuick1 && sheet <= kSheetQuick4) {

@@ -121,7 +121,9 @@ void DrawBasicDataTable(int variant, Real x, Real y, Real h) {
 void DrawMeshTable(Real x, Real y, Real h) {
   const auto& g = GearSet;
   TAusTabelle t;
-  t.Init(x, y, h, 5, 2, 6, 6, 6, 6, 0, "  ", "  ", "  Si-Pi", " Pi-Pe", " Pe-H", "  Pe-Se");
+  // One value per mesh: the last mesh is named as the menus, the set's messages and the message
+  // table beside this one on the overview sheets name it.
+  t.Init(x, y, h, 5, 2, 6, 6, 6, 6, 0, "  ", "  ", "  Si-Pi", " Pi-Pe", " Pe-H", "  Se-Pe");
   auto row = [&](const std::string& label, const std::string& unit, auto value) {
     Add(t, {label, unit, value(1), value(2), value(3), value(4), ""});
   };

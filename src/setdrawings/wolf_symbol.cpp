@@ -112,14 +112,17 @@ void DrawWolfSymbol(int mode) {
     const int kinds[3] = {0, 1, 1};
     arrows(in, sumI, 40, names, angles, kinds);
   }
-  auto ratios = [](Real i0, Real x1, Real x2, Real y2, const char* sun) {
+  // The ring-to-carrier ratio of a stage holds that stage's sun: it is named with the stage's
+  // ring and carrier ("iHiCi", "iHeCe"), as its arrows are, so that the two ratios differ by name.
+  auto ratios = [](Real i0, Real x1, Real x2, Real y2, const char* sun, const char* stage) {
     CadSetTextStyle(0, 0, 1.5L, 1);
     CadText(std::string("i") + sun + "H = " + Signed(i0), x1, 73.5L);
     CadText(std::string("i") + sun + "C = " + Signed(1 - i0), x1, 46.5L);
     // A stage never calculated has i0 = 0: no ratio rather than an infinite one.
-    CadText("iHC = " + Signed(i0 == 0 ? 0 : 1 - 1 / i0), x2, y2);
+    CadText(std::string("iH") + stage + "C" + stage + " = " + Signed(i0 == 0 ? 0 : 1 - 1 / i0), x2,
+            y2);
   };
-  ratios(in.i0, 29.2L, 49.9L, 61.8L, "Si");
+  ratios(in.i0, 29.2L, 49.9L, 61.8L, "Si", "i");
 
   CadSetLayer(19);
   CadCircle(78.8L, 60, 9);
@@ -133,7 +136,7 @@ void DrawWolfSymbol(int mode) {
     const int kinds[3] = {0, 2, 2};
     arrows(out, sumE, 78.8L, names, angles, kinds);
   }
-  ratios(out.i0, 81.5L, 57.2L, 58.2L, "Se");
+  ratios(out.i0, 81.5L, 57.2L, 58.2L, "Se", "e");
 
   const auto H = kernel::kShaftH, C = kernel::kShaftC;
   DrawPowerFlowArrow("H", 3, 0, 59.4L, 90, 6.3L, 90 * kDeg, 0, s.Tshaft[H], s.nShaft[H],

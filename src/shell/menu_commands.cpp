@@ -166,6 +166,13 @@ void RunInputChain() {
 
 namespace {
 
+// A project just loaded is calculated, so that the message list (and its count in the View menu)
+// is the loaded set's, not that of the set shown before.
+void CalculateLoadedSet() {
+  kernel::CalcGearSet();
+  Abort() = 0;
+}
+
 // Loads the project file at path; its name and directory become the project's only once it is
 // loaded: a refused file must not lend its name to the data still on the screen.
 bool LoadProjectPath(const std::string& path) {
@@ -178,6 +185,7 @@ bool LoadProjectPath(const std::string& path) {
   if (loaded) {
     AddRecentFile(ProgramState.CurrentFileName);
     ProgramState.ModifiedFlag = 0;
+    CalculateLoadedSet();
     AfterInput();
   } else {
     ProgramState.CurrentFileName = oldName;
@@ -218,6 +226,10 @@ void FileNew() {
   const std::string projectTemplate = TemplateProjectPath();
   if (!projectTemplate.empty()) LoadProject(projectTemplate);
   Abort() = 0;
+  // Calculated as at start-up: the set shown, and the speeds the pre-dimensioning starts from, are
+  // the template's, not those of the project shown before.
+  kernel::CalcGearSet();
+  Abort() = 0;
   ProgramState.CurrentFileName.clear();
   UpdateWindowCaption();
   drawings::ResetChanges();
@@ -241,6 +253,7 @@ void FileOpen() {
   if (loaded) {
     ProgramState.ModifiedFlag = 0;
     AddRecentFile(ProgramState.CurrentFileName);
+    CalculateLoadedSet();
   } else {
     ProgramState.CurrentFileName = oldName;
     ProgramState.DataDir = oldDir;
@@ -460,6 +473,7 @@ void ViewSetAnimation(uint16_t mode) {
 
 void ViewErrorMessages() {
   kernel::CalcGearSet();
+  UpdateMenuState();
   reports::PrintMessageList();
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/calc_messages.h"
 #include "foundation/menu_texts.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
@@ -24,6 +25,7 @@
 #include "graphics/qt/graphics_forms_qt.h"
 #include "input/project_file.h"
 #include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
 #include "shell/menu_commands.h"
@@ -256,6 +258,98 @@ TEST_F(WiredWindowTest, NewSaveAsOpenWithTheRealFormsScreenshot) {
   input::LoadProjectFile(Project("flow"));
   EXPECT_EQ(kernel::PairOperatingData.KAF, 1.3L);
   Shot("final");
+}
+
+// The template is one set: what the program starts with is what File > New lays out when every
+// form is accepted as it comes (the pre-dimensioning works from the template's own wishes). The
+// set calculates without Error, Fatal or face-width messages, its helix hand is given wherever it
+// has a helix, and its material is one row of the material table.
+TEST_F(WiredWindowTest, StartAndNewGiveTheOneTemplateSet) {
+  Start();
+  LargeScreen();
+  const kernel::qir1type atStart = kernel::GearSet;
+  const kernel::PairWorkRecord pairAtStart = kernel::PairWorkData;
+  const kernel::GearSetDataRecord dataAtStart = kernel::GearSetData;
+  auto messages = [] {
+    std::vector<std::string> out;
+    for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
+      out.push_back(foundation::CalcMessageList.Texts[static_cast<size_t>(i)]);
+    return out;
+  };
+  const std::vector<std::string> startMessages = messages();
+  for (const std::string& m : startMessages) {
+    EXPECT_EQ(m.rfind("Error", 0), std::string::npos) << m;
+    EXPECT_EQ(m.rfind("Fatal", 0), std::string::npos) << m;
+    EXPECT_EQ(m.find("b min"), std::string::npos) << m;
+  }
+  EXPECT_EQ(ProgramState.FatalFlag, 0);
+  for (int m = 1; m <= 5; ++m) {
+    SCOPED_TRACE(m);
+    if (pairAtStart.beta != 0) {
+      EXPECT_GE(atStart.HelixHand[static_cast<size_t>(m)], 1);
+    }
+    // The material is one row of the bundled table: low carbon steel E335.
+    EXPECT_EQ(atStart.MaterialName[static_cast<size_t>(m)], "E335");
+    EXPECT_EQ(atStart.MaterialClass[static_cast<size_t>(m)], 1);
+    EXPECT_EQ(atStart.HB[static_cast<size_t>(m)], 180);
+    EXPECT_EQ(atStart.SigmaHlim[static_cast<size_t>(m)], 370);
+    EXPECT_EQ(atStart.SigmaFE[static_cast<size_t>(m)], 302);
+  }
+  {
+    ModalDriver driver;
+    for (const char* form : {"TForm_qir8vor", "TForm_qir8text", "TForm_qir8antr", "TForm_qir8prof",
+                             "TForm_qir8geo", "TForm_qir8wst", "TForm_qir8qual", "TForm_qir8mes"})
+      driver.Next(form, Press(std::string(form) == "TForm_qir8text" ? "Button_OK" : "Button_ok"));
+    driver.Next("TForm_qir8fs0", Press("Button_ok"));
+    Keys(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(driver.Done());
+  }
+  const kernel::qir1type& set = kernel::GearSet;
+  EXPECT_EQ(kernel::PairWorkData.mn, pairAtStart.mn);
+  EXPECT_EQ(kernel::PairWorkData.beta, pairAtStart.beta);
+  EXPECT_EQ(kernel::PairWorkData.alpha, pairAtStart.alpha);
+  EXPECT_EQ(kernel::PairWorkData.PlanetCount, pairAtStart.PlanetCount);
+  EXPECT_EQ(set.z, atStart.z);
+  EXPECT_EQ(set.b, atStart.b);
+  EXPECT_EQ(set.HelixHand, atStart.HelixHand);
+  EXPECT_EQ(set.MaterialName, atStart.MaterialName);
+  EXPECT_EQ(set.MaterialClass, atStart.MaterialClass);
+  EXPECT_EQ(set.SigmaHlim, atStart.SigmaHlim);
+  for (int m = 1; m <= 5; ++m)
+    EXPECT_NEAR(static_cast<double>(set.x[static_cast<size_t>(m)]),
+                static_cast<double>(atStart.x[static_cast<size_t>(m)]), 1e-4)
+        << m;
+  EXPECT_EQ(kernel::GearSetData.DriveIn, dataAtStart.DriveIn);
+  EXPECT_EQ(kernel::GearSetData.DriveOut, dataAtStart.DriveOut);
+  EXPECT_EQ(kernel::GearSetData.PIn, dataAtStart.PIn);
+  EXPECT_EQ(kernel::GearSetData.nIn, dataAtStart.nIn);
+  EXPECT_EQ(messages(), startMessages);
+}
+
+// After a project is opened the View menu's message count is that of the list it shows.
+TEST_F(WiredWindowTest, ErrorCountAfterReopenIsTheListShown) {
+  Start();
+  // A set with more messages than the example: the example's face widths halved.
+  input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  for (int m = 1; m <= 5; ++m) kernel::GearSet.b[static_cast<size_t>(m)] /= 4;
+  kernel::CalcGearSet();
+  const int narrow = foundation::CalcMessageList.Count;
+  ASSERT_GT(narrow, 0);
+  dialogs_.texts.push_back({true, Project("narrow")});
+  Choose("mi_file", "mi_FileSaveAs");
+  ASSERT_TRUE(fs::exists(Project("narrow")));
+  fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", Project("example"));
+  for (const char* name : {"example", "narrow", "example"}) {
+    SCOPED_TRACE(name);
+    dialogs_.texts.push_back({true, Project(name)});
+    Keys(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(ProgramState.CurrentFileName, name);
+    const std::string caption = window_->Action("mi_viewErrorMessages")->text().toStdString();
+    kernel::CalcGearSet();  // what View > Error messages lists
+    EXPECT_NE(caption.find("(" + std::to_string(foundation::CalcMessageList.Count) + ")"),
+              std::string::npos)
+        << caption;
+  }
 }
 
 // The project table's pick opens like a recent file: a refused file lends neither its name nor its

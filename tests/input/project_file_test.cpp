@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <vector>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "foundation/calc_messages.h"
 #include "kernel/bearing_section.h"
 #include "kernel/gear_set.h"
+#include "kernel/predimensioning.h"
 #include "platform/file_io.h"
 #include "support/scripted_dialogs.h"
 
@@ -432,11 +436,71 @@ TEST_F(ProjectFileTest, ExampleCalculatesWithoutMessages) {
   EXPECT_EQ(foundation::CalcMessageList.Count, 0) << foundation::CalcMessageList.Texts[1];
 }
 
+// The bundled template is one consistent set: it calculates without Error, Fatal or face-width
+// messages, every member's material is one row of the material table (the low carbon steel the
+// pre-dimensioning's material class names), and the pre-dimensioning from its own wishes, as File >
+// New runs it after loading and calculating the template, lays out the same set again.
+TEST_F(ProjectFileTest, TemplateIsConsistentAndItsOwnPreDimensioning) {
+  LoadProjectFile(std::string(QIR8_DATA_DIR) + "/null.qr8");
+  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  kernel::CalcGearSet();
+  EXPECT_EQ(ProgramState.FatalFlag, 0);
+  std::vector<std::string> messages;
+  for (int i = 1; i <= foundation::CalcMessageList.Count; ++i) {
+    const std::string& m = foundation::CalcMessageList.Texts[static_cast<size_t>(i)];
+    messages.push_back(m);
+    EXPECT_NE(m.rfind("Error", 0), 0u) << m;
+    EXPECT_NE(m.rfind("Fatal", 0), 0u) << m;
+    EXPECT_EQ(m.find("b min"), std::string::npos) << m;
+  }
+  const kernel::qir1type loaded = kernel::GearSet;
+  const kernel::PairWorkRecord pair = kernel::PairWorkData;
+  std::ifstream table(std::string(QIR8_DATA_DIR) + "/tables/qirwst.csv");
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(table, line);) rows.push_back(line);
+  for (int m = 1; m <= 5; ++m) {
+    SCOPED_TRACE(m);
+    const size_t k = static_cast<size_t>(m);
+    if (pair.beta != 0) {
+      EXPECT_GE(loaded.HelixHand[k], 1) << "a helix needs its hand";
+    }
+    // NAME,CLASS,CLASSTEXT,TREATMENT,TREATTEXT,HB,SIGMAHLIM,SIGMAFE,...
+    const std::string row = loaded.MaterialName[k] + "," + std::to_string(loaded.MaterialClass[k]) + ",";
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&](const std::string& r) { return r.rfind(row, 0) == 0; });
+    ASSERT_NE(found, rows.end()) << row;
+    std::stringstream fields(*found);
+    std::vector<std::string> f;
+    for (std::string cell; std::getline(fields, cell, ',');) f.push_back(cell);
+    ASSERT_GE(f.size(), 8u);
+    EXPECT_EQ(loaded.HeatTreatment[k], std::stoi(f[3]));
+    EXPECT_EQ(loaded.HB[k], std::stold(f[5]));
+    EXPECT_EQ(loaded.SigmaHlim[k], std::stold(f[6]));
+    EXPECT_EQ(loaded.SigmaFE[k], std::stold(f[7]));
+    EXPECT_EQ(loaded.MaterialClass[k], 1) << "the class the pre-dimensioning gives";
+  }
+  kernel::PreDimensionSet();
+  EXPECT_EQ(kernel::PairWorkData.mn, pair.mn);
+  EXPECT_EQ(kernel::PairWorkData.beta, pair.beta);
+  EXPECT_EQ(kernel::GearSet.z, loaded.z);
+  EXPECT_EQ(kernel::GearSet.b, loaded.b);
+  for (int m = 1; m <= 5; ++m)
+    EXPECT_NEAR(static_cast<double>(kernel::GearSet.x[static_cast<size_t>(m)]),
+                static_cast<double>(loaded.x[static_cast<size_t>(m)]), 1e-6)
+        << m;
+  std::vector<std::string> again;
+  for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
+    again.push_back(foundation::CalcMessageList.Texts[static_cast<size_t>(i)]);
+  EXPECT_EQ(again, messages);
+}
+
 // Writes data/null.qr8 and data/example.qr8 when QIR8_REGENERATE_DATA is set.
 TEST_F(ProjectFileTest, RegenerateBundledProjects) {
   if (!std::getenv("QIR8_REGENERATE_DATA")) GTEST_SKIP() << "set QIR8_REGENERATE_DATA to rewrite";
   ProgramState.DataDir = QIR8_DATA_DIR;
   dialogs_.dialogs.yesNo = {'J', 'J'};
+  testing::TemplateSet();
+  ProgramState.AbortFlag = 0;
   SaveProjectFile(std::string(QIR8_DATA_DIR) + "/null.qr8");
   ExampleSet();
   kernel::CalcGearSet();

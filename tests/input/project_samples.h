@@ -14,12 +14,17 @@
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
+#include "kernel/predimensioning.h"
 #include "support/german_locale.h"
 #include "support/test_support.h"
 #include "support/all_records.h"
 #include "support/file_size_limit.h"
 
 namespace qir8::testing {
+
+// Drive power of the template set, kW.
+inline constexpr long double kTemplatePower = 30;
 
 // The state of a fresh program start with the program's own identity.
 inline void FreshProgramState() {
@@ -98,6 +103,36 @@ inline void ExampleSet() {
                            "Pe face width 20 mm\r\nchecked against the needle cage width"};
   info.DrawingTextCount = 1;
   info.DrawingTexts[1] = {20, 30, 3.5L, 0, "all gears case-hardened except H"};
+}
+
+// The template project (data/null.qr8): the start values of a fresh program with a drive power that
+// suits them and one material throughout (a low carbon steel, the class the pre-dimensioning gives
+// every member), laid out by the pre-dimensioning from its own wishes (ring gear, the two
+// stationary ratios, speed and power) until a further pass changes nothing. So File > New, which
+// pre-dimensions from the template's wishes, lays out the set the program starts with.
+inline void TemplateSet() {
+  FreshProgramState();
+  auto& gs = kernel::GearSet;
+  auto& gsd = kernel::GearSetData;
+  gsd.nIn = 1000;
+  gsd.PIn = kTemplatePower;
+  for (int m = 1; m <= 5; ++m) {
+    gs.MaterialName[m] = "E335";  // the material table's row: St, no heat treatment
+    gs.MaterialClass[m] = 1;
+    gs.HeatTreatment[m] = 0;
+    gs.HB[m] = 180;
+    gs.SigmaHlim[m] = 370;
+    gs.SigmaFE[m] = 302;
+    gs.E[m] = 206000;
+    gs.nue[m] = 0.3L;
+    gs.rho[m] = 7.85L;
+  }
+  for (int pass = 0; pass < 4; ++pass) {
+    kernel::CalcGearSet();
+    foundation::ProgramState.AbortFlag = 0;
+    kernel::PreDimensionSet();
+    foundation::ProgramState.AbortFlag = 0;
+  }
 }
 
 using qir8::testing::ReadFileBytes;

@@ -543,6 +543,49 @@ TEST_F(ReportEngineTest, MessageSectionWithCauseAndRemedy) {
   foundation::ClearCalcMessages();
 }
 
+// The error list on a short page: every page is numbered without a total that a second page would
+// contradict ("pg. 2/ 1"), no message is parted from its cause and remedy by a page break, and a
+// set without a file (the template) names no project file (".qr8").
+TEST_F(ReportEngineTest, MessageListPagesKeepEachMessageWhole) {
+  ProgramState.ShortName = "qir8";
+  ProgramState.ProductName = "QIR8";
+  ProgramState.DataFileExt = "qr8";
+  ProgramState.PltDir = dir_.string();
+  std::ofstream err(dir_ / "QIR8.ERR", std::ios::binary);
+  foundation::ClearCalcMessages();
+  for (int i = 1; i <= foundation::kMaxCalcMessages; ++i) {
+    const std::string text = "Warning: check " + std::string(1, static_cast<char>('a' + i));
+    err << text << "\r\n" << "cause " << i << " of the warning, long enough to wrap onto a second line "
+        << "of the printed page when it is written\r\nremedy " << i << "\r\n";
+    foundation::AddCalcMessage(text);
+  }
+  err.close();
+  ProgramState.LinesPerPage = 40;
+  WinConfig.ShowTextDeviceDialog = 0;
+  WinConfig.TextDevice = kDeviceScreen;
+  ProgramState.CurrentFileName.clear();
+  ProgramState.PathInFileName = 0;
+  ProgramState.DataDir = dir_.string();
+  PrintMessageList();
+  const auto pages = SplitCrLf(handoff_.shown);
+  int pageCount = 0;
+  std::string open;  // the message whose remedy has not been printed yet
+  for (const std::string& line : pages) {
+    const std::string body = line.size() > 7 ? line.substr(7) : "";
+    if (line.find("pg.") != std::string::npos) {
+      ++pageCount;
+      EXPECT_EQ(line.find('/'), std::string::npos) << line;
+      EXPECT_NE(line.find("pg. " + std::to_string(pageCount)), std::string::npos) << line;
+      EXPECT_TRUE(open.empty()) << "page break inside " << open;
+    }
+    EXPECT_EQ(line.find(".qr8"), std::string::npos) << line;
+    if (body.rfind("Warning: ", 0) == 0) open = body;
+    if (body.rfind("remedy ", 0) == 0) open.clear();
+  }
+  EXPECT_GE(pageCount, 2);
+  foundation::ClearCalcMessages();
+}
+
 TEST_F(ReportEngineTest, ReportTableOnTxtAndHtml) {
   const std::string longCell(70, 'c');
   const auto table = [&] {

@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "foundation/calc_messages.h"
+#include "input/project_file.h"
 #include "kernel/gear_records.h"
 #include "reports/gear_set_report.h"
 #include "reports/mesh_report.h"
@@ -122,6 +125,63 @@ TEST_F(ReportOutputTest, BatchTxtIsUtf8WithOneFieldCountPerRowKind) {
   EXPECT_EQ(Row(lines, "lubricant", "").size(), 4u);
   EXPECT_EQ(Row(lines, "rot.speed Planet", "np0").size(), 6u);  // three values: empty, Pi, Pe
   EXPECT_GE(IndexOf(lines, kUtf8Awkward), 0);
+}
+
+// The text page (viewer, printer, file) of every printout of three sets: no value runs into the
+// next one. A sign or a second decimal point straight after a number's decimals ("31.50-126.00",
+// "126.0063.00", "0.500-1.500") is two values with no blank between them. The frame lines (date)
+// and the message texts are not value rows.
+TEST_F(ReportOutputTest, TextPageValuesNeverRunTogether) {
+  const std::regex together(R"(\d\.\d+[-+]\d|\d\.\d*\.\d)");
+  struct Set {
+    const char* name;
+    std::function<void()> make;
+  } sets[] = {
+      {"example", [] {}},
+      {"template",
+       [] {
+         input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/null.qr8");
+         kernel::CalcGearSet();
+       }},
+      {"carrier held, Se driven backwards",
+       [] {
+         auto& d = kernel::GearSetData;
+         d.DriveIn = 1, d.DriveOut = 4, d.DriveControlled = 2, d.DriveFree = 3, d.nControlled = 0;
+         kernel::CalcGearSet();
+       }},
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> printouts = {
+      {"set report", [] { PrintGearSetReport(0); }},
+      {"mesh 1", [] { PrintMeshReport(1, 0); }},
+      {"mesh 2", [] { PrintMeshReport(2, 0); }},
+      {"mesh 3", [] { PrintMeshReport(3, 0); }},
+      {"mesh 4", [] { PrintMeshReport(4, 0); }},
+      {"workshop Si", [] { PrintWorkshopSheet(1); }},
+      {"workshop Pe", [] { PrintWorkshopSheet(3); }},
+      {"workshop H", [] { PrintWorkshopSheet(4); }},
+      {"workshop Se", [] { PrintWorkshopSheet(5); }},
+      {"message list", [] { PrintMessageList(); }},
+      {"manufacturing 1", [] { PrintManufacturingSheet(1); }},
+      {"manufacturing 2", [] { PrintManufacturingSheet(2); }},
+  };
+  int rows = 0;
+  for (const Set& set : sets) {
+    LoadExample();
+    set.make();
+    ProgramState.AbortFlag = 0;
+    for (const auto& [name, print] : printouts) {
+      SCOPED_TRACE(std::string(set.name) + ", " + name);
+      bool messages = false;
+      for (const std::string& line : ScreenLines(print)) {
+        const std::string body = line.size() > 7 ? line.substr(7) : "";
+        if (body.rfind("REMARKS, WARNINGS AND ERROR MESSAGES", 0) == 0) messages = true;
+        if (messages || body.empty() || body[0] == '*' || body[0] == '=' || body[0] == '-') continue;
+        ++rows;
+        EXPECT_FALSE(std::regex_search(body, together)) << body;
+      }
+    }
+  }
+  EXPECT_GT(rows, 1000);
 }
 
 }  // namespace

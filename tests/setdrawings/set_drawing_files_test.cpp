@@ -1,6 +1,7 @@
 // The sheets of the set, its front view with teeth, the member drawings and the carrier parts as
 // whole outputs: files ezdxf reads cleanly, wheels and bores where geometry worked out here puts
 // them, refusals that write nothing, and no trace left in the set's results or messages.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -694,6 +695,57 @@ TEST_F(SetDrawingFilesTest, QuickViewDrawsTheConfiguredSheetOnTheScreen) {
   EXPECT_EQ(list.size(), empty);
   EXPECT_EQ(scoped.dialogs.messages.size(), shown);
   foundation::ClearProgramHooks();
+}
+
+// The assembly, the carrier and a production drawing on their A4 sheets, read by ezdxf with every
+// insert resolved: nothing reaches past the sheet's edge (0, 0)-(210, 297), the title block names
+// the part shown (the set; the planet carrier, not the set's number; the member), and the sheet
+// states the scale of its pictures.
+TEST_F(SetDrawingFilesTest, SheetsStayInsideTheirFrameWithTitleAndScaleOfThePartShown) {
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
+  LoadExample();
+  SetCarrier(1, true);
+  GearSet.zname[0] = "Ravigneaux set";
+  GearSet.znr[0] = "RS-100";
+  GearSet.zname[kernel::kMemberSi] = "Small sun";
+  GearSet.znr[kernel::kMemberSi] = "RS-101";
+  const struct {
+    const char* name;
+    std::function<void()> draw;
+    std::string title, number;  // number "" : the set's number must not stand on the sheet
+  } cases[] = {
+      {"assembly", [] { DrawSetSheet(kDxf, kSheetAssembly, 0); }, "Ravigneaux set", "RS-100"},
+      {"carrier", [] { DrawSetSheet(kDxf, kSheetCarrier, 0); }, "Planet carrier", ""},
+      {"production_si", [] { DrawSetMemberDrawing(kDxf, 3, kernel::kMemberSi, 0); }, "Small sun",
+       "RS-101"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write(kDxf, c.name, c.draw);
+    ASSERT_TRUE(fs::exists(path));
+    int status = 0;
+    const std::string out = RunCommand(
+        "/usr/bin/python3 " QIR8_FIXTURE_DIR "/sheet_bounds.py '" + path + "' 210 297 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    std::vector<std::string> texts;
+    for (const auto& line : SplitLines(out)) {
+      EXPECT_NE(line.rfind("OUTSIDE", 0), 0u) << line;
+      EXPECT_NE(line.rfind("UNRESOLVED", 0), 0u) << line;
+      if (line.rfind("TEXT ", 0) == 0) texts.push_back(line.substr(5));
+    }
+    auto has = [&](const std::string& t) {
+      return std::find(texts.begin(), texts.end(), t) != texts.end();
+    };
+    EXPECT_TRUE(has(c.title)) << c.title;
+    if (c.number.empty())
+      EXPECT_FALSE(has("RS-100")) << "the set's number on the carrier's sheet";
+    else
+      EXPECT_TRUE(has(c.number)) << c.number;
+    const bool scale = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+      return t.rfind("M 1:", 0) == 0 || (t.rfind("M ", 0) == 0 && t.find(":1") != std::string::npos);
+    });
+    EXPECT_TRUE(scale) << "no scale on the sheet";
+  }
 }
 
 }  // namespace

@@ -5,15 +5,18 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/number_text.h"
 #include "graphics/diagram.h"
+#include "input/project_file.h"
 #include "setdrawings/kutzbach.h"
 #include "setdrawings/operating_modes.h"
 #include "setdrawings/recalc_guard.h"
 #include "setdrawings/set_data_table.h"
+#include "setdrawings/set_sheets.h"
 #include "setdrawings/summary_tables.h"
 #include "setdrawings/table9.h"
 #include "setdrawings/terms_sheet.h"
@@ -297,6 +300,30 @@ TEST(WolfSumShaft, LargestTorqueFirstOnTies) {
   }
 }
 
+// An overview sheet names each mesh one way: its mesh table's head, the safety rows and the set's
+// messages in its message table say "Se-Pe" for the last mesh (never "Pe-Se" beside it). The
+// template's messages name that mesh.
+TEST_F(SetSheetsTest, OverviewSheetsNameEachMeshOneWay) {
+  LoadExample();
+  input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/null.qr8");
+  kernel::CalcGearSet();
+  foundation::ProgramState.AbortFlag = 0;
+  for (uint16_t sheet : {kSheetQuick3, kSheetQuick4}) {
+    SCOPED_TRACE(sheet);
+    std::set<std::string> names;
+    bool message = false;
+    for (const auto& r : EntityRows([=] { DrawSetSheet(graphics::kDeviceText, sheet, 0); })) {
+      if (r.size() < 4 || r[0] != "TEXT") continue;
+      for (const char* n : {"Se-Pe", "Pe-Se", "Si-Pi", "Pi-Si"})
+        if (r[3].find(n) != std::string::npos) names.insert(n);
+      message = message || r[3].find("(Se-Pe)") != std::string::npos;
+    }
+    EXPECT_TRUE(message) << "the template's messages name the mesh Se-Pe";
+    EXPECT_FALSE(names.count("Se-Pe") && names.count("Pe-Se"));
+    EXPECT_FALSE(names.count("Si-Pi") && names.count("Pi-Si"));
+  }
+}
+
 class WolfSymbolTest : public testing::SetDrawingsTest {};
 
 TEST_F(WolfSymbolTest, StagesShowTheirValuesWithSignsAndTheSumShaftDoubled) {
@@ -315,6 +342,10 @@ TEST_F(WolfSymbolTest, StagesShowTheirValuesWithSignsAndTheSumShaftDoubled) {
   auto sign = [](Real v) { return foundation::WithPlusSign(foundation::RealStr(v)); };
   EXPECT_TRUE(has("i0i= " + sign(s.InnerStage.i0)));
   EXPECT_TRUE(has("iSeC = " + sign(1 - s.OuterStage.i0)));
+  // The ring-to-carrier ratios of the two stages differ, and so do their names.
+  EXPECT_TRUE(has("iHiCi = " + sign(1 - 1 / s.InnerStage.i0)));
+  EXPECT_TRUE(has("iHeCe = " + sign(1 - 1 / s.OuterStage.i0)));
+  for (const std::string& t : texts) EXPECT_NE(t.rfind("iHC", 0), 0u) << t;
   for (size_t k = 0; k < 3; ++k) {
     EXPECT_TRUE(has(sign(s.InnerStage.T[k]) + " Nm"));
     EXPECT_TRUE(has(sign(s.OuterStage.n[k]) + "/min"));
