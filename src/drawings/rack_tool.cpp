@@ -1,7 +1,9 @@
 #include "drawings/rack_tool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "drawings/sheet_frame.h"
 #include "drawings/tooth_profile.h"
@@ -9,6 +11,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
+#include "graphics/cad_state.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::drawings {
@@ -45,6 +48,43 @@ std::string FactorLine(const std::string& name, Real factor, Real mm, bool unit)
   std::string s = name + foundation::RealStr(factor) + " * mn = " + foundation::LengthStr(mm);
   if (unit) s += " " + foundation::LengthUnit();
   return s;
+}
+
+// Text height and character width of the tool values, in modules.
+constexpr Real kLabelHeight = 0.08L, kLabelWidth = 0.06L;
+
+// The tool values as text lines from their start point downwards (empty lines are not written).
+struct LabelBlock {
+  Real x, y;
+  std::vector<std::string> lines;
+};
+
+std::vector<LabelBlock> Labels(int s) {
+  const auto& w = PairWorkData;
+  const Real mn = w.mn, e = (w.d[s] - w.DrawRootDiameter[s]) / 2;
+  const Real yR = w.haP0[s] + w.hfP0[s] - e;
+  const auto& texts = kernel::PairDrawingTexts;
+  LabelBlock names{0.05L * mn, w.haP0[s] - e + 0.03L * mn, {texts.znr[s], texts.zname[s], "(Tool)"}};
+  LabelBlock values{1.5L * mn, yR - 0.15L * mn, {}};
+  auto& v = values.lines;
+  v.push_back(w.ToolName[s]);
+  v.push_back("mn = " + foundation::LengthStr(mn) + " " + foundation::LengthUnit());
+  v.push_back(FactorLine("hfP0 = ", w.hfP0mn[s], w.hfP0[s], true));
+  v.push_back(FactorLine("haP0 = ", w.haP0mn[s], w.haP0[s], true));
+  v.push_back(FactorLine("hP0 = ", w.haP0mn[s] + w.hfP0mn[s], w.haP0[s] + w.hfP0[s], true));
+  v.push_back(FactorLine("raP0 = ", w.rhoaP0mn[s], w.rhoaP0[s], true));
+  if (w.rhofP0mn[s] > 0) v.push_back(FactorLine("rfP0 = ", w.rhofP0mn[s], w.rhofP0[s], true));
+  if (w.prP0mn[s] > 0) {
+    v.push_back(FactorLine("prP0 = ", w.prP0mn[s], w.prP0[s], true));
+    v.push_back("alpha prP0 = " + foundation::RealStr(w.alprP0[s]) + foundation::AngleUnit());
+  }
+  if (w.ChamferFlag[s] != 0) {
+    v.push_back(FactorLine("hFfP0 = ", w.hFfP0mn[s], w.hFfP0[s], false));
+    v.push_back("alpha kP0 = " + foundation::RealStr(w.alkP0[s]) + foundation::AngleUnit());
+  }
+  for (LabelBlock* b : {&names, &values})
+    b->lines.erase(std::remove(b->lines.begin(), b->lines.end(), std::string()), b->lines.end());
+  return {names, values};
 }
 
 }  // namespace
@@ -116,30 +156,33 @@ void DrawRackTool(int gear, bool transverse, uint16_t withLabels) {
   graphics::CadLine(0, -e - 0.1L * mn, 0, yR + 0.1L * mn);
   graphics::CadLine(-mn, w.haP0[s] - e, mn, w.haP0[s] - e);
   graphics::CadSetLayer(kLayerText);
-  graphics::CadSetTextStyle(2, 0, 0.08L * mn, 0.06L * mn);
-  const auto& texts = kernel::PairDrawingTexts;
-  graphics::CadMoveTo(0.05L * mn, w.haP0[s] - e + 0.03L * mn);
-  graphics::CadTextLine(texts.znr[s]);
-  graphics::CadTextLine(texts.zname[s]);
-  graphics::CadTextLine("(Tool)");
-  graphics::CadMoveTo(1.5L * mn, yR - 0.15L * mn);
-  graphics::CadTextLine(w.ToolName[s]);
-  graphics::CadTextLine("mn = " + foundation::LengthStr(mn) + " " + foundation::LengthUnit());
-  graphics::CadTextLine(FactorLine("hfP0 = ", w.hfP0mn[s], w.hfP0[s], true));
-  graphics::CadTextLine(FactorLine("haP0 = ", w.haP0mn[s], w.haP0[s], true));
-  graphics::CadTextLine(
-      FactorLine("hP0 = ", w.haP0mn[s] + w.hfP0mn[s], w.haP0[s] + w.hfP0[s], true));
-  graphics::CadTextLine(FactorLine("raP0 = ", w.rhoaP0mn[s], w.rhoaP0[s], true));
-  if (rootRounding) graphics::CadTextLine(FactorLine("rfP0 = ", w.rhofP0mn[s], rf, true));
-  if (w.prP0mn[s] > 0) {
-    graphics::CadTextLine(FactorLine("prP0 = ", w.prP0mn[s], w.prP0[s], true));
-    graphics::CadTextLine("alpha prP0 = " + foundation::RealStr(w.alprP0[s]) +
-                          foundation::AngleUnit());
+  graphics::CadSetTextStyle(2, 0, kLabelHeight * mn, kLabelWidth * mn);
+  for (const LabelBlock& block : Labels(s)) {
+    graphics::CadMoveTo(block.x, block.y);
+    for (const std::string& line : block.lines) graphics::CadTextLine(line);
   }
-  if (chamfer) {
-    graphics::CadTextLine(FactorLine("hFfP0 = ", w.hFfP0mn[s], w.hFfP0[s], false));
-    graphics::CadTextLine("alpha kP0 = " + foundation::RealStr(w.alkP0[s]) +
-                          foundation::AngleUnit());
+}
+
+void RackToolExtents(int gear, Real* x1, Real* y1, Real* x2, Real* y2) {
+  const auto& w = PairWorkData;
+  const int s = gear;
+  const Real mn = w.mn;
+  const Real e = (w.d[s] - w.DrawRootDiameter[s]) / 2;
+  const Real yR = w.haP0[s] + w.hfP0[s] - e;
+  // The outline spans the gap middles at +-pi mn / 2; the centre line reaches 0.1 mn past the tip
+  // and root lines.
+  *x1 = -kPi * mn / 2, *x2 = kPi * mn / 2;
+  *y1 = std::min(-e, yR) - 0.1L * mn, *y2 = std::max(-e, yR) + 0.1L * mn;
+  const Real h = kLabelHeight * mn, step = 1.6L * h * graphics::CadState.CadLineSpacing;
+  for (const LabelBlock& block : Labels(s)) {
+    Real y = block.y;
+    for (const std::string& line : block.lines) {
+      *x1 = std::min(*x1, block.x);
+      *x2 = std::max(*x2, block.x + static_cast<Real>(line.size()) * kLabelWidth * mn);
+      *y1 = std::min(*y1, y);
+      *y2 = std::max(*y2, y + h);
+      y -= step;
+    }
   }
 }
 

@@ -16,6 +16,11 @@ using foundation::Real;
 // adds its centre and reference lines and the tool values.
 void DrawRackTool(int gear, bool transverse, uint16_t withLabels);
 
+// The box (mm, the tool's frame) that the tool drawn with its labels and not transverse covers:
+// outline, centre and reference lines, and the text lines of its values with each character as
+// wide as the text width.
+void RackToolExtents(int gear, Real* x1, Real* y1, Real* x2, Real* y2);
+
 // Inserts the tool block "WERKZS" + gear at the rolling positions either side of the tooth axis
 // (layer 0); their envelope is the generated tooth.
 void GenerateToothShape(int gear);

@@ -1,5 +1,6 @@
 #include "drawings/tooth_drawings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -39,17 +40,70 @@ Real Reduce(Real a, Real p) { return a - p * std::floor(a / p + 0.5L); }
 // gap on the y axis, a ring gear (its teeth below the centre) one on the negative y axis.
 Real RadGapAngle(int gear) { return PairWorkData.z[gear] < 0 ? 270 : 90; }
 
+// The window of a view: the given one where it holds the box (x1, y1, x2, y2) of what is drawn with
+// a margin, else one at least as large centred on that box.
+void HoldBox(Real bx1, Real by1, Real bx2, Real by2, Real margin, Real* x1, Real* y1, Real* x2,
+             Real* y2) {
+  bx1 -= margin, by1 -= margin, bx2 += margin, by2 += margin;
+  if (*x1 <= bx1 && *y1 <= by1 && *x2 >= bx2 && *y2 >= by2) return;
+  const Real hw = std::max((*x2 - *x1) / 2, (bx2 - bx1) / 2);
+  const Real hh = std::max((*y2 - *y1) / 2, (by2 - by1) / 2);
+  const Real cx = (bx1 + bx2) / 2, cy = (by1 + by2) / 2;
+  *x1 = cx - hw, *x2 = cx + hw, *y1 = cy - hh, *y2 = cy + hh;
+}
+
+// What the tooth views (one tooth, or two teeth about a gap with the measuring ball) cover: the
+// teeth from the root to the tip circle, turned by up to 'turn' from the tooth axis (radians), the
+// ball, and with the auxiliary diameters their arcs. A ring gear's teeth stand below the centre.
+void ToothViewBox(int s, Real turn, bool ball, Real* x1, Real* y1, Real* x2, Real* y2) {
+  const auto& w = PairWorkData;
+  const Real mn = w.mn;
+  Real rLo = std::min(std::fabs(w.DrawRootDiameter[s]), std::fabs(w.DrawTipDiameter[s])) / 2;
+  Real rHi = std::max(std::fabs(w.DrawRootDiameter[s]), std::fabs(w.DrawTipDiameter[s])) / 2;
+  if (w.DrawingConfiguration == 2) {
+    // The arcs and their labels (about 0.1 mn high beyond the arc).
+    for (Real D : {w.DrawPitchDiameter[s], w.d[s], w.db[s], w.dFf[s], w.dFamax[s], w.dNf[s]}) {
+      if (D == 0 || !std::isfinite(D)) continue;
+      rLo = std::min(rLo, std::fabs(D) / 2 - 0.15L * mn);
+      rHi = std::max(rHi, std::fabs(D) / 2 + 0.2L * mn);
+    }
+    turn = std::max(turn, 1.5L * kPi / std::abs(w.z[s]));
+  }
+  turn = std::min(turn, kPi / 2);
+  const Real xHalf = rHi * std::sin(turn);
+  Real lo = rLo * std::cos(turn), hi = rHi;
+  if (w.z[s] < 0) {
+    const Real t = lo;
+    lo = -hi, hi = -t;
+  }
+  *x1 = -xHalf, *x2 = xHalf, *y1 = lo, *y2 = hi;
+  if (ball && w.Dm[s] > 0) {
+    Real yc = (w.MdKMin[s] + w.MdKMax[s]) / 4 - w.Dm[s] / 2;
+    const int32_t z = std::abs(w.z[s]);
+    if (z % 2 == 1) yc /= std::cos(kPi / (2 * z));
+    const Real rx = w.beta == 0 ? w.Dm[s] / 2 : w.Dm[s] / (2 * std::cos(w.betaRad));
+    *x1 = std::min(*x1, -rx), *x2 = std::max(*x2, rx);
+    *y1 = std::min(*y1, yc - w.Dm[s] / 2), *y2 = std::max(*y2, yc + w.Dm[s] / 2);
+  }
+}
+
 void Extents(uint16_t choice, int s, int n, Real* x1, Real* y1, Real* x2, Real* y2) {
   const auto& w = PairWorkData;
   const Real mn = w.mn;
   auto square = [&](Real f) { *x1 = -f, *y1 = -f, *x2 = f, *y2 = f; };
+  Real bx1, by1, bx2, by2;
+  const int32_t zAbs = std::max(1, std::abs(w.z[s]));
   switch (choice) {
     case kToothChoiceTooth:
       *x1 = -3 * mn, *y1 = w.d[s] / 2 - 2 * mn, *x2 = 3 * mn, *y2 = w.d[s] / 2 + 2 * mn;
+      ToothViewBox(s, kPi / zAbs, false, &bx1, &by1, &bx2, &by2);
+      HoldBox(bx1, by1, bx2, by2, 0.1L * mn, x1, y1, x2, y2);
       return;
     case kToothChoiceGap: {
       if (n == 2) {
         *x1 = -3.5L * mn, *y1 = w.d[s] / 2 - 2 * mn, *x2 = 3.5L * mn, *y2 = w.d[s] / 2 + 2 * mn;
+        ToothViewBox(s, 2 * kPi / zAbs, true, &bx1, &by1, &bx2, &by2);
+        HoldBox(bx1, by1, bx2, by2, 0.1L * mn, x1, y1, x2, y2);
         return;
       }
       const Real phi = 2 * kPi * n / std::abs(w.z[s]);
@@ -76,7 +130,10 @@ void Extents(uint16_t choice, int s, int n, Real* x1, Real* y1, Real* x2, Real* 
       if (s == 2 && w.z[2] < 0) return square(std::fabs(w.df[2]) / 2 + mn);
       return square(w.da[s] / 2 + 1.5L * mn);
     case kToothChoiceRack:
-      return square(2 * mn);
+      square(2 * mn);
+      RackToolExtents(s, &bx1, &by1, &bx2, &by2);
+      HoldBox(bx1, by1, bx2, by2, 0.1L * mn, x1, y1, x2, y2);
+      return;
     case kToothChoiceContact: {
       const Real W = ContactViewHalfWidth();
       *x1 = -(W + 0.1L * mn), *y1 = ContactViewBottom() - 9.5L / 22 * W - 0.1L * mn;

@@ -24,6 +24,33 @@ using kernel::kMemberSi;
 
 namespace {
 Real V(Real n, Real r) { return PitchLineVelocity(n * r); }
+
+// The velocity points of the plan (x = velocity in m/s, y = radius in mm).
+struct VelocityPoints {
+  Real xSi, rwSi, xCi, rCi, X, Y, xCe, rCe, xH, rwH, xSe, rwSe;
+};
+
+VelocityPoints PlanVelocities() {
+  const auto& g = GearSet;
+  const auto& s = GearSetData;
+  const Real nC = s.nShaft[kernel::kShaftC];
+  VelocityPoints p{};
+  p.rwSi = g.dw1[kernel::kMeshSiPi] / 2;
+  p.rwSe = g.dw2[kernel::kMeshSePe] / 2;
+  p.rwH = std::fabs(g.dw2[kernel::kMeshPeH]) / 2;
+  p.rCi = std::fabs(g.a[kernel::kMeshSiPi]);
+  p.rCe = std::fabs(g.a[kernel::kMeshPeH]);
+  p.xSi = V(s.nShaft[kernel::kShaftSi], p.rwSi);
+  p.xCi = V(nC, p.rCi);
+  p.xCe = V(nC, p.rCe);
+  p.xH = V(s.nShaft[kernel::kShaftH], p.rwH);
+  p.xSe = V(s.nShaft[kernel::kShaftSe], p.rwSe);
+  // Where the inner planet's line (through Si and Ci) meets the outer planet's (through Ce and H):
+  // the two planets have the same velocity there. Parallel lines give the Si point.
+  foundation::IntersectLines(p.xSi, p.rwSi, p.xCi, p.rCi, p.xCe, p.rCe, p.xH, p.rwH, &p.X, &p.Y);
+  if (!std::isfinite(p.X) || !std::isfinite(p.Y)) p.X = p.xSi, p.Y = p.rwSi;
+  return p;
+}
 }  // namespace
 
 Real KutzbachVelocityLimit() {
@@ -31,21 +58,21 @@ Real KutzbachVelocityLimit() {
   const Real nSi = GearSetData.nShaft[kernel::kShaftSi];
   const Real nH = GearSetData.nShaft[kernel::kShaftH];
   // A sun running backwards faster than the ring must widen the axis as well: magnitudes both.
-  return V(1, 2 * std::max(std::fabs(nSi * g.d[kMemberSi]) / 2, std::fabs(nH * g.d[kMemberH]) / 2));
+  Real limit = V(1, 2 * std::max(std::fabs(nSi * g.d[kMemberSi]) / 2, std::fabs(nH * g.d[kMemberH]) / 2));
+  // The large sun, the carrier and the planets' rolling point may run faster than both: the axis
+  // holds every point the velocity lines pass through.
+  const VelocityPoints p = PlanVelocities();
+  for (Real v : {p.xSi, p.xCi, p.X, p.xCe, p.xH, p.xSe})
+    if (std::isfinite(v)) limit = std::max(limit, std::fabs(v));
+  return limit;
 }
 
 void DrawKutzbachPlan() {
   const auto& g = GearSet;
-  const auto& s = GearSetData;
-  const Real nSi = s.nShaft[kernel::kShaftSi], nC = s.nShaft[kernel::kShaftC];
-  const Real nH = s.nShaft[kernel::kShaftH], nSe = s.nShaft[kernel::kShaftSe];
   const Real mn = kernel::PairWorkData.mn;
-  const Real rwSi = g.dw1[kernel::kMeshSiPi] / 2;
-  const Real rwSe = g.dw2[kernel::kMeshSePe] / 2;
+  const VelocityPoints p = PlanVelocities();
+  const Real rwSi = p.rwSi, rwSe = p.rwSe, rwH = p.rwH, rCi = p.rCi, rCe = p.rCe;
   const Real dwH = g.dw2[kernel::kMeshPeH];
-  const Real rwH = std::fabs(dwH) / 2;
-  const Real rCi = std::fabs(g.a[kernel::kMeshSiPi]);
-  const Real rCe = std::fabs(g.a[kernel::kMeshPeH]);
 
   CadSetTextStyle(2, 0, 2.5L, 1.8L);
   const Real vmax = KutzbachVelocityLimit();
@@ -92,23 +119,22 @@ void DrawKutzbachPlan() {
 
   // Velocity lines: Si - inner planet - crossing - outer planet - H, and Se - H.
   CadSetLayer(5);
-  const Real xSi = V(nSi, rwSi), xCi = V(nC, rCi), xCe = V(nC, rCe), xH = V(nH, rwH);
-  Real X = 0, Y = 0;
-  foundation::IntersectLines(xSi, rwSi, xCi, rCi, xCe, rCe, xH, rwH, &X, &Y);
   DiagramMoveTo(0, 0);
-  DiagramLineTo(xSi, rwSi);
-  DiagramLineTo(xCi, rCi);
-  DiagramLineTo(X, Y);
-  DiagramLineTo(xCe, rCe);
-  DiagramLineTo(xH, rwH);
+  DiagramLineTo(p.xSi, rwSi);
+  DiagramLineTo(p.xCi, rCi);
+  DiagramLineTo(p.X, p.Y);
+  DiagramLineTo(p.xCe, rCe);
+  DiagramLineTo(p.xH, rwH);
   DiagramLineTo(0, rwH);
   DiagramMoveTo(0, 0);
-  DiagramLineTo(V(nSe, rwSe), rwSe);
-  DiagramLineTo(xH, rwH);
+  DiagramLineTo(p.xSe, rwSe);
+  DiagramLineTo(p.xH, rwH);
 
+  // The kinematic block right of the chart, in a text small enough that its 35 lines and their
+  // values stay inside the sheet's window (above the axis label, left of the right edge).
   CadSetLayer(19);
-  CadMoveTo(130, 110);
-  CadSetTextStyle(2, 0, 2.5L, 1.8L);
+  CadMoveTo(120, 112);
+  CadSetTextStyle(2, 0, 1.8L, 1.3L);
   DrawKinematicTextBlock();
 }
 

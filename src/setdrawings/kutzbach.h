@@ -12,7 +12,10 @@ namespace qir8::setdrawings {
 using foundation::Real;
 
 // The largest velocity of the x axis in m/s: twice the larger pitch-line velocity of the small sun
-// at its reference radius and of the ring at its reference radius, both taken as magnitudes.
+// at its reference radius and of the ring at its reference radius, both taken as magnitudes, widened
+// to the magnitude of every velocity point the plan draws (the members at their pitch radii, the
+// carrier at both planet radii, the point where the two planets roll on each other), so that no
+// velocity line is cut at the axis ends.
 Real KutzbachVelocityLimit();
 
 // Draws the plan into the current output (standard 160 x 120 window; the caller has begun the

@@ -1,9 +1,12 @@
 #include "setdrawings/set_section.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "drawings/body_sections.h"
 #include "graphics/cad.h"
+#include "graphics/hatching.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
 
@@ -11,12 +14,70 @@ namespace qir8::setdrawings {
 
 using kernel::GearSet;
 
+namespace {
+
+// A length of the set that may be drawn: finite and not negative, else 0.
+Real Length(Real v) { return std::isfinite(v) && v > 0 ? v : 0; }
+
+// Hatch angle of the carrier parts, against the gears' 45 degrees.
+constexpr Real kCarrierHatchAngle = -45;
+
+// One carrier part in section between x1 and x2 (axial): a hatched rectangle from the bore radius
+// rBore to rUpper above the axis and to rLower below it (nothing on a side whose outer radius does
+// not exceed the bore).
+void CarrierPartSection(Real x1, Real x2, Real rBore, Real rUpper, Real rLower) {
+  if (!(x2 > x1)) return;
+  const Real spacing = std::max<Real>(0.15L * (x2 - x1), 0.5L);
+  graphics::CadSetLayer(drawings::kLayerOutline);
+  if (rUpper > rBore) {
+    graphics::CadRectangle(x1, rBore, x2, rUpper);
+    graphics::HatchRectangle(x1, rBore, x2, rUpper, spacing, kCarrierHatchAngle);
+  }
+  if (rLower > rBore) {
+    graphics::CadRectangle(x1, -rLower, x2, -rBore);
+    graphics::HatchRectangle(x1, -rLower, x2, -rBore, spacing, kCarrierHatchAngle);
+  }
+}
+
+// A planet pin (not sectioned): its two generating lines about the radius y from x1 to x2.
+void PinLines(Real x1, Real x2, Real y, Real d) {
+  if (!(d > 0) || !(x2 > x1)) return;
+  graphics::CadSetLayer(drawings::kLayerOutline);
+  graphics::CadLine(x1, y - d / 2, x2, y - d / 2);
+  graphics::CadLine(x1, y + d / 2, x2, y + d / 2);
+}
+
+}  // namespace
+
+SectionLayout ComputeSectionLayout() {
+  using namespace kernel;
+  const Real bSi = Length(GearSet.b[kMemberSi]), bPi = Length(GearSet.b[kMemberPi]);
+  const Real bPe = Length(GearSet.b[kMemberPe]), bSe = Length(GearSet.b[kMemberSe]);
+  // A carrier height not entered yet (0 until the carrier form has been filled) is drawn as plates
+  // of two modules, so that the carrier shows between and beside the rows.
+  Real hC = Length(GearSetData.CarrierValue3);
+  if (hC == 0) hC = 2 * Length(PairWorkData.mn);
+  const Real inner = std::max(bSi, bPi);
+  // The long planet meshes in the inner row and in the outer row, with part m between the rows.
+  const Real length = std::max(bPe, inner + hC + bSe);
+  SectionLayout l;
+  l.PeLeft = -length / 2;
+  l.PeRight = length / 2;
+  l.InnerRight = l.PeLeft + inner;
+  l.SeLeft = l.PeRight - bSe;
+  l.HLeft = -Length(GearSet.b[kMemberH]) / 2;
+  l.PartI[0] = l.PeLeft - hC, l.PartI[1] = l.PeLeft;
+  l.PartM[0] = l.InnerRight, l.PartM[1] = l.InnerRight + hC;
+  l.PartE[0] = l.PeRight, l.PartE[1] = l.PeRight + hC;
+  return l;
+}
+
 void PlanetBearingInserts(uint16_t row, BearingInsert out[2], int* count) {
   *count = 0;
   if (!kernel::BearingRowDefined(row)) return;
   const auto& bearing = kernel::PlanetBearingData[row];
-  const Real bPe = GearSet.b[kernel::kMemberPe];
-  const Real left = -bPe / 2;
+  const SectionLayout layout = ComputeSectionLayout();
+  const Real left = layout.PeLeft;
   Real right, middle, radial;
   if (row == 1) {
     const Real bPi = GearSet.b[kernel::kMemberPi];
@@ -24,8 +85,8 @@ void PlanetBearingInserts(uint16_t row, BearingInsert out[2], int* count) {
     middle = left + bPi / 2;
     radial = GearSet.a[kernel::kMeshSiPi];
   } else {
-    right = bPe / 2;
-    middle = 0;
+    right = layout.PeRight;
+    middle = (layout.PeLeft + layout.PeRight) / 2;
     radial = GearSet.a[kernel::kMeshPeH];
   }
   if (bearing.BearingsPerPlanet == 2) {
@@ -52,24 +113,43 @@ void PlanetBearingInserts(uint16_t row, BearingInsert out[2], int* count) {
 
 void DrawSetSection() {
   using namespace kernel;
-  const Real bPe = GearSet.b[kMemberPe];
+  const SectionLayout l = ComputeSectionLayout();
+  const Real a1 = GearSet.a[kMeshSiPi], a3 = GearSet.a[kMeshPeH];
   struct Origin {
     int member;
-    Real x, y;
+    Real x, y, width;
   };
   const Origin origins[] = {
-      {kMemberSi, -bPe / 2, 0},
-      {kMemberPi, -bPe / 2, GearSet.a[kMeshSiPi]},
-      {kMemberPe, -bPe / 2, GearSet.a[kMeshPeH]},
-      {kMemberH, -GearSet.b[kMemberH] / 2, 0},
-      {kMemberSe, bPe / 2 - GearSet.b[kMemberSe], 0},
+      {kMemberSi, l.PeLeft, 0, GearSet.b[kMemberSi]},
+      {kMemberPi, l.PeLeft, a1, GearSet.b[kMemberPi]},
+      {kMemberPe, l.PeLeft, a3, l.PeRight - l.PeLeft},
+      {kMemberH, l.HLeft, 0, GearSet.b[kMemberH]},
+      {kMemberSe, l.SeLeft, 0, GearSet.b[kMemberSe]},
   };
   for (const Origin& o : origins) {
     const int m = o.member;
     drawings::DrawGearBodySection(GearSet.z[m], o.x, o.y, GearSet.d[m], GearSet.da[m],
-                                  GearSet.df[m], GearSet.di[m], GearSet.dshMember[m], GearSet.b[m],
+                                  GearSet.df[m], GearSet.di[m], GearSet.dshMember[m], o.width,
                                   GearSet.bcha[m], 45);
   }
+
+  // The carrier: part i holds both pins, part m the inner planets' second end between the rows,
+  // part e the outer planets' second end. Above the axis the section runs through an inner planet
+  // (a1 > 0), below it through an outer planet (a3 < 0).
+  const Real mn = PairWorkData.mn;
+  const Real dshPi = Length(GearSet.dshMember[kMemberPi]), dshPe = Length(GearSet.dshMember[kMemberPe]);
+  const Real Bi = Length(drawings::ClearanceBoreDiameter(Length(GearSet.dshMember[kMemberSi]))) / 2;
+  const Real Be = Length(drawings::ClearanceBoreDiameter(Length(GearSet.dshMember[kMemberSe]))) / 2;
+  const Real rPi = std::fabs(a1), rPe = std::fabs(a3);
+  const Real overPi = rPi + dshPi / 2 + 2 * mn, overPe = rPe + dshPe / 2 + 2 * mn;
+  // Below the axis part m stays clear of the outer planet's tips that pass it.
+  const Real underPe = rPe - std::fabs(GearSet.da[kMemberPe]) / 2 - 0.5L * mn;
+  CarrierPartSection(l.PartI[0], l.PartI[1], Bi, std::max(overPi, overPe), overPe);
+  CarrierPartSection(l.PartM[0], l.PartM[1], Bi, overPi, underPe);
+  CarrierPartSection(l.PartE[0], l.PartE[1], Be, overPe, overPe);
+  PinLines(l.PartI[0], l.PartM[1], a1, dshPi);
+  PinLines(l.PartI[0], l.PartE[1], a3, dshPe);
+  graphics::CadSetLayer(0);
   for (uint16_t row = 1; row <= 2; ++row) {
     BearingInsert inserts[2];
     int count = 0;

@@ -1,5 +1,6 @@
 #include "setdrawings/set_sheets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -247,7 +248,13 @@ void DrawSetSheet(uint16_t device, uint16_t sheet, uint16_t carrierPart) {
   graphics::CadSetLayer(0);
   const Real dfH = std::fabs(GearSet.df[kMemberH]);
   switch (sheet) {
-    case kSheetSection:
+    case kSheetSection: {
+      // The section along the axis may be longer than the ring is wide: the window holds it.
+      const SectionLayout l = ComputeSectionLayout();
+      const Real c = std::max(0.6L * dfH, 1.05L * std::max(-l.PartI[0], l.PartE[1]));
+      graphics::CadBeginDrawing(-c, -c, c, c, kernel::GearSetData.CarrierValue3);
+      break;
+    }
     case kSheetFront:
     case kSheetCarrierPart:
       graphics::CadBeginDrawing(-0.6L * dfH, -0.6L * dfH, 0.6L * dfH, 0.6L * dfH,

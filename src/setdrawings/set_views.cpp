@@ -40,12 +40,13 @@ void DrawSetFrontOutline() {
   graphics::CadLine(-L, 0, L, 0);
   graphics::CadCircle(0, 0, std::fabs(g.d[kMemberH]) / 2);
   graphics::CadCircle(0, 0, g.d[kMemberSi] / 2);
+  // Each pair as on the carrier and in the front view with teeth: the outer planet on the planet
+  // angle, the inner one the pair angle further on (counter-clockwise), never its mirror image.
   for (int32_t k = 0; k < q; ++k) {
     const Real phi = kernel::PlanetAngle(k);
-    const Real xi = a1 * std::cos(phi), yi = a1 * std::sin(phi);
+    const Real xi = a1 * std::cos(phi + delta), yi = a1 * std::sin(phi + delta);
     graphics::CadCircle(xi, yi, g.d[kMemberPi] / 2);
-    graphics::CadCircle(-a3 * std::cos(phi + delta), -a3 * std::sin(phi + delta),
-                        g.d[kMemberPe] / 2);
+    graphics::CadCircle(-a3 * std::cos(phi), -a3 * std::sin(phi), g.d[kMemberPe] / 2);
     if (kernel::BearingRowDefined(1)) {
       graphics::CadSetLayer(5);
       graphics::CadCircle(xi, yi, bearing.D / 2);
@@ -62,9 +63,8 @@ void DrawSetFrontOutline() {
   graphics::CadCircle(0, 0, g.da[kMemberSe] / 2);
   for (int32_t k = 0; k < q; ++k) {
     const Real phi = kernel::PlanetAngle(k);
-    graphics::CadCircle(a1 * std::cos(phi), a1 * std::sin(phi), g.da[kMemberPi] / 2);
-    graphics::CadCircle(-a3 * std::cos(phi + delta), -a3 * std::sin(phi + delta),
-                        g.da[kMemberPe] / 2);
+    graphics::CadCircle(a1 * std::cos(phi + delta), a1 * std::sin(phi + delta), g.da[kMemberPi] / 2);
+    graphics::CadCircle(-a3 * std::cos(phi), -a3 * std::sin(phi), g.da[kMemberPe] / 2);
   }
 }
 

@@ -409,7 +409,13 @@ TEST_F(SetDrawingFilesTest, RefusedSheetsWriteNothingAndSayWhy) {
 
 TEST_F(SetDrawingFilesTest, SectionBearingInsertsByKindAndCount) {
   LoadExample();
-  const Real bPe = GearSet.b[kernel::kMemberPe], bPi = GearSet.b[kernel::kMemberPi];
+  const Real bPi = GearSet.b[kernel::kMemberPi];
+  // The long planet holds the inner row, carrier part m (the carrier height, or two modules while
+  // that is not entered) and the large sun's row.
+  const Real bSi = GearSet.b[kernel::kMemberSi];
+  const Real hC = GearSetData.CarrierValue3 > 0 ? GearSetData.CarrierValue3 : 2 * kernel::PairWorkData.mn;
+  const Real bPe = std::max(GearSet.b[kernel::kMemberPe],
+                            std::max(bSi, bPi) + hC + GearSet.b[kernel::kMemberSe]);
   const Real a1 = GearSet.a[kernel::kMeshSiPi], a3 = GearSet.a[kernel::kMeshPeH];
   struct Case {
     uint16_t row, type, count, arrangement;

@@ -174,10 +174,10 @@ TEST_F(SetSheetsTest, KutzbachAxisTakesMagnitudesOfBothSpeeds) {
     Real nSi, nH, expected;
   };
   const Real dSi = g.d[kernel::kMemberSi], dH = std::fabs(g.d[kernel::kMemberH]);
+  // The carrier and the large sun stand, so that no other velocity widens the axis.
   for (const Case& c : {Case{1000, 0, 2 * 1000 * dSi * k}, Case{-5000, 100, 2 * 5000 * dSi * k},
                         Case{-1, -200, 2 * 200 * dH * k}, Case{0, 0, 0}}) {
-    s.nShaft[kernel::kShaftSi] = c.nSi;
-    s.nShaft[kernel::kShaftH] = c.nH;
+    s.nShaft = {0, c.nSi, 0, c.nH, 0};
     EXPECT_NEAR(KutzbachVelocityLimit(), c.expected, 1e-9L) << c.nSi << " " << c.nH;
   }
   // Si running backwards faster than the ring: its velocity line reaches its pitch radius unclipped.
