@@ -66,7 +66,7 @@ std::string MemoTable(uint8_t version) {
 void ReadAllMemos(benchmark::State& state, uint8_t version) {
   const std::string path = MemoTable(version);
   TTzDbf table;
-  table.DbfFileName = path;
+  table.SetDbfFileName(path);
   table.Open();
   std::vector<char> buffer(4096);
   for (auto _ : state) {

@@ -53,6 +53,7 @@ void ApplyLocaleToTables() {
   if (settings.ThousandsSeparator == settings.DecimalSeparator)
     settings.ThousandsSeparator = settings.DecimalSeparator == ',' ? '.' : ',';
   settings.ShortDateFormat = locale.dateFormat(QLocale::ShortFormat).toStdString();
+  settings.LongDateFormat = locale.dateFormat(QLocale::LongFormat).toStdString();
   for (QChar c : locale.dateFormat(QLocale::ShortFormat))
     if (!c.isLetter() && c.unicode() < 128) {
       settings.DateSeparator = static_cast<char>(c.unicode());

@@ -31,18 +31,76 @@ namespace {
 
 RegionalSettings g_regional;
 
+// The settings in force, as a date message gives them: short and long date format, the
+// thousands character, the century display and the date layout.
+std::string DateSettingsText() {
+  return g_regional.ShortDateFormat + "  " + g_regional.LongDateFormat + "  \"" +
+         std::string(1, TzThousandsChar) + "\" " + BoolWord(TzCentury != 0) + "  " +
+         std::to_string(TzDateType);
+}
 
-double DateTextToValue(const std::string& text) {
-  std::string t = AllTrim(text).substr(0, 10);
-  if (t.empty() || t == AllTrim(BlankDate(TzDateType))) return 0;
-  if (!ValidDate(&t)) return 0;
-  const std::string stamp = DateToStamp(t);
-  if (stamp.size() < 8) return 0;
-  const int y = std::atoi(stamp.substr(0, 4).c_str());
-  const int m = std::atoi(stamp.substr(4, 2).c_str());
-  const int d = std::atoi(stamp.substr(6, 2).c_str());
-  if (y <= 0 || m < 1 || d < 1) return 0;
+// The system's date conversion: three groups of digits in the order of day, month and year in
+// the short date format, separated by the date separator, '.', '/', '-' or blanks; a year of one
+// or two digits through the engine's century window. False for anything else or an impossible
+// day.
+bool SystemTextToDate(const std::string& text, int* y, int* m, int* d) {
+  std::vector<std::string> groups(1);
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      groups.back() += c;
+    } else if (c == g_regional.DateSeparator || c == '.' || c == '/' || c == '-' || c == ' ') {
+      if (!groups.back().empty()) groups.emplace_back();
+    } else {
+      return false;
+    }
+  }
+  if (groups.back().empty()) groups.pop_back();
+  if (groups.size() != 3) return false;
+  // The order of the parts from the first d, M and y of the short date format.
+  const std::string f = TzUpperCase(g_regional.ShortDateFormat);
+  const size_t pd = f.find('D'), pm = f.find('M'), py = f.find('Y');
+  if (pd == std::string::npos || pm == std::string::npos || py == std::string::npos) return false;
+  auto rank = [&](size_t p) { return static_cast<int>((p > pd) + (p > pm) + (p > py)); };
+  for (const std::string& g : groups)
+    if (g.size() > 4) return false;
+  std::string year = groups[static_cast<size_t>(rank(py))];
+  *m = std::atoi(groups[static_cast<size_t>(rank(pm))].c_str());
+  *d = std::atoi(groups[static_cast<size_t>(rank(pd))].c_str());
+  if (year.size() <= 2) {
+    if (year.size() == 1) year = "0" + year;
+    *y = std::atoi(year.c_str()) + CenturyOf(year);
+  } else {
+    *y = std::atoi(year.c_str());
+  }
+  return *y >= 1 && *m >= 1 && *m <= 12 && *d >= 1 && *d <= DaysInMonth(*y, *m);
+}
+
+double SerialDay(int y, int m, int d) {
   return static_cast<double>(DaysFromCivil(y, m, d) + kSerialDayOf1970);
+}
+
+// Date text -> date value (days since 1899-12-30, 0 = blank). A text the engine's date check
+// accepts is converted; one it rejects gives 0 when a record is loaded, while a text being edited
+// is read by the system's date conversion, and a text neither can read is refused with
+// DatasetError " Invalid date <text>  <settings>" (the caller keeps the old value).
+double DateTextToValue(const std::string& text, bool editing) {
+  const std::string t = AllTrim(text).substr(0, 10);
+  if (t.empty() || t == AllTrim(BlankDate(TzDateType))) return 0;
+  std::string checked = t;
+  if (ValidDate(&checked)) {
+    if (AllTrim(checked) == AllTrim(BlankDate(TzDateType))) return 0;
+    const std::string stamp = DateToStamp(checked);
+    const int y = stamp.size() >= 8 ? std::atoi(stamp.substr(0, 4).c_str()) : 0;
+    const int m = stamp.size() >= 8 ? std::atoi(stamp.substr(4, 2).c_str()) : 0;
+    const int d = stamp.size() >= 8 ? std::atoi(stamp.substr(6, 2).c_str()) : 0;
+    if (y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m)) return SerialDay(y, m, d);
+    if (!editing) return 0;
+    throw DatasetError(" Invalid (validated) date " + text + "(" + checked + ") " + DateSettingsText());
+  }
+  if (!editing) return 0;
+  int y = 0, m = 0, d = 0;
+  if (SystemTextToDate(t, &y, &m, &d)) return SerialDay(y, m, d);
+  throw DatasetError(" Invalid date " + t + "  " + DateSettingsText());
 }
 
 std::string DateValueToText(double value) {
@@ -79,6 +137,18 @@ uint16_t BufferRoom(char type, int decimals, int length) {
 
 void Message(const std::string& text) { TzMessageBox(text, "", 0x30); }
 
+EngineWords TzWords;
+
+void LoadEngineWords() {
+  // The module's own texts (OEM code page): the yes and no words cut to 20 characters.
+  TzWords.Yes = TzOemToAnsi("Yes").substr(0, 20);
+  TzWords.No = TzOemToAnsi("No").substr(0, 20);
+  TzWords.True = TzOemToAnsi("True");
+  TzWords.False = TzOemToAnsi("False");
+}
+
+const std::string& BoolWord(bool value) { return value ? TzWords.True : TzWords.False; }
+
 // Forces a written file to disk; false when it cannot be opened or flushed.
 bool SyncPath(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY);
@@ -91,6 +161,7 @@ bool SyncPath(const std::string& path) {
 // ---- Regional settings and field definitions ---------------------------------------------------
 
 void ApplyRegionalSettings(const RegionalSettings& s) {
+  LoadEngineWords();
   g_regional = s;
   TzDecimalChar = s.DecimalSeparator;
   TzThousandsChar = s.ThousandsSeparator;
@@ -209,12 +280,94 @@ void TTzDataSet::BuildFields() {
     fields_.push_back(f);
   }
   dataSize_ = offset;
-  buffer_.assign(dataSize_ + 6 + 4, 0);
+  // Calculated fields: a has-value byte, then the value.
+  for (DatasetField& f : calcFields_) {
+    f.Offset = offset;
+    offset += 1u + f.Size;
+  }
+  infoOffset_ = offset;
+  buffer_.assign(infoOffset_ + 6 + 4, 0);
+}
+
+void TTzDataSet::DefineCalcField(const std::string& name, char type, uint16_t length, uint16_t decimals) {
+  if (Active()) throw DatasetError("Cannot perform this operation on an open dataset");
+  DatasetField f;
+  f.Name = TzUpperCase(TzTrimRight(name.substr(0, 10)));
+  f.Type = std::string("CNFDL").find(type) == std::string::npos ? 'C' : type;
+  f.Length = f.Type == 'C' ? std::min<uint16_t>(length, 254) : length;
+  f.Decimals = decimals;
+  f.Size = BufferRoom(f.Type, f.Decimals, f.Length);
+  calcFields_.push_back(f);
+}
+
+void TTzDataSet::SetDbfFileName(const std::string& nameIn) {
+  const bool wasActive = Active();
+  if (IsVirtualDataset()) MarkChanged();
+  else Close();
+  std::string name = nameIn;
+  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (!name.empty() && name.back() != '.') name = DefaultExtension(name, "dbf");
+  dbfFileName_ = name;
+  if (!name.empty() && wasActive && !Active()) Open();
+}
+
+void TTzDataSet::DirectOpenClose(bool) {
+  if (!Active()) SetTzError(1103, "DataSet must be active. " + Name);
+}
+
+void TTzDataSet::CalculateFields() {
+  if (calcFields_.empty() || buffer_.size() < infoOffset_) return;
+  std::fill(buffer_.begin() + dataSize_, buffer_.begin() + infoOffset_, 0);
+  if (!OnCalcFields || state_ == DatasetState::CalcFields) return;
+  const DatasetState saved = state_;
+  state_ = DatasetState::CalcFields;
+  try {
+    OnCalcFields(*this);
+  } catch (...) {
+    state_ = saved;
+    throw;
+  }
+  state_ = saved;
+}
+
+void TTzDataSet::FireBeforeScroll() {
+  if (BeforeScroll) BeforeScroll(*this);
+}
+
+void TTzDataSet::FireAfterScroll() {
+  if (AfterScroll && scrollDepth_ == 0) AfterScroll(*this);
+}
+
+void TTzDataSet::CheckBrowseMode() {
+  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) Post();
+}
+
+int32_t TTzDataSet::CursorRecNo() const {
+  if (buffer_.size() < infoOffset_ + 4u) return 0;
+  int32_t rec = 0;
+  std::memcpy(&rec, buffer_.data() + infoOffset_, 4);
+  return rec;
+}
+
+void TTzDataSet::SyncEngineToCursor() {
+  if (!Active() || !SelectArea("SyncEngineToCursor")) return;
+  WorkArea& a = *WorkAreas[area_];
+  if (state_ == DatasetState::Insert) {
+    StoreRecordBuffer(-1);
+    return;
+  }
+  const int32_t rec = CursorRecNo();
+  if (rec < 1 || rec > a.NumRecords || (a.CurRecNo == rec && !a.AtEof)) return;
+  GO(rec);
+  TzLastError = 0;
+  // A pending edit stays in the record image.
+  if (state_ == DatasetState::Edit) StoreRecordBuffer(-1);
 }
 
 void TTzDataSet::Open() {
   if (Active()) return;
-  if (DbfFileName.empty() && !IsVirtualDataset()) throw DatasetError("The FileName property of the dataset not set");
+  if (dbfFileName_.empty() && !IsVirtualDataset()) throw DatasetError("The FileName property of the dataset not set");
   const uint8_t remembered = CurrentArea;
   Select(0);
   if (TzLastError != 0) {
@@ -263,8 +416,12 @@ void TTzDataSet::SetHideDeletedRecs(bool hide) {
   hideDeleted_ = hide;
   ++orderVersion_;
   if (!Active() || !SelectArea("SetHideDeletedRecs")) return;
+  SyncEngineToCursor();
   SetIgnoreDel(hide);
   Revalidate();
+  // Standing on no record while every one was hidden: the first one shown now.
+  if (!hide && RecCount() > 0 && dBOF() && dEOF()) GoFirstInRange();
+  TzLastError = 0;
   ResyncFromEngine();
 }
 
@@ -281,7 +438,7 @@ void TTzDataSet::LoadRecordBuffer() {
     switch (f.Type) {
       case 'C': std::memcpy(out, p, f.Size); break;
       case 'D': {
-        const double value = DateTextToValue(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+        const double value = DateTextToValue(std::string(reinterpret_cast<const char*>(p + 1), p[0]), false);
         std::memcpy(out, &value, 8);
         break;
       }
@@ -304,8 +461,9 @@ void TTzDataSet::LoadRecordBuffer() {
     p += room;
   }
   const int32_t rec = a.CurRecNo;
-  std::memcpy(buffer_.data() + dataSize_, &rec, 4);
-  std::memcpy(buffer_.data() + dataSize_ + 6, &rec, 4);
+  std::memcpy(buffer_.data() + infoOffset_, &rec, 4);
+  std::memcpy(buffer_.data() + infoOffset_ + 6, &rec, 4);
+  CalculateFields();
 }
 
 void TTzDataSet::StoreRecordBuffer(int field) {
@@ -350,7 +508,9 @@ void TTzDataSet::Changed() {
 }
 
 void TTzDataSet::ResyncFromEngine() {
-  if (!SelectArea("ResyncFromEngine")) return;
+  // An engine error in force: the dataset stays as it was (a pending edit included), so that
+  // nothing is read from a position the failed step left.
+  if (TzLastError != 0 || !SelectArea("ResyncFromEngine")) return;
   state_ = DatasetState::Browse;
   WorkArea& a = *WorkAreas[area_];
   if (a.NumRecords <= 0 || a.CurRecNo < 1 || a.CurRecNo > a.NumRecords) {
@@ -362,53 +522,132 @@ void TTzDataSet::ResyncFromEngine() {
     LoadRecordBuffer();
   }
   Changed();
+  FireAfterScroll();
 }
 
+// Holds back the after-scroll event of the re-readings inside a move, which fires it once at its
+// end.
+class TTzDataSet::ScrollScope {
+ public:
+  explicit ScrollScope(TTzDataSet& d) : d_(d) { ++d_.scrollDepth_; }
+  ~ScrollScope() { --d_.scrollDepth_; }
+  ScrollScope(const ScrollScope&) = delete;
+  ScrollScope& operator=(const ScrollScope&) = delete;
+
+ private:
+  TTzDataSet& d_;
+};
+
 void TTzDataSet::First() {
-  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) Post();
+  CheckBrowseMode();
   if (!SelectArea("TziSetToBegin")) return;
-  if (RecCount() > 0) GoFirstInRange();
-  TzLastError = 0;
-  ResyncFromEngine();
-  beforeFirst_ = true;
-  if (RecCount() == 0 || dEOF()) afterLast_ = true;
+  FireBeforeScroll();
+  {
+    ScrollScope scope(*this);
+    if (RecCount() > 0) GoFirstInRange();
+    TzLastError = 0;
+    ResyncFromEngine();
+    beforeFirst_ = true;
+    if (RecCount() == 0 || dEOF()) afterLast_ = true;
+  }
+  FireAfterScroll();
 }
 
 void TTzDataSet::Last() {
-  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) Post();
+  CheckBrowseMode();
   if (!SelectArea("TziSetToEnd")) return;
-  if (RecCount() > 0) GoLastInRange();
-  TzLastError = 0;
-  ResyncFromEngine();
-  afterLast_ = true;
-}
-
-void TTzDataSet::Next() {
-  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) Post();
-  if (!SelectArea("TziGetNextRecord")) return;
-  if (RecCount() == 0) return;
-  const int32_t here = RecNo();
-  SKIP(1);
-  TzLastError = 0;
-  if (dEOF()) {
-    GO(here);
+  FireBeforeScroll();
+  {
+    ScrollScope scope(*this);
+    if (RecCount() > 0) GoLastInRange();
     TzLastError = 0;
     ResyncFromEngine();
     afterLast_ = true;
-    return;
   }
-  ResyncFromEngine();
+  FireAfterScroll();
+}
+
+void TTzDataSet::Next() {
+  CheckBrowseMode();
+  if (!SelectArea("TziGetNextRecord")) return;
+  FireBeforeScroll();
+  {
+    ScrollScope scope(*this);
+    // The step starts from the dataset's record, wherever another command left the engine.
+    SyncEngineToCursor();
+    if (RecCount() > 0 && SelectArea("TziGetNextRecord")) {
+      const int32_t here = dbf::RecNo();
+      if (!dEOF()) SKIP(1);
+      TzLastError = 0;
+      if (dEOF()) {
+        if (here >= 1 && here <= RecCount()) GO(here);
+        TzLastError = 0;
+        ResyncFromEngine();
+        afterLast_ = true;
+      } else {
+        ResyncFromEngine();
+      }
+    }
+  }
+  FireAfterScroll();
 }
 
 void TTzDataSet::Prior() {
-  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) Post();
+  CheckBrowseMode();
   if (!SelectArea("TziGetPriorRecord")) return;
-  if (RecCount() == 0) return;
-  SKIP(-1);
-  TzLastError = 0;
-  const bool atStart = dBOF();
-  ResyncFromEngine();
-  if (atStart) beforeFirst_ = true;
+  FireBeforeScroll();
+  {
+    ScrollScope scope(*this);
+    SyncEngineToCursor();
+    if (RecCount() > 0 && SelectArea("TziGetPriorRecord")) {
+      SKIP(-1);
+      TzLastError = 0;
+      const bool atStart = dBOF();
+      ResyncFromEngine();
+      if (atStart) beforeFirst_ = true;
+    }
+  }
+  FireAfterScroll();
+}
+
+void TTzDataSet::SetRecNo(int32_t n) {
+  CheckBrowseMode();
+  if (!Active() || n == CursorRecNo()) return;
+  FireBeforeScroll();
+  {
+    ScrollScope scope(*this);
+    Go(n);
+  }
+  FireAfterScroll();
+}
+
+bool TTzDataSet::FindRecord(bool restart, bool forward) {
+  CheckBrowseMode();
+  if (!SelectArea("FindRecord")) return false;
+  FireBeforeScroll();
+  bool found = false;
+  {
+    ScrollScope scope(*this);
+    SyncEngineToCursor();
+    if (RecCount() > 0 && SelectArea("FindRecord")) {
+      if (forward) {
+        if (restart) GoFirstInRange();
+        else if (!dEOF()) SKIP(1);
+        found = TzLastError == 0 && !dEOF() && RecordVisible();
+      } else if (restart) {
+        GoLastInRange();
+        found = TzLastError == 0 && !dEOF() && RecordVisible();
+      } else {
+        if (!dBOF()) SKIP(-1);
+        found = TzLastError == 0 && !dBOF() && !dEOF() && RecordVisible();
+      }
+      TzLastError = 0;
+      if (found) ResyncFromEngine();
+      else SyncEngineToCursor();
+    }
+  }
+  if (found) FireAfterScroll();
+  return found;
 }
 
 void TTzDataSet::Go(int32_t n) {
@@ -427,7 +666,12 @@ void TTzDataSet::Go(int32_t n) {
   }
 }
 
-bool TTzDataSet::IsEmpty() { return RecordCount() == 0; }
+bool TTzDataSet::IsEmpty() {
+  // Empty also when every record is hidden (deleted ones left out): the engine then stands at
+  // its beginning and its end at once.
+  if (!SelectArea("s_IsEmptyDbf")) return true;
+  return RecCount() == 0 || (dBOF() && dEOF());
+}
 
 int32_t TTzDataSet::RecNo() {
   if (!SelectArea("RecNo")) return 0;
@@ -446,15 +690,18 @@ int TTzDataSet::CompareBookmarks(int32_t a, int32_t b) {
   return 0;
 }
 
-bool TTzDataSet::Locate(const std::vector<std::string>& names, const std::vector<std::string>& values,
-                        bool caseInsensitive, bool partialKey) {
-  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) Post();
-  if (!SelectArea("TziLocate")) return false;
-  std::vector<int> index;
-  for (const std::string& n : names) index.push_back(FieldIndex(n));
-  const int32_t start = RecNo();
+int32_t TTzDataSet::MatchingRecord(const std::vector<int>& index, const std::vector<std::string>& values,
+                                   bool caseInsensitive, bool partialKey) {
+  // The records are read into the buffer (calculated fields computed) and compared there; the
+  // buffer and the engine's record return afterwards.
+  const std::vector<uint8_t> saved = buffer_;
+  WorkArea& a = *WorkAreas[area_];
+  const std::vector<uint8_t> image(a.RecordImage, a.RecordImage + a.RecordImageSize);
+  const int32_t start = a.CurRecNo;
+  const uint8_t eof = a.AtEof, bof = a.AtBof;
   const int32_t count = RecCount();
-  for (int32_t r = 1; r <= count; ++r) {
+  int32_t match = 0;
+  for (int32_t r = 1; r <= count && match == 0; ++r) {
     GO(r);
     if (TzLastError != 0 || !RecordVisible()) continue;
     LoadRecordBuffer();
@@ -468,17 +715,66 @@ bool TTzDataSet::Locate(const std::vector<std::string>& names, const std::vector
       }
       all = partialKey ? have.compare(0, want.size(), want) == 0 : have == want;
     }
-    if (all) {
-      TzLastError = 0;
-      ResyncFromEngine();
-      return true;
-    }
+    if (all) match = r;
   }
   TzLastError = 0;
   if (start >= 1 && start <= count) GO(start);
   TzLastError = 0;
-  ResyncFromEngine();
-  return false;
+  std::copy(image.begin(), image.end(), a.RecordImage);
+  a.CurRecNo = start;
+  a.AtEof = eof;
+  a.AtBof = bof;
+  buffer_ = saved;
+  return match;
+}
+
+bool TTzDataSet::Locate(const std::vector<std::string>& names, const std::vector<std::string>& values,
+                        bool caseInsensitive, bool partialKey) {
+  CheckBrowseMode();
+  if (!SelectArea("TziLocate")) return false;
+  std::vector<int> index;
+  for (const std::string& n : names) index.push_back(FieldIndex(n));
+  FireBeforeScroll();
+  const int32_t match = MatchingRecord(index, values, caseInsensitive, partialKey);
+  if (match == 0) return false;
+  {
+    ScrollScope scope(*this);
+    GO(match);
+    TzLastError = 0;
+    ResyncFromEngine();
+  }
+  FireAfterScroll();
+  return true;
+}
+
+bool TTzDataSet::Lookup(const std::vector<std::string>& keyFields, const std::vector<std::string>& keyValues,
+                        const std::vector<std::string>& resultFields, std::vector<std::string>* values) {
+  values->clear();
+  if (!SelectArea("TziLookup")) return false;
+  std::vector<int> index, result;
+  for (const std::string& n : keyFields) index.push_back(FieldIndex(n));
+  for (const std::string& n : resultFields) result.push_back(FieldIndex(n));
+  const int32_t match = MatchingRecord(index, keyValues, false, false);
+  if (match == 0) return false;
+  // The found record in the buffer for a moment, its calculated fields computed, then the
+  // dataset's own record back.
+  const std::vector<uint8_t> saved = buffer_;
+  WorkArea& a = *WorkAreas[area_];
+  const std::vector<uint8_t> image(a.RecordImage, a.RecordImage + a.RecordImageSize);
+  const int32_t start = a.CurRecNo;
+  const uint8_t eof = a.AtEof, bof = a.AtBof;
+  GO(match);
+  LoadRecordBuffer();
+  for (int i : result) values->push_back(GetText(i));
+  TzLastError = 0;
+  if (start >= 1 && start <= a.NumRecords) GO(start);
+  TzLastError = 0;
+  std::copy(image.begin(), image.end(), a.RecordImage);
+  a.CurRecNo = start;
+  a.AtEof = eof;
+  a.AtBof = bof;
+  buffer_ = saved;
+  return true;
 }
 
 void TTzDataSet::EnsureEditable() {
@@ -548,18 +844,35 @@ void TTzDataSet::Delete() {
   state_ = DatasetState::Browse;
   if (IsEmpty() || !SelectArea("TziDeleteRecord")) return;
   if (hideDeleted_) ++orderVersion_;
+  SyncEngineToCursor();
   DeleteWithLock();
   MarkChanged();
   ResyncFromEngine();
 }
 
 void TTzDataSet::Recall() {
-  if (state_ != DatasetState::Browse) Cancel();
+  if (!SelectArea("Recall")) return;
+  // A new record not yet posted is only dropped: no stored record is recalled for it.
+  if (state_ == DatasetState::Insert) {
+    Cancel();
+    return;
+  }
+  if (!IsRecordDeleted()) return;  // a pending edit of a record not deleted stays pending
+  CheckBrowseMode();               // a pending edit of the deleted record is posted first
   if (IsEmpty() || !SelectArea("Recall")) return;
+  if (BeforeRestore) BeforeRestore(*this);
+  SyncEngineToCursor();
   if (hideDeleted_) ++orderVersion_;
   RestoreWithLock();
   MarkChanged();
   ResyncFromEngine();
+  if (AfterRestore) AfterRestore(*this);
+}
+
+void TTzDataSet::SetRecordDeleted(bool deleted) {
+  if (deleted == IsRecordDeleted() && state_ != DatasetState::Insert) return;
+  if (deleted) Delete();
+  else Recall();
 }
 
 namespace {
@@ -667,6 +980,7 @@ bool TTzDataSet::RecordDeletedMark(int32_t record) {
 bool TTzDataSet::IsRecordDeleted() const { return !buffer_.empty() && buffer_[0] != 0; }
 
 const DatasetField& TTzDataSet::FieldDef(int i) const {
+  if (i < 0 && -i <= CalcFieldCount()) return calcFields_[static_cast<size_t>(-i - 1)];
   if (i < 1 || i > FieldCount()) throw DatasetError("Field index out of range");
   return fields_[static_cast<size_t>(i - 1)];
 }
@@ -675,12 +989,70 @@ int TTzDataSet::FieldIndex(const std::string& name) const {
   const std::string key = TzUpperCase(TzTrimRight(name.substr(0, 10)));
   for (size_t i = 0; i < fields_.size(); ++i)
     if (fields_[i].Name == key) return static_cast<int>(i + 1);
+  for (size_t i = 0; i < calcFields_.size(); ++i)
+    if (calcFields_[i].Name == key) return -static_cast<int>(i + 1);
   throw DatasetError("Field '" + name.substr(0, 10) + "' not found");
+}
+
+const uint8_t* TTzDataSet::ValueOf(int i, const DatasetField& f) const {
+  if (i > 0) return buffer_.data() + f.Offset;
+  // A calculated field without a value (or the buffer of a closed dataset) reads as blank.
+  static const uint8_t kBlank[256] = {};
+  if (f.Offset + 1u + f.Size > buffer_.size() || buffer_[f.Offset] == 0) return kBlank;
+  return buffer_.data() + f.Offset + 1;
+}
+
+void TTzDataSet::SetCalcValue(int i, const std::string* text, long double number) {
+  if (state_ != DatasetState::CalcFields && state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+    throw DatasetError("Dataset not in edit or insert mode");
+  const DatasetField& f = FieldDef(i);
+  if (f.Offset + 1u + f.Size > buffer_.size()) return;
+  uint8_t* p = buffer_.data() + f.Offset + 1;
+  if (text != nullptr && f.Type != 'C') {
+    if (f.Type == 'D') {
+      number = DateTextToValue(*text, true);
+    } else if (f.Type == 'L') {
+      const std::string t = TzUpperCase(AllTrim(*text));
+      number = (t == "T" || t == "Y" || t == "J" || t == "TRUE") ? 1 : 0;
+    } else {
+      number = CleanStrToFloat(*text);
+    }
+  }
+  std::memset(p, 0, f.Size);
+  switch (f.Type) {
+    case 'C': {
+      const std::string t = text != nullptr ? *text : AllTrim(StrFloat(f.Length, f.Decimals, number));
+      const size_t n = std::min<size_t>(t.size(), f.Length);
+      p[0] = static_cast<uint8_t>(n);
+      std::memcpy(p + 1, t.data(), n);
+      break;
+    }
+    case 'D':
+    case 'N':
+    case 'F':
+      if (f.Type == 'D' || f.Decimals > 0) {
+        const double v = std::isfinite(number) ? static_cast<double>(number) : 0.0;
+        std::memcpy(p, &v, 8);
+      } else {
+        const long double r = std::isfinite(number) ? std::nearbyint(number) : 0;
+        const int32_t v = r > 2147483647.0L ? 2147483647 : (r < -2147483648.0L ? INT32_MIN : static_cast<int32_t>(r));
+        std::memcpy(p, &v, 4);
+      }
+      break;
+    case 'L': p[0] = number != 0 ? 1 : 0; break;
+    default: break;
+  }
+  buffer_[f.Offset] = 1;
+}
+
+void TTzDataSet::FieldChanged() {
+  if (AutoCalcFields && (state_ == DatasetState::Edit || state_ == DatasetState::Insert)) CalculateFields();
 }
 
 std::string TTzDataSet::GetText(int i) const {
   const DatasetField& f = FieldDef(i);
-  const uint8_t* p = buffer_.data() + f.Offset;
+  if (i < 0 && (f.Offset >= buffer_.size() || buffer_[f.Offset] == 0)) return {};
+  const uint8_t* p = ValueOf(i, f);
   switch (f.Type) {
     case 'C': return TzTrimRight(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
     case 'D': {
@@ -711,7 +1083,7 @@ std::string TTzDataSet::GetText(int i) const {
 
 long double TTzDataSet::GetFloat(int i) const {
   const DatasetField& f = FieldDef(i);
-  const uint8_t* p = buffer_.data() + f.Offset;
+  const uint8_t* p = ValueOf(i, f);
   if ((f.Type == 'N' || f.Type == 'F') && f.Decimals > 0) {
     double v;
     std::memcpy(&v, p, 8);
@@ -732,7 +1104,7 @@ long double TTzDataSet::GetFloat(int i) const {
 
 bool TTzDataSet::GetBool(int i) const {
   const DatasetField& f = FieldDef(i);
-  if (f.Type == 'L') return buffer_[f.Offset] != 0;
+  if (f.Type == 'L') return ValueOf(i, f)[0] != 0;
   const std::string t = TzUpperCase(AllTrim(GetText(i)));
   return t == "T" || t == "Y" || t == "J";
 }
@@ -740,13 +1112,20 @@ bool TTzDataSet::GetBool(int i) const {
 int32_t TTzDataSet::GetMemoRef(int i) const {
   const DatasetField& f = FieldDef(i);
   int32_t v = 0;
-  if (f.Size == 4) std::memcpy(&v, buffer_.data() + f.Offset, 4);
+  if (f.Size == 4) std::memcpy(&v, ValueOf(i, f), 4);
   return v;
 }
 
 void TTzDataSet::SetText(int i, const std::string& text) {
   const DatasetField& f = FieldDef(i);
+  if (i < 0) {
+    SetCalcValue(i, &text, 0);
+    return;
+  }
   if (ReadOnly) throw DatasetError("Field '" + f.Name + "' cannot be modified");
+  if (state_ == DatasetState::CalcFields) throw DatasetError("Dataset not in edit or insert mode");
+  // A date is read before the edit starts: a text that is no date leaves everything as it was.
+  const double date = f.Type == 'D' ? DateTextToValue(text, true) : 0.0;
   EnsureEditable();
   uint8_t* p = buffer_.data() + f.Offset;
   switch (f.Type) {
@@ -757,11 +1136,7 @@ void TTzDataSet::SetText(int i, const std::string& text) {
       std::memcpy(p + 1, text.data(), n);
       break;
     }
-    case 'D': {
-      double v = DateTextToValue(text);
-      std::memcpy(p, &v, 8);
-      break;
-    }
+    case 'D': std::memcpy(p, &date, 8); break;
     case 'N':
     case 'F': SetFloat(i, CleanStrToFloat(text)); return;
     case 'L': {
@@ -777,11 +1152,17 @@ void TTzDataSet::SetText(int i, const std::string& text) {
     default: break;
   }
   if (SelectArea("SetFieldData")) StoreRecordBuffer(i);
+  FieldChanged();
 }
 
 void TTzDataSet::SetFloat(int i, long double value) {
   const DatasetField& f = FieldDef(i);
+  if (i < 0) {
+    SetCalcValue(i, nullptr, value);
+    return;
+  }
   if (ReadOnly) throw DatasetError("Field '" + f.Name + "' cannot be modified");
+  if (state_ == DatasetState::CalcFields) throw DatasetError("Dataset not in edit or insert mode");
   EnsureEditable();
   if (!std::isfinite(value)) value = 0;
   uint8_t* p = buffer_.data() + f.Offset;
@@ -804,6 +1185,7 @@ void TTzDataSet::SetFloat(int i, long double value) {
     std::memcpy(p, &v, 4);
   }
   if (SelectArea("SetFieldData")) StoreRecordBuffer(i);
+  FieldChanged();
 }
 
 void TTzDataSet::SetInt(int i, int32_t value) {
@@ -820,9 +1202,14 @@ void TTzDataSet::SetBool(int i, bool value) {
 
 void TTzDataSet::SetMemoRef(int i, int32_t reference) {
   const DatasetField& f = FieldDef(i);
+  if (i < 0) {
+    SetCalcValue(i, nullptr, reference);
+    return;
+  }
   EnsureEditable();
   if (f.Size == 4) std::memcpy(buffer_.data() + f.Offset, &reference, 4);
   if (SelectArea("SetFieldData")) StoreRecordBuffer(i);
+  FieldChanged();
 }
 
 void TTzDataSet::SetTextByName(const std::string& name, const std::string& text) {

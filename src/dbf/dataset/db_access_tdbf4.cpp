@@ -107,7 +107,7 @@ void Tdbf4::Open(const std::string& nameIn) {
 void Tdbf4::OpenTable(const std::string& path) {
   try {
     CloseTable();
-    tzdbf.DbfFileName = path;
+    tzdbf.SetDbfFileName(path);
     FileNameLabel = path;
     tzdbf.Open();
   } catch (const DatasetError& e) {
@@ -558,7 +558,7 @@ void Tdbf4::SaveAsDelimitedCommand() {
   std::string path;
   if (!foundation::Dialogs().ChooseSaveFile("", "txt|*.txt|All files|*.*", &path) || path.empty()) return;
   if (!tzdbf.FLock()) return;
-  CopyDelimitedText(path);
+  tzdbf.CopyToDelimited(path);
   tzdbf.UnLock();
 }
 
@@ -575,11 +575,9 @@ void Tdbf4::AppendDelimitedCommand() {
   if (!tzdbf.Active()) return;
   std::string path;
   if (!foundation::Dialogs().ChooseOpenFile("", "*.txt|*.txt", &path) || path.empty()) return;
-  if (!tzdbf.FLock() || !tzdbf.SelectArea("AppendDelimited")) return;
-  AppendDelimitedText(path, false);
+  if (!tzdbf.FLock()) return;
+  tzdbf.AppendFromDelimited(path);
   tzdbf.UnLock();
-  tzdbf.InvalidateRowMap();
-  GoRecord(CurrentRecNo());
 }
 
 void Tdbf4::AppendCommand(int32_t record) {

@@ -150,12 +150,12 @@ bool TTzVFile::ReplaceWithLock() {
 }
 
 bool TTzVFile::ReadFromDisk() {
-  if (!TzFileExists(DbfFileName) || !SelectArea("ReadFromDisk")) return false;
+  if (!TzFileExists(DbfFileName()) || !SelectArea("ReadFromDisk")) return false;
   const uint8_t self = area_;
   WorkArea& v = *WorkAreas[self];
   Select(0);
   const uint8_t diskArea = CurrentArea;
-  USE(DbfFileName);
+  USE(DbfFileName());
   if (TzLastError != 0 || !WorkAreas[diskArea]) {
     CurrentArea = self;
     return false;
@@ -173,7 +173,7 @@ bool TTzVFile::ReadFromDisk() {
   if (!same) {
     CloseArea();
     CurrentArea = self;
-    Message("The fields of " + DbfFileName + " differ from " + Name + ".DbfFields");
+    Message("The fields of " + DbfFileName() + " differ from " + Name + ".DbfFields");
     return false;
   }
   GoTop();
@@ -202,11 +202,11 @@ bool TTzVFile::ReadFromDisk() {
 }
 
 bool TTzVFile::WriteToDisk() {
-  if (DbfFileName.empty() || !SelectArea("WriteToDisk")) return false;
+  if (DbfFileName().empty() || !SelectArea("WriteToDisk")) return false;
   namespace fs = std::filesystem;
   const uint8_t self = area_;
   WorkArea& v = *WorkAreas[self];
-  const std::string target = FindFileNoCase(DefaultExtension(DbfFileName, "DBF"));
+  const std::string target = FindFileNoCase(DefaultExtension(DbfFileName(), "DBF"));
   std::string dir, base, ext;
   SplitPath(target, &dir, &base, &ext);
   const std::string temp = dir + base + "$" + std::to_string(::getpid()) + ".dbf";

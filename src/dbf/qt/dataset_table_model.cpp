@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/codepage.h"
+#include "foundation/user_dialogs.h"
 
 namespace qir8::dbf {
 
@@ -172,7 +173,9 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
     try {
       dataset_.SetText(index.column() + 1, FromScreen(dataset_, value.toString()));
       dataset_.Post();
-    } catch (const DatasetError&) {
+    } catch (const DatasetError& e) {
+      // Refused (a text that is no date, a read-only field): told, and nothing is stored.
+      foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "", e.what());
       dataset_.Cancel();
       posted = false;
     }
@@ -204,7 +207,8 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
     dataset_.Go(record);
     dataset_.SetText(index.column() + 1, FromScreen(dataset_, value.toString()));
     dataset_.Post();
-  } catch (const DatasetError&) {
+  } catch (const DatasetError& e) {
+    foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "", e.what());
     dataset_.Cancel();
     ok = false;
   }

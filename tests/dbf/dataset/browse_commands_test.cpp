@@ -209,6 +209,60 @@ TEST_F(BrowseCommandsTest, HtmlExportParsesStrictlyAndFailsCleanly) {
   EXPECT_EQ(launcher_.started.size(), 1u);
 }
 
+// Save As Delimited writes every record (read back by Python's csv) and leaves the table where it
+// was: the next move, Search Next and the field texts start from the current record, with no
+// engine error. A field number outside the table is reported.
+TEST_F(BrowseCommandsTest, SaveAsDelimitedLeavesThePositionForMovesAndSearches) {
+  MakeTable({{"Alpha", "1", "T"}, {"Beta", "2.5", "F"}, {"Alphorn", "3", "F"}});
+  table_.OpenTable(Path("b.dbf"));
+  table_.GoRecord(1);
+  const std::string text = Path("out.txt");
+  dialogs_.dialogs.texts.push_back({true, text});
+  table_.SaveAsDelimitedCommand();
+  ASSERT_TRUE(fs::exists(text));
+  EXPECT_EQ(table_.CurrentRecNo(), 1);
+  EXPECT_EQ(AllTrim(table_.FieldText(1)), "Alpha");
+  dialogs_.dialogs.messages.clear();
+  table_.tzdbf.Next();
+  EXPECT_EQ(table_.CurrentRecNo(), 2);
+  EXPECT_TRUE(dialogs_.dialogs.messages.empty()) << dialogs_.dialogs.messages.front().text;
+  // Search Next from the record the save left.
+  table_.GoRecord(1);
+  dialogs_.dialogs.texts.push_back({true, text});
+  table_.SaveAsDelimitedCommand();
+  table_.LastSearchText = "Alp";
+  table_.SearchNextCommand();
+  EXPECT_EQ(table_.CurrentRecNo(), 3);
+  EXPECT_FALSE(dialogs_.dialogs.Showed("not found"));
+  EXPECT_TRUE(dialogs_.dialogs.messages.empty());
+  EXPECT_EQ(table_.tzdbf.SField(4), "");
+  EXPECT_TRUE(dialogs_.dialogs.Showed("Invalid field number. [SField(4)]"));
+  bool ok = false;
+  const std::string out = RunPython(
+      "import csv\nfor r in csv.reader(open(r'" + text + "', newline='', encoding='cp850')):\n"
+      "    print('|'.join(r))\n", &ok);
+  ASSERT_TRUE(ok) << out;
+  EXPECT_EQ(out, "Alpha|1.00|T\nBeta|2.50|F\nAlphorn|3.00|F\n\x1a\n");
+}
+
+// Append Delimited takes the records of a text file into the table through the dataset, which
+// then stands on the last one appended; the row map shows them.
+TEST_F(BrowseCommandsTest, AppendDelimitedAddsTheRecordsOfTheFile) {
+  MakeTable({{"Alpha", "1", "T"}});
+  table_.OpenTable(Path("b.dbf"));
+  {
+    std::ofstream out(Path("in.txt"), std::ios::binary);
+    out << "\"Gamma\",4.25,T\r\n\"Delta\",5,F\r\n";
+  }
+  dialogs_.dialogs.texts.push_back({true, Path("in.txt")});
+  table_.AppendDelimitedCommand();
+  EXPECT_EQ(table_.TableRecCount(), 3);
+  EXPECT_EQ(table_.CurrentRecNo(), 3);
+  EXPECT_EQ(Order(), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(AllTrim(table_.CellText(2, 1)), "Gamma");
+  EXPECT_EQ(AllTrim(table_.CellText(2, 2)), "4.25");
+}
+
 // Without the report printout installed, Print says so and sets AbortFlag; installed, it runs.
 TEST_F(BrowseCommandsTest, PrintGoesToTheInstalledPrintout) {
   MakeTable({{"A", "1", "T"}});

@@ -90,7 +90,7 @@ TEST_F(DatasetTest, BrowseEditPostCancelAppendDeleteAndMoves) {
   TTzDbf t;
   int changes = 0;
   t.OnChange = [&] { ++changes; };
-  t.DbfFileName = path;
+  t.SetDbfFileName(path);
   t.Open();
   ASSERT_TRUE(t.Active());
   EXPECT_EQ(t.RecordCount(), 3);
@@ -195,7 +195,7 @@ TEST_F(DatasetTest, ShortDateFieldLeavesItsNeighbourAlone) {
   h.push_back(0x1A);
   WriteBytes(Path("short.dbf"), h);
   TTzDbf t;
-  t.DbfFileName = Path("short.dbf");
+  t.SetDbfFileName(Path("short.dbf"));
   t.Open();
   ASSERT_TRUE(t.Active());
   t.SetText(1, t.GetText(1));
@@ -220,7 +220,7 @@ TEST_F(DatasetTest, BufferLayoutAndFrameworkErrors) {
         }
       },
       DatasetError);
-  t.DbfFileName = path;
+  t.SetDbfFileName(path);
   t.Open();
   // deleted flag 1, C 13, N with decimals 8, N 4, L 2, D 8, M 4; then 6 + 4.
   EXPECT_EQ(t.RecordDataSize(), 1u + 13 + 8 + 4 + 2 + 8 + 4);
@@ -236,7 +236,7 @@ TEST_F(DatasetTest, BufferLayoutAndFrameworkErrors) {
 TEST_F(DatasetTest, BlobStreamsKeepOrReplaceTheMemo) {
   const std::string path = MakeParts();
   TTzDbf t;
-  t.DbfFileName = path;
+  t.SetDbfFileName(path);
   t.Open();
   {
     TTzBlobStream w(t, 6, TTzBlobStream::kWrite);
@@ -270,6 +270,235 @@ TEST_F(DatasetTest, BlobStreamsKeepOrReplaceTheMemo) {
   EXPECT_EQ(t.GetMemoRef(6), ref);
 }
 
+// A date typed into a date field: what the engine's date check or the system's conversion reads
+// is stored; anything else is refused with the date message and the old value stays, no edit
+// started.
+TEST_F(DatasetTest, TypedDateIsStoredOrRefusedKeepingTheOldValue) {
+  const std::string path = MakeParts();
+  TzWords.True = "?";
+  ApplyRegionalSettings({',', '.', "dd.MM.yyyy", '.', "dddd, d. MMMM yyyy"});
+  EXPECT_EQ(TzWords.True, "True");  // the engine's words are loaded at start-up
+  EXPECT_EQ(TzWords.Yes, "Yes");
+  TTzDbf t;
+  t.SetDbfFileName(path);
+  t.Open();
+  const int made = t.FieldIndex("MADE");
+  ASSERT_EQ(t.GetText(made), "01.02.1999");
+  const struct {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"29.02.2024", "29.02.2024"}, {"1.3.2024", "01.03.2024"}, {"5.6.07", "05.06.2007"},
+      {"31.02.2024", nullptr},      {"29.02.2023", nullptr},    {"31.04.2024", nullptr},
+      {"12.13.2024", nullptr},      {"1.2.3.4", nullptr},       {"abc", nullptr},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    t.Go(1);
+    const std::string before = t.GetText(made);
+    if (c.stored == nullptr) {
+      try {
+        t.SetText(made, c.typed);
+        ADD_FAILURE() << "accepted";
+      } catch (const DatasetError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  std::string(" Invalid date ") + c.typed + "  dd.MM.yyyy  dddd, d. MMMM yyyy  \".\" True  5");
+      }
+      EXPECT_EQ(t.GetText(made), before);
+      EXPECT_EQ(t.State(), DatasetState::Browse);
+    } else {
+      t.SetText(made, c.typed);
+      t.Post();
+      t.Go(1);
+      EXPECT_EQ(t.GetText(made), c.stored);
+    }
+  }
+  t.Close();
+  ApplyRegionalSettings(RegionalSettings{});
+}
+
+// Recall: a pending edit of a record not deleted stays pending; one of the deleted record is
+// posted, then the record is recalled between BeforeRestore and AfterRestore; a pending insert is
+// only dropped (the record the engine stood on stays deleted).
+TEST_F(DatasetTest, RecallPostsOrKeepsTheEditAndNeverFollowsACancelledInsert) {
+  const std::string path = MakeParts();
+  TTzDbf t;
+  std::vector<std::string> events;
+  t.BeforeRestore = [&](TTzDataSet& d) { events.push_back("before " + std::to_string(d.RecNo())); };
+  t.AfterRestore = [&](TTzDataSet& d) {
+    events.push_back("after " + std::to_string(d.RecNo()) + (d.IsRecordDeleted() ? " deleted" : ""));
+  };
+  t.SetDbfFileName(path);
+  t.Open();
+  t.Go(1);
+  t.SetText(1, "EDITED");
+  t.Recall();
+  EXPECT_EQ(t.State(), DatasetState::Edit);
+  EXPECT_EQ(t.GetText(1), "EDITED");
+  t.Cancel();
+  t.Go(3);
+  t.SetText(1, "WASHER2");
+  t.SetRecordDeleted(false);
+  EXPECT_EQ(t.State(), DatasetState::Browse);
+  EXPECT_FALSE(t.IsRecordDeleted());
+  EXPECT_EQ(t.GetText(1), "WASHER2");
+  EXPECT_EQ(events, (std::vector<std::string>{"before 3", "after 3"}));
+  t.Go(2);
+  t.Delete();
+  events.clear();
+  t.Append();
+  t.Recall();
+  EXPECT_EQ(t.State(), DatasetState::Browse);
+  EXPECT_EQ(t.RecordCount(), 3);
+  EXPECT_TRUE(events.empty());
+  t.Go(2);
+  EXPECT_TRUE(t.IsRecordDeleted());
+  t.SetRecordDeleted(true);  // already so: nothing
+  t.Close();
+  Select(1);
+  USE(path);
+  GO(2);
+  EXPECT_TRUE(Deleted());
+  GO(3);
+  EXPECT_FALSE(Deleted());
+  EXPECT_EQ(Text(1), "WASHER2");
+  CloseArea();
+}
+
+// Emptiness counts only the records shown; DirectOpenClose wants an open dataset; a new table
+// name is trimmed, given the table extension and opened again; a failed engine step leaves a
+// pending edit as it was.
+TEST_F(DatasetTest, HiddenRecordsEmptinessFileNameAndEngineErrors) {
+  const std::string path = MakeParts();
+  TTzDbf t;
+  t.DirectOpenClose(true);
+  EXPECT_TRUE(dialogs_.dialogs.Showed("DataSet must be active. tzdbf"));
+  EXPECT_EQ(TzLastError, 1103);
+  t.SetDbfFileName("  " + Path("parts") + "  ");
+  EXPECT_EQ(t.DbfFileName(), Path("parts.dbf"));
+  t.Open();
+  dialogs_.dialogs.messages.clear();
+  t.DirectOpenClose(true);
+  EXPECT_TRUE(dialogs_.dialogs.messages.empty());
+  // Two of three deleted, then all three: hidden, the table counts as empty.
+  t.Go(1);
+  t.Delete();
+  t.SetHideDeletedRecs(true);
+  EXPECT_FALSE(t.IsEmpty());
+  t.Go(2);
+  t.Delete();
+  EXPECT_TRUE(t.IsEmpty());
+  t.Edit();  // editing an empty dataset starts a new record
+  EXPECT_EQ(t.State(), DatasetState::Insert);
+  t.Cancel();
+  t.SetHideDeletedRecs(false);
+  EXPECT_FALSE(t.IsEmpty());
+  EXPECT_EQ(t.RecNo(), 1);
+  // A name set on an open dataset reopens it; "name." keeps its missing extension.
+  const std::string other = Create("other.dbf", {{"CODE", 'C', 4, 0}});
+  t.SetDbfFileName(other.substr(0, other.size() - 4));
+  EXPECT_TRUE(t.Active());
+  EXPECT_EQ(t.FieldDef(1).Name, "CODE");
+  t.Close();
+  t.SetDbfFileName(Path("x."));
+  EXPECT_EQ(t.DbfFileName(), Path("x."));
+  // An index build that fails: the edit typed before stays pending, not re-read from the table.
+  t.SetDbfFileName(path);
+  t.Open();
+  t.Go(2);
+  t.SetText(1, "TYPED");
+  t.IndexOn("NOSUCHFIELD+", Path("bad"));
+  EXPECT_NE(TzLastError, 0);
+  EXPECT_EQ(t.State(), DatasetState::Edit);
+  EXPECT_EQ(t.GetText(1), "TYPED");
+  t.Post();
+  t.Go(2);
+  EXPECT_EQ(t.GetText(1), "TYPED");
+}
+
+// Calculated fields are blank until OnCalcFields stores them, computed for every record read and,
+// with AutoCalcFields, after every change of a data field; Lookup reads them without moving.
+TEST_F(DatasetTest, CalculatedFieldsAndLookup) {
+  const std::string path = MakeParts();
+  TTzDbf t;
+  t.DefineCalcField("TOTAL", 'N', 10, 2);
+  t.DefineCalcField("LABEL", 'C', 20);
+  t.SetDbfFileName(path);
+  t.Open();
+  const int total = t.FieldIndex("total");
+  EXPECT_LT(total, 0);
+  EXPECT_EQ(t.GetText(total), "");  // no value stored yet
+  t.Close();
+  int calls = 0;
+  t.OnCalcFields = [&](TTzDataSet& d) {
+    ++calls;
+    EXPECT_EQ(d.State(), DatasetState::CalcFields);
+    EXPECT_THROW(d.SetText(1, "X"), DatasetError);  // data fields cannot be set here
+    d.SetFloat(d.FieldIndex("TOTAL"), d.GetFloat(d.FieldIndex("PRICE")) * d.GetFloat(d.FieldIndex("QUANTITIES")));
+    d.SetText(d.FieldIndex("LABEL"), d.GetText(1) + "!");
+  };
+  t.Open();
+  EXPECT_GT(calls, 0);
+  EXPECT_EQ(t.GetText(total), "31.40");
+  EXPECT_EQ(t.GetTextByName("LABEL"), "BOLT!");
+  t.SetIntByName("QUANTITIES", 20);
+  EXPECT_EQ(t.GetText(total), "62.80");  // at once
+  t.Cancel();
+  t.AutoCalcFields = false;
+  t.SetIntByName("QUANTITIES", 30);
+  EXPECT_EQ(t.GetText(total), "31.40");  // only when the record is read again
+  t.Post();
+  EXPECT_EQ(t.GetText(total), "94.20");
+  t.AutoCalcFields = true;
+  int scrolls = 0;
+  t.AfterScroll = [&](TTzDataSet&) { ++scrolls; };
+  std::vector<std::string> values;
+  ASSERT_TRUE(t.Lookup({"PARTNO"}, {"NUT"}, {"PRICE", "TOTAL", "LABEL"}, &values));
+  EXPECT_EQ(values, (std::vector<std::string>{"0.50", "100.00", "NUT!"}));
+  EXPECT_FALSE(t.Lookup({"PARTNO"}, {"nut"}, {"PRICE"}, &values));  // letter case counts
+  EXPECT_EQ(t.RecNo(), 1);
+  EXPECT_EQ(t.GetText(total), "94.20");
+  EXPECT_EQ(scrolls, 0);
+  EXPECT_EQ(AllTrim(t.SField(1)), "BOLT");
+}
+
+// The scroll events around the framework's moves; setting the current record number is no move;
+// the find moves step over hidden records and stay where they are at either end.
+TEST_F(DatasetTest, ScrollEventsAndFindMoves) {
+  const std::string path = MakeParts();
+  TTzDbf t;
+  t.SetDbfFileName(path);
+  t.SetHideDeletedRecs(true);  // record 3 is hidden
+  t.Open();
+  std::string log;
+  t.BeforeScroll = [&](TTzDataSet& d) { log += "b" + std::to_string(d.RecNo()); };
+  t.AfterScroll = [&](TTzDataSet& d) { log += "a" + std::to_string(d.RecNo()); };
+  t.Next();
+  EXPECT_EQ(log, "b1a2");
+  log.clear();
+  t.SetRecNo(2);
+  EXPECT_EQ(log, "");
+  t.SetRecNo(1);
+  EXPECT_EQ(log, "b2a1");
+  log.clear();
+  EXPECT_TRUE(t.FindLast());
+  EXPECT_EQ(t.RecNo(), 2);
+  EXPECT_FALSE(t.FindNext());
+  EXPECT_EQ(t.RecNo(), 2);
+  EXPECT_EQ(log, "b1a2b2");  // no after-scroll without a move
+  EXPECT_TRUE(t.FindPrior());
+  EXPECT_EQ(t.RecNo(), 1);
+  EXPECT_FALSE(t.FindPrior());
+  EXPECT_EQ(t.RecNo(), 1);
+  EXPECT_TRUE(t.FindFirst());
+  EXPECT_TRUE(t.FindNext());
+  EXPECT_EQ(t.RecNo(), 2);
+  log.clear();
+  EXPECT_TRUE(t.Locate({"PARTNO"}, {"BOLT"}, false, false));
+  EXPECT_EQ(log, "b2a1");
+}
+
 class VFileDatasetTest : public DatasetTest {
  protected:
   static std::vector<std::string> Keys(TTzVFile& v) {
@@ -300,7 +529,7 @@ TEST_F(VFileDatasetTest, OpenFillSortAndSave) {
   {
     TTzVFile v;
     v.DbfFields = {"NAME,C,8,0", "NUM,N,6,0"};
-    v.DbfFileName = path;
+    v.SetDbfFileName(path);
     v.PopulateFromDisk = true;
     v.SetAppendMode(ASCENDING);
     v.Open();
@@ -314,7 +543,7 @@ TEST_F(VFileDatasetTest, OpenFillSortAndSave) {
   {
     TTzVFile v;
     v.DbfFields = {"NAME,C,8,0", "NUM,N,6,0"};
-    v.DbfFileName = path;
+    v.SetDbfFileName(path);
     v.PopulateFromDisk = true;
     v.SetAppendMode(LIFO);
     v.Open();
@@ -329,7 +558,7 @@ TEST_F(VFileDatasetTest, OpenFillSortAndSave) {
   {
     TTzVFile v;
     v.DbfFields = {"NAME,C,8,0", "NUM,N,6,0"};
-    v.DbfFileName = path;
+    v.SetDbfFileName(path);
     v.PopulateFromDisk = v.SaveToDisk = true;
     v.Open();
     v.Close();
@@ -338,7 +567,7 @@ TEST_F(VFileDatasetTest, OpenFillSortAndSave) {
   {
     TTzVFile v;
     v.DbfFields = {"NAME,C,8,0", "NUM,N,6,0"};
-    v.DbfFileName = path;
+    v.SetDbfFileName(path);
     v.PopulateFromDisk = v.SaveToDisk = true;
     v.KeyMaker = [](TTzVFile& self) { return self.GetText(2); };
     v.SetAppendMode(DESCENDING);
@@ -359,7 +588,7 @@ TEST_F(VFileDatasetTest, OpenFillSortAndSave) {
   // A file whose fields differ is refused.
   TTzVFile v;
   v.DbfFields = {"OTHER,C,8,0"};
-  v.DbfFileName = path;
+  v.SetDbfFileName(path);
   v.Open();
   dialogs_.dialogs.messages.clear();
   EXPECT_FALSE(v.ReadFromDisk());
@@ -380,7 +609,7 @@ TEST_F(VFileDatasetTest, SavedMemoTableKeepsItsMemoFile) {
   {
     TTzVFile v;
     v.DbfFields = {"NAME,C,8,0", "NOTE,M,10,0"};
-    v.DbfFileName = path;
+    v.SetDbfFileName(path);
     v.PopulateFromDisk = v.SaveToDisk = true;
     v.Open();
     ASSERT_EQ(v.RecordCount(), 1);
@@ -411,7 +640,7 @@ TEST_F(VFileDatasetTest, SaveFailingMidwayKeepsTheTable) {
   if (pid == 0) {
     TTzVFile v;
     v.DbfFields = {"NAME,C,8,0", "NUM,N,6,0"};
-    v.DbfFileName = path;
+    v.SetDbfFileName(path);
     v.PopulateFromDisk = v.SaveToDisk = true;
     v.Open();
     for (int i = 0; i < 300; ++i) {

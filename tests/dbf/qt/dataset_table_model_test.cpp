@@ -36,7 +36,7 @@ TEST_F(ModelTest, TableRowsCellsAndEdits) {
   AddRecord({"C", "4"}, true);
   CloseArea();
   TTzDbf t;
-  t.DbfFileName = path;
+  t.SetDbfFileName(path);
   t.Open();
   DatasetTableModel model(t);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -79,6 +79,30 @@ TEST_F(ModelTest, TableRowsCellsAndEdits) {
   t.SetHideDeletedRecs(true);
   EXPECT_EQ(model.rowCount(), 2);
   t.Close();
+}
+
+// A text typed into a date cell that is no date is refused with the date message; the stored
+// date stays and no edit is left pending.
+TEST_F(ModelTest, DateCellRefusesATextThatIsNoDate) {
+  ApplyRegionalSettings({'.', ',', "dd/MM/yy", '/'});
+  const std::string path = Create("d.dbf", {{"MADE", 'D', 8, 0}});
+  Select(1);
+  USE(path + " EXCLUSIVE");
+  AddRecord({"01/02/99"});
+  CloseArea();
+  TTzDbf t;
+  t.SetDbfFileName(path);
+  t.Open();
+  DatasetTableModel model(t);
+  const QString before = model.data(model.index(0, 0)).toString();
+  EXPECT_FALSE(model.setData(model.index(0, 0), "31/02/24"));
+  EXPECT_TRUE(dialogs_.dialogs.Showed(" Invalid date 31/02/24"));
+  EXPECT_EQ(model.data(model.index(0, 0)).toString(), before);
+  EXPECT_EQ(t.State(), DatasetState::Browse);
+  ASSERT_TRUE(model.setData(model.index(0, 0), "29/02/24"));
+  EXPECT_EQ(model.data(model.index(0, 0)).toString(), "29/02/24");
+  t.Close();
+  ApplyRegionalSettings(RegionalSettings{});
 }
 
 TEST_F(ModelTest, SortedVirtualFileReordersAfterAnEdit) {
