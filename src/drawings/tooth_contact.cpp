@@ -184,6 +184,15 @@ void DrawToothContact(bool withLegend, Real W, Real Y1, Real Y2, Real phi) {
     const Real al = w.alphawt;
     Real x1 = -std::sin(al) * w.db[1] / 2, y1 = std::cos(al) * w.db[1] / 2;
     Real x2 = std::sin(al) * w.db[2] / 2, y2 = aD - std::cos(al) * w.db[2] / 2;
+    if (z2 < 0) {
+      // A ring's base circle touches the line on the same side of C as the pinion's: both tangent
+      // points lie before C, and the teeth meet on the ray from the pinion's tangent point through C
+      // onwards. The line runs from the ring's tangent point past C to the edge of the view.
+      x1 = x2, y1 = y2;
+      const Real reach = 2 * (W + std::fabs(Y2 - Y1) + std::fabs(aD) + std::fabs(w.db[2]));
+      x2 = std::cos(al) * reach;
+      y2 = w.DrawPitchDiameter[1] / 2 + std::sin(al) * reach;
+    }
     if (foundation::ClipSegmentToRect(&x1, &y1, &x2, &y2, -W, Y1, W, Y2)) graphics::CadLine(x1, y1, x2, y2);
   }
   graphics::CadSetLayer(3);

@@ -162,7 +162,7 @@ bool RootCurveNeeded(int gear) {
          w.DrawRootDiameter[gear] + 2 * w.rhoaP0[gear] * (1 - std::sin(w.alphaNRad)) <= w.db[gear];
 }
 
-std::vector<ToothPoint> GeneratedRootPoints(int gear) {
+std::vector<ToothPoint> GeneratedRootPoints(int gear, int steps) {
   std::vector<ToothPoint> out;
   const auto& w = PairWorkData;
   // A sharp tool tip (no rounding) has no rounding track: the simple outline is drawn instead.
@@ -171,7 +171,7 @@ std::vector<ToothPoint> GeneratedRootPoints(int gear) {
   const HalfPitch tau(kPi / w.z[gear]);
   const Real s = w.DrawToothThickness[gear];
   // Samples: the rounding from its bottom to the flank, then the protuberance flank.
-  const int n = ToothFilletResolution();
+  const int n = steps > 0 ? steps : ToothFilletResolution();
   struct Sample {
     int element;
     Real p;
@@ -407,8 +407,18 @@ void DrawToothProfile(int gear, bool detail) {
   const int n = ToothInvolutePointCount();
   const bool needed = RootCurveNeeded(gear);
   std::vector<ToothPoint> root;
-  if (w.DrawRootCurve != 0 && z > 0) root = GeneratedRootPoints(gear);
-  const bool trochoids = !root.empty();
+  // The generated root where the setting asks for it, and wherever the simple fillet would end
+  // below the base circle: the gap between two teeth is closed down to the root circle either way.
+  // Only closing the gap, the track is sampled more coarsely than the setting's root curves (an
+  // undercut root of 10 teeth stays within 0.01 mm of them); the junction with the involute stays
+  // exact.
+  constexpr int kClosingRootSteps = 12;
+  if (z > 0 && (w.DrawRootCurve != 0 || needed))
+    root = GeneratedRootPoints(gear, w.DrawRootCurve != 0 ? 0 : kClosingRootSteps);
+  // The root curves of the setting are polylines of their own; a root that only closes the gap is
+  // part of the tooth's outline.
+  const bool trochoids = !root.empty() && w.DrawRootCurve != 0;
+  const bool closingRoot = !root.empty() && !trochoids;
   Real xEnd = 0, yEnd = 0;
   if (trochoids) {
     if (w.DrawingConfiguration == 2) {
@@ -443,13 +453,28 @@ void DrawToothProfile(int gear, bool detail) {
     graphics::CadVertex(-xEnd, yEnd, 0);
     FlanksAndTip(gear, 2 * std::hypot(xEnd, yEnd), n, false, false);
     graphics::CadVertex(xEnd, yEnd, 0);
+  } else if (closingRoot) {
+    // From the middle of the gap along the root circle to the bottom of the rounding's track, up
+    // the generated root to the involute, round the tooth, and down the mirror image.
+    const Real rf = std::hypot(root.front().x, root.front().y);
+    const Real bottomAngle = tau - std::atan2(root.front().x, root.front().y);
+    graphics::CadVertex(std::sin(tau) * rf, std::cos(tau) * rf, bottomAngle);
+    for (const ToothPoint& p : root) graphics::CadVertex(p.x, p.y, 0);
+    FlanksAndTip(gear, 2 * std::hypot(root.back().x, root.back().y), n, false, false);
+    for (size_t i = root.size(); i-- > 0;) graphics::CadVertex(-root[i].x, root[i].y, i == 0 ? bottomAngle : 0);
+    graphics::CadVertex(-std::sin(tau) * rf, std::cos(tau) * rf, 0);
   } else if (needed) {
-    // The simple fillet would end below the base circle: the flank from the base circle, the root
-    // left open.
-    FlanksAndTip(gear, w.db[gear], n, false, true);
+    // A tool without tip rounding generates no root curve: from the base circle the flank runs on
+    // radially (the involute's own direction there) down to the root circle.
     Real x, y, psi;
     InvolutePointAt(gear, &x, &y, &psi, w.db[gear]);
+    const Real rf = std::fabs(dfG) / 2;
+    graphics::CadVertex(std::sin(tau) * rf, std::cos(tau) * rf, tau - psi);
+    graphics::CadVertex(std::sin(psi) * rf, std::cos(psi) * rf, 0);
+    FlanksAndTip(gear, w.db[gear], n, false, true);
     graphics::CadVertex(-x, y, 0);
+    graphics::CadVertex(-std::sin(psi) * rf, std::cos(psi) * rf, tau - psi);
+    graphics::CadVertex(-std::sin(tau) * rf, std::cos(tau) * rf, 0);
   } else {
     Real px, py, psi;
     InvolutePointAt(gear, &px, &py, &psi, dFf);

@@ -44,8 +44,8 @@ bool RootCurveNeeded(int gear);
 // ellipse ρ/cos β × ρ in the transverse section) and, with a protuberance, its protuberance flank
 // rolled on the reference circle. First point the bottom of the rounding's track on the root
 // circle, last point the junction where the generated root meets the involute (the root form
-// point); empty for an internal gear.
-std::vector<ToothPoint> GeneratedRootPoints(int gear);
+// point); empty for an internal gear. steps: samples of the rounding's track (0: FilletResolution).
+std::vector<ToothPoint> GeneratedRootPoints(int gear, int steps = 0);
 
 // The generated root of one side (1 left of the tooth axis, 2 right) as one polyline on the
 // current layer: from the middle of the gap along the root circle, then the generated root up to

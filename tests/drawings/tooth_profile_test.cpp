@@ -7,6 +7,8 @@
 #include <iomanip>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "drawings/rack_tool.h"
 #include "drawings/tooth_profile.h"
@@ -169,6 +171,52 @@ TEST_F(ToothProfileTest, ExampleRingAndOuterPlanetLieOnTheirInvolutes) {
   }
 }
 
+
+// Every case as a whole wheel (the tooth block inserted z times), and two undercut gears drawn
+// without the root-curve setting: each outline runs closed around the wheel from the root circle to
+// the tip circle, the shared outline check reading the DXF against the drawing's root and tip
+// diameters.
+TEST_F(ToothProfileTest, WheelsAreClosedDownToTheRootCircle) {
+  if (!qir8::testing::ToolAvailable("/usr/bin/python3 -c 'import ezdxf, numpy'", "python3-ezdxf and python3-numpy"))
+    return;
+  std::vector<GearCase> cases(std::begin(kCases), std::end(kCases));
+  // Undercut with the root-curve setting off: the simple fillet would end below the base circle, so
+  // the generated root closes the gap anyway; without a tip rounding the flank runs on radially.
+  cases.push_back({"spur_z10_undercut_simple_fillet", 10, 2, 20, 0, 0, 0, 1.25L, 1, 0.38L, 0, 0, 0, 0});
+  cases.push_back({"spur_z10_sharp_tool", 10, 2, 20, 0, 0, 0, 1.25L, 1, 0, 0, 0, 0, 0});
+  std::string files;
+  for (const GearCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadGear(c);
+    const auto& w = PairWorkData;
+    const std::string base = Target(std::string("wheel_") + c.name);
+    graphics::CadBeginOutput(graphics::kDeviceDxf);
+    graphics::CadBeginDrawing(-100, -100, 100, 100, 10);
+    graphics::CadTables(0);
+    graphics::CadBeginBlocks();
+    graphics::CadBeginBlock("EVOLV1");
+    DrawToothProfile(1, false);
+    graphics::CadEndBlock();
+    graphics::CadEndSection();
+    graphics::CadBeginEntities();
+    for (int k = 0; k < std::abs(w.z[1]); ++k) graphics::CadInsert("EVOLV1", 0, 0, 360.0L * k / w.z[1], 1, 1);
+    graphics::CadEndSection();
+    graphics::CadEndOutput();
+    ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+    std::ostringstream f;
+    f << std::setprecision(17) << (files.empty() ? "" : ", ") << "{\"dxf\": \"" << base << ".dxf\", \"wheels\": "
+      << "{\"EVOLV1\": {\"name\": \"" << c.name << "\", \"z\": " << w.z[1] << ", \"df\": "
+      << double(w.DrawRootDiameter[1]) << ", \"da\": " << double(w.DrawTipDiameter[1]) << "}}}";
+    files += f.str();
+  }
+  const std::string json = (dir_ / "wheels.json").string();
+  std::ofstream(json) << "{\"files\": [" << files << "]}";
+  int status = 0;
+  const std::string out = RunCommand(
+      "/usr/bin/python3 " QIR8_FIXTURE_DIR "/../../support/fixtures/tooth_outline_check.py " + json + " 2>&1", &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+}
 
 // A wheel of profile blocks and a single undercut tooth with its tool, rendered to PNG by ezdxf's
 // drawing add-on for a look by eye; the files must also read without error.
