@@ -83,6 +83,9 @@ struct NullPainter : ReplayPainter {
   void Arc(int, int, int, int, int, int, int, int) override { ++calls; }
   void Polygon(const std::array<int, 4>&, const std::array<int, 4>&) override { ++calls; }
   void Text(int, int, const std::string&, const ReplayFont&) override { ++calls; }
+  void BeginFrames(int, int, int, int) override { ++calls; }
+  void EndFrames() override { ++calls; }
+  void SetErase() override { ++calls; }
 };
 
 void BM_DisplayListRecordReplay(benchmark::State& state) {

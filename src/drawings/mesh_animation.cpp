@@ -97,6 +97,8 @@ void AnimateMesh() {
   Real phi = start;
   graphics::CadBeginEntities();
   DrawToothContact(true, W, Y1, Y2, phi);
+  // The teeth move inside the picture's frame, above the legend, and never over it.
+  graphics::ScreenDraw.FrameArea(-W, Y1, W, Y2);
   for (int32_t i = 0; i <= n && !ProgramState.AbortFlag; ++i) {
     DrawToothContact(false, W, Y1, Y2, phi);
     graphics::CadPause(pause);

@@ -410,16 +410,6 @@ void CadSetTextStyle(int font, Real angle, Real height, Real width) {
     CadState.CadTextWidthRatio = CadState.CadTextWidthFactor * 0.7L;
   else
     CadState.CadTextWidthRatio = CadState.CadTextWidthFactor * width / height;
-  // The screen's pixels need not be square: its text angles are corrected for their proportions.
-  if (Screen() && ProgramState.GraphPixelsX > 0 && ProgramState.GraphPixelsY > 0) {
-    Real rounded = std::nearbyint(angle);
-    if (rounded >= 5 && rounded <= 85) {
-      Real a = Rad(angle);
-      angle = std::atan2(std::sin(a) * ProgramState.GraphPixelsY,
-                         std::cos(a) * ProgramState.GraphPixelsX * 0.75L) *
-              180 / kPi;
-    }
-  }
   CadState.CadTextAngle = angle;
   CadState.CadTextSlant = CadState.CadFontSlant;
   if (Screen()) Device().SetTextStyle(font, angle, height, width);

@@ -191,6 +191,8 @@ void GraphWindowModelType::SetWindow(bool isotropic, bool border, Real vx1, Real
 void GraphWindowModelType::Header(Real x1, Real y1, Real x2, Real y2) {
   const Real W = PixelsW(), H = PixelsH();
   // The aspect of the window being set, not of the one before it; a window without extent has 1.
+  // It is the ratio of the drawing area's scale in x to its scale in y before they are made equal,
+  // (W / dx) / (H / dy): above 1 the picture is narrower than the area, below 1 lower.
   const Real dx = x2 - x1, dy = y2 - y1;
   Real k = 1;
   if (dx != 0 && dy != 0 && W > 0 && H > 0) k = (W * 0.75L / H) * 640 / dx / (480 / dy);
@@ -236,12 +238,13 @@ void GraphWindowModelType::SetScale(int x1, int y1, int x2, int y2) {
   GraphSettings.ZoomWorld = z;
   Real sx = (v.x2 - v.x1) / (z.x2 - z.x1);
   Real sy = (v.y2 - v.y1) / (z.y2 - z.y1);
+  // An isotropic window keeps equal scales in pixels (the screen's pixels are square), whatever
+  // the shape of the drawing area: the smaller scale wins, so that the whole world window fits.
   if (GraphSettings.Isotropic) {
-    Real k = 0.75L * PixelsW() / PixelsH();
-    if (sx >= k * sy)
-      sx = k * sy;
+    if (sx >= sy)
+      sx = sy;
     else
-      sy = sx / k;
+      sy = sx;
   }
   GraphWindowState.ScaleX = sx;
   GraphWindowState.ScaleY = sy;
@@ -348,6 +351,10 @@ void GraphWindowModelType::SetTextStyle(int font, Real angle, Real height, Real 
 }
 
 void GraphWindowModelType::SleepMs(int ms) { GraphWindowState.DisplayList.AppendInts(kRecPause, {ms}); }
+
+void GraphWindowModelType::FrameArea(Real x1, Real y1, Real x2, Real y2) {
+  GraphWindowState.DisplayList.AppendReals(kRecFrameArea, {x1, y1, x2, y2});
+}
 
 Real GraphWindowModelType::EinX(Real f) const {
   return f * (GraphWindowState.WorldWindow.x2 - GraphWindowState.WorldWindow.x1);
@@ -571,8 +578,16 @@ void ReplayCursor::Draw(const DisplayRecord& r) {
       color_ = n;
       if (n >= 1 && n <= 16)
         painter_->SetColor(PenColor(n));
+      else if (n == 0 && frames_)
+        painter_->SetErase();
       else if (n == 0)
         painter_->SetColor(GraphSettings.BackgroundColor);
+      break;
+    }
+    case kRecFrameArea: {
+      const int x1 = X(v[0]), y1 = Y(v[1]), x2 = X(v[2]), y2 = Y(v[3]);
+      painter_->BeginFrames(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+      frames_ = true;
       break;
     }
     case kRecTextStyle:
@@ -581,6 +596,8 @@ void ReplayCursor::Draw(const DisplayRecord& r) {
       textAngle_ = v[3];
       break;
     case kRecWindow: {
+      if (frames_) painter_->EndFrames();
+      frames_ = false;
       GraphWindowState.Viewport = PixelRect{static_cast<int>(std::nearbyint(v[0])),
                                             static_cast<int>(std::nearbyint(v[1])),
                                             static_cast<int>(std::nearbyint(v[2])),

@@ -21,6 +21,12 @@
 //   11    line style  style 0..3
 //   12    line width  width
 //   13    pause       milliseconds
+//   14    frame area  x1; y1; x2; y2 (world rectangle of the window in force)
+//
+// An animation draws its still picture, then a frame area, then its frames: from the frame area on
+// the replay draws nothing outside that rectangle (until the next window record), and erasing in
+// colour 0 brings back the still picture beneath instead of painting the background over it, so
+// that each frame's erase pass takes away exactly what the frame drew.
 //
 // GUI thread only. Nothing here sleeps, shows a dialog or processes events.
 #pragma once
@@ -52,6 +58,7 @@ enum DisplayCode : uint8_t {
   kRecLineStyle = 11,
   kRecLineWidth = 12,
   kRecPause = 13,
+  kRecFrameArea = 14,
 };
 
 struct DisplayRecord {
@@ -180,6 +187,8 @@ class GraphWindowModelType {
   void SetLineWidth(uint16_t width);
   void SetTextStyle(int font, Real angle, Real height, Real width);
   void SleepMs(int ms);
+  // The rectangle an animation's frames move in (world units of the window in force): see code 14.
+  void FrameArea(Real x1, Real y1, Real x2, Real y2);
   void SetTextSizeMode(int mode) { TextSizeMode = mode; }
   Real EinX(Real f) const;
   Real EinY(Real f) const;
@@ -219,6 +228,14 @@ class ReplayPainter {
   virtual void Polygon(const std::array<int, 4>& xs, const std::array<int, 4>& ys) = 0;  // filled
   // text as the screen shows it (UTF-8); (x, y) its top left corner.
   virtual void Text(int x, int y, const std::string& text, const ReplayFont& font) = 0;
+  // From a frame area on: nothing drawn outside the pixel rectangle (x1, y1)-(x2, y2) (corners
+  // included), and the picture drawn so far kept as the still picture beneath the frames.
+  virtual void BeginFrames(int x1, int y1, int x2, int y2) = 0;
+  // The end of the frame area (a new window): drawing anywhere again.
+  virtual void EndFrames() = 0;
+  // Colour 0 inside a frame area: pen, brush and text draw the still picture kept by BeginFrames
+  // (on a device that cannot keep it, the background colour) until the next SetColor.
+  virtual void SetErase() = 0;
 };
 
 enum class ReplayStop {
@@ -274,6 +291,7 @@ class ReplayCursor {
   int color_ = 1;
   Real textHeight_ = 3.5, textWidth_ = 3.5, textAngle_ = 0;
   uint32_t currentTextColor_ = 0;
+  bool frames_ = false;  // a frame area is in force
   // The screen mapping in double, taken at the start and at every window record.
   double vx1_ = 0, vy2_ = 0, zx1_ = 0, zy1_ = 0, sx_ = 1, sy_ = 1;
   bool printer_ = false;

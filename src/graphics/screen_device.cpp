@@ -29,16 +29,18 @@ class ScreenDevice : public CadDevice {
   }
   void BeginEntities() override { ScreenDraw.ClearViewPort(); }
 
+  // In erase mode (2) a layer keeps its line type and width, so that the erase pass covers the
+  // same pixels as the pass it erases; only the colour stays 0.
   void SetLayer(int layer) override {
     const int mode = CadState.CadDrawMode;
-    if (layer <= 5 && mode == 0) {
+    if (layer <= 5 && (mode == 0 || mode == 2)) {
       SetLineType(layer == 1 ? 2 : layer == 2 ? 3 : 0);
-      SetColor(CadState.CadLayerColors[layer]);
+      if (mode == 0) SetColor(CadState.CadLayerColors[layer]);
     } else {
-      if (mode == 0) SetLineType(0);
+      if (mode == 0 || mode == 2) SetLineType(0);
       if (mode != 2 && layer >= 16) SetColor(CadState.CadPenColors[layer]);
-      if (mode == 2 && layer == 0) ScreenDraw.SetColor(0);
     }
+    if (mode == 2 && layer == 0) ScreenDraw.SetColor(0);
     int width = 1;
     if (layer >= 1 && layer <= 5) {
       width = CadState.CadLayerWidths[layer];

@@ -48,6 +48,8 @@ void TScreenDraw::SetTextStyle(int font, Real angle, Real height, Real width) {
   W().SetTextStyle(font, angle, height, width);
 }
 
+void TScreenDraw::FrameArea(Real x1, Real y1, Real x2, Real y2) { W().FrameArea(x1, y1, x2, y2); }
+
 void TScreenDraw::Logo() { W().DrawVeldranLogo(); }
 
 void TScreenDraw::Message(const std::string& s) {

@@ -27,6 +27,8 @@ class TScreenDraw {
   void SetCadColor(int n);
   void SetLineStyle(uint16_t style);
   void SetTextStyle(int font, Real angle, Real height, Real width);
+  // The rectangle an animation's frames move in, after its still picture (see display_list.h).
+  void FrameArea(Real x1, Real y1, Real x2, Real y2);
   void Logo();
   void Message(const std::string& s);
   // Opens the file for reading; when it cannot: the message "<name without blanks> not found !" and

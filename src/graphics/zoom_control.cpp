@@ -92,18 +92,36 @@ bool RubberBandZoom(int bx1, int by1, int bx2, int by2, int cw, int ch) {
   const long double minY = std::min(by1, by2), maxY = std::max(by1, by2);
   const PixelRect z = GraphSettings.ZoomRect;
   const long double x1 = z.x1, y1 = z.y1, x2 = z.x2, y2 = z.y2;
-  const long double width = cw, height = ch;
-  const long double ny1 = Nearest((height - maxY) / height * (y2 - y1) + y1);
-  const long double ny2 = Nearest((height - minY) / height * (y2 - y1) + y1);
-  long double nx1, nx2;
+  // The band's pixels are measured within the viewport the picture is mapped into (the client area
+  // but for a window's border).
+  const PixelRect& view = GraphWindowState.Viewport;
+  const bool inView = view.x2 > view.x1 && view.y2 > view.y1;
+  const long double left = inView ? view.x1 : 0, width = inView ? view.x2 - view.x1 : cw;
+  const long double bottom = inView ? view.y2 : ch, height = inView ? view.y2 - view.y1 : ch;
+  // An isotropic picture fills the area in one direction only: the other scale was lowered to the
+  // smaller one, so one pixel of the picture there stands for more than one pixel of the zoom
+  // rectangle. The factor is the ratio of the zoom rectangle's own scale to the scale in force (on
+  // the whole viewport of a window set by Header, the aspect factor itself); the band is measured
+  // from the rectangle's own edge, wherever an earlier zoom put it.
+  long double kx = 1, ky = 1;
   if (GraphSettings.Isotropic) {
-    const long double k = GraphSettings.AspectFactor;
-    nx1 = Nearest(minX / width * (x2 - x1) * k + x1 * k);
-    nx2 = Nearest(maxX / width * (x2 - x1) * k + x1 * k);
-  } else {
-    nx1 = Nearest(minX / width * (x2 - x1) + x1);
-    nx2 = Nearest(maxX / width * (x2 - x1) + x1);
+    const PixelRect& v = GraphWindowState.Viewport;
+    const WorldRect& zw = GraphSettings.ZoomWorld;
+    const long double sx = GraphWindowState.ScaleX, sy = GraphWindowState.ScaleY;
+    const long double ownX = (v.x2 - v.x1) / (zw.x2 - zw.x1), ownY = (v.y2 - v.y1) / (zw.y2 - zw.y1);
+    if (sx > 0 && sy > 0 && std::isfinite(ownX / sx) && std::isfinite(ownY / sy)) {
+      kx = std::max(1.0L, ownX / sx);
+      ky = std::max(1.0L, ownY / sy);
+    } else if (GraphSettings.AspectFactor >= 1) {
+      kx = GraphSettings.AspectFactor;
+    } else if (GraphSettings.AspectFactor > 0) {
+      ky = 1 / GraphSettings.AspectFactor;
+    }
   }
+  const long double ny1 = Nearest((bottom - maxY) / height * (y2 - y1) * ky + y1);
+  const long double ny2 = Nearest((bottom - minY) / height * (y2 - y1) * ky + y1);
+  const long double nx1 = Nearest((minX - left) / width * (x2 - x1) * kx + x1);
+  const long double nx2 = Nearest((maxX - left) / width * (x2 - x1) * kx + x1);
   if (!std::isfinite(nx1) || !std::isfinite(nx2)) return false;
   return TrySetScale(nx1, ny1, nx2, ny2);
 }

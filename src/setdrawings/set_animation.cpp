@@ -146,6 +146,8 @@ void RecordPlanetAnimation(uint16_t mode, const AnimationAnswers& answers, size_
   DrawKinematicTextBlock();
   if (mode != kAnimationSchematic && GearSetData.nControlled == 0)
     DrawPlanetWheels(0, 0, 0, 0, 0, 0, 0);
+  // The frames move in the window's square, beside the text block, and never over it.
+  graphics::ScreenDraw.FrameArea(-e, -e, e, e);
 
   const auto& list = graphics::GraphWindowState.DisplayList;
   const Real step = run.TotalAngle / run.Steps;

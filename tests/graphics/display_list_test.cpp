@@ -24,6 +24,12 @@ struct RecordingPainter : ReplayPainter {
   void Text(int, int, const std::string& text, const ReplayFont& font) override {
     calls.push_back("text " + text + " " + std::to_string(font.color));
   }
+  void BeginFrames(int x1, int y1, int x2, int y2) override {
+    calls.push_back("frames " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " +
+                    std::to_string(y2));
+  }
+  void EndFrames() override { calls.push_back("end frames"); }
+  void SetErase() override { calls.push_back("erase"); }
 };
 
 class DisplayListTest : public GraphicsTest {
@@ -246,19 +252,42 @@ TEST_F(DisplayListTest, ScreenLayersAndTextStyle) {
   CadSetLayer(-3);  // taken as 0
   EXPECT_EQ(CadState.CadCurrentLayer, 0);
   for (size_t i = before; i < list.size(); ++i) EXPECT_NE(list.RecordText(i), "12;7");
-  foundation::ProgramState.GraphPixelsY = 600;  // 0.75 x 800: square pixels
-  CadSetTextStyle(2, 45, 5, 4);
-  EXPECT_NEAR(static_cast<double>(CadState.CadTextAngle), 45.0, 1e-9);
-  foundation::ProgramState.GraphPixelsY = 800;
-  CadSetTextStyle(2, 45, 5, 4);
-  EXPECT_GT(CadState.CadTextAngle, 45);
+  // The screen's scales are equal whatever the area's shape: a text keeps its angle, as in a file.
+  for (const uint16_t height : {600, 800, 400}) {
+    foundation::ProgramState.GraphPixelsY = height;
+    CadSetTextStyle(2, 45, 5, 4);
+    EXPECT_EQ(CadState.CadTextAngle, 45) << height;
+  }
+  // The erase pass (draw mode 2) draws each layer in its line type, as the pass it erases.
+  CadSetLayer(1);
+  CadSetLayer(0);
+  before = list.size();
+  CadSetDrawMode(2);
+  CadSetLayer(1);
+  CadSetDrawMode(0);
+  std::vector<std::string> erase;
+  for (size_t i = before; i < list.size(); ++i) erase.push_back(list.RecordText(i));
+  EXPECT_EQ(erase, (std::vector<std::string>{"11;2"}));
   CadEndOutput();
-  // The correction belongs to the screen: a file keeps the angle.
-  Target("angle");
-  CadBeginOutput(kDeviceDxf);
-  CadSetTextStyle(2, 45, 5, 4);
-  EXPECT_EQ(CadState.CadTextAngle, 45);
-  CadEndOutput();
+}
+
+TEST_F(DisplayListTest, FrameAreaClipsTheFramesAndErasesToTheStillPicture) {
+  w.SetWindow(false, false, 0, 0, 1, 1, 0, 0, 100, 100);  // 8 x 6 pixels a unit on 800 x 600
+  w.SetColor(0);
+  w.SetColor(5);
+  w.FrameArea(10, 10, 50, 40);
+  w.SetColor(0);
+  w.SetColor(5);
+  w.SetWindow(false, false, 0, 0, 1, 1, 0, 0, 100, 100);
+  w.SetColor(0);
+  EXPECT_EQ(list.RecordText(3), "14;10;10;50;40");
+  RecordingPainter painter;
+  ReplayCursor cursor(&painter);
+  cursor.Run();
+  const std::string background = "color " + std::to_string(GraphSettings.BackgroundColor);
+  const std::string colour5 = "color " + std::to_string(GraphSettings.Palette[5]);
+  EXPECT_EQ(painter.calls, (std::vector<std::string>{"width 1", background, colour5, "frames 80 360 400 540", "erase",
+                                                     colour5, "end frames", background}));
 }
 
 TEST_F(DisplayListTest, ReplayTextColours) {

@@ -88,12 +88,53 @@ TEST_F(ZoomControlTest, RubberBandMapsTheClientRectangle) {
   EXPECT_FALSE(RubberBandZoom(10, 50, 200, 50, 640, 480));
   EXPECT_FALSE(RubberBandZoom(10, 50, 200, 250, 0, 480));
   EXPECT_EQ(Zoom(), (std::array<int, 4>{100, 230, 300, 430}));
-  // An isotropic window scales the band's x by the aspect factor.
-  GraphWindowModel().ResetZoom();
-  GraphSettings.Isotropic = true;
-  GraphSettings.AspectFactor = 2;
+  // An isotropic window set by Header (100 x 200 on 640 x 480, viewport 1..639 x 1..479) fills the
+  // area's height only: the band's x is scaled by the ratio of the scales, 6.38 / 2.39 = 2.6695 (the
+  // aspect factor 2.6667 but for the border), measured within the viewport: (100 - 1) x 2.6695 + 1
+  // = 265.3, (300 - 1) -> 799.2; y on the 478 rows above row 479: 479 - 250 + 1 = 230, 430.
+  GraphWindowModel().Header(0, 0, 100, 200);
+  EXPECT_NEAR(static_cast<double>(GraphSettings.AspectFactor), 8.0 / 3, 1e-12);
   EXPECT_TRUE(RubberBandZoom(100, 50, 300, 250, 640, 480));
-  EXPECT_EQ(Zoom(), (std::array<int, 4>{200, 230, 600, 430}));
+  EXPECT_EQ(Zoom(), (std::array<int, 4>{265, 230, 799, 430}));
+}
+
+// On an isotropic picture the band zooms onto the world it encloses, in either direction the picture
+// falls short of the area and after an earlier zoom as well: the world point under the band's lower
+// left corner goes to the viewport's lower left corner, and the band's other corner to its top or
+// right edge (whichever the band's shape reaches first), within the rounding of the zoom rectangle.
+TEST_F(ZoomControlTest, RubberBandOnAnIsotropicPictureZoomsOntoTheWorldBeneath) {
+  GraphWindowModelType& w = GraphWindowModel();
+  struct Case {
+    Real x2, y2;  // world window (0, 0)-(x2, y2)
+  } cases[] = {{100, 200}, {200, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x2);
+    w.Header(0, 0, c.x2, c.y2);
+    const PixelRect v = GraphWindowState.Viewport;
+    auto worldX = [](int px) {
+      return GraphSettings.ZoomWorld.x1 + (px - GraphWindowState.Viewport.x1) / GraphWindowState.ScaleX;
+    };
+    auto worldY = [](int py) {
+      return GraphSettings.ZoomWorld.y1 + (GraphWindowState.Viewport.y2 - py) / GraphWindowState.ScaleY;
+    };
+    for (const std::array<int, 4>& band : {std::array<int, 4>{60, 40, 260, 200}, std::array<int, 4>{50, 60, 150, 140}}) {
+      const Real lx = worldX(band[0]), ly = worldY(band[3]), ux = worldX(band[2]), uy = worldY(band[1]);
+      ASSERT_TRUE(RubberBandZoom(band[0], band[1], band[2], band[3], 640, 480));
+      // The zoom rectangle is whole pixels of the window: half a pixel of it becomes as many pixels
+      // of the picture as the zoom magnifies.
+      const WorldRect& ww = GraphWindowState.WorldWindow;
+      const double magnified = static_cast<double>(std::max(GraphWindowState.ScaleX * (ww.x2 - ww.x1) / (v.x2 - v.x1),
+                                                            GraphWindowState.ScaleY * (ww.y2 - ww.y1) / (v.y2 - v.y1)));
+      const double tolerance = 2 + magnified / 2;
+      EXPECT_NEAR(w.ScreenX(lx), v.x1, tolerance);
+      EXPECT_NEAR(w.ScreenY(ly), v.y2, tolerance);
+      const int right = w.ScreenX(ux), top = w.ScreenY(uy);
+      EXPECT_LE(right, v.x2 + tolerance);
+      EXPECT_GE(top, v.y1 - tolerance);
+      EXPECT_TRUE(std::abs(right - v.x2) <= tolerance || std::abs(top - v.y1) <= tolerance) << right << " " << top;
+    }
+    w.ResetZoom();
+  }
 }
 
 TEST_F(ZoomControlTest, DoubleClickGoesBackToTheWholeViewport) {

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
@@ -54,7 +55,8 @@ void QtReplayPainter::ApplyPen() {
   if (style_ == 1) style = Qt::DotLine;
   if (style_ == 2) style = Qt::DashDotLine;
   if (style_ == 3) style = Qt::DashLine;
-  QPen pen(color_, std::max(1, width_ * widthFactor_), style, Qt::RoundCap, Qt::RoundJoin);
+  const QBrush ink = erasing_ ? QBrush(still_) : QBrush(color_);
+  QPen pen(ink, std::max(1, width_ * widthFactor_), style, Qt::RoundCap, Qt::RoundJoin);
   // Widths are device pixels whatever transform maps the coordinates (the printer's).
   pen.setCosmetic(true);
   painter_->setPen(pen);
@@ -62,6 +64,26 @@ void QtReplayPainter::ApplyPen() {
 
 void QtReplayPainter::SetColor(uint32_t color) {
   color_ = Effective(color);
+  erasing_ = false;
+  ApplyPen();
+}
+
+void QtReplayPainter::BeginFrames(int x1, int y1, int x2, int y2) {
+  painter_->setClipRect(QRect(QPoint(x1, y1), QPoint(x2, y2)));
+  auto* image = dynamic_cast<QImage*>(painter_->device());
+  still_ = image != nullptr ? image->copy() : QImage();
+}
+
+void QtReplayPainter::EndFrames() {
+  painter_->setClipping(false);
+  still_ = QImage();
+  if (erasing_) SetColor(GraphSettings.BackgroundColor);
+}
+
+void QtReplayPainter::SetErase() {
+  if (still_.isNull()) return SetColor(GraphSettings.BackgroundColor);
+  color_ = ColorOfValue(GraphSettings.BackgroundColor);
+  erasing_ = true;
   ApplyPen();
 }
 
@@ -107,7 +129,7 @@ void QtReplayPainter::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4
 void QtReplayPainter::Polygon(const std::array<int, 4>& xs, const std::array<int, 4>& ys) {
   QPolygonF polygon;
   for (size_t i = 0; i < 4; ++i) polygon << QPointF(xs[i], ys[i]);
-  painter_->setBrush(color_);
+  painter_->setBrush(erasing_ ? QBrush(still_) : QBrush(color_));
   painter_->drawPolygon(polygon);
   painter_->setBrush(Qt::NoBrush);
 }
@@ -123,7 +145,13 @@ const QFont& QtReplayPainter::FontOf(const ReplayFont& f) {
   auto found = fonts_.constFind(key);
   if (found != fonts_.constEnd()) return *found;
   QFont font(QString::fromStdString(f.face));
+  // The text height is the height of the font's character cell (ascent and descent), as a font of
+  // that height is made on the window's device; a Qt pixel size is the em, smaller than the cell by
+  // the font's own proportion, so the em is set to the cell's share of the height.
   font.setPixelSize(f.heightPx);
+  const int cell = QFontMetrics(font).height();
+  if (cell > f.heightPx)
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(static_cast<double>(f.heightPx) * f.heightPx / cell))));
   font.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight, 1, 1000)));
   font.setItalic(f.italic);
   font.setUnderline(f.underline);
@@ -138,16 +166,51 @@ const QFont& QtReplayPainter::FontOf(const ReplayFont& f) {
   return *fonts_.insert(key, font);
 }
 
+namespace {
+
+// Where a text's first character cell starts and how it is turned; a text whose characters run
+// wider than the width the drawing gave them (the number of characters times the character width)
+// is narrowed to it, so that it keeps to the room its table or label left for it.
+QTransform TextPlacement(int x, int y, const QString& text, const QFont& qfont, const ReplayFont& font) {
+  QTransform place;
+  place.translate(x, y);
+  if (font.escapement != 0) place.rotate(-font.escapement / 10.0);
+  if (font.widthPx > 0) {
+    const double room = static_cast<double>(font.widthPx) * static_cast<double>(text.size());
+    const double advance = QFontMetricsF(qfont).horizontalAdvance(text);
+    if (advance > room && room > 0) place.scale(room / advance, 1);
+  }
+  return place;
+}
+
+}  // namespace
+
+QPolygonF QtReplayPainter::TextBounds(int x, int y, const std::string& text, const ReplayFont& font) {
+  if (font.heightPx < 1 || font.heightPx > 100000) return {};
+  const QFont& qfont = FontOf(font);
+  const QFontMetrics metrics(qfont);
+  const QString s = QString::fromUtf8(text.c_str());
+  const QRect ink = metrics.tightBoundingRect(s).translated(0, metrics.ascent());
+  return TextPlacement(x, y, s, qfont, font).map(QPolygonF(QRectF(ink)));
+}
+
 void QtReplayPainter::Text(int x, int y, const std::string& text, const ReplayFont& font) {
   // Texts under a pixel are not readable; texts beyond any screen are not drawn either.
   if (font.heightPx < 1 || font.heightPx > 100000) return;
   const QFont& qfont = FontOf(font);
+  const QString s = QString::fromUtf8(text.c_str());
   painter_->save();
   painter_->setFont(qfont);
-  painter_->setPen(Effective(font.color));
-  painter_->translate(x, y);
-  if (font.escapement != 0) painter_->rotate(-font.escapement / 10.0);
-  painter_->drawText(QPointF(0, QFontMetrics(qfont).ascent()), QString::fromUtf8(text.c_str()));
+  painter_->setTransform(TextPlacement(x, y, s, qfont, font), true);
+  if (erasing_) {
+    // The still picture stays where it is whatever turns or narrows the text.
+    QBrush still(still_);
+    still.setTransform(painter_->worldTransform().inverted());
+    painter_->setPen(QPen(still, 1));
+  } else {
+    painter_->setPen(Effective(font.color));
+  }
+  painter_->drawText(QPointF(0, QFontMetrics(qfont).ascent()), s);
   painter_->restore();
 }
 

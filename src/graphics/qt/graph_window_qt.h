@@ -9,10 +9,13 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
+#include <QPolygonF>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -45,6 +48,14 @@ class QtReplayPainter : public ReplayPainter {
   void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
   void Polygon(const std::array<int, 4>& xs, const std::array<int, 4>& ys) override;
   void Text(int x, int y, const std::string& text, const ReplayFont& font) override;
+  // The frame area clips the painter; on an image the picture so far becomes the still picture the
+  // erase pen draws with (on a printer the erase pen is the background colour).
+  void BeginFrames(int x1, int y1, int x2, int y2) override;
+  void EndFrames() override;
+  void SetErase() override;
+  // The outline, in device pixels, of the box the ink of that text covers where Text draws it,
+  // turned with the text (empty for a text Text leaves out).
+  QPolygonF TextBounds(int x, int y, const std::string& text, const ReplayFont& font);
 
  private:
   QColor Effective(uint32_t color) const;
@@ -55,6 +66,8 @@ class QtReplayPainter : public ReplayPainter {
   int widthFactor_;
   bool monochrome_;
   QColor color_{Qt::black};
+  QImage still_;          // the picture beneath the frames
+  bool erasing_ = false;  // pen, brush and texts draw still_
   int style_ = 0;
   int width_ = 1;
   QPoint pen_;
