@@ -123,6 +123,15 @@ int RunDrawingBatch(const std::string& projectPath, const std::string& sw,
     std::fprintf(stderr, "qir8: %s: unreadable drawing index, nothing drawn\n", sw.c_str());
     index = 0;
   }
+  // Of the drawings only the gear wheel (28) is a solid: the front view and the tooth contact, gap
+  // and production drawings are flat pictures whose lines would become open shells.
+  if (device == graphics::kDeviceStl && (index == 1 || (index >= 24 && index <= 26))) {
+    std::fprintf(stderr,
+                 "qir8: %s: drawing %d has no solid, nothing written (as STL only the gear wheel, "
+                 "index 28, is a solid)\n",
+                 sw.c_str(), index);
+    return kExitNotWritten;
+  }
   shell::PrepareHeadlessRun();
   ProcessTempFolderGuard temp;
   int code = LoadAndCalculate(projectPath);

@@ -14,6 +14,14 @@ struct Pt {
   double x, y;
 };
 
+// The value as the file's single-precision float. The rounding goes through memory: the optimiser
+// may otherwise keep the double (GCC 12 at -O2 does), and an ear that is a sliver in double precision
+// can then turn over once its corners are written as floats.
+float FileFloat(double v) {
+  volatile float f = static_cast<float>(v);
+  return f;
+}
+
 double Cross(const Pt& a, const Pt& b, const Pt& c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
@@ -254,7 +262,7 @@ StlSolidResult BuildStlSolid(const std::vector<StlWall>& walls, float zLow, floa
           if (dx * dx + dy * dy < kStlWeldDistance * kStlWeldDistance) return k;
         }
       }
-    const std::pair<float, float> f{static_cast<float>(x), static_cast<float>(y)};
+    const std::pair<float, float> f{FileFloat(x), FileFloat(y)};
     auto found = byFloat.find(f);
     int k;
     if (found != byFloat.end()) {

@@ -390,6 +390,9 @@ void LoadMeshData(int32_t member1, int32_t member2, int32_t mesh) {
     PairDrawingTexts.zname[g] = GearSet.zname[members[g]];
     PairDrawingTexts.extzname[g] = GearSet.extzname[members[g]];
     w.DiameterInputMode[g] = 2;
+    // The drawn body is the member's bore diameter: the bore of an external gear, the outer rim of
+    // the ring gear (negative, as its other diameters).
+    w.BodyDiameter[g] = w.z[g] < 0 ? -std::fabs(w.dB[g]) : w.dB[g];
   }
 
   LoadMeshFields<kWorkMeshReals>(&w, mesh);

@@ -189,12 +189,12 @@ def main():
             expect(not missing, 'every INSERT finds its block: %s' % missing)
             expect(len(doc.modelspace()) > 0, 'entities in the model space')
         elif case == 'cad_set':
-            # The front view on every file device and the small sun's drawings in mesh Si-Pi (24
-            # tooth contact, 25 tooth gap, 26 production drawing, 28 gear wheel, as a closed solid
-            # on device 6): each file named after the project and read by an independent reader;
-            # index 27 loads the mesh and writes nothing.
+            # The front view on every file device but STL and the small sun's drawings in mesh
+            # Si-Pi (24 tooth contact, 25 tooth gap, 26 production drawing, 28 gear wheel, as a
+            # closed solid on device 6): each file named after the project and read by an
+            # independent reader; index 27 loads the mesh and writes nothing.
             written = {'/CAD1:1': 'example.dxf', '/CAD2:1': 'example.igs', '/CAD5:1': 'example-entities.txt',
-                       '/CAD6:1': 'example.stl', '/CAD1:24': 'example.dxf', '/CAD1:25': 'example.dxf',
+                       '/CAD1:24': 'example.dxf', '/CAD1:25': 'example.dxf',
                        '/CAD1:26': 'example.dxf', '/CAD1:28': 'example.dxf', '/CAD2:26': 'example.igs',
                        '/CAD6:28': 'example.stl'}
             for switch, name in written.items():
@@ -221,6 +221,13 @@ def main():
             expect(code == 0, '/CAD1:27 exits 0 (got %d)' % code)
             expect(files(cwd) == before, '/CAD1:27: nothing written: %s' % files(cwd))
             expect('27' in err, '/CAD1:27: a notice on stderr: %s' % err)
+            # A drawing that has no solid is refused as STL: no file of open shells, a reason on
+            # standard error and exit 2.
+            for switch in ('/CAD6:1', '/CAD6:24', '/CAD6:25', '/CAD6:26'):
+                code, out, err = run(qir8, ['example.qr8', switch], cwd)
+                expect(code == 2, '%s exits 2 (got %d: %s)' % (switch, code, err))
+                expect(files(cwd) == before, '%s: nothing written: %s' % (switch, files(cwd)))
+                expect('no solid' in err, '%s: the reason on stderr: %s' % (switch, err))
         elif case == 'cad_no_drawing':
             for switch, index in (('/CAD1:2', 2), ('/CAD1:0', 0), ('/CAD5:3', 3), ('/CAD6:5', 5),
                                   ('/CAD2:0', 0)):

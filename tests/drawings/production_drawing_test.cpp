@@ -71,7 +71,9 @@ TEST_F(ProductionDrawingTest, EveryChoiceOfThreeMeshesReadsCleanInEzdxf) {
       ++written;
     }
   }
-  EXPECT_EQ(written, 3 * 14);  // the example's gears have no bore for choice 15
+  // Choice 15, the link of two shafts, for Si-Pi and Se-Pe, whose gear 1 is a planet with the bore
+  // of its needle cage; the ring gear's mesh has none.
+  EXPECT_EQ(written, 3 * 14 + 2);
   if (!haveReader) return;
   int status = 0;
   std::string out =

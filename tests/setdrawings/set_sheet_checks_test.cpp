@@ -1,16 +1,21 @@
 // Whole sheets against values worked out here: the carrier parts as STL solids whose volume is the
-// plan area times the carrier height (plus the coupling shaft), the inserts of the assembly,
-// carrier and overview sheets at their places and scales, and the operating-modes row of the
-// user's own drive against the set results of that drive.
+// plan area of their construction times the carrier height (plus the coupling shaft), the example's
+// carrier outlines inside the ring gear, the wheels as solids with their bores and the ring gear's
+// rim, the inserts of the assembly, carrier and overview sheets at their places and scales, and the
+// operating-modes row of the user's own drive against the set results of that drive.
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "drawings/tooth_drawings.h"
 #include "foundation/number_text.h"
+#include "graphics/real_format.h"
 #include "setdrawings/carrier.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings_test_env.h"
@@ -66,23 +71,95 @@ Real CircleCarrierArea(int32_t form, uint16_t part) {
   return Disc(outer) - Disc(bore) - pins;
 }
 
-// The volume admesh reports for an STL file; -1 when it prints none.
-Real AdmeshVolume(const std::string& path) {
-  int status = 0;
-  const std::string out = RunCommand("/usr/bin/admesh -e -d -v '" + path + "' 2>&1", &status);
-  const size_t at = out.find("Volume");
-  if (status != 0 || at == std::string::npos) return -1;
-  const size_t colon = out.find(':', at);
-  return colon == std::string::npos ? -1 : Num(out.substr(colon + 1, 32));
+// Plan area of a lobed carrier part of form 1 worked out from its construction: the outline less the
+// central bore and the planet bores. The planets stand where the set puts them: the outer ones at
+// |a3| on the arms' axes, the inner ones at a1 turned by the pair angle (evenly spaced, as the
+// assembly condition places them in the example set).
+Real LobedCarrierArea(uint16_t part) {
+  using kernel::kMemberPe;
+  using kernel::kMemberPi;
+  const Real mn = kernel::PairWorkData.mn;
+  const int q = kernel::PairWorkData.PlanetCount;
+  const Real a1 = std::fabs(GearSet.a[kernel::kMeshSiPi]), a3 = std::fabs(GearSet.a[kernel::kMeshPeH]);
+  const Real delta = GearSetData.PairAngle, delta2 = GearSetData.AnglePe;
+  const Real dshSi = GearSet.dshMember[kernel::kMemberSi], dshSe = GearSet.dshMember[kernel::kMemberSe];
+  const Real dshPi = GearSet.dshMember[kMemberPi], dshPe = GearSet.dshMember[kMemberPe];
+  const Real step = 2 * kPi / q;
+  auto at = [](Real r, Real a) { return std::pair<Real, Real>{r * std::cos(a), r * std::sin(a)}; };
+  auto plus = [](std::pair<Real, Real> p, std::pair<Real, Real> d) {
+    return std::pair<Real, Real>{p.first + d.first, p.second + d.second};
+  };
+  // The circular segment between an arc of radius r over the angle phi and its chord.
+  auto segment = [](Real r, Real phi) { return r * r / 2 * (phi - std::sin(phi)); };
+  Real outline = 0;
+  if (part == kCarrierPartI) {
+    // Web: hub radius R; each arm of half width w runs radially out to the outer planet, round it,
+    // along the planet pair to the inner planet, round that and radially back to the hub, whose
+    // chords join the arms.
+    const Real R = 2 * mn + 2 * dshSi, w = std::max(dshPi, dshPe), l = std::asin(w / R);
+    std::vector<std::pair<Real, Real>> p;
+    for (int m = 0; m < q; ++m) {
+      const Real a = m * step;
+      const auto pe = at(a3, a), pi = at(a1, a + delta);
+      p.push_back(at(R, a - l));
+      p.push_back(plus(pe, at(w, a - kPi / 2)));
+      p.push_back(plus(pe, at(w, a + kPi / 2 - delta2)));
+      p.push_back(plus(pi, at(w, a + kPi / 2 - delta2)));
+      p.push_back(plus(pi, at(w, a + kPi / 2 + delta)));
+      p.push_back(at(R, a + l + delta));
+      outline += segment(w, kPi - delta2) + segment(w, delta + delta2);
+    }
+    Real twice = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const auto& u = p[i];
+      const auto& v = p[(i + 1) % p.size()];
+      twice += u.first * v.second - v.first * u.second;
+    }
+    outline += twice / 2;
+  } else {
+    // Plate: hub radius R with chords between the lobes; each lobe of half width rho runs from the
+    // hub's chord out to the planet at L and ends in a half circle about it.
+    const bool middle = part == kCarrierPartM;
+    const Real R = 1.5L * (middle ? dshSi : dshSe), rho = 0.9L * (middle ? dshPi : dshPe);
+    const Real L = middle ? a1 : a3, g = std::asin(rho / R);
+    outline = q * (R * R / 2 * (std::sin(2 * g) + std::sin(step - 2 * g)) + 2 * rho * (L - R * std::cos(g)) +
+                   kPi * rho * rho / 2);
+  }
+  Real bores = Disc(ClearanceRadius(part == kCarrierPartE ? dshSe : dshSi));
+  if (part != kCarrierPartM) bores += q * Disc(dshPe / 2);
+  if (part != kCarrierPartE) bores += q * Disc(dshPi / 2);
+  return outline - bores;
 }
 
-// Sheet 8 on the STL device: the solid's volume is the plan area times hC, plus the coupling
-// shaft's annulus times lC where it stands on the part. Circle carriers are worked out here; the
-// lobed outlines of form 1 are measured by ezdxf on the part's DXF drawing.
+// admesh's report of an STL file: the values of its named lines (-1 for a line it does not print).
+struct AdmeshReport {
+  std::string text;
+  Real Field(const std::string& name) const {
+    const size_t at = text.find(name);
+    if (at == std::string::npos) return -1;
+    const size_t colon = text.find(':', at);
+    return colon == std::string::npos ? -1 : Num(text.substr(colon + 1, 32));
+  }
+};
+
+AdmeshReport Admesh(const std::string& path) {
+  int status = 0;
+  return {RunCommand("/usr/bin/admesh -e -d -v '" + path + "' 2>&1", &status)};
+}
+
+// A closed solid of the given number of bodies: admesh finds nothing to repair.
+void ExpectClosedSolid(const AdmeshReport& r, int bodies) {
+  EXPECT_EQ(r.Field("Number of parts"), bodies) << r.text;
+  for (const char* zero : {"Total disconnected facets", "Degenerate facets", "Edges fixed", "Facets removed",
+                           "Facets added", "Facets reversed", "Backwards edges", "Normals fixed"})
+    EXPECT_EQ(r.Field(zero), 0) << zero << "\n" << r.text;
+}
+
+// Sheet 8 on the STL device: the solid's volume is the plan area worked out from the carrier's
+// construction times hC, plus the coupling shaft's annulus times lC where it stands on the part.
 TEST_F(SetSheetChecksTest, CarrierSolidVolumeIsPlanAreaTimesHeight) {
   LoadExample();
   if (!ReaderAvailable("/usr/bin/admesh --version", "admesh")) return;
-  const bool ezdxf = ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf");
   struct Case {
     int32_t form;
     uint16_t part;
@@ -92,37 +169,79 @@ TEST_F(SetSheetChecksTest, CarrierSolidVolumeIsPlanAreaTimesHeight) {
                {2, kCarrierPartM, true},  {2, kCarrierPartE, true},  {3, kCarrierPartI, true},
                {3, kCarrierPartM, false}, {3, kCarrierPartE, false}, {7, kCarrierPartI, true},
                {7, kCarrierPartM, false}, {7, kCarrierPartE, false}};
-  // The three lobed outlines measured by one run of ezdxf.
-  std::map<uint16_t, Real> lobedArea;
-  if (ezdxf) {
-    std::string files;
-    SetCarrier(1, false);
-    for (uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE}) {
-      files += " '" + Sheet(graphics::kDeviceDxf, "plan" + std::to_string(part), kSheetCarrierPart, part) + "'";
-      ASSERT_EQ(ProgramState.AbortFlag, 0);
-    }
-    int status = 0;
-    const std::string out =
-        RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/carrier_area.py" + files + " 2>&1", &status);
-    ASSERT_EQ(status, 0) << out;
-    const auto lines = SplitLines(out);
-    ASSERT_EQ(lines.size(), 3u) << out;
-    for (uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE}) lobedArea[part] = Num(lines[part - 1]);
-  }
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "form " << c.form << " part " << c.part << " shaft " << c.shaft);
-    if (c.form == 1 && !ezdxf) continue;
-    const Real area = c.form == 1 ? lobedArea[c.part] : CircleCarrierArea(c.form, c.part);
-    ASSERT_GT(area, 0);
     SetCarrier(c.form, c.shaft);
+    const Real area = c.form == 1 ? LobedCarrierArea(c.part) : CircleCarrierArea(c.form, c.part);
+    ASSERT_GT(area, 0);
     Real want = area * 20;
     // The shaft goes on parts i and e of forms 1 and 2 only (dC 40 exceeds dshSe 30).
     if (c.shaft && c.part != kCarrierPartM && c.form <= 2)
       want += (Disc(20) - Disc(ClearanceRadius(c.part == kCarrierPartI ? 20 : 30))) * 30;
     const std::string stl = Sheet(graphics::kDeviceStl, "solid", kSheetCarrierPart, c.part);
     ASSERT_EQ(ProgramState.AbortFlag, 0);
-    const Real volume = AdmeshVolume(stl);
+    const Real volume = Admesh(stl).Field("Volume");
     EXPECT_NEAR(volume, want, 0.005L * want) << "area " << area;
+  }
+}
+
+// The example's own carrier, parts i, m and e: each outline simple, inside the ring gear's root
+// circle and holding its bores (checked by ezdxf on the DXF drawing), and each part a closed solid
+// of the volume its construction gives.
+TEST_F(SetSheetChecksTest, ExampleCarrierPartsFitInsideTheRingAndAreSolids) {
+  LoadExample();
+  ASSERT_EQ(GearSetData.CarrierForm, 1);
+  if (ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) {
+    std::string files;
+    for (uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE}) {
+      files += " '" + Sheet(graphics::kDeviceDxf, "part" + std::to_string(part), kSheetCarrierPart, part) + "'";
+      ASSERT_EQ(ProgramState.AbortFlag, 0);
+    }
+    const std::string root = graphics::FixedDot(std::fabs(GearSet.df[kernel::kMemberH]) / 2, 6);
+    int status = 0;
+    const std::string out =
+        RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/carrier_check.py " + root + files + " 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    const auto lines = SplitLines(out);
+    ASSERT_EQ(lines.size(), 3u) << out;
+    for (const auto& line : lines) EXPECT_EQ(line.rfind("OK ", 0), 0u) << line;
+  }
+  if (!ReaderAvailable("/usr/bin/admesh --version", "admesh")) return;
+  for (uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE}) {
+    SCOPED_TRACE(::testing::Message() << "part " << part);
+    const std::string stl = Sheet(graphics::kDeviceStl, "solid" + std::to_string(part), kSheetCarrierPart, part);
+    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    const AdmeshReport report = Admesh(stl);
+    ExpectClosedSolid(report, 1);
+    // The carrier height the part was drawn with (the dialog's default when the project has none).
+    const Real want = LobedCarrierArea(part) * GearSetData.CarrierValue3;
+    EXPECT_NEAR(report.Field("Volume"), want, 0.005L * want);
+  }
+}
+
+// The wheels as STL solids: a planet with the bore that holds its needle cage, the ring gear a rim of
+// its outside diameter dB with the teeth inside. The volume lies between the body to the root circle
+// and the body to the tip circle, both worked out from the calculated diameters.
+TEST_F(SetSheetChecksTest, WheelSolidsHaveTheirBoresAndTheRingItsRim) {
+  LoadExample();
+  if (!ReaderAvailable("/usr/bin/admesh --version", "admesh")) return;
+  for (int member : {kernel::kMemberPi, kernel::kMemberPe, kernel::kMemberH}) {
+    SCOPED_TRACE(::testing::Message() << "member " << member);
+    const Real b = GearSet.b[member], dB = std::fabs(GearSet.dB[member]);
+    const Real da = std::fabs(GearSet.da[member]), df = std::fabs(GearSet.df[member]);
+    ASSERT_GT(dB, 0);
+    ASSERT_TRUE(drawings::PrepareStlToothOutput());
+    ProgramState.CurrentFileName = (dir_ / ("wheel" + std::to_string(member))).string();
+    DrawSetMemberDrawing(graphics::kDeviceStl, 5, static_cast<uint16_t>(member), 0);
+    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    const AdmeshReport report = Admesh(ProgramState.CurrentFileName + ".stl");
+    ExpectClosedSolid(report, 1);
+    const bool ring = GearSet.z[member] < 0;
+    const Real lo = kPi / 4 * (ring ? dB * dB - df * df : df * df - dB * dB) * b;
+    const Real hi = kPi / 4 * (ring ? dB * dB - da * da : da * da - dB * dB) * b;
+    const Real volume = report.Field("Volume");
+    EXPECT_GT(volume, lo);
+    EXPECT_LT(volume, hi);
   }
 }
 
