@@ -90,6 +90,7 @@ void WireGui() {
   shell::MenuSlots& menu = shell::MainMenuSlots;
   menu.LoadProjectFile = [](const std::string& name) { input::LoadProjectFile(name); };
   menu.SaveProjectFile = [](const std::string& name) { input::SaveProjectFile(name); };
+  menu.ProjectFingerprint = [] { return input::ProjectFingerprint(); };
   shell::RegisterBuiltInSlots(menu);
   // The areas register their targets here, one line each.
   input::qt::RegisterInputDialogs(menu);  // input forms, and the carrier form of the set drawings

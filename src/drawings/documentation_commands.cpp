@@ -24,6 +24,12 @@ bool RunForm(int form, int n) {
   return ok;
 }
 
+// The index of entry i in the protocol: numbers for style 1, lower-case letters for every other.
+std::string ModificationIndex(int i) {
+  return foundation::WinConfig.DrawingIndexStyle == 1 ? std::to_string(i)
+                                                      : std::string(1, static_cast<char>('a' + i - 1));
+}
+
 }  // namespace
 
 void EditModification(uint16_t n) {
@@ -62,10 +68,7 @@ std::vector<std::string> ChangeProtocolLines() {
   const int count = std::min<int>(info.ModificationCount, kMaxModifications);
   for (int i = 1; i <= count; ++i) {
     const AendRecord& m = info.Modifications[i];
-    // Numbers for style 1, lower-case letters for every other style.
-    const std::string index = foundation::WinConfig.DrawingIndexStyle == 1
-                                  ? std::to_string(i)
-                                  : std::string(1, static_cast<char>('a' + i - 1));
+    const std::string index = ModificationIndex(i);
     lines.push_back("  " + index + "     " + PadRight(m.Date, 10) + "   " +
                     PadRight(m.Responsible, 6) + "   " + PadRight(m.Modification, 20));
     lines.push_back(" " + m.Description);
@@ -110,10 +113,21 @@ void ChangesMenu(uint16_t action) {
                                        " !");
         return;
       }
-      ++info.ModificationCount;
-      info.Modifications[info.ModificationCount].Date = foundation::GetTodayText();
-      EditModification(info.ModificationCount);
-      if (!ProgramState.AbortFlag) PrintChangeProtocol(reports::kDeviceScreen);
+      {
+        // A cancelled "new" adds nothing: otherwise an empty entry would stand last, and "edit" and
+        // "delete" of the previous modification would reach it instead of the user's last one.
+        ++info.ModificationCount;
+        AendRecord& added = info.Modifications[info.ModificationCount];
+        const std::string oldDate = added.Date;
+        added.Date = foundation::GetTodayText();
+        EditModification(info.ModificationCount);
+        if (ProgramState.AbortFlag) {
+          added.Date = oldDate;
+          --info.ModificationCount;
+          return;
+        }
+        PrintChangeProtocol(reports::kDeviceScreen);
+      }
       break;
     case 2:
       if (info.ModificationCount == 0) return;
@@ -121,7 +135,19 @@ void ChangesMenu(uint16_t action) {
       if (!ProgramState.AbortFlag) PrintChangeProtocol(reports::kDeviceScreen);
       break;
     case 3:
-      if (info.ModificationCount > 0) --info.ModificationCount;
+      if (info.ModificationCount > 0) {
+        // The last entry goes only when the user confirms it, naming it as the protocol does.
+        const AendRecord& last = info.Modifications[info.ModificationCount];
+        ProgramState.AbortFlag = 0;
+        const bool yes =
+            foundation::AskYesNoCancel("Delete modification " + ModificationIndex(info.ModificationCount) +
+                                       " (" + last.Modification + ") ?");
+        if (!yes || ProgramState.AbortFlag) {
+          ProgramState.AbortFlag = 1;
+          return;
+        }
+        --info.ModificationCount;
+      }
       PrintChangeProtocol(reports::kDeviceScreen);
       break;
     case 4:

@@ -20,7 +20,9 @@ enum DocumentationFormCode : int {
 };
 
 // action 0 asks ("Changes", item 4 preselected); 1 new, 2 change, 3 cancel, 4 show, 5 printout,
-// 6 drawing information, 7 and above nothing.
+// 6 drawing information, 7 and above nothing. A cancelled "new" adds no entry; "cancel" removes
+// the last entry only after the question "Delete modification <index> (<text>) ?" (No or Cancel
+// set AbortFlag and keep it).
 void ChangesMenu(uint16_t action);
 // The report "Protocol of changes"; device 1 the screen, 0 the configured device.
 void PrintChangeProtocol(uint16_t device);

@@ -1,6 +1,7 @@
 #include "input/project_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -576,6 +577,71 @@ int ProjectLinesBeforeSections(int loadSpectrumItems) {
     lines += static_cast<int>(b.end - b.first) * (hi - lo + 1);
   }
   return lines + 4 + 2 * loadSpectrumItems;
+}
+
+namespace {
+
+// A real in the file's form, or exactly (hexadecimal floating point, every bit).
+std::string RealText(Real x, bool exact) {
+  if (!exact) return foundation::DataRealText(x);
+  char text[64];
+  std::snprintf(text, sizeof text, "%La", x);
+  return text;
+}
+
+std::string ValueText(const Line& line, const Ref& ref, bool exact) {
+  return line.kind == Kind::Real ? RealText(*std::get<Real*>(ref), exact) : LineText(line, ref);
+}
+
+}  // namespace
+
+std::string ProjectFingerprint(bool exactReals) {
+  auto d = std::make_unique<ProjectData>();
+  Capture(d.get());
+  std::string out;
+  auto R = [exactReals](Real x) { return RealText(x, exactReals); };
+  auto add = [&out](const std::string& text) {
+    out += text;
+    out += '\n';
+  };
+  for (char g : std::string("BCDEFGHIJKLMNOPQRU"))
+    ForGroup(g, [&](const Line& line, int i) {
+      add(ValueText(line, line.At(*d, i), exactReals));
+    });
+  for (int row = 1; row <= 2; ++row)
+    for (const Block& b : Blocks())
+      if (b.group == 'T')
+        for (size_t k = b.first; k < b.end; ++k)
+          add(ValueText(Lines()[k], Lines()[k].At(*d, row), exactReals));
+  const int32_t count = std::clamp<int32_t>(d->po.LoadSpectrumCount, 0, kMaxItems);
+  add(std::to_string(d->po.LifeRow) + " " + std::to_string(count) + " " +
+      std::to_string(d->po.LoadSpectrumLogView));
+  for (int32_t k = 1; k <= count; ++k)
+    add(R(d->gsd.StoredLoadSpectrum[k].N) + " " + R(d->gsd.StoredLoadSpectrum[k].T));
+  const drawings::DrawingInfoRecord& info = d->info;
+  add(std::to_string(d->titleBlockKind) + " " + std::to_string(info.DrawingTextMode));
+  const int changes = std::min<int>(info.ModificationCount, drawings::kMaxModifications);
+  add(std::to_string(changes));
+  for (int i = 1; i <= changes; ++i) {
+    const drawings::AendRecord& m = info.Modifications[i];
+    for (const std::string* t : {&m.Modification, &m.Date, &m.Responsible, &m.Description}) add(*t);
+  }
+  for (const std::string* t :
+       {&info.ComplDate, &info.ComplName, &info.CheckDate, &info.CheckName, &info.StandDate,
+        &info.StandName, &info.ReplacementFor, &info.ReplacedBy, &info.ApprovalDate,
+        &info.ApprovalName, &info.ResponsibleDept, &info.DocumentType, &info.DocumentStatus})
+    add(*t);
+  const int texts = std::min<int>(info.DrawingTextCount, drawings::kMaxDrawingTexts);
+  add(std::to_string(texts));
+  for (int i = 1; i <= texts; ++i) {
+    const drawings::ZeichTextRecord& t = info.DrawingTexts[i];
+    add(R(t.X) + " " + R(t.Y) + " " + R(t.H) + " " + R(t.Phi) + " " + t.Text);
+  }
+  for (int k = 1; k <= drawings::kDocumentLinkCount; ++k) {
+    add(d->links.Links[k].Program);
+    add(d->links.Links[k].File);
+  }
+  return out;
 }
 
 void SaveProjectFile(const std::string& fileName) {

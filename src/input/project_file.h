@@ -23,6 +23,13 @@ void SaveProjectFile(const std::string& fileName);
 // Reads a file written by SaveProjectFile into the program data. An empty name asks.
 void LoadProjectFile(const std::string& fileName);
 
+// Everything a save would write, as one text (the values in the file's form, the descriptions with
+// their line breaks as held), without writing anything. Equal texts before and after a dialog mean
+// that saving would write the same project: the shell marks the project modified only when they
+// differ, so that looking at a dialog and leaving it with OK is no change. exactReals writes every
+// real with all its bits instead of the file's 7 decimals.
+std::string ProjectFingerprint(bool exactReals = false);
+
 // Lines of the file before "ISO 7200 Header" for a given number of load-spectrum items.
 int ProjectLinesBeforeSections(int loadSpectrumItems);
 

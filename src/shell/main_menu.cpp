@@ -480,19 +480,19 @@ std::vector<MenuRow> DocumentationMenu() {
       Menu("mi_documentation", "", "D&ocument", [] { return Cm(kDocument); }),
       Item("mi_docdrawinginfo", "mi_documentation", "&Drawing data",
            [] { return Cm(kDrawingData); },
-           [] { CallSlot(MainMenuSlots.ShowDrawingInfoDialog); }),
+           [] { MarkingChanges([] { CallSlot(MainMenuSlots.ShowDrawingInfoDialog); }); }),
       Item("mi_docuShowChanges1", "mi_documentation", "Modifications - &Info",
            [] { return Cm(kChangesInfo); }, [] { CallSlot(MainMenuSlots.ChangesMenu, uint16_t{4}); }),
       Item("mi_docuPrintChanges", "mi_documentation", "Modifications - &Printout",
            [] { return Cm(kChangesPrintout); },
            [] { CallSlot(MainMenuSlots.ChangesMenu, uint16_t{5}); }),
       Item("mi_docuNewChange", "mi_documentation", "Modification - &New",
-           [] { return Cm(kChangeNew); }, [] { CallSlot(MainMenuSlots.ChangesMenu, uint16_t{1}); }),
+           [] { return Cm(kChangeNew); }, [] { MarkingChanges([] { CallSlot(MainMenuSlots.ChangesMenu, uint16_t{1}); }); }),
       Item("mi_docuModifyChanges", "mi_documentation", "&Edit previous modification",
-           [] { return Cm(kChangeEdit); }, [] { CallSlot(MainMenuSlots.ChangesMenu, uint16_t{2}); }),
+           [] { return Cm(kChangeEdit); }, [] { MarkingChanges([] { CallSlot(MainMenuSlots.ChangesMenu, uint16_t{2}); }); }),
       Item("mi_docudeleteChange", "mi_documentation", "&Delete previous modification",
            [] { return Cm(kChangeDelete); },
-           [] { CallSlot(MainMenuSlots.ChangesMenu, uint16_t{3}); }),
+           [] { MarkingChanges([] { CallSlot(MainMenuSlots.ChangesMenu, uint16_t{3}); }); }),
       Item("mi_DocumentSetup", "mi_documentation", "Document &Setup",
            [] { return Cm(kDocumentSetup); },
            [] {
@@ -567,6 +567,27 @@ std::string WithoutAmpersands(const std::string& caption) {
   return out;
 }
 
+// A caption composed of several terms carries each term's access key ("&Calculation Method" +
+// " " + "&Dimensions"); a menu item has one, the first: every later single '&' goes, so that no
+// reader sees it as a character ("&&", a literal '&', stays).
+std::string OneMnemonic(const std::string& caption) {
+  std::string out;
+  bool seen = false;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') {
+        out += "&&";
+        ++i;
+        continue;
+      }
+      if (seen) continue;
+      seen = true;
+    }
+    out += caption[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 const std::vector<std::vector<MenuRow>>& MainMenuTables() {
@@ -587,7 +608,8 @@ std::map<std::string, MenuItemState>& MenuState() {
   static std::map<std::string, MenuItemState> state;
   if (state.empty()) {
     for (const auto& table : MainMenuTables())
-      for (const MenuRow& row : table) state[row.objectName] = {row.fixedCaption, true, true};
+      for (const MenuRow& row : table)
+        state[row.objectName] = {OneMnemonic(row.fixedCaption), true, true};
     for (const char* name : {"mi_oleExportExcel", "mi_oleImportExcel"})
       state[name].enabled = false;
     for (const char* name : {"mi_file1", "mi_file2", "mi_file3", "mi_file4", "N35"})
@@ -616,7 +638,7 @@ bool RunMenuCommand(const std::string& objectName) {
 void AssignMenuCaptions() {
   for (const auto& table : MainMenuTables())
     for (const MenuRow& row : table)
-      if (row.caption != nullptr) MenuItem(row.objectName).caption = row.caption();
+      if (row.caption != nullptr) MenuItem(row.objectName).caption = OneMnemonic(row.caption());
   UpdateMenuState();
   ShowRecentItems();
 }

@@ -53,11 +53,28 @@ namespace {
 
 uint8_t& Abort() { return ProgramState.AbortFlag; }
 
-// "accept": an input the user confirmed marks the project changed and redraws.
-void Accept() {
+// The project as a save would write it (empty while no writer is wired).
+std::string ProjectText() {
+  return MainMenuSlots.ProjectFingerprint ? MainMenuSlots.ProjectFingerprint() : std::string();
+}
+
+// Marks the project modified when it differs from before (the text of ProjectText before the
+// command): a dialog left with OK without an edit changes nothing and marks nothing.
+void MarkIfChanged(const std::string& before) {
+  if (!MainMenuSlots.ProjectFingerprint || ProjectText() != before) ProgramState.ModifiedFlag = 1;
+}
+
+// Marks the project modified only when the fingerprint shows a change (no fingerprint: nothing is
+// known, nothing is marked).
+void MarkIfChangedAfter(const std::string& before) {
+  if (MainMenuSlots.ProjectFingerprint && ProjectText() != before) ProgramState.ModifiedFlag = 1;
+}
+
+// "accept": an input the user confirmed redraws and, when it changed the project, marks it.
+void Accept(const std::string& before) {
   if (Abort()) return;
   AfterInput();
-  ProgramState.ModifiedFlag = 1;
+  MarkIfChanged(before);
 }
 
 // The strength input: the paged input for "Input K,Y,Z" or a small screen, else the dialog; false
@@ -71,18 +88,24 @@ bool StrengthInput() {
 }
 
 // After a dialog whose data count also after Cancel: calculate; unless the calculation failed,
-// the project is changed and redrawn.
-void CalculateThenAccept() {
+// the project is redrawn and, when it differs from before, marked changed.
+void CalculateThenAccept(const std::string& before) {
   Abort() = 0;
   kernel::CalcGearSet();
   if (Abort()) return;
-  ProgramState.ModifiedFlag = 1;
+  MarkIfChanged(before);
   AfterInput();
 }
 
 void LoadProject(const std::string& name) { CallSlot(MainMenuSlots.LoadProjectFile, name); }
 
 }  // namespace
+
+void MarkingChanges(const std::function<void()>& command) {
+  const std::string before = ProjectText();
+  command();
+  MarkIfChangedAfter(before);
+}
 
 void AfterInput() {
   UpdateMenuState();
@@ -160,7 +183,6 @@ void RunInputChain() {
   StrengthInput();
   if (cancelled()) return;
   kernel::CalcGearSet();
-  ProgramState.ModifiedFlag = 1;
   foundation::ShowCalcMessages();
 }
 
@@ -239,7 +261,7 @@ void FileNew() {
   if (Abort()) return;
   kernel::PreDimensionSet();
   RunInputChain();
-  Accept();
+  Accept(std::string());  // a new project is a change whatever the chain kept
 }
 
 void FileOpen() {
@@ -292,8 +314,9 @@ void FileExit() {
 }
 
 void EditQuick() {
+  const std::string before = ProjectText();
   RunInputChain();
-  Accept();
+  Accept(before);
 }
 
 void EditPreDimensioning() {
@@ -318,37 +341,44 @@ void EditPreDimensioning() {
 void EditText() { CallSlot(MainMenuSlots.TextDialog); }
 
 void EditToolProfile() {
+  const std::string before = ProjectText();
   CallSlot(MainMenuSlots.ToolProfileDialog);
-  Accept();
+  Accept(before);
 }
 void EditDimensions() {
+  const std::string before = ProjectText();
   CallSlot(MainMenuSlots.DimensionsDialog);
-  Accept();
+  Accept(before);
 }
 void EditQuality() {
+  const std::string before = ProjectText();
   CallSlot(MainMenuSlots.QualityDialog);
-  Accept();
+  Accept(before);
 }
 void EditMeasuringSizes() {
+  const std::string before = ProjectText();
   CallSlot(MainMenuSlots.MeasuringSizesDialog);
-  Accept();
+  Accept(before);
 }
 
 void EditDrive() {
+  const std::string before = ProjectText();
   if (!CallSlot(MainMenuSlots.DriveDialog)) return;
-  CalculateThenAccept();
+  CalculateThenAccept(before);
 }
 
 void EditMaterial() {
+  const std::string before = ProjectText();
   CallSlot(MainMenuSlots.MaterialDialog);
-  if (!Abort()) ProgramState.ModifiedFlag = 1;
+  if (!Abort()) MarkIfChanged(before);
   AfterInput();
 }
 
 void EditStrength() {
   // Nothing entered when the input is not there: the project stays as it was.
+  const std::string before = ProjectText();
   if (!StrengthInput()) return;
-  CalculateThenAccept();
+  CalculateThenAccept(before);
 }
 
 void EditLoadSpectrumStandard() {
@@ -399,28 +429,31 @@ void EditBearingDatabase(uint16_t row) {
 }
 
 namespace {
-void CalcAcceptAfter(bool cancelled) {
+void CalcAcceptAfter(bool cancelled, const std::string& before) {
   if (cancelled) return;
   kernel::CalcGearSet();
   AfterInput();
-  ProgramState.ModifiedFlag = 1;
+  MarkIfChanged(before);
 }
 }  // namespace
 
 void EditBearingUse(uint16_t row) {
+  const std::string before = ProjectText();
   CallSlot(MainMenuSlots.EditPlanetBearingUse, row);
-  CalcAcceptAfter(Abort() != 0);
+  CalcAcceptAfter(Abort() != 0, before);
 }
 
 void EditBearingReset(uint16_t row) {
+  const std::string before = ProjectText();
   CallSlot(MainMenuSlots.ResetPlanetBearingChoice, row);
-  CalcAcceptAfter(Abort() != 0);
+  CalcAcceptAfter(Abort() != 0, before);
 }
 
 void EditCalcMethod(bool strength) {
+  const std::string before = ProjectText();
   CallSlot(strength ? MainMenuSlots.CalcMethodStrengthDialog
                     : MainMenuSlots.CalcMethodGeometryDialog);
-  CalcAcceptAfter(Abort() != 0);
+  CalcAcceptAfter(Abort() != 0, before);
 }
 
 void PrepareMesh(int mesh) {
@@ -466,8 +499,12 @@ void ViewSetAnimation(uint16_t mode) {
     NotAvailableYet(CurrentCommandCaption);
     return;
   }
+  const std::string before = ProjectText();
   CallSlot(MainMenuSlots.DriveDialog);
-  Abort() = 0;  // the animation runs also after a Cancel, with the drive data unchanged
+  // A drive changed with OK (or by "Calc. n, np", which a Cancel keeps) is a change of the
+  // project; looking at the drive and leaving it is none.
+  MarkIfChangedAfter(before);
+  Abort() = 0;  // the animation runs also after a Cancel, with the drive data as the dialog left it
   MainMenuSlots.AnimatePlanetarySet(mode);
 }
 

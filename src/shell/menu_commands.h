@@ -1,11 +1,13 @@
 // The commands of the main menu and the steps of the main window they share: the save question,
 // saving, the input chain, the recent files, AfterInput. Each command starts with AbortFlag := 0
-// (RunMenuCommand does that) and stops after a step that sets it; an input the user accepted sets
-// ModifiedFlag and runs AfterInput. Dialogs and drawings of other areas are reached through
+// (RunMenuCommand does that) and stops after a step that sets it; an input the user accepted runs
+// AfterInput and sets ModifiedFlag when it changed what a save writes (MainMenuSlots.
+// ProjectFingerprint; without that slot every accepted input counts as a change). Dialogs and drawings of other areas are reached through
 // MainMenuSlots. Headless; GUI thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qir8::shell {
@@ -19,6 +21,9 @@ void AskSaveModified();
 void SaveCurrentProject(const std::string& name);
 // Text, drive, Kutzbach chart, tool, dimensions, material, quality, measuring sizes, strength.
 void RunInputChain();
+// Runs a command that may change the project (the documentation's changes and drawing data) and
+// marks the project modified when what a save would write differs afterwards.
+void MarkingChanges(const std::function<void()>& command);
 // Recent file 1..4.
 void OpenRecentFile(int index);
 // Opens the project file at path (the project table's pick): the save question first, then as a

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -377,6 +383,137 @@ TEST_F(WiredWindowTest, ProjectTablePickKeepsTheOldNameAfterARefusedFile) {
   EXPECT_EQ(ProgramState.CurrentFileName, "picked");
   EXPECT_EQ(WinConfig.RecentFileList[1], Project("picked"));
   EXPECT_EQ(window_->windowTitle(), "QIR8 - Ravigneux Gear Set  -  picked.qr8");
+}
+
+// The lines of two project texts that differ, for a readable failure.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  size_t line = 1, start = 0;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (a[i] != b[i]) {
+      const size_t endA = a.find('\n', i), endB = b.find('\n', i);
+      return "line " + std::to_string(line) + ": " + a.substr(start, endA - start) + " -> " +
+             b.substr(start, endB - start);
+    }
+    if (a[i] == '\n') {
+      ++line;
+      start = i + 1;
+    }
+  }
+  return a.size() == b.size() ? "" : "lengths differ";
+}
+
+// Looking never changes the design: every form that shows project values, left with OK without an
+// edit, keeps every value of the project bit for bit and leaves it unmarked (the drive form from
+// the planetary animation too); one edited value changes the project and marks it.
+TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
+  Start();
+  LargeScreen();
+  dialogs_.texts.push_back({true, std::string(QIR8_DATA_DIR) + "/example.qr8"});
+  Keys(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(ProgramState.CurrentFileName, "example");
+  kernel::CalcGearSet();  // the results as the program computes them, not as the file rounds them
+  ProgramState.AbortFlag = 0;
+  ProgramState.ModifiedFlag = 0;
+  const struct {
+    const char* menu;
+    const char* item;
+    const char* form;
+  } cases[] = {
+      {"mi_View", "mi_viewAnimationPlanet", "TForm_qir8antr"},
+      {"mi_Edit", "mi_editAntrieb", "TForm_qir8antr"},
+      {"mi_Edit", "mi_editVerzahnungswerkzeug", "TForm_qir8prof"},
+      {"mi_Edit", "mi_EditMaterial", "TForm_qir8wst"},
+      {"mi_Edit", "mi_editfestigkeit", "TForm_qir8fs0"},
+      {"mi_CAD", "mi_cadconfig", "TForm_qir1conf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    ProgramState.ModifiedFlag = 0;
+    const std::string before = input::ProjectFingerprint(true);
+    ModalDriver driver;
+    driver.Next(c.form, [](QWidget* d) { Click(d, "Button_ok"); });
+    Choose(c.menu, c.item);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(FirstDifference(before, input::ProjectFingerprint(true)), "");
+    EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+  }
+  EXPECT_FALSE(dialogs_.Showed("not available yet"));
+  // One value typed: the project holds it and is marked.
+  ModalDriver driver;
+  driver.Next("TForm_qir8antr", [](QWidget* d) {
+    TypeInto(d, "Edit_nantr", "1234");
+    Click(d, "Button_ok");
+  });
+  Choose("mi_View", "mi_viewAnimationPlanet");
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(kernel::GearSetData.nIn, 1234);
+  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
+}
+
+// Every form fits the screen (here the offscreen 800 x 600, smaller than the 1024 x 768 the
+// program asks for) with OK and Cancel inside it and in view; a form too large for it scrolls.
+// FontScalePercent scales the forms' font.
+TEST_F(WiredWindowTest, EveryFormFitsTheScreenWithOkAndCancelInView) {
+  Start();
+  LargeScreen();
+  const struct {
+    const char* menu;
+    const char* item;
+    const char* form;
+  } cases[] = {
+      {"mi_Edit", "mi_editPreDimensioning", "TForm_qir8vor"},
+      {"mi_Edit", "mi_EditText", "TForm_qir8text"},
+      {"mi_Edit", "mi_editAntrieb", "TForm_qir8antr"},
+      {"mi_Edit", "mi_editVerzahnungswerkzeug", "TForm_qir8prof"},
+      {"mi_Edit", "mi_editabmessungen", "TForm_qir8geo"},
+      {"mi_Edit", "mi_EditMaterial", "TForm_qir8wst"},
+      {"mi_Edit", "mi_editqualitaet", "TForm_qir8qual"},
+      {"mi_Edit", "mi_editmessen", "TForm_qir8mes"},
+      {"mi_Edit", "mi_editfestigkeit", "TForm_qir8fs0"},
+      {"mi_file", "mi_fileprint", "TForm_printconf"},
+      {"mi_file", "mi_fileConfig", "Tconfig"},
+      {"mi_CAD", "mi_cadconfig", "TForm_qir1conf"},
+  };
+  for (const int percent : {100, 150}) {
+    WinConfig.FontScalePercent = percent;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.item) + " at " + std::to_string(percent) + "%");
+      ModalDriver driver;
+      driver.Next(c.form, [percent](QWidget* d) {
+        QTest::qWait(20);  // what the form shows once shown
+        const QRect screen = d->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(d->geometry()))
+            << d->geometry().width() << " x " << d->geometry().height();
+        for (const QString name : {"Button_ok", "Button_cancel"}) {
+          auto* button = d->findChild<QWidget*>(name);
+          if (button == nullptr) button = d->findChild<QWidget*>(name.toUpper().replace("BUTTON_", "Button_"));
+          ASSERT_NE(button, nullptr) << name.toStdString();
+          const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
+          EXPECT_TRUE(screen.contains(global)) << name.toStdString();
+          EXPECT_TRUE(button->isVisible()) << name.toStdString();
+          EXPECT_EQ(button->visibleRegion().boundingRect().size(), button->size())
+              << name.toStdString();
+        }
+        // Every radio button has its caption; a combo box too narrow for its texts opens a list
+        // wide enough for them.
+        for (auto* radio : d->findChildren<QRadioButton*>())
+          EXPECT_FALSE(radio->text().trimmed().isEmpty()) << radio->objectName().toStdString();
+        for (auto* combo : d->findChildren<QComboBox*>()) {
+          int widest = 0;
+          for (int i = 0; i < combo->count(); ++i)
+            widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+          EXPECT_GE(std::max(combo->width(), combo->view()->minimumWidth()), widest)
+              << combo->objectName().toStdString();
+        }
+        const qreal expected = QApplication::font().pointSizeF() * percent / 100.0;
+        EXPECT_NEAR(d->font().pointSizeF(), expected, 0.01);
+        QTest::keyClick(d, Qt::Key_Escape);
+      });
+      Choose(c.menu, c.item);
+      EXPECT_TRUE(driver.Done());
+    }
+  }
+  WinConfig.FontScalePercent = 100;
 }
 
 // The bundled example with View > Quick 3: the set drawings draw it into the main window.

@@ -87,8 +87,18 @@ TEST_F(DocumentationTest, NewChangeAndCancelFollowTheProtocolRules) {
   EXPECT_EQ(DrawingInfoData.ModificationCount, 25);
   EXPECT_TRUE(dialogs.Showed("Max. Changes = 25 !"));
   EXPECT_TRUE(dialogs.forms.empty());
-  // "cancel" on 3 leaves 2 and shows the protocol; "new" brings back entry 3's text, dated today.
+  // "cancel" asks first, naming the last entry; No keeps it.
   Fill(3);
+  dialogs.yesNo.push_back('N');
+  ChangesMenu(3);
+  EXPECT_EQ(DrawingInfoData.ModificationCount, 3);
+  ASSERT_FALSE(dialogs.questions.empty());
+  EXPECT_EQ(dialogs.questions.back(), "Delete modification c (mod 3) ?");
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_TRUE(handoff.shown.empty());
+  // Yes: "cancel" on 3 leaves 2 and shows the protocol; "new" brings back entry 3's text, dated
+  // today.
+  dialogs.yesNo.push_back('J');
   ChangesMenu(3);
   EXPECT_EQ(DrawingInfoData.ModificationCount, 2);
   ASSERT_EQ(handoff.shown.size(), 1u);
@@ -102,17 +112,24 @@ TEST_F(DocumentationTest, NewChangeAndCancelFollowTheProtocolRules) {
   EXPECT_EQ(dialogs.forms[0], (std::pair<int, int>{kFormModification, 3}));
   ASSERT_EQ(handoff.shown.size(), 2u);
   EXPECT_NE(handoff.shown[1].find("mod 3"), std::string::npos);
-  // "new" cancelled: counted with today's date, no protocol.
+  // "new" cancelled adds nothing (no empty entry stands last for "change" and "cancel"), no
+  // protocol; "change" then edits the user's last entry, 3.
+  DrawingInfoData.Modifications[4] = {"old 4", "2020-02-02", "XY", ""};
   dialogs.answers.push_back({false, ""});
   ChangesMenu(1);
-  EXPECT_EQ(DrawingInfoData.ModificationCount, 4);
+  EXPECT_EQ(DrawingInfoData.ModificationCount, 3);
+  EXPECT_EQ(DrawingInfoData.Modifications[4].Date, "2020-02-02");
   EXPECT_EQ(ProgramState.AbortFlag, 1);
   EXPECT_EQ(handoff.shown.size(), 2u);
+  dialogs.answers.push_back({true, "edited 3"});
+  ChangesMenu(2);
+  EXPECT_EQ(dialogs.forms.back(), (std::pair<int, int>{kFormModification, 3}));
+  EXPECT_EQ(DrawingInfoData.Modifications[3].Modification, "edited 3");
   // "change" on an empty protocol does nothing.
   DrawingInfoData.ModificationCount = 0;
   ProgramState.AbortFlag = 0;
   ChangesMenu(2);
-  EXPECT_EQ(dialogs.forms.size(), 2u);
+  EXPECT_EQ(dialogs.forms.size(), 3u);
 }
 
 TEST_F(DocumentationTest, ProtocolLinesNumberWithLowerCaseLettersUnlessStyleOne) {

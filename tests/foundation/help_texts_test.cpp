@@ -89,6 +89,37 @@ TEST_F(HelpTexts, BundledFileIsTheFallback) {
   EXPECT_EQ(GetHelpText(4100), "bundled");
 }
 
+// The bundled texts name the quantity of the control that shows them: a help number belongs to
+// its control, and the text written for it must describe that control, not another of its letter.
+TEST_F(HelpTexts, BundledTextsNameTheirControlsQuantity) {
+  ASSERT_FALSE(saved_.empty());
+  BundledDataDir = saved_;
+  ProgramState.PltDir = (dir_ / "empty").string();
+  const std::pair<uint16_t, const char*> cases[] = {
+      {8655, "planet pairs"},       // dimensions: "number planet pairs" and its "?"
+      {5250, "Machining allowance"},  // quality: the allowance q per flank
+      {6710, "Drive"},              // drive form: "&Help Text"
+      {6700, "Pre-dimensioning"},   // pre-dimensioning form: "&Help Text"
+      {9010, "Material"},           // material form: "&Help"
+      {9155, "Lubricant"},          // lubricant form: "&Help", "Aux. &Image"
+      {9020, "teeth measured k"},   // measuring form: the k and DM heads and "?"
+      {9025, "DM"},                 // measuring form: "?" beside DM
+      {9030, "Strength"},           // strength form: "&Help"
+      {6150, "bearing type"},       // the planet bearing type choice
+      {8700, "speed n"},            // "n in"
+      {8705, "Power P"},            // "P "
+      {8725, "torque T"},           // "T in"
+      {5090, "Helix angle"},        // dimensions: "?" beside beta
+      {5120, "teeth z"},            // dimensions: "?" beside z
+      {5150, "Profile shift"},      // dimensions: "?" beside x
+      {8250, "helix"},              // dimensions: "?" beside the tooth alignment
+  };
+  for (const auto& [number, words] : cases) {
+    SCOPED_TRACE(number);
+    EXPECT_NE(GetHelpText(number).find(words), std::string::npos) << GetHelpText(number);
+  }
+}
+
 TEST_F(HelpTexts, ShowHelpBoxAndPictureHook) {
   Write("veldran.hlp", "1210:gear\r\nText.\r\n1215\r\nx\r\n9995\r\nend\r\n");
   Write("gear.plt", "IN;");

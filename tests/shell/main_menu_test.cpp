@@ -62,21 +62,21 @@ TEST_F(MainMenuTest, ItemsCarryTheirShortcutsAndEnglishCaptions) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
       {"mi_fileNew", "Ctrl+N", "&New..."},
       {"mi_fileOpen", "Ctrl+O", "&Open..."},
-      {"mi_fileOpenTable", "", "&Open... (&Table)"},
+      {"mi_fileOpenTable", "", "&Open... (Table)"},
       {"mi_FileSave", "Ctrl+S", "&Save..."},
       {"mi_fileprint", "Ctrl+P", "&Print..."},
       {"mi_file3", "Shift+F3", "&3"},
       {"mi_fileexit", "", "E&xit"},
       {"mi_editqualitaet", "", "&Quality"},
       {"mi_editwaelzlagerPe", "", "&Roller bearing Pe"},
-      {"mi_editberechnungsmethodefestigkeit", "", "&Calculation Method S&trength"},
+      {"mi_editberechnungsmethodefestigkeit", "", "&Calculation Method Strength"},
       {"mi_viewquick3", "", "Quick &3"},
       {"mi_viewplanetengetriebe0", "", "Ravigneaux &Planetary Gear (1+2)"},
-      {"mi_viewanimationzahneingriff", "", "&Animation Tooth &contact"},
-      {"mi_viewAnimationplanetzahnraeder", "", "&Animation &Planetary Gear &Gear wheels"},
+      {"mi_viewanimationzahneingriff", "", "&Animation Tooth contact"},
+      {"mi_viewAnimationplanetzahnraeder", "", "&Animation Planetary Gear Gear wheels"},
       {"mi_viewtabverzahnungpe", "", "Pe"},
       {"mi_viewspezifischesGleiten", "", "Specific &Sliding"},
-      {"mi_cadzeichnungC", "", "&Drawing &C"},
+      {"mi_cadzeichnungC", "", "&Drawing C"},
       {"mi_cadcarrier1", "", "Carrier 1 (i)"},
       {"mi_stlce", "", "e"},
       {"mi_documentation", "", "D&ocument"},
@@ -225,6 +225,36 @@ TEST_F(MainMenuTest, UpdateMenuStateFollowsMessagesSpectrumAndBearings) {
   EXPECT_TRUE(MenuItem("mi_viewErrorMessages").enabled);
   EXPECT_TRUE(MenuItem("mi_viewLastkollektiv").enabled);
   EXPECT_TRUE(MenuItem("mi_viewprintlastkollektiv").enabled);
+}
+
+// A caption reaches a screen reader with its access key: composed captions keep one (the first),
+// in every menu language; a doubled "&&" is a literal '&' and stays.
+TEST_F(MainMenuTest, EveryCaptionHasOneAccessKeyInEveryLanguage) {
+  auto accessKeys = [](const std::string& caption) {
+    int keys = 0;
+    for (size_t i = 0; i < caption.size(); ++i) {
+      if (caption[i] != '&') continue;
+      if (i + 1 < caption.size() && caption[i + 1] == '&') {
+        ++i;
+        continue;
+      }
+      ++keys;
+    }
+    return keys;
+  };
+  for (int language = 0; language <= 12; ++language) {
+    SCOPED_TRACE(language);
+    SetMenuLanguage(language);
+    for (const auto& [name, state] : MenuState())
+      EXPECT_LE(accessKeys(state.caption), 1) << name << ": " << state.caption;
+  }
+  SetMenuLanguage(2);
+  EXPECT_EQ(MenuItem("mi_editberechnungsmethodeabmessungen").caption,
+            "&Calculation Method Dimensions");
+  EXPECT_EQ(MenuItem("mi_cadzeichnungRadSi").caption, "&Drawing Si");
+  WinConfig.RecentFileList[1] = "/home/u/R&D/a.qr8";
+  ShowRecentItems();
+  EXPECT_EQ(MenuItem("mi_file1").caption, "&1 /home/u/R&&D/a.qr8");
 }
 
 TEST_F(MainMenuTest, LanguagesComposeCaptionsAndEnglishComesBack) {

@@ -399,7 +399,14 @@ void Tdbf4::SearchCommand() {
   foundation::SelectHelpNumber(savedHelp);
 }
 
-void Tdbf4::SearchNextCommand() { SearchFrom(false); }
+// With nothing searched yet, "Search Next" asks for the text first, as "Search" does.
+void Tdbf4::SearchNextCommand() {
+  if (LastSearchText.empty()) {
+    SearchCommand();
+    return;
+  }
+  SearchFrom(false);
+}
 
 void Tdbf4::SearchFrom(bool fromTop) {
   if (!tzdbf.Active()) return;
@@ -412,7 +419,9 @@ void Tdbf4::SearchFrom(bool fromTop) {
     SearchText(dotted, &field, fromTop);
   }
   foundation::SetArrowCursor();
-  if (field == 0) foundation::Dialogs().ShowMessage(foundation::MessageKind::Info, "", LastSearchText + " not found");
+  if (field == 0)
+    foundation::Dialogs().ShowMessage(foundation::MessageKind::Info, "",
+                                      "\"" + LastSearchText + "\" not found");
 }
 
 bool Tdbf4::SortByField(int field) {

@@ -325,7 +325,8 @@ std::string FolderOf(const std::string& path) {
 bool DocumentLinksForm() {
   DocumentLinkRecord& links = DocumentLinkData;
   FormDialog form("TForm_confDoku", foundation::qt::RegisteredMainWindow());
-  form.setWindowTitle(Screen("Document Links  -  " + foundation::MakeWindowTitle()));
+  // The window title is screen text already: the project's name as the desktop spells it.
+  form.setWindowTitle(QString::fromUtf8(("Document Links  -  " + foundation::MakeWindowTitle()).c_str()));
   auto* layout = new QVBoxLayout;
   std::array<QLineEdit*, kDocumentLinkCount + 1> programs{};
   std::array<QLineEdit*, kDocumentLinkCount + 1> files{};

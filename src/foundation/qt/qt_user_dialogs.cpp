@@ -1,7 +1,6 @@
 #include "foundation/qt/qt_user_dialogs.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -50,7 +49,8 @@ QPushButton* AddButton(QLayout* row, QWidget* parent, const char* name, const QS
   return button;
 }
 
-// A modal form whose frame close counts as OK; Esc (reject) is Cancel.
+// A modal form whose frame close and Esc are Cancel: closing a question by its title bar must
+// never go on as if it had been answered with OK.
 class Form : public QDialog {
  public:
   explicit Form(const char* name, const QString& caption) {
@@ -58,18 +58,6 @@ class Form : public QDialog {
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose, false);
   }
-
- protected:
-  void closeEvent(QCloseEvent* event) override {
-    event->accept();
-    if (isVisible() && !closing_) {
-      closing_ = true;
-      accept();
-    }
-  }
-
- private:
-  bool closing_ = false;
 };
 
 // The generic input forms: a prompt above the contents and the buttons "OK", "Cancel",

@@ -235,6 +235,11 @@ TForm_anistep::TForm_anistep(QWidget* parent) : QDialog(parent) {
   });
 }
 
+void TForm_anistep::reject() {
+  EndStep = true;
+  QDialog::reject();
+}
+
 // --- drawing area
 
 class GraphArea : public QWidget {

@@ -80,6 +80,9 @@ class TForm_anistep : public QDialog {
  public:
   explicit TForm_anistep(QWidget* parent = nullptr);
   bool EndStep = false;
+  // Esc and the frame's close are the cancel button "+++++++": stepping ends, the replay runs on
+  // without asking again.
+  void reject() override;
 
  private:
   QPushButton* nextStep_;

@@ -85,17 +85,21 @@ inline RadioGroup MakeRadioGroup(QWidget* parent, const QString& name, const QSt
   return g;
 }
 
+// The captions of the three buttons that choose which of n, T and P follows from the other two.
+inline QStringList DeriveCaptions() { return {"n from T, P", "T from n, P", "P from n, T"}; }
+
 // Speed n, torque T and power P of the drive: the one the group npt marks (kDeriveN, kDeriveT,
 // kDeriveP) is disabled and follows from the other two while all three are readable. *busy guards
-// against the change handlers the derived value fires.
+// against the change handlers the derived value fires; a form sets it while it fills its edits, so
+// that showing the stored values never recomputes one of them (only the enabling follows).
 inline void CompleteDriveEdits(FormDialog* form, const RadioGroup& npt, QLineEdit* n,
                                QLineEdit* t, QLineEdit* p, bool* busy) {
-  if (*busy) return;
-  *busy = true;
   const int index = npt.Index();
   n->setEnabled(index != kDeriveN);
   t->setEnabled(index != kDeriveT);
   p->setEnabled(index != kDeriveP);
+  if (*busy) return;
+  *busy = true;
   bool v[3] = {};
   Real nValue = form->Value(n, &v[0]), tValue = form->Value(t, &v[1]),
                    pValue = form->Value(p, &v[2]);

@@ -61,7 +61,7 @@ class DriveForm {
     grid->addWidget(WithHint(new QLabel("P ", &form_), 8705), 3, 0);
     grid->addWidget(p_, 3, 1);
     grid->addWidget(new QLabel("kW", &form_), 3, 2);
-    npt_ = MakeRadioGroup(&form_, "RadioGroup_npt", "", {"", "", ""});
+    npt_ = MakeRadioGroup(&form_, "RadioGroup_npt", "", DeriveCaptions());
     grid->addWidget(npt_.box, 1, 3, 3, 1);
     grid->addWidget(new QLabel("n", &form_), 4, 0);
     grid->addWidget(ncontrol_, 4, 1);
@@ -145,7 +145,9 @@ class DriveForm {
     });
   }
 
+  // Shows the stored drive: n, T and P as stored, none of them derived again from the others.
   void Fill() {
+    completing_ = true;
     in_.SetIndex(GearSetData.DriveIn - 1);
     out_.SetIndex(GearSetData.DriveOut - 1);
     control_.SetIndex(GearSetData.DriveControlled - 1);
@@ -161,6 +163,8 @@ class DriveForm {
     npt_.SetIndex(kernel::PairOperatingData.NPTInputMode - 1);
     blocked_->setChecked(GearSetData.DriveDialogFlag != 0);
     split_->setChecked(GearSetData.PowerSplit != 0);
+    Complete();  // the enabling only
+    completing_ = false;
   }
 
   // The stationary ratios from the stored tooth counts; "?" without a sun tooth count.

@@ -79,7 +79,7 @@ class PreDimensionForm {
     n_ = form_.NumberEdit("Edit_nantr", Quantity::Plain);
     p_ = form_.NumberEdit("Edit_Pantr", Quantity::Plain);
     t_ = form_.NumberEdit("Edit_tantr", Quantity::Plain);
-    npt_ = MakeRadioGroup(&form_, "RadioGroup_npt", "", {"", "", ""});
+    npt_ = MakeRadioGroup(&form_, "RadioGroup_npt", "", DeriveCaptions());
     grid->addWidget(WithHint(new QLabel("n in", &form_), 8700), 10, 0);
     grid->addWidget(n_, 10, 1);
     grid->addWidget(new QLabel("/min", &form_), 10, 2);

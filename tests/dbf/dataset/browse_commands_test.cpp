@@ -63,6 +63,12 @@ TEST_F(BrowseCommandsTest, SearchFromTopNextCommaAsDotAndCancel) {
   MakeTable({{"Alpha", "10.5", "T"}, {"Beta", "7", "F"}, {"Alphorn", "3", "F"}});
   table_.OpenTable(Path("b.dbf"));
   table_.GoRecord(2);
+  // "Search Next" before any search asks for the text instead of searching for nothing.
+  dialogs_.dialogs.texts.push_back({true, "Alp"});
+  table_.SearchNextCommand();
+  EXPECT_EQ(table_.CurrentRecNo(), 1);
+  EXPECT_FALSE(dialogs_.dialogs.Showed("not found"));
+  table_.GoRecord(2);
   dialogs_.dialogs.texts.push_back({true, "Alp"});
   table_.SearchCommand();
   EXPECT_EQ(table_.CurrentRecNo(), 1);
@@ -75,7 +81,7 @@ TEST_F(BrowseCommandsTest, SearchFromTopNextCommaAsDotAndCancel) {
   EXPECT_FALSE(dialogs_.dialogs.Showed("not found"));
   dialogs_.dialogs.texts.push_back({true, "Gamma"});
   table_.SearchCommand();
-  EXPECT_TRUE(dialogs_.dialogs.Showed("Gamma not found"));
+  EXPECT_TRUE(dialogs_.dialogs.Showed("\"Gamma\" not found"));
   EXPECT_EQ(table_.CurrentRecNo(), 1);
   // A cancelled input searches nothing and is no cancelled pick.
   ProgramState.AbortFlag = 1;

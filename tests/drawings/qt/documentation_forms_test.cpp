@@ -275,8 +275,13 @@ TEST_F(DocumentationForms, DocumentLinksStartTheTypedTextsAndStoreOnOkOnly) {
   DocumentLinkRecord& links = DocumentLinkData;
   links.Links[2] = {"viewer", "/data/old.pdf"};
   dialogs.texts = {{true, "/opt/tools/editor"}, {false, ""}};
+  // The project's name as the desktop spells it, also outside Latin-1.
+  ProgramState.CurrentFileName = "\xE4\xB8\xAD\xE6\x96\x87" "55";
   Drive("TForm_confDoku", [] { ShowDocumentLinksDialog(); }, [](QWidget* d) {
     EXPECT_TRUE(d->windowTitle().startsWith("Document Links  -  "));
+    const std::string name = "\u4E2D\u6587" "55." + ProgramState.DataFileExt;
+    EXPECT_TRUE(d->windowTitle().endsWith(QString::fromUtf8(name.c_str())))
+        << d->windowTitle().toStdString();
     EXPECT_EQ(Text(d, "Edit_prog2"), "viewer");
     TypeInto(d, "Edit_prog2", "viewer --page 2");
     TypeInto(d, "Edit_file2", "/data/a b.pdf");

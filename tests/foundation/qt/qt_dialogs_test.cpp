@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "foundation/calc_messages.h"
@@ -98,30 +99,55 @@ TEST_F(QtDialogs, ChoiceFormFollowsItemCountAndPreselectsFirstForBadDefault) {
   }
 }
 
-// The bearing type choice: ten types in the list; Esc keeps the choice and sets AbortFlag; the
-// frame's close counts as OK.
-TEST_F(QtDialogs, BearingTypeListEscapeAndFrameClose) {
-  FillItems(10);
-  ModalDriver driver;
-  driver.Next("Tin_codedialog", [](QWidget* d) {
-    EXPECT_EQ(testing::ChildAs<QListWidget>(d, "ListBox1")->count(), 10);
-    Key(d, "ListBox1", Qt::Key_Escape);
-  });
+// Every generic form: Esc and the frame's close box are Cancel: AbortFlag is set and the caller's
+// value stays as it was (a close box never goes on as an OK would: no file written, no next
+// dialog). The list keeps its choice although the user moved in it first.
+TEST_F(QtDialogs, EscapeAndCloseBoxAreCancelOnEveryForm) {
+  struct Case {
+    const char* form;
+    std::function<void()> run;  // calls the dialog; the check below sees the result
+    std::function<bool()> unchanged;
+  };
   uint16_t choice = 4;
-  ChooseItem("Bearing type", 10, &choice);
-  EXPECT_EQ(choice, 4);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
-
-  ProgramState.AbortFlag = 0;
-  driver.Next("Tin_codedialog", [](QWidget* d) {
-    testing::ChildAs<QListWidget>(d, "ListBox1")->setFocus();
-    Key(d, "ListBox1", Qt::Key_End);
-    QCloseEvent close;
-    QApplication::sendEvent(d, &close);
-  });
-  ChooseItem("Bearing type", 10, &choice);
-  EXPECT_EQ(choice, 10);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  uint16_t radio = 2;
+  char answer = 'J';
+  std::string text = "kept";
+  Real x = 1.5L;
+  int32_t n = 7;
+  const Case cases[] = {
+      {"Tin_codedialog", [&] { FillItems(10); ChooseItem("Bearing type", 10, &choice); },
+       [&] { return choice == 4; }},
+      {"Tin_radiodialog", [&] { FillItems(3); ChooseItem("CAD device", 3, &radio); },
+       [&] { return radio == 2; }},
+      {"Tin_janeindialog", [&] { AskYesNoChar("Pause after each step ?", &answer); },
+       [&] { return answer == 'J'; }},
+      {"Tin_textdialog", [&] { InputText("Name", 20, &text); }, [&] { return text == "kept"; }},
+      {"Tin_textdialog", [&] { InputReal("STL height", &x, 0, 1000); }, [&] { return x == 1.5L; }},
+      {"Tin_textdialog", [&] { InputInteger("Steps", &n, 1, 100); }, [&] { return n == 7; }},
+  };
+  for (const Case& c : cases) {
+    for (const bool closeBox : {false, true}) {
+      SCOPED_TRACE(std::string(c.form) + (closeBox ? " close box" : " Esc"));
+      ModalDriver driver;
+      driver.Next(c.form, [closeBox](QWidget* d) {
+        // Move in the form first, as a user does before changing their mind.
+        if (auto* list = d->findChild<QListWidget*>("ListBox1")) {
+          list->setFocus();
+          Key(d, "ListBox1", Qt::Key_End);
+        }
+        if (d->findChild<QLineEdit*>("EditEinText")) TypeInto(d, "EditEinText", "9");
+        if (closeBox)
+          d->close();
+        else
+          Key(d, "", Qt::Key_Escape);
+      });
+      ProgramState.AbortFlag = 0;
+      c.run();
+      EXPECT_TRUE(driver.Done());
+      EXPECT_EQ(ProgramState.AbortFlag, 1);
+      EXPECT_TRUE(c.unchanged());
+    }
+  }
 }
 
 // Help keeps the form open and clears AbortFlag; the help text box is captioned with its number.

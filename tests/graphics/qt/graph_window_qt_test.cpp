@@ -193,6 +193,45 @@ TEST_F(GraphWindowQtTest, SingleStepAsksAtEveryEraseUntilEnded) {
   EXPECT_EQ(PixelAt(300, 400), QColor(0, 255, 0));
 }
 
+// The step question cancelled (Esc or its close box) is the cancel button "+++++++": one question,
+// then the animation runs to its end without asking again.
+TEST_F(GraphWindowQtTest, CancelledStepQuestionEndsSteppingAfterOneQuestion) {
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Esc");
+    GraphWindowModelType& w = GraphWindowModel();
+    w.Clear();
+    w.SetWindow(false, false, 0, 0, 1, 1, 0, 0, 640, 480);
+    for (int frame = 0; frame < 5; ++frame) {
+      w.SetColor(12);
+      w.line(100, 100 + frame * 50, 500, 100 + frame * 50);
+      w.SetColor(0);
+      w.line(100, 100 + frame * 50, 500, 100 + frame * 50);
+    }
+    w.SetColor(10);
+    w.line(100, 400, 500, 400);
+    w.SingleStep = true;
+    w.ClearViewPort();
+    ASSERT_TRUE(QTest::qWaitFor([] { return StepDialog() != nullptr; }, 5000));
+    if (closeBox)
+      StepDialog()->close();
+    else
+      QTest::keyClick(StepDialog(), Qt::Key_Escape);
+    int questions = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          if (QWidget* again = StepDialog()) {
+            ++questions;
+            QTest::mouseClick(again->findChild<QPushButton*>("Button_endstep"), Qt::LeftButton);
+          }
+          return !window_->ReplayRunning();
+        },
+        5000));
+    EXPECT_EQ(questions, 0);
+    EXPECT_FALSE(w.SingleStep);
+    EXPECT_EQ(PixelAt(300, 400), QColor(0, 255, 0));
+  }
+}
+
 TEST_F(GraphWindowQtTest, ZoomWhileTheStepDialogAsksClosesIt) {
   GraphWindowModelType& w = GraphWindowModel();
   DrawTwoLines(0);

@@ -419,10 +419,9 @@ TEST_F(InputDialogs, DriveOkUntouchedKeepsUnconvertedValues) {
     SCOPED_TRACE(system);
     SetUp();
     WinConfig.UnitSystem = system;
-    DriveInputs before = DriveInputs::Now();
-    // The derived one of n, T, P is recomputed from the other two as the form opens.
-    const int derived = before.npt - 1;
-    CompleteDriveValues(derived, &before.data.nIn, &before.data.TIn, &before.data.PIn);
+    // Opening the form derives nothing again: n, T and P stay as stored, bit for bit, also where
+    // the stored three do not agree to the last digit (here T 350 Nm, not the 350.14 of n and P).
+    const DriveInputs before = DriveInputs::Now();
     QString n;
     EXPECT_TRUE(Drive("TForm_qir8antr", EditDrive, [&n](QWidget* d) {
       n = Text(d, "Edit_nantr");
