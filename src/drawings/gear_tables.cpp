@@ -1,6 +1,7 @@
 #include "drawings/gear_tables.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "foundation/number_text.h"
@@ -47,6 +48,18 @@ std::string RootDiameterText(int32_t z, Real dfMax, Real dfMin) {
   return s + " " + LengthStrFixed(dfMin - dfMax, 1, 2);
 }
 
+std::string TipDiameterText(int32_t z, Real daMax, Real daMin) {
+  std::string s = LengthStrDec(std::fabs(daMax), 3);
+  if (z < 0) return s + " +" + LengthStrFixed(daMax - daMin, 1, 3);
+  return s + " " + LengthStrFixed(daMin - daMax, 1, 3);
+}
+
+std::string ShiftWithToleranceText(Real xeMin, Real xeMax) {
+  // The mean and half the range, so that mean - half and mean + half are the two limits.
+  return RealStrFixed((xeMin + xeMax) / 2, 1, 3) + "\xF1" +
+         RealStrFixed(std::fabs(xeMax - xeMin) / 2, 1, 3);
+}
+
 void DrawGearDataTable(int32_t variant, int32_t n, Real x, Real y, Real h) {
   const auto& w = PairWorkData;
   const bool internal = w.z[n] < 0;
@@ -56,7 +69,8 @@ void DrawGearDataTable(int32_t variant, int32_t n, Real x, Real y, Real h) {
   t.AddRow("flank tolerance class", "", IntStr(w.Quality[n]) + " " + FlankToleranceStandardName());
   t.AddRow("tolerance zone DIN 3967", "", "  " + w.ToleranceFieldText[n]);
   t.AddRow("normal module", "mn", LengthStrFixed(w.mn, 6, 3));
-  t.AddRow("no. of teeth", "z", IntStrRight(w.z[n], 9));
+  // Signed as stored; the label marks the internal gear's sign, as the shift rows below do.
+  t.AddRow(internal ? "no. of teeth (-)" : "no. of teeth", "z", IntStrRight(w.z[n], 9));
   t.AddRow("pressure angle", "alfa", RealStrFixed(w.alpha, 6, 3));
   // The gear's addendum is the tool's dedendum and the other way round.
   t.AddRow("addendum", "ha", RealStrFixed(w.hfP0mn[n], 2, 3) + " * m");
@@ -64,16 +78,15 @@ void DrawGearDataTable(int32_t variant, int32_t n, Real x, Real y, Real h) {
   t.AddRow("helix angle", "beta", RealStrFixed(w.beta, 6, 3));
   t.AddRow("tooth alignment", "", ToothAlignmentText(w.beta, w.HelixHand[n]));
   t.AddRow("pitch circle diameter", "d", LengthStrFixed(std::fabs(w.d[n]), 6, 3));
-  t.AddRow("tip diameter", "da", LengthStrFixed(std::fabs(w.da[n]), 6, 3));
+  t.AddRow("tip diameter", "da", TipDiameterText(w.z[n], w.da[n], w.damin[n]));
   t.AddRow("root diameter", "df", RootDiameterText(w.z[n], w.df[n], w.dfLimit[n]));
   t.AddRow("base diameter", "db", LengthStrFixed(std::fabs(w.db[n]), 6, 3));
-  t.AddRow("root diam.util.at tip", "dNa", LengthStrFixed(std::fabs(w.dNa[n]), 6, 3));
+  t.AddRow("tip diameter utilizable", "dNa", LengthStrFixed(std::fabs(w.dNa[n]), 6, 3));
   t.AddRow("root diameter utilizable", "dNf", LengthStrFixed(std::fabs(w.dNf[n]), 6, 3));
   t.AddRow(internal ? "profile shift coeff.(-)" : "profile shift coeff.", "x",
            RealStrFixed(w.x[n], 5, 4));
   t.AddRow(internal ? "gen.addend.modif.coef.(-)" : "gen.addend.modif.coef.", "xe",
-           RealStrFixed((w.xemin[n] + w.xemax[n]) / 2, 1, 3) + "\xF1" +
-               RealStrFixed(std::fabs(w.xemin[n] - w.xemax[n]), 1, 3));
+           ShiftWithToleranceText(w.xemin[n], w.xemax[n]));
   t.AddRow("normal space width", "en", LengthStrFixed(w.en[n], 6, 3));
   t.AddRow("normal tooth thickn.", "sn", LengthStrFixed(w.snNom[n], 6, 3));
   t.AddRow("center distance", "a", LengthStrFixed(std::fabs(w.a), 6, 3));
@@ -104,7 +117,9 @@ void DrawMeasurementTable(int32_t n, int32_t variant, int32_t flag, Real x, Real
   if (flag != 1) t.AddRow("dim.ov/betw.balls", "MK nom", "", LengthStrDec(std::fabs(w.MdK[n]), 4));
   t.AddRow("dim.ov/betw.balls", "MK max", Len3(kMaxQ), Len3(kMax));
   t.AddRow("dim.ov/betw.balls", "MK min", Len3(kMinQ), Len3(kMin));
-  t.AddRow("no. of teeth measured", "k", IntStrRight(w.k[n], 6), IntStrRight(w.k[n], 6));
+  // A count, like the lengths a magnitude: an internal gear's k is stored negative.
+  const std::string k = IntStrRight(std::abs(w.k[n]), 6);
+  t.AddRow("no. of teeth measured", "k", k, k);
   if (flag != 1) t.AddRow("span measure", "W nom", "", LengthStrDec(std::fabs(w.W[n]), 4));
   t.AddRow("span measure", "W max", Len3(wMaxQ), Len3(wMax));
   t.AddRow("span measure", "W min", Len3(wMinQ), Len3(wMin));

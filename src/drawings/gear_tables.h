@@ -39,6 +39,12 @@ void DrawToothThicknessSheet(const std::string& label);
 
 // Texts of single cells, shared with the set sheets.
 std::string RootDiameterText(int32_t z, Real dfMax, Real dfMin);
+// The tip diameter as a magnitude with 3 decimals and its tolerance towards the other limit: an
+// external gear "-" the span down to da min, an internal gear (z < 0, diameters stored negative)
+// "+" the span up to the magnitude of da min.
+std::string TipDiameterText(int32_t z, Real daMax, Real daMin);
+// A generating profile shift as its mean "±" half its range (OEM 0xF1), 3 decimals each.
+std::string ShiftWithToleranceText(Real xeMin, Real xeMax);
 std::string ToothAlignmentText(Real beta, int32_t hand);
 std::string FlankToleranceStandardName();
 

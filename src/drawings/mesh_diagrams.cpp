@@ -9,6 +9,7 @@
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
+#include "graphics/cad_state.h"
 #include "graphics/diagram.h"
 #include "kernel/gear_records.h"
 #include "kernel/pair_calc.h"
@@ -217,6 +218,22 @@ void DrawLifeLegend(uint16_t /*kind*/) {
   graphics::CadTextLine("P =" + foundation::RealStr(o.P) + " kW");
 }
 
+void RefuseUnloadedPair(uint16_t device) {
+  foundation::ShowErrorIfEnabled("Not for T1 = 0 !");
+  if (device != graphics::kDeviceScreen) return;
+  // An empty sheet in place of whatever chart the screen showed before.
+  const uint8_t abort = ProgramState.AbortFlag;
+  graphics::CadBeginOutput(device);
+  if (!ProgramState.AbortFlag) {
+    graphics::CadBeginDrawingStd();
+    graphics::CadTables(2);
+    graphics::CadBeginEntities();
+    graphics::CadEndSection();
+    graphics::CadEndOutput();
+  }
+  ProgramState.AbortFlag = abort;
+}
+
 void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label) {
   if (ProgramState.FatalFlag) {
     foundation::ShowCalcMessages();
@@ -233,8 +250,8 @@ void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label) {
   }
   if (kind < kDiagramLife || kind > kDiagramQuality) return;
   const auto& o = PairOperatingData;
-  if (o.T[1] == 0) {
-    foundation::ShowErrorIfEnabled("Not for T1 = 0 !");
+  if (o.T[1] == 0 || !kernel::PairCarriesLoad()) {
+    RefuseUnloadedPair(device);
     return;
   }
   if (kind == kDiagramLife && o.n[1] == 0) {

@@ -24,6 +24,11 @@ enum DiagramKind : uint16_t {
 // kind 0 asks; device: CadDevice code (0 asks); label names the mesh at the end of the title.
 void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label);
 
+// The refusal of a diagram of a pair without load (T1 = 0, the mesh of an idle member): one
+// notice, "Not for T1 = 0 !", and on the screen device an empty sheet, so that no chart of another
+// mesh stays on the screen after the command for this one. Other devices write nothing.
+void RefuseUnloadedPair(uint16_t device);
+
 // The upper torque (Nm) of the T1 diagrams: T1 raised by 20 % at most 101 times until a flank
 // safety falls below 0.6 or a root safety below 0.4. T1 and P come back; the strength results are
 // those of the last step until the next calculation.

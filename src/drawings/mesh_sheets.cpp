@@ -19,6 +19,7 @@
 #include "graphics/diagram.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
+#include "kernel/strength.h"
 
 namespace qir8::drawings {
 
@@ -40,7 +41,11 @@ bool RingGear2() { return PairWorkData.z[2] < 0; }
 std::string Len(Real v) { return LengthStrFixed(v, 7, 3); }
 std::string Num(Real v, int decimals = 3) { return RealStrFixed(v, 7, decimals); }
 std::string Stress(Real v) { return foundation::StressStrFixed(v, 6, 0); }
-std::string Safety(Real v) { return RealStrFixed(v, 6, 3); }
+// A pair without load has no safety: "-" where the calculation keeps 0.
+std::string Safety(Real v) {
+  if (kernel::PairCarriesLoad()) return RealStrFixed(v, 6, 3);
+  return std::string(RealStrFixed(0, 6, 3).size() - 1, ' ') + "-";  // right-aligned as a number
+}
 std::string Micron(Real v) { return RealStrFixed(v, 6, 1); }
 Real Deg(Real rad) { return rad * kDegPerRad; }
 

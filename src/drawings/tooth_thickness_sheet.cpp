@@ -1,5 +1,6 @@
 // The gear-data form, the combined gear-data and measurement table, and the tooth-thickness sheet.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "drawings/gear_tables.h"
@@ -131,7 +132,8 @@ void DrawGearDataMeasurementTable(int32_t n, int32_t method) {
       break;
     }
     case 3:
-      t.AddRow("no. of teeth measured", "k", foundation::IntStrRight(w.k[n], 6));
+      // A count, like the span limits a magnitude: an internal gear's k is stored negative.
+      t.AddRow("no. of teeth measured", "k", foundation::IntStrRight(std::abs(w.k[n]), 6));
       if (premachining)
         t.AddRow("span measure premach.", "W min./max.", Limits(z, w.WqMin[n], w.WqMax[n]));
       t.AddRow("span measure fin.", "W min./max.", Limits(z, w.WMin[n], w.WMax[n]));

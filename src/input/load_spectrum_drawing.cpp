@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "drawings/mesh_diagrams.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/message_help.h"
 #include "foundation/number_text.h"
@@ -17,7 +18,10 @@
 #include "graphics/cad.h"
 #include "graphics/diagram.h"
 #include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
 #include "kernel/life.h"
+#include "kernel/mesh_transfer.h"
+#include "kernel/strength.h"
 #include "reports/report_engine.h"
 #include "reports/report_table.h"
 
@@ -149,14 +153,36 @@ void DrawLoadSpectrumItemTable(Real x, Real y, Real h, Real maxHeight) {
   t.Done();
 }
 
-void DrawLoadSpectrumSummary(Real x, Real y, Real h) {
+int32_t FirstSpectrumMesh() {
+  if (ItemCount() == 0) return 0;
+  const auto& g = kernel::GearSet;
+  for (int32_t m = 1; m <= 4; ++m) {
+    if (kernel::MeshCarriesLoad(m) && g.Nsum[static_cast<size_t>(m)] > 0) return m;
+  }
+  return 0;
+}
+
+LoadSpectrumSummary SpectrumSummary() {
+  if (ItemCount() == 0) return {};
   const auto& o = PairOperatingData;
+  // The pair loaded carries the spectrum: its own results.
+  if (o.Nsum > 0) return {Finite(o.Nsum), Finite(o.Neq), Finite(o.KAFspectrum), Finite(o.KAHspectrum)};
+  // An idle pair (the one a set calculation leaves loaded, for instance): the set's.
+  const int32_t m = FirstSpectrumMesh();
+  if (m == 0) return {};
+  const auto& g = kernel::GearSet;
+  const auto k = static_cast<size_t>(m);
+  return {Finite(g.Nsum[k]), Finite(g.Neq[k]), Finite(g.KAFspectrum[k]), Finite(g.KAHspectrum[k])};
+}
+
+void DrawLoadSpectrumSummary(Real x, Real y, Real h) {
+  const LoadSpectrumSummary s = SpectrumSummary();
   graphics::TAusTabelle t;
   t.Init(x, y, h, 5, 6, 0, 0, 0, 0, 0, "load spectrum", "");
-  t.AddRow("N sum", fd::RealStrSciDec(o.Nsum, 2));
-  t.AddRow("N eq", fd::RealStrSciDec(o.Neq, 2));
-  t.AddRow("KA F", fd::RealStrFixed(o.KAFspectrum, 4, 2));
-  t.AddRow("KA H", fd::RealStrFixed(o.KAHspectrum, 4, 2));
+  t.AddRow("N sum", fd::RealStrSciDec(s.Nsum, 2));
+  t.AddRow("N eq", fd::RealStrSciDec(s.Neq, 2));
+  t.AddRow("KA F", fd::RealStrFixed(s.KAF, 4, 2));
+  t.AddRow("KA H", fd::RealStrFixed(s.KAH, 4, 2));
   t.Done();
 }
 
@@ -191,6 +217,10 @@ void DrawLoadSpectrum(uint16_t kind, uint16_t device) {
   const auto& o = PairOperatingData;
   if (ItemCount() == 0) {
     fd::ShowErrorIfEnabled("no load spectrum defined");
+    return;
+  }
+  if (o.T[1] == 0 || !kernel::PairCarriesLoad()) {
+    drawings::RefuseUnloadedPair(device);
     return;
   }
   if (o.T0F == 0 || o.T0H == 0) {
@@ -347,11 +377,12 @@ void PrintLoadSpectrumReport() {
     }
     table.Done();
 
+    const LoadSpectrumSummary summary = SpectrumSummary();
     rp::ReportLine("");
-    rp::ReportRow1("sum of load changes", "N sum", "", fd::RealStrSci(o.Nsum));
-    rp::ReportRow1("equiv.number of load cycles", "N eq", "", fd::RealStrSci(o.Neq));
-    rp::ReportRow1("application factor tooth break", "KA F", "", fd::RealStrFixed(o.KAFspectrum, 4, 2));
-    rp::ReportRow1("application factor pitting", "KA H", "", fd::RealStrFixed(o.KAHspectrum, 4, 2));
+    rp::ReportRow1("sum of load changes", "N sum", "", fd::RealStrSci(summary.Nsum));
+    rp::ReportRow1("equiv.number of load cycles", "N eq", "", fd::RealStrSci(summary.Neq));
+    rp::ReportRow1("application factor tooth break", "KA F", "", fd::RealStrFixed(summary.KAF, 4, 2));
+    rp::ReportRow1("application factor pitting", "KA H", "", fd::RealStrFixed(summary.KAH, 4, 2));
     rp::ReportRow1("nominal torque", "T N", "Nm", fd::RealStr(kernel::GearSetData.TIn));
     rp::ReportRow1("equival.torque tooth root", "T eqF", "Nm", fd::RealStr(o.TeqF));
     rp::ReportRow1("equival.torque pitting", "T eqH", "Nm", fd::RealStr(o.TeqH));
@@ -374,6 +405,19 @@ void PrintLoadSpectrumReport() {
   }
   rp::ReportClose();
   fd::ResetCursor();
+}
+
+void PrintSetLoadSpectrumReport() {
+  const int32_t mesh = FirstSpectrumMesh();
+  if (mesh == 0) {
+    ProgramState.ErrorBoxSwitch = 1;
+    fd::ShowErrorIfEnabled(ItemCount() == 0 ? "no load spectrum defined" : "error at load spectrum");
+    return;
+  }
+  kernel::LoadMesh(mesh);
+  kernel::RecalcCurrentMesh();
+  kernel::StoreMesh(mesh);
+  PrintLoadSpectrumReport();
 }
 
 }  // namespace qir8::input

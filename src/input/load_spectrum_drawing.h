@@ -42,11 +42,24 @@ void DrawLoadSpectrumDiagram(uint16_t kind);
 // Drawn tables with their top-left corner (x, y) and the text height h (drawing units). The item
 // table lowers h so that its n + 1 rows stay within maxHeight.
 void DrawLoadSpectrumItemTable(Real x, Real y, Real h, Real maxHeight);
+// The summary table shows SpectrumSummary, as the printout does.
 void DrawLoadSpectrumSummary(Real x, Real y, Real h);
 void DrawLoadSpectrumTorqueTable(Real x, Real y, Real h);
 void DrawLifeParameterTable(Real x, Real y, Real h);
 // The text height the item table uses for n items, given h and maxHeight.
 Real LoadSpectrumItemTextHeight(int32_t n, Real h, Real maxHeight);
+
+// The summary of the load spectrum that every sheet and printout shows: cycles N sum, equivalent
+// cycles N eq and the application factors KA F and KA H. The spectrum's torques are scaled to each
+// mesh's torque, so every mesh that carries load has the same summary: that of the pair loaded when
+// it carries the spectrum, otherwise (an idle pair, as a set calculation may leave loaded) that of
+// the first mesh of the last set calculation that does. All 0 without items or without such a mesh.
+struct LoadSpectrumSummary {
+  Real Nsum = 0, Neq = 0, KAF = 0, KAH = 0;
+};
+LoadSpectrumSummary SpectrumSummary();
+// The first mesh [1..4] that carries load and has load-spectrum results; 0 when there is none.
+int32_t FirstSpectrumMesh();
 
 // kind 0 asks ("Text", "diagram of tooth root stress", "diagram of pitting"; the proposal advances
 // after each asked output), 1 the printout, 2 the tooth-root diagram, 3 the pitting diagram.
@@ -55,5 +68,9 @@ void OutputLoadSpectrum(uint16_t kind, uint16_t device);
 // The printout through the report engine; torques in Nm whatever the unit system. The two value
 // columns " S-P" and " P-H" hold the set's results of mesh 1 (Si-Pi) and mesh 3 (Pe-H).
 void PrintLoadSpectrumReport();
+// The set's load-spectrum printout (the Printout menu): the first mesh that carries the spectrum is
+// loaded, calculated and stored, then printed. No items: "no load spectrum defined"; no mesh with
+// spectrum results: "error at load spectrum"; both with error boxes switched on, and no printout.
+void PrintSetLoadSpectrumReport();
 
 }  // namespace qir8::input

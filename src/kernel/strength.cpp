@@ -45,7 +45,17 @@ void ClearRating() {
 
 std::string GearText(int i) { return fd::IntStr(i); }
 
+// Below this tangential force (N) a pair transmits nothing: the mesh of a free member gets some
+// 1e-15 N from the rounding of the set's torque balance, far below any load a gear is rated for.
+constexpr Real kNoLoadForce = 1e-6L;
+
 }  // namespace
+
+bool PairCarriesLoad() { return std::fabs(PairWorkData.Ft) > kNoLoadForce; }
+
+bool MeshCarriesLoad(int32_t mesh) {
+  return mesh >= 1 && mesh <= 4 && std::fabs(GearSet.Ft[static_cast<size_t>(mesh)]) > kNoLoadForce;
+}
 
 void CalcPairStrength() {
   auto& w = PairWorkData;
@@ -204,7 +214,9 @@ void CalcPairStrength() {
       }
     }
   } else {
-    if (w.z[1] + w.z[2] != 0) fd::AddCalcMessage("Fatal  : SH !");
+    // A pair without load (the mesh of an idle member) has no safety to form: SH stays 0, which
+    // the sheets and reports show as "unloaded", and nothing has failed.
+    if (w.z[1] + w.z[2] != 0 && PairCarriesLoad()) fd::AddCalcMessage("Fatal  : SH !");
     o.SH[1] = o.SH[2] = 0;
   }
   // 23. Tooth root.
@@ -222,10 +234,10 @@ void CalcPairStrength() {
         o.tF[i] = LifeFromSafetyRoot(o.HeatTreatment[i], o.MaterialClass[i], &o.NLF[i], o.SF[i], o.n[i], o.e[i]);
       }
     } else {
-      fd::AddCalcMessage("Fatal  : Sigma F = 0 !");
+      if (PairCarriesLoad()) fd::AddCalcMessage("Fatal  : Sigma F = 0 !");
       o.SF[i] = 0;
     }
-    if (o.SF[i] < 1) {
+    if (o.SF[i] < 1 && PairCarriesLoad()) {
       fd::AddCalcMessage("Warning: SF<1 (" + GearText(i) + ") (" + fd::RealStrFixed(o.SF[i], 1, 2) + ") !");
     }
     // Resonance ratio of the gear (the field keeps gear 2's).

@@ -15,6 +15,13 @@ using foundation::Real;
 // unchanged records gives the same results and messages.
 void CalcPairStrength();
 
+// Whether the current pair transmits a load (a tangential force above 1e-6 N), and whether the
+// stored mesh [1..4] of the set does. The mesh of an idle member carries none (its force is 0 or
+// the rounding residue of the torque balance): its safeties and lives are not defined, so sheets
+// and reports show it as unloaded and the calculation reports no failure for it.
+bool PairCarriesLoad();
+bool MeshCarriesLoad(int32_t mesh);
+
 // Influence factors of the current pair. Each returns false when it stopped before every factor
 // was formed (a fatal input, no tooth depth, no contact ratio); the driver then rates nothing.
 bool CalcStrengthFactorsDin();

@@ -15,6 +15,7 @@
 #include "kernel/mesh_naming.h"
 #include "kernel/mesh_transfer.h"
 #include "kernel/pair_calc.h"
+#include "kernel/strength.h"
 #include "reports/gear_set_report.h"
 #include "reports/report_engine.h"
 #include "reports/report_values.h"
@@ -198,6 +199,14 @@ GearValue Limit(GearArray<Real> PairWorkRecord::*minField, GearArray<Real> PairW
 
 GearValue Spread(GearArray<Real> PairWorkRecord::*minField, GearArray<Real> PairWorkRecord::*maxField) {
   return [=](int g) { return std::fabs((PairWorkData.*maxField)[g] - (PairWorkData.*minField)[g]); };
+}
+
+// A safety of a pair without load is not defined: "-" stands where the calculation keeps 0.
+GearText SafetyText(GearArray<Real> PairOperatingRecord::*field) {
+  return [field](int g) {
+    if (!kernel::PairCarriesLoad()) return std::string("-");
+    return FormatValue(VF::R, 4, 3, (PairOperatingData.*field)[g]);
+  };
 }
 
 std::string QualityStandardName() {
@@ -621,8 +630,9 @@ bool StrengthPart() {
   formula("Sigma-H1,2 = (ZB,ZD)*Sigma-H0*SQRT(KA*Kv*KHbeta*KHalpha)");
   PrintRow(Two("contact stress.sing.ctpt.", "Sigma-H", kStress, VF::S, 8, 0, W(&PairWorkRecord::SigmaH)));
   formula("SH1,2 = Sigma-HG1,2 / Sigma-H1,2");
-  PrintRow(Two("safety factor pitting", "SH", kNone, VF::R, 4, 3, O(&PairOperatingRecord::SH)));
-  if (op.LifeFactorMode == 0) PrintFlankLifeLines(op.SH, op.tH1, op.tH2, method);
+  PrintRow(TwoText("safety factor pitting", "SH", kNone, SafetyText(&PairOperatingRecord::SH)));
+  if (op.LifeFactorMode == 0 && kernel::PairCarriesLoad())
+    PrintFlankLifeLines(op.SH, op.tH1, op.tH2, method);
   if (!Gap()) return false;
 
   Heading("TOOTH ROOT LOAD-BEARING CAPACITY");
@@ -668,8 +678,8 @@ bool StrengthPart() {
   formula("Sigma-F = Sigma-F0 * KA*Kv*KFbeta*KFalpha");
   PrintRow(Two("tooth root stress", "Sigma-F", kStress, VF::S, 8, 0, W(&PairWorkRecord::SigmaF)));
   formula("SF = Sigma-FG / Sigma-F");
-  PrintRow(Two("safety factor tooth breakage", "SF", kNone, VF::R, 4, 3, O(&PairOperatingRecord::SF)));
-  if (op.LifeFactorMode == 0) PrintRootLifeLines(op.SF, op.tF, method);
+  PrintRow(TwoText("safety factor tooth breakage", "SF", kNone, SafetyText(&PairOperatingRecord::SF)));
+  if (op.LifeFactorMode == 0 && kernel::PairCarriesLoad()) PrintRootLifeLines(op.SF, op.tF, method);
   ReportLine("");
   (void)w;
   return true;

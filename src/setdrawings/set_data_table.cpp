@@ -7,6 +7,7 @@
 #include "graphics/aus_tabelle.h"
 #include "graphics/cad.h"
 #include "kernel/gear_records.h"
+#include "kernel/strength.h"
 #include "setdrawings/table9.h"
 
 namespace qir8::setdrawings {
@@ -29,12 +30,15 @@ void MemberRow(TAusTabelle9& t, const char* what, const char* symbol, const std:
   t.AddRow({what, symbol, unit, value(1), value(2), value(3), value(4), value(5), ""});
 }
 
-// A safety row of one mesh: the two values under the two members the mesh names.
+// A safety row of one mesh: the two values under the two members the mesh names; the mesh of an
+// idle member carries no load and has none: "-".
 void SafetyRow(TAusTabelle9& t, const char* what, const char* symbol, int first, int second,
-               Real v1, Real v2) {
+               Real v1, Real v2, int mesh) {
+  const bool loaded = kernel::MeshCarriesLoad(mesh);
   TAusTabelle9::Texts cells{what, symbol, "", "", "", "", "", "", ""};
-  cells[static_cast<size_t>(first + 2)] = RealStrFixed(v1, 3, 2);
-  cells[static_cast<size_t>(second + 2)] = RealStrFixed(v2, 3, 2);
+  const std::string dash = std::string(RealStrFixed(0, 3, 2).size() - 1, ' ') + "-";
+  cells[static_cast<size_t>(first + 2)] = loaded ? RealStrFixed(v1, 3, 2) : dash;
+  cells[static_cast<size_t>(second + 2)] = loaded ? RealStrFixed(v2, 3, 2) : dash;
   t.AddRow(cells);
 }
 
@@ -89,18 +93,18 @@ void DrawSetDataTable(int variant) {
               [&](int m) { return RealStrFixed(g.SigmaFE[m], 5, 0); });
     using namespace kernel;
     // Each mesh's results are stored in the order of its name (mesh 4 as Pe, then Se).
-    SafetyRow(t, "safety factor pitting", "SH-SiPi", kMemberSi, kMemberPi, g.SH1[1], g.SH2[1]);
-    SafetyRow(t, "safety factor pitting", "SH-PiPe", kMemberPi, kMemberPe, g.SH1[2], g.SH2[2]);
-    SafetyRow(t, "safety factor pitting", "SH-PeH", kMemberPe, kMemberH, g.SH1[3], g.SH2[3]);
-    SafetyRow(t, "safety factor pitting", "SH-PeSe", kMemberPe, kMemberSe, g.SH1[4], g.SH2[4]);
+    SafetyRow(t, "safety factor pitting", "SH-SiPi", kMemberSi, kMemberPi, g.SH1[1], g.SH2[1], 1);
+    SafetyRow(t, "safety factor pitting", "SH-PiPe", kMemberPi, kMemberPe, g.SH1[2], g.SH2[2], 2);
+    SafetyRow(t, "safety factor pitting", "SH-PeH", kMemberPe, kMemberH, g.SH1[3], g.SH2[3], 3);
+    SafetyRow(t, "safety factor pitting", "SH-PeSe", kMemberPe, kMemberSe, g.SH1[4], g.SH2[4], 4);
     SafetyRow(t, "safety factor tooth breakage", "SF-SPi", kMemberSi, kMemberPi, g.SF1[1],
-              g.SF2[1]);
+              g.SF2[1], 1);
     SafetyRow(t, "safety factor tooth breakage", "SF-PiPe", kMemberPi, kMemberPe, g.SF1[2],
-              g.SF2[2]);
+              g.SF2[2], 2);
     SafetyRow(t, "safety factor tooth breakage", "SF-PeH", kMemberPe, kMemberH, g.SF1[3],
-              g.SF2[3]);
+              g.SF2[3], 3);
     SafetyRow(t, "safety factor tooth breakage", "SF-PeSe", kMemberPe, kMemberSe, g.SF1[4],
-              g.SF2[4]);
+              g.SF2[4], 4);
   }
   {
     TAusTabelle t;

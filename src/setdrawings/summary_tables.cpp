@@ -7,6 +7,7 @@
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
+#include "kernel/strength.h"
 #include "setdrawings/operating_modes.h"
 
 namespace qir8::setdrawings {
@@ -93,10 +94,15 @@ void DrawStrengthTable(Real x, Real y, Real h) {
   MemberRow(t, "Sig.FE", "MPa", [&](int m) { return RealStrFixed(g.SigmaFE[m], 8, 0); });
   static const char* const kSH[5] = {"", "SH-SiPi", "SH-PiPe", "SH-PeH", "SH-PeSe"};
   static const char* const kSF[5] = {"", "SF-SiPi", "SF-PiPe", "SF-PeH", "SF-PeSe"};
+  // The mesh of an idle member carries no load and has no safety: "-".
+  const std::string dash = std::string(RealStrFixed(0, 5, 2).size() - 1, ' ') + "-";
+  auto safety = [&](int m, Real v) {
+    return kernel::MeshCarriesLoad(m) ? RealStrFixed(v, 5, 2) : dash;
+  };
   for (int m = 1; m <= 4; ++m)
-    MeshPairRow(t, kSH[m], "", m, RealStrFixed(g.SH1[m], 5, 2), RealStrFixed(g.SH2[m], 5, 2));
+    MeshPairRow(t, kSH[m], "", m, safety(m, g.SH1[m]), safety(m, g.SH2[m]));
   for (int m = 1; m <= 4; ++m)
-    MeshPairRow(t, kSF[m], "", m, RealStrFixed(g.SF1[m], 5, 2), RealStrFixed(g.SF2[m], 5, 2));
+    MeshPairRow(t, kSF[m], "", m, safety(m, g.SF1[m]), safety(m, g.SF2[m]));
   t.Done();
 }
 

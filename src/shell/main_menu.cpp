@@ -207,7 +207,7 @@ std::vector<MenuRow> ViewMenu() {
       Item("mi_printwerkstattblattse", "mi_printwerkstattblatt", "Se",
            [] { return std::string("Se"); }, [] { reports::PrintWorkshopSheet(5); }),
       Item("mi_viewprintlastkollektiv", "mi_viewausdruck", "&Load Spectrum",
-           [] { return Tm(12); }, [] { reports::PrintGearSetReport(4); }),
+           [] { return Tm(12); }, PrintLoadSpectrum),
       Item("mi_viewprintwaelzlager", "mi_viewausdruck", "&Roller bearing", [] { return Tm(54); },
            [] { reports::PrintGearSetReport(6); }),
       Item("mi_printgeometriefestigkeit", "mi_viewausdruck", "Dimensions &and Strength",

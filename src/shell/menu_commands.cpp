@@ -484,6 +484,14 @@ void ViewLoadSpectrum(int mesh) {
   MainMenuSlots.DrawLoadSpectrum(6, 3);
 }
 
+void PrintLoadSpectrum() {
+  if (!MainMenuSlots.PrintLoadSpectrum) {
+    NotAvailableYet(CurrentCommandCaption);
+    return;
+  }
+  MainMenuSlots.PrintLoadSpectrum();
+}
+
 void ViewMeshAnimation(int mesh) {
   if (!MainMenuSlots.AnimateMesh) {
     NotAvailableYet(CurrentCommandCaption);

@@ -58,6 +58,8 @@ void EditCalcMethod(bool strength);
 void PrepareMesh(int mesh);
 void ViewMeshDiagram(int mesh, uint16_t kind);
 void ViewLoadSpectrum(int mesh);
+// Printout > Load Spectrum: the set's load-spectrum printout.
+void PrintLoadSpectrum();
 void ViewMeshAnimation(int mesh);
 void ViewSetAnimation(uint16_t mode);
 void ViewErrorMessages();

@@ -76,6 +76,8 @@ struct MenuSlots {
 
   // --- Load-spectrum drawings ---
   std::function<void(uint16_t kind, uint16_t device)> DrawLoadSpectrum;
+  // The set's load-spectrum printout.
+  std::function<void()> PrintLoadSpectrum;
 };
 
 // The slots the main menu calls.

@@ -41,6 +41,7 @@ void RegisterInputTargets(MenuSlots& menu) {
   menu.SelectPlanetBearing = [](uint16_t row) { input::SelectPlanetBearing(row); };
   menu.ResetPlanetBearingChoice = [](uint16_t row) { input::ResetPlanetBearingChoice(row); };
   menu.DrawLoadSpectrum = [](uint16_t kind, uint16_t device) { input::DrawLoadSpectrum(kind, device); };
+  menu.PrintLoadSpectrum = [] { input::PrintSetLoadSpectrumReport(); };
 }
 
 }  // namespace qir8::shell

@@ -134,7 +134,7 @@ TEST_F(ProductionDrawingTest, SheetOfOneGearHasItsScaleTablesAndSideElevation) {
   const Real s = raw / p >= 5 ? 5 * p : raw / p >= 2 ? 2 * p : p;
   EXPECT_NE(FindText(rows, ScaleText(s)), nullptr) << static_cast<double>(s);
   EXPECT_NE(Cell(rows, foundation::LengthStrFixed(w.d[1], 6, 3)), nullptr);
-  EXPECT_NE(Cell(rows, foundation::LengthStrFixed(w.da[1], 6, 3)), nullptr);
+  EXPECT_NE(Cell(rows, TipDiameterText(w.z[1], w.da[1], w.damin[1])), nullptr);
   EXPECT_NE(Cell(rows, RootDiameterText(w.z[1], w.df[1], w.dfLimit[1])), nullptr);
   // The rad1 block is inserted at (105 - s b / 2, 244) with the sheet scale.
   bool rad = false;
@@ -182,10 +182,11 @@ TEST_F(ProductionDrawingTest, TableCellsOfHandSetValues) {
   EXPECT_NE(Cell(rows, "120.00 -0.25"), nullptr);
   EXPECT_NE(Cell(rows, "200.00 +0.30"), nullptr);
   EXPECT_NE(Cell(rows, "     -"), nullptr);
+  // The mean and half the range (0.1 .. 0.2): OEM plus-minus, written as UTF-8.
   EXPECT_NE(Cell(rows,
                  "0.150\u00B1"
-                 "0.100"),
-            nullptr);  // OEM plus-minus, written as UTF-8
+                 "0.050"),
+            nullptr);
   EXPECT_NE(Cell(rows, "flank tolerances 6 to ISO 1328"), nullptr);
   EXPECT_NE(Cell(rows, "0.012"), nullptr);
   EXPECT_NE(Cell(rows, "gen.addend.modif.coef.(-)"), nullptr);

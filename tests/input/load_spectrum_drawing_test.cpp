@@ -44,6 +44,7 @@ class LoadSpectrumDrawingTest : public st::SetDrawingsTest {
     auto& o = PairOperatingData;
     SetItems({{200000, 1000}, {300000, 800}, {500000, 500}});
     o.T[1] = 600;
+    kernel::PairWorkData.Ft = 20000;  // the pair carries load
     o.TeqF = 750, o.TeqH = 700;
     o.T0F = 1500, o.T0H = 1400, o.TnF = 400, o.TnH = 450;
     o.T0Feq = 1300, o.T0Heq = 1200, o.TnFeq = 350, o.TnHeq = 380;

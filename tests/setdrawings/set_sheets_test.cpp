@@ -389,15 +389,17 @@ TEST_F(SetDataTableTest, MeshSafetiesStandUnderTheirMembersAndTheRingKeepsItsSig
   LoadExample();
   const auto& g = kernel::GearSet;
   const auto rows = EntityRows([] { DrawSetDataTable(0); });
-  // Strength table at (5, 50), h 1.9: member columns Si, Pi, Pe, H, Se; row 6 is SH-PeSe, row 10
-  // SF-PeSe.
+  // Strength table at (5, 50), h 1.9: member columns Si, Pi, Pe, H, Se; row 5 is SH-PeH, row 6
+  // SH-PeSe, row 10 SF-PeSe. The example's Se runs idle: mesh Se-Pe has no safety.
   const Real h = 1.9L, c = 0.9L * h;
   const Real xPe = 5 + c * (19 + 7 + 4 + 5 + 5), xSe = xPe + c * 10, xH = xPe + c * 5;
   auto rowY = [&](Real top, int n) { return top - 1.5L * h - 2 * h * n; };
-  EXPECT_EQ(TextAt(rows, xPe, rowY(50, 6)), foundation::RealStrFixed(g.SH1[4], 3, 2));
-  EXPECT_EQ(TextAt(rows, xSe, rowY(50, 6)), foundation::RealStrFixed(g.SH2[4], 3, 2));
+  EXPECT_EQ(TextAt(rows, xPe, rowY(50, 5)), foundation::RealStrFixed(g.SH1[3], 3, 2));
+  EXPECT_EQ(TextAt(rows, xH, rowY(50, 5)), foundation::RealStrFixed(g.SH2[3], 3, 2));
+  EXPECT_EQ(TextAt(rows, xPe, rowY(50, 6)), "     -");
+  EXPECT_EQ(TextAt(rows, xSe, rowY(50, 6)), "     -");
   EXPECT_EQ(TextAt(rows, xH, rowY(50, 6)), "");
-  EXPECT_EQ(TextAt(rows, xSe, rowY(50, 10)), foundation::RealStrFixed(g.SF2[4], 3, 2));
+  EXPECT_EQ(TextAt(rows, xSe, rowY(50, 10)), "     -");
   // Dimensions table at (5, 106): the ring's tip diameter negative, as stored.
   const Real xHd = 5 + c * (19 + 3 + 3 + 6 * 3);
   const std::string da = TextAt(rows, xHd, rowY(106, 7));
@@ -468,8 +470,9 @@ TEST_F(SummaryTablesTest, OverviewTablesAreCleanDxf) {
       if (std::fabs(testing::Num(r[1]) - c * 25) < 1e-3L) underPe = r[3];
       if (std::fabs(testing::Num(r[1]) - c * 39) < 1e-3L) underSe = r[3];
     }
-  EXPECT_EQ(underPe, " " + foundation::RealStrFixed(kernel::GearSet.SH1[4], 5, 2));
-  EXPECT_EQ(underSe, " " + foundation::RealStrFixed(kernel::GearSet.SH2[4], 5, 2));
+  // The example's Se runs idle: its mesh has no safety, right-aligned as the numbers are.
+  EXPECT_EQ(underPe, "        -");
+  EXPECT_EQ(underSe, "        -");
 
   const std::string path = Draw(graphics::kDeviceDxf, "overview_tables", [] {
     DrawBasicDataTable(0, 1, 28, 1.3L);

@@ -174,6 +174,14 @@ TEST_F(MainMenuTest, MeshDiagramsCarryTheirLabels) {
   EXPECT_EQ(calls[2], std::make_tuple(uint16_t{2}, uint16_t{3}, std::string("S-Pi")));
 }
 
+// Printout > Load Spectrum prints the set's load-spectrum printout (it opened an empty report).
+TEST_F(MainMenuTest, LoadSpectrumPrintoutPrintsTheSpectrum) {
+  int printed = 0;
+  MainMenuSlots.PrintLoadSpectrum = [&] { ++printed; };
+  RunMenuCommand("mi_viewprintlastkollektiv");
+  EXPECT_EQ(printed, 1);
+}
+
 TEST_F(MainMenuTest, WheelSettingsStartWithConfigurationOneAndCancelDrawsNothing) {
   std::vector<uint16_t> sides;
   std::vector<uint16_t> configurationsSeen;
