@@ -1,13 +1,16 @@
 #include "foundation/data_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "foundation/number_text.h"
@@ -496,12 +499,46 @@ bool IsDirWritable(const std::string& dir) {
 }
 
 namespace {
+std::mutex g_processFolderMutex;            // guards the three below (the signal watcher reads them)
 std::string g_processFolder;                // the folder for the present TempDir
 std::string g_processFolderFor;             // the TempDir it was made for
 std::vector<std::string> g_processFolders;  // every folder made, removed at the end
+int g_signalPipe[2] = {-1, -1};             // the handler's end [1], the watcher's end [0]
+pid_t g_watchedPid = 0;                     // the process whose watcher reads the pipe
+
+// Only async-signal-safe calls: the watcher thread does the removal. A child forked without a
+// new program has no watcher; it ends as the signal's default says.
+extern "C" void ForwardEndSignal(int sig) {
+  const int saved = errno;
+  if (::getpid() != g_watchedPid) {
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+    errno = saved;
+    return;
+  }
+  const unsigned char byte = static_cast<unsigned char>(sig);
+  [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+  errno = saved;
+}
+
+void WatchEndSignals() {
+  unsigned char byte = 0;
+  for (;;) {
+    const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
+    if (n == 1) break;
+    if (n < 0 && errno == EINTR) continue;
+    return;  // the pipe is gone: nothing to watch
+  }
+  RemoveProcessTempFolder();
+  // The signal's own ending: the default action, as if the folder had never been there.
+  const int sig = byte;
+  ::signal(sig, SIG_DFL);
+  ::kill(::getpid(), sig);
+}
 }  // namespace
 
 std::string ProcessTempFolder() {
+  std::lock_guard<std::mutex> lock(g_processFolderMutex);
   std::error_code ec;
   if (!g_processFolder.empty() && g_processFolderFor == ProgramState.TempDir &&
       fs::is_directory(g_processFolder, ec))
@@ -521,11 +558,34 @@ std::string ProcessTempFolder() {
 }
 
 void RemoveProcessTempFolder() {
+  std::lock_guard<std::mutex> lock(g_processFolderMutex);
   std::error_code ec;
   for (const std::string& folder : g_processFolders) fs::remove_all(folder, ec);
   g_processFolders.clear();
   g_processFolder.clear();
   g_processFolderFor.clear();
+}
+
+bool RemoveProcessTempFolderOnEndSignals() {
+  static std::once_flag once;
+  static bool installed = false;
+  std::call_once(once, [] {
+    if (::pipe2(g_signalPipe, O_CLOEXEC) != 0) return;
+    g_watchedPid = ::getpid();
+    struct sigaction action = {};
+    action.sa_handler = ForwardEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+      // A signal the starter chose to ignore (nohup) stays ignored.
+      struct sigaction old = {};
+      if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+      ::sigaction(sig, &action, nullptr);
+    }
+    std::thread(WatchEndSignals).detach();
+    installed = true;
+  });
+  return installed;
 }
 
 bool DirExists(const std::string& dir) {

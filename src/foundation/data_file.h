@@ -131,6 +131,10 @@ bool IsDirWritable(const std::string& dir);
 std::string ProcessTempFolder();
 // Removes every folder ProcessTempFolder made, with everything in it (end of the program).
 void RemoveProcessTempFolder();
+// From now on SIGTERM, SIGHUP and SIGINT remove those folders before the signal ends the program
+// as it would have without this (a signal the program was started to ignore stays ignored).
+// Installed once; false when it could not be installed.
+bool RemoveProcessTempFolderOnEndSignals();
 bool DirExists(const std::string& dir);
 bool DirCanBeEntered(const std::string& dir);
 // True when fileName is a regular file that can be opened for reading; a folder, a FIFO or a device

@@ -47,6 +47,7 @@ DbAccess* InstallDbAccess(DbAccess* access) {
 }
 
 void DbOpen(const std::string& name) { DbBrowseWindow().Open(name); }
+void DbOpenReadOnly(const std::string& name) { DbBrowseWindow().OpenReadOnly(name); }
 void DbClose() { DbBrowseWindow().Close(); }
 void DbSetTitles(const std::string& title1, const std::string& title2) {
   DbBrowseWindow().SetTitles(title1, title2);

@@ -44,6 +44,9 @@ class DbAccess {
 
   // The rest of the interface; the default bodies serve implementations without them.
   virtual void OpenPath(const std::string& path) { Open(path); }
+  // Opens the table as Open does, for reading only: the file is not opened for writing and no
+  // copy is made of a table that cannot be written. Editing operations fail on it.
+  virtual void OpenReadOnly(const std::string& name) { Open(name); }
   virtual bool GetBoolByName(const std::string& /*name*/) { return false; }
   virtual void SetBoolByName(const std::string& /*name*/, bool /*value*/) {}
   virtual void SetTextByName(const std::string& /*name*/, const std::string& /*text*/) {}
@@ -73,6 +76,7 @@ void DbFieldText(int i, std::string* text);
 void DbSetFieldText(int i, const std::string& text);
 void DbSetFieldFloat(int i, double value);
 void DbOpenPath(const std::string& path);
+void DbOpenReadOnly(const std::string& name);
 // n above the record count or below 1 becomes 1.
 void DbGoClamped(int32_t n);
 int32_t DbRecCount();

@@ -263,13 +263,29 @@ void CheckFileReadable(const std::string& path) {
 
 void ShowArchiveRefusal() { ShowNoticeBox("Option is not available in archive mode."); }
 
-void AskSaveFileName(const std::string& name, std::string* path) {
+namespace {
+
+// The project named on the command line is known by its path with the extension until the first
+// save; from then on, as after File > Open, by its folder and its name alone, so that every
+// proposal and title adds the one extension.
+void DropPathInFileName() {
+  ProgramState.PathInFileName = 0;
+  const std::string named = ProgramState.CurrentFileName;
+  if (named.find('.') == std::string::npos) return;
+  ProgramState.DataDir = ExtractDirPart(named);
+  ProgramState.CurrentFileName = ExtractNameNoExt(named);
+}
+
+}  // namespace
+
+void AskSaveFileName(const std::string& nameIn, std::string* path) {
+  const std::string name = nameIn;  // often CurrentFileName itself, which may change below
   if (ProgramState.PathInFileName && ProgramState.ArchiveFlag && name != "actual") {
     ShowArchiveRefusal();
     ProgramState.AbortFlag = 1;
     return;
   }
-  if (ProgramState.PathInFileName && !ProgramState.ArchiveFlag) ProgramState.PathInFileName = 0;
+  if (ProgramState.PathInFileName && !ProgramState.ArchiveFlag) DropPathInFileName();
   const std::string& ext = ProgramState.DataFileExt;
   if (!name.empty()) {
     *path = name.find('.') != std::string::npos

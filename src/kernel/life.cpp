@@ -241,8 +241,9 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
     fd::ProgramState.AbortFlag = 1;
     return;
   }
-  // A table that cannot be opened leaves the row read last in LifeRecord.
-  fd::DbOpen(kLifeTable);
+  // A table that cannot be opened leaves the row read last in LifeRecord. The calculation only
+  // reads the table.
+  fd::DbOpenReadOnly(kLifeTable);
   fd::DbGo(o.LifeRow);
   ReadLifeRowChecked();
   fd::DbClose();

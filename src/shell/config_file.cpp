@@ -750,7 +750,13 @@ void CheckDirectories() {
   auto orStart = [](std::string* dir) {
     if (foundation::WithoutBlanks(*dir).empty()) *dir = foundation::AddBackslash(ProgramState.StartDir);
   };
-  orStart(&ProgramState.TempDir);
+  // Without a configured temporary directory the system's is used (TMPDIR, else /tmp), never the
+  // start folder, which is usually the user's project folder.
+  if (foundation::WithoutBlanks(ProgramState.TempDir).empty()) {
+    std::error_code ec;
+    const std::filesystem::path system = std::filesystem::temp_directory_path(ec);
+    ProgramState.TempDir = foundation::AddBackslash(ec ? std::string("/tmp") : system.string());
+  }
   orStart(&ProgramState.DbfDir);
   orStart(&ProgramState.PltDir);
   orStart(&ProgramState.EdiDir);

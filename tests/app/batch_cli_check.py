@@ -14,13 +14,15 @@ import sys
 import tempfile
 
 
-def run(qir8, args, cwd):
+def run(qir8, args, cwd, home=None, tmpdir=None):
     env = dict(os.environ)
     env.pop('DISPLAY', None)
     env.pop('WAYLAND_DISPLAY', None)
     env['QT_QPA_PLATFORM'] = 'none-such'
-    env['HOME'] = cwd
-    env['XDG_CONFIG_HOME'] = os.path.join(cwd, 'config')
+    env['HOME'] = home or cwd
+    env['XDG_CONFIG_HOME'] = os.path.join(home or cwd, 'config')
+    if tmpdir:
+        env['TMPDIR'] = tmpdir
     p = subprocess.run([qir8] + args, cwd=cwd, env=env, capture_output=True, timeout=120)
     return p.returncode, p.stdout.decode('utf-8', 'replace'), p.stderr.decode('utf-8', 'replace')
 
@@ -117,6 +119,104 @@ def check_closed_solid(switch, path):
     expect(values.get('Volume', 0) > 0, '%s: a volume\n%s' % (switch, report))
 
 
+def tree_state(root):
+    """Every entry below root with its times, size and contents: a file made and removed again
+    changes its folder's time."""
+    state = {}
+    for folder, dirs, names in os.walk(root):
+        st = os.stat(folder)
+        state[os.path.relpath(folder, root) + '/'] = (st.st_mtime_ns, st.st_mode)
+        for name in names:
+            path = os.path.join(folder, name)
+            st = os.stat(path)
+            with open(path, 'rb') as f:
+                state[os.path.relpath(path, root)] = (st.st_mtime_ns, st.st_mode, f.read())
+    return state
+
+
+def set_tree(root, readonly):
+    for folder, dirs, names in os.walk(root, topdown=False):
+        for name in names:
+            path = os.path.join(folder, name)
+            mode = os.stat(path).st_mode & 0o777
+            os.chmod(path, mode & ~0o222 if readonly else mode | 0o200)
+        os.chmod(folder, 0o555 if readonly else 0o755)
+
+
+def write_config(home, dbf_dir, plt_dir):
+    """A configuration of the older, shorter kind (it may end after the VELDRAN directory) that
+    names the reference-data folders and leaves the temporary directory unconfigured."""
+    values = {16: '', 17: dbf_dir, 31: '', 33: '', 34: plt_dir}
+    defaults = ['1', '2', '2', '2', '3', '3', '4', '2', '5', '1', 'TXT8', '1', '0', '', '', '1', '1',
+                '3', '1', 'J', '3', '1', 'TRUE', '1', '0', '0', '0', '0', '', '1', '', '', '1', '66',
+                '1.02', '0.02', '']
+    lines = ['QIR8 configuration', '1.0']
+    for number, default in zip(range(3, 40), defaults):
+        lines += ['entry %d' % number, values.get(number, default)]
+    folder = os.path.join(home, 'config', 'veldran', 'qir8')
+    os.makedirs(folder)
+    with open(os.path.join(folder, 'qir8.cfg'), 'w') as f:
+        f.write('\r\n'.join(lines) + '\r\n')
+
+
+def check_files_in_place(qir8, cwd, data, report):
+    """An installation (the program and its reference data) that a run does not write into,
+    writable or not; nothing of ours in the start folder beside the project and the outputs; the
+    program's own temporary folder under TMPDIR and gone at the end; the same outputs from a
+    read-only installation."""
+    tmp = os.path.join(cwd, 'tmp')
+    start = os.path.join(cwd, 'work')
+    os.mkdir(tmp)
+    os.mkdir(start)
+    shutil.move(os.path.join(cwd, 'example.qr8'), start)
+    outputs = None
+    for readonly in (False, True):
+        inst = os.path.join(cwd, 'ro' if readonly else 'rw')
+        home = os.path.join(inst + '-home')
+        os.mkdir(home)
+        shutil.copytree(data, os.path.join(inst, 'data'),
+                        ignore=shutil.ignore_patterns('CMakeFiles', '*.cmake', 'CTestTestfile.cmake'))
+        os.mkdir(os.path.join(inst, 'bin'))
+        exe = os.path.join(inst, 'bin', os.path.basename(qir8))
+        shutil.copy2(qir8, exe)
+        write_config(home, os.path.join(inst, 'data'), os.path.join(inst, 'data'))
+        set_tree(inst, readonly)
+        for folder, dirs, names in os.walk(inst):
+            os.utime(folder, ns=(10**18, 10**18))
+        before = tree_state(inst)
+        what = 'read-only' if readonly else 'writable'
+        try:
+            got = {}
+            for args, name in ((['/I'], 'example.txt'), (['/CAD1:1'], 'example.dxf')):
+                code, out, err = run(exe, ['example.qr8'] + args, start, home=home, tmpdir=tmp)
+                step = '%s %s' % (what, args[0])
+                expect(code == 0, '%s exits 0 (got %d: %s)' % (step, code, err))
+                expect(err == '', '%s: nothing on stderr: %s' % (step, err))
+                after = tree_state(inst)
+                changed = sorted(k for k in set(after) | set(before) if after.get(k) != before.get(k))
+                expect(not changed, '%s: the installation is left as it was: %s' % (step, changed))
+                expect(os.listdir(tmp) == [],
+                       '%s: the temporary folder is gone: %s' % (step, os.listdir(tmp)))
+                path = os.path.join(start, name)
+                expect(os.path.exists(path), '%s: %s written' % (step, name))
+                with open(path, 'rb') as f:
+                    got[name] = f.read()
+                expect(sorted(os.listdir(start)) == sorted(['example.qr8'] + list(got)),
+                       '%s: nothing else in the start folder: %s' % (step, os.listdir(start)))
+            check_report(os.path.join(start, 'example.txt'), report)
+            if outputs is not None:
+                expect(body_lines(got['example.txt'].decode('utf-8')) ==
+                       body_lines(outputs['example.txt'].decode('utf-8')),
+                       'the same report from a read-only installation')
+                expect(got['example.dxf'] == outputs['example.dxf'],
+                       'the same drawing from a read-only installation')
+            outputs = got
+            for name in got:
+                os.remove(os.path.join(start, name))
+        finally:
+            set_tree(inst, False)
+
+
 def main():
     case, qir8, example, fixtures, report, data = sys.argv[1:7]
     iges_reader = sys.argv[7] if len(sys.argv) > 7 else ''
@@ -136,6 +236,8 @@ def main():
                     second = f.read().decode('utf-8').split('\r\n')[1]
                 expect(second == 'example.txt', 'the header names the report file: %r' % second)
             expect(not [f for f in os.listdir(cwd) if f.startswith('qir8-')], 'temporary folder removed')
+        elif case == 'files_in_place':
+            check_files_in_place(qir8, cwd, data, report)
         elif case == 'missing_project':
             code, out, err = run(qir8, ['missing.qr8', '/I'], cwd)
             expect(code == 1, 'exit 1 (got %d)' % code)

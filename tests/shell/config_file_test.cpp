@@ -331,7 +331,8 @@ TEST_F(ConfigFileTest, DirectoryCheckFillsEmptyFoldersAndNamesBadOnes) {
   WinConfig.DefaultDataDir = dir_.string();
   ProgramState.DbfDir = (dir_ / "no such folder").string();
   CheckDirectories();
-  EXPECT_EQ(ProgramState.TempDir, foundation::AddBackslash(dir_.string()));
+  // The temporary directory is the system's, never the start folder (the user's project folder).
+  EXPECT_EQ(ProgramState.TempDir, foundation::AddBackslash(std::filesystem::temp_directory_path().string()));
   EXPECT_EQ(ProgramState.PltDir, foundation::AddBackslash(dir_.string()));
   ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs_.dialogs.messages[0].text, "invalid DBF Directory configured");

@@ -1,6 +1,8 @@
 #include "shell/start_up.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
 #include "graphics/display_list.h"
+#include "graphics/screen_draw.h"
 #include "input/project_file.h"
 #include "kernel/gear_records.h"
 #include "shell/config_file.h"
@@ -285,6 +288,77 @@ TEST_F(StartUpTest, FormCreateReadsTheConfigurationWhereverItIs) {
     EXPECT_EQ(MainWindowCaption, "QIR8 - Ravigneux Gear Set");
   }
   unsetenv("XDG_CONFIG_HOME");
+}
+
+// A project named on the command line keeps one extension once saved: the drawing footer, the
+// exit question and the name Save As proposes, which it then saves under.
+TEST_F(StartUpTest, ProjectFromTheCommandLineKeepsOneExtension) {
+  const fs::path project = root_ / "data" / "example.qr8";
+  fs::copy_file(fs::path(QIR8_DATA_DIR) / "example.qr8", project);
+  ASSERT_TRUE(RunStartUp({project.string()}).runWindow);
+  EXPECT_EQ(graphics::CurrentDataFileLabel(), project.string());
+  ProgramState.ModifiedFlag = 1;
+  FileSave();
+  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(graphics::CurrentDataFileLabel(), project.string());
+  ProgramState.ModifiedFlag = 1;
+  dialogs_.yesNo.push_back('N');
+  AskSaveModified();
+  ASSERT_EQ(dialogs_.questions.size(), 1u);
+  EXPECT_EQ(dialogs_.questions[0], "Save file (" + project.string() + ") ?");
+  fs::remove(project);
+  dialogs_.messages.clear();
+  FileSaveAs();  // the proposal taken as it stands
+  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front().text;
+  EXPECT_TRUE(fs::exists(project));
+  EXPECT_EQ(ProgramState.CurrentFileName, "example");
+  EXPECT_EQ(graphics::CurrentDataFileLabel(), project.string());
+  for (const auto& e : fs::directory_iterator(root_ / "data"))
+    EXPECT_EQ(e.path().filename(), "example.qr8") << "nothing else saved";
+}
+
+// Without a configured temporary directory the program's folder goes below the system's (TMPDIR),
+// not into the start folder; a logout's SIGTERM or SIGHUP ends the program without leaving it.
+TEST_F(StartUpTest, UnconfiguredTempDirIsTheSystemsAndEndSignalsLeaveNoFolder) {
+  for (const int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const fs::path system = root_ / ("tmp" + std::to_string(sig));
+    const fs::path start = root_ / ("start" + std::to_string(sig));
+    fs::create_directories(system);
+    fs::create_directories(start);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      ::setenv("TMPDIR", system.c_str(), 1);
+      ProgramState.StartDir = start.string();
+      ProgramState.TempDir.clear();
+      CheckDirectories();
+      foundation::RemoveProcessTempFolderOnEndSignals();
+      const std::string own = foundation::ProcessTempFolder();
+      std::ofstream(fs::path(own) / "block.dx$") << "x";
+      [[maybe_unused]] const ssize_t n = ::write(ready[1], own.data(), own.size());
+      ::close(ready[1]);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    std::string own;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(ready[0], buffer, sizeof buffer)) > 0;)
+      own.append(buffer, static_cast<size_t>(n));
+    ::close(ready[0]);
+    EXPECT_EQ(fs::path(own).parent_path(), system);
+    EXPECT_TRUE(fs::exists(fs::path(own) / "block.dx$"));
+    EXPECT_TRUE(fs::is_empty(start)) << "the start folder holds none of our files";
+    ::kill(child, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "ended by the signal as without us";
+    EXPECT_TRUE(fs::is_empty(system)) << own << " left behind";
+  }
 }
 
 TEST_F(StartUpTest, DestroyWritesTheSession) {

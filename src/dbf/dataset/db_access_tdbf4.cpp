@@ -65,17 +65,30 @@ void Tdbf4::ReportDatasetError(const DatasetError& e) {
   ProgramState.AbortFlag = 1;
 }
 
-void Tdbf4::Open(const std::string& nameIn) {
+namespace {
+
+// The path of a table in the DBF (or temporary) directory, found whatever the case of its letters;
+// empty with AbortFlag set when it cannot be read.
+std::string LocateTable(const std::string& nameIn, std::string* base) {
   std::string name = nameIn;
-  const std::string base = WinConfig.CopyDbfToTemp ? ProgramState.TempDir : ProgramState.DbfDir;
+  *base = WinConfig.CopyDbfToTemp ? ProgramState.TempDir : ProgramState.DbfDir;
   if (name.find('.') == std::string::npos) name += ".dbf";
-  std::string path = foundation::JoinPath(base, name);
+  const std::string path = foundation::JoinPath(*base, name);
   const std::string found = FindFileNoCase(foundation::NativePath(path).string());
   ProgramState.AbortFlag = 0;
   foundation::CheckFileReadable(found);
+  if (ProgramState.AbortFlag) return {};
+  return found;
+}
+
+}  // namespace
+
+void Tdbf4::Open(const std::string& nameIn) {
+  std::string base;
+  std::string path = LocateTable(nameIn, &base);
   if (ProgramState.AbortFlag) return;
-  path = found;
-  // A table is used where it can be written: else as a copy in the temporary directory.
+  // A table opened for editing is used where it can be written: else as a copy in the temporary
+  // directory.
   const fs::path test = foundation::NativePath(base) / "TEST.$$$";
   bool writable = false;
   {
@@ -101,6 +114,15 @@ void Tdbf4::Open(const std::string& nameIn) {
     if (foundation::HasFileAttr(path, foundation::kAttrReadOnly) || noWrite)
       path = CopyTableInto(path, foundation::ProcessTempFolder());
   }
+  tzdbf.ReadOnly = false;
+  OpenTable(path);
+}
+
+void Tdbf4::OpenReadOnly(const std::string& nameIn) {
+  std::string base;
+  const std::string path = LocateTable(nameIn, &base);
+  if (ProgramState.AbortFlag) return;
+  tzdbf.ReadOnly = true;  // until the next open
   OpenTable(path);
 }
 

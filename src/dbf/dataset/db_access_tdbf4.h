@@ -39,7 +39,11 @@ class Tdbf4 : public foundation::DbAccess, public foundation::BrowseTable {
 
   // DbAccess
   void Open(const std::string& name) override;
-  void OpenPath(const std::string& path) override { OpenTable(path); }
+  void OpenPath(const std::string& path) override {
+    tzdbf.ReadOnly = false;
+    OpenTable(path);
+  }
+  void OpenReadOnly(const std::string& name) override;
   void Close() override { CloseTable(); }
   void SetTitles(const std::string& title1, const std::string& title2) override;
   void Browse(const std::string& command, int mode) override { ShowBrowser(command, mode); }
