@@ -152,6 +152,7 @@ void Tdbf4::CloseTable() {
   }
   tzdbf.Close();
   appendedRecord_ = 0;
+  sortedField_ = 0;
 }
 
 bool Tdbf4::OpenedAsCopy() const {
@@ -159,6 +160,15 @@ bool Tdbf4::OpenedAsCopy() const {
   const std::string dir = fs::path(FileNameLabel).parent_path().string();
   const std::string copies = foundation::ProcessTempFolder();
   return !copies.empty() && foundation::AddBackslash(dir) == foundation::AddBackslash(copies);
+}
+
+bool Tdbf4::AppendAllowed() {
+  if (!OpenedAsCopy()) return true;
+  // The copy of a table whose folder cannot be written: the next open copies the table over it
+  // again, so a record appended here would be lost without a word.
+  foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "", kNoWriteAccessText);
+  ProgramState.AbortFlag = 1;
+  return false;
 }
 
 void Tdbf4::SetTitles(const std::string& title1, const std::string& title2) {
@@ -204,12 +214,7 @@ uint8_t Tdbf4::TableFieldCount() { return static_cast<uint8_t>(tzdbf.Active() ? 
 
 void Tdbf4::AppendRecord() {
   if (!tzdbf.Active()) return;
-  if (OpenedAsCopy()) {
-    // The copy of a table whose folder cannot be written: the next open copies the table over it
-    // again, so a record appended here would be lost without a word.
-    foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "",
-                                      kNoWriteAccessText);
-    ProgramState.AbortFlag = 1;
+  if (!AppendAllowed()) {
     tzdbf.Cancel();
     return;
   }
@@ -476,7 +481,10 @@ bool Tdbf4::SortByField(int field) {
       fs::remove(foundation::NativePath(builtFile), ignored);
     }
     ok = !ec;
-    if (ok) UseIndexFile(base);
+    if (ok) {
+      UseIndexFile(base);
+      sortedField_ = field;
+    }
   } else if (!builtFile.empty()) {
     fs::remove(foundation::NativePath(builtFile), ec);
   }

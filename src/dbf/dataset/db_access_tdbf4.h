@@ -86,6 +86,9 @@ class Tdbf4 : public foundation::DbAccess, public foundation::BrowseTable {
   // True when the open table is the copy Open made in the program's temporary folder because the
   // DBF folder (or the file) cannot be written: appends are refused there.
   bool OpenedAsCopy() const;
+  // The one rule for every new record of the browse window (Edit > Append, the grid, the
+  // navigator): refused with the no-write-access message (AbortFlag 1) on such a copy.
+  bool AppendAllowed();
 
   // The browse window's commands without its display (the window calls them; each tells the
   // user through UserDialogs).
@@ -98,6 +101,8 @@ class Tdbf4 : public foundation::DbAccess, public foundation::BrowseTable {
   // the order, the current record staying current. A field that cannot be a key (logical, memo)
   // or a failed build keeps the old order, says so and returns false.
   bool SortByField(int field);
+  // The field of the sort in force (0: the table's own order); it holds until the table is closed.
+  int SortedField() const { return sortedField_; }
   // "Pack ?" and on Yes the pack; a refused pack (another program holds the table) is told.
   void PackCommand();
   // The table as an HTML page in UTF-8 (doctype, charset, escaped texts), written through a
@@ -126,6 +131,7 @@ class Tdbf4 : public foundation::DbAccess, public foundation::BrowseTable {
   void SearchFrom(bool fromTop);
   void ReportDatasetError(const DatasetError& e);
   int32_t appendedRecord_ = 0;  // the record the last DbAppend made on the open table
+  int sortedField_ = 0;
   bool selectMode_ = false;     // shown for a pick: cells cannot be changed
 };
 

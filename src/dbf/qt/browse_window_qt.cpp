@@ -18,6 +18,7 @@
 #include "dbf/qt/tz_navigator.h"
 #include "foundation/codepage.h"
 #include "foundation/help_texts.h"
+#include "foundation/menu_texts.h"
 #include "foundation/qt/center_dialog.h"
 #include "foundation/program_state.h"
 #include "foundation/user_dialogs.h"
@@ -29,6 +30,11 @@ using foundation::ProgramState;
 namespace {
 
 QString Screen(const std::string& oem) { return QString::fromStdString(foundation::ToScreenText(oem)); }
+
+// A caption of the common menu vocabulary, in the menu language in force.
+QString MenuWord(int row) { return QString::fromStdString(foundation::MenuCaptions[static_cast<size_t>(row)]); }
+constexpr int kWordFile = 2, kWordExit = 10, kWordPrint = 14, kWordEdit = 18, kWordView = 30, kWordDatabase = 34,
+              kWordHelp = 54;
 
 }  // namespace
 
@@ -56,7 +62,7 @@ void Tdbf4Window::Build() {
   menuBar_->setObjectName(QStringLiteral("MainMenu1"));
   layout->setMenuBar(menuBar_);
 
-  QMenu* file = menuBar_->addMenu(QStringLiteral("&File"));
+  QMenu* file = menuBar_->addMenu(MenuWord(kWordFile));
   file->setObjectName(QStringLiteral("mi_File"));
   QAction* exportHtml = AddAction(file, "mi_fileExportHtml", QStringLiteral("Export HTML"));
   QAction* saveDelimited = AddAction(file, "mi_fileSaveAsDelimited", QStringLiteral("Save As Delimited"));
@@ -64,25 +70,25 @@ void Tdbf4Window::Build() {
   QAction* appendDbf = AddAction(file, "mi_fileAppenddbf", QStringLiteral("Append dbf"));
   QAction* appendDelimited = AddAction(file, "mi_fileAppendDelimited", QStringLiteral("Append Delimited"));
   file->addSeparator()->setObjectName(QStringLiteral("N2"));
-  QAction* print = AddAction(file, "mi_filePrint", QStringLiteral("&Print.."));
+  QAction* print = AddAction(file, "mi_filePrint", MenuWord(kWordPrint));
   file->addSeparator()->setObjectName(QStringLiteral("N3"));
-  QAction* exitAction = AddAction(file, "mi_fileExit", QStringLiteral("E&xit"));
-  QMenu* edit = menuBar_->addMenu(QStringLiteral("&Edit"));
+  QAction* exitAction = AddAction(file, "mi_fileExit", MenuWord(kWordExit));
+  QMenu* edit = menuBar_->addMenu(MenuWord(kWordEdit));
   edit->setObjectName(QStringLiteral("mi_edit"));
   QAction* appendAction = AddAction(edit, "mi_editAppend", QStringLiteral("Append"));
   QAction* pack = AddAction(edit, "mi_editPack", QStringLiteral("Pack"));
   pack->setToolTip(QStringLiteral("Remove records to be deleted"));
   pack->setStatusTip(pack->toolTip());
-  QMenu* view = menuBar_->addMenu(QStringLiteral("&View"));
+  QMenu* view = menuBar_->addMenu(MenuWord(kWordView));
   view->setObjectName(QStringLiteral("mi_view"));
   QAction* search = AddAction(view, "mi_viewSearch", QStringLiteral("&Search"));
   QAction* searchNext = AddAction(view, "mi_viewSearchNext", QStringLiteral("Search &Next"));
-  QMenu* help = menuBar_->addMenu(QStringLiteral("&Help"));
+  QMenu* help = menuBar_->addMenu(MenuWord(kWordHelp));
   help->setObjectName(QStringLiteral("mi_Help"));
   QAction* helpDbf = AddAction(help, "mi_helpdbf", QStringLiteral("dbf Structure"));
-  QAction* helpCommon = AddAction(help, "mi_helpCommon", QStringLiteral("&Database"));
+  QAction* helpCommon = AddAction(help, "mi_helpCommon", MenuWord(kWordDatabase));
   QAction* helpImage = AddAction(help, "mi_helphilfebild", QStringLiteral("Aux. &Image"));
-  QAction* helpFile = AddAction(help, "mi_helpDatei", QStringLiteral("&File"));
+  QAction* helpFile = AddAction(help, "mi_helpDatei", MenuWord(kWordFile));
 
   auto* top = new QHBoxLayout;
   navigator_ = new TTzNavigator(this);
@@ -126,6 +132,7 @@ void Tdbf4Window::Build() {
   grid_ = new TTzGrid(this);
   grid_->setObjectName(QStringLiteral("TzGrid1"));
   model_ = new DatasetTableModel(table_.tzdbf);
+  model_->CanAppend = [this] { return table_.AppendAllowed(); };
   grid_->SetDatasetModel(model_);
   navigator_->SetDatasetModel(model_, grid_);
   layout->addWidget(grid_, 1);
@@ -158,9 +165,13 @@ void Tdbf4Window::Build() {
     return false;
   };
   connect(model_, &DatasetTableModel::CurrentRowChanged, this, [this] { ShowPosition(); });
-  grid_->OnTitleClick = [this](int column) {
-    // The column's own field, wherever the column was moved to.
-    if (table_.SortByField(column + 1)) grid_->ClearDepressed();
+  // A left click on a title depresses it like a right click; depressing a title sorts by the
+  // column's own field, wherever the column was moved to. The depressed title marks the order in
+  // force: a sort that fails leaves the order and its mark as they were.
+  grid_->OnTitleClick = [this](int column) { grid_->DepressColumn(column); };
+  grid_->OnDepressTitle = [this](int column) {
+    if (table_.SortByField(column + 1)) sortedColumn_ = column;
+    else grid_->DepressColumn(sortedColumn_, false);
     AfterTableCommand();
   };
   connect(exportHtml, &QAction::triggered, this, [this] { table_.ExportHtmlCommand(); });
@@ -221,6 +232,9 @@ void Tdbf4Window::Prepare(const foundation::BrowseRequest& request) {
   if (auto* editMenu = findChild<QMenu*>(QStringLiteral("mi_edit"))) editMenu->menuAction()->setVisible(!select);
   grid_->SetEditing(!select);
   model_->Refresh();
+  // The sort of an earlier run is still the order of the table: its title stays depressed.
+  sortedColumn_ = table_.SortedField() - 1;
+  grid_->DepressColumn(sortedColumn_, false);
   const int row = model_->RowOfRecord(table_.CurrentRecNo());
   const int column = std::clamp(request.CloseOnPick ? request.GridColumn - 1 : 0, 0,
                                 std::max(0, model_->columnCount() - 1));

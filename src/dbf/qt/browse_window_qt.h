@@ -1,6 +1,7 @@
 // The browse window of the reference tables ("Tdbf4"): a modal dialog over the program's one
 // Tdbf4, with the grid TzGrid1 on the window's one DatasetTableModel, the navigator TzNavigator1,
-// search, the record-number box and the File, Edit, View and Help menus as named QActions. Select
+// search, the record-number box and the File, Edit, View and Help menus as named QActions, captioned
+// in the menu language in force when the window is built. Select
 // mode (a pick) shows the table read-only with four navigator buttons; edit mode shows everything.
 // The window runs the table's commands (search, sort, pack, export, import) and ends with OK (the
 // current record picked), Cancel or Esc, or the title-bar close, which the table takes as Cancel.
@@ -59,6 +60,7 @@ class Tdbf4Window : public QDialog {
   QLabel* filename_ = nullptr;
   foundation::BrowseAnswer answer_;
   bool updatingRecNo_ = false;
+  int sortedColumn_ = -1;  // the column of the order in force, -1 the table's own
 };
 
 // Makes the Qt browse window the one the table shows (Tdbf4::ShowWindow); the window is built for

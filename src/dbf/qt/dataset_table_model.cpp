@@ -90,6 +90,7 @@ void DatasetTableModel::Sync(bool everyCell) {
 bool DatasetTableModel::BeginAppendRow() {
   if (appendRow_) return true;
   if (!dataset_.Active() || dataset_.ReadOnly) return false;
+  if (CanAppend && !CanAppend()) return false;
   editing_ = true;
   try {
     dataset_.Append();
@@ -146,7 +147,19 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
   return ToScreen(dataset_, text);
 }
 
+bool DatasetTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+  if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return false;
+  if (role == Qt::EditRole) role = Qt::DisplayRole;
+  titles_[{section, role}] = value;
+  emit headerDataChanged(orientation, section, section);
+  return true;
+}
+
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal) {
+    const auto own = titles_.find({section, role});
+    if (own != titles_.end()) return own->second;
+  }
   if (role != Qt::DisplayRole || section < 0) return {};
   if (orientation == Qt::Horizontal) {
     if (section >= columnCount()) return {};

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "dbf/dataset/dataset.h"
@@ -33,6 +35,10 @@ class DatasetTableModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // A column title's own caption, colours, font or alignment (a stored grid layout); they hold
+  // for the model's lifetime.
+  bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                     int role = Qt::EditRole) override;
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
   // The physical record number of a row (0 when none) and the row of a record (-1 when none).
@@ -45,6 +51,8 @@ class DatasetTableModel : public QAbstractTableModel {
   // A new blank record shown as the last row: posted when one of its cells is edited, dropped
   // (cancelled) otherwise. False when the dataset cannot take one.
   bool BeginAppendRow();
+  // Asked before a new row is started (unset: always); false refuses it (the owner tells why).
+  std::function<bool()> CanAppend;
   void DropAppendRow();
   bool AppendRowShown() const { return appendRow_; }
 
@@ -69,6 +77,7 @@ class DatasetTableModel : public QAbstractTableModel {
   int columns_ = 0;
   bool editing_ = false;
   bool appendRow_ = false;
+  std::map<std::pair<int, int>, QVariant> titles_;  // (column, role) -> value
 };
 
 }  // namespace qir8::dbf

@@ -61,7 +61,6 @@ QColor FromBgr(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr
 class TzGridHeader : public QHeaderView {
  public:
   explicit TzGridHeader(TTzGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {}
-  std::map<int, QString> captions;
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
@@ -263,11 +262,15 @@ void TTzGrid::SetEditing(bool editing) {
                           : QAbstractItemView::NoEditTriggers);
 }
 
-void TTzGrid::DepressColumn(int column) {
+void TTzGrid::DepressColumn(int column, bool notify) {
+  if (!notify && column == -1) {
+    ClearDepressed();
+    return;
+  }
   if (depressDisabled_ || model_ == nullptr || column < 0 || column >= model_->columnCount()) return;
   depressed_ = column;
   horizontalHeader()->viewport()->update();
-  if (OnDepressTitle) OnDepressTitle(column);
+  if (notify && OnDepressTitle) OnDepressTitle(column);
 }
 
 void TTzGrid::ClearDepressed() {
@@ -369,18 +372,45 @@ bool TTzGrid::eventFilter(QObject* watched, QEvent* event) {
   return QTableView::eventFilter(watched, event);
 }
 
+namespace {
+
+// A stored font over the grid's own; its colour, when given, into *color.
+QFont LookFont(const QFont& base, const StoredFont& f, bool* hasColor, QColor* color) {
+  QFont font = base;
+  if (!f.Name.empty()) font.setFamily(QString::fromStdString(f.Name));
+  if (f.HasSize && f.Size > 0) font.setPointSize(f.Size);
+  if (f.HasSize) {
+    font.setBold(f.Bold);
+    font.setItalic(f.Italic);
+    font.setUnderline(f.Underline);
+    font.setStrikeOut(f.StrikeOut);
+  }
+  *hasColor = f.HasColor;
+  if (f.HasColor) *color = FromBgr(f.Color);
+  return font;
+}
+
+}  // namespace
+
 void TTzGrid::ApplySavedColumns(const std::vector<std::string>& lines) {
-  if (model_ == nullptr) return;
-  auto* header = static_cast<TzGridHeader*>(horizontalHeader());
-  for (const SavedColumn& c : ParseSavedColumns(lines, model_->columnCount())) {
-    long long width = 0;
-    if (ParseInt(c.Width, &width) && width > 0 && width < 10000) setColumnWidth(c.Index, static_cast<int>(width));
-    if (!c.TitleCaption.empty()) {
-      header->captions[c.Index] = QString::fromStdString(foundation::ToScreenText(c.TitleCaption));
-      model_->setHeaderData(c.Index, Qt::Horizontal, header->captions[c.Index]);
+  if (model_ == nullptr || !model_->Dataset().Active()) return;
+  QHeaderView* header = horizontalHeader();
+  const int fields = model_->columnCount();
+  for (const SavedColumn& c : ParseSavedColumns(lines, fields)) {
+    // The column's field: the one named, else the field of its position.
+    int column = c.Index;
+    const std::string name = Trim(c.FieldName);
+    if (!name.empty()) {
+      int named = -1;
+      for (int f = 0; f < fields && named < 0; ++f)
+        if (EqualNoCase(model_->Dataset().FieldDef(f + 1).Name, name)) named = f;
+      if (named >= 0) column = named;
     }
-    if (EqualNoCase(c.ReadOnly, "TRUE")) readOnlyColumns_.insert(c.Index);
-    ColumnLook& look = looks_[c.Index];
+    if (header->visualIndex(column) != c.Index) header->moveSection(header->visualIndex(column), c.Index);
+    long long width = 0;
+    if (ParseInt(c.Width, &width) && width > 0 && width < 10000) setColumnWidth(column, static_cast<int>(width));
+    if (EqualNoCase(c.ReadOnly, "TRUE")) readOnlyColumns_.insert(column);
+    ColumnLook& look = looks_[column];
     uint32_t bgr = 0;
     if (ParseStoredColor(c.Color, &bgr)) {
       look.HasColor = true;
@@ -393,19 +423,22 @@ void TTzGrid::ApplySavedColumns(const std::vector<std::string>& lines) {
     StoredFont f;
     if (!c.Font.empty() && ParseStoredFont(c.Font, &f)) {
       look.HasFont = true;
-      look.Font = font();
-      if (!f.Name.empty()) look.Font.setFamily(QString::fromStdString(f.Name));
-      if (f.HasSize && f.Size > 0) look.Font.setPointSize(f.Size);
-      if (f.HasSize) {
-        look.Font.setBold(f.Bold);
-        look.Font.setItalic(f.Italic);
-        look.Font.setUnderline(f.Underline);
-        look.Font.setStrikeOut(f.StrikeOut);
-      }
-      if (f.HasColor) {
-        look.HasFontColor = true;
-        look.FontColor = FromBgr(f.Color);
-      }
+      look.Font = LookFont(font(), f, &look.HasFontColor, &look.FontColor);
+    }
+    // The title.
+    if (!c.TitleCaption.empty())
+      model_->setHeaderData(column, Qt::Horizontal, QString::fromStdString(foundation::ToScreenText(c.TitleCaption)));
+    if (ParseStoredColor(c.TitleColor, &bgr))
+      model_->setHeaderData(column, Qt::Horizontal, FromBgr(bgr), Qt::BackgroundRole);
+    if (!c.TitleAlignment.empty())
+      model_->setHeaderData(column, Qt::Horizontal, static_cast<int>(StoredAlignment(c.TitleAlignment)),
+                            Qt::TextAlignmentRole);
+    StoredFont tf;
+    if (!c.TitleFont.empty() && ParseStoredFont(c.TitleFont, &tf)) {
+      bool hasColor = false;
+      QColor color;
+      model_->setHeaderData(column, Qt::Horizontal, LookFont(header->font(), tf, &hasColor, &color), Qt::FontRole);
+      if (hasColor) model_->setHeaderData(column, Qt::Horizontal, color, Qt::ForegroundRole);
     }
   }
   viewport()->update();
@@ -415,14 +448,24 @@ void TzGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   QStyleOptionViewItem option = optionIn;
   initStyleOption(&option, index);
   const ColumnLook* look = grid_->LookOf(index.column());
-  QColor brush = look && look->HasColor ? look->Color : option.palette.color(QPalette::Base);
-  QColor pen = look && look->HasFontColor ? look->FontColor : option.palette.color(QPalette::Text);
+  TzCellColors colors;
+  colors.Cell = look && look->HasColor ? look->Color : option.palette.color(QPalette::Base);
+  colors.CellText = look && look->HasFontColor ? look->FontColor : option.palette.color(QPalette::Text);
+  colors.Hilite = option.palette.color(QPalette::Highlight);
+  colors.HiliteText = option.palette.color(QPalette::HighlightedText);
+  colors.Deleted = QColor(255, 0, 0);
+  colors.DeletedText = option.palette.color(QPalette::Text);  // the grid font's colour
+  if (grid_->OnChangeColorsEvent) grid_->OnChangeColorsEvent(index.row(), &colors);
   if (look && look->HasFont) option.font = look->Font;
   if (look && look->HasAlignment) option.displayAlignment = look->Alignment;
-  if (index.data(DatasetTableModel::kDeletedRole).toBool()) brush = QColor(255, 0, 0);  // pen stays the font's
+  QColor brush = colors.Cell, pen = colors.CellText;
+  if (index.data(DatasetTableModel::kDeletedRole).toBool()) {
+    brush = colors.Deleted;
+    pen = colors.DeletedText;
+  }
   if (option.state & QStyle::State_Selected) {
-    brush = option.palette.color(QPalette::Highlight);
-    pen = option.palette.color(QPalette::HighlightedText);
+    brush = colors.Hilite;
+    pen = colors.HiliteText;
   }
   if (!grid_->isEnabled()) pen = option.palette.color(QPalette::Disabled, QPalette::Text);
   painter->save();

@@ -1,10 +1,11 @@
 // The table grid of the DBF engine (TzGrid1 of the browse window): a QTableView over the one
 // DatasetTableModel of a dataset, with fixed row height and column widths from the field lengths,
-// so that only the visible rows are read. Its delegate paints deleted records red, logical fields
-// as symbols decided by their value, and gives date columns an edit mask in the engine's date
-// layout. Ctrl+Del restores a deleted record (deletes a live one); a right click on a title
-// depresses it; the corner cell has its own left and right click; with AutoAppend, Down past the
-// last row starts a new record that is posted only when one of its cells is edited.
+// so that only the visible rows are read. Its delegate paints deleted records red (an owner's
+// handler may recolour every row), logical fields as symbols decided by their value, and gives
+// date columns an edit mask in the engine's date layout. Ctrl+Del restores a deleted record
+// (deletes a live one); a right click on a title depresses it; the corner cell has its own left
+// and right click; with AutoAppend, Down past the last row starts a new record that is posted
+// only when one of its cells is edited.
 #pragma once
 
 #include <QColor>
@@ -72,6 +73,13 @@ struct ColumnLook {
   Qt::Alignment Alignment;
 };
 
+// The colours a data cell is painted with; OnChangeColorsEvent may change any of them per row.
+struct TzCellColors {
+  QColor Cell, CellText;              // a live record
+  QColor Hilite, HiliteText;          // the selected cell
+  QColor Deleted, DeletedText;        // a record marked deleted
+};
+
 class TTzGrid : public QTableView {
   Q_OBJECT
 
@@ -92,7 +100,8 @@ class TTzGrid : public QTableView {
 
   // The depressed title (model column, -1 none); it stays on its field when columns move.
   int DepressedColumn() const { return depressed_; }
-  void DepressColumn(int column);
+  // Depresses a title and tells OnDepressTitle (notify false: only marks it; -1 clears the mark).
+  void DepressColumn(int column, bool notify = true);
   void ClearDepressed();
 
   // Events of the owner.
@@ -101,8 +110,12 @@ class TTzGrid : public QTableView {
   std::function<void(int column)> OnTitleClick;  // left click on a title: the column's field - 1
   // Called before a key moves the grid; true consumes the key.
   std::function<bool(int key)> OnKeyDown;
+  // Recolours the cells of a row (0-based; the record is DatasetModel()->RecordOfRow(row)) before
+  // they are painted.
+  std::function<void(int row, TzCellColors* colors)> OnChangeColorsEvent;
 
-  // A stored column layout ("savedColumns").
+  // A stored column layout ("savedColumns"): column n shows the field named for it (moved there),
+  // with its width, colours, font, alignment, read-only mark and title as stored.
   void ApplySavedColumns(const std::vector<std::string>& lines);
   bool ColumnReadOnly(int column) const { return readOnlyColumns_.count(column) != 0; }
   // The stored look of a column (nullptr: the grid's own).

@@ -75,13 +75,16 @@ void TTzNavigator::BtnClick(Button b) {
         break;
       case nbDelete: {
         // The deleted mark is toggled; a table that cannot be changed is left alone, silently.
-        if (d.ReadOnly || (grid_ != nullptr && !grid_->Editing()) || d.RecordCount() == 0) return;
+        // An empty table has no mark to toggle, but the click is still told.
+        if (d.ReadOnly || (grid_ != nullptr && !grid_->Editing())) return;
         if (model_->AppendRowShown()) {
           model_->DropAppendRow();
-        } else if (d.IsRecordDeleted()) {
-          if (!ConfirmRestore || ConfirmAction("Restore Record ?")) d.Recall();
-        } else {
-          if (!ConfirmDelete || ConfirmAction("Delete Record ?")) d.Delete();
+        } else if (d.RecordCount() > 0) {
+          if (d.IsRecordDeleted()) {
+            if (!ConfirmRestore || ConfirmAction("Restore Record ?")) d.Recall();
+          } else if (!ConfirmDelete || ConfirmAction("Delete Record ?")) {
+            d.Delete();
+          }
         }
         break;
       }

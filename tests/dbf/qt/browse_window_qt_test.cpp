@@ -1,18 +1,22 @@
 // The browse window as a user meets it: by objectName, with keys and clicks, offscreen. Select and
 // edit mode, the ways it ends, the record-number box, picks on click and Up/Down, grid edits,
 // the logical toggle, Ctrl+Del, the navigator's delete toggle, AutoAppend, the sort by a moved
-// column, the stored column layout; edits read back by two independent DBF readers. The
-// *Screenshot test runs under Xvfb and keeps pictures in build/artefacts/screenshots/dbf/.
+// column and its depressed title, the menu language, no new record in a temporary copy, the
+// stored column layout and the cell colours by their pixels; edits and the File and Edit commands
+// read back by independent readers. The *Screenshot test runs under Xvfb and keeps pictures in
+// build/artefacts/screenshots/dbf/.
 #include <QAbstractButton>
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
 
+#include "dbf/core/progress.h"
 #include "dbf/dataset/db_access_tdbf4.h"
 #include "dbf/dbf_test_support.h"
 #include "dbf/qt/browse_window_qt.h"
@@ -20,6 +24,7 @@
 #include "dbf/qt/tz_navigator.h"
 #include "foundation/data_file.h"
 #include "foundation/db_access.h"
+#include "foundation/menu_texts.h"
 #include "support/qt/gui_driver.h"
 
 namespace qir8::dbf::test {
@@ -83,6 +88,16 @@ class BrowseWindowTest : public DbfTest {
     editor->selectAll();
     for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QTest::keyClick(editor, Qt::Key_Return);
+  }
+  // Opens the named menu of the window's menu bar and clicks the named entry, as a user does.
+  static void ChooseMenu(QWidget* w, const char* menuName, const char* actionName) {
+    auto* bar = ChildAs<QMenuBar>(w, "MainMenu1");
+    auto* menu = w->findChild<QMenu*>(menuName);
+    auto* action = w->findChild<QAction*>(actionName);
+    ASSERT_TRUE(bar && menu && action);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
   }
   static QPoint TitlePoint(TTzGrid* g, int column) {
     return QPoint(g->horizontalHeader()->sectionViewportPosition(column) + 4, 4);
@@ -241,29 +256,32 @@ TEST_F(BrowseWindowTest, EditModeChangesReadBackByIndependentReaders) {
   EXPECT_EQ(out, "4 Z\xC3\xA4h;Bb;Cc*;New\n");
 }
 
-// A title click sorts by the field of the column clicked, also after the columns were moved; a
-// right click depresses the title (once) and the depressed title follows its column.
-TEST_F(BrowseWindowTest, TitleClickSortsByTheMovedColumnsField) {
+// A title click, left or right, sorts by the field of the column clicked, also after the columns
+// were moved, and depresses that title; the mark stays with its column until another sort, and a
+// sort that fails leaves the order and its mark.
+TEST_F(BrowseWindowTest, TitleClickSortsAndMarksTheMovedColumnsField) {
   MakeTable();
   foundation::DbOpen("t");
   foundation::DbGo(3);
   Browse("", 0, [this](QWidget* w) {
     TTzGrid* g = Grid(w);
-    int depressed = 0;
-    g->OnDepressTitle = [&depressed](int) { ++depressed; };
+    auto* model = static_cast<DatasetTableModel*>(g->model());
     g->horizontalHeader()->moveSection(1, 0);  // BORE now stands first
     QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
-    auto* model = static_cast<DatasetTableModel*>(g->model());
     EXPECT_EQ(model->RecordOfRow(0), 2);  // BORE 1, 2, 3
     EXPECT_EQ(model->RecordOfRow(2), 1);
     EXPECT_EQ(table_.CurrentRecNo(), 3);
     EXPECT_EQ(g->CurrentRecord(), 3);
+    EXPECT_EQ(g->DepressedColumn(), 1);
+    // Moving the columns again: the mark follows BORE.
+    g->horizontalHeader()->moveSection(0, 2);
+    EXPECT_EQ(g->DepressedColumn(), 1);
+    // A right click on NAME sorts by NAME and moves the mark there.
     QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::RightButton, {}, TitlePoint(g, 0));
     EXPECT_EQ(g->DepressedColumn(), 0);
-    EXPECT_EQ(depressed, 1);
-    g->horizontalHeader()->moveSection(1, 2);
-    EXPECT_EQ(g->DepressedColumn(), 0);
-    // The corner cell: its own right click, no sort and no depressed title.
+    EXPECT_EQ(model->RecordOfRow(0), 1);  // Aa, Bb, Cc
+    EXPECT_EQ(model->RecordOfRow(2), 3);
+    // The corner cell: its own right click, no sort and the mark stays.
     int corner = 0;
     g->OnCornerRightClick = [&corner] { ++corner; };
     auto* cornerButton = g->findChild<QAbstractButton*>();
@@ -271,12 +289,94 @@ TEST_F(BrowseWindowTest, TitleClickSortsByTheMovedColumnsField) {
     QTest::mouseClick(cornerButton, Qt::RightButton);
     EXPECT_EQ(corner, 1);
     EXPECT_EQ(g->DepressedColumn(), 0);
-    // A logical column cannot be sorted: told, the order stays.
-    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {}, TitlePoint(g, 2));
-    EXPECT_EQ(model->RecordOfRow(0), 2);
+    // A logical column cannot be sorted: told, the order and its mark stay.
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+      QTest::mouseClick(g->horizontalHeader()->viewport(), b, {}, TitlePoint(g, 2));
+      EXPECT_EQ(model->RecordOfRow(0), 1);
+      EXPECT_EQ(g->DepressedColumn(), 0);
+    }
     Click(w, "Button_cancel");
   });
   EXPECT_TRUE(dialogs_.dialogs.Showed("cannot be sorted"));
+  // The sort holds while the table is open: the next run shows its mark; a new open has none.
+  Browse("", 0, [](QWidget* w) {
+    EXPECT_EQ(Grid(w)->DepressedColumn(), 0);
+    Click(w, "Button_cancel");
+  });
+  foundation::DbOpen("t");
+  Browse("", 0, [](QWidget* w) {
+    EXPECT_EQ(Grid(w)->DepressedColumn(), -1);
+    Click(w, "Button_cancel");
+  });
+}
+
+// The window's File, Edit, View and Help captions come from the menu language.
+TEST_F(BrowseWindowTest, MenuCaptionsFollowTheMenuLanguage) {
+  MakeTable();
+  foundation::DbOpen("t");
+  foundation::SetCommonMenuTexts(foundation::kLanguageGerman);
+  Browse("", 0, [](QWidget* w) {
+    const std::vector<std::pair<const char*, const char*>> menus = {
+        {"mi_File", "&Datei"}, {"mi_edit", "&Bearbeiten"}, {"mi_view", "&Ansicht"}, {"mi_Help", "&Hilfe"}};
+    for (const auto& [name, caption] : menus) EXPECT_EQ(w->findChild<QMenu*>(name)->title(), caption) << name;
+    const std::vector<std::pair<const char*, const char*>> items = {{"mi_filePrint", "&Drucken..."},
+                                                                    {"mi_fileExit", "&Beenden"},
+                                                                    {"mi_helpCommon", "&Datenbank"},
+                                                                    {"mi_helpDatei", "&Datei"},
+                                                                    {"mi_viewSearch", "&Search"}};
+    for (const auto& [name, caption] : items)
+      EXPECT_EQ(w->findChild<QAction*>(name)->text(), QString::fromUtf8(caption)) << name;
+    Click(w, "Button_cancel");
+  });
+  foundation::SetCommonMenuTexts(foundation::kLanguageEnglish);
+  Browse("", 0, [](QWidget* w) {
+    EXPECT_EQ(w->findChild<QMenu*>("mi_File")->title(), "&File");
+    Click(w, "Button_cancel");
+  });
+}
+
+// A table opened as a copy (its file cannot be written) takes no new record from Edit > Append,
+// the grid (Down past the last row) or the navigator's Insert: each is refused with the same
+// message, and the file keeps its records.
+TEST_F(BrowseWindowTest, NoNewRecordInATemporaryCopy) {
+  const std::string path = MakeTable();
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  foundation::DbOpen("t");
+  ASSERT_TRUE(table_.OpenedAsCopy());
+  const size_t shown = dialogs_.dialogs.messages.size();  // the open's own notice
+  Browse("", 0, [](QWidget* w) {
+    TTzGrid* g = Grid(w);
+    ClickCell(g, 2, 0);
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->model()->rowCount(), 3);
+    QTest::mouseClick(ChildAs<TTzNavigator>(w, "TzNavigator1")->ButtonAt(TTzNavigator::nbInsert), Qt::LeftButton);
+    EXPECT_EQ(g->model()->rowCount(), 3);
+    ChooseMenu(w, "mi_edit", "mi_editAppend");
+    EXPECT_EQ(g->model()->rowCount(), 3);
+    Click(w, "Button_cancel");
+  });
+  int refused = 0;
+  for (size_t i = shown; i < dialogs_.dialogs.messages.size(); ++i)
+    if (dialogs_.dialogs.messages[i].text.find("No Write Access") != std::string::npos) ++refused;
+  EXPECT_EQ(refused, 4);  // the edit mode's notice and the three refusals
+  EXPECT_EQ(table_.TableRecCount(), 3);
+}
+
+// Delete on an empty table has nothing to mark, but its click is told.
+TEST_F(BrowseWindowTest, NavigatorDeleteOnAnEmptyTableFiresItsClick) {
+  Create("empty.dbf", {{"NAME", 'C', 12, 0}});
+  foundation::DbOpen("empty");
+  Browse("", 0, [](QWidget* w) {
+    auto* nav = ChildAs<TTzNavigator>(w, "TzNavigator1");
+    std::vector<TTzNavigator::Button> clicks;
+    nav->OnClick = [&clicks](TTzNavigator::Button b) { clicks.push_back(b); };
+    QTest::mouseClick(nav->ButtonAt(TTzNavigator::nbDelete), Qt::LeftButton);
+    EXPECT_EQ(clicks, std::vector<TTzNavigator::Button>{TTzNavigator::nbDelete});
+    EXPECT_EQ(Grid(w)->model()->rowCount(), 0);
+    Click(w, "Button_cancel");
+  });
+  EXPECT_EQ(table_.TableRecCount(), 0);
 }
 
 // The navigator's restore asks when ConfirmRestore is set: Cancel keeps the record deleted, the
@@ -341,18 +441,169 @@ TEST(TzGridLayout, SavedColumnsFontsColoursAndDateMasks) {
   EXPECT_EQ(DateEditMask(2, false), "99/99/99;1; ");
 }
 
+// A stored layout is applied, not only read: column 0 shows the field named for it, with its
+// colour, alignment and font; its title has the stored caption, colour, alignment and font.
 TEST_F(BrowseWindowTest, SavedColumnsApplyToTheGrid) {
   MakeTable();
   foundation::DbOpen("t");
   Browse("", 0, [](QWidget* w) {
     TTzGrid* g = Grid(w);
-    g->ApplySavedColumns({"cvColumn=0", "cvWidthStr=80", "cvColumn=2", "cvTitleCaptionStr=Name",
-                          "cvReadOnlyStr=true", "cvColumn=99"});
-    EXPECT_EQ(g->columnWidth(0), 80);
+    g->ApplySavedColumns({"cvColumn=0", "cvFieldNameStr=BORE", "cvWidthStr=80", "cvColorStr=clYellow",
+                          "cvAlignmentStr=taRightJustify", "cvFontStr=Sans,clBlue,268", "cvTitleCaptionStr=Bore",
+                          "cvTitleColorStr=clAqua", "cvTitleAlignmentStr=taCenter", "cvTitleFontStr=Sans,clRed,522",
+                          "cvColumn=2", "cvReadOnlyStr=true", "cvColumn=99"});
+    QHeaderView* header = g->horizontalHeader();
+    EXPECT_EQ(header->logicalIndex(0), 1);  // BORE first
+    EXPECT_EQ(g->columnWidth(1), 80);
     EXPECT_TRUE(g->ColumnReadOnly(2));
     EXPECT_EQ(g->model()->columnCount(), 3);
+    QAbstractItemModel* m = g->model();
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Bore");
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "NAME");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(0, 255, 255));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+    const QFont titleFont = m->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>();
+    EXPECT_TRUE(titleFont.italic());
+    EXPECT_EQ(titleFont.pointSize(), 10);
+    // The cells, by their pixels: yellow ground, blue text standing at the right.
+    w->resize(700, 300);
+    ClickCell(g, 0, 0);  // the selected cell lies elsewhere
+    const QImage image = g->viewport()->grab().toImage();
+    const QRect cell = g->visualRect(m->index(2, 1));  // record 3 (record 2 is deleted)
+    EXPECT_EQ(image.pixelColor(cell.left() + 2, cell.top() + 2), QColor(255, 255, 0));
+    int leftBlue = 0, rightBlue = 0;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+      for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.blue() > 150 && c.red() < 120 && c.green() < 120)
+          ++(x < cell.left() + cell.width() / 4 ? leftBlue : rightBlue);
+      }
+    EXPECT_EQ(leftBlue, 0);
+    EXPECT_GT(rightBlue, 5);
     Click(w, "Button_cancel");
   });
+}
+
+// The cells by their pixels: a deleted record on red, the logical field as a box with a cross
+// when true, and a recolouring handler that gives one row its own ground.
+TEST_F(BrowseWindowTest, DeletedRowsCheckBoxesAndRecolouringByPixels) {
+  MakeTable();
+  foundation::DbOpen("t");
+  Browse("", 0, [](QWidget* w) {
+    TTzGrid* g = Grid(w);
+    QAbstractItemModel* m = g->model();
+    w->resize(700, 300);
+    ClickCell(g, 0, 0);
+    auto pixel = [g](const QImage& image, int row, int column, int dx, int dy) {
+      const QRect r = g->visualRect(g->model()->index(row, column));
+      return image.pixelColor(r.center().x() + dx, r.top() + dy + r.height() / 2);
+    };
+    QImage image = g->viewport()->grab().toImage();
+    const QRect bore = g->visualRect(m->index(1, 1));
+    EXPECT_EQ(image.pixelColor(bore.left() + 2, bore.top() + 2), QColor(255, 0, 0));   // record 2 deleted
+    const QRect live = g->visualRect(m->index(2, 1));
+    EXPECT_EQ(image.pixelColor(live.left() + 2, live.top() + 2), QColor(255, 255, 255));
+    // OK: record 1 true (a cross through the middle), record 3 false (an empty box).
+    const QColor text = g->palette().color(QPalette::Text);
+    EXPECT_EQ(pixel(image, 0, 2, 0, 0), text);
+    EXPECT_EQ(pixel(image, 2, 2, 0, 0), QColor(255, 255, 255));
+    const QRect ok3 = g->visualRect(m->index(2, 2));
+    const int side = ok3.height() - 4, left = ok3.left() + (ok3.width() - ok3.height()) / 2 + 2;
+    EXPECT_EQ(image.pixelColor(left, ok3.center().y()), text);  // the box's left edge
+    int recoloured = -1;
+    g->OnChangeColorsEvent = [&recoloured](int row, TzCellColors* colors) {
+      recoloured = std::max(recoloured, row);
+      if (row == 2) colors->Cell = QColor(0, 128, 0);
+      if (row == 1) colors->Deleted = QColor(128, 0, 128);
+    };
+    image = g->viewport()->grab().toImage();
+    EXPECT_EQ(recoloured, 2);
+    EXPECT_EQ(image.pixelColor(live.left() + 2, live.top() + 2), QColor(0, 128, 0));
+    EXPECT_EQ(image.pixelColor(bore.left() + 2, bore.top() + 2), QColor(128, 0, 128));
+    EXPECT_EQ(pixel(image, 2, 2, -side / 2 + 3, 0), QColor(0, 128, 0));  // inside the empty box
+    Click(w, "Button_cancel");
+  });
+}
+
+// The message windows the engine opens, by caption.
+class CaptionRecorder : public MessageWindowBackend {
+ public:
+  std::vector<std::string> captions;
+  std::unique_ptr<MessageWindow> Open() override { return std::make_unique<Window>(this); }
+
+ private:
+  struct Window : MessageWindow {
+    explicit Window(CaptionRecorder* r) : recorder(r) {}
+    void ShowText(const std::string& caption, const std::string&) override {
+      if (recorder->captions.empty() || recorder->captions.back() != caption) recorder->captions.push_back(caption);
+    }
+    CaptionRecorder* recorder;
+  };
+};
+
+// The File and Edit commands through the window's menus: Save As Delimited (read back by
+// Python's csv), Append dbf, Append Delimited (with its progress window) and Edit > Append on
+// the second row (read back by dbfread).
+TEST_F(BrowseWindowTest, FileAndEditCommandsReadBackByIndependentReaders) {
+  const std::string path = MakeTable();
+  const std::string source = Create("more.dbf", {{"NAME", 'C', 12, 0}, {"BORE", 'N', 8, 2}, {"OK", 'L', 1, 0}});
+  Select(1);
+  USE(source + " EXCLUSIVE");
+  AddRecord({"Dd", "4.5", "T"});
+  CloseArea();
+  const std::string text = (dir_ / "in.txt").string();
+  {
+    std::ofstream out(text, std::ios::binary);
+    out << "\"Ee, x\",5.25,T\r\nFf,6,F\r\n";
+  }
+  const std::string saved = (dir_ / "out.txt").string();
+  dialogs_.dialogs.texts = {{true, saved}, {true, source}, {true, text}};
+  CaptionRecorder windows;
+  MessageWindowBackend* previous = InstallMessageWindowBackend(&windows);
+  foundation::DbOpen("t");
+  Browse("", 0, [&windows](QWidget* w) {
+    TTzGrid* g = Grid(w);
+    ChooseMenu(w, "mi_File", "mi_fileSaveAsDelimited");
+    ChooseMenu(w, "mi_File", "mi_fileAppenddbf");
+    EXPECT_EQ(g->model()->rowCount(), 4);
+    EXPECT_TRUE(windows.captions.empty());
+    ChooseMenu(w, "mi_File", "mi_fileAppendDelimited");
+    EXPECT_EQ(windows.captions, std::vector<std::string>{"Appending..."});
+    EXPECT_EQ(g->model()->rowCount(), 6);
+    ClickCell(g, 2, 0);  // Cc
+    ChooseMenu(w, "mi_edit", "mi_editAppend");
+    EXPECT_EQ(g->model()->rowCount(), 7);
+    EXPECT_EQ(ChildAs<QLineEdit>(w, "Edit_recno")->text(), "7");
+    Click(w, "Button_ok");
+  });
+  InstallMessageWindowBackend(previous);
+  EXPECT_TRUE(dialogs_.dialogs.texts.empty());
+  table_.CloseTable();
+  bool ok = false;
+  const std::string out = RunPython(
+      "import csv, io, sys\n"
+      "try:\n"
+      "    import dbfread\n"
+      "except ImportError:\n"
+      "    print('no dbfread')\n"
+      "    sys.exit(0)\n"
+      "with open('" + saved + "', newline='', encoding='cp850') as f:\n"
+      "    data, end, rest = f.read().partition('\\x1a')\n"  // the file's end mark
+      "print(repr(end + rest), '|'.join(','.join(row) for row in csv.reader(io.StringIO(data))))\n"
+      "t = dbfread.DBF('" + path + "', encoding='cp850', load=True)\n"
+      "print(';'.join('%s,%s,%s' % (r['NAME'], r['BORE'], r['OK']) for r in t.records))\n"
+      "print(';'.join(r['NAME'] for r in t.deleted))\n", &ok);
+  ASSERT_TRUE(ok) << out;
+  if (out == "no dbfread\n") {
+    if (std::getenv("CI") && std::string(std::getenv("CI")) == "true") FAIL() << "python3-dbfread missing";
+    GTEST_SKIP() << "python3-dbfread missing";
+  }
+  EXPECT_EQ(out,
+            "'\\x1a' Aa,3.00,T|Bb,1.00,F|Cc,2.00,F\n"
+            "Aa,3.0,True;Cc,2.0,False;Dd,4.5,True;Ee, x,5.25,True;Ff,6.0,False;Cc,2.0,False\n"
+            "Bb\n");
 }
 
 // Under Xvfb: the window on the bundled materials table (a deleted row) in select and edit mode,
