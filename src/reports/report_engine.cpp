@@ -368,10 +368,20 @@ void ReportSetColumns5(const std::string& h1, const std::string& h2, const std::
   ReportState.fiveValueLayout = 1;
 }
 
+// The report's own scratch files (the report being written, the viewer's copy) belong to this
+// process: its temporary folder, so that two programs never share them and nothing is left in a
+// common temporary directory. Without that folder they stand in the temporary directory.
+namespace {
+std::string ReportScratchDir() {
+  const std::string folder = foundation::ProcessTempFolder();
+  return AddBackslash(folder.empty() ? ProgramState.TempDir : folder);
+}
+}  // namespace
+
 void CreateReportTempFile(std::string* name) {
   std::string candidate;
   for (int n = 1; n <= 11; ++n) {
-    candidate = AddBackslash(ProgramState.TempDir) + "$OUT" + foundation::IntStr(n) + ".TMP";
+    candidate = ReportScratchDir() + "$OUT" + foundation::IntStr(n) + ".TMP";
     foundation::DataFile probe;
     if (probe.CreateDirect(candidate)) {
       probe.Close();
@@ -690,7 +700,7 @@ void ReportClose() {
   }
 
   const std::string& report = ReportState.reportFileName;
-  const std::string viewer = AddBackslash(ProgramState.TempDir) + "outwin.txt";
+  const std::string viewer = ReportScratchDir() + "outwin.txt";
   switch (device) {
     case kDeviceScreen:
       ConvertTextFileForDisplay(report, viewer);

@@ -365,6 +365,51 @@ int32_t MemberGear(int32_t mesh, int32_t member) {
   return side == 2 ? 2 : 1;
 }
 
+namespace {
+
+ToothGraphicsChoice KeptChoice;
+
+bool SamePair(const ToothGraphicsChoice& c, const kernel::PairWorkRecord& w) {
+  return c.z[1] == w.z[1] && c.z[2] == w.z[2] && c.mn == w.mn && c.a == w.a;
+}
+
+}  // namespace
+
+void KeepToothGraphicsChoice() {
+  const auto& w = kernel::PairWorkData;
+  const auto& o = kernel::PairOperatingData;
+  ToothGraphicsChoice c;
+  for (int32_t m = 1; m <= 4 && c.mesh == 0; ++m)
+    if (o.GearName1 == kernel::MeshMemberName(m, 1) && o.GearName2 == kernel::MeshMemberName(m, 2))
+      c.mesh = m;
+  if (c.mesh != 0) {
+    c.z = {0, w.z[1], w.z[2]};
+    c.mn = w.mn;
+    c.a = w.a;
+    c.xe = {0, w.xeMean[1], w.xeMean[2]};
+    c.xev = {0, w.xevMean[1], w.xevMean[2]};
+    c.centreDistance = w.DrawCentreDistance;
+    c.rotationAngle = w.DrawChordAngle;
+  }
+  KeptChoice = c;
+}
+
+void ForgetToothGraphicsChoice() { KeptChoice = {}; }
+
+const ToothGraphicsChoice& KeptToothGraphicsChoice() { return KeptChoice; }
+
+void PutBackToothGraphicsChoice(int32_t mesh) {
+  auto& w = kernel::PairWorkData;
+  const ToothGraphicsChoice& c = KeptChoice;
+  if (c.mesh != mesh || !SamePair(c, w)) return;
+  for (int g = 1; g <= 2; ++g) {
+    w.xeMean[g] = c.xe[g];
+    w.xevMean[g] = c.xev[g];
+  }
+  w.DrawCentreDistance = c.centreDistance;
+  w.DrawChordAngle = c.rotationAngle;
+}
+
 WheelDrawingValues StoredWheelDrawingValues(int32_t mesh, int32_t side) {
   const auto& w = kernel::PairWorkData;
   const int g = side == 2 ? 2 : 1;
@@ -384,6 +429,7 @@ void DrawSetMemberDrawing(uint16_t device, uint16_t drawing, uint16_t member, ui
   if (drawing != 5 || (wheel && (wheel->mesh < 1 || wheel->mesh > 4))) wheel = nullptr;
   const int32_t chosen = wheel ? wheel->mesh : MemberDrawingMesh(member, mesh);
   if (chosen != 0) RecalcMeshForDrawing(chosen);
+  if (chosen != 0) PutBackToothGraphicsChoice(chosen);
   const auto gear = static_cast<uint16_t>(wheel ? (wheel->side == 2 ? 2 : 1) : MemberGear(chosen, member));
   if (wheel) {
     // The recalculation set the mean shifts; the wheel is drawn with what was typed.

@@ -3,6 +3,7 @@
 // modes, terms), the single-gear drawings of a member and the quick view of the result screen.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "foundation/numeric.h"
@@ -70,6 +71,30 @@ struct WheelDrawingValues {
 };
 // The values as the dialog left them in the pair working data.
 WheelDrawingValues StoredWheelDrawingValues(int32_t mesh, int32_t side);
+
+// The tooth-graphics settings OK stored for the mesh the pair blocks held: the generating shifts of
+// both gears, the centre distance and the rotation angle of gear 1. The recalculation before a
+// drawing puts back the mean shifts, the nominal centre distance and the default angle; the
+// drawings of that mesh take these instead, as long as its tooth counts, module and nominal centre
+// distance are still those the settings were made for.
+struct ToothGraphicsChoice {
+  int32_t mesh = 0;  // 0: none kept
+  std::array<int32_t, 3> z{};
+  Real mn = 0;
+  Real a = 0;
+  std::array<Real, 3> xe{};
+  std::array<Real, 3> xev{};
+  Real centreDistance = 0;
+  Real rotationAngle = 0;
+};
+// Keeps the pair working data's settings for the mesh the pair blocks hold (named by the pair's
+// gear names); none when they hold no mesh of the set.
+void KeepToothGraphicsChoice();
+void ForgetToothGraphicsChoice();
+const ToothGraphicsChoice& KeptToothGraphicsChoice();
+// After mesh's recalculation: puts the kept settings back into the pair working data when they
+// belong to that mesh and pair.
+void PutBackToothGraphicsChoice(int32_t mesh);
 
 // GearDrawingCode 1 .. 12 of one member (1 Si .. 5 Se, 0 none) or mesh (1 .. 4, 0 none) on
 // device: the mesh that holds the member is recalculated into the pair blocks (the set's results,

@@ -197,7 +197,7 @@ void CalculateLoadedSet() {
 
 // Loads the project file at path; its name and directory become the project's only once it is
 // loaded: a refused file must not lend its name to the data still on the screen.
-bool LoadProjectPath(const std::string& path) {
+bool LoadProjectPath(const std::string& path, bool remember = true) {
   const std::string oldName = ProgramState.CurrentFileName;
   const std::string oldDir = ProgramState.DataDir;
   ProgramState.CurrentFileName = foundation::ExtractNameNoExt(path);
@@ -205,7 +205,7 @@ bool LoadProjectPath(const std::string& path) {
   LoadProject(path);
   const bool loaded = !Abort();
   if (loaded) {
-    AddRecentFile(ProgramState.CurrentFileName);
+    if (remember) AddRecentFile(ProgramState.CurrentFileName);
     ProgramState.ModifiedFlag = 0;
     CalculateLoadedSet();
     AfterInput();
@@ -241,6 +241,17 @@ bool OpenProjectPath(const std::string& path) {
   if (Abort()) return false;
   return LoadProjectPath(path);
 }
+
+bool PrepareProjectTable() {
+  Abort() = 0;
+  AskSaveModified();
+  if (Abort()) return false;
+  ProgramState.CurrentFileName.clear();
+  graphics::ScreenDraw.Clear();
+  return true;
+}
+
+bool OpenProjectFromTable(const std::string& path) { return LoadProjectPath(path, false); }
 
 void FileNew() {
   AskSaveModified();

@@ -26,9 +26,15 @@ void RunInputChain();
 void MarkingChanges(const std::function<void()>& command);
 // Recent file 1..4.
 void OpenRecentFile(int index);
-// Opens the project file at path (the project table's pick): the save question first, then as a
-// recent file; false when the user cancelled or the file was refused (the old name kept).
+// Opens the project file at path: the save question first, then as a recent file; false when the
+// user cancelled or the file was refused (the old name kept).
 bool OpenProjectPath(const std::string& path);
+// File > OpenTable, before the folder is read: the save question (false when it was cancelled),
+// then no current file and an empty screen drawing.
+bool PrepareProjectTable();
+// A project picked in the table: loaded as OpenProjectPath loads it, without the save question
+// (asked before the table) and without an entry in the recent files.
+bool OpenProjectFromTable(const std::string& path);
 
 // --- File
 void FileNew();

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "foundation/user_dialogs.h"
 #include "graphics/display_list.h"
 #include "graphics/qt/graphics_forms_qt.h"
+#include "graphics/screen_draw.h"
 #include "input/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
@@ -121,6 +123,7 @@ TEST_F(WiredWindowTest, MenuItemsReachTheirRealForms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
+    ProgramState.ModifiedFlag = 0;  // the project table would ask to save the changes first
     ModalDriver driver;
     driver.Next(c.form, [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
     Choose(c.menu, c.item);
@@ -358,8 +361,7 @@ TEST_F(WiredWindowTest, ErrorCountAfterReopenIsTheListShown) {
   }
 }
 
-// The project table's pick opens like a recent file: a refused file lends neither its name nor its
-// folder to the data on the screen; a loaded one takes both and goes on top of the recent list.
+// A pick by path: a refused file lends neither its name nor its folder to the data on the screen.
 TEST_F(WiredWindowTest, ProjectTablePickKeepsTheOldNameAfterARefusedFile) {
   Start();
   const std::string garbage = Project("garbage");
@@ -372,16 +374,57 @@ TEST_F(WiredWindowTest, ProjectTablePickKeepsTheOldNameAfterARefusedFile) {
   EXPECT_FALSE(shell::OpenProjectPath(garbage));
   EXPECT_EQ(ProgramState.CurrentFileName, "kept");
   EXPECT_EQ(ProgramState.DataDir, dir);
+}
 
+// File > OpenTable: the save question comes first (Cancel: no table, nothing changed); while the
+// table is open there is no current file and no drawing on the screen, its menus speak the menu
+// language; a picked project is opened and named in the caption, and the recent files stay as
+// they were.
+TEST_F(WiredWindowTest, ProjectTableAsksFirstAndLeavesTheRecentFiles) {
+  Start();
   ProgramState.CurrentFileName.clear();
   ProgramState.AbortFlag = 0;
   input::SaveProjectFile(Project("picked"));
   ASSERT_TRUE(fs::exists(Project("picked")));
+  ProgramState.DataDir = fs::path(Project("picked")).parent_path().string() + "/";
+  WinConfig.RecentFileList = {"", Project("older"), "", "", ""};
   ProgramState.CurrentFileName = "kept";
-  ProgramState.ModifiedFlag = 0;
-  EXPECT_TRUE(shell::OpenProjectPath(Project("picked")));
+  ProgramState.ModifiedFlag = 1;
+  graphics::ScreenDraw.Line(0, 0, 1, 1);
+  ASSERT_FALSE(graphics::GraphWindowState.DisplayList.empty());
+  dialogs_.yesNo.push_back('C');
+  {
+    ModalDriver driver;  // no table may open
+    Choose("mi_file", "mi_fileOpenTable");
+    EXPECT_TRUE(driver.seen.isEmpty()) << driver.seen.join(",").toStdString();
+  }
+  EXPECT_EQ(ProgramState.CurrentFileName, "kept");
+  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
+
+  foundation::SetCommonMenuTexts(foundation::kLanguageGerman);
+  dialogs_.yesNo.push_back('N');  // discard the changes
+  ModalDriver driver;
+  driver.Next("TForm_preview", [](QWidget* d) {
+    EXPECT_EQ(ProgramState.CurrentFileName, "");
+    EXPECT_TRUE(graphics::GraphWindowState.DisplayList.empty());
+    EXPECT_EQ(qir8::testing::ChildAs<QMenu>(d, "mi_File")->title(), "&Datei");
+    EXPECT_EQ(qir8::testing::ChildAs<QMenu>(d, "mi_Help")->title(), "&Hilfe");
+    auto* grid = qir8::testing::ChildAs<QTableWidget>(d, "StringGrid1");
+    for (int r = 0; r < grid->rowCount(); ++r)
+      if (grid->item(r, 0)->text() == "picked.qr8") {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(r, 1)).center());
+        return;
+      }
+    ADD_FAILURE() << "picked.qr8 not listed";
+  });
+  driver.Next("TForm_preview", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+  Choose("mi_file", "mi_fileOpenTable");
+  foundation::SetCommonMenuTexts(foundation::kLanguageEnglish);
+  EXPECT_TRUE(driver.Done());
   EXPECT_EQ(ProgramState.CurrentFileName, "picked");
-  EXPECT_EQ(WinConfig.RecentFileList[1], Project("picked"));
+  EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+  EXPECT_EQ(WinConfig.RecentFileList[1], Project("older"));
+  EXPECT_TRUE(WinConfig.RecentFileList[2].empty());
   EXPECT_EQ(window_->windowTitle(), "QIR8 - Ravigneux Gear Set  -  picked.qr8");
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/calc_messages.h"
+#include "foundation/data_file.h"
 #include "foundation/text_helpers.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
@@ -279,6 +280,7 @@ TEST_F(ReportTest, PrintoutOfAFailedSetOpensTheMessageBrowser) {
     const std::vector<std::string> shown = ScreenLines([] { PrintGearSetReport(0); });
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(std::filesystem::exists("tmp/outwin.txt"));
+    EXPECT_FALSE(std::filesystem::exists(foundation::ProcessTempFolder() + "/outwin.txt"));
     if (nogui) {
       EXPECT_TRUE(dialogs_.dialogs.questions.empty());
     } else {

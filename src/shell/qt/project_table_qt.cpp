@@ -18,10 +18,12 @@
 #include "foundation/codepage.h"
 #include "foundation/data_file.h"
 #include "foundation/help_texts.h"
+#include "foundation/menu_texts.h"
 #include "foundation/program_state.h"
 #include "foundation/qt/center_dialog.h"
 #include "foundation/user_dialogs.h"
 #include "platform/process.h"
+#include "shell/main_menu.h"
 
 namespace qir8::shell::qt {
 
@@ -30,6 +32,10 @@ using foundation::ProgramState;
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Rows of the common menu vocabulary: the table's menus follow the menu language.
+enum : size_t { kFile = 2, kExit = 10, kEdit = 18, kHelp = 54 };
+QString Cm(size_t row) { return Q(foundation::MenuCaptions[row]); }
 
 // TForm_Suchen: the search text; the button only closes.
 bool AskSearchText(QWidget* parent, std::string* text) {
@@ -62,17 +68,17 @@ class PreviewForm : public QDialog {
     auto* bar = new QMenuBar(this);
     bar->setObjectName("MainMenu1");
     layout->setMenuBar(bar);
-    QMenu* file = Menu(bar, "mi_File", "&File");
+    QMenu* file = Menu(bar, "mi_File", Cm(kFile));
     Action(file, "mi_fileExportExcel", "Excel", QKeySequence(), [this] { ExportWorkbook(); });
-    Action(file, "mi_fileExit", "E&xit", QKeySequence(), [this] {
+    Action(file, "mi_fileExit", Cm(kExit), QKeySequence(), [this] {
       ProgramState.AbortFlag = 1;
       reject();
     });
-    QMenu* edit = Menu(bar, "mi_edit", "&Edit");
+    QMenu* edit = Menu(bar, "mi_edit", Cm(kEdit));
     Action(edit, "mi_editsearch", "Search", QKeySequence(Qt::CTRL | Qt::Key_F), [this] { Search(); });
     Action(edit, "SearchNext1", "Search next", QKeySequence(Qt::Key_F3), [this] { SearchNext(); });
-    QMenu* help = Menu(bar, "mi_Help", "&Help");
-    Action(help, "mi_HelpHelp", "&Help", QKeySequence(), [] {
+    QMenu* help = Menu(bar, "mi_Help", Cm(kHelp));
+    Action(help, "mi_HelpHelp", Cm(kHelp), QKeySequence(), [] {
       foundation::ShowHelp(3400, 1);
       ProgramState.AbortFlag = 0;
     });
@@ -126,13 +132,13 @@ class PreviewForm : public QDialog {
   }
 
  private:
-  QMenu* Menu(QMenuBar* bar, const char* name, const char* title) {
+  QMenu* Menu(QMenuBar* bar, const char* name, const QString& title) {
     QMenu* m = bar->addMenu(title);
     m->setObjectName(name);
     return m;
   }
   template <class F>
-  void Action(QMenu* menu, const char* name, const char* text, const QKeySequence& keys, F f) {
+  void Action(QMenu* menu, const char* name, const QString& text, const QKeySequence& keys, F f) {
     QAction* a = menu->addAction(text);
     a->setObjectName(name);
     a->setShortcut(keys);
@@ -214,26 +220,27 @@ class PreviewForm : public QDialog {
 
 void RunProjectTable(const ProjectTableRun& run) {
   ProgramState.AbortFlag = 0;
+  if (run.Prepare && !run.Prepare()) return;
   ProjectTable table;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  table.Scan(run.Dir, run.Ext, run.Reader);
+  const std::string product = foundation::ToScreenText(ProgramState.ProductName);
+  table.Scan(run.Dir, run.Ext, [&run, &product](const std::string& path, ProjectRowValues* values) {
+    SetWindowCaption(product + " -> " + std::filesystem::path(path).filename().string());
+    return run.Reader && run.Reader(path, values);
+  });
   QApplication::restoreOverrideCursor();
   for (;;) {
     ProgramState.AbortFlag = 0;
     PreviewForm form(&table, run.Parent);
     form.exec();
-    if (ProgramState.AbortFlag || form.picked <= 0) {
-      ProgramState.AbortFlag = 1;
-      return;
-    }
+    if (ProgramState.AbortFlag || form.picked <= 0) break;
     const ProjectRow& row = table.Rows()[static_cast<size_t>(form.picked - 1)];
     const std::string path =
         (std::filesystem::path(foundation::NativePath(run.Dir)) / row.FileName).string();
-    if (!run.Open || !run.Open(path)) {
-      ProgramState.AbortFlag = 1;
-      return;
-    }
+    if (!run.Open || !run.Open(path)) break;
   }
+  UpdateWindowCaption();
+  ProgramState.AbortFlag = 1;
 }
 
 }  // namespace qir8::shell::qt

@@ -20,11 +20,15 @@ struct ProjectTableRun {
   // The main window's open steps for a picked file (its name rule, load, AfterInput, captions);
   // false when the project could not be loaded, which ends the table.
   std::function<bool(const std::string& path)> Open;
+  // Before the folder is read (the save question, clearing the current project's name and
+  // drawing); false stops the command. None: nothing to do.
+  std::function<bool()> Prepare;
   QWidget* Parent = nullptr;
 };
 
-// Scans the folder, then shows the table until Exit, the window's close or a failed open. A picked
-// row is opened and the table comes back. Leaves AbortFlag set as the last show left it.
+// Prepares, then scans the folder (the main window's caption names each file while it is read),
+// then shows the table until Exit, the window's close or a failed open. A picked row is opened and
+// the table comes back; the caption is the project's again at the end. Leaves AbortFlag set.
 void RunProjectTable(const ProjectTableRun& run);
 
 }  // namespace qir8::shell::qt

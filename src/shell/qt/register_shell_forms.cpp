@@ -29,7 +29,8 @@ void RegisterShellForms(MenuSlots& menu) {
     run.Dir = foundation::ProgramState.DataDir;
     run.Ext = foundation::ProgramState.DataFileExt;
     run.Reader = ReadProjectRow;
-    run.Open = [](const std::string& path) { return OpenProjectPath(path); };
+    run.Open = [](const std::string& path) { return OpenProjectFromTable(path); };
+    run.Prepare = [] { return PrepareProjectTable(); };
     run.Parent = Owner();
     RunProjectTable(run);
   };

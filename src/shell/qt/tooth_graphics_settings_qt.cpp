@@ -12,7 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "foundation/codepage.h"
 #include "foundation/help_texts.h"
@@ -22,7 +24,7 @@
 #include "graphics/cad_state.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
-#include "shell/gear_drawing_settings.h"
+#include "setdrawings/set_sheets.h"
 #include "shell/qt/settings_form.h"
 
 namespace qir8::shell::qt {
@@ -43,15 +45,15 @@ class ToothGraphicsForm : public SettingsForm {
     auto* form = new QFormLayout;
     root_ = Check("CheckBox_fussausrundung_zeichnen", "draw tooth root curve ?");
     form->addRow(root_);
-    points_ = Spin("edit_anzevolvpoints", kMinInvolutePoints);
+    points_ = Spin("edit_anzevolvpoints");
     form->addRow("number of points for involute polycurve", points_);
     polyline_ = Check("CheckBox_polyline", "involute curve as Polyline ?");
     form->addRow(polyline_);
-    fillet_ = Spin("edit_aufloesung_fussausrundung", 1);
+    fillet_ = Spin("edit_aufloesung_fussausrundung");
     form->addRow("fillet resolution", fillet_);
-    ringShapes_ = Spin("edit_anzhohl", 0);
+    ringShapes_ = Spin("edit_anzhohl");
     form->addRow("no. tooth shape ring gear", ringShapes_);
-    shapes_ = Spin("edit_anzhull", 0);
+    shapes_ = Spin("edit_anzhull");
     form->addRow("no. tooth shape spur gear", shapes_);
     const QStringList shiftItems = {"xe ...",
                                     Q(foundation::ToScreenText("mean torsional backlash premach.")),
@@ -105,6 +107,7 @@ class ToothGraphicsForm : public SettingsForm {
     });
     HelpButton(buttons, "&Help Text", 3500);
     layout->addLayout(buttons);
+    Hints();
     Fill();
     foundation::qt::CenterDialog(this);
   }
@@ -121,11 +124,28 @@ class ToothGraphicsForm : public SettingsForm {
     b->setObjectName(name);
     return b;
   }
-  QSpinBox* Spin(const char* name, int min) {
+  // The counts take any integer here; the drawings keep them within what they can draw.
+  QSpinBox* Spin(const char* name) {
     auto* s = new QSpinBox(this);
     s->setObjectName(name);
-    s->setRange(min, 100000);
+    s->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     return s;
+  }
+  // The help file's short texts, shown when the pointer rests on a control.
+  void Hints() {
+    static const struct {
+      const char* name;
+      uint16_t number;
+    } kHints[] = {
+        {"CheckBox_fussausrundung_zeichnen", 8380}, {"edit_anzevolvpoints", 8300},
+        {"CheckBox_polyline", 8310},                {"edit_anzhohl", 8320},
+        {"edit_anzhull", 8325},                     {"edit_aufloesung_fussausrundung", 8345},
+        {"Edit_xee1", 8330},                        {"Edit_xee2", 8330},
+        {"Edit_xeh1", 8340},                        {"Edit_xeh2", 8340},
+        {"Edit_a", 8350},                           {"Edit_wdreh1", 8370},
+    };
+    for (const auto& h : kHints)
+      if (QWidget* w = findChild<QWidget*>(h.name)) w->setToolTip(Q(foundation::GetHelpText(h.number)));
   }
   template <class F>
   void AngleButton(QHBoxLayout* row, const char* name, const char* text, F angle) {
@@ -217,6 +237,8 @@ class ToothGraphicsForm : public SettingsForm {
     p.DrawingConfiguration = diameters_->isChecked() ? 2 : 1;
     p.DrawChordAngle = real(angle_);
     p.DrawBody = bore_->isChecked();
+    // The drawings recalculate the mesh first; they draw with what was set here.
+    setdrawings::KeepToothGraphicsChoice();
     accept();
   }
 

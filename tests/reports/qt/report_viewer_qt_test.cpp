@@ -156,7 +156,7 @@ TEST_F(ReportViewerOnExample, ShowsCopiesAndKeepsItsPlace) {
   ReportHandoff* previous = InstallReportHandoff(&handoff);
   foundation::WinConfig.ShowTextDeviceDialog = 0;
   foundation::WinConfig.TextDevice = kDeviceScreen;
-  const std::string viewerFile = "tmp/outwin.txt";
+  const std::string viewerFile = foundation::ProcessTempFolder() + "/outwin.txt";
 
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);

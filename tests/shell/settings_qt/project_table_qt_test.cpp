@@ -9,10 +9,13 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "foundation/program_state.h"
+#include "foundation/generic_dialogs.h"
+#include "shell/main_menu.h"
 #include "support/all_records.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
@@ -76,6 +79,26 @@ class ProjectTableQtTest : public ::testing::Test {
   std::vector<std::string> opened_;
   qir8::testing::ScopedDialogs dialogs_;
 };
+
+// While the folder is read the main window's caption names each file; afterwards it is the
+// project's caption again.
+TEST_F(ProjectTableQtTest, CaptionNamesEachFileWhileReading) {
+  std::vector<std::string> captions;
+  const ProjectRowReader reader = run_.Reader;
+  run_.Reader = [&captions, reader](const std::string& path, ProjectRowValues* v) {
+    captions.push_back(MainWindowCaption);
+    return reader(path, v);
+  };
+  qir8::testing::ModalDriver driver;
+  driver.Next("TForm_preview", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+  RunProjectTable(run_);
+  EXPECT_TRUE(driver.Done());
+  std::sort(captions.begin(), captions.end());
+  const std::string product = ProgramState.ProductName;
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{product + " -> a.qr8", product + " -> b.qr8", product + " -> c.qr8"}));
+  EXPECT_EQ(MainWindowCaption, foundation::MakeWindowTitle());
+}
 
 // A click opens its file and the table comes back; the same row again does nothing; arrows,
 // sort and search only move the cell; Enter opens; Esc leaves with AbortFlag.

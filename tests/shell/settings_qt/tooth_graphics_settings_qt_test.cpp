@@ -10,6 +10,8 @@
 
 #include "foundation/program_state.h"
 #include "kernel/gear_records.h"
+#include "kernel/mesh_naming.h"
+#include "setdrawings/set_sheets.h"
 #include "support/all_records.h"
 #include "support/qt/gui_driver.h"
 
@@ -49,7 +51,10 @@ class ToothGraphicsSettingsTest : public ::testing::Test {
     PW.InvolutePointCount = 20;
     PW.FilletResolution = 7;
     PW.DrawRootCurve = 1;
+    kernel::PairOperatingData.GearName1 = kernel::MeshMemberName(kernel::kMeshPeH, 1);
+    kernel::PairOperatingData.GearName2 = kernel::MeshMemberName(kernel::kMeshPeH, 2);
   }
+  void TearDown() override { setdrawings::ForgetToothGraphicsChoice(); }
 };
 
 TEST_F(ToothGraphicsSettingsTest, ChoicesAngleStepAndRootCurve) {
@@ -79,6 +84,44 @@ TEST_F(ToothGraphicsSettingsTest, ChoicesAngleStepAndRootCurve) {
   EXPECT_EQ(PW.DrawChordAngle, 4);
   EXPECT_EQ(PW.DrawRootCurve, 0);
   EXPECT_EQ(PW.FilletResolution, 7);  // stored though disabled
+  // Kept for the drawings of the mesh the pair blocks hold, which recalculate it first.
+  const auto& kept = setdrawings::KeptToothGraphicsChoice();
+  EXPECT_EQ(kept.mesh, kernel::kMeshPeH);
+  EXPECT_EQ(kept.rotationAngle, 4);
+  EXPECT_NEAR(static_cast<double>(kept.xe[2]), 0.26, 1e-9);
+  EXPECT_NEAR(static_cast<double>(kept.centreDistance), 100.05, 1e-6);
+}
+
+// Each control of the table carries its help file text as hint; the counts take what is typed,
+// the drawings keep them drawable.
+TEST_F(ToothGraphicsSettingsTest, HintsAndCountsAsTyped) {
+  ProgramState.ShortName = "qir8";  // as the start-up sets it: the program's own help file
+  qir8::testing::ModalDriver driver;
+  driver.Next("TForm_qir1conf", [](QWidget* d) {
+    const struct {
+      const char* name;
+      const char* hint;
+    } kHints[] = {
+        {"CheckBox_fussausrundung_zeichnen", "Draw the root curve of the tooth."},
+        {"edit_anzevolvpoints", "Number of points of the involute polycurve."},
+        {"CheckBox_polyline", "Involute drawn as single lines or as one polyline."},
+        {"edit_anzhohl", "Number of tooth shapes drawn for the ring gear generation."},
+        {"edit_anzhull", "Number of tooth shapes drawn for the spur gear generation."},
+        {"edit_aufloesung_fussausrundung", "Resolution of the root fillet (points)."},
+        {"Edit_xee1", "Generating profile shift xe of the drawn tooth shape."},
+        {"Edit_xeh2", "Generating profile shift of the pre-machined tooth shape."},
+        {"Edit_a", "Centre distance used for the CAD drawing of the mesh."},
+        {"Edit_wdreh1", "Rotation angle of the gears in the mesh drawing, degrees."},
+    };
+    for (const auto& h : kHints) EXPECT_EQ(ChildAs<QWidget>(d, h.name)->toolTip().toStdString(), h.hint) << h.name;
+    qir8::testing::TypeInto(d, "edit_anzevolvpoints", "1");
+    qir8::testing::TypeInto(d, "edit_anzhohl", "250000");
+    Click(d, "Button_ok");
+  });
+  ShowToothGraphicsSettings(nullptr);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(PW.InvolutePointCount, 1);
+  EXPECT_EQ(PW.RingShapeCount, 250000);
 }
 
 TEST_F(ToothGraphicsSettingsTest, ImperialCentreDistanceAndCancel) {
