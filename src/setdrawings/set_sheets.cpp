@@ -113,6 +113,17 @@ void DrawBearingTables(Real x1, Real y1, Real x2, Real y2, Real h) {
   if (kernel::BearingRowDefined(2)) DrawPlanetBearingTable(2, x2, y2, h);
 }
 
+// The section beside the front view on an overview sheet: at the front view's scale where its
+// length fits the room between its neighbours (mm to the left and right of the insertion point, the
+// middle of the outer planet), else smaller, so that the two planet rows never run into them.
+void InsertSectionBeside(Real x, Real y, Real scale, Real roomLeft, Real roomRight) {
+  const SectionLayout l = ComputeSectionLayout();
+  Real s = scale;
+  if (l.PartI[0] < 0 && -l.PartI[0] * s > roomLeft) s = roomLeft / -l.PartI[0];
+  if (l.PartE[1] > 0 && l.PartE[1] * s > roomRight) s = roomRight / l.PartE[1];
+  graphics::CadInsert("schnitt", x, y, 0, s, s);
+}
+
 // The gear-data and measurement tables of one member of the mesh loaded in the pair blocks.
 void GearTables(int32_t gear, Real x) {
   drawings::DrawGearDataTable(1, gear, x, 230, 1.44L);
@@ -154,7 +165,7 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       kernel::CalcGearSet();
       DrawSetTitleLines(5, 118, 1.4L, 1);
       graphics::CadInsert("pgear", 37, 72, 0, 70 / dfH, 70 / dfH);
-      graphics::CadInsert("schnitt", 88, 72, 0, 70 / dfH, 70 / dfH);
+      InsertSectionBeside(88, 72, 70 / dfH, 15, 11);
       graphics::CadInsert("wolf", 100, 72, 0, 0.4L, 0.4L);
       DrawBasicDataTable(0, 1, 28, 1.3L);
       DrawMemberGeometryTable(0, 17, 28, 1.3L);
@@ -173,7 +184,7 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       DrawSetTitleLines(22, 283, 2.4L, 1.8L);
       graphics::CadInsert("frame_1", 0, 0, 0, 1, 1);
       graphics::CadInsert("pgear", 82, 210, 0, 120 / dfH, 120 / dfH);
-      graphics::CadInsert("schnitt", 170, 210, 0, 120 / dfH, 120 / dfH);
+      InsertSectionBeside(170, 210, 120 / dfH, 26, 28);
       graphics::CadInsert("wolf", 20, 12, 0, 0.75L, 0.75L);
       DrawBasicDataTable(0, 200, 284, 2);
       DrawMemberGeometryTable(0, 226, 284, 2);

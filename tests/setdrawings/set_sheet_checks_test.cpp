@@ -17,6 +17,7 @@
 #include "foundation/number_text.h"
 #include "graphics/real_format.h"
 #include "setdrawings/carrier.h"
+#include "setdrawings/set_section.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings_test_env.h"
 #include "support/test_support.h"
@@ -251,6 +252,14 @@ TEST_F(SetSheetChecksTest, SheetInsertsStandAtTheirPointsAndScales) {
   LoadExample();
   SetCarrier(1, false);
   const Real k = 1 / std::fabs(GearSet.df[kernel::kMemberH]);
+  // The overview sheets draw the section at the front view's scale only while its length fits
+  // between the front view and the tables (mm left and right of the middle of the outer planet).
+  const SectionLayout l = ComputeSectionLayout();
+  auto beside = [&](Real scale, Real left, Real right) {
+    return std::min({scale, left / -l.PartI[0], right / l.PartE[1]});
+  };
+  const Real q3 = beside(70 * k, 15, 11), q4 = beside(120 * k, 26, 28);
+  EXPECT_LT(q3, 70 * k);  // the example's two rows are longer than the room on either sheet
   struct Insert {
     uint16_t sheet;
     const char* name;
@@ -265,11 +274,11 @@ TEST_F(SetSheetChecksTest, SheetInsertsStandAtTheirPointsAndScales) {
       {kSheetCarrier, "TABLE2", 50, 120, 0, 1, 1},
       {kSheetQuick1, "VA", 30, 90, -90, 50 * k, 50 * k},
       {kSheetQuick3, "pgear", 37, 72, 0, 70 * k, 70 * k},
-      {kSheetQuick3, "schnitt", 88, 72, 0, 70 * k, 70 * k},
+      {kSheetQuick3, "schnitt", 88, 72, 0, q3, q3},
       {kSheetQuick3, "wolf", 100, 72, 0, 0.4L, 0.4L},
       {kSheetQuick4, "frame_1", 0, 0, 0, 1, 1},
       {kSheetQuick4, "pgear", 82, 210, 0, 120 * k, 120 * k},
-      {kSheetQuick4, "schnitt", 170, 210, 0, 120 * k, 120 * k},
+      {kSheetQuick4, "schnitt", 170, 210, 0, q4, q4},
       {kSheetQuick4, "wolf", 20, 12, 0, 0.75L, 0.75L},
   };
   std::map<uint16_t, std::vector<std::vector<std::string>>> drawn;
