@@ -11,6 +11,7 @@
 #include "kernel/gear_set.h"
 #include "kernel/mesh_naming.h"
 #include "setdrawings/set_sheets.h"
+#include "dxf_measure.h"
 #include "setdrawings_test_env.h"
 
 namespace qir8::setdrawings {
@@ -19,26 +20,6 @@ namespace {
 using namespace testing;
 using foundation::ProgramState;
 using kernel::PairWorkData;
-
-// "RMAX r" for the largest vertex radius of block EVOLV1, "INS name y rotation" for every insert of
-// the model space.
-constexpr const char* kMeasure = R"(import sys, math, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-def pts(e):
-    t = e.dxftype()
-    if t == 'LINE': return [e.dxf.start, e.dxf.end]
-    if t == 'LWPOLYLINE': return [(p[0], p[1]) for p in e.get_points()]
-    if t == 'POLYLINE': return [v.dxf.location for v in e.vertices]
-    if t == 'SPLINE': return list(e.control_points) + list(e.fit_points)
-    if t == 'ARC': return [e.start_point, e.end_point]
-    return []
-r = 0.0
-for e in doc.blocks.get('EVOLV1'):
-    for p in pts(e): r = max(r, math.hypot(p[0], p[1]))
-print('RMAX %.6f' % r)
-for e in doc.modelspace().query('INSERT'):
-    print('INS %s %.6f %.6f' % (e.dxf.name, e.dxf.insert[1], e.dxf.rotation))
-)";
 
 struct Contact {
   Real rmax = 0;
@@ -59,19 +40,13 @@ class ToothGraphicsChoiceTest : public SetDrawingsTest {
     DrawSetMemberDrawing(graphics::kDeviceDxf, 1, 0, kernel::kMeshPeH);
     const std::string dxf = (dir_ / (base + ".dxf")).string();
     EXPECT_TRUE(fs::exists(dxf));
-    if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return false;
-    const fs::path script = dir_ / "measure.py";
-    std::ofstream(script) << kMeasure;
-    int status = 0;
-    const std::string out = RunCommand("/usr/bin/python3 '" + script.string() + "' '" + dxf + "' 2>&1", &status);
-    EXPECT_EQ(status, 0) << out;
-    for (const auto& line : SplitLines(out)) {
-      const auto f = Fields(line, ' ');
-      if (f.size() == 2 && f[0] == "RMAX") c->rmax = Num(f[1]);
-      if (f.size() == 4 && f[1] == "EVOLV1") c->gear1Rotations.push_back(Num(f[3]));
-      if (f.size() == 4 && f[1] == "EVOLV2") c->gear2Centres.push_back(Num(f[2]));
+    const DxfMeasures d = MeasureDxf(dir_, dxf, "EVOLV1");
+    c->rmax = d.rmax;
+    for (const DxfInsert& in : d.inserts) {
+      if (in.name == "EVOLV1") c->gear1Rotations.push_back(in.rotation);
+      if (in.name == "EVOLV2") c->gear2Centres.push_back(in.y);
     }
-    return status == 0;
+    return d.ran;
   }
 };
 

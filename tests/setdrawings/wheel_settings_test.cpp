@@ -11,6 +11,7 @@
 #include "kernel/gear_set.h"
 #include "kernel/mesh_naming.h"
 #include "setdrawings/set_sheets.h"
+#include "dxf_measure.h"
 #include "setdrawings_test_env.h"
 
 namespace qir8::setdrawings {
@@ -19,28 +20,6 @@ namespace {
 using namespace testing;
 using foundation::ProgramState;
 using kernel::PairWorkData;
-
-// Prints "RMAX r" for the largest vertex radius of the block named argv[2] and "HOLE x y r" for
-// every circle of the block records (the model space is one of them).
-constexpr const char* kMeasure = R"(import sys, math, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-def pts(e):
-    t = e.dxftype()
-    if t == 'LINE': return [e.dxf.start, e.dxf.end]
-    if t == 'LWPOLYLINE': return [(p[0], p[1]) for p in e.get_points()]
-    if t == 'POLYLINE': return [v.dxf.location for v in e.vertices]
-    if t == 'SPLINE': return list(e.control_points) + list(e.fit_points)
-    if t == 'ARC': return [e.start_point, e.end_point]
-    return []
-r = 0.0
-for e in doc.blocks.get(sys.argv[2]):
-    for p in pts(e): r = max(r, math.hypot(p[0], p[1]))
-print('RMAX %.6f' % r)
-for layout in doc.blocks:  # the model space among them
-    for e in layout.query('CIRCLE'):
-        c = e.dxf.center
-        print('HOLE %.6f %.6f %.6f' % (c[0], c[1], e.dxf.radius))
-)";
 
 class WheelSettingsTest : public SetDrawingsTest {
  protected:
@@ -58,22 +37,9 @@ class WheelSettingsTest : public SetDrawingsTest {
     EXPECT_EQ(ProgramState.AbortFlag, 0);
     const std::string dxf = (dir_ / "wheel.dxf").string();
     EXPECT_TRUE(fs::exists(dxf));
-    *ran = false;
-    Measured m;
-    if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return m;
-    const fs::path script = dir_ / "measure.py";
-    std::ofstream(script) << kMeasure;
-    int status = 0;
-    const std::string out =
-        RunCommand("/usr/bin/python3 '" + script.string() + "' '" + dxf + "' " + block + " 2>&1", &status);
-    EXPECT_EQ(status, 0) << out;
-    *ran = status == 0;
-    for (const auto& line : SplitLines(out)) {
-      const auto f = Fields(line, ' ');
-      if (f.size() == 2 && f[0] == "RMAX") m.rmax = Num(f[1]);
-      if (f.size() == 4 && f[0] == "HOLE") m.circles.push_back({Num(f[1]), Num(f[2]), Num(f[3])});
-    }
-    return m;
+    const DxfMeasures d = MeasureDxf(dir_, dxf, block);
+    *ran = d.ran;
+    return {d.rmax, d.circles};
   }
 
   // What the CAD menu does before the dialog: the mesh of the member calculated and loaded, the
