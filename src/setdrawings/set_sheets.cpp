@@ -113,21 +113,42 @@ void DrawBearingTables(Real x1, Real y1, Real x2, Real y2, Real h) {
   if (kernel::BearingRowDefined(2)) DrawPlanetBearingTable(2, x2, y2, h);
 }
 
-// The section beside the front view on an overview sheet: at the front view's scale where its
-// length fits the room between its neighbours (mm to the left and right of the insertion point, the
-// middle of the outer planet), else smaller, so that the two planet rows never run into them.
-void InsertSectionBeside(Real x, Real y, Real scale, Real roomLeft, Real roomRight) {
-  const SectionLayout l = ComputeSectionLayout();
-  Real s = scale;
-  if (l.PartI[0] < 0 && -l.PartI[0] * s > roomLeft) s = roomLeft / -l.PartI[0];
-  if (l.PartE[1] > 0 && l.PartE[1] * s > roomRight) s = roomRight / l.PartE[1];
-  graphics::CadInsert("schnitt", x, y, 0, s, s);
+// The widest circle of the front view: the ring gear's rim where it has one, else its root circle.
+Real RingOuterDiameter() {
+  return std::max({std::fabs(GearSet.df[kMemberH]), std::fabs(GearSet.da[kMemberH]), std::fabs(GearSet.dB[kMemberH])});
 }
 
+// The front view of an overview sheet, size mm across the ring's outer circle, centred on (x, y);
+// returns its scale.
+Real InsertFrontView(Real x, Real y, Real size) {
+  const Real outer = RingOuterDiameter();
+  const Real scale = outer > 0 ? size / outer : 1;
+  graphics::CadInsert("pgear", x, y, 0, scale, scale);
+  return scale;
+}
+
+// The section beside the front view: at the front view's scale where its length (both carrier
+// parts) fits the room across, else as large as the room holds; its length centred on x.
+void InsertSectionBeside(Real x, Real y, Real frontScale, Real room) {
+  const SectionLayout l = ComputeSectionLayout();
+  const Real length = l.PartE[1] - l.PartI[0];
+  const Real s = length > 0 ? std::min(frontScale, room / length) : frontScale;
+  graphics::CadInsert("schnitt", x - s * (l.PartI[0] + l.PartE[1]) / 2, y, 0, s, s);
+}
+
+// Text height of the tables of "Quick 3" (drawing units of its 160 x 120 window) and "Quick 4" (mm on
+// the A3 sheet): at least 8 pixels on a 1280 x 800 screen when the sheet fills the window's drawing
+// area (1271 x 709 pixels), where 8 pixels are 0.85 units of "Quick 3" and 2.19 mm of A3.
+constexpr Real kQuick3Text = 1.1L;
+constexpr Real kQuick4Text = 2.2L;
+
 // The gear-data and measurement tables of one member of the mesh loaded in the pair blocks.
-void GearTables(int32_t gear, Real x) {
-  drawings::DrawGearDataTable(1, gear, x, 230, 1.44L);
-  drawings::DrawMeasurementTable(gear, 2, 0, x, 160, 1.32L);
+// The five columns stand in the member order Si, Pi, Pe, H, Se (column 0 .. 4) across the top of the
+// sheet, each member's measurement table below its gear-data table, with room between the columns
+// for the ring gear's long values.
+void GearTables(int32_t gear, int column) {
+  drawings::DrawGearDataTable(1, gear, 73 + 67.4L * column, 285, kQuick4Text);
+  drawings::DrawMeasurementTable(gear, 2, 0, 73 + 67.4L * column, 181, kQuick4Text);
 }
 
 void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
@@ -161,52 +182,60 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       DrawBasicDataTable(0, 70, 96, 2);
       DrawMeshTable(97, 96, 2);
       break;
-    case kSheetQuick3:
+    case kSheetQuick3: {
+      // Title lines and pictures above, the set's tables in a band below them and in a column on
+      // the right, each clear of the others, inside the 160 x 120 window.
+      constexpr Real h = kQuick3Text;
       kernel::CalcGearSet();
-      DrawSetTitleLines(5, 118, 1.4L, 1);
-      graphics::CadInsert("pgear", 37, 72, 0, 70 / dfH, 70 / dfH);
-      InsertSectionBeside(88, 72, 70 / dfH, 15, 11);
-      graphics::CadInsert("wolf", 100, 72, 0, 0.4L, 0.4L);
-      DrawBasicDataTable(0, 1, 28, 1.3L);
-      DrawMemberGeometryTable(0, 17, 28, 1.3L);
-      DrawMeshTable(68, 28, 1.3L);
-      DrawDriveTable(106, 61, 1.3L);
-      DrawStrengthTable(106, 50, 1.3L);
-      DrawBearingTables(105, 20, 105, 10, 1.1L);
-      if (SpectrumHasItems()) input::DrawLoadSpectrumSummary(60, 43, 1.3L);
-      DrawApplicationFactorTable(49, 35.2L, 1.3L);
-      DrawBacklashTable(137, 70, 1.3L);
+      DrawSetTitleLines(2, 118, 1.4L, 1);
+      const Real front = InsertFrontView(34, 67, 64);
+      InsertSectionBeside(89, 67, front, 42);
+      graphics::CadInsert("wolf", 109.2L, 82.5L, 0, 0.33L, 0.33L);
+      DrawBasicDataTable(0, 1, 32, h);
+      DrawMemberGeometryTable(0, 15, 32, h);
+      DrawMeshTable(59, 32, h);
+      DrawDriveTable(112, 81, h);
+      DrawStrengthTable(112, 71, h);
+      DrawBearingTables(131, 45.5L, 131, 35.5L, h);
+      if (SpectrumHasItems()) input::DrawLoadSpectrumSummary(112, 31.5L, h);
+      DrawApplicationFactorTable(121, 37.5L, h);
+      DrawBacklashTable(112, 45.5L, h);
       if (foundation::CalcMessageList.Count > 0)
-        graphics::DrawMessageTable(0, 124.8L, 20, 1.25L, 20);
+        graphics::DrawMessageTable(0, 128.5L, 25.5L, h, 25);
       break;
+    }
     case kSheetQuick4: {
+      // On the A3 sheet: the small tables and the sliding table at the left, the gear-data and
+      // measurement tables of the five members in columns across the top, the title lines,
+      // pictures and messages at the bottom left and the set's tables above the title block.
+      constexpr Real h = kQuick4Text;
       kernel::CalcGearSet();
-      DrawSetTitleLines(22, 283, 2.4L, 1.8L);
+      DrawSetTitleLines(22, 137, 2.4L, 1.8L);
       graphics::CadInsert("frame_1", 0, 0, 0, 1, 1);
-      graphics::CadInsert("pgear", 82, 210, 0, 120 / dfH, 120 / dfH);
-      InsertSectionBeside(170, 210, 120 / dfH, 26, 28);
-      graphics::CadInsert("wolf", 20, 12, 0, 0.75L, 0.75L);
-      DrawBasicDataTable(0, 200, 284, 2);
-      DrawMemberGeometryTable(0, 226, 284, 2);
-      DrawMeshTable(306, 284, 2);
-      DrawSlidingTable(364, 284, 2);
-      DrawBacklashTable(364, 246, 2);
-      DrawDriveTable(200, 120, 2);
-      DrawStrengthTable(324, 120, 2);
-      DrawBearingTables(22, 140, 56, 140, 2);
+      const Real front = InsertFrontView(62, 52, 80);
+      InsertSectionBeside(126, 52, front, 44);
+      graphics::CadInsert("wolf", 146, 12, 0, 0.55L, 0.55L);
+      DrawBasicDataTable(0, 22, 285, h);
+      DrawMemberGeometryTable(0, 321.5L, 139, h);
+      DrawMeshTable(321.5L, 97.4L, h);
+      DrawSlidingTable(22, 181, h);
+      DrawBacklashTable(22, 247, h);
+      DrawDriveTable(228, 88.6L, h);
+      DrawStrengthTable(228, 139, h);
+      DrawBearingTables(22, 231, 22, 211.5L, h);
       RecalcMeshForDrawing(kernel::kMeshSePe);
-      GearTables(kernel::MemberSideInMesh(kernel::kMeshSePe, kMemberSe), 368);
+      GearTables(kernel::MemberSideInMesh(kernel::kMeshSePe, kMemberSe), 4);
       RecalcMeshForDrawing(kernel::kMeshPeH);
-      GearTables(1, 284);
-      GearTables(2, 326);
+      GearTables(1, 2);
+      GearTables(2, 3);
       RecalcMeshForDrawing(kernel::kMeshSiPi);
-      GearTables(kernel::MemberSideInMesh(kernel::kMeshSiPi, kMemberSi), 200);
-      GearTables(kernel::MemberSideInMesh(kernel::kMeshSiPi, kMemberPi), 242);
+      GearTables(kernel::MemberSideInMesh(kernel::kMeshSiPi, kMemberSi), 0);
+      GearTables(kernel::MemberSideInMesh(kernel::kMeshSiPi, kMemberPi), 1);
       kernel::CalcGearSet();
-      if (SpectrumHasItems()) input::DrawLoadSpectrumSummary(66, 126, 2);
-      DrawApplicationFactorTable(49, 114, 2);
+      if (SpectrumHasItems()) input::DrawLoadSpectrumSummary(49.5L, 274, h);
+      DrawApplicationFactorTable(51.5L, 285, h);
       if (foundation::CalcMessageList.Count > 0)
-        graphics::DrawMessageTable(30, 140, 120, 1.8L, 56);
+        graphics::DrawMessageTable(30, 165, 137, h, 62);
       break;
     }
     case kSheetOperatingModes: DrawOperatingModesSheet(); break;

@@ -1,6 +1,8 @@
 // Measures a DXF with ezdxf, apart from the drawing code: the largest vertex radius of one block,
 // every circle of the block records (the model space among them) and every insert of the model
-// space. One interpreter start a file.
+// space; and the layout of an overview sheet (fixtures/overview_layout.py: text heights, text boxes
+// against each other, the lines and the pictures, everything inside the drawing area). One
+// interpreter start a file.
 #pragma once
 
 #include <array>
@@ -65,6 +67,28 @@ inline DxfMeasures MeasureDxf(const fs::path& dir, const std::string& dxf, const
     if (f.size() == 4 && f[0] == "INS") m.inserts.push_back({f[1], Num(f[2]), Num(f[3])});
   }
   return m;
+}
+
+// The findings of fixtures/overview_layout.py on an overview sheet drawn in the area (x1, y1, x2,
+// y2) with texts of at least hmin, its frame inserted as block frame ("-" for none); rendered to png
+// unless that is empty. *ran is false where ezdxf is missing.
+inline std::vector<std::string> MeasureOverviewLayout(const std::string& dxf, const std::array<Real, 4>& area,
+                                                      Real hmin, const std::string& frame,
+                                                      const std::string& png, bool* ran) {
+  *ran = false;
+  if (!::qir8::testing::ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return {};
+  std::string args = " '" + dxf + "'";
+  for (Real v : area) args += " " + std::to_string(static_cast<double>(v));
+  args += " " + std::to_string(static_cast<double>(hmin)) + " " + frame;
+  if (!png.empty() && ::qir8::testing::RenderPngWanted() &&
+      ::qir8::testing::ReaderAvailable("/usr/bin/python3 -c 'import matplotlib'", "python3-matplotlib"))
+    args += " '" + png + "'";
+  int status = 0;
+  const std::string out =
+      ::qir8::testing::RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/overview_layout.py" + args + " 2>&1", &status);
+  EXPECT_EQ(status, 0) << out;
+  *ran = status == 0;
+  return SplitLines(out);
 }
 
 }  // namespace qir8::setdrawings::testing

@@ -163,12 +163,13 @@ TEST_F(SetDrawingFilesTest, SheetsAsIgesAndEntityListAreWritten) {
 }
 
 // The overview sheets show the load-spectrum summary (cycles and application factors) only when
-// the spectrum has items, at (60, 43) on sheet 10 and at (66, 126) on sheet 11; both stay clean DXF.
+// the spectrum has items, at (112, 31.5) on sheet 10 and at (49.5, 274) on sheet 11 (where each sheet's
+// layout has room for it at a readable size); both stay clean DXF.
 TEST_F(SetDrawingFilesTest, OverviewSheetsShowTheLoadSpectrumSummaryWithItemsOnly) {
   struct Case {
     uint16_t sheet;
     Real x, y;
-  } cases[] = {{kSheetQuick3, 60, 43}, {kSheetQuick4, 66, 126}};
+  } cases[] = {{kSheetQuick3, 112, 31.5L}, {kSheetQuick4, 49.5L, 274}};
   for (const int32_t items : {0, 3}) {
     LoadExample();
     auto& spectrum = GearSetData.StoredLoadSpectrum;

@@ -19,6 +19,7 @@
 #include "setdrawings/carrier.h"
 #include "setdrawings/set_section.h"
 #include "setdrawings/set_sheets.h"
+#include "dxf_measure.h"
 #include "setdrawings_test_env.h"
 #include "support/test_support.h"
 
@@ -252,14 +253,16 @@ TEST_F(SetSheetChecksTest, SheetInsertsStandAtTheirPointsAndScales) {
   LoadExample();
   SetCarrier(1, false);
   const Real k = 1 / std::fabs(GearSet.df[kernel::kMemberH]);
-  // The overview sheets draw the section at the front view's scale only while its length fits
-  // between the front view and the tables (mm left and right of the middle of the outer planet).
+  // The overview sheets scale the front view to the ring's outer circle (its rim where it has one)
+  // and draw the section at the front view's scale only while its length (both carrier parts) fits
+  // the room beside it, centred on the middle of that room.
+  const Real outer = std::max({std::fabs(GearSet.df[kernel::kMemberH]), std::fabs(GearSet.da[kernel::kMemberH]),
+                               std::fabs(GearSet.dB[kernel::kMemberH])});
   const SectionLayout l = ComputeSectionLayout();
-  auto beside = [&](Real scale, Real left, Real right) {
-    return std::min({scale, left / -l.PartI[0], right / l.PartE[1]});
-  };
-  const Real q3 = beside(70 * k, 15, 11), q4 = beside(120 * k, 26, 28);
-  EXPECT_LT(q3, 70 * k);  // the example's two rows are longer than the room on either sheet
+  const Real length = l.PartE[1] - l.PartI[0], middle = (l.PartI[0] + l.PartE[1]) / 2;
+  const Real f3 = 64 / outer, f4 = 80 / outer;
+  const Real q3 = std::min(f3, 42 / length), q4 = std::min(f4, 44 / length);
+  EXPECT_LT(q3, f3);  // the example's two rows are longer than the room on "Quick 3"
   struct Insert {
     uint16_t sheet;
     const char* name;
@@ -273,13 +276,13 @@ TEST_F(SetSheetChecksTest, SheetInsertsStandAtTheirPointsAndScales) {
       {kSheetCarrier, "FRAME_1", 0, 0, 0, 1, 1},
       {kSheetCarrier, "TABLE2", 50, 120, 0, 1, 1},
       {kSheetQuick1, "VA", 30, 90, -90, 50 * k, 50 * k},
-      {kSheetQuick3, "pgear", 37, 72, 0, 70 * k, 70 * k},
-      {kSheetQuick3, "schnitt", 88, 72, 0, q3, q3},
-      {kSheetQuick3, "wolf", 100, 72, 0, 0.4L, 0.4L},
+      {kSheetQuick3, "pgear", 34, 67, 0, f3, f3},
+      {kSheetQuick3, "schnitt", 89 - q3 * middle, 67, 0, q3, q3},
+      {kSheetQuick3, "wolf", 109.2L, 82.5L, 0, 0.33L, 0.33L},
       {kSheetQuick4, "frame_1", 0, 0, 0, 1, 1},
-      {kSheetQuick4, "pgear", 82, 210, 0, 120 * k, 120 * k},
-      {kSheetQuick4, "schnitt", 170, 210, 0, q4, q4},
-      {kSheetQuick4, "wolf", 20, 12, 0, 0.75L, 0.75L},
+      {kSheetQuick4, "pgear", 62, 52, 0, f4, f4},
+      {kSheetQuick4, "schnitt", 126 - q4 * middle, 52, 0, q4, q4},
+      {kSheetQuick4, "wolf", 146, 12, 0, 0.55L, 0.55L},
   };
   std::map<uint16_t, std::vector<std::vector<std::string>>> drawn;
   for (uint16_t sheet : {kSheetAssembly, kSheetCarrier, kSheetQuick1, kSheetQuick3, kSheetQuick4}) {
@@ -304,6 +307,67 @@ TEST_F(SetSheetChecksTest, SheetInsertsStandAtTheirPointsAndScales) {
       EXPECT_NEAR(Num(r[6]), in.sy, 5e-6L * in.sy);
     }
     EXPECT_EQ(found, 1);
+  }
+}
+
+// The lowest text height (drawing units) that a window of the screen size shows at least 8 pixels
+// high when the sheet's window fills it: the drawing area is the screen less 9 pixels across and 91
+// down (the window's frame, menu, tool and status bars), the viewport one pixel inside each border;
+// an isotropic window takes the smaller of the two scales, and a text's cell is 1.6 times its height.
+Real ReadableTextHeight(int screenW, int screenH, Real worldW, Real worldH) {
+  const Real w = screenW - 9 - 2, h = screenH - 91 - 2;
+  const Real pixelsPerUnit = std::min(w / worldW, h / worldH);
+  return 8 / (1.6L * pixelsPerUnit);
+}
+
+// "Quick 3" and "Quick 4" of the example, read from their DXF: every text of the sheet readable on a
+// 1280 x 800 screen, no text box overlapping another or crossed by a line, no table on a picture,
+// everything inside the drawing area (Quick 4: inside the A3 frame's border) and the section at no
+// less than half the front view's scale; once more with three times the torque, so that the
+// calculation's messages add their table. The example's sheets are rendered under
+// artefacts/setdrawings.
+TEST_F(SetSheetChecksTest, OverviewSheetsAreReadableAndFreeOfOverlaps) {
+  struct Case {
+    uint16_t sheet;
+    const char* name;
+    std::array<Real, 4> area;  // where every entity must lie
+    Real worldW, worldH;       // the sheet's window
+    const char* frame;
+  } cases[] = {
+      {kSheetQuick3, "quick3", {0, 0, 160, 120}, 160, 120, "-"},
+      {kSheetQuick4, "quick4", {20, 10, 410, 287}, 424, 310, "frame_1"},
+  };
+  const fs::path artefacts = fs::path(QIR8_ARTEFACT_DIR).parent_path() / "setdrawings";
+  fs::create_directories(artefacts);
+  for (const Real load : {1.0L, 3.0L}) {
+    LoadExample();
+    SetCarrier(1, false);
+    GearSetData.TIn *= load;
+    GearSetData.PIn *= load;
+    kernel::CalcGearSet();
+    ASSERT_EQ(ProgramState.FatalFlag, 0);
+    if (load > 1) {
+      ASSERT_GT(foundation::CalcMessageList.Count, 0);
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << " torque x " << static_cast<double>(load));
+      const Real hmin = ReadableTextHeight(1280, 800, c.worldW, c.worldH);
+      const std::string dxf = Sheet(graphics::kDeviceDxf, c.name, c.sheet);
+      ASSERT_EQ(ProgramState.AbortFlag, 0);
+      bool ran = false;
+      const std::string png = load > 1 ? "" : (artefacts / (std::string(c.name) + ".png")).string();
+      const auto findings = MeasureOverviewLayout(dxf, c.area, hmin, c.frame, png, &ran);
+      if (!ran) continue;
+      std::map<std::string, Real> scale;
+      for (const auto& f : findings) {
+        const auto fields = Fields(f, ' ');
+        if (fields.size() == 3 && fields[0] == "INSERT") scale[fields[1]] = Num(fields[2]);
+        for (const char* bad : {"SMALL", "OVERLAP", "CROSSED", "ONPICTURE", "PICTURES", "OUTSIDE"})
+          EXPECT_NE(f.rfind(bad, 0), 0u) << f;
+      }
+      ASSERT_GT(scale["pgear"], 0);
+      EXPECT_GE(scale["schnitt"], 0.5L * scale["pgear"]);
+    }
   }
 }
 
