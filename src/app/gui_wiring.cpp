@@ -1,7 +1,11 @@
 #include "app/gui_wiring.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLocale>
+#include <QWidget>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "dbf/core/progress.h"
@@ -62,6 +66,29 @@ void ApplyLocaleToTables() {
   dbf::ApplyRegionalSettings(settings);
 }
 
+// The accessibility bus carries no object names: with QIR8_ACCESSIBLE_IDS=1 in the environment every
+// widget that has no accessible description of its own gets its object name as one when it is
+// polished or shown, so that a program driving the window from outside (a test robot, a screen
+// reader's script) finds each control by the same name the forms give it.
+class AccessibleIds : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Polish || type == QEvent::Show) && watched->isWidgetType()) {
+      auto* widget = static_cast<QWidget*>(watched);
+      if (widget->accessibleDescription().isEmpty() && !widget->objectName().isEmpty())
+        widget->setAccessibleDescription(widget->objectName());
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+bool AccessibleIdsWanted() {
+  const char* value = std::getenv("QIR8_ACCESSIBLE_IDS");
+  return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
 }  // namespace
 
 void WireGui() {
@@ -111,6 +138,8 @@ void UnwireGui() {
 int RunWindow(int argc, char** argv, const std::vector<std::string>& args) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("QIR8");
+  AccessibleIds accessibleIds;
+  if (AccessibleIdsWanted()) application.installEventFilter(&accessibleIds);
   WireGui();
   int code = 0;
   {
