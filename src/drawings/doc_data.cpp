@@ -5,6 +5,7 @@
 #include "foundation/data_file.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "platform/process.h"
 
 namespace qir8::drawings {
 
@@ -91,8 +92,8 @@ DrawingInfoRecord DrawingInfoStartValues() {
 
 DocumentLinkRecord DocumentLinkStartValues() {
   DocumentLinkRecord links;
-  const char* programs[] = {"notepad.exe", "write.exe", "mspaint.exe", "notepad.exe", "notepad.exe"};
-  for (int k = 1; k <= kDocumentLinkCount; ++k) links.Links[k].Program = programs[k - 1];
+  // Each link opens its file with the desktop's handler until the user names a program.
+  for (int k = 1; k <= kDocumentLinkCount; ++k) links.Links[k].Program = platform::kDesktopHandler;
   return links;
 }
 

@@ -253,7 +253,9 @@ void CadEndOutput() {
   if (CadState.CadOpenResult && ProgramParamCount <= 1 && *device.FileExtension() != 0) {
     auto result = platform::Launcher().OpenWithAssociatedProgram(
         foundation::NativePath(CadState.CadOutputFileName).string());
-    if (!result.ok) ShowErrorIfEnabled("Exec error " + CadState.CadOutputFileName + " (" + result.message + ")");
+    if (!result.ok)
+      ShowErrorIfEnabled("Exec error " + CadState.CadOutputFileName + ": " +
+                         platform::ProgramStartMessage(platform::kDesktopHandler, result.message, ""));
   }
 }
 

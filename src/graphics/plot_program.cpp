@@ -164,15 +164,25 @@ void PlotCommandMenu(std::string* line) {
 void internal::RunPlotCommand() {
   int index = CadState.PlotCommandIndex;
   if (index < 1 || index > kPlotCommandSlots) index = 1;
-  std::vector<std::string> argv = platform::SplitCommandLine(CadState.PlotCommandLines[index]);
-  // The plot file goes to the program as one argument, whatever its path holds.
-  for (size_t i = 1; i < argv.size(); ++i)
-    if (NamesPlotFile(argv[i])) argv[i] = foundation::NativePath(CadState.CadOutputFileName).string();
-  if (!argv.empty()) argv[0] = foundation::NativePath(argv[0]).string();
+  const std::string& line = CadState.PlotCommandLines[index];
+  std::vector<std::string> argv;
+  if (platform::IsForeignProgram(line)) {
+    // A command line of another system (a drive letter, an .EXE): the desktop's handler opens
+    // the plot file.
+    argv = {platform::kDesktopHandler, foundation::NativePath(CadState.CadOutputFileName).string()};
+  } else {
+    argv = platform::SplitCommandLine(line);
+    // The plot file goes to the program as one argument, whatever its path holds.
+    for (size_t i = 1; i < argv.size(); ++i)
+      if (NamesPlotFile(argv[i])) argv[i] = foundation::NativePath(CadState.CadOutputFileName).string();
+    if (!argv.empty()) argv[0] = foundation::NativePath(argv[0]).string();
+  }
   platform::StartResult result = platform::Launcher().StartDetached(argv, UserBlockDir());
   if (!result.ok) {
     if (result.error == ENOENT || result.error == EACCES || result.error == ENOTDIR)
-      ShowErrorIfEnabled("file not found");
+      ShowErrorIfEnabled("file not found: " +
+                         platform::ProgramStartMessage(argv.empty() ? line : argv[0], result.message,
+                                                       "KORVANT command line"));
     else
       ShowErrorIfEnabled("Exec error " + foundation::IntStr(result.error));
   }

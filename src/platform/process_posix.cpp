@@ -1,11 +1,16 @@
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/process.h"
@@ -22,7 +27,7 @@ PosixLauncher& PosixInstance() {
   return instance;
 }
 
-// Children started earlier and not yet reaped; reaped without waiting at every start.
+// Children whose waiting thread could not be made; reaped without waiting at every start.
 std::vector<pid_t>& Children() {
   static std::vector<pid_t> children;
   return children;
@@ -40,6 +45,32 @@ void ReapEnded() {
       ++i;
     }
   }
+}
+
+// Waits for a detached child in a thread of its own, so that it is reaped the moment it ends.
+void ReapWhenEnded(pid_t pid) {
+  try {
+    std::thread([pid] {
+      int status = 0;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    Children().push_back(pid);
+  }
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool EndsWithNoCase(const std::string& text, const char* tail) {
+  const size_t n = std::strlen(tail);
+  if (text.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != tail[i]) return false;
+  return true;
 }
 
 StartResult Failure(int error) {
@@ -88,6 +119,50 @@ std::string QuoteCommandWord(const std::string& word) {
   return "\"" + word + "\"";
 }
 
+bool IsForeignProgram(const std::string& commandLine) {
+  size_t start = commandLine.find_first_not_of(" \t\"");
+  if (start == std::string::npos) return false;
+  const std::string line = commandLine.substr(start);
+  // A drive letter: the whole line is another system's, blanks in its folder names included.
+  if (line.size() >= 3 && std::isalpha(static_cast<unsigned char>(line[0])) && line[1] == ':' &&
+      (line[2] == '\\' || line[2] == '/'))
+    return true;
+  const std::vector<std::string> words = SplitCommandLine(commandLine);
+  if (words.empty()) return false;
+  const std::string& program = words[0];
+  if (program.find('\\') != std::string::npos) return true;
+  for (const char* tail : {".exe", ".com", ".bat", ".cmd"})
+    if (EndsWithNoCase(program, tail)) return true;
+  return false;
+}
+
+std::string NativeProgram(const std::string& configured) {
+  return IsForeignProgram(configured) ? std::string(kDesktopHandler) : configured;
+}
+
+std::string FindProgram(const std::string& word) {
+  if (word.empty()) return {};
+  if (word.find('/') != std::string::npos) return IsExecutableFile(word) ? word : std::string();
+  const char* pathVariable = std::getenv("PATH");
+  const std::string path = pathVariable ? pathVariable : "/usr/local/bin:/usr/bin:/bin";
+  for (size_t start = 0;;) {
+    const size_t end = path.find(':', start);
+    std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (dir.empty()) dir = ".";
+    const std::string candidate = dir + "/" + word;
+    if (IsExecutableFile(candidate)) return candidate;
+    if (end == std::string::npos) return {};
+    start = end + 1;
+  }
+}
+
+std::string ProgramStartMessage(const std::string& program, const std::string& reason,
+                                const std::string& setting) {
+  const std::string head = "The program \"" + program + "\" cannot be started (" + reason + ").";
+  if (setting.empty()) return head + " Install it, or open the file with a program of your choice.";
+  return head + " Choose an installed program for \"" + setting + "\" in File > Settings.";
+}
+
 std::string ShellQuote(const std::string& word) {
   std::string out = "'";
   for (char c : word) {
@@ -111,6 +186,10 @@ StartResult PosixLauncher::StartDetached(const std::vector<std::string>& argv,
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  // A viewer that wants a terminal finds none: no program takes over the one we run in.
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
@@ -121,7 +200,7 @@ StartResult PosixLauncher::StartDetached(const std::vector<std::string>& argv,
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return Failure(rc);
-  Children().push_back(pid);
+  ReapWhenEnded(pid);
   StartResult result;
   result.ok = true;
   return result;

@@ -12,6 +12,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "foundation/text_helpers.h"
+#include "platform/process.h"
 #include "reports/report_format.h"
 #include "reports/report_internal.h"
 
@@ -720,7 +721,8 @@ void ReportClose() {
     case kDeviceWordProcessor:
       ConvertTextFileForDisplay(report, viewer);
       if (!ProgramState.AbortFlag && !Handoff().OpenWithProgram(WinConfig.WordProcessorPath, viewer))
-        foundation::ShowErrorIfEnabled(WinConfig.WordProcessorPath + " not found");
+        foundation::ShowErrorIfEnabled(
+            platform::ProgramStartMessage(WinConfig.WordProcessorPath, "not found", "word processor"));
       break;
     case kDeviceTxtFile:
       ++ProgramState.SpreadsheetFileCounter;
@@ -734,7 +736,8 @@ void ReportClose() {
       break;
     case kDeviceHtmlFile:
       if (!WinConfig.BrowserPath.empty() && !Handoff().OpenWithProgram(WinConfig.BrowserPath, report))
-        foundation::ShowErrorIfEnabled(WinConfig.BrowserPath + " not found");
+        foundation::ShowErrorIfEnabled(
+            platform::ProgramStartMessage(WinConfig.BrowserPath, "not found", "HTML Browser"));
       break;
     default:
       break;

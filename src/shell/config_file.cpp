@@ -15,6 +15,7 @@
 #include "graphics/cad_state.h"
 #include "graphics/display_list.h"
 #include "kernel/gear_records.h"
+#include "platform/process.h"
 
 namespace qir8::shell {
 
@@ -127,11 +128,12 @@ const std::vector<ConfigEntry>& BuildTable() {
       {45, "Text font Graphics", K::Text, 1, "Arial", REF(GS.GraphFontName), nullptr, E::StopEpilogue},
       PEN(16), PEN(17), PEN(18), PEN(19), PEN(20), PEN(21), PEN(22), PEN(23),
       PEN(24), PEN(25), PEN(26), PEN(27), PEN(28), PEN(29), PEN(30), PEN(31),
+      // Another system's programs (WRITE.EXE, "C:\...") give way to the desktop's handler.
       {62, "word processor", K::Text, 1, "xdg-open", REF(WC.WordProcessorPath),
-       nullptr, E::None},
+       FIX(WC.WordProcessorPath = platform::NativeProgram(WC.WordProcessorPath)), E::None},
       {63, "Database mode", K::Word, 1, "1", REF(WC.DatabaseMode), nullptr, E::None},
-      {64, "external database", K::Text, 1, "dbfedit", REF(WC.TableEditorPath), nullptr,
-       E::StopEpilogue},
+      {64, "external database", K::Text, 1, "dbfedit", REF(WC.TableEditorPath),
+       FIX(WC.TableEditorPath = platform::NativeProgram(WC.TableEditorPath)), E::StopEpilogue},
       {65, "Windows Screendump Origin X", K::Int, 1, "0", REF(PR.ScreendumpOriginX), nullptr, E::None},
       {66, "Windows Screendump Origin Y", K::Int, 1, "0", REF(PR.ScreendumpOriginY), nullptr, E::None},
       {67, "Windows Screendump Scale", K::Double, 1, "1", REF(PR.ScreendumpScale),
@@ -166,8 +168,8 @@ const std::vector<ConfigEntry>& BuildTable() {
       {81, "Input Window Scale %", K::Int, 1, "102", REF(WC.DialogScalePercent),
        FIX(if (WC.DialogScalePercent < 10 || WC.DialogScalePercent > 1000) WC.DialogScalePercent = 100),
        E::ValueIfMore},
-      {82, "HTML Browser", K::Text, 1, "xdg-open",
-       REF(WC.BrowserPath), nullptr, E::StopEpilogue},
+      {82, "HTML Browser", K::Text, 1, "xdg-open", REF(WC.BrowserPath),
+       FIX(WC.BrowserPath = platform::NativeProgram(WC.BrowserPath)), E::StopEpilogue},
       {83, "Print Scale Vertical", K::Double, 1, "1", REF(PR.PrintScaleVertical),
        FIX(if (PR.PrintScaleVertical < 0.0001) PR.PrintScaleVertical = PR.ScreendumpScale), E::None},
       {84, "Line thickness Layer 0..5", K::Int, 6, "3 1 1 1 2 3", REFI(CS.CadLayerWidths[i]),

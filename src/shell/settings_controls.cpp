@@ -11,6 +11,7 @@
 #include "graphics/display_list.h"
 #include "graphics/print_settings.h"
 #include "kernel/gear_records.h"
+#include "platform/process.h"
 #include "shell/config_file.h"
 
 namespace qir8::shell {
@@ -28,6 +29,31 @@ auto& CS = graphics::CadState;
 using T = SettingsTab;
 using C = ControlKind;
 using V = Conversion;
+
+// The printers the system lists (lpstat -e), asked once per run: the printer number of the
+// settings (1 = the first) picks one of them. Without a printer the one item says where
+// printouts go instead.
+const std::vector<std::string>& SystemPrinterItems() {
+  static const std::vector<std::string> items = [] {
+    std::vector<std::string> names;
+    std::string listed;
+    if (platform::Launcher().RunForOutput({"lpstat", "-e"}, &listed).ok) {
+      size_t start = 0;
+      while (start < listed.size()) {
+        size_t end = listed.find('\n', start);
+        if (end == std::string::npos) end = listed.size();
+        std::string name = listed.substr(start, end - start);
+        while (!name.empty() && (name.back() == '\r' || name.back() == ' ' || name.back() == '\t'))
+          name.pop_back();
+        if (!name.empty()) names.push_back(name);
+        start = end + 1;
+      }
+    }
+    if (names.empty()) names.push_back("(no printer set up: printouts go to PDF files)");
+    return names;
+  }();
+  return items;
+}
 
 // ---------------------------------------------------------------- slot access
 
@@ -202,8 +228,8 @@ std::vector<SettingsControl> Build() {
                   {"Portrait", "Landscape"}));
   t.push_back(Hidden(Row("CheckBox_printerDialogbox", T::Printer, C::Check, "Show output code dialogue box",
                          85, 0, V::Flag)));
-  t.push_back(Row("ComboBox_lpt", T::Printer, C::Combo, "LPT-Interface for text printing (Console)", 19, 0,
-                  V::IndexPlus1, {"LPT1", "LPT2", "LPT3", "LPT4"}));
+  t.push_back(Row("ComboBox_lpt", T::Printer, C::Combo, "Printer for text printing", 19, 0,
+                  V::IndexPlus1, SystemPrinterItems()));
   // Printout
   t.push_back(Row("RadioGroup_trenn", T::Printout, C::Radio, "Select linetype", 35, 0, V::IndexPlus1,
                   {"lines  ---- ====  ****",

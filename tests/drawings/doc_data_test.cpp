@@ -101,6 +101,7 @@ TEST_F(DocDataTest, SectionsRoundTripIncludingLineBreaksAndBars) {
   d.DrawingTexts[1] = {12.3456789L, 7, 3.5L, -90, "a|b text"};
   d.DrawingTexts[2] = {0.5L, 0.25L, 0, 0, ""};
   DocumentLinkData.Links[3].File = "C:\\docs\\gear.pdf";
+  DocumentLinkData.Links[1].Program = "notepad.exe";  // as projects of another system store it
   std::string text = Written();
   // The writer turned the CR of the description into '|' in the record itself.
   EXPECT_EQ(d.Modifications[2].Description, "line 1|\nline 2");
@@ -191,6 +192,7 @@ TEST_F(DocDataTest, CountStandsSecondToLastWhateverTheCellsHold) {
   DrawingInfoData.DrawingTextCount = 1;
   DrawingInfoData.DrawingTexts[1] = {10, 20, 2.5L, 0, "text|with bars|"};
   DrawingInfoData.ComplName = "Creator";
+  DocumentLinkData.Links[2].Program = "write.exe";
   Lines lines(Written());
   auto& l = lines.lines_;
   ASSERT_EQ(l[10].substr(l[10].size() - 4), "|1||");

@@ -476,6 +476,18 @@ TEST_F(DevicesTest, PlotDeviceWritesKorvantDxfAndStartsTheProgram) {
   EXPECT_EQ(CountLines(out, "ENTITY ")["model INSERT 20"], 2);
 }
 
+// The start value's command line names another system's program ("C:\KORVANT\WKORVANT ..."): the
+// desktop's handler opens the plot file instead.
+TEST_F(DevicesTest, PlotCommandOfAnotherSystemOpensThePlotFileWithTheDesktopHandler) {
+  CadState.PlotCommandLines[1] = "C:\\KORVANT\\WKORVANT KORVANT.DXF /M1.0";
+  DrawFixture(kDevicePlot);
+  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  const fs::path file = dir_ / "korvant.dxf";
+  ASSERT_TRUE(fs::exists(file));
+  ASSERT_EQ(launcher.started.size(), 1u);
+  EXPECT_EQ(launcher.started[0], (std::vector<std::string>{"xdg-open", file.string()}));
+}
+
 TEST_F(DevicesTest, WriteErrorLeavesNoFileOpensNothingAndSetsAbort) {
   for (uint16_t device : {kDeviceDxf, kDeviceIges, kDeviceText, kDeviceStl}) {
     SCOPED_TRACE(device);

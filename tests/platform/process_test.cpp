@@ -4,6 +4,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -120,6 +121,101 @@ TEST_F(ProcessTest, StartsThatCannotHappenAreReported) {
     EXPECT_FALSE(result.message.empty());
   }
   EXPECT_TRUE(launcher.StartDetached({"/bin/true"}, dir_.string()).ok);
+}
+
+// The children of this process that /proc lists, with their state letter ("Z": ended, not reaped).
+std::vector<std::pair<int, char>> OurChildren() {
+  std::vector<std::pair<int, char>> children;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string stat;
+    std::getline(in, stat);
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 1));
+    char state = 0;
+    int parent = 0;
+    rest >> state >> parent;
+    if (parent == static_cast<int>(getpid())) children.emplace_back(std::stoi(name), state);
+  }
+  return children;
+}
+
+// A viewer that has ended leaves no zombie behind, even when nothing else is started after it; it
+// reads nothing from our terminal and writes nothing into it.
+TEST_F(ProcessTest, EndedProgramIsReapedAndNeverSharesOurTerminal) {
+  PosixLauncher launcher;
+  ASSERT_TRUE(launcher.StartDetached({"true"}, "").ok);
+  const fs::path report = dir_ / "streams";
+  ASSERT_TRUE(launcher.StartDetached({"/bin/sh", "-c",
+                                      "s=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2; "
+                                      "cut -d' ' -f6 /proc/$$/stat); "
+                                      "printf '%s\\n' \"$s\" > \"$0.part\"; mv \"$0.part\" \"$0\"",
+                                      report.string()},
+                                     "")
+                  .ok);
+  for (int i = 0; i < 400 && !OurChildren().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  std::string left;
+  for (const auto& [pid, state] : OurChildren()) left += " " + std::to_string(pid) + ":" + state;
+  EXPECT_EQ(left, "") << "children still listed (pid:state)";
+  ASSERT_TRUE(fs::exists(report));
+  std::istringstream lines(qir8::testing::ReadFileBytes(report));
+  std::string line;
+  for (int fd = 0; fd < 3; ++fd) {
+    std::getline(lines, line);
+    EXPECT_EQ(line, "/dev/null") << "descriptor " << fd;
+  }
+  std::getline(lines, line);
+  EXPECT_NE(line, std::to_string(getsid(0)));  // a session of its own
+}
+
+// Another system's programs, as stored projects and configurations carry them, are recognised; this
+// system's programs are kept as configured.
+TEST_F(ProcessTest, AnotherSystemsProgramsGiveWayToTheDesktopHandler) {
+  const struct {
+    std::string configured;
+    std::string native;
+  } cases[] = {
+      {"notepad.exe", kDesktopHandler},
+      {"write.exe", kDesktopHandler},
+      {"mspaint.exe", kDesktopHandler},
+      {"NOTEPAD.EXE", kDesktopHandler},
+      {"C:\\Programs\\x.exe", kDesktopHandler},
+      {"C:\\WINDOWS\\WRITE.EXE", kDesktopHandler},
+      {"c:\\Program Files\\Internet Explorer\\Iexplore.exe", kDesktopHandler},
+      {"C:\\KORVANT\\WKORVANT KORVANT.DXF /M1.0", kDesktopHandler},
+      {"\"C:\\Tools\\edit.com\" file.txt", kDesktopHandler},
+      {"start.bat", kDesktopHandler},
+      {"/usr/bin/gedit", "/usr/bin/gedit"},
+      {"gedit", "gedit"},
+      {"xdg-open", "xdg-open"},
+      {"plotter KORVANT.DXF /M1.0", "plotter KORVANT.DXF /M1.0"},
+      {"/opt/viewer/bin/view --exe-mode", "/opt/viewer/bin/view --exe-mode"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.configured);
+    EXPECT_EQ(NativeProgram(c.configured), c.native);
+    EXPECT_EQ(IsForeignProgram(c.configured), c.native != c.configured);
+  }
+}
+
+TEST_F(ProcessTest, FindProgramLooksInPathAndChecksTheFile) {
+  EXPECT_EQ(FindProgram("/bin/sh"), "/bin/sh");
+  EXPECT_FALSE(FindProgram("sh").empty());
+  EXPECT_EQ(FindProgram("qir8-no-such-program-on-path"), "");
+  EXPECT_EQ(FindProgram((dir_ / "missing").string()), "");
+  const fs::path plain = dir_ / "plain.txt";
+  std::ofstream(plain) << "not a program\n";
+  EXPECT_EQ(FindProgram(plain.string()), "");  // not executable
+  EXPECT_EQ(FindProgram(dir_.string()), "");    // a folder
+  EXPECT_EQ(FindProgram(""), "");
+  const std::string message = ProgramStartMessage("gedit", "not found", "word processor");
+  EXPECT_NE(message.find("\"gedit\""), std::string::npos) << message;
+  EXPECT_NE(message.find("Settings"), std::string::npos) << message;
 }
 
 TEST_F(ProcessTest, RunForOutputReadsTheOutputAndTheExitStatus) {

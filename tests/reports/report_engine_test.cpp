@@ -38,8 +38,9 @@ class RecordingHandoff : public ReportHandoff {
   }
   bool OpenWithProgram(const std::string& program, const std::string& file) override {
     started.push_back(program + " " + file);
-    return true;
+    return startable;
   }
+  bool startable = true;  // false: the program cannot be started (missing, not executable)
   std::string shown;   // the viewer's copy (UTF-8)
   std::string report;  // the report file itself (OEM) as shown or printed
   std::vector<std::string> printed, started;
@@ -285,6 +286,37 @@ TEST_F(ReportEngineTest, HtmlIsEscapedAndParsesStrictly) {
   ExpectHtmlParsesStrictly(htmlPath, {"mn < 0.9 ! & \"q\" \xC3\x9F\xC2\xB0\xC2\xB2", "proj <1>"}, html);
 }
 
+
+// A configured program that cannot be started is named in a message that says where to set it.
+TEST_F(ReportEngineTest, MissingConfiguredProgramIsNamedWithWhereToSetIt) {
+  const struct {
+    uint16_t device;
+    std::string* setting;
+    const char* settingName;
+  } cases[] = {{kDeviceWordProcessor, &WinConfig.WordProcessorPath, "word processor"},
+               {kDeviceHtmlFile, &WinConfig.BrowserPath, "HTML Browser"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settingName);
+    testing::ScopedDialogs dialogs;
+    dialogs.dialogs.texts.push_back({true, (dir_ / "out.htm").string()});
+    *c.setting = "/opt/missing/viewer";
+    handoff_.startable = false;
+    handoff_.started.clear();
+    ReportSetHeader("T", "", "", "", "", 0);
+    ReportOpen(c.device, "x");
+    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ReportRewrite();
+    ReportLine("line");
+    ReportClose();
+    ASSERT_EQ(handoff_.started.size(), 1u);
+    EXPECT_EQ(handoff_.started[0].rfind("/opt/missing/viewer ", 0), 0u) << handoff_.started[0];
+    ASSERT_EQ(dialogs.dialogs.messages.size(), 1u);
+    const std::string& text = dialogs.dialogs.messages[0].text;
+    EXPECT_NE(text.find("\"/opt/missing/viewer\""), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("\"") + c.settingName + "\" in File > Settings"), std::string::npos)
+        << text;
+  }
+}
 
 // The lines of an OEM report file with the 7-blank margin of body lines removed.
 std::vector<std::string> Body(const std::string& report) {

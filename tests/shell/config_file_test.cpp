@@ -247,6 +247,38 @@ TEST_F(ConfigFileTest, ReaderCorrectsValuesOutOfRange) {
   EXPECT_EQ(ProgramState.RotateHardcopy, 'N');
 }
 
+// A configuration brought from another system names its programs there: those give way to the
+// desktop's handler, programs of this system stay as the user set them.
+TEST_F(ConfigFileTest, AnotherSystemsProgramsBecomeTheDesktopHandler) {
+  const struct {
+    const char* wordProcessor;
+    const char* browser;
+    const char* tableEditor;
+    const char* wordProcessorRead;
+    const char* browserRead;
+    const char* tableEditorRead;
+  } cases[] = {
+      {"C:\\WINDOWS\\WRITE.EXE", "c:\\Program Files\\Internet Explorer\\Iexplore.exe", "dbview.exe",
+       "xdg-open", "xdg-open", "xdg-open"},
+      {"notepad.exe", "\"C:\\Programs\\x.exe\"", "mspaint.exe", "xdg-open", "xdg-open", "xdg-open"},
+      {"/usr/bin/gedit", "firefox-esr", "/opt/dbf/bin/dbfedit", "/usr/bin/gedit", "firefox-esr",
+       "/opt/dbf/bin/dbfedit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wordProcessor);
+    WriteConfigFile();
+    auto lines = SplitCrLf(ReadFileBytes(dir_ / "qir8.cfg"));
+    lines[LinesUpTo(62) - 1] = c.wordProcessor;
+    lines[LinesUpTo(64) - 1] = c.tableEditor;
+    lines[LinesUpTo(82) - 1] = c.browser;
+    WriteLines(dir_ / "qir8.cfg", lines, lines.size());
+    ReadConfigFile();
+    EXPECT_EQ(WinConfig.WordProcessorPath, c.wordProcessorRead);
+    EXPECT_EQ(WinConfig.BrowserPath, c.browserRead);
+    EXPECT_EQ(WinConfig.TableEditorPath, c.tableEditorRead);
+  }
+}
+
 TEST_F(ConfigFileTest, PlotCommandCountIsLimitedToFiveAndExtraLinesArePassedOver) {
   WriteConfigFile();
   auto lines = SplitCrLf(ReadFileBytes(dir_ / "qir8.cfg"));

@@ -588,8 +588,9 @@ void Tdbf4::ExportHtmlCommand() {
   argv.push_back(path);
   const platform::StartResult started = platform::Launcher().StartDetached(argv, "");
   if (!started.ok)
-    foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "",
-                                      WinConfig.BrowserPath + ": " + started.message);
+    foundation::Dialogs().ShowMessage(
+        foundation::MessageKind::Error, "",
+        platform::ProgramStartMessage(argv[0], started.message, "HTML Browser"));
 }
 
 void Tdbf4::SaveAsDelimitedCommand() {

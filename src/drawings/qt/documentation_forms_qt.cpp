@@ -366,7 +366,10 @@ bool DocumentLinksForm() {
     auto* execProg = new QPushButton("Exec Prog", group);
     execProg->setObjectName("Button_execprog" + n);
     QObject::connect(execProg, &QPushButton::clicked, group, [prog = edits[0], file = edits[1]] {
-      const std::string line = prog->text().toStdString() + " " + file->text().toStdString();
+      // Another system's program (notepad.exe, "C:\..."), as stored projects carry them, gives way
+      // to the desktop's handler; the stored text stays as it is.
+      const std::string program = platform::NativeProgram(prog->text().toStdString());
+      const std::string line = program + " " + file->text().toStdString();
       const std::vector<std::string> argv = platform::SplitCommandLine(line);
       if (argv.empty()) {
         foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "Document Links",

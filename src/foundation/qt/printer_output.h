@@ -13,4 +13,13 @@ namespace qir8::foundation::qt {
 // the printer.
 std::string PrinterOrPdf(QPrinter* printer, const std::string& pdfPath, bool forcePdf);
 
+// The PDF file of a printout of document (a project, with or without its extension extension,
+// e.g. "qr8"): beside it, named like it, ".pdf" in place of the extension ("/p/example.qr8" and
+// "/p/example" give "/p/example.pdf"); an absolute path (a relative document counts from the
+// current folder). An empty document gives "drawing.pdf" in the current folder.
+std::string PdfBesideDocument(const std::string& document, const std::string& extension);
+
+// Tells the user, in one message, that the printout went to the PDF file pdfPath.
+void TellPrintoutWentToPdf(const std::string& pdfPath);
+
 }  // namespace qir8::foundation::qt

@@ -483,12 +483,9 @@ std::string TFveldgra::PrintDrawing(const std::string& pdfPath, bool forcePdf) {
   printer.setPageOrientation(PrintSettings.PrintOrientation == 1 ? QPageLayout::Portrait
                                                                  : QPageLayout::Landscape);
   std::string pdf = pdfPath;
-  if (pdf.empty()) {
-    // Beside the gear set's file, named like it.
-    const QFileInfo base(QString::fromStdString(
-        ProgramState.CurrentFileName.empty() ? std::string("drawing") : ProgramState.CurrentFileName));
-    pdf = (base.path() + "/" + base.fileName() + ".pdf").toStdString();
-  }
+  // Beside the gear set's file, named like it.
+  if (pdf.empty())
+    pdf = foundation::qt::PdfBesideDocument(ProgramState.CurrentFileName, ProgramState.DataFileExt);
   pdf = foundation::qt::PrinterOrPdf(&printer, pdf, forcePdf);
   if (!PrintOn(&printer)) {
     ProgramState.AbortFlag = 1;

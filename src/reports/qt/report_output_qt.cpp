@@ -6,7 +6,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QString>
 #include <algorithm>
 
@@ -92,16 +91,9 @@ std::string PrintTextFile(const std::string& path, const PrintOptions& options) 
 }
 
 bool StartProgramDetached(const std::string& program, const std::string& file) {
-  QString path = Utf8(program);
-  if (path.isEmpty()) return false;
-  if (!path.contains('/')) {
-    path = QStandardPaths::findExecutable(path);
-    if (path.isEmpty()) return false;
-  } else {
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isExecutable()) return false;
-  }
-  return platform::Launcher().StartDetached({path.toStdString(), file}, "").ok;
+  const std::string path = platform::FindProgram(program);
+  if (path.empty()) return false;
+  return platform::Launcher().StartDetached({path, file}, "").ok;
 }
 
 void QtReportHandoff::ShowReport(const std::string& viewerFile, const std::string& reportFile) {
@@ -109,7 +101,10 @@ void QtReportHandoff::ShowReport(const std::string& viewerFile, const std::strin
     viewer(viewerFile, reportFile);
     return;
   }
-  platform::Launcher().OpenWithAssociatedProgram(viewerFile);
+  const platform::StartResult started = platform::Launcher().OpenWithAssociatedProgram(viewerFile);
+  if (!started.ok)
+    foundation::ShowErrorIfEnabled(
+        platform::ProgramStartMessage(platform::kDesktopHandler, started.message, ""));
 }
 
 void QtReportHandoff::PrintReport(const std::string& reportFile) {
@@ -118,7 +113,16 @@ void QtReportHandoff::PrintReport(const std::string& reportFile) {
   const auto& settings = graphics::PrintSettings;
   options.font = ReportFont{settings.ReportFontName, settings.ReportFontSize,
                                      settings.ReportFontStyle};
-  PrintTextFile(reportFile, options);
+  // The report file is a scratch file of the program: a PDF beside it would go when the program
+  // ends. It goes beside the project instead, named after it ("example-report.pdf").
+  if (options.pdfPath.empty()) {
+    std::string pdf =
+        foundation::qt::PdfBesideDocument(ProgramState.CurrentFileName, ProgramState.DataFileExt);
+    pdf.insert(pdf.size() - 4, "-report");
+    options.pdfPath = pdf;
+  }
+  const std::string pdf = PrintTextFile(reportFile, options);
+  if (!pdf.empty()) foundation::qt::TellPrintoutWentToPdf(pdf);
 }
 
 bool QtReportHandoff::OpenWithProgram(const std::string& program, const std::string& file) {

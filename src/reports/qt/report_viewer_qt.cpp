@@ -4,6 +4,7 @@
 #include "foundation/program_state.h"
 #include "foundation/qt/text_viewer.h"
 #include "graphics/print_settings.h"
+#include "platform/process.h"
 
 namespace qir8::reports {
 
@@ -18,7 +19,8 @@ void InstallTextViewer(QtReportHandoff* handoff) {
     viewer.print = [handoff, reportFile] { handoff->PrintReport(reportFile); };
     viewer.exportToEditor = [handoff](const std::string& file) {
       const std::string& program = foundation::WinConfig.WordProcessorPath;
-      if (!handoff->OpenWithProgram(program, file)) foundation::ShowErrorIfEnabled(program + " not found");
+      if (!handoff->OpenWithProgram(program, file))
+        foundation::ShowErrorIfEnabled(platform::ProgramStartMessage(program, "not found", "word processor"));
     };
     foundation::qt::ShowTextFileViewer(viewerFile, viewer);
   };

@@ -21,6 +21,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "foundation/qt/center_dialog.h"
+#include "foundation/qt/printer_output.h"
 #include "foundation/text_helpers.h"
 #include "graphics/print_settings.h"
 #include "graphics/qt/graph_window_qt.h"
@@ -168,6 +169,7 @@ class PrintForm : public QDialog {
       if (run_.Graph) run_.Graph->ClearViewPort();
     }
     if (run_.Graph) Print(v);
+    if (!pdf.empty()) foundation::qt::TellPrintoutWentToPdf(pdf);
     accept();
   }
   void Print(const PrintDialogValues& v) {
@@ -176,11 +178,8 @@ class PrintForm : public QDialog {
     printer_->setDocName(QString::fromStdString(ProgramState.CurrentFileName));
     if (run_.ForcePdf || QPrinterInfo::availablePrinters().isEmpty()) {
       std::string path = run_.PdfPath;
-      if (path.empty()) {
-        const std::string base =
-            ProgramState.CurrentFileName.empty() ? std::string("drawing") : ProgramState.CurrentFileName;
-        path = base + ".pdf";
-      }
+      if (path.empty())
+        path = foundation::qt::PdfBesideDocument(ProgramState.CurrentFileName, ProgramState.DataFileExt);
       printer_->setOutputFormat(QPrinter::PdfFormat);
       printer_->setOutputFileName(QString::fromStdString(path));
       pdf = path;

@@ -318,6 +318,29 @@ TEST_F(DocumentationForms, DocumentLinksStartTheTypedTextsAndStoreOnOkOnly) {
   EXPECT_EQ(links.Links[2].File, "/data/old.pdf");
 }
 
+// Programs of another system, as stored projects name them, open the file with the desktop's
+// handler; the stored text stays, and a new project's links start with the handler.
+TEST_F(DocumentationForms, AnotherSystemsLinkProgramsOpenWithTheDesktopHandler) {
+  for (int k = 1; k <= kDocumentLinkCount; ++k)
+    EXPECT_EQ(DocumentLinkStartValues().Links[k].Program, platform::kDesktopHandler) << k;
+  DocumentLinkRecord& links = DocumentLinkData;
+  links.Links[1] = {"notepad.exe", "/data/notes.txt"};
+  links.Links[2] = {"C:\\Program Files\\Paint\\mspaint.exe", "/data/wheel.png"};
+  links.Links[3] = {"/usr/bin/gedit", "/data/gear.txt"};
+  Drive("TForm_confDoku", [] { ShowDocumentLinksDialog(); }, [](QWidget* d) {
+    Click(d, "Button_execprog1");
+    Click(d, "Button_execprog2");
+    Click(d, "Button_execprog3");
+    Click(d, "Button_ok");
+  });
+  EXPECT_EQ(launcher.started,
+            (std::vector<std::vector<std::string>>{{"xdg-open", "/data/notes.txt"},
+                                                   {"xdg-open", "/data/wheel.png"},
+                                                   {"/usr/bin/gedit", "/data/gear.txt"}}));
+  EXPECT_EQ(links.Links[1].Program, "notepad.exe");
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(DocumentationForms, UnknownFormCodeIsRefused) {
   EXPECT_FALSE(ShowDocumentationForm(9, 0));
   EXPECT_EQ(ProgramState.AbortFlag, 1);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,26 @@ TEST_F(ReportPdfTest, ExampleReportPrintsAsPdf) {
   dialogs_.dialogs.messages.clear();
   EXPECT_EQ(PrintTextFile("no-such-report.txt", options), "");
   EXPECT_TRUE(dialogs_.dialogs.Showed("no-such-report.txt not found !"));
+}
+
+// A report printed without a printer goes beside the project (not beside the program's scratch
+// copy of the report, which goes when the program ends), and the user is told where.
+TEST_F(ReportPdfTest, PrintedReportWithoutPrinterGoesBesideTheProjectAndIsReported) {
+  std::filesystem::create_directories(dir_ / "scratch");
+  const std::string reportFile = (dir_ / "scratch" / "$OUT1.TMP").string();
+  { std::ofstream(reportFile, std::ios::binary) << "Gear set report\r\n  line 2\r\n"; }
+  foundation::ProgramState.DataFileExt = "qr8";
+  foundation::ProgramState.CurrentFileName = (dir_ / "example.qr8").string();
+  QtReportHandoff handoff;
+  handoff.printOptions.forcePdf = true;
+  dialogs_.dialogs.messages.clear();
+  handoff.PrintReport(reportFile);
+  const std::filesystem::path expected = dir_ / "example-report.pdf";
+  EXPECT_TRUE(std::filesystem::exists(expected));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "scratch" / "$OUT1.pdf"));
+  ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs_.dialogs.messages[0].text.find(expected.string()), std::string::npos)
+      << dialogs_.dialogs.messages[0].text;
 }
 
 TEST_F(ReportPdfTest, ProgramsAreFoundOnThePath) {

@@ -182,6 +182,30 @@ TEST_F(PrintDialogQtTest, HalfScaleHalvesTheInkAndZeroPrintsFullSize) {
   EXPECT_EQ(zero, full);
 }
 
+// Without a printer File > Print writes one PDF beside the project, named once after it, and tells
+// the user where it went; the project's name may come with or without its extension.
+TEST_F(PrintDialogQtTest, PrintoutWithoutPrinterIsNamedAfterTheProjectAndReported) {
+  ProgramState.DataFileExt = "qr8";
+  fs::create_directories(dir_ / "projects");
+  const fs::path expected = dir_ / "projects" / "example.pdf";
+  for (const std::string name : {"example.qr8", "example", "example.qr8.qr8"}) {
+    SCOPED_TRACE(name);
+    ProgramState.CurrentFileName = (dir_ / "projects" / name).string();
+    dialogs_.dialogs.messages.clear();
+    fs::remove(expected);
+    run_.PdfPath.clear();  // where no printer is set up: beside the project
+    qir8::testing::ModalDriver driver;
+    driver.Next("TForm_printconf", [](QWidget* d) { qir8::testing::Click(d, "Button_ok"); });
+    EXPECT_EQ(ShowPrintDialog(run_), expected.string());
+    ASSERT_TRUE(driver.Done());
+    EXPECT_TRUE(fs::exists(expected));
+    EXPECT_FALSE(fs::exists(dir_ / "projects" / (name + ".pdf")) && name != "example");
+    ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs_.dialogs.messages[0].text.find(expected.string()), std::string::npos)
+        << dialogs_.dialogs.messages[0].text;
+  }
+}
+
 TEST_F(PrintDialogQtTest, ScreenshotPrintout) {
   if (!qir8::testing::RealDisplay()) GTEST_SKIP() << "no real display";
   qir8::testing::ModalDriver driver;

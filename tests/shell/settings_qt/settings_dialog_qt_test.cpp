@@ -13,9 +13,11 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "foundation/program_state.h"
 #include "graphics/cad_state.h"
@@ -113,6 +115,37 @@ TEST_F(ConfigDialogQtTest, OkRoundTripsAndCancelKeepsEverything) {
   ShowConfigDialog(nullptr);
   EXPECT_TRUE(driver.Done());
   EXPECT_TRUE(FileNow("cancel.cfg") == before) << "Cancel altered a setting";
+}
+
+// The text printer is one of the printers the system lists (asked here independently with
+// lpstat -e), never a port of another system; without a printer the one item says so.
+TEST_F(ConfigDialogQtTest, PrinterChoiceListsTheSystemsPrinters) {
+  std::vector<std::string> expected;
+  if (FILE* p = popen("lpstat -e 2>/dev/null", "r")) {
+    char line[512];
+    while (fgets(line, sizeof line, p)) {
+      std::string name(line);
+      while (!name.empty() && (name.back() == '\n' || name.back() == '\r' || name.back() == ' '))
+        name.pop_back();
+      if (!name.empty()) expected.push_back(name);
+    }
+    if (pclose(p) != 0) expected.clear();
+  }
+  qir8::testing::ModalDriver driver;
+  driver.Next("Tconfig", [&](QWidget* d) {
+    auto* printers = ChildAs<QComboBox>(d, "ComboBox_lpt");
+    std::vector<std::string> items;
+    for (int i = 0; i < printers->count(); ++i) items.push_back(printers->itemText(i).toStdString());
+    if (expected.empty()) {
+      ASSERT_EQ(items.size(), 1u);
+      EXPECT_NE(items[0].find("no printer"), std::string::npos) << items[0];
+    } else {
+      EXPECT_EQ(items, expected);
+    }
+    Click(d, "Button_cancel");
+  });
+  ShowConfigDialog(nullptr);
+  EXPECT_TRUE(driver.Done());
 }
 
 TEST_F(ConfigDialogQtTest, ControlsStoreWithTheirChecksAndDefaults) {
