@@ -115,9 +115,11 @@ void DrawBearingTables(Real x1, Real y1, Real x2, Real y2, Real h) {
 
 // The section beside the front view on an overview sheet: at the front view's scale where its
 // length fits the room between its neighbours (mm to the left and right of the insertion point, the
-// middle of the outer planet), else smaller, so that the two planet rows never run into them.
+// middle of the outer planet), else smaller, so that the two planet rows never run into them. The
+// room on the left is measured to the ring's root circle in the front view; its rim takes its part.
 void InsertSectionBeside(Real x, Real y, Real scale, Real roomLeft, Real roomRight) {
   const SectionLayout l = ComputeSectionLayout();
+  if (const Real rim = RingRimDiameter(); rim > 0) roomLeft -= (rim - std::fabs(GearSet.df[kMemberH])) / 2 * scale;
   Real s = scale;
   if (l.PartI[0] < 0 && -l.PartI[0] * s > roomLeft) s = roomLeft / -l.PartI[0];
   if (l.PartE[1] > 0 && l.PartE[1] * s > roomRight) s = roomRight / l.PartE[1];

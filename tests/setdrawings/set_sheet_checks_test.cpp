@@ -253,10 +253,13 @@ TEST_F(SetSheetChecksTest, SheetInsertsStandAtTheirPointsAndScales) {
   SetCarrier(1, false);
   const Real k = 1 / std::fabs(GearSet.df[kernel::kMemberH]);
   // The overview sheets draw the section at the front view's scale only while its length fits
-  // between the front view and the tables (mm left and right of the middle of the outer planet).
+  // between the front view and the tables (mm left and right of the middle of the outer planet;
+  // on the left less the ring's rim beyond its root circle in the front view).
   const SectionLayout l = ComputeSectionLayout();
+  const Real rim = (std::fabs(GearSet.dB[kernel::kMemberH]) - std::fabs(GearSet.df[kernel::kMemberH])) / 2;
+  ASSERT_GT(rim, 0);
   auto beside = [&](Real scale, Real left, Real right) {
-    return std::min({scale, left / -l.PartI[0], right / l.PartE[1]});
+    return std::min({scale, (left - rim * scale) / -l.PartI[0], right / l.PartE[1]});
   };
   const Real q3 = beside(70 * k, 15, 11), q4 = beside(120 * k, 26, 28);
   EXPECT_LT(q3, 70 * k);  // the example's two rows are longer than the room on either sheet
