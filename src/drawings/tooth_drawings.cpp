@@ -258,7 +258,11 @@ void DrawEntities(uint16_t choice, int s, int n, bool transverse) {
       break;
     case kToothChoiceWheel: {
       const Real body = w.BodyDiameter[s];
-      if (w.DrawBody && body != 0 && w.z[s] < 0) {
+      // A bore or rim only where it leaves the teeth whole: a bore inside the root circle of an
+      // external gear, a rim outside that of the ring (the calculation reports "dB > df" otherwise).
+      const bool bodyFits = std::fabs(body) > 0 && (w.z[s] < 0 ? std::fabs(body) > std::fabs(w.df[s])
+                                                                : std::fabs(body) < std::fabs(w.df[s]));
+      if (w.DrawBody && bodyFits && w.z[s] < 0) {
         graphics::CadSetLayer(5);
         graphics::CadCircle(0, 0, std::fabs(body) / 2);
         const Real hc = std::fabs(w.HoleCircleDiameter);
@@ -269,7 +273,7 @@ void DrawEntities(uint16_t choice, int s, int n, bool transverse) {
           }
       }
       DrawWheel(s, false);
-      if (w.DrawBody && body != 0 && w.z[s] > 0) {
+      if (w.DrawBody && bodyFits && w.z[s] > 0) {
         graphics::CadSetLayer(5);
         graphics::CadCircleHole(0, 0, body / 2);
       }

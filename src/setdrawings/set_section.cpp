@@ -9,6 +9,7 @@
 #include "graphics/hatching.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
+#include "setdrawings/set_wheels.h"
 
 namespace qir8::setdrawings {
 
@@ -126,10 +127,14 @@ void DrawSetSection() {
       {kMemberH, l.HLeft, 0, GearSet.b[kMemberH]},
       {kMemberSe, l.SeLeft, 0, GearSet.b[kMemberSe]},
   };
+  // The ring is sectioned from its teeth out to its rim, the outside diameter (negative, as the
+  // ring's other diameters).
+  const Real rim = RingRimDiameter();
   for (const Origin& o : origins) {
     const int m = o.member;
+    const Real di = m == kMemberH && rim > 0 ? -rim : GearSet.di[m];
     drawings::DrawGearBodySection(GearSet.z[m], o.x, o.y, GearSet.d[m], GearSet.da[m],
-                                  GearSet.df[m], GearSet.di[m], GearSet.dshMember[m], o.width,
+                                  GearSet.df[m], di, GearSet.dshMember[m], o.width,
                                   GearSet.bcha[m], 45);
   }
 

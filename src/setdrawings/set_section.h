@@ -5,8 +5,9 @@
 // Along the axis the set is laid out as it is built: carrier part i, the inner row (small sun Si and
 // inner planet Pi from the left end of the outer planet), carrier part m, the outer row (large sun
 // Se at the right end of the outer planet), carrier part e. The outer planet Pe is the long planet
-// that meshes in both rows; the ring H is centred on it. The section is a developed one: the upper
-// half runs through an inner planet's axis, the lower half through an outer planet's.
+// that meshes in both rows; the ring H is centred on it and sectioned out to its rim. The section
+// is a developed one: the upper half runs through an inner planet's axis, the lower half through
+// an outer planet's.
 #pragma once
 
 #include <cstdint>

@@ -59,6 +59,7 @@ void DrawSetFrontOutline() {
   graphics::CadCircle(0, 0, g.d[kMemberSe] / 2);
   graphics::CadSetLayer(5);
   graphics::CadCircle(0, 0, std::fabs(g.da[kMemberH]) / 2);
+  if (const Real rim = RingRimDiameter(); rim > 0) graphics::CadCircle(0, 0, rim / 2);
   graphics::CadCircle(0, 0, g.da[kMemberSi] / 2);
   graphics::CadCircle(0, 0, g.da[kMemberSe] / 2);
   for (int32_t k = 0; k < q; ++k) {

@@ -56,6 +56,11 @@ bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 }  // namespace
 
+Real RingRimDiameter() {
+  const Real rim = std::fabs(GearSet.dB[kMemberH]);
+  return std::isfinite(rim) && rim > std::fabs(GearSet.df[kMemberH]) ? rim : 0;
+}
+
 void DrawWheelTeeth(int32_t member) {
   if (ProgramState.AbortFlag) return;
   const int32_t z = GearSet.z[member];
@@ -117,6 +122,10 @@ void DefineToothAndWheelBlocks(const WheelBlockContent& content) {
   graphics::CadEndBlock();
   graphics::CadBeginBlock("RADH");
   DrawWheelTeeth(kMemberH);
+  if (const Real rim = RingRimDiameter(); rim > 0) {
+    graphics::CadSetLayer(5);
+    graphics::CadCircle(0, 0, rim / 2);
+  }
   if (content.Marks) Mark(std::fabs(PairWorkData.dw[2]) / 2, RingMarkAngle(GearSet.z[kMemberH]));
   graphics::CadEndBlock();
   graphics::CadBeginBlock("EVOLV3");

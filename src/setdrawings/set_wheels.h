@@ -6,9 +6,17 @@
 
 #include <cstdint>
 
+#include "foundation/numeric.h"
 #include "setdrawings/wheel_phases.h"
 
 namespace qir8::setdrawings {
+
+using foundation::Real;
+
+// The ring's outside diameter (mm, positive): |dB| of H where it lies outside the ring's root
+// circle; 0 where none is entered or it would cut into the teeth (the calculation then reports
+// "dB > df" and the ring is drawn without its rim).
+Real RingRimDiameter();
 
 // Inserts the member's tooth block once per tooth around the current origin (member 1 .. 5);
 // nothing while AbortFlag is set.
@@ -37,8 +45,9 @@ struct WheelBlockContent {
 };
 // Defines the tooth blocks "EVOLV1" .. "EVOLV5" and the wheel blocks "RADH", "RADPE", "RADPI",
 // "RADSI", "RADSE" in that order (inside the block section), each mesh recalculated for its tooth
-// profile. Afterwards mesh Se-Pe is loaded and the planet-drawing gear selection holds the small
-// sun's side, so the outer planet's mark does not depend on earlier commands.
+// profile. "RADH" carries the ring's rim (RingRimDiameter) as a circle on the outline layer.
+// Afterwards mesh Se-Pe is loaded and the planet-drawing gear selection holds the small sun's side,
+// so the outer planet's mark does not depend on earlier commands.
 void DefineToothAndWheelBlocks(const WheelBlockContent& content);
 
 // Defines the tooth, wheel and carrier blocks (inside the block section). Each mesh is

@@ -2,8 +2,11 @@
 // a helical one) checked against the calculation by an independent script: each wheel's outline
 // closed from root to root, its radii those of the kernel's root and tip circles, meshing wheels at
 // their centre distances without crossing, the planets at their positions, and in each contact view
-// the line of action through C touching both base circles with A .. E on it. Each file is written
-// once and all files of a set are read by one interpreter start.
+// the line of action through C touching both base circles with A .. E on it; the ring with its rim
+// at the outside diameter in the front views (DXF and IGES) and the longitudinal section, and every
+// wheel as a closed STL solid whose section at mid face width has the teeth between the root and
+// tip circles and the bore or rim. Each file is written once and all files of a set are read by one
+// interpreter start.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "drawings/tooth_drawings.h"
 #include "kernel/mesh_naming.h"
 #include "kernel/planetary.h"
 #include "setdrawings/recalc_guard.h"
@@ -69,6 +73,16 @@ std::string ContactEntries(int mesh) {
          ", \"BD\": " + (w.epsalpha > 1.05L ? "true" : "false") + "}";
 }
 
+// The ring's rim in a front view, and the ring's outline at its outside diameter in the section
+// inserted as block (empty: drawn without a block).
+std::string RimEntry() {
+  return "\"rim\": {\"ring\": \"H\", \"d\": " + Num(std::fabs(GearSet.dB[kernel::kMemberH])) + "}";
+}
+std::string SectionEntry(const std::string& block) {
+  return "\"section\": {\"block\": " + Quote(block) + ", \"d\": " + Num(std::fabs(GearSet.dB[kernel::kMemberH])) +
+         ", \"b\": " + Num(GearSet.b[kernel::kMemberH]) + "}";
+}
+
 class ToothOutlineTest : public SetDrawingsTest {
  protected:
   // Writes every drawing with teeth of the calculated set and returns the manifest's file entries.
@@ -105,17 +119,41 @@ class ToothOutlineTest : public SetDrawingsTest {
     std::string meshes;
     for (int mesh = 1; mesh <= 4; ++mesh) meshes += (mesh > 1 ? ", " : "") + MeshEntry(mesh);
     const std::string planets = ", \"planets\": {\"member\": \"Pe\", \"centre\": \"H\", \"angles\": [" + angles + "]}";
+    const std::string rim = ", " + RimEntry();
     const std::string front = path("front_view");
     DrawSetFrontView(graphics::kDeviceDxf, 0);
-    add(front, "\"wheels\": {" + wheels + "}, \"meshes\": [" + meshes + "]" + planets);
-    // The outer train alone (the minus planetary set H, Pe, Se) and the assembly sheet.
+    add(front, "\"wheels\": {" + wheels + "}, \"meshes\": [" + meshes + "]" + planets + rim);
+    // Both front views once more as IGES, read by OpenCASCADE's reader.
+#ifdef QIR8_IGES_CHECK
+    for (const auto& [view, name] : {std::pair{0, "front_view_iges"}, std::pair{12, "front_view12_iges"}}) {
+      path(name);
+      const std::string igs = ProgramState.CurrentFileName + ".igs";
+      DrawSetFrontView(graphics::kDeviceIges, static_cast<uint16_t>(view));
+      EXPECT_EQ(ProgramState.AbortFlag, 0) << igs;
+      EXPECT_TRUE(fs::exists(igs)) << igs;
+      const std::string shown = view == 0 ? meshes : MeshEntry(kernel::kMeshPeH) + ", " + MeshEntry(kernel::kMeshSePe);
+      files.push_back("{\"iges\": " + Quote(igs) + ", \"reader\": " + Quote(QIR8_IGES_CHECK) + ", \"wheels\": {" +
+                      wheels + "}, \"meshes\": [" + shown + "]" + planets + rim + "}");
+    }
+#else
+    qir8::testing::MissingTool("OpenCASCADE's IGES reader (libocct-data-exchange-dev)");
+#endif
+    // The outer train alone (the minus planetary set H, Pe, Se), the assembly sheet and the two
+    // overview sheets with the front view and the section.
     const std::string outer = path("front_view12");
     DrawSetFrontView(graphics::kDeviceDxf, 12);
     add(outer, "\"wheels\": {" + wheels + "}, \"meshes\": [" + MeshEntry(kernel::kMeshPeH) + ", " +
-                   MeshEntry(kernel::kMeshSePe) + "]" + planets);
-    const std::string assembly = path("assembly_sheet");
-    DrawSetSheet(graphics::kDeviceDxf, kSheetAssembly, 0);
-    add(assembly, "\"wheels\": {" + wheels + "}, \"meshes\": [" + meshes + "]" + planets);
+                   MeshEntry(kernel::kMeshSePe) + "]" + planets + rim);
+    for (const auto& [sheet, name] : {std::pair{kSheetAssembly, "assembly_sheet"}, std::pair{kSheetQuick3, "quick3"},
+                                      std::pair{kSheetQuick4, "quick4"}}) {
+      const std::string file = path(name);
+      DrawSetSheet(graphics::kDeviceDxf, sheet, 0);
+      add(file, "\"wheels\": {" + wheels + "}, \"meshes\": [" + meshes + "]" + planets + rim + ", " +
+                    SectionEntry("SCHNITT"));
+    }
+    const std::string section = path("section");
+    DrawSetSheet(graphics::kDeviceDxf, kSheetSection, 0);
+    add(section, SectionEntry(""));
 
     // The contact view and the geometry sheet of each mesh.
     for (int mesh = 1; mesh <= 4; ++mesh) {
@@ -136,6 +174,28 @@ class ToothOutlineTest : public SetDrawingsTest {
         DrawSetMemberDrawing(graphics::kDeviceDxf, static_cast<uint16_t>(drawing), static_cast<uint16_t>(member), 0);
         add(file, "\"wheels\": {" + WheelEntry("EVOLV" + std::to_string(gear), member, gear) + "}");
       }
+    }
+    // Each member's wheel as a solid, last: the solid switches the root curve and the body on.
+    for (int member = 1; member <= 5; ++member) {
+      if (!drawings::PrepareStlToothOutput()) {
+        ADD_FAILURE() << "no solid of " << kMemberNames[member];
+        continue;
+      }
+      const int gear = MemberGear(MemberDrawingMesh(member, 0), member);
+      path(std::string("solid") + kMemberNames[member]);
+      const std::string stl = ProgramState.CurrentFileName + ".stl";
+      DrawSetMemberDrawing(graphics::kDeviceStl, 5, static_cast<uint16_t>(member), 0);
+      EXPECT_EQ(ProgramState.AbortFlag, 0) << stl;
+      EXPECT_TRUE(fs::exists(stl)) << stl;
+      const auto& w = PairWorkData;
+      // The bore of an external gear inside its root circle, the ring's rim outside it; one that
+      // would cut the teeth is not made (the calculation reports "dB > df").
+      const Real dB = std::fabs(GearSet.dB[member]), df = std::fabs(GearSet.df[member]);
+      const Real bore = GearSet.z[member] < 0 ? (dB > df ? dB : 0) : (dB < df ? dB : 0);
+      files.push_back("{\"stl\": " + Quote(stl) + ", \"name\": " + Quote(kMemberNames[member]) + ", \"z\": " +
+                      std::to_string(w.z[gear]) + ", \"df\": " + Num(w.DrawRootDiameter[gear]) + ", \"da\": " +
+                      Num(w.DrawTipDiameter[gear]) + ", \"b\": " + Num(GearSet.b[member]) +
+                      ", \"bore\": " + Num(bore) + "}");
     }
     return files;
   }
@@ -173,7 +233,7 @@ class ToothOutlineTest : public SetDrawingsTest {
 
 TEST_F(ToothOutlineTest, ExampleSet) {
   LoadExample();
-  Check("example", DrawAll("example"), {"front_view", "contact3", "wheelPe"});
+  Check("example", DrawAll("example"), {"front_view", "contact3", "wheelPe", "quick4", "section"});
 }
 
 // The inner planet cut with 8 teeth and no shift: undercut, its root generated below the base
@@ -185,15 +245,22 @@ TEST_F(ToothOutlineTest, SetWithAnUndercutInnerPlanet) {
   kernel::CalcGearSet();
   ASSERT_EQ(ProgramState.FatalFlag, 0);
   ASSERT_TRUE(HasCalcMessage("Warning: undercut ! (Pi)"));
+  // The example's needle-cage bore does not fit into 8 teeth: the solid of Pi has none.
+  ASSERT_TRUE(HasCalcMessage("Error  : dB > df ! (Pi)"));
   Check("undercut", DrawAll("undercut"), {"contact1", "wheelPi"});
 }
 
-// The example with a helix angle of 15 degrees: transverse profiles, larger centre distances.
+// The example with a helix angle of 15 degrees: transverse profiles, larger centre distances. The
+// ring's inside diameter of the strength form typed between its root circle and its rim: the
+// drawings still take the rim from the outside diameter.
 TEST_F(ToothOutlineTest, HelicalSet) {
   LoadExample();
   PairWorkData.beta = 15;
+  const Real dfH = std::fabs(GearSet.df[kernel::kMemberH]), dBH = std::fabs(GearSet.dB[kernel::kMemberH]);
+  GearSet.di[kernel::kMemberH] = -(dfH + dBH) / 2;
   kernel::CalcGearSet();
   ASSERT_EQ(ProgramState.FatalFlag, 0);
+  ASSERT_LT(std::fabs(GearSet.di[kernel::kMemberH]), std::fabs(GearSet.dB[kernel::kMemberH]));
   Check("helical", DrawAll("helical"), {"geometry_sheet3"});
 }
 

@@ -1,23 +1,70 @@
 // Reads an IGES file with OpenCASCADE's IGES reader and transfers every root entity to shapes.
 // Prints "entities <n> roots <r> shapes <s> fails <f>" and exits 0 when the file loads, every root
 // transfers and the load check finds no failure; 1 otherwise, 2 on usage errors.
+//
+// With --outline it then prints every edge of the transferred shapes, flattened by the reader's own
+// geometry to a chord height of 0.001 mm, as "EDGE <shape> <part> <x1> <y1> <x2> <y2> ...": shape
+// is the number of the root shape, part the number of the root's member that holds the edge when
+// that member is a compound (a subfigure instance), 0 for an edge of the root itself.
+#include <BRepAdaptor_Curve.hxx>
+#include <GCPnts_QuasiUniformDeflection.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <Interface_Static.hxx>
+#include <TopAbs_ShapeEnum.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shape.hxx>
 #include <XSControl_WorkSession.hxx>
+#include <gp_Pnt.hxx>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+void PrintEdges(const TopoDS_Shape& shape, int root, int part) {
+  if (shape.ShapeType() == TopAbs_EDGE) {
+    const BRepAdaptor_Curve curve(TopoDS::Edge(shape));
+    const GCPnts_QuasiUniformDeflection points(curve, 0.001);
+    if (!points.IsDone() || points.NbPoints() < 2) return;
+    std::printf("EDGE %d %d", root, part);
+    for (int i = 1; i <= points.NbPoints(); ++i) {
+      const gp_Pnt p = points.Value(i);
+      std::printf(" %.6f %.6f", p.X(), p.Y());
+    }
+    std::printf("\n");
+    return;
+  }
+  for (TopoDS_Iterator it(shape); it.More(); it.Next()) PrintEdges(it.Value(), root, part);
+}
+
+void PrintRoot(const TopoDS_Shape& shape, int root) {
+  if (shape.ShapeType() != TopAbs_COMPOUND) {
+    PrintEdges(shape, root, 0);
+    return;
+  }
+  int part = 0;
+  for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
+    const bool compound = it.Value().ShapeType() == TopAbs_COMPOUND;
+    PrintEdges(it.Value(), root, compound ? ++part : 0);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: iges_occt_check <file.igs>\n");
+  const bool outline = argc == 3 && std::strcmp(argv[1], "--outline") == 0;
+  if (argc != 2 && !outline) {
+    std::fprintf(stderr, "usage: iges_occt_check [--outline] <file.igs>\n");
     return 2;
   }
   IGESControl_Reader reader;
-  if (reader.ReadFile(argv[1]) != IFSelect_RetDone) {
+  if (reader.ReadFile(argv[argc - 1]) != IFSelect_RetDone) {
     std::printf("read failed\n");
     return 1;
   }
@@ -31,5 +78,7 @@ int main(int argc, char** argv) {
   const int entities = reader.Model().IsNull() ? 0 : reader.Model()->NbEntities();
   std::printf("entities %d roots %d transferred %d shapes %d fails %d\n", entities, roots, transferred, shapes,
               fails);
+  if (outline)
+    for (int i = 1; i <= shapes; ++i) PrintRoot(reader.Shape(i), i);
   return fails == 0 && roots > 0 && shapes > 0 ? 0 : 1;
 }

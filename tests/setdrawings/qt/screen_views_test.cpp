@@ -170,8 +170,9 @@ Ellipse FitEllipse(const std::vector<std::pair<double, double>>& points, double 
   return {ox - C / (2 * A), oy - D / (2 * B), 2 * std::sqrt(g / A), 2 * std::sqrt(g / B)};
 }
 
-// The front view of the set (its circles on their own layers): the ring's tip circle, measured on the
-// rays that pass no planet, is as high as it is wide and |da(H)| times the window's scale across.
+// The front view of the set (its circles on their own layers): the outermost outline circle, the
+// ring's rim, measured on the rays that pass no planet, is as high as it is wide and |dB(H)| times
+// the window's scale across.
 TEST_F(ScreenViews, FrontViewCirclesAreRoundAndTrueToSize) {
   LoadExample();
   // The tip circles' layer in a colour of its own.
@@ -214,7 +215,8 @@ TEST_F(ScreenViews, FrontViewCirclesAreRoundAndTrueToSize) {
     }
     ASSERT_GE(points.size(), 40u) << "too few rays pass the planets";
     const Ellipse e = FitEllipse(points, map.X(0), map.Y(0));
-    const double expected = std::fabs(static_cast<double>(g.da[kernel::kMemberH])) * map.scale;
+    ASSERT_GT(std::fabs(g.dB[kernel::kMemberH]), std::fabs(g.df[kernel::kMemberH]));
+    const double expected = std::fabs(static_cast<double>(g.dB[kernel::kMemberH])) * map.scale;
     EXPECT_NEAR(e.width / e.height, 1.0, 0.01) << e.width << " x " << e.height << " pixels";
     EXPECT_NEAR(e.width / expected, 1.0, 0.01) << e.width << " pixels across, " << expected << " expected";
     EXPECT_NEAR(e.height / expected, 1.0, 0.01) << e.height << " pixels high, " << expected << " expected";
