@@ -251,9 +251,58 @@ std::string Utf8ToAnsi(const std::string& text) {
   return out;
 }
 
-std::string ToScreenText(const std::string& text) {
+namespace {
+
+std::string OemPartToScreen(const std::string& text) {
   if (WinConfig.AsciiOnlyOption == 1) return AnsiToUtf8(OemToAnsiByTable(text));
   return AnsiToUtf8(OemToAnsi(text));
+}
+
+}  // namespace
+
+std::string ToScreenText(const std::string& text) {
+  if (text.find(kUtf8SpanOpen) == std::string::npos) return OemPartToScreen(text);
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t open = text.find(kUtf8SpanOpen, at);
+    if (open == std::string::npos) {
+      out += OemPartToScreen(text.substr(at));
+      break;
+    }
+    out += OemPartToScreen(text.substr(at, open - at));
+    const size_t close = text.find(kUtf8SpanClose, open + 1);
+    const size_t end = close == std::string::npos ? text.size() : close;
+    out += text.substr(open + 1, end - open - 1);
+    at = close == std::string::npos ? text.size() : close + 1;
+  }
+  return out;
+}
+
+std::string Utf8InOemText(const std::string& utf8) {
+  const std::string oem = ScreenToOem(utf8);
+  if (AnsiToUtf8(OemToAnsi(oem)) == utf8) return oem;
+  std::string span;
+  span.reserve(utf8.size() + 2);
+  span += kUtf8SpanOpen;
+  for (char c : utf8)
+    if (c != kUtf8SpanOpen && c != kUtf8SpanClose) span += c;
+  span += kUtf8SpanClose;
+  return span;
+}
+
+size_t OemTextWidth(const std::string& text) {
+  size_t width = 0;
+  bool inSpan = false;
+  for (char c : text) {
+    if (c == kUtf8SpanOpen || c == kUtf8SpanClose) {
+      inSpan = c == kUtf8SpanOpen;
+      continue;
+    }
+    // In a span only the first byte of each character counts.
+    if (!inSpan || (static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+  }
+  return width;
 }
 
 std::string OemToScreen(const std::string& text) { return ToScreenText(text); }

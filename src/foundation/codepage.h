@@ -20,8 +20,18 @@ std::string OemToAscii(const std::string& text);
 // Windows code page 1252 and UTF-8.
 std::string AnsiToUtf8(const std::string& text);
 std::string Utf8ToAnsi(const std::string& text);  // characters without a place give '?'
-// A stored OEM text for display (UTF-8).
+// A stored OEM text for display (UTF-8). A span between kUtf8SpanOpen and kUtf8SpanClose is UTF-8
+// already and is copied as it is (the markers dropped).
 std::string ToScreenText(const std::string& text);
+// A UTF-8 text (a file name as the desktop spells it) for an OEM text that is shown or written
+// through ToScreenText: the OEM text where the code page holds every character, else the UTF-8
+// text between the span markers, so that no character becomes '?'.
+std::string Utf8InOemText(const std::string& utf8);
+// The characters an OEM text shows: a byte each, a UTF-8 span its characters, markers none.
+size_t OemTextWidth(const std::string& text);
+// Shift out and shift in: control codes no stored text holds.
+inline constexpr char kUtf8SpanOpen = '\x0E';
+inline constexpr char kUtf8SpanClose = '\x0F';
 std::string OemToScreen(const std::string& text);
 // A typed UTF-8 text for storage (OEM).
 std::string ScreenToOem(const std::string& text);

@@ -175,6 +175,7 @@ void CadBeginOutput(uint16_t device) {
   // Blocks belong to the output that defines them: block files an earlier output left (the STL
   // device keeps its own) must not stand in for a block this output inserts without defining it.
   out.blockFile.Discard();
+  out.blockDevice->ResetGuard();
   EraseOwnBlockFiles();
   internal::ForgetBlocks();
 
@@ -234,6 +235,8 @@ void CadEndOutput() {
   }
   out.open = false;
   CadDevice& device = Device();
+  // A coordinate refused on its way into a block file refuses the output that replays the block.
+  if (out.blockDevice->guard().refused()) device.RefuseOutput(out.blockDevice->guard().message());
   const bool written = device.EndOutput();
   CadSetStlSolid(false);
   const std::string error = written ? std::string() : device.error();

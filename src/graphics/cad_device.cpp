@@ -1,5 +1,8 @@
 #include "graphics/cad_device.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "foundation/numeric.h"
 #include "graphics/real_format.h"
 
@@ -34,6 +37,20 @@ std::unique_ptr<CadDevice> MakeCadDevice(uint16_t code) {
     default:
       return std::make_unique<NoDevice>();
   }
+}
+
+bool CoordinateGuard::Fits(std::initializer_list<Real> values) {
+  if (refused()) return false;
+  for (const Real v : values) {
+    if (std::isfinite(v) && std::fabs(v) <= kMaxFileCoordinate) continue;
+    char shown[48];
+    std::snprintf(shown, sizeof shown, "%Lg", v);
+    message_ = std::string("Drawing not written: a coordinate of ") + shown +
+               " mm (beyond +-1000000 mm) comes from a value no design has; check the diameters, "
+               "lengths and heights of the drawn part.";
+    return false;
+  }
+  return true;
 }
 
 void SetCadLayerName(int layer) {

@@ -10,6 +10,7 @@
 // and error() tells why. Nothing throws.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,30 @@
 namespace qir8::graphics {
 
 class OutputFile;
+
+// The largest distance from the origin a file device writes (drawing units, mm). A coordinate beyond
+// it, or one that is no finite number, comes from a value no design has (a diameter or height of
+// 1e308 typed into a form), never from a drawing.
+inline constexpr Real kMaxFileCoordinate = 1e6L;
+
+// The coordinate check of one file output. The first value that is not finite or beyond
+// kMaxFileCoordinate ends the output: the device writes nothing more, discards its file at EndOutput
+// and reports message() as its error.
+class CoordinateGuard {
+ public:
+  void Reset() { message_.clear(); }
+  // True when every value may be written; false for a bad one and after one was met.
+  bool Fits(std::initializer_list<Real> values);
+  // Refuses the output for another reason found on the way (a block file of it that was refused).
+  void Refuse(const std::string& message) {
+    if (message_.empty()) message_ = message;
+  }
+  bool refused() const { return !message_.empty(); }
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string message_;
+};
 
 class CadDevice {
  public:
@@ -71,6 +96,14 @@ class CadDevice {
   virtual void BeginPolyline(int /*flags*/) {}
   virtual void Vertex(Real /*x*/, Real /*y*/, Real /*bulge*/) {}
   virtual void EndPolyline() {}
+
+  // The file devices check every coordinate before writing it (the screen draws what it gets).
+  const CoordinateGuard& guard() const { return guard_; }
+  void RefuseOutput(const std::string& message) { guard_.Refuse(message); }
+  void ResetGuard() { guard_.Reset(); }
+
+ protected:
+  CoordinateGuard guard_;
 };
 
 // The device of a device code (kDeviceDxf ... kDeviceStl); a device that draws nothing for any

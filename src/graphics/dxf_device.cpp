@@ -33,16 +33,22 @@ class DxfDevice : public CadDevice {
 
   bool BeginOutput(const std::string& fileName) override {
     defined_.clear();
+    guard_.Reset();
     return file_->Create(foundation::NativePath(fileName).string());
   }
+  // A refused output leaves no file (block files are discarded by their owner).
   bool EndOutput() override {
+    if (guard_.refused()) {
+      file_->Discard();
+      return false;
+    }
     dxf_.EndOfFile();
     return file_->Commit();
   }
-  std::string error() const override { return file_->error(); }
+  std::string error() const override { return guard_.refused() ? guard_.message() : file_->error(); }
 
   void BeginDrawing(Real xmin, Real ymin, Real xmax, Real ymax) override {
-    dxf_.Header(xmin, ymin, xmax, ymax);
+    if (guard_.Fits({xmin, ymin, xmax, ymax})) dxf_.Header(xmin, ymin, xmax, ymax);
   }
   void Tables(uint16_t scheme) override { dxf_.Tables(scheme); }
   void BeginBlocks() override { dxf_.BeginBlocks(); }
@@ -57,23 +63,31 @@ class DxfDevice : public CadDevice {
     const auto it = defined_.find(LowerAscii(name));
     if (it == defined_.end()) return false;
     // The name as the block was defined, so that readers that compare exactly find it.
-    dxf_.Insert(it->second, x, y, angle, sx, sy);
+    if (guard_.Fits({x, y, angle, sx, sy})) dxf_.Insert(it->second, x, y, angle, sx, sy);
     return true;
   }
 
   void SetLayer(int layer) override { SetCadLayerName(layer); }
 
-  void Line(Real x1, Real y1, Real x2, Real y2) override { dxf_.Line(x1, y1, x2, y2); }
-  void Circle(Real x, Real y, Real r) override { dxf_.Circle(x, y, r); }
-  void Arc(Real x, Real y, Real a1, Real a2, Real r) override { dxf_.Arc(x, y, a1, a2, r); }
+  void Line(Real x1, Real y1, Real x2, Real y2) override {
+    if (guard_.Fits({x1, y1, x2, y2})) dxf_.Line(x1, y1, x2, y2);
+  }
+  void Circle(Real x, Real y, Real r) override {
+    if (guard_.Fits({x, y, r})) dxf_.Circle(x, y, r);
+  }
+  void Arc(Real x, Real y, Real a1, Real a2, Real r) override {
+    if (guard_.Fits({x, y, a1, a2, r})) dxf_.Arc(x, y, a1, a2, r);
+  }
   void Text(const std::string& s, Real x, Real y) override {
-    dxf_.Text(blockFile_ ? s : CadFileText(s), x, y);
+    if (guard_.Fits({x, y})) dxf_.Text(blockFile_ ? s : CadFileText(s), x, y);
   }
   void Solid(Real x1, Real y1, Real x2, Real y2, Real x3, Real y3, Real x4, Real y4) override {
-    dxf_.Solid(x1, y1, x2, y2, x3, y3, x4, y4);
+    if (guard_.Fits({x1, y1, x2, y2, x3, y3, x4, y4})) dxf_.Solid(x1, y1, x2, y2, x3, y3, x4, y4);
   }
   void BeginPolyline(int flags) override { dxf_.BeginPolyline(flags); }
-  void Vertex(Real x, Real y, Real bulge) override { dxf_.Vertex(x, y, bulge); }
+  void Vertex(Real x, Real y, Real bulge) override {
+    if (guard_.Fits({x, y, bulge})) dxf_.Vertex(x, y, bulge);
+  }
   void EndPolyline() override { dxf_.SeqEnd(); }
 
  private:

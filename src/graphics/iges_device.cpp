@@ -29,34 +29,53 @@ class IgesDevice : public CadDevice {
 
   bool BeginOutput(const std::string& fileName) override {
     fileName_ = fileName;
+    guard_.Reset();
     const std::string temp = (std::filesystem::path(ProcessTempDir()) / "VELDIGES.$$$").string();
     return iges_.Open(foundation::NativePath(fileName).string(), temp);
   }
-  bool EndOutput() override { return iges_.Finish(); }
-  std::string error() const override { return iges_.error(); }
+  // A refused output leaves no file.
+  bool EndOutput() override {
+    if (guard_.refused()) {
+      iges_.Discard();
+      return false;
+    }
+    return iges_.Finish();
+  }
+  std::string error() const override { return guard_.refused() ? guard_.message() : iges_.error(); }
 
-  void BeginDrawing(Real, Real, Real xmax, Real ymax) override {
-    iges_.Global(foundation::ExtractBaseName(fileName_), foundation::MaxReal(xmax, ymax));
+  // The global section is written whatever the extents (the file needs it); bad extents refuse the
+  // output.
+  void BeginDrawing(Real xmin, Real ymin, Real xmax, Real ymax) override {
+    const bool fits = guard_.Fits({xmin, ymin, xmax, ymax});
+    iges_.Global(foundation::ExtractBaseName(fileName_), fits ? foundation::MaxReal(xmax, ymax) : 1);
   }
   void BeginBlock(const std::string& name) override { iges_.BeginBlock(name); }
   void EndBlock() override { iges_.EndBlock(); }
   bool Insert(const std::string& name, Real x, Real y, Real angle, Real sx, Real sy) override {
     if (!iges_.HasBlock(name)) return false;
+    if (!guard_.Fits({x, y, angle, sx, sy})) return true;
     iges_.Insert(name, x, y, angle, foundation::RealsEqual(sx, sy) ? sx : 1);
     return true;
   }
 
   void SetLayer(int layer) override { iges_.SetLayer(layer); }
 
-  void Line(Real x1, Real y1, Real x2, Real y2) override { iges_.Line(x1, y1, x2, y2); }
-  void Circle(Real x, Real y, Real r) override { iges_.Arc(x, y, x + r, y, x + r, y); }
+  void Line(Real x1, Real y1, Real x2, Real y2) override {
+    if (guard_.Fits({x1, y1, x2, y2})) iges_.Line(x1, y1, x2, y2);
+  }
+  void Circle(Real x, Real y, Real r) override {
+    if (guard_.Fits({x, y, r})) iges_.Arc(x, y, x + r, y, x + r, y);
+  }
   void Arc(Real x, Real y, Real a1, Real a2, Real r) override {
+    if (!guard_.Fits({x, y, a1, a2, r})) return;
     iges_.Arc(x, y, x + r * std::cos(Rad(a1)), y + r * std::sin(Rad(a1)), x + r * std::cos(Rad(a2)),
               y + r * std::sin(Rad(a2)));
   }
-  void Text(const std::string& s, Real x, Real y) override { iges_.Note(CadFileText(s), x, y); }
+  void Text(const std::string& s, Real x, Real y) override {
+    if (guard_.Fits({x, y})) iges_.Note(CadFileText(s), x, y);
+  }
   void Solid(Real x1, Real y1, Real x2, Real y2, Real x3, Real y3, Real x4, Real y4) override {
-    iges_.Solid(x1, y1, x2, y2, x3, y3, x4, y4);
+    if (guard_.Fits({x1, y1, x2, y2, x3, y3, x4, y4})) iges_.Solid(x1, y1, x2, y2, x3, y3, x4, y4);
   }
 
  private:

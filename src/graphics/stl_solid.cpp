@@ -71,8 +71,8 @@ class Grid {
     cw_ = w / nx_, ch_ = h / ny_;
     cells_.resize(static_cast<size_t>(nx_) * ny_);
   }
-  int Cx(double x) const { return std::clamp(static_cast<int>((x - x0_) / cw_), 0, nx_ - 1); }
-  int Cy(double y) const { return std::clamp(static_cast<int>((y - y0_) / ch_), 0, ny_ - 1); }
+  int Cx(double x) const { return Cell((x - x0_) / cw_, nx_); }
+  int Cy(double y) const { return Cell((y - y0_) / ch_, ny_); }
   void Add(int item, double xa, double ya, double xb, double yb) {
     for (int i = Cx(std::min(xa, xb)); i <= Cx(std::max(xa, xb)); ++i)
       for (int j = Cy(std::min(ya, yb)); j <= Cy(std::max(ya, yb)); ++j)
@@ -89,6 +89,10 @@ class Grid {
   std::vector<std::vector<int>>& cells() { return cells_; }
 
  private:
+  // The cell of a position in cell widths, clamped before the conversion (a far or non-finite
+  // position never reaches the integer).
+  static int Cell(double at, int n) { return at >= 0 ? static_cast<int>(std::min(at, n - 1.0)) : 0; }
+
   double x0_, y0_, cw_, ch_;
   int nx_, ny_;
   std::vector<std::vector<int>> cells_;
@@ -279,7 +283,12 @@ StlSolidResult BuildStlSolid(const std::vector<StlWall>& walls, float zLow, floa
   {
     std::map<std::pair<int, int>, int> seen;
     for (const StlWall& w : walls) {
-      if (!std::isfinite(w.x1) || !std::isfinite(w.y1) || !std::isfinite(w.x2) || !std::isfinite(w.y2)) continue;
+      // Weld cells are integers: a wall beyond kStlMaxCoordinate (or not finite) has no cell, and no
+      // body can be built around it.
+      for (const Pt& p : {Pt{w.x1, w.y1}, Pt{w.x2, w.y2}})
+        if (!(std::fabs(p.x) <= kStlMaxCoordinate && std::fabs(p.y) <= kStlMaxCoordinate)) {
+          return fail(Pt{std::isfinite(p.x) ? p.x : 0, std::isfinite(p.y) ? p.y : 0});
+        }
       const int a = weld(w.x1, w.y1), b = weld(w.x2, w.y2);
       if (a == b) continue;
       // A wall drawn twice is one wall.

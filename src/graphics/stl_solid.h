@@ -28,6 +28,9 @@ struct StlSolidResult {
 
 // Ends closer than this (mm) are one point.
 inline constexpr double kStlWeldDistance = 1e-4;
+// The largest coordinate (mm) of a wall the builder takes; a wall beyond it fails the body at
+// StlSolidResult.failX/failY.
+inline constexpr double kStlMaxCoordinate = 1e9;
 
 StlSolidResult BuildStlSolid(const std::vector<StlWall>& walls, float zLow, float zHigh);
 

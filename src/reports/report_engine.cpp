@@ -110,9 +110,14 @@ std::string SideLine() {
 
 void ReportColumnHeads() { FormatOf(ReportState.device).ColumnHeads(); }
 
-// A path of the file system (display code page) as OEM text for the report, whatever its length.
+// A path of the file system (display code page) as OEM text for the report, whatever its length;
+// characters the code page cannot hold stay as the desktop spells them (foundation::Utf8InOemText)
+// for every report shown or written as UTF-8. The report files kept in the OEM code page (a file
+// report, the DOS output) stay pure OEM: there such a character is '?', as the code page has it.
 std::string PathAsOem(const std::string& path) {
-  return foundation::AnsiToOem(foundation::Utf8ToAnsi(path));
+  if (ReportState.device == kDeviceFile || ReportState.device == kDeviceOutDos)
+    return foundation::AnsiToOem(foundation::Utf8ToAnsi(path));
+  return foundation::Utf8InOemText(path);
 }
 
 std::string FileNameWithoutBlanks() {
@@ -200,9 +205,8 @@ std::string ProjectNameLine() {
   const std::string& name = ProgramState.CurrentFileName;
   if (name.empty()) return "";  // a set without a file (the template, a new set): no name to show
   if (ProgramState.PathInFileName) return PathAsOem(name);
-  if (ProgramState.DataDir.size() + name.size() > 69) return name + "." + ProgramState.DataFileExt;
-  return foundation::ScreenToOem(AddBackslash(ProgramState.DataDir) + name) + "." +
-         ProgramState.DataFileExt;
+  if (ProgramState.DataDir.size() + name.size() > 69) return PathAsOem(name) + "." + ProgramState.DataFileExt;
+  return PathAsOem(AddBackslash(ProgramState.DataDir) + name) + "." + ProgramState.DataFileExt;
 }
 
 // The printer set-up file "TEXT.LPH" in the current directory, found whatever the case of its name;

@@ -3,6 +3,7 @@
 // rows unless the line style suppresses them.
 #include <algorithm>
 
+#include "foundation/codepage.h"
 #include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/program_state.h"
@@ -66,7 +67,12 @@ class TextPage : public ReportFormat {
     OverwriteAt(foundation::GetTimeText(), &lineB, 64);
     ReportLine(lineB);
     std::string lineC = SideLine();
-    OverwriteAt(ProjectNameLine(), &lineC, 4);
+    const std::string name = ProjectNameLine();
+    OverwriteAt(name, &lineC, 4);
+    // A name kept in UTF-8 takes more bytes than it shows: blanks before the frame's side make up
+    // for them.
+    const size_t extra = name.size() - foundation::OemTextWidth(name);
+    if (extra > 0 && !lineC.empty()) lineC.insert(lineC.size() - 1, extra, ' ');
     ReportLine(lineC);
     ReportLine(ReportFrameDivider());
     for (int k = 1; k <= 4; ++k) {

@@ -447,38 +447,46 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 
 // Looking never changes the design: every form that shows project values, left with OK without an
 // edit, keeps every value of the project bit for bit and leaves it unmarked (the drive form from
-// the planetary animation too); one edited value changes the project and marks it.
+// the planetary animation too), on the example and on the template; one edited value changes the
+// project and marks it.
 TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
   Start();
   LargeScreen();
-  dialogs_.texts.push_back({true, std::string(QIR8_DATA_DIR) + "/example.qr8"});
-  Keys(Qt::Key_O, Qt::ControlModifier);
-  ASSERT_EQ(ProgramState.CurrentFileName, "example");
-  kernel::CalcGearSet();  // the results as the program computes them, not as the file rounds them
-  ProgramState.AbortFlag = 0;
-  ProgramState.ModifiedFlag = 0;
   const struct {
     const char* menu;
     const char* item;
     const char* form;
+    const char* ok;
   } cases[] = {
-      {"mi_View", "mi_viewAnimationPlanet", "TForm_qir8antr"},
-      {"mi_Edit", "mi_editAntrieb", "TForm_qir8antr"},
-      {"mi_Edit", "mi_editVerzahnungswerkzeug", "TForm_qir8prof"},
-      {"mi_Edit", "mi_EditMaterial", "TForm_qir8wst"},
-      {"mi_Edit", "mi_editfestigkeit", "TForm_qir8fs0"},
-      {"mi_CAD", "mi_cadconfig", "TForm_qir1conf"},
+      {"mi_View", "mi_viewAnimationPlanet", "TForm_qir8antr", "Button_ok"},
+      {"mi_Edit", "mi_EditText", "TForm_qir8text", "Button_OK"},
+      {"mi_Edit", "mi_editAntrieb", "TForm_qir8antr", "Button_ok"},
+      {"mi_Edit", "mi_editVerzahnungswerkzeug", "TForm_qir8prof", "Button_ok"},
+      {"mi_Edit", "mi_editabmessungen", "TForm_qir8geo", "Button_ok"},
+      {"mi_Edit", "mi_EditMaterial", "TForm_qir8wst", "Button_ok"},
+      {"mi_Edit", "mi_editqualitaet", "TForm_qir8qual", "Button_ok"},
+      {"mi_Edit", "mi_editmessen", "TForm_qir8mes", "Button_ok"},
+      {"mi_Edit", "mi_editfestigkeit", "TForm_qir8fs0", "Button_ok"},
+      {"mi_CAD", "mi_cadconfig", "TForm_qir1conf", "Button_ok"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.item);
+  for (const char* project : {"example.qr8", "null.qr8"}) {
     ProgramState.ModifiedFlag = 0;
-    const std::string before = input::ProjectFingerprint(true);
-    ModalDriver driver;
-    driver.Next(c.form, [](QWidget* d) { Click(d, "Button_ok"); });
-    Choose(c.menu, c.item);
-    EXPECT_TRUE(driver.Done());
-    EXPECT_EQ(FirstDifference(before, input::ProjectFingerprint(true)), "");
-    EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+    dialogs_.texts.push_back({true, std::string(QIR8_DATA_DIR) + "/" + project});
+    Keys(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(ProgramState.CurrentFileName + ".qr8", project);
+    kernel::CalcGearSet();  // the results as the program computes them, not as the file rounds them
+    ProgramState.AbortFlag = 0;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(project) + " " + c.item);
+      ProgramState.ModifiedFlag = 0;
+      const std::string before = input::ProjectFingerprint(true);
+      ModalDriver driver;
+      driver.Next(c.form, [&c](QWidget* d) { Click(d, c.ok); });
+      Choose(c.menu, c.item);
+      EXPECT_TRUE(driver.Done());
+      EXPECT_EQ(FirstDifference(before, input::ProjectFingerprint(true)), "");
+      EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+    }
   }
   EXPECT_FALSE(dialogs_.Showed("not available yet"));
   // One value typed: the project holds it and is marked.

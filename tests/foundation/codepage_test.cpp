@@ -42,6 +42,29 @@ TEST_F(CodepageTest, ScreenTextIsUtf8BothWays) {
   EXPECT_EQ(OemToScreen("a|b"), "a|b");
 }
 
+// A name the OEM code page cannot hold travels through an OEM text whole; one it can hold is plain
+// OEM. The width counts what the screen shows.
+TEST_F(CodepageTest, Utf8NamesSurviveOemTexts) {
+  const struct {
+    std::string utf8;
+    bool plain;
+  } cases[] = {{"example", true}, {"M\xC3\xBCller", true}, {"\xE4\xB8\xAD\xE6\x96\x87" "55", false},
+               {"a\xE2\x82\xAC\xF0\x9F\x98\x80", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    const std::string oem = Utf8InOemText(c.utf8);
+    EXPECT_EQ(oem.find(kUtf8SpanOpen) == std::string::npos, c.plain);
+    const std::string line = "[" + oem + "] \x81";  // OEM u-umlaut around it
+    EXPECT_EQ(ToScreenText(line), "[" + c.utf8 + "] \xC3\xBC");
+    size_t chars = 0;
+    for (char ch : c.utf8) chars += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    EXPECT_EQ(OemTextWidth(line), chars + 4);
+  }
+  WinConfig.AsciiOnlyOption = 1;
+  EXPECT_EQ(ToScreenText(Utf8InOemText("\xE4\xB8\xAD") + "\x81"), "\xE4\xB8\xAD" "ue");
+  WinConfig.AsciiOnlyOption = 0;
+}
+
 TEST_F(CodepageTest, LongTextsConvertWhole) {
   // Texts of 255 characters and more are converted like short ones, not emptied.
   for (size_t n : {254u, 255u, 256u, 1000u}) {

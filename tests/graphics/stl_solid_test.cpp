@@ -137,6 +137,9 @@ TEST_F(StlSolidTest, OpenOrCrossingOutlinesGiveTheWallsAndAWarning) {
       {"gap", {{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 10}, {0, 10, 0, 0.001}}, 0, 0},  // either end of the gap
       {"bow tie", {{0, 0, 10, 10}, {10, 10, 10, 0}, {10, 0, 0, 10}, {0, 10, 0, 0}}, 0, 0},
       {"three at a point", {{0, 0, 5, 0}, {5, 0, 5, 5}, {5, 5, 0, 0}, {5, 0, 9, 0}}, 5, 0},
+      // Far or non-finite ends have no weld cell: the body fails before any conversion of them.
+      {"far corner", {{0, 0, 1e308, 0}, {1e308, 0, 0, 10}, {0, 10, 0, 0}}, 1e308, 0},
+      {"infinite corner", {{0, 0, 10, 0}, {10, 0, -INFINITY, 10}, {-INFINITY, 10, 0, 0}}, 0, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -372,6 +372,24 @@ TEST_F(ProjectFileTest, SaveFailingAtEachWriteSyncOrRenameLeavesTheOldFile) {
   }
 }
 
+// A '|' the user typed into a modification comes back as typed, beside a line break of its
+// description (whose CR the save turns into '|' in the record and the file alike).
+TEST_F(ProjectFileTest, ModificationTextsKeepTheBarsTyped) {
+  ExampleSet();
+  ProgramState.DataDir = dir_.string();
+  auto& m = drawings::DrawingInfoData.Modifications[1];
+  m.Modification = "a|b |";
+  m.Responsible = "|x";
+  m.Description = "one | two\r\nthree|";
+  Saved();
+  LoadProjectFile(Path("a.qr8"));
+  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  const auto& back = drawings::DrawingInfoData.Modifications[1];
+  EXPECT_EQ(back.Modification, "a|b |");
+  EXPECT_EQ(back.Responsible, "|x");
+  EXPECT_EQ(back.Description, "one | two|\nthree|");
+}
+
 TEST_F(ProjectFileTest, BarInAnApprovalCellRefusesTheSave) {
   drawings::DrawingInfoData.CheckName = "A|B";
   SaveProjectFile(Path("a.qr8"));

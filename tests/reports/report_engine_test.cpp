@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/calc_messages.h"
+#include "foundation/codepage.h"
 #include "foundation/program_state.h"
 #include "reports/report_table.h"
 #include "support/scripted_dialogs.h"
@@ -262,6 +263,63 @@ TEST_F(ReportEngineTest, AbortedPrintoutHandsNothingOn) {
   ProgramState.AbortFlag = 1;
   ReportClose();
   EXPECT_TRUE(handoff_.shown.empty());
+}
+
+// A project name the OEM code page cannot hold (and one it can) comes out as the desktop spells it
+// in the viewer's header, the TXT report's file line and the HTML file's comment; the viewer's frame
+// keeps its width around it.
+TEST_F(ReportEngineTest, FileNamesKeepEveryCharacterInTheHeader) {
+  auto codePoints = [](const std::string& utf8) {
+    size_t n = 0;
+    for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  };
+  for (const std::string name : {"\xE4\xB8\xAD\xE6\x96\x87" "55", "M\xC3\xBCller"}) {
+    SCOPED_TRACE(name);
+    // The header shows the name with its path where the path fits; a short one here.
+    ProgramState.CurrentFileName = "/p/" + name;
+    const std::vector<std::string> shown = OnScreen([] { ReportLine("x"); });
+    ProgramState.CurrentFileName = (dir_ / name).string();
+    bool found = false;
+    for (const std::string& line : shown) {
+      if (line.find("/p/" + name) == std::string::npos) continue;
+      found = true;
+      EXPECT_EQ(codePoints(line), codePoints(shown[0])) << line << "\n" << shown[0];
+    }
+    EXPECT_TRUE(found) << handoff_.shown;
+    const std::vector<std::string> txt = OnTxt([] { ReportLine("x"); });
+    ASSERT_GE(txt.size(), 2u);
+    EXPECT_EQ(txt[1], name + ".txt");
+
+    testing::ScopedDialogs dialogs;
+    WinConfig.BrowserPath = "";
+    const std::string htmlPath = (dir_ / (name + ".htm")).string();
+    dialogs.dialogs.texts.push_back({true, htmlPath});
+    ReportSetHeader("T", "", "", "", "", 0);
+    ReportOpen(kDeviceHtmlFile, "x");
+    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ReportRewrite();
+    ReportPageHeader(0, 1);
+    ReportLine("x");
+    ReportClose();
+    EXPECT_NE(ReadFileBytes(htmlPath).find("<!-- " + htmlPath + " -->"), std::string::npos)
+        << ReadFileBytes(htmlPath).substr(0, 200);
+  }
+  // The file report is kept in the OEM code page: a character it lacks is '?' there, no other byte.
+  ProgramState.CurrentFileName = "/p/\xE4\xB8\xAD\xE6\x96\x87" "55";
+  testing::ScopedDialogs dialogs;
+  const std::string filePath = (dir_ / "oem.txt").string();
+  dialogs.dialogs.texts.push_back({true, filePath});
+  ReportSetHeader("T", "", "", "", "", 0);
+  ReportOpen(kDeviceFile, "x");
+  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ReportRewrite();
+  ReportPageHeader(0, 0);
+  ReportLine("x");
+  ReportClose();
+  const std::string oem = ReadFileBytes(filePath);
+  EXPECT_NE(oem.find("/p/??55"), std::string::npos) << oem;
+  EXPECT_EQ(oem.find(foundation::kUtf8SpanOpen), std::string::npos);
 }
 
 TEST_F(ReportEngineTest, HtmlIsEscapedAndParsesStrictly) {

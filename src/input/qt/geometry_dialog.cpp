@@ -53,7 +53,7 @@ class GeometryForm {
     Build();
     Fill();
     updating_ = true;
-    UpdateRingShift();
+    UpdateRingShift(true);
     updating_ = false;
   }
 
@@ -299,7 +299,9 @@ class GeometryForm {
     return all;
   }
 
-  void UpdateRingShift() {
+  // opening: the form is being shown; a stored ring shift that agrees with the computed one but for
+  // the last bits of its arithmetic stays as stored.
+  void UpdateRingShift(bool opening = false) {
     RingShiftInput in;
     bool ok[9] = {};
     in.alpha = form_.Value(alpha_, &ok[0]);
@@ -318,7 +320,9 @@ class GeometryForm {
     PairWorkData.beta = in.beta;
     PairWorkData.mn = in.mn;
     RingShiftResult r = ComputeRingShift(in);
-    if (r.computed) form_.SetValue(x_[4], r.xH);
+    if (!r.computed) return;
+    if (opening && std::fabs(r.xH - GearSet.x[kernel::kMemberH]) <= 1e-12L) return;
+    form_.SetValue(x_[4], r.xH);
   }
 
   // The start of each change handler: false when the form holds an unreadable number (the

@@ -118,9 +118,17 @@ class MeasuringForm {
   // to the nearest whole number, a text that is not one gives 0 (the set calculation judges it).
   bool Store() {
     if (!form_.ValidateInputs()) return false;
-    for (int i = 1; i <= 5; ++i) GearSet.Dm[i] = form_.Value(dm_[i]);
-    for (int i = 1; i <= 5; ++i) GearSet.k[i] = TeethSpannedFromText(k_[i]->text().toStdString());
-    kernel::PairOperatingData.AutoMeasuringSizes = 0;
+    bool changed = false;
+    for (int i = 1; i <= 5; ++i) {
+      const Real dm = form_.Value(dm_[i]);
+      const auto k = TeethSpannedFromText(k_[i]->text().toStdString());
+      changed |= dm != GearSet.Dm[i] || k != GearSet.k[i];
+      GearSet.Dm[i] = dm;
+      GearSet.k[i] = k;
+    }
+    // Sizes the user set are no longer proposed by the calculation; an untouched form keeps the
+    // choice as it was.
+    if (changed) kernel::PairOperatingData.AutoMeasuringSizes = 0;
     return true;
   }
 

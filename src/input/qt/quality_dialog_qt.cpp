@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -180,7 +181,10 @@ class QualityForm {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->addItems(items);
-    QObject::connect(combo, &QComboBox::activated, &form_, [this] { Refresh(); });
+    QObject::connect(combo, &QComboBox::activated, &form_, [this, combo] {
+      chosen_.insert(combo);
+      Refresh();
+    });
     return combo;
   }
 
@@ -197,6 +201,7 @@ class QualityForm {
       SetItem(g.asn, GearSet.AllowanceSeries[i] - 1);
     }
     for (int m = 1; m <= 3; ++m) SetItem(centres_[m].field, GearSet.AaCode[m] - 1);
+    stored_ = GearSet;
     Refresh();
   }
 
@@ -264,9 +269,29 @@ class QualityForm {
       GearSet.AllowanceSeries[i] = static_cast<int16_t>(g.asn->currentIndex() + 1);
     }
     for (int m = 1; m <= 3; ++m) GearSet.AaCode[m] = centres_[m].field->currentIndex() + 1;
+    // The table allowances the form shows for a choice nobody made anew do not replace the stored
+    // ones (a stored set may hold others beside its code, which the calculation does not read):
+    // an untouched form changes nothing.
+    auto untouched = [this](const QComboBox* combo) { return chosen_.count(combo) == 0; };
+    for (int i = 1; i <= 5; ++i) {
+      const MemberGroup& g = members_[i];
+      if (GearSet.ToleranceSeries[i] != stored_.ToleranceSeries[i] ||
+          GearSet.AllowanceSeries[i] != stored_.AllowanceSeries[i] || !untouched(g.tol) ||
+          !untouched(g.asn))
+        continue;
+      if (form_.Untouched(g.asne)) GearSet.Asne[i] = stored_.Asne[i];
+      if (form_.Untouched(g.asni)) GearSet.Asni[i] = stored_.Asni[i];
+    }
+    for (int m = 1; m <= 3; ++m) {
+      if (GearSet.AaCode[m] != stored_.AaCode[m] || !untouched(centres_[m].field)) continue;
+      if (form_.Untouched(centres_[m].aae)) GearSet.Aae[m] = stored_.Aae[m];
+      if (form_.Untouched(centres_[m].aai)) GearSet.Aai[m] = stored_.Aai[m];
+    }
     return true;
   }
 
+  kernel::qir1type stored_{};            // the set as the form was filled
+  std::set<const QComboBox*> chosen_;  // lists the user chose from
   FormDialog form_;
   std::array<MemberGroup, 6> members_{};
   std::array<CentreBlock, 4> centres_{};

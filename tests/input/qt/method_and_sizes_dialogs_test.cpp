@@ -48,6 +48,10 @@ TEST_F(MethodAndSizesDialogs, MeasuringSizesRoundKAndSwitchTheProposalOff) {
   EXPECT_EQ(GearSet.Dm[2], 4.5L);  // the set calculation proposes no other diameter
   EXPECT_EQ(PairOperatingData.AutoMeasuringSizes, 0);
   EXPECT_EQ(ProgramState.AbortFlag, 0);
+  // An OK without an edit keeps the proposal on.
+  PairOperatingData.AutoMeasuringSizes = 1;
+  EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) { Click(d, "Button_ok"); }));
+  EXPECT_EQ(PairOperatingData.AutoMeasuringSizes, 1);
 }
 
 TEST_F(MethodAndSizesDialogs, MeasuringSizesUntouchedOkKeepsDiametersInEveryUnitSystem) {
@@ -55,6 +59,8 @@ TEST_F(MethodAndSizesDialogs, MeasuringSizesUntouchedOkKeepsDiametersInEveryUnit
     SCOPED_TRACE(system);
     SetUp();
     WinConfig.UnitSystem = system;
+    // Sizes of the user's own: with the proposal on, the calculation after OK proposes them anew.
+    PairOperatingData.AutoMeasuringSizes = 0;
     const auto dm = GearSet.Dm;
     const auto k = GearSet.k;
     EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) {

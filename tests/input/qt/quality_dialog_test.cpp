@@ -54,6 +54,8 @@ TEST_F(QualityDialog, SeriesE25AndJs7GiveTheTableAllowances) {
     Choose(d, "ComboBox_tol1", 4);  // "25"
     Choose(d, "ComboBox_asn1", 7);  // "e"
     EXPECT_FALSE(Edit(d, "Edit_asne1")->isEnabled());
+    // js7 chosen anew (it is the start value: an untouched list would keep the stored allowances).
+    Choose(d, "ComboBox_Aa1", 2);
     Choose(d, "ComboBox_Aa1", 3);   // js7
     EXPECT_FALSE(Edit(d, "Edit_Aae1")->isEnabled());
     Click(d, "Button_ok");
