@@ -147,6 +147,28 @@ void InputText(const std::string& prompt, int32_t maxLength, std::string* text) 
   if (ProgramState.AbortFlag == 0) *text = typed;
 }
 
+std::string ValidDataMessage(const std::string& min, const std::string& max) {
+  return "Valid Data are: " + min + " .. " + max + " !";
+}
+
+bool ReadTypedNumber(const std::string& text, Real min, Real max, Real* value, std::string* message,
+                     bool allowEmpty) {
+  const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+  bool valid = allowEmpty && blank;
+  Real read = 0;
+  if (!blank) read = TextToReal(text, &valid);
+  if (!valid || !std::isfinite(read)) {
+    if (message) *message = "Invalid Input \"" + text + "\" !";
+    return false;
+  }
+  if (!(read >= min && read <= max)) {
+    if (message) *message = ValidDataMessage(RealStr(min), RealStr(max));
+    return false;
+  }
+  *value = read;
+  return true;
+}
+
 void InputReal(const std::string& prompt, Real* x, Real min, Real max) {
   InputRealLoop(prompt, x, min, max);
 }

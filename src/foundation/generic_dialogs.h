@@ -42,6 +42,18 @@ void InputWord(const std::string& prompt, uint16_t* n, uint16_t lo, uint16_t hi)
 // A length in mm, asked in inches in the imperial unit system.
 void InputLength(const std::string& prompt, Real* x, Real min, Real max);
 
+// The one check of a number typed into a dialog: *value := text read as a finite number when it
+// lies within [min, max], true then. Otherwise false and *message := the input dialogs' box text:
+// "Invalid Input "<text>" !" for a text that is no number (nan, inf, an overflowing exponent), "Valid
+// Data are: min .. max !" for one outside the range. An empty text reads 0 when allowEmpty.
+bool ReadTypedNumber(const std::string& text, Real min, Real max, Real* value, std::string* message,
+                     bool allowEmpty = false);
+// "Valid Data are: <min> .. <max> !" from the limits' texts.
+std::string ValidDataMessage(const std::string& min, const std::string& max);
+// The limit of a typed number where its field names none: no quantity of a gear set reaches it in
+// this program's units (mm, N, Nm, kW, 1/min, cycles), and its products stay finite.
+inline constexpr Real kTypedNumberLimit = 1e15L;
+
 // Message boxes: kind 12 "Error  : ", 3 "Help", others "Message:".
 void ShowMessageBoxKind(const std::string& text, int32_t kind);
 void ShowErrorBox(const std::string& text);

@@ -1,5 +1,6 @@
 #include "graphics/cad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -50,6 +51,9 @@ CadDevice& Target() { return WritingBlockFile() ? *Output().blockDevice : Device
 namespace {
 
 constexpr Real kPi = 3.14159265358979323846264338327950288L;
+// The extrusion height of a solid, mm.
+constexpr Real kMinStlHeight = 0.01L;
+constexpr Real kMaxStlHeight = 1000;
 
 bool Screen() { return CadState.CadDevice == kDeviceScreen && !CadState.CadBlockMode; }
 
@@ -266,10 +270,13 @@ void CadBeginDrawing(Real xmin, Real ymin, Real xmax, Real ymax, Real height) {
   if (!(height > 0)) height = 1;
   const uint16_t dev = CadState.CadDevice;
   if (dev == kDeviceStl) {
-    Real answer = height;
-    foundation::Dialogs().InputLength("", "height", 0, 1000, &answer);
-    // Cancelling keeps the given height; a height of zero would give flat walls.
-    if (answer > 0 && answer <= 1000) height = answer;
+    // The box refuses a height outside its range (a height of zero would give flat walls) and
+    // starts from the given height brought into it; cancelling keeps that.
+    Real answer = std::clamp(height, kMinStlHeight, kMaxStlHeight);
+    height = answer;
+    if (foundation::Dialogs().InputLength("", "height", kMinStlHeight, kMaxStlHeight, &answer) &&
+        answer >= kMinStlHeight && answer <= kMaxStlHeight)
+      height = answer;
     ProgramState.AbortFlag = 0;
   }
   CadState.CadExtents = {xmin, xmax, ymin, ymax, xmax - xmin, ymax - ymin};

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "foundation/codepage.h"
+#include "foundation/generic_dialogs.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "graphics/cad_state.h"
@@ -363,6 +364,34 @@ ControlValue FillControl(const SettingsControl& c) {
     }
   }
   return v;
+}
+
+bool CheckControlText(const SettingsControl& c, const std::string& text, std::string* message) {
+  if (c.Kind != C::Edit && c.Kind != C::GridCell) return true;
+  constexpr Real kLimit = 1000000;
+  Real min = -kLimit, max = kLimit;
+  switch (c.Conv) {
+    case V::Real: break;
+    case V::Degrees: min = -3600, max = 3600; break;
+    case V::Int:
+    case V::PixelsPlus1: {
+      if (c.Conv == V::PixelsPlus1) min = 0, max = 5001;
+      bool valid = text.find_first_not_of(" \t") == std::string::npos;
+      const int32_t n = valid ? 0 : foundation::TextToInt(text, &valid);
+      if (!valid) {
+        *message = "Invalid Input \"" + text + "\" !";
+        return false;
+      }
+      if (n < min || n > max) {
+        *message = foundation::ValidDataMessage(foundation::RealStr(min), foundation::RealStr(max));
+        return false;
+      }
+      return true;
+    }
+    default: return true;
+  }
+  Real value = 0;
+  return foundation::ReadTypedNumber(text, min, max, &value, message, true);
 }
 
 void StoreControl(const SettingsControl& c, const ControlValue& v) {

@@ -9,7 +9,10 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "foundation/codepage.h"
 #include "foundation/number_text.h"
@@ -52,10 +55,32 @@ QCheckBox* SingleStepBox(QWidget* parent, bool checked) {
   return box;
 }
 
-// OK, Cancel and Help in one row below the fields.
-QHBoxLayout* ButtonRow(FormDialog* dialog) {
+// One typed field of an animation and the range it must lie in.
+struct Typed {
+  QLineEdit* edit;
+  foundation::qt::Quantity quantity;
+  Real min, max;
+};
+
+// Every field a number within its range, else the input dialogs' message on the first that is not.
+bool AllTyped(std::initializer_list<Typed> fields) {
+  for (const Typed& f : fields) {
+    Real value = 0;
+    if (!foundation::qt::ReadEdit(f.edit, f.quantity, f.min, f.max, &value)) return false;
+  }
+  return true;
+}
+
+// The ranges of the animations' fields: steps up to as many as the animations run (fewer than
+// two are raised to two), a pause of at most a minute, angles in degrees.
+constexpr Real kMaxPauseMs = 60000;
+constexpr Real kMaxPitchAngle = 3600;   // ten turns of gear 1
+constexpr Real kMaxDriveAngle = 36000;  // a hundred turns of the drive
+
+// OK (after store: false keeps the dialog open), Cancel and Help in one row below the fields.
+QHBoxLayout* ButtonRow(FormDialog* dialog, std::function<bool()> store) {
   QPushButton* ok = dialog->Button("Button_ok", "OK");
-  dialog->ConnectOk(ok, nullptr, nullptr);
+  dialog->ConnectOk(ok, std::move(store), nullptr);
   QPushButton* cancel = dialog->CancelButton("Button_cancel");
   QPushButton* help = dialog->Button("Button_help", "&Help");
   dialog->ConnectHelpText(help, kAnimationHelp);
@@ -133,7 +158,13 @@ bool MeshAnimationForm(foundation::UserDialogs::MeshAnimationForm* form) {
   auto* layout = new QVBoxLayout(&dialog);
   layout->addLayout(grid);
   layout->addLayout(contact);
-  layout->addLayout(ButtonRow(&dialog));
+  using foundation::qt::Quantity;
+  layout->addLayout(ButtonRow(&dialog, [=] {
+    return AllTyped({{steps, Quantity::Integer, 0, 1000},
+                     {pause, Quantity::Integer, 0, kMaxPauseMs},
+                     {start, Quantity::Plain, -kMaxPitchAngle, kMaxPitchAngle},
+                     {end, Quantity::Plain, -kMaxPitchAngle, kMaxPitchAngle}});
+  }));
 
   if (!Run(&dialog)) return false;
   form->steps = Utf8(steps->text());
@@ -164,7 +195,12 @@ bool SetAnimationForm(foundation::UserDialogs::SetAnimationForm* form) {
   grid->addWidget(single, 3, 0, 1, 3);
   auto* layout = new QVBoxLayout(&dialog);
   layout->addLayout(grid);
-  layout->addLayout(ButtonRow(&dialog));
+  using foundation::qt::Quantity;
+  layout->addLayout(ButtonRow(&dialog, [=] {
+    return AllTyped({{steps, Quantity::Integer, 0, 100000},
+                     {maxAngle, Quantity::Plain, -kMaxDriveAngle, kMaxDriveAngle},
+                     {pause, Quantity::Integer, 0, kMaxPauseMs}});
+  }));
 
   if (!Run(&dialog)) return false;
   form->steps = Utf8(steps->text());

@@ -71,6 +71,25 @@ Real ReadQuantity(Quantity quantity, const std::string& text, bool* valid) {
   return value;
 }
 
+bool ReadEdit(QLineEdit* edit, Quantity quantity, Real min, Real max, Real* value) {
+  const std::string text = edit->text().toUtf8().toStdString();
+  bool valid = !Blank(text);
+  const Real read = valid ? ReadQuantity(quantity, text, &valid) : 0;
+  std::string message;
+  if (!valid)
+    message = "Invalid Input \"" + ScreenToOem(text) + "\" !";
+  else if (!(read >= min && read <= max))
+    message = ValidDataMessage(FormatQuantity(quantity, min), FormatQuantity(quantity, max));
+  if (message.empty()) {
+    *value = read;
+    return true;
+  }
+  ShowErrorBox(message);
+  edit->setFocus();
+  edit->selectAll();
+  return false;
+}
+
 SpinButton::SpinButton(const QString& name, QWidget* parent) : QWidget(parent) {
   setObjectName(name);
   auto* layout = new QVBoxLayout(this);
@@ -106,6 +125,8 @@ struct FormDialog::Field {
   bool hasShown = false;
   Real exact = 0;
   std::string oem;
+  Real min = -kTypedNumberLimit;
+  Real max = kTypedNumberLimit;
 };
 
 FormDialog::FormDialog(const QString& formClass, QWidget* parent) : QDialog(parent) {
@@ -198,6 +219,18 @@ bool FormDialog::Readable(QLineEdit* edit) const {
   return valid;
 }
 
+void FormDialog::SetRange(QLineEdit* edit, Real min, Real max) {
+  if (Field* f = Find(edit)) {
+    f->min = min;
+    f->max = max;
+  }
+}
+
+bool FormDialog::InRange(QLineEdit* edit, Real value) const {
+  const Field* f = Find(edit);
+  return f && value >= f->min && value <= f->max;
+}
+
 void FormDialog::SetText(QLineEdit* edit, const std::string& oemText) {
   Field* f = Find(edit);
   QString text = Screen(ToScreenText(oemText));
@@ -232,15 +265,27 @@ void FormDialog::StoreBound() {
 }
 
 bool FormDialog::ValidateInputs() {
-  for (Field* f : fields_) {
-    if (!f->number || Readable(f->edit)) continue;
-    std::string text = f->edit->text().toUtf8().toStdString();
-    ShowErrorBox("Invalid Input \"" + ScreenToOem(text) + "\" !");
-    f->edit->setFocus();
-    f->edit->selectAll();
-    return false;
-  }
+  for (Field* f : fields_)
+    if (f->number && !ValidateInput(f->edit)) return false;
   return true;
+}
+
+bool FormDialog::ValidateInput(QLineEdit* edit) {
+  Field* f = Find(edit);
+  if (!f || !f->number) return true;
+  bool valid = false;
+  const Real value = Value(edit, &valid);
+  std::string message;
+  if (!valid)
+    message = "Invalid Input \"" + ScreenToOem(edit->text().toUtf8().toStdString()) + "\" !";
+  else if (!Untouched(edit) && !(value >= f->min && value <= f->max))
+    message = ValidDataMessage(FormatQuantity(f->quantity, f->min), FormatQuantity(f->quantity, f->max));
+  else
+    return true;
+  ShowErrorBox(message);
+  edit->setFocus();
+  edit->selectAll();
+  return false;
 }
 
 QPushButton* FormDialog::Button(const QString& name, const QString& caption) {

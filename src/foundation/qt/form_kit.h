@@ -6,8 +6,9 @@
 // Number edits: a value is shown through the edit's quantity (LengthStr for a length in the display
 // unit ...) and the exact value is kept while the text stays as shown, so that storing an untouched
 // form, or toggling the unit system twice, leaves the data bit-identical. A text the user typed is
-// read with the quantity's reader; an empty edit reads 0. A non-empty text that is not a number is
-// refused by ValidateInputs with the box "Invalid Input "<text>" !", the edit gets the focus and
+// read with the quantity's reader; an empty edit reads 0. A non-empty text that is not a number (nan
+// and inf included) is refused by ValidateInputs with the box "Invalid Input "<text>" !", a typed
+// value outside the edit's range with "Valid Data are: min .. max !"; the edit gets the focus and
 // nothing is stored. Text edits show OEM data through ToScreenText and store through ScreenToOem.
 //
 // Events: an edit's change handler runs on every text change, also on a text set in code
@@ -53,6 +54,12 @@ enum class Quantity : uint8_t {
 std::string FormatQuantity(Quantity quantity, Real value);
 Real ReadQuantity(Quantity quantity, const std::string& text, bool* valid);
 
+// The typed-number rule for an edit outside a FormDialog's fields: true with *value (internal units)
+// when the text is a finite number within [min, max] read by the quantity; otherwise the input
+// dialogs' message ("Invalid Input "<text>" !", also for an empty text, or "Valid Data are: min ..
+// max !" in the display unit), the edit gets the focus, and false.
+bool ReadEdit(QLineEdit* edit, Quantity quantity, Real min, Real max, Real* value);
+
 // Two arrow buttons in one widget named as the form names it; the children are <name>Up and
 // <name>Down.
 class SpinButton : public QWidget {
@@ -90,6 +97,12 @@ class FormDialog : public QDialog {
   bool Untouched(QLineEdit* edit) const;
   // True when the edit holds a readable number (or nothing).
   bool Readable(QLineEdit* edit) const;
+  // The range a typed value must lie in (internal units; both limits valid). Without one a number
+  // edit takes -kTypedNumberLimit .. kTypedNumberLimit. An untouched value is not checked: what the
+  // project holds is kept as it is.
+  void SetRange(QLineEdit* edit, Real min, Real max);
+  // True when value lies in the edit's range (for values a form derives from a typed one).
+  bool InRange(QLineEdit* edit, Real value) const;
 
   // --- text edits (OEM data)
   QLineEdit* TextEdit(const QString& name);
@@ -101,10 +114,13 @@ class FormDialog : public QDialog {
   void ShowBound();   // every bound edit from its datum
   void StoreBound();  // every bound edit into its datum (call ValidateInputs first)
 
-  // The rule for unreadable numbers: the first number edit with a non-empty text that is not a
-  // number gets the box "Invalid Input "<text>" !" and the focus; false then, and nothing may be
+  // The rule for typed numbers: the first number edit with a non-empty text that is not a finite
+  // number gets the box "Invalid Input "<text>" !" and the focus, the first typed value outside its
+  // range "Valid Data are: min .. max !" (in the display unit); false then, and nothing may be
   // stored.
   bool ValidateInputs();
+  // The same rule for one number edit.
+  bool ValidateInput(QLineEdit* edit);
 
   // --- buttons
   QPushButton* Button(const QString& name, const QString& caption);

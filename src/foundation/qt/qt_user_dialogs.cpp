@@ -218,15 +218,24 @@ int QtUserDialogs::ChooseItem(const std::string& caption, const std::vector<std:
   return 0;
 }
 
-bool QtUserDialogs::InputReal(const std::string&, const std::string& prompt, Real* value) {
-  std::string text = RealStr(*value);
-  const std::string shown = text;
-  if (!RunTextForm(prompt, &text, 30)) return false;
-  if (text == shown) return true;  // unchanged: the exact value stays
-  bool valid = false;
-  const Real read = TextToReal(text, &valid);
-  if (valid) *value = read;
-  return true;
+bool QtUserDialogs::InputReal(const std::string& caption, const std::string& prompt, Real* value) {
+  return InputLength(caption, prompt, -kTypedNumberLimit, kTypedNumberLimit, value);
+}
+
+// The number form again after each refused answer (the input dialogs' message first), until the
+// answer is a finite number in min..max or the form is cancelled; an unchanged text keeps the
+// exact value.
+bool QtUserDialogs::InputLength(const std::string&, const std::string& prompt, Real min, Real max,
+                                Real* value) {
+  const std::string shown = RealStr(*value);
+  std::string text = shown;
+  for (;;) {
+    if (!RunTextForm(prompt, &text, 30)) return false;
+    if (text == shown) return true;
+    std::string message;
+    if (ReadTypedNumber(text, min, max, value, &message)) return true;
+    ShowErrorBox(message);
+  }
 }
 
 bool QtUserDialogs::InputText(const std::string&, const std::string& prompt, std::string* value) {

@@ -24,6 +24,10 @@ class QtUserDialogs : public UserDialogs {
   int ChooseItem(const std::string& caption, const std::vector<std::string>& items,
                  int preselected) override;
   bool InputReal(const std::string& caption, const std::string& prompt, Real* value) override;
+  // Refuses a text that is no finite number, or one outside min..max, with the input dialogs'
+  // message and asks again.
+  bool InputLength(const std::string& caption, const std::string& prompt, Real min, Real max,
+                   Real* value) override;
   bool InputText(const std::string& caption, const std::string& prompt, std::string* value) override;
   bool ChooseSaveFile(const std::string& caption, const std::string& filter,
                       std::string* path) override;

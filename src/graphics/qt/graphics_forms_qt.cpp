@@ -19,6 +19,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "foundation/qt/center_dialog.h"
+#include "foundation/qt/form_kit.h"
 #include "foundation/user_dialogs.h"
 #include "graphics/aux_images.h"
 
@@ -112,6 +113,14 @@ void TEinDiagramLimits::Accept() {
     bool valid = false;
     const std::string text = foundation::ScreenToOem(edits_[i]->text().toStdString());
     read[i] = foundation::TextToReal(text, &valid);
+    if (valid && std::fabs(read[i]) > foundation::kTypedNumberLimit) {
+      foundation::Dialogs().ShowMessage(
+          foundation::MessageKind::Error, "",
+          foundation::ValidDataMessage(foundation::RealStr(-foundation::kTypedNumberLimit),
+                                       foundation::RealStr(foundation::kTypedNumberLimit)));
+      edits_[i]->setFocus();
+      return;
+    }
     if (!valid) {
       foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "",
                                         "Invalid Input \"" + text + "\" !");
@@ -279,6 +288,19 @@ TForm_confkorvant::TForm_confkorvant(const std::string& commandLine, QWidget* pa
   connect(tempButton, &QPushButton::clicked, this,
           [this] { outdir_->setText(QString::fromStdString(ProgramState.TempDir)); });
   connect(ok, &QPushButton::clicked, this, [this] {
+    // The numbers go onto the plot program's command line: a scale (0 fits the limits), a shift in
+    // mm, a text width factor and the port number, each refused with the input dialogs' message
+    // outside its range.
+    using foundation::qt::Quantity;
+    using foundation::qt::ReadEdit;
+    Real value = 0;
+    if (!ReadEdit(scale_, Quantity::Plain, 0, 10000, &value) ||
+        !ReadEdit(xnull_, Quantity::Plain, -10000, 10000, &value) ||
+        !ReadEdit(ynull_, Quantity::Plain, -10000, 10000, &value) ||
+        !ReadEdit(textWidth_, Quantity::Plain, 0, 100, &value) ||
+        (com_->isEnabled() && !ReadEdit(com_, Quantity::Integer, 1, 99, &value)) ||
+        (lpt_->isEnabled() && !ReadEdit(lpt_, Quantity::Integer, 1, 9, &value)))
+      return;
     ProgramState.AbortFlag = 0;
     accept();
   });

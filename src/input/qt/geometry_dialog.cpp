@@ -100,6 +100,7 @@ class GeometryForm {
     auto* spinMn = new SpinButton("SpinButton_mn", &form_);
     grid->addWidget(spinMn, r, 3);
     pitch_ = form_.NumberEdit("Edit_pitch", Quantity::Plain);
+    form_.SetRange(pitch_, 0, 10000);  // 1/inch: a module of 2.54 um and more
     grid->addWidget(pitch_, r, 4);
     grid->addWidget(new QLabel("1/in", &form_), r, 5);
     q_ = new QSpinBox(&form_);
@@ -232,7 +233,8 @@ class GeometryForm {
       pitch_->setModified(false);
       bool valid = false;
       const Real pitch = form_.Value(pitch_, &valid);
-      if (valid && pitch != 0) form_.SetValue(mn_, 25.4L / pitch);
+      // A pitch outside its range gives no module; OK refuses it with the range.
+      if (valid && pitch != 0 && form_.InRange(pitch_, pitch)) form_.SetValue(mn_, 25.4L / pitch);
     });
     QObject::connect(x_[5], &QLineEdit::textChanged, &form_, [this] { ShiftChanged(5); });
     QObject::connect(x_[3], &QLineEdit::textChanged, &form_, [this] { ShiftChanged(3); });

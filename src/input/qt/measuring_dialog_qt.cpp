@@ -12,6 +12,8 @@
 
 #include <array>
 
+#include "foundation/codepage.h"
+#include "foundation/generic_dialogs.h"
 #include "foundation/help_texts.h"
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
@@ -32,6 +34,8 @@ using foundation::ProgramState;
 using foundation::qt::FormDialog;
 using foundation::qt::Quantity;
 using kernel::GearSet;
+
+constexpr Real kMaxTeethSpanned = 10000;
 
 class MeasuringForm {
  public:
@@ -115,9 +119,21 @@ class MeasuringForm {
   }
 
   // A diameter that is not a number is refused by the form's rule; k is read as a number rounded
-  // to the nearest whole number, a text that is not one gives 0 (the set calculation judges it).
+  // to the nearest whole number (an empty text gives 0, the set calculation judges it); a text that
+  // is no number, or more teeth than any wheel has, is refused with the input dialogs' message.
   bool Store() {
     if (!form_.ValidateInputs()) return false;
+    for (int i = 1; i <= 5; ++i) {
+      Real k = 0;
+      std::string message;
+      if (foundation::ReadTypedNumber(k_[i]->text().toStdString(), -kMaxTeethSpanned, kMaxTeethSpanned, &k,
+                                      &message, true))
+        continue;
+      foundation::ShowErrorBox(foundation::ScreenToOem(message));
+      k_[i]->setFocus();
+      k_[i]->selectAll();
+      return false;
+    }
     bool changed = false;
     for (int i = 1; i <= 5; ++i) {
       const Real dm = form_.Value(dm_[i]);

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <optional>
 
+#include "foundation/codepage.h"
+#include "foundation/generic_dialogs.h"
 #include "foundation/help_texts.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
@@ -211,6 +213,21 @@ class PreDimensionForm {
 
   bool Store() {
     if (!form_.ValidateInputs()) return false;
+    // The shown ratios store nothing, but a text typed there must be a number like any other
+    // ("?" is what the form shows where no ratio exists).
+    for (QLineEdit* shown : {ratio_[1], ratio_[2], ratio_[4], phi_}) {
+      const std::string text = shown->text().toUtf8().toStdString();
+      Real value = 0;
+      std::string message;
+      if (text == "?" ||
+          foundation::ReadTypedNumber(text, -foundation::kTypedNumberLimit, foundation::kTypedNumberLimit,
+                                      &value, &message, true))
+        continue;
+      foundation::ShowErrorBox(foundation::ScreenToOem(message));
+      shown->setFocus();
+      shown->selectAll();
+      return false;
+    }
     int32_t zh = form_.IntValue(zh_);
     GearSet.z[kernel::kMemberH] = zh > 0 ? -zh : zh;
     GearSetData.InnerStage.i0 = form_.Value(i0i_);

@@ -573,14 +573,17 @@ class StrengthForm {
     UpdateLifeFactorFields();
   }
 
-  // The rule for unreadable numbers, for the kit's edits and the µm edits alike.
+  // The rule for typed numbers, for the kit's edits and the µm edits alike: a roughness lies
+  // within 0 .. 1000 µm.
   bool Validate() {
     if (!form_.ValidateInputs()) return false;
+    constexpr Real kMaxRoughness = 1000;  // µm
     for (const MicronField& f : microns_) {
       bool valid = true;
-      MicronValue(f, &valid);
-      if (valid) continue;
-      fd::ShowErrorBox("Invalid Input \"" + fd::ScreenToOem(f.edit->text().toStdString()) + "\" !");
+      const Real v = MicronValue(f, &valid);
+      if (valid && (f.edit->text() == f.shown || (v >= 0 && v <= kMaxRoughness))) continue;
+      fd::ShowErrorBox(valid ? fd::ValidDataMessage(MicronStr(0), MicronStr(kMaxRoughness))
+                             : "Invalid Input \"" + fd::ScreenToOem(f.edit->text().toStdString()) + "\" !");
       f.edit->setFocus();
       f.edit->selectAll();
       return false;

@@ -53,6 +53,9 @@ class ConverterForm {
     labelX_ = x.first;
     nuX_ = x.second;
     temp_ = form_.NumberEdit("Edit_temp", Quantity::Plain);
+    // mm2/s; degC above absolute zero.
+    for (QLineEdit* nu : {nu50_, nu40_, nuX_}) form_.SetRange(nu, 0, 1000000);
+    form_.SetRange(temp_, -273.15L, 1000);
     grid->addWidget(new QLabel("T", &form_), 3, 1);
     grid->addWidget(temp_, 3, 2);
     grid->addWidget(new QLabel(Screen("\xF8" "C"), &form_), 3, 3);
@@ -102,13 +105,8 @@ class ConverterForm {
   // other fields only inform.
   bool Acceptable() {
     QLineEdit* typed = ModeEdit();
-    for (QLineEdit* edit : {typed, temp_}) {
-      if (form_.Readable(edit)) continue;
-      fd::ShowErrorBox("Invalid Input \"" + fd::ScreenToOem(edit->text().toStdString()) + "\" !");
-      edit->setFocus();
-      edit->selectAll();
-      return false;
-    }
+    for (QLineEdit* edit : {typed, temp_})
+      if (!form_.ValidateInput(edit)) return false;
     if (std::isfinite(lastNu50_)) return true;
     fd::ShowErrorBox("Invalid Input \"" + fd::ScreenToOem(typed->text().toStdString()) + "\" !");
     typed->setFocus();

@@ -16,6 +16,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "foundation/qt/center_dialog.h"
+#include "foundation/qt/form_kit.h"
 #include "graphics/cad_state.h"
 #include "kernel/gear_records.h"
 #include "shell/gear_drawing_settings.h"
@@ -129,19 +130,27 @@ class GearDrawingForm : public SettingsForm {
     group_->setVisible(possible && holes_->isChecked());
   }
   void Ok() {
+    // A profile shift of -5 .. 5, hole diameters 0 .. 10000 mm; anything else, or a text that is no
+    // number, is refused with the input dialogs' message and nothing is stored.
+    using foundation::qt::Quantity;
+    using foundation::qt::ReadEdit;
+    foundation::Real xe = 0, circle = 0, hole = 0;
+    if (!ReadEdit(xe_, Quantity::Plain6, -5, 5, &xe) ||
+        !ReadEdit(circle_, Quantity::Length, 0, 10000, &circle) ||
+        !ReadEdit(hole_, Quantity::Length, 0, 10000, &hole))
+      return;
     ProgramState.AbortFlag = 0;
     auto& p = kernel::PairWorkData;
     p.InvolutePointCount = points_->value();
     graphics::CadState.CadNativePolylines = polyline_->isChecked();
-    const foundation::Real xe = foundation::TextToReal(xe_->text().toStdString());
     p.xeMean[g_] = xe;
     p.xevMean[g_] = xe;
     p.DrawingConfiguration = diameters_->isChecked() ? 2 : 1;
     p.DrawRootCurve = root_->isChecked();
     p.DrawBody = bore_->isChecked();
     p.DrawHolePattern = holes_->isChecked();
-    p.HoleCircleDiameter = foundation::TextToLength(circle_->text().toStdString());
-    p.HoleDiameter = foundation::TextToLength(hole_->text().toStdString());
+    p.HoleCircleDiameter = circle;
+    p.HoleDiameter = hole;
     p.HoleCount = count_->value();
     accept();
   }

@@ -22,6 +22,7 @@
 #include "foundation/program_state.h"
 #include "foundation/qt/center_dialog.h"
 #include "foundation/qt/printer_output.h"
+#include "foundation/qt/form_kit.h"
 #include "foundation/text_helpers.h"
 #include "graphics/print_settings.h"
 #include "graphics/qt/graph_window_qt.h"
@@ -159,8 +160,22 @@ class PrintForm : public QDialog {
     PrintDialogValues v = Read();
     if (PickPrintPreset(&v)) Show(v);
   }
-  void AppendPreset() { StorePrintPreset(Read()); }
+  // Scale factors 0 .. 1000, origins -10000 .. 10000 (the printout's units); anything else, or a
+  // text that is no number, is refused with the input dialogs' message.
+  bool Readable() {
+    foundation::Real value = 0;
+    using foundation::qt::Quantity;
+    using foundation::qt::ReadEdit;
+    return ReadEdit(scaleX_, Quantity::Plain, 0, 1000, &value) &&
+           ReadEdit(scaleY_, Quantity::Plain, 0, 1000, &value) &&
+           ReadEdit(originX_, Quantity::Integer, -10000, 10000, &value) &&
+           ReadEdit(originY_, Quantity::Integer, -10000, 10000, &value);
+  }
+  void AppendPreset() {
+    if (Readable()) StorePrintPreset(Read());
+  }
   void Ok() {
+    if (!Readable()) return;
     ProgramState.AbortFlag = 0;
     const PrintDialogValues v = Read();
     StorePrintDialogValues(v);

@@ -711,18 +711,52 @@ class ConfigForm : public QDialog {
     }
   }
 
+  // Every typed number before anything is stored: the first that is no number, or outside its
+  // range, gets the input dialogs' message, its tab is shown and it gets the focus; false then.
+  bool TypedNumbersReadable() {
+    for (const SettingsControl& c : SettingsControls()) {
+      std::string text;
+      QWidget* control = nullptr;
+      QTableWidgetItem* cell = nullptr;
+      if (c.Kind == ControlKind::Edit) {
+        auto* edit = findChild<QLineEdit*>(Q(c.Name));
+        text = edit->text().toStdString();
+        control = edit;
+      } else if (c.Kind == ControlKind::GridCell) {
+        QTableWidget* g = grids_[c.Name];
+        QTableWidgetItem* item = g->item(c.GridRow - 1, c.GridColumn);
+        text = item ? item->text().toStdString() : "";
+        control = g;
+        cell = item;
+      } else {
+        continue;
+      }
+      std::string message;
+      if (CheckControlText(c, text, &message)) continue;
+      foundation::ShowErrorBox(foundation::ScreenToOem(message));
+      tabs_->setCurrentIndex(static_cast<int>(c.Tab));
+      if (cell) grids_[c.Name]->setCurrentItem(cell);
+      control->setFocus();
+      return false;
+    }
+    return true;
+  }
+
   void Ok() {
+    if (!TypedNumbersReadable()) return;
     Store();
     StoreFonts();
     accept();
   }
   void Save() {
+    if (!TypedNumbersReadable()) return;
     Store();
     StoreFonts();
     ProgramState.AbortFlag = 0;
     WriteConfigFile();
   }
   void Export() {
+    if (!TypedNumbersReadable()) return;
     Store();
     StoreFonts();
     std::string chosen = foundation::JoinPath(WinConfig.ConfigDir, ProgramState.ShortName + ".cfg");

@@ -21,6 +21,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "foundation/qt/center_dialog.h"
+#include "foundation/qt/form_kit.h"
 #include "graphics/cad_state.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
@@ -220,6 +221,17 @@ class ToothGraphicsForm : public SettingsForm {
     bore_->setChecked(p.DrawBody != 0);
   }
   void Ok() {
+    // Profile shifts -5 .. 5, a centre distance within 10 m either way, a chord angle within ten
+    // turns; anything else, or a text that is no number, is refused with the input dialogs'
+    // message and nothing is stored.
+    using foundation::qt::Quantity;
+    using foundation::qt::ReadEdit;
+    Real xe1 = 0, xe2 = 0, xev1 = 0, xev2 = 0, a = 0, angle = 0;
+    const auto shift = [](QLineEdit* e, Real* x) { return ReadEdit(e, Quantity::Plain6, -5, 5, x); };
+    if (!shift(xee_.gear1, &xe1) || !shift(xee_.gear2, &xe2) || !shift(xeh_.gear1, &xev1) ||
+        !shift(xeh_.gear2, &xev2) || !ReadEdit(a_, Quantity::FineLength, -10000, 10000, &a) ||
+        !ReadEdit(angle_, Quantity::Plain, -3600, 3600, &angle))
+      return;
     ProgramState.AbortFlag = 0;
     auto& p = kernel::PairWorkData;
     p.DrawRootCurve = root_->isChecked();
@@ -228,14 +240,13 @@ class ToothGraphicsForm : public SettingsForm {
     p.FilletResolution = fillet_->value();
     p.RingShapeCount = ringShapes_->value();
     p.ToothShapeCount = shapes_->value();
-    const auto real = [](QLineEdit* e) { return foundation::TextToReal(e->text().toStdString()); };
-    p.xeMean[1] = real(xee_.gear1);
-    p.xeMean[2] = real(xee_.gear2);
-    p.xevMean[1] = real(xeh_.gear1);
-    p.xevMean[2] = real(xeh_.gear2);
-    p.DrawCentreDistance = foundation::TextToLength(a_->text().toStdString());
+    p.xeMean[1] = xe1;
+    p.xeMean[2] = xe2;
+    p.xevMean[1] = xev1;
+    p.xevMean[2] = xev2;
+    p.DrawCentreDistance = a;
     p.DrawingConfiguration = diameters_->isChecked() ? 2 : 1;
-    p.DrawChordAngle = real(angle_);
+    p.DrawChordAngle = angle;
     p.DrawBody = bore_->isChecked();
     // The drawings recalculate the mesh first; they draw with what was set here.
     setdrawings::KeepToothGraphicsChoice();

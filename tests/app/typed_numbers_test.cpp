@@ -1,0 +1,262 @@
+// Every dialog that takes numbers, driven as a user does on the example set: each absurd value is
+// typed into each enabled number field in turn and OK pressed. A text that is no finite number, or
+// a value beyond any field's range, is refused with the input dialogs' message (or OK is off) and
+// the dialog stays open; nothing is accepted silently. One dialog serves every field until it
+// accepts; then it is opened again for the next one.
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "drawings/qt/animation_forms_qt.h"
+#include "foundation/number_text.h"
+#include "foundation/program_hooks.h"
+#include "foundation/program_state.h"
+#include "foundation/qt/qt_user_dialogs.h"
+#include "foundation/user_dialogs.h"
+#include "graphics/qt/graphics_forms_qt.h"
+#include "input/project_file.h"
+#include "input/qt/bearing_use_dialog_qt.h"
+#include "input/qt/input_dialogs.h"
+#include "input/qt/input_qt_test_env.h"
+#include "input/qt/load_spectrum_dialogs_qt.h"
+#include "input/qt/lubricant_dialog_qt.h"
+#include "input/qt/material_dialog_qt.h"
+#include "input/qt/measuring_dialog_qt.h"
+#include "input/qt/quality_dialog_qt.h"
+#include "input/qt/strength_dialog_qt.h"
+#include "input/qt/viscosity_converter_qt.h"
+#include "kernel/gear_records.h"
+#include "shell/qt/gear_drawing_settings_qt.h"
+#include "shell/qt/print_presets_qt.h"
+#include "shell/qt/settings_dialog_qt.h"
+#include "shell/qt/tooth_graphics_settings_qt.h"
+#include "support/qt/gui_driver.h"
+
+namespace qir8::app {
+namespace {
+
+using foundation::ProgramState;
+using foundation::Real;
+using qir8::testing::Child;
+using qir8::testing::ChildAs;
+using qir8::testing::Click;
+using qir8::testing::ModalDriver;
+using qir8::testing::TypeInto;
+
+// No field of a gear set takes any of these.
+const char* const kAbsurd[] = {"-1e308", "1e308", "nan", "inf", "-1e16"};
+constexpr size_t kAbsurdCount = std::size(kAbsurd);
+
+struct DialogCase {
+  const char* form;
+  std::function<void()> open;
+};
+
+// The tab page holding the widget, shown by a click on its tab.
+void ShowItsTab(QWidget* dialog, QWidget* widget) {
+  for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (!tabs->widget(i)->isAncestorOf(widget)) continue;
+      QTabBar* bar = tabs->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+      return;
+    }
+  }
+}
+
+// The edits a user can type into that hold a number when the dialog opens (text fields, such as
+// folders, hold none), on every tab page.
+std::vector<QString> NumberFields(QWidget* dialog) {
+  std::vector<QString> names;
+  for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+    ShowItsTab(dialog, edit);
+    // A spin box's own edit takes no text that is not a number within its range.
+    if (edit->objectName().isEmpty() || !edit->isVisibleTo(dialog) || !edit->isEnabled() || edit->isReadOnly() ||
+        qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+      continue;
+    bool number = false;
+    foundation::TextToReal(edit->text().toStdString(), &number);
+    if (number) names.push_back(edit->objectName());
+  }
+  return names;
+}
+
+bool InputDialogsMessage(const std::string& text) {
+  return text.rfind("Invalid Input \"", 0) == 0 || text.rfind("Valid Data are: ", 0) == 0;
+}
+
+// The example set with a copy of the material table (the material form lists its rows).
+class TypedNumbers : public input::qt::TableFormTest {
+ protected:
+  void SetUp() override {
+    TableFormTest::SetUp();
+    SetUpTables("qir8_typed_numbers_", {"qirwst.dbf"});
+  }
+
+  // Types every absurd value into every number field of the dialog and presses OK; the fields and
+  // values the dialog accepted.
+  std::vector<std::string> Accepted(const DialogCase& c) {
+    std::vector<std::string> accepted;
+    std::vector<QString> fields;
+    bool listed = false;
+    size_t next = 0;
+    for (int opening = 0; opening < 200; ++opening) {
+      bool finished = false;
+      ModalDriver driver;
+      driver.Next(c.form, [&](QWidget* d) {
+        if (!listed) {
+          fields = NumberFields(d);
+          listed = true;
+          fields_ += fields.size();
+        }
+        for (; next < fields.size() * kAbsurdCount; ++next) {
+          const QString field = fields[next / kAbsurdCount];
+          const char* value = kAbsurd[next % kAbsurdCount];
+          auto* edit = ChildAs<QLineEdit>(d, field);
+          ShowItsTab(d, edit);
+          if (!edit->isVisibleTo(d) || !edit->isEnabled()) continue;
+          const QString before = edit->text();
+          const size_t shown = scoped_.dialogs.messages.size();
+          TypeInto(d, field, value);
+          ++typed_;
+          if (!Child(d, "Button_ok")->isEnabled()) {
+            ++okOff_;
+            TypeInto(d, field, before);
+            continue;
+          }
+          Click(d, "Button_ok");
+          if (!d->isVisible()) {
+            accepted.push_back(field.toStdString() + " " + value);
+            ++next;
+            return;
+          }
+          EXPECT_EQ(scoped_.dialogs.messages.size(), shown + 1) << field.toStdString() << " " << value;
+          if (scoped_.dialogs.messages.size() > shown) {
+            EXPECT_TRUE(InputDialogsMessage(scoped_.dialogs.messages.back().text))
+                << field.toStdString() << " " << value << ": " << scoped_.dialogs.messages.back().text;
+          }
+          TypeInto(d, field, before);
+        }
+        finished = true;
+        QTest::keyClick(d, Qt::Key_Escape);
+      });
+      c.open();
+      EXPECT_TRUE(driver.Done()) << c.form;
+      if (finished || !driver.Done()) break;
+    }
+    return accepted;
+  }
+
+  size_t fields_ = 0, typed_ = 0, okOff_ = 0;
+};
+
+TEST_F(TypedNumbers, EveryDialogRefusesAbsurdValuesWithTheInputDialogsMessage) {
+  graphics::qt::GraphicsQtDialogs qtDialogs;
+  const DialogCase cases[] = {
+      {"TForm_qir8vor", [] { input::qt::EditPreDimensioning(); }},
+      {"TForm_qir8antr", [] { input::qt::EditDrive(); }},
+      {"TForm_qir8prof", [] { input::qt::EditToolProfiles(); }},
+      {"TForm_qir8geo", [] { input::qt::EditDimensions(); }},
+      {"TForm_qir8qual", [] { input::qt::EditQuality(); }},
+      {"TForm_qir8wst", [] { input::qt::EditMaterials(); }},
+      {"TForm_qir8fs1", [] { input::qt::EditStrengthMembersPage(); }},
+      {"TForm_qir8fs2", [] { input::qt::EditStrengthMeshPage(); }},
+      {"TForm_qir8mes", [] { input::qt::EditMeasuringSizes(); }},
+      {"TForm_qir8beff", [] { input::qt::EditFaceWidths(); }},
+      {"TForm_qir1visk", [] { input::qt::EditLubricant(); }},
+      {"TForm_viskot",
+       [] {
+         Real nu50 = 100;
+         input::qt::RunViscosityConverter(&nu50);
+       }},
+      {"TForm_lun1waelz", [] { input::qt::EditBearingOperatingData(1); }},
+      {"TForm_qirlk1", [] { input::qt::EditLoadSpectrumTable(); }},
+      {"EinDiagramLimits",
+       [&qtDialogs] {
+         Real x0 = 0, y0 = 0, x1 = 100, y1 = 50;
+         qtDialogs.DiagramLimits("limits", "x", "y", 1, &x0, &y0, &x1, &y1);
+       }},
+      {"TForm_qir8carr", [] { input::qt::EditCarrierData(1); }},
+      {"TForm_qir8carr", [] { input::qt::EditCarrierData(2); }},
+      {"TForm_qir8carr", [] { input::qt::EditCarrierData(3); }},
+      {"TForm_qir1ani",
+       [] {
+         foundation::UserDialogs::MeshAnimationForm form;
+         form.start = "12";
+         form.end = "-12";
+         form.zPinion = 30;
+         drawings::qt::MeshAnimationForm(&form);
+       }},
+      {"TForm_qir5ani",
+       [] {
+         foundation::UserDialogs::SetAnimationForm form;
+         drawings::qt::SetAnimationForm(&form);
+       }},
+      {"TForm_qirconf", [] { shell::qt::ShowGearDrawingSettings(1); }},
+      {"TForm_qir1conf", [] { shell::qt::ShowToothGraphicsSettings(); }},
+      {"Form_confkorvant",
+       [&qtDialogs] {
+         std::string line;
+         qtDialogs.PlotProgramForm(&line);
+       }},
+      {"Tconfig", [] { shell::qt::ShowConfigDialog(); }},
+      {"TForm_printconf", [] { shell::qt::ShowPrintDialog(shell::qt::PrintRun{}); }},
+  };
+  size_t total = 0;
+  for (const DialogCase& c : cases) {
+    SCOPED_TRACE(c.form);
+    const size_t before = fields_;
+    const std::vector<std::string> accepted = Accepted(c);
+    std::printf("%s: %zu number fields\n", c.form, fields_ - before);
+    total += accepted.size();
+    for (const std::string& a : accepted) ADD_FAILURE() << c.form << " accepted " << a;
+  }
+  EXPECT_EQ(total, 0u);
+  EXPECT_GT(fields_, 100u) << "the dialogs' number fields were found";
+  std::printf("%zu number fields, %zu values typed: %zu refused with the message, %zu by OK off, %zu accepted\n",
+              fields_, typed_, typed_ - okOff_ - total, okOff_, total);
+}
+
+// The solid's height box: a height that is no number or outside 0.01 .. 1000 mm is refused with
+// the message and asked again; Cancel keeps the start value.
+TEST_F(TypedNumbers, HeightBoxRefusesAndAsksAgain) {
+  foundation::qt::QtUserDialogs qt;
+  for (const char* value : {"-1e308", "1e308", "nan", "0", "-1", "1001"}) {
+    SCOPED_TRACE(value);
+    scoped_.dialogs.messages.clear();
+    Real height = 40;
+    ModalDriver driver;
+    driver.Next("Tin_textdialog", [value](QWidget* d) {
+      TypeInto(d, "EditEinText", value);
+      Click(d, "Button_ok");
+    });
+    driver.Next("Tin_textdialog", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    EXPECT_FALSE(qt.InputLength("", "height", 0.01L, 1000, &height));
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(height, 40);
+    ASSERT_EQ(scoped_.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(InputDialogsMessage(scoped_.dialogs.messages[0].text)) << scoped_.dialogs.messages[0].text;
+  }
+  // A height in range is taken at once.
+  Real height = 40;
+  ModalDriver driver;
+  driver.Next("Tin_textdialog", [](QWidget* d) {
+    TypeInto(d, "EditEinText", "1000");
+    Click(d, "Button_ok");
+  });
+  EXPECT_TRUE(qt.InputLength("", "height", 0.01L, 1000, &height));
+  EXPECT_EQ(height, 1000);
+}
+
+}  // namespace
+}  // namespace qir8::app
