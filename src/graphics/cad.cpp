@@ -176,6 +176,7 @@ void CadBeginOutput(uint16_t device) {
   if (ProgramState.AbortFlag) return;
   const uint16_t dev = CadState.CadDevice;
   out.nativePolyline = false;
+  out.cancelled = false;
   // Blocks belong to the output that defines them: block files an earlier output left (the STL
   // device keeps its own) must not stand in for a block this output inserts without defining it.
   out.blockFile.Discard();
@@ -239,6 +240,17 @@ void CadEndOutput() {
   }
   out.open = false;
   CadDevice& device = Device();
+  if (out.cancelled) {
+    // Nothing of a cancelled output is written, and nothing is said: the user asked for it.
+    out.cancelled = false;
+    device.RefuseOutput("cancelled");
+    device.EndOutput();
+    CadSetStlSolid(false);
+    out.blockFile.Discard();
+    internal::ForgetBlocks();
+    ProgramState.AbortFlag = 1;
+    return;
+  }
   // A coordinate refused on its way into a block file refuses the output that replays the block.
   if (out.blockDevice->guard().refused()) device.RefuseOutput(out.blockDevice->guard().message());
   const bool written = device.EndOutput();
@@ -271,12 +283,16 @@ void CadBeginDrawing(Real xmin, Real ymin, Real xmax, Real ymax, Real height) {
   const uint16_t dev = CadState.CadDevice;
   if (dev == kDeviceStl) {
     // The box refuses a height outside its range (a height of zero would give flat walls) and
-    // starts from the given height brought into it; cancelling keeps that.
+    // starts from the given height brought into it. Cancelling it (its close box too) ends the
+    // output: the solid is not written.
     Real answer = std::clamp(height, kMinStlHeight, kMaxStlHeight);
     height = answer;
-    if (foundation::Dialogs().InputLength("", "height", kMinStlHeight, kMaxStlHeight, &answer) &&
-        answer >= kMinStlHeight && answer <= kMaxStlHeight)
-      height = answer;
+    if (!foundation::Dialogs().InputLength("", "height", kMinStlHeight, kMaxStlHeight, &answer)) {
+      Output().cancelled = true;
+      ProgramState.AbortFlag = 1;
+      return;
+    }
+    if (answer >= kMinStlHeight && answer <= kMaxStlHeight) height = answer;
     ProgramState.AbortFlag = 0;
   }
   CadState.CadExtents = {xmin, xmax, ymin, ymax, xmax - xmin, ymax - ymin};

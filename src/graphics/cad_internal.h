@@ -20,6 +20,7 @@ struct CadOutput {
   std::unique_ptr<CadDevice> blockDevice = MakeBlockFileDevice(&blockFile);
   bool nativePolyline = false;
   bool open = false;  // an output was begun and not yet ended
+  bool cancelled = false;  // the user cancelled a question of the output (the solid's height)
 };
 
 CadOutput& Output();

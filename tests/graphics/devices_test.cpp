@@ -349,9 +349,24 @@ TEST_F(DevicesTest, StlWallsOfOneLineAndEdgeCases) {
             "endsolid VELSOLID\r\n");
 }
 
-TEST_F(DevicesTest, StlHeightQuestionCancelledOrZeroKeepsTheGivenHeight) {
-  Target("height");
+// Cancelling the height question (or closing it) ends the output without a file or a message; a
+// height the box does not take keeps the given one.
+TEST_F(DevicesTest, StlHeightQuestionCancelledWritesNothingAndZeroKeepsTheGivenHeight) {
+  const std::string cancelled = Target("cancelled");
   scoped.dialogs.reals.push_back({false, 0});
+  CadBeginOutput(kDeviceStl);
+  CadBeginDrawing(0, 0, 10, 10, 7);
+  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  CadSetStlZRange(0, 7);
+  CadLine(0, 0, 10, 0);
+  CadEndOutput();
+  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_FALSE(fs::exists(cancelled + ".stl"));
+  EXPECT_TRUE(scoped.dialogs.messages.empty());
+  foundation::ProgramState.AbortFlag = 0;
+
+  Target("height");
+  scoped.dialogs.reals.push_back({true, 7});
   CadBeginOutput(kDeviceStl);
   CadBeginDrawing(0, 0, 10, 10, 7);
   EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);

@@ -2,7 +2,12 @@
 // may hold one: every file device refuses the carrier-part sheet with a message naming the coordinate,
 // leaves no file behind and reaches no undefined conversion on the way (the STL solid builder welds
 // its points in integer cells).
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -76,13 +81,38 @@ TEST_F(AbsurdCarrierTest, EveryFileDeviceRefusesAnAbsurdShaftDiameter) {
   EXPECT_TRUE(fs::exists(path));
 }
 
-TEST_F(AbsurdCarrierTest, StlRefusesAnAbsurdCarrierHeight) {
+// A stored carrier height no design has is refused like a diameter, or reaches the solid only as
+// far as the height box takes heights (1000 mm): every vertex finite, none above it.
+TEST_F(AbsurdCarrierTest, AbsurdCarrierHeightIsRefusedOrStopsAtTheHeightBoxsLimit) {
   LoadExample();
   for (const Real height : {1e308L, 1e7L}) {
     SCOPED_TRACE(static_cast<double>(height));
     SetCarrier(1, true);
     kernel::GearSetData.CarrierValue3 = height;
-    ExpectRefused(WriteSheet(graphics::kDeviceStl, kCarrierPartI, "tall"));
+    const std::string path = WriteSheet(graphics::kDeviceStl, kCarrierPartI, "tall");
+    if (ProgramState.AbortFlag) {
+      ExpectRefused(path);
+      continue;
+    }
+    // The binary solid: 80 bytes of header, the facet count, 50 bytes a facet (normal, three
+    // vertices, attribute).
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 84u);
+    uint32_t facets = 0;
+    std::memcpy(&facets, bytes.data() + 80, 4);
+    ASSERT_GT(facets, 0u);
+    ASSERT_EQ(bytes.size(), 84u + 50u * facets);
+    float top = 0;
+    for (uint32_t f = 0; f < facets; ++f)
+      for (int k = 0; k < 12; ++k) {
+        float v = 0;
+        std::memcpy(&v, bytes.data() + 84 + 50 * f + 4 * k, 4);
+        ASSERT_TRUE(std::isfinite(v)) << "facet " << f;
+        if (k >= 3 && k % 3 == 2) top = std::max(top, v);
+      }
+    EXPECT_LE(top, 1000.0f);
   }
 }
 
