@@ -2,7 +2,8 @@
 // The quick view of the example set as the main window redraws it after every accepted input, into
 // the display list of the graphics window (no painting), for each result-screen kind.
 // The recorded animation of the set in both modes at the dialog's presets, for the example and for
-// sets with rings of 80 and 120 teeth (records per frame and in all as counters).
+// sets with rings of 80 and 120 teeth (records per frame and in all as counters), and the first
+// recording of a program run, whose list grows into memory never used before.
 // Planet-bearing sections: one whole DXF output of a groove ball bearing section (the sheets draw two
 // such blocks per sheet), and of a taper roller bearing, the section with the most geometry.
 #include <benchmark/benchmark.h>
@@ -97,7 +98,7 @@ void BM_RedrawQuickView(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(list.size());
   // FNV-1a of the records' text forms but those with the time of day: a faster run
   // that draws something else shows here.
-  const std::regex timeOfDay("[0-9][0-9]:[0-9][0-9]");
+  const std::regex timeOfDay("[0-9]:[0-9][0-9]");
   uint32_t hash = 2166136261u;
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string text = list.RecordText(i);
@@ -124,6 +125,21 @@ bool LoadAnimationSet(int32_t zH) {
   return !ps.FatalFlag;
 }
 
+// What a recording holds: records (per frame too), polyline points and their memory.
+void AnimationCounters(benchmark::State& state, const setdrawings::AnimationPresets& p) {
+  const auto& list = graphics::GraphWindowState.DisplayList;
+  size_t pauses = 0;
+  for (size_t i = 0; i < list.size(); ++i) pauses += list[i].code == graphics::kRecPause;
+  state.counters["steps"] = std::stod(p.Steps);
+  state.counters["records"] = static_cast<double>(list.size());
+  state.counters["records_per_frame"] =
+      pauses > 1 ? static_cast<double>(list.size()) / static_cast<double>(2 * pauses - 1) : 0;
+  state.counters["points"] = static_cast<double>(list.PointCount());
+  state.counters["MB"] = static_cast<double>(list.size() * sizeof(graphics::DisplayRecord) +
+                                             list.PointCount() * 2 * sizeof(double)) /
+                         1e6;
+}
+
 // Args: mode, ring teeth (0: the example as it is).
 void BM_RecordAnimation(benchmark::State& state) {
   const auto mode = static_cast<uint16_t>(state.range(0));
@@ -135,14 +151,7 @@ void BM_RecordAnimation(benchmark::State& state) {
       setdrawings::AnimationDialogPresets(mode, kernel::GearSet.z[kernel::kMemberH]);
   const setdrawings::AnimationAnswers answers{false, p.Steps, p.TotalAngle, p.PauseMs, false};
   for (auto _ : state) setdrawings::RecordPlanetAnimation(mode, answers);
-  const auto& list = graphics::GraphWindowState.DisplayList;
-  size_t pauses = 0;
-  for (size_t i = 0; i < list.size(); ++i) pauses += list[i].code == graphics::kRecPause;
-  state.counters["steps"] = std::stod(p.Steps);
-  state.counters["records"] = static_cast<double>(list.size());
-  state.counters["records_per_frame"] =
-      pauses > 1 ? static_cast<double>(list.size()) / static_cast<double>(2 * pauses - 1) : 0;
-  state.counters["MB"] = static_cast<double>(list.size() * sizeof(graphics::DisplayRecord)) / 1e6;
+  AnimationCounters(state, p);
 }
 BENCHMARK(BM_RecordAnimation)
     ->Args({1, 0})
@@ -150,6 +159,32 @@ BENCHMARK(BM_RecordAnimation)
     ->Args({2, 0})
     ->Args({2, -80})
     ->Args({2, -120})
+    ->Unit(benchmark::kMillisecond);
+
+// The first animation of a program run: the set loaded and calculated as the window has it, the
+// display list never grown before (its memory given back first), then the whole command once.
+// Args as above.
+void BM_RecordAnimationFirstRun(benchmark::State& state) {
+  const auto mode = static_cast<uint16_t>(state.range(0));
+  setdrawings::AnimationPresets p;
+  for (auto _ : state) {
+    state.PauseTiming();
+    graphics::GraphWindowState.DisplayList = graphics::DisplayRecordList();
+    const bool calculated = LoadAnimationSet(static_cast<int32_t>(state.range(1)));
+    p = setdrawings::AnimationDialogPresets(mode, kernel::GearSet.z[kernel::kMemberH]);
+    state.ResumeTiming();
+    if (!calculated) {
+      state.SkipWithError("the set does not calculate");
+      return;
+    }
+    setdrawings::RecordPlanetAnimation(mode, {false, p.Steps, p.TotalAngle, p.PauseMs, false});
+  }
+  AnimationCounters(state, p);
+}
+BENCHMARK(BM_RecordAnimationFirstRun)
+    ->Args({2, 0})
+    ->Args({2, -120})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -476,6 +476,14 @@ void CadLine(Real x1, Real y1, Real x2, Real y2) {
   Target().Line(x1 + ox, y1 + oy, x2 + ox, y2 + oy);
 }
 
+void CadLineChain(const Real* xy, size_t n) {
+  CadDevice& target = Target();
+  if (target.KeepsLineChains() && CadState.CadOrigin[0] == 0 && CadState.CadOrigin[1] == 0)
+    return target.LineChain(xy, n);
+  for (size_t i = 1; i < n && !ProgramState.AbortFlag; ++i)
+    CadLine(xy[2 * i - 2], xy[2 * i - 1], xy[2 * i], xy[2 * i + 1]);
+}
+
 namespace {
 
 void CircleOn(bool hole, Real x, Real y, Real r) {

@@ -10,6 +10,7 @@
 // are reported through foundation::Dialogs(); nothing throws. GUI thread only, one output at a time.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "graphics/cad_state.h"
@@ -57,6 +58,9 @@ void CadSetScreenLineStyle(uint16_t style);
 
 // --- primitives
 void CadLine(Real x1, Real y1, Real x2, Real y2);
+// CadLine from each of n points (x, y pairs in xy) to the next, stopping after a line that sets
+// AbortFlag; the screen keeps them as one polyline record.
+void CadLineChain(const Real* xy, size_t n);
 void CadCircle(Real x, Real y, Real r);
 void CadCircleHole(Real x, Real y, Real r);
 void CadArc(Real x, Real y, Real startAngle, Real endAngle, Real r);

@@ -2,6 +2,7 @@
 // as DXF entities in a block file and every insert reads it back through the drawing interface with
 // the insert's position, angle and scale. Inserts nest up to four levels. Each block file is parsed
 // once per output (the cache is emptied when an output begins or ends and when a block is written).
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -31,6 +32,8 @@ constexpr Real kPi = 3.14159265358979323846264338327950288L;
 class PairReader {
  public:
   explicit PairReader(const std::string& text) {
+    // Room for every line at once: a block file of some thousand lines is read on every output.
+    lines_.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::string line;
     for (size_t i = 0; i < text.size(); ++i) {
       char c = text[i];
@@ -125,12 +128,15 @@ void Map(Real px, Real py, Real* X, Real* Y) {
 // One step of a parsed block, in block coordinates. A block file is read and parsed once per output;
 // every insert replays its steps through the insert's transform.
 struct BlockStep {
-  enum Kind : uint8_t { kLayer, kLine, kCircle, kArc, kText, kSolid, kInsert, kMessage, kErrorBox, kEnd };
+  enum Kind : uint8_t {
+    kLayer, kLine, kChain, kCircle, kArc, kText, kSolid, kInsert, kMessage, kErrorBox, kEnd
+  };
   Kind kind = kLine;
   bool endsEntity = false;  // the abort flag is looked at after this step
   int layer = 0;
   Real v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
   std::string text;  // text, block name or message
+  std::vector<Real> chain;  // kChain: the points x1, y1, x2, y2 ... of consecutive straight segments
 };
 
 using BlockSteps = std::vector<BlockStep>;
@@ -184,6 +190,39 @@ void PushSegment(BlockSteps* steps, Real x1, Real y1, Real x2, Real y2, Real ang
   Push(steps, BlockStep::kArc, {xm, ym, phi1 * 180 / kPi, phi2 * 180 / kPi, r});
 }
 
+// Straight segments gathered into chains: consecutive segments on one layer, each starting where
+// the last ended (the lines of one outline, or the segments of a polyline), become one chain step,
+// replayed as the same lines in the same order. Any other step ends the chain.
+class ChainBuilder {
+ public:
+  explicit ChainBuilder(BlockSteps* steps) : steps_(steps) {}
+  // A segment on layer, with its layer step first unless layerStep is false (the closing segment
+  // of a polyline); angle 0 straight, else an arc step.
+  void Segment(int layer, bool layerStep, Real x1, Real y1, Real x2, Real y2, Real angle) {
+    if (angle == 0 && open_ == steps_->size() && open_ > 0 && layer == layer_) {
+      std::vector<Real>& c = steps_->back().chain;
+      if (c[c.size() - 2] == x1 && c[c.size() - 1] == y1) {
+        c.push_back(x2);
+        c.push_back(y2);
+        return;
+      }
+    }
+    if (layerStep) PushLayer(steps_, layer);
+    if (angle != 0) return PushSegment(steps_, x1, y1, x2, y2, angle);
+    BlockStep step;
+    step.kind = BlockStep::kChain;
+    step.chain = {x1, y1, x2, y2};
+    steps_->push_back(std::move(step));
+    open_ = steps_->size();
+    layer_ = layer;
+  }
+
+ private:
+  BlockSteps* steps_;
+  size_t open_ = 0;  // the number of steps when the open chain was the last one
+  int layer_ = 0;
+};
+
 std::string ReadWholeFile(const std::string& path, bool* ok) {
   std::ifstream in(path, std::ios::binary);
   *ok = static_cast<bool>(in);
@@ -200,6 +239,7 @@ void ParseEntities(PairReader* reader, BlockSteps* steps) {
   std::string value;
   int layer = 0;
   Real lastInsertX = 0, lastInsertY = 0;
+  ChainBuilder chains(steps);
   if (!reader->FirstZeroPair(&code, &value)) return;
   while (!reader->bad() && code == 0) {
     const std::string entity = value;
@@ -208,14 +248,16 @@ void ParseEntities(PairReader* reader, BlockSteps* steps) {
       Groups g = ReadGroups(reader);
       if (reader->bad()) break;
       layer = g.Has(8) ? BlockLayerNumber(g.values[8]) : 0;
-      PushLayer(steps, layer);
-      if (entity == "LINE")
-        Push(steps, BlockStep::kLine, {g.Real_(10, 0), g.Real_(20, 0), g.Real_(11, 0), g.Real_(21, 0)});
-      else if (entity == "CIRCLE")
-        Push(steps, BlockStep::kCircle, {g.Real_(10, 0), g.Real_(20, 0), g.Real_(40, 0)});
-      else
-        Push(steps, BlockStep::kArc,
-             {g.Real_(10, 0), g.Real_(20, 0), g.Real_(50, 0), g.Real_(51, 0), g.Real_(40, 0)});
+      if (entity == "LINE") {
+        chains.Segment(layer, true, g.Real_(10, 0), g.Real_(20, 0), g.Real_(11, 0), g.Real_(21, 0), 0);
+      } else {
+        PushLayer(steps, layer);
+        if (entity == "CIRCLE")
+          Push(steps, BlockStep::kCircle, {g.Real_(10, 0), g.Real_(20, 0), g.Real_(40, 0)});
+        else
+          Push(steps, BlockStep::kArc,
+               {g.Real_(10, 0), g.Real_(20, 0), g.Real_(50, 0), g.Real_(51, 0), g.Real_(40, 0)});
+      }
     } else if (entity == "TEXT") {
       Groups g = ReadGroups(reader);
       if (reader->bad()) break;
@@ -252,14 +294,13 @@ void ParseEntities(PairReader* reader, BlockSteps* steps) {
           firstX = x, firstY = y;
           first = false;
         } else {
-          PushLayer(steps, layer);
-          PushSegment(steps, prevX, prevY, x, y, prevAngle);
+          chains.Segment(layer, true, prevX, prevY, x, y, prevAngle);
         }
         prevX = x, prevY = y;
         prevAngle = 4 * std::atan(bulge);
         if (!reader->Next(&code, &value)) break;
       }
-      if ((flags & 1) && !first) PushSegment(steps, prevX, prevY, firstX, firstY, prevAngle);
+      if ((flags & 1) && !first) chains.Segment(layer, false, prevX, prevY, firstX, firstY, prevAngle);
       EndEntity(steps);
       if (code == 0 && value == "SEQEND") ReadGroups(reader);
       else if (code == 0) continue;  // an entity after the vertices without SEQEND
@@ -293,6 +334,18 @@ void ReplaySteps(const BlockSteps& steps) {
         Map(s.v[0], s.v[1], &a, &b);
         Map(s.v[2], s.v[3], &c, &d);
         CadLine(a, b, c, d);
+        break;
+      }
+      case BlockStep::kChain: {
+        // One mapped copy per chain, reused by every chain of the replay.
+        static thread_local std::vector<Real> mapped;
+        mapped.resize(s.chain.size());
+        for (size_t k = 0; k + 1 < s.chain.size(); k += 2)
+          Map(s.chain[k], s.chain[k + 1], &mapped[k], &mapped[k + 1]);
+        if (mapped.size() == 4)
+          CadLine(mapped[0], mapped[1], mapped[2], mapped[3]);
+        else
+          CadLineChain(mapped.data(), mapped.size() / 2);
         break;
       }
       case BlockStep::kCircle: {

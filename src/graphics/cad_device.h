@@ -10,6 +10,7 @@
 // and error() tells why. Nothing throws.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -87,6 +88,12 @@ class CadDevice {
   virtual void Pause(int /*ms*/) {}
 
   virtual void Line(Real x1, Real y1, Real x2, Real y2) = 0;
+  // Straight lines through n points (x, y pairs in xy), in order: one Line each unless the device
+  // keeps such a chain as one entity (KeepsLineChains).
+  virtual bool KeepsLineChains() const { return false; }
+  virtual void LineChain(const Real* xy, size_t n) {
+    for (size_t i = 1; i < n; ++i) Line(xy[2 * i - 2], xy[2 * i - 1], xy[2 * i], xy[2 * i + 1]);
+  }
   virtual void Circle(Real /*x*/, Real /*y*/, Real /*r*/) {}
   virtual void Arc(Real /*x*/, Real /*y*/, Real /*startAngle*/, Real /*endAngle*/, Real /*r*/) {}
   virtual void Text(const std::string& /*s*/, Real /*x*/, Real /*y*/) {}

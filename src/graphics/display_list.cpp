@@ -1,8 +1,10 @@
 #include "graphics/display_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "foundation/program_state.h"
@@ -21,11 +23,29 @@ namespace {
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// Powers of ten 1e-15 .. 1e30: the decimal exponents the fast path of Round8 handles, and one more.
+constexpr double kPow10From15[] = {
+    1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,
+    1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16,
+    1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30};
+
+// floor(log10 a) for a finite a > 0: from the binary exponent b, log10 a lies in
+// [b log10(2), (b + 1) log10(2)), so one comparison with a power of ten decides between the two
+// candidates; outside the table the logarithm itself.
+int DecimalExponent(double a) {
+  const auto biased = static_cast<int>((std::bit_cast<uint64_t>(a) >> 52) & 0x7ff);
+  if (biased != 0) {  // not subnormal
+    const int e = static_cast<int>(std::floor((biased - 1023) * 0.30102999566398119521));
+    if (e >= -16 && e <= 29) return a >= kPow10From15[e + 16] ? e + 1 : e;
+  }
+  return static_cast<int>(std::floor(std::log10(a)));
+}
+
 // 8 significant digits, fast path by powers of ten; the exact text route for extreme magnitudes.
 double Round8(Real value) {
   double x = static_cast<double>(value);
   if (!std::isfinite(x) || x == 0) return 0;
-  int e = static_cast<int>(std::floor(std::log10(std::fabs(x))));
+  int e = DecimalExponent(std::fabs(x));
   int k = 7 - e;
   if (k >= 0 && k <= 22) return std::nearbyint(x * kPow10[k]) / kPow10[k];
   if (k < 0 && -k <= 22) return std::nearbyint(x / kPow10[-k]) * kPow10[-k];
@@ -56,21 +76,54 @@ void ResetGraphicsPalette() { GraphSettings.Palette = GraphSettingsRecord().Pale
 void DisplayRecordList::Clear() {
   records_.clear();
   texts_.clear();
+  points_.clear();
+  std::fill(recent_.begin(), recent_.end(), RecentPolyline{});
 }
 
-void DisplayRecordList::Reserve(size_t n) {
+void DisplayRecordList::Reserve(size_t n, size_t points) {
   try {
     records_.reserve(n);
+    points_.reserve(2 * points);
   } catch (const std::exception&) {
     // Not enough memory for all at once: the records are appended one by one as before.
   }
 }
 
 void DisplayRecordList::AppendReals(uint8_t code, std::initializer_list<Real> values) {
-  DisplayRecord r;
+  DisplayRecord& r = records_.emplace_back();
   r.code = code;
   for (Real v : values) r.v[r.count++] = Round8(v);
-  records_.push_back(r);
+}
+
+void DisplayRecordList::AppendPolyline(const Real* xy, size_t n) {
+  if (n < 2) return;
+  if (points_.size() + 2 * n > UINT32_MAX) {
+    // The record could not name its first point: the same lines, one record each.
+    for (size_t i = 1; i < n; ++i)
+      AppendReals(kRecLine, {xy[2 * i - 2], xy[2 * i - 1], xy[2 * i], xy[2 * i + 1]});
+    return;
+  }
+  rounded_.resize(2 * n);
+  // Every bit of every value reaches the slot's low bits (a polyline turned by 180 degrees, all
+  // signs flipped, hashes apart from the unturned one).
+  uint64_t hash = n;
+  for (size_t i = 0; i < 2 * n; ++i) {
+    rounded_[i] = Round8(xy[i]);
+    hash ^= std::bit_cast<uint64_t>(rounded_[i]) + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+  }
+  if (recent_.empty()) recent_.resize(kRecentPolylines);
+  RecentPolyline& slot = recent_[hash & (kRecentPolylines - 1)];
+  const bool same = slot.hash == hash && slot.n == n && slot.first + 2 * n <= points_.size() &&
+                    std::memcmp(rounded_.data(), points_.data() + slot.first, 2 * n * sizeof(double)) == 0;
+  if (!same) {
+    slot = {hash, static_cast<uint32_t>(points_.size()), static_cast<uint32_t>(n)};
+    points_.insert(points_.end(), rounded_.begin(), rounded_.end());
+  }
+  DisplayRecord& r = records_.emplace_back();
+  r.code = kRecPolyline;
+  r.count = 1;
+  r.v[0] = static_cast<double>(n);
+  r.text = slot.first;
 }
 
 void DisplayRecordList::AppendInts(uint8_t code, std::initializer_list<long> values) {
@@ -123,6 +176,8 @@ std::string DisplayRecordList::RecordText(size_t i) const {
         return k == 2;
       case kRecWindow:
         return k < 4;
+      case kRecPolyline:
+        return k == 0;
       default:
         return false;
     }
@@ -132,6 +187,13 @@ std::string DisplayRecordList::RecordText(size_t i) const {
     s += isInt(k) ? IntText(static_cast<long long>(r.v[k])) : ListRealText(r.v[k]);
   }
   if (r.code == kRecText) s += ";" + texts_[r.text];
+  if (r.code == kRecPolyline) {
+    const double* p = PointsOf(r);
+    for (size_t k = 0; k < 2 * static_cast<size_t>(r.v[0]); ++k) {
+      s += ';';
+      s += ListRealText(p[k]);
+    }
+  }
   return s;
 }
 
@@ -269,6 +331,10 @@ void GraphWindowModelType::circle(Real x, Real y, Real r) {
 
 void GraphWindowModelType::line(Real x1, Real y1, Real x2, Real y2) {
   GraphWindowState.DisplayList.AppendReals(kRecLine, {x1, y1, x2, y2});
+}
+
+void GraphWindowModelType::polyline(const Real* xy, size_t n) {
+  GraphWindowState.DisplayList.AppendPolyline(xy, n);
 }
 
 namespace {
@@ -532,6 +598,13 @@ void ReplayCursor::Draw(const DisplayRecord& r) {
       painter_->MoveTo(X(v[0]), Y(v[1]));
       painter_->LineTo(X(v[2]), Y(v[3]));
       break;
+    case kRecPolyline: {
+      const double* p = GraphWindowState.DisplayList.PointsOf(r);
+      const size_t n = static_cast<size_t>(v[0]);
+      painter_->MoveTo(X(p[0]), Y(p[1]));
+      for (size_t i = 1; i < n; ++i) painter_->LineTo(X(p[2 * i]), Y(p[2 * i + 1]));
+      break;
+    }
     case kRecArc:
       painter_->Arc(X(v[0]), Y(v[3]), X(v[2]), Y(v[1]), X(v[4]), Y(v[5]), X(v[6]), Y(v[7]));
       break;

@@ -22,6 +22,8 @@
 //   12    line width  width
 //   13    pause       milliseconds
 //   14    frame area  x1; y1; x2; y2 (world rectangle of the window in force)
+//   15    polyline    n; x1; y1; ... xn; yn (n >= 2 points joined by straight lines, drawn as the n - 1
+//                     line records between them would be; the points are kept beside the records)
 //
 // An animation draws its still picture, then a frame area, then its frames: from the frame area on
 // the replay draws nothing outside that rectangle (until the next window record), and erasing in
@@ -59,25 +61,34 @@ enum DisplayCode : uint8_t {
   kRecLineWidth = 12,
   kRecPause = 13,
   kRecFrameArea = 14,
+  kRecPolyline = 15,
 };
 
 struct DisplayRecord {
   uint8_t code = 0;
   uint8_t count = 0;         // number of numeric fields used in v
-  uint32_t text = 0;         // text records: index into the list's texts
-  std::array<double, 8> v{};  // fields in record order (integers held exactly)
+  uint32_t text = 0;         // text records: index into the list's texts; polylines: of the first
+                             // point's x among the list's point coordinates
+  std::array<double, 8> v{};  // fields in record order (integers held exactly); polylines: n only
 };
 
 class DisplayRecordList {
  public:
   void Clear();
-  // Room for n records in all, so that a long recording does not copy the list as it grows; only
-  // a hint (where the memory is not there the list grows as before).
-  void Reserve(size_t n);
+  // Room for n records and the given number of polyline points in all, so that a long recording
+  // does not copy the list as it grows; only a hint (where the memory is not there the list grows
+  // as before).
+  void Reserve(size_t n, size_t points = 0);
   size_t size() const { return records_.size(); }
   bool empty() const { return records_.empty(); }
   const DisplayRecord& operator[](size_t i) const { return records_[i]; }
   const std::string& TextOf(const DisplayRecord& r) const { return texts_[r.text]; }
+  // A polyline record's coordinates x1, y1, x2, y2 ... (2 n values, n = r.v[0]).
+  const double* PointsOf(const DisplayRecord& r) const { return points_.data() + r.text; }
+  // Points kept for all polyline records.
+  size_t PointCount() const { return points_.size() / 2; }
+  // Records and polyline points together: what a bound on the list's memory counts.
+  size_t Footprint() const { return records_.size() + PointCount(); }
 
   // Appends a record of reals (rounded to 8 significant digits) or integers (kept exactly).
   void AppendReals(uint8_t code, std::initializer_list<Real> values);
@@ -85,6 +96,10 @@ class DisplayRecordList {
   void AppendText(Real x, Real y, const std::string& text);
   void AppendTextStyle(Real height, Real width, int font, Real angle);
   void AppendWindow(int vx1, int vy1, int vx2, int vy2, Real wx1, Real wy1, Real wx2, Real wy2);
+  // A polyline through n points xy[0], xy[1] .. xy[2n - 2], xy[2n - 1] (reals rounded to 8
+  // significant digits); fewer than 2 points append nothing. Where the point store is full it
+  // becomes the n - 1 line records. Records of equal points may share them.
+  void AppendPolyline(const Real* xy, size_t n);
 
   // The record's text form.
   std::string RecordText(size_t i) const;
@@ -92,6 +107,16 @@ class DisplayRecordList {
  private:
   std::vector<DisplayRecord> records_;
   std::vector<std::string> texts_;
+  std::vector<double> points_;
+  // The polylines appended last, by a hash of their rounded points: a polyline drawn again with the
+  // same points (an animation's erase pass, a wheel that stands still) shares the points kept.
+  struct RecentPolyline {
+    uint64_t hash = 0;
+    uint32_t first = 0, n = 0;
+  };
+  static constexpr size_t kRecentPolylines = 16384;  // a power of two
+  std::vector<RecentPolyline> recent_;
+  std::vector<double> rounded_;  // the polyline being appended
 };
 
 struct PixelRect {
@@ -175,6 +200,8 @@ class GraphWindowModelType {
 
   void circle(Real x, Real y, Real r);
   void line(Real x1, Real y1, Real x2, Real y2);
+  // Straight lines through n points (x, y pairs in xy): one polyline record.
+  void polyline(const Real* xy, size_t n);
   // Counter-clockwise from startAngle to endAngle (degrees); sweeps under 4 degrees become a line.
   void Arc(Real cx, Real cy, Real startAngle, Real endAngle, Real r);
   void Rectangle(Real x1, Real y1, Real x2, Real y2);

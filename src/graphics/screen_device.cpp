@@ -58,6 +58,8 @@ class ScreenDevice : public CadDevice {
   void Pause(int ms) override { GraphWindowModel().SleepMs(ms); }
 
   void Line(Real x1, Real y1, Real x2, Real y2) override { ScreenDraw.Line(x1, y1, x2, y2); }
+  bool KeepsLineChains() const override { return true; }
+  void LineChain(const Real* xy, size_t n) override { ScreenDraw.Polyline(xy, n); }
   void Circle(Real x, Real y, Real r) override { ScreenDraw.Circle(x, y, r); }
   void Arc(Real x, Real y, Real a1, Real a2, Real r) override {
     if (FullCircle(a1, a2)) return ScreenDraw.Circle(x, y, r);

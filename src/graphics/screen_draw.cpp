@@ -30,6 +30,7 @@ void TScreenDraw::Header(Real x1, Real y1, Real x2, Real y2) { W().Header(x1, y1
 void TScreenDraw::ClearViewPort() { W().ClearViewPort(); }
 void TScreenDraw::Circle(Real x, Real y, Real r) { W().circle(x, y, r); }
 void TScreenDraw::Line(Real x1, Real y1, Real x2, Real y2) { W().line(x1, y1, x2, y2); }
+void TScreenDraw::Polyline(const Real* xy, size_t n) { W().polyline(xy, n); }
 void TScreenDraw::Arc(Real cx, Real cy, Real a1, Real a2, Real r) { W().Arc(cx, cy, a1, a2, r); }
 
 void TScreenDraw::Solid(Real x1, Real y1, Real x2, Real y2, Real x3, Real y3, Real x4, Real y4) {

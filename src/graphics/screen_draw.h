@@ -19,6 +19,8 @@ class TScreenDraw {
   void ClearViewPort();
   void Circle(Real x, Real y, Real r);
   void Line(Real x1, Real y1, Real x2, Real y2);
+  // Straight lines through n points (x, y pairs in xy).
+  void Polyline(const Real* xy, size_t n);
   void Arc(Real cx, Real cy, Real startAngle, Real endAngle, Real r);
   void Solid(Real x1, Real y1, Real x2, Real y2, Real x3, Real y3, Real x4, Real y4);
   // s in the stored (OEM) code page; recorded converted for the screen.

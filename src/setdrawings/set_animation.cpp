@@ -156,20 +156,28 @@ void RecordPlanetAnimation(uint16_t mode, const AnimationAnswers& answers, size_
   for (int32_t i = 0; i <= run.Steps; ++i) {
     const Real phi = i * step;
     moving = AnimationFrameAngles(phi, &angles) && moving;
-    const size_t before = list.size();
+    const size_t before = list.Footprint();
+    const size_t recordsBefore = list.size(), pointsBefore = list.PointCount();
     DrawFrame(mode, angles);
     graphics::CadPause(run.PauseMs);
     if (i == 0) {
       // Every frame is as large as the first: room for the whole recording at once (up to the
-      // bound) instead of copying the list each time it grows.
-      const size_t frame = list.size() - before;
-      const size_t expected = list.size() + (2 * frame + 8) * static_cast<size_t>(run.Steps);
-      graphics::GraphWindowState.DisplayList.Reserve(std::min(expected, recordBound));
+      // bound, shared by records and points as the frame shares them) instead of copying the list
+      // each time it grows.
+      const auto steps = static_cast<size_t>(run.Steps);
+      size_t records = list.size() + (2 * (list.size() - recordsBefore) + 8) * steps;
+      size_t points = list.PointCount() + 2 * (list.PointCount() - pointsBefore) * steps;
+      if (records + points > recordBound) {
+        const long double share = static_cast<long double>(recordBound) / (records + points);
+        records = static_cast<size_t>(records * share);
+        points = static_cast<size_t>(points * share);
+      }
+      graphics::GraphWindowState.DisplayList.Reserve(records, points);
     }
     if (i < run.Steps) {
       // The erase pass costs as much as the frame and the next frame as much again.
-      const size_t frame = list.size() - before;
-      if (list.size() + 2 * frame > recordBound) {
+      const size_t frame = list.Footprint() - before;
+      if (list.Footprint() + 2 * frame > recordBound) {
         foundation::AddCalcMessage("Warning: animation stopped after " + std::to_string(i) +
                                    " of " + std::to_string(run.Steps) +
                                    " steps: more frames would not fit in memory");

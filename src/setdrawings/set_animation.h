@@ -19,9 +19,9 @@ using foundation::Real;
 inline constexpr uint16_t kAnimationSchematic = 1, kAnimationTeeth = 2;
 inline constexpr int32_t kAnimationMinSteps = 2, kAnimationMaxSteps = 100000;
 
-// Upper bound of the display list while recording (records of 72 bytes: about 860 MB), above what
-// the step presets need for rings of up to 120 teeth. The recording ends after the last whole frame
-// below it.
+// Upper bound of the display list while recording, in records and polyline points together
+// (records of 72 bytes, points of 16: at most about 860 MB), above what the step presets need for
+// rings of up to 120 teeth. The recording ends after the last whole frame below it.
 inline constexpr size_t kAnimationRecordBound = 12000000;
 
 // The texts the animation dialog opens with: number of steps, total drive angle in degrees, pause
@@ -76,9 +76,9 @@ bool AnimationFrameAngles(Real phi, MemberAngles* angles);
 // Records the animation for the dialog's answers into the display list of the graphics window
 // (the screen drawing is emptied first). Recalculates the set; under FatalFlag shows the message
 // browser and records nothing; Cancel records nothing. An input member at rest gives one
-// "Warning: " message and a still picture; a recording that would pass recordBound records ends
-// after the last whole frame with a "Warning: " naming the steps drawn. The tooth-drawing settings
-// of the pair data are as before on every path.
+// "Warning: " message and a still picture; a recording that would pass recordBound (records and
+// polyline points) ends after the last whole frame with a "Warning: " naming the steps drawn. The
+// tooth-drawing settings of the pair data are as before on every path.
 void RecordPlanetAnimation(uint16_t mode, const AnimationAnswers& answers,
                            size_t recordBound = kAnimationRecordBound);
 

@@ -96,6 +96,48 @@ TEST_F(BlocksTest, GroupEightLayersPolylinesAndZeroArcs) {
   EXPECT_TRUE(fs::exists(dir_ / "$shapes.dx$"));  // the user's block file stays
 }
 
+// The connected lines of an outline replay on the screen as one polyline record through their ends;
+// a line that does not start where the last ended, another layer or another entity between starts
+// anew, and a lone line stays a line. A file device still gets every line, in order.
+TEST_F(BlocksTest, ConnectedLinesBecomeOnePolylineOnTheScreen) {
+  auto line = [](const char* layer, int x1, int y1, int x2, int y2) {
+    return std::string("  0\r\nLINE\r\n  8\r\n") + layer + "\r\n 10\r\n" + std::to_string(x1) +
+           "\r\n 20\r\n" + std::to_string(y1) + "\r\n 11\r\n" + std::to_string(x2) + "\r\n 21\r\n" +
+           std::to_string(y2) + "\r\n";
+  };
+  WriteUserBlock("outline", line("0", 0, 0, 1, 0) + line("0", 1, 0, 1, 1) + line("0", 1, 1, 0, 1) +
+                                line("0", 5, 5, 6, 5) + line("17", 6, 5, 7, 5) + line("17", 7, 5, 8, 5) +
+                                "  0\r\nCIRCLE\r\n  8\r\n17\r\n 10\r\n0\r\n 20\r\n0\r\n 40\r\n1\r\n" +
+                                line("17", 8, 5, 9, 5) +
+                                "  0\r\nPOLYLINE\r\n  8\r\n0\r\n 66\r\n1\r\n 70\r\n1\r\n"
+                                "  0\r\nVERTEX\r\n 10\r\n0\r\n 20\r\n0\r\n  0\r\nVERTEX\r\n 10\r\n4\r\n 20\r\n0\r\n"
+                                "  0\r\nVERTEX\r\n 10\r\n4\r\n 20\r\n3\r\n  0\r\nSEQEND\r\n  0\r\nEOF\r\n");
+  EXPECT_EQ(InsertOnScreen("outline", 10, 10, 0, 1, 1),
+            (std::vector<std::string>{"15;4;10;10;11;10;11;11;10;11", "4;15;15;16;15",
+                                      "15;3;16;15;17;15;18;15", "3;10;10;1", "4;18;15;19;15",
+                                      "15;4;10;10;14;10;14;13;10;10"}));
+  CadEndOutput();
+  Target("outline");
+  CadBeginOutput(kDeviceText);
+  CadBeginEntities();
+  CadInsert("OUTLINE", 0, 0, 0, 1, 1);
+  CadEndOutput();
+  const std::string text = ReadFileBytes(dir_ / "outline.txt");
+  size_t at = 0;
+  for (const char* l : {"LINE\t0.000000\t0.000000\t1.000000\t0.000000",
+                        "LINE\t1.000000\t0.000000\t1.000000\t1.000000",
+                        "LINE\t1.000000\t1.000000\t0.000000\t1.000000",
+                        "LINE\t5.000000\t5.000000\t6.000000\t5.000000",
+                        "LINE\t6.000000\t5.000000\t7.000000\t5.000000",
+                        "LINE\t7.000000\t5.000000\t8.000000\t5.000000",
+                        "LINE\t8.000000\t5.000000\t9.000000\t5.000000",
+                        "LINE\t4.000000\t3.000000\t0.000000\t0.000000"}) {
+    const size_t next = text.find(l, at);
+    ASSERT_NE(next, std::string::npos) << l << "\n" << text;
+    at = next;
+  }
+}
+
 TEST_F(BlocksTest, UserBlockFilesAreFoundInAnyCaseAndEarlierOutputsDoNotLeak) {
   WriteUserBlock("LOGO_1", "  0\r\nLINE\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n  0\r\nEOF\r\n");
   EXPECT_EQ(InsertOnScreen("logo_1", 10, 10, 0, 1, 1), (std::vector<std::string>{"4;10;10;11;11"}));

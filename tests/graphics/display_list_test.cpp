@@ -139,6 +139,47 @@ TEST_F(DisplayListTest, ReplayStopsAtPausesSingleStepsAndZeroWindows) {
   EXPECT_TRUE(again.finished());
 }
 
+// A polyline record is one record for its lines: its text lists the points, the replay draws what
+// the line records between the same points draw, and a polyline appended again with the same
+// points (the erase pass of a frame) shares the points kept for the first.
+TEST_F(DisplayListTest, PolylineDrawsItsLinesAndSharesRepeatedPoints) {
+  const Real xy[] = {1.0L / 3, 2, 10, 20, -5, 7.123456789L, 0, 0};
+  w.polyline(xy, 4);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"15;4;0.33333333;2;10;20;-5;7.1234568;0;0"}));
+  w.polyline(xy, 1);  // a single point draws nothing
+  EXPECT_EQ(list.size(), 1u);
+
+  w.Clear();
+  w.SetWindow(false, false, 0, 0, 1, 1, -10, -10, 30, 30);
+  for (int i = 1; i < 4; ++i) w.line(xy[2 * i - 2], xy[2 * i - 1], xy[2 * i], xy[2 * i + 1]);
+  RecordingPainter lines;
+  ReplayCursor(&lines).Run();
+  w.Clear();
+  w.SetWindow(false, false, 0, 0, 1, 1, -10, -10, 30, 30);
+  w.polyline(xy, 4);
+  w.SetColor(0);
+  w.polyline(xy, 4);
+  RecordingPainter polylines;
+  ReplayCursor(&polylines).Run();
+  // The pen width, each pass's move and three lines, the colour between them.
+  const auto& c = polylines.calls;
+  ASSERT_EQ(c.size(), 10u) << ::testing::PrintToString(c);
+  EXPECT_EQ(std::vector<std::string>(c.begin() + 1, c.begin() + 5),
+            std::vector<std::string>(c.begin() + 6, c.end()));
+  // The lines' replay moves to each start again; at the same pixels.
+  std::vector<std::string> joined;
+  for (const std::string& call : lines.calls)
+    if (call.rfind("move", 0) != 0 || joined.size() < 2) joined.push_back(call);
+  EXPECT_EQ(std::vector<std::string>(c.begin(), c.begin() + 5), joined);
+  EXPECT_EQ(list.PointCount(), 4u);
+  EXPECT_EQ(list.RecordText(1), list.RecordText(3));
+  // The same points turned by 180 degrees are other points.
+  const Real turned[] = {-xy[0], -xy[1], -xy[2], -xy[3], -xy[4], -xy[5], -xy[6], -xy[7]};
+  w.polyline(turned, 4);
+  EXPECT_EQ(list.PointCount(), 8u);
+  EXPECT_EQ(list.RecordText(4), "15;4;-0.33333333;-2;-10;-20;5;-7.1234568;0;0");
+}
+
 TEST_F(DisplayListTest, ReplayInSlicesDrawsWhatOneRunDraws) {
   w.SetWindow(false, false, 0, 0, 1, 1, 0, 0, 100, 100);
   for (int i = 0; i < 1200; ++i) w.line(i % 100, 0, 100, i % 50);
