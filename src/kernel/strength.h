@@ -65,6 +65,8 @@ Real SingleContactRatioIso(int32_t za, int32_t zb, Real daA, Real dbA, Real daB,
                            Real alphawt);
 Real RimThicknessFactorIso(int32_t z, Real mn, Real h, Real di, Real df);
 Real DeepToothFactorIso(int32_t quality, Real epsalpha);
+// YdrelT of one gear; *rhoPrime gets the slip-layer thickness of its material (mm), 0 for a
+// material without one (then YdrelT is 1).
 Real NotchSensitivityIso(int materialClass, int heatTreatment, Real* rhoPrime, Real qs, Real sigmaFE);
 Real SurfaceFactorIso(int materialClass, int heatTreatment, Real rzY);
 Real SizeFactorYXIso(int materialClass, int heatTreatment, Real mn);

@@ -195,6 +195,12 @@ Real NotchSensitivityIso(int materialClass, int heatTreatment, Real* rhoPrime, R
     *rhoPrime = 0.0014L;
   } else if (steel) {
     *rhoPrime = 0.0064L;
+  } else {
+    // A material without a slip-layer thickness of its own (structural steel, "others ...", an
+    // untreated case-hardening steel) takes none, so YdrelT is 1. It must not keep the layer of
+    // the gear rated before: that one belongs to another mesh, or to the project shown before, and
+    // a saved project would calculate to other factors when it is opened again.
+    *rhoPrime = 0;
   }
   const Real rp = *rhoPrime;
   return (1 + fd::SqrtChecked("", 0.2L * rp * (1 + 2 * qs))) / (1 + fd::SqrtChecked("", 1.2L * rp));

@@ -512,6 +512,48 @@ TEST_F(ProjectFileTest, TemplateIsConsistentAndItsOwnPreDimensioning) {
   EXPECT_EQ(again, messages);
 }
 
+// A saved project calculates to the results it was saved with, whatever the session calculated
+// before: File > New after another project (template loaded, calculated, pre-dimensioned) and a
+// project opened after another one, each saved, then opened in a fresh program, calculated and
+// saved again. The template's gears (structural steel) and the example's show every per-member
+// strength factor of the file.
+TEST_F(ProjectFileTest, ReopenedProjectCalculatesToWhatWasSaved) {
+  const std::string data = QIR8_DATA_DIR;
+  struct Case {
+    const char* before;   // the project the session showed first
+    const char* project;  // the project then loaded and saved
+    bool preDimension;    // File > New: the template's own pre-dimensioning
+  };
+  const Case cases[] = {{"example.qr8", "null.qr8", true},
+                        {"example.qr8", "null.qr8", false},
+                        {"null.qr8", "example.qr8", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " then " + c.project);
+    FreshProgramState();
+    ProgramState.DataDir = dir_.string();
+    LoadProjectFile(data + "/" + c.before);
+    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    kernel::CalcGearSet();
+    LoadProjectFile(data + "/" + c.project);
+    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    kernel::CalcGearSet();
+    if (c.preDimension) kernel::PreDimensionSet();
+    ASSERT_EQ(ProgramState.FatalFlag, 0);
+    const std::string saved = Saved("session.qr8");
+
+    FreshProgramState();
+    ProgramState.DataDir = dir_.string();
+    LoadProjectFile(Path("session.qr8"));
+    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    kernel::CalcGearSet();
+    const auto first = SplitCrLf(saved);
+    const auto again = SplitCrLf(Saved("reopened.qr8"));
+    ASSERT_EQ(first.size(), again.size());
+    for (size_t i = 0; i < first.size(); ++i)
+      EXPECT_EQ(first[i], again[i]) << "line " << i + 1;
+  }
+}
+
 // Writes data/null.qr8 and data/example.qr8 when QIR8_REGENERATE_DATA is set.
 TEST_F(ProjectFileTest, RegenerateBundledProjects) {
   if (!std::getenv("QIR8_REGENERATE_DATA")) GTEST_SKIP() << "set QIR8_REGENERATE_DATA to rewrite";

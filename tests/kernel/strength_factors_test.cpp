@@ -76,9 +76,12 @@ TEST(StrengthFactors, NotchSensitivityLayers) {
     NotchSensitivityIso(c.mc, c.ht, &rho, 2.5L, c.sigmaFE);
     EXPECT_EQ(rho, c.rho) << c.mc << "/" << c.ht << " " << static_cast<double>(c.sigmaFE);
   }
-  Real rho = 0.5L;  // structural steel keeps the layer it had
-  EXPECT_NEAR(static_cast<double>(NotchSensitivityIso(1, 0, &rho, 2.5L, 300)), 1.0, 1e-12);
-  EXPECT_EQ(rho, 0.5L);
+  // A material without a layer of its own takes none, whatever the gear rated before left: YdrelT 1.
+  for (const Case& c : {Case{1, 0, 300, 0}, Case{2, 1, 920, 0}, Case{8, 0, 500, 0}}) {
+    Real rho = 0.0030L;
+    EXPECT_EQ(NotchSensitivityIso(c.mc, c.ht, &rho, 3.5L, c.sigmaFE), 1) << c.mc << "/" << c.ht;
+    EXPECT_EQ(rho, 0) << c.mc << "/" << c.ht;
+  }
 }
 
 TEST(StrengthIso, GrindingNotchAndLifeFactorMode) {

@@ -491,15 +491,9 @@ def case_day(run):
     second = open(saved, "rb").read() if os.path.exists(saved) else b""
     a, b = strip_stamp(first), strip_stamp(second)
     diff = [(i + 1, x, y) for i, (x, y) in enumerate(zip(a, b)) if x != y]
-    # Five per-member strength factors that the first session's calculation left at 1.000-1.009
-    # come back as 1 after a reopen and a new calculation: noted, not yet explained.
-    factors = [t for t in diff if t[2] == b"1.0000000" and abs(float(t[1]) - 1) < 0.01]
-    if factors:
-        log("NOTE: recalculated after reopening, factors back at 1: %s" % factors)
-    rest = [t for t in diff if t not in factors]
-    check(first and len(a) == len(b) and not rest and len(factors) <= 5,
+    check(first and len(a) == len(b) and not diff,
           "reopened, calculated and saved again: the same project (%d and %d lines; line, first, "
-          "second: %s)" % (len(a), len(b), rest[:5]))
+          "second: %s)" % (len(a), len(b), diff[:5]))
     menu(run, "File/Exit")
     time.sleep(0.3)
     if others(run):
