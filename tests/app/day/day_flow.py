@@ -588,6 +588,21 @@ def case_dialogs(run):
     check(not written, "the cancelled export writes nothing: %s" % written)
     check_no_temp_folder(run)
 
+    # The solid's height question closed by its close box: the solid is not written.
+    menu(run, "STL/Si")
+    file_dialog_save(run, os.path.join(run.work, "si-solid"), "the solid of Si")
+    box = next_dialog(run, what="the height question of the solid")
+    shot("stl-height-close-box")
+    d.close(box)
+    d.wait_gone(box)
+    time.sleep(0.8)
+    ws = others(run)
+    shot("after-stl-close-box")
+    check(not ws, "the height question's close box cancels: %s follows" % [d.name(w) for w in ws])
+    close_all_others(run, "after the height question")
+    written = [n for n in os.listdir(run.work) if n.startswith("si-solid")]
+    check(not written, "the cancelled solid is not written: %s" % written)
+
     # File > Settings fits the screen with its OK in view; Esc closes it.
     menu(run, "File/Settings")
     dlg = next_dialog(run, what="the Settings dialog")
