@@ -526,6 +526,18 @@ def drive_values(ctl):
     return {k: d.text(ctl[k]) for k in ("Edit_nantr", "Edit_tantr", "Edit_Pantr") if k in ctl}
 
 
+def close_box_cancels(run, dlg, tag, what):
+    """Closes a dialog by its title-bar box and checks that no window follows it."""
+    shot(tag + "-close-box")
+    d.close(dlg)
+    d.wait_gone(dlg)
+    time.sleep(0.8)
+    ws = others(run)
+    shot("after-" + tag + "-close-box")
+    check(not ws, "the close box of %s cancels: %s follows" % (what, [d.name(w) for w in ws]))
+    close_all_others(run, "after " + what)
+
+
 def case_dialogs(run):
     run.start("example.qr8")
     shot("dialogs-start")
@@ -576,14 +588,7 @@ def case_dialogs(run):
     choice = [a for a in d.find_all(dev, "radio button") if "DXF" in d.name(a)]
     if check(choice, "the device choice offers DXF"):
         choose(choice[0])                                # a file device chosen, then thought better
-    shot("cad-device-close-box")
-    d.close(dev)
-    d.wait_gone(dev)
-    time.sleep(0.8)
-    ws = others(run)
-    shot("after-cad-close-box")
-    check(not ws, "the device choice's close box cancels: %s follows" % [d.name(w) for w in ws])
-    close_all_others(run, "after the device choice")
+    close_box_cancels(run, dev, "cad", "the device choice")
     written = [n for n in os.listdir(run.work) if n != "example.qr8" and not n.startswith("qir8-")]
     check(not written, "the cancelled export writes nothing: %s" % written)
     check_no_temp_folder(run)
@@ -591,15 +596,8 @@ def case_dialogs(run):
     # The solid's height question closed by its close box: the solid is not written.
     menu(run, "STL/Si")
     file_dialog_save(run, os.path.join(run.work, "si-solid"), "the solid of Si")
-    box = next_dialog(run, what="the height question of the solid")
-    shot("stl-height-close-box")
-    d.close(box)
-    d.wait_gone(box)
-    time.sleep(0.8)
-    ws = others(run)
-    shot("after-stl-close-box")
-    check(not ws, "the height question's close box cancels: %s follows" % [d.name(w) for w in ws])
-    close_all_others(run, "after the height question")
+    close_box_cancels(run, next_dialog(run, what="the height question of the solid"), "stl",
+                      "the height question")
     written = [n for n in os.listdir(run.work) if n.startswith("si-solid")]
     check(not written, "the cancelled solid is not written: %s" % written)
 
