@@ -20,8 +20,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/calc_messages.h"
 #include "foundation/menu_texts.h"
@@ -90,6 +92,23 @@ class WiredWindowTest : public qir8::testing::MainWindowFixture {
       if (!tag.empty()) Shot(tag);
       Click(d, button);
     };
+  }
+
+  // A click on the menu bar's menu, on its submenu, then on the submenu's item.
+  void ChooseBelow(const char* menuName, const char* submenuName, const char* itemName) {
+    QMenuBar* bar = window_->MainMenu1();
+    QMenu* menu = window_->Menu(menuName);
+    QMenu* submenu = window_->Menu(submenuName);
+    ASSERT_NE(menu, nullptr) << menuName;
+    ASSERT_NE(submenu, nullptr) << submenuName;
+    ASSERT_NE(window_->Action(itemName), nullptr) << itemName;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(submenu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([submenu] { return submenu->isVisible(); }, 2000));
+    QTest::mouseClick(submenu, Qt::LeftButton, {},
+                      submenu->actionGeometry(window_->Action(itemName)).center());
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
   }
 
   int quickViews_ = 0;
@@ -445,10 +464,19 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
   return a.size() == b.size() ? "" : "lengths differ";
 }
 
+// The mesh's drawing values the tooth graphics and gear wheel settings show, exactly.
+std::vector<foundation::Real> DrawingValues() {
+  const auto& p = kernel::PairWorkData;
+  return {p.xeMean[1],          p.xeMean[2],     p.xevMean[1],          p.xevMean[2],
+          p.DrawCentreDistance, p.DrawChordAngle, p.HoleCircleDiameter, p.HoleDiameter};
+}
+
 // Looking never changes the design: every form that shows project values, left with OK without an
 // edit, keeps every value of the project bit for bit and leaves it unmarked (the drive form from
-// the planetary animation too), on the example and on the template; one edited value changes the
-// project and marks it.
+// the planetary animation too), on the example and on the template; the drawing settings keep the
+// mesh's drawing values they show as exactly, not as their rounded texts (the gear wheel's before
+// it is drawn), and the configuration as it would be saved stays byte for byte; one edited value
+// changes the project and marks it.
 TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
   Start();
   LargeScreen();
@@ -457,6 +485,7 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
     const char* item;
     const char* form;
     const char* ok;
+    const char* submenu = nullptr;  // the item's own menu below menu
   } cases[] = {
       {"mi_View", "mi_viewAnimationPlanet", "TForm_qir8antr", "Button_ok"},
       {"mi_Edit", "mi_EditText", "TForm_qir8text", "Button_OK"},
@@ -468,7 +497,25 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
       {"mi_Edit", "mi_editmessen", "TForm_qir8mes", "Button_ok"},
       {"mi_Edit", "mi_editfestigkeit", "TForm_qir8fs0", "Button_ok"},
       {"mi_CAD", "mi_cadconfig", "TForm_qir1conf", "Button_ok"},
+      {"mi_file", "mi_fileConfig", "Tconfig", "Button_ok"},
+      {"mi_CAD", "mi_cadzahnradH", "TForm_qirconf", "Button_ok", "mi_cadzahnrad"},
+      {"mi_CAD", "mi_cadzahnradsi", "TForm_qirconf", "Button_ok", "mi_cadzahnrad"},
   };
+  // With the text window sized automatically, the settings' OK lays it out for the screen; here it
+  // already is, as the program's start does it.
+  ASSERT_EQ(WinConfig.TextWindowSizeCode, 1);
+  shell::DefaultTextWindow();
+  // The configuration as it would be saved, byte for byte.
+  const auto configBytes = [this] {
+    const fs::path path = root_ / "check.cfg";
+    EXPECT_TRUE(shell::WriteConfigFileTo(path.string()));
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // The drawing values as the gear wheel reaches its drawing; the drawing itself is not wanted here.
+  std::vector<foundation::Real> drawn;
+  const auto drawWheel = shell::MainMenuSlots.DrawEditedWheel;
+  shell::MainMenuSlots.DrawEditedWheel = [&drawn](uint16_t, uint16_t, uint16_t) { drawn = DrawingValues(); };
   for (const char* project : {"example.qr8", "null.qr8"}) {
     ProgramState.ModifiedFlag = 0;
     dialogs_.texts.push_back({true, std::string(QIR8_DATA_DIR) + "/" + project});
@@ -479,15 +526,35 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(project) + " " + c.item);
       ProgramState.ModifiedFlag = 0;
-      const std::string before = input::ProjectFingerprint(true);
+      std::string before = input::ProjectFingerprint(true);
+      const std::string config = configBytes();
+      std::vector<foundation::Real> shown;
+      drawn.clear();
       ModalDriver driver;
-      driver.Next(c.form, [&c](QWidget* d) { Click(d, c.ok); });
-      Choose(c.menu, c.item);
+      driver.Next(c.form, [&c, &shown, &before](QWidget* d) {
+        shown = DrawingValues();
+        // A gear wheel's mesh is calculated before its settings show; the pair's work values the
+        // project keeps (the mesh load factor fma while it is not entered) follow that mesh.
+        if (std::string(c.form) == "TForm_qirconf") before = input::ProjectFingerprint(true);
+        Click(d, c.ok);
+      });
+      if (c.submenu != nullptr)
+        ChooseBelow(c.menu, c.submenu, c.item);
+      else
+        Choose(c.menu, c.item);
       EXPECT_TRUE(driver.Done());
       EXPECT_EQ(FirstDifference(before, input::ProjectFingerprint(true)), "");
       EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+      EXPECT_EQ(std::string(c.form) == "TForm_qirconf" ? drawn : DrawingValues(), shown);
+      // The forms that show configuration values (the drawings, not these forms, keep their
+      // aspect factor there).
+      const std::string form = c.form;
+      if (form == "Tconfig" || form == "TForm_qir1conf" || form == "TForm_qirconf") {
+        EXPECT_EQ(FirstDifference(config, configBytes()), "");
+      }
     }
   }
+  shell::MainMenuSlots.DrawEditedWheel = drawWheel;
   EXPECT_FALSE(dialogs_.Showed("not available yet"));
   // One value typed: the project holds it and is marked.
   ModalDriver driver;

@@ -46,8 +46,9 @@ class GearDrawingForm : public SettingsForm {
     polyline_ = Check("CheckBox_polyline", "involute curve as Polyline ?",
                       graphics::CadState.CadNativePolylines != 0);
     form->addRow(polyline_);
-    xe_ = new QLineEdit(Q(foundation::RealStr6(p.xeMean[g_])), this);
+    xe_ = new QLineEdit(this);
     xe_->setObjectName("Edit_xe");
+    ShowValue(xe_, foundation::RealStr6(p.xeMean[g_]), p.xeMean[g_]);
     auto* xeRow = new QHBoxLayout;
     xeRow->addWidget(xe_);
     auto* xeButton = new QPushButton("<", this);
@@ -111,8 +112,9 @@ class GearDrawingForm : public SettingsForm {
   template <class F>
   QLineEdit* LengthRow(QFormLayout* form, const char* name, const char* button, const char* label,
                        foundation::Real value, F proposal) {
-    auto* edit = new QLineEdit(Q(foundation::LengthStr(value)), group_);
+    auto* edit = new QLineEdit(group_);
     edit->setObjectName(name);
+    ShowValue(edit, foundation::LengthStr(value), value);
     auto* less = new QPushButton("<", group_);
     less->setObjectName(button);
     connect(less, &QPushButton::clicked, this,
@@ -131,13 +133,13 @@ class GearDrawingForm : public SettingsForm {
   }
   void Ok() {
     // A profile shift of -5 .. 5, hole diameters 0 .. 10000 mm; anything else, or a text that is no
-    // number, is refused with the input dialogs' message and nothing is stored.
+    // number, is refused with the input dialogs' message and nothing is stored. A value whose text
+    // was left as shown is stored as it was, not as its rounded text.
     using foundation::qt::Quantity;
-    using foundation::qt::ReadEdit;
     foundation::Real xe = 0, circle = 0, hole = 0;
-    if (!ReadEdit(xe_, Quantity::Plain6, -5, 5, &xe) ||
-        !ReadEdit(circle_, Quantity::Length, 0, 10000, &circle) ||
-        !ReadEdit(hole_, Quantity::Length, 0, 10000, &hole))
+    if (!ReadValue(xe_, Quantity::Plain6, -5, 5, &xe) ||
+        !ReadValue(circle_, Quantity::Length, 0, 10000, &circle) ||
+        !ReadValue(hole_, Quantity::Length, 0, 10000, &hole))
       return;
     ProgramState.AbortFlag = 0;
     auto& p = kernel::PairWorkData;

@@ -1,18 +1,25 @@
 // The base of the drawing-settings forms: a QDialog whose Cancel, Esc and close set AbortFlag := 1,
-// with the plain push buttons of their button rows and the help button that shows a help text and
-// clears AbortFlag again. Qt Widgets; nothing here throws.
+// with the plain push buttons of their button rows, the help button that shows a help text and
+// clears AbortFlag again, and number edits that give back the exact value they show while their
+// text is untouched (OK without an edit keeps the drawing values bit for bit). Qt Widgets; nothing
+// here throws.
 #pragma once
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "foundation/help_texts.h"
 #include "foundation/program_state.h"
+#include "foundation/qt/form_kit.h"
+#include "foundation/real.h"
 
 namespace qir8::shell::qt {
 
@@ -45,6 +52,24 @@ class SettingsForm : public QDialog {
     return row;
   }
 
+  // Shows text, the display form of value, in edit and keeps value as the edit's exact value.
+  void ShowValue(QLineEdit* edit, const std::string& text, foundation::Real value) {
+    edit->setText(QString::fromStdString(text));
+    shown_.insert(edit, Shown{edit->text(), value});
+  }
+  // The value to store from edit: the exact value shown while the text is as the form set it
+  // (not checked: what the record holds is kept as it is), else the typed text by ReadEdit's rule
+  // (false after its message: nothing may be stored).
+  bool ReadValue(QLineEdit* edit, foundation::qt::Quantity quantity, foundation::Real min,
+                 foundation::Real max, foundation::Real* value) const {
+    const auto shown = shown_.constFind(edit);
+    if (shown != shown_.constEnd() && shown->text == edit->text()) {
+      *value = shown->value;
+      return true;
+    }
+    return foundation::qt::ReadEdit(edit, quantity, min, max, value);
+  }
+
   // "Button_help": shows help text helpNumber; the form stays open.
   void HelpButton(QHBoxLayout* row, const char* caption, uint16_t helpNumber) {
     connect(Button(row, "Button_help", caption), &QPushButton::clicked, this, [helpNumber] {
@@ -52,6 +77,13 @@ class SettingsForm : public QDialog {
       foundation::ProgramState.AbortFlag = 0;
     });
   }
+
+ private:
+  struct Shown {
+    QString text;
+    foundation::Real value;
+  };
+  QHash<QLineEdit*, Shown> shown_;
 };
 
 }  // namespace qir8::shell::qt

@@ -211,26 +211,26 @@ class ToothGraphicsForm : public SettingsForm {
     fillet_->setEnabled(root_->isChecked());
     ringShapes_->setValue(p.RingShapeCount);
     shapes_->setValue(p.ToothShapeCount);
-    xee_.gear1->setText(Q(foundation::RealStr6(p.xeMean[1])));
-    xee_.gear2->setText(Q(foundation::RealStr6(p.xeMean[2])));
-    xeh_.gear1->setText(Q(foundation::RealStr6(p.xevMean[1])));
-    xeh_.gear2->setText(Q(foundation::RealStr6(p.xevMean[2])));
-    a_->setText(Q(foundation::LengthStrDec(p.DrawCentreDistance, 3)));
+    ShowValue(xee_.gear1, foundation::RealStr6(p.xeMean[1]), p.xeMean[1]);
+    ShowValue(xee_.gear2, foundation::RealStr6(p.xeMean[2]), p.xeMean[2]);
+    ShowValue(xeh_.gear1, foundation::RealStr6(p.xevMean[1]), p.xevMean[1]);
+    ShowValue(xeh_.gear2, foundation::RealStr6(p.xevMean[2]), p.xevMean[2]);
+    ShowValue(a_, foundation::LengthStrDec(p.DrawCentreDistance, 3), p.DrawCentreDistance);
     diameters_->setChecked(p.DrawingConfiguration == 2);
-    angle_->setText(Q(foundation::RealStr(p.DrawChordAngle)));
+    ShowValue(angle_, foundation::RealStr(p.DrawChordAngle), p.DrawChordAngle);
     bore_->setChecked(p.DrawBody != 0);
   }
   void Ok() {
     // Profile shifts -5 .. 5, a centre distance within 10 m either way, a chord angle within ten
     // turns; anything else, or a text that is no number, is refused with the input dialogs'
-    // message and nothing is stored.
+    // message and nothing is stored. A value whose text was left as shown is stored as it was, not
+    // as its rounded text.
     using foundation::qt::Quantity;
-    using foundation::qt::ReadEdit;
     Real xe1 = 0, xe2 = 0, xev1 = 0, xev2 = 0, a = 0, angle = 0;
-    const auto shift = [](QLineEdit* e, Real* x) { return ReadEdit(e, Quantity::Plain6, -5, 5, x); };
+    const auto shift = [this](QLineEdit* e, Real* x) { return ReadValue(e, Quantity::Plain6, -5, 5, x); };
     if (!shift(xee_.gear1, &xe1) || !shift(xee_.gear2, &xe2) || !shift(xeh_.gear1, &xev1) ||
-        !shift(xeh_.gear2, &xev2) || !ReadEdit(a_, Quantity::FineLength, -10000, 10000, &a) ||
-        !ReadEdit(angle_, Quantity::Plain, -3600, 3600, &angle))
+        !shift(xeh_.gear2, &xev2) || !ReadValue(a_, Quantity::FineLength, -10000, 10000, &a) ||
+        !ReadValue(angle_, Quantity::Plain, -3600, 3600, &angle))
       return;
     ProgramState.AbortFlag = 0;
     auto& p = kernel::PairWorkData;

@@ -91,6 +91,32 @@ TEST_F(GearDrawingSettingsTest, RingGearHolePatternAndShift) {
   EXPECT_EQ(PW.DrawingConfiguration, 1);
 }
 
+// Looking never changes a value: OK without an edit keeps the shift and the hole pattern's
+// diameters bit for bit, not as their rounded texts, in either unit system.
+TEST_F(GearDrawingSettingsTest, OkWithoutAnEditKeepsEveryValue) {
+  for (const uint16_t units : {0, 1}) {
+    SCOPED_TRACE(units);
+    foundation::WinConfig.UnitSystem = units;
+    PW.xeMean[2] = 0.123456789012L;
+    PW.xevMean[2] = 0.123456789012L;
+    PW.DrawHolePattern = 1;
+    PW.HoleCircleDiameter = 200.0123456789L;
+    PW.HoleDiameter = 37.0L / 3;
+    qir8::testing::ModalDriver driver;
+    driver.Next("TForm_qirconf", [](QWidget* d) {
+      EXPECT_FALSE(ChildAs<QGroupBox>(d, "GroupBox_bohrhohlrad")->isHidden());
+      Click(d, "Button_ok");
+    });
+    ShowGearDrawingSettings(2, nullptr);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(PW.xeMean[2], 0.123456789012L);
+    EXPECT_EQ(PW.xevMean[2], 0.123456789012L);
+    EXPECT_EQ(PW.HoleCircleDiameter, 200.0123456789L);
+    EXPECT_EQ(PW.HoleDiameter, 37.0L / 3);
+  }
+}
+
 // "< max" and "< min" put the finished gear's generating shifts of the pair calculation (largest
 // shift: smallest backlash) in six significant digits; "<" the stored one; OK stores the last.
 TEST_F(GearDrawingSettingsTest, ShiftButtonsProposeTheFinishedShifts) {

@@ -19,6 +19,7 @@ namespace qir8::shell::qt {
 namespace {
 
 using foundation::ProgramState;
+using foundation::Real;
 using qir8::testing::ChildAs;
 using qir8::testing::Click;
 auto& PW = kernel::PairWorkData;
@@ -122,6 +123,32 @@ TEST_F(ToothGraphicsSettingsTest, HintsAndCountsAsTyped) {
   EXPECT_TRUE(driver.Done());
   EXPECT_EQ(PW.InvolutePointCount, 1);
   EXPECT_EQ(PW.RingShapeCount, 250000);
+}
+
+// Looking never changes a value: OK without an edit keeps the shifts, the centre distance and the
+// angle bit for bit, not as their rounded texts, in either unit system.
+TEST_F(ToothGraphicsSettingsTest, OkWithoutAnEditKeepsEveryValue) {
+  for (const uint16_t units : {0, 1}) {
+    SCOPED_TRACE(units);
+    foundation::WinConfig.UnitSystem = units;
+    PW.xeMean = {0, 0.123456789012L, -0.234567890123L};
+    PW.xevMean = {0, 0.345678901234L, 1.0L / 3};
+    PW.DrawCentreDistance = 100.0123456789L;
+    PW.DrawChordAngle = 10.0L / 3;
+    const auto xe = PW.xeMean, xev = PW.xevMean;
+    const Real a = PW.DrawCentreDistance, angle = PW.DrawChordAngle;
+    qir8::testing::ModalDriver driver;
+    driver.Next("TForm_qir1conf", [](QWidget* d) { Click(d, "Button_ok"); });
+    ShowToothGraphicsSettings(nullptr);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    for (int g = 1; g <= 2; ++g) {
+      EXPECT_EQ(PW.xeMean[g], xe[g]) << g;
+      EXPECT_EQ(PW.xevMean[g], xev[g]) << g;
+    }
+    EXPECT_EQ(PW.DrawCentreDistance, a);
+    EXPECT_EQ(PW.DrawChordAngle, angle);
+  }
 }
 
 TEST_F(ToothGraphicsSettingsTest, ImperialCentreDistanceAndCancel) {
