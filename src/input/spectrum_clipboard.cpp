@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "foundation/codepage.h"
+#include "foundation/generic_dialogs.h"
 #include "foundation/number_text.h"
 
 namespace qir8::input {
@@ -81,14 +82,13 @@ bool GridToSpectrum(const TextGrid& grid, LoadSpectrum* items, int32_t* count, i
       const std::string text = c < static_cast<int>(grid[i].size()) ? grid[i][c] : "";
       Real value = 0;
       if (!Blank(text)) {
-        bool valid = false;
-        value = c == 1 ? fd::TextToTorque(text, &valid) : fd::TextToReal(text, &valid);
-        if (!valid || !std::isfinite(value)) {
+        // The range of the single load step's fields, in the unit shown.
+        if (!fd::ReadTypedNumber(text, -fd::kTypedNumberLimit, fd::kTypedNumberLimit, &value, message)) {
           *badRow = i;
           *badCol = c;
-          *message = "Invalid Input \"" + text + "\" !";
           return false;
         }
+        if (c == 1) value = fd::TextToTorque(text);
       }
       (c == 1 ? read[i].T : read[i].N) = value;
     }

@@ -35,7 +35,9 @@ void PasteTextIntoGrid(TextGrid* grid, int left, int top, const std::string& tex
 TextGrid SpectrumToGrid(const kernel::LoadSpectrum& items, int32_t count);
 // The grid rows 1.. into items and *count. A non-empty cell that is not a number refuses the
 // whole grid: false, *badRow and *badCol name the cell and *message is the input box's text
-// ("Invalid Input \"<text>\" !"); nothing is stored. An empty cell reads 0.
+// ("Invalid Input \"<text>\" !"), as does a number beyond the single load step's fields
+// (-1e15 .. 1e15 in the unit shown: "Valid Data are: ... !"); nothing is stored. An empty cell
+// reads 0.
 bool GridToSpectrum(const TextGrid& grid, kernel::LoadSpectrum* items, int32_t* count, int* badRow,
                     int* badCol, std::string* message);
 // "+": one more numbered empty row; "<+": one more holding a copy of the last; "-": the last row

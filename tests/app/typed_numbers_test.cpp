@@ -6,18 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "drawings/qt/animation_forms_qt.h"
+#include "foundation/calc_messages.h"
+#include "foundation/data_file.h"
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
@@ -36,6 +43,7 @@
 #include "input/qt/strength_dialog_qt.h"
 #include "input/qt/viscosity_converter_qt.h"
 #include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
 #include "shell/qt/gear_drawing_settings_qt.h"
 #include "shell/qt/print_presets_qt.h"
 #include "shell/qt/settings_dialog_qt.h"
@@ -225,6 +233,199 @@ TEST_F(TypedNumbers, EveryDialogRefusesAbsurdValuesWithTheInputDialogsMessage) {
   EXPECT_GT(fields_, 100u) << "the dialogs' number fields were found";
   std::printf("%zu number fields, %zu values typed: %zu refused with the message, %zu by OK off, %zu accepted\n",
               fields_, typed_, typed_ - okOff_ - total, okOff_, total);
+}
+
+// A grid cell as a user types into it: clicked, F2, the text over the old one, Return.
+void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text) {
+  grid->scrollToItem(grid->item(row, column));
+  const QPoint centre = grid->visualItemRect(grid->item(row, column)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+  QTest::keyClick(grid, Qt::Key_F2);
+  QLineEdit* editor = nullptr;  // the open one (closed editors wait for their deletion)
+  for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+    if (e->isVisible()) editor = e;
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the editor commits its text queued
+}
+
+// The number cells of the load-spectrum table and of the settings' layer and colour grids: each
+// absurd value typed into each cell that holds a number (a layer's name aside), OK pressed:
+// refused with the input dialogs' message, the dialog stays open; the cell then gets its old text
+// back.
+TEST_F(TypedNumbers, GridCellsRefuseAbsurdValuesWithTheInputDialogsMessage) {
+  const DialogCase cases[] = {
+      {"TForm_qirlk1", [] { input::qt::EditLoadSpectrumTable(); }},
+      {"Tconfig", [] { shell::qt::ShowConfigDialog(); }},
+  };
+  size_t cells = 0, accepted = 0;
+  for (const DialogCase& c : cases) {
+    SCOPED_TRACE(c.form);
+    ModalDriver driver;
+    driver.Next(c.form, [&](QWidget* d) {
+      for (QTableWidget* grid : d->findChildren<QTableWidget*>()) {
+        ShowItsTab(d, grid);
+        for (int r = 0; r < grid->rowCount(); ++r) {
+          for (int k = 0; k < grid->columnCount(); ++k) {
+            QTableWidgetItem* item = grid->item(r, k);
+            if (!item || !(item->flags() & Qt::ItemIsEditable)) continue;
+            // A layer's name is text, though it is often a number.
+            const QTableWidgetItem* title = grid->horizontalHeaderItem(k);
+            if (title && title->text() == "Layer") continue;
+            const QString before = item->text();
+            bool number = false;
+            foundation::TextToReal(before.toStdString(), &number);
+            if (!number) continue;
+            ++cells;
+            for (const char* value : kAbsurd) {
+              const std::string where = grid->objectName().toStdString() + " " + std::to_string(r) + "," +
+                                        std::to_string(k) + " " + value;
+              const size_t shown = scoped_.dialogs.messages.size();
+              TypeIntoCell(grid, r, k, value);
+              EXPECT_EQ(grid->item(r, k)->text(), value) << where;
+              Click(d, "Button_ok");
+              if (!d->isVisible()) {
+                ++accepted;
+                ADD_FAILURE() << "accepted " << where;
+                return;
+              }
+              EXPECT_EQ(scoped_.dialogs.messages.size(), shown + 1) << where;
+              if (scoped_.dialogs.messages.size() > shown) {
+                EXPECT_TRUE(InputDialogsMessage(scoped_.dialogs.messages.back().text))
+                    << where << ": " << scoped_.dialogs.messages.back().text;
+              }
+              TypeIntoCell(grid, r, k, before);
+            }
+          }
+        }
+      }
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    c.open();
+    EXPECT_TRUE(driver.Done());
+  }
+  std::printf("%zu grid cells, %zu accepted\n", cells, accepted);
+  EXPECT_GT(cells, 20u) << "the grids' number cells were found";
+}
+
+// The ends of a field's range as its message gives them ("Valid Data are: <min> .. <max> !").
+bool RangeEnds(const std::string& message, std::string* min, std::string* max) {
+  const std::string head = "Valid Data are: ", dots = " .. ";
+  const size_t d = message.find(dots);
+  if (message.rfind(head, 0) != 0 || d == std::string::npos || message.size() < d + dots.size() + 2)
+    return false;
+  *min = message.substr(head.size(), d - head.size());
+  *max = message.substr(d + dots.size(), message.size() - d - dots.size() - 2);
+  return true;
+}
+
+// "nan" or "inf" standing as a word of the text (case aside).
+bool HoldsNonFinite(const std::string& text) {
+  std::string t;
+  for (const char c : text) t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* word : {"nan", "inf"}) {
+    for (size_t at = t.find(word); at != std::string::npos; at = t.find(word, at + 1)) {
+      const bool before = at == 0 || !std::isalpha(static_cast<unsigned char>(t[at - 1]));
+      const bool after = at + 3 >= t.size() || !std::isalpha(static_cast<unsigned char>(t[at + 3])) ||
+                         t.compare(at, 8, "infinity") == 0;
+      if (before && after) return true;
+    }
+  }
+  return false;
+}
+
+// The input chain on the example set: each number field of each dialog gets the smallest and the
+// largest value its message names, OK is pressed, the set is calculated and saved; the dialog
+// takes its own range's ends, and neither the calculation's messages nor the project file hold a
+// nan or an infinity.
+TEST_F(TypedNumbers, RangeEndsCalculateToFiniteResults) {
+  const DialogCase cases[] = {
+      {"TForm_qir8antr", [] { input::qt::EditDrive(); }},
+      {"TForm_qir8prof", [] { input::qt::EditToolProfiles(); }},
+      {"TForm_qir8geo", [] { input::qt::EditDimensions(); }},
+      {"TForm_qir8qual", [] { input::qt::EditQuality(); }},
+      {"TForm_qir8fs1", [] { input::qt::EditStrengthMembersPage(); }},
+      {"TForm_qir8fs2", [] { input::qt::EditStrengthMeshPage(); }},
+      {"TForm_qir8beff", [] { input::qt::EditFaceWidths(); }},
+      {"TForm_qir1visk", [] { input::qt::EditLubricant(); }},
+      {"TForm_lun1waelz", [] { input::qt::EditBearingOperatingData(1); }},
+      {"TForm_qir8carr", [] { input::qt::EditCarrierData(1); }},
+  };
+  ASSERT_TRUE(HoldsNonFinite("T = NaN Nm") && HoldsNonFinite("x=-inf") && HoldsNonFinite("1.#INF"));
+  ASSERT_FALSE(HoldsNonFinite("information; finance; nano"));
+  const std::string file = foundation::ProcessTempFolder() + "/range_ends.qr8";
+  size_t runs = 0, refused = 0, nonFinite = 0;
+  for (const DialogCase& c : cases) {
+    SCOPED_TRACE(c.form);
+    std::vector<QString> fields;
+    {
+      ModalDriver driver;
+      driver.Next(c.form, [&](QWidget* d) {
+        fields = NumberFields(d);
+        QTest::keyClick(d, Qt::Key_Escape);
+      });
+      c.open();
+      ASSERT_TRUE(driver.Done());
+    }
+    for (const QString& field : fields) {
+      for (int end = 0; end < 2; ++end) {
+        testing::ResetAllRecords();
+        input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+        foundation::ClearCalcMessages();
+        const std::string where = field.toStdString() + (end == 0 ? " min" : " max");
+        bool typed = false;
+        ModalDriver driver;
+        driver.Next(c.form, [&](QWidget* d) {
+          auto* edit = ChildAs<QLineEdit>(d, field);
+          ShowItsTab(d, edit);
+          if (!edit->isVisibleTo(d) || !edit->isEnabled() || !Child(d, "Button_ok")->isEnabled()) {
+            QTest::keyClick(d, Qt::Key_Escape);
+            return;
+          }
+          TypeInto(d, field, "1e308");
+          Click(d, "Button_ok");
+          std::string min, max;
+          if (!d->isVisible() || scoped_.dialogs.messages.empty() ||
+              !RangeEnds(scoped_.dialogs.messages.back().text, &min, &max)) {
+            if (d->isVisible()) QTest::keyClick(d, Qt::Key_Escape);
+            return;
+          }
+          TypeInto(d, field, QString::fromStdString(end == 0 ? min : max));
+          Click(d, "Button_ok");
+          if (d->isVisible()) {
+            ++refused;
+            ADD_FAILURE() << where << " refused its own range's end " << (end == 0 ? min : max) << ": "
+                          << scoped_.dialogs.messages.back().text;
+            QTest::keyClick(d, Qt::Key_Escape);
+            return;
+          }
+          typed = true;
+        });
+        c.open();
+        EXPECT_TRUE(driver.Done()) << where;
+        if (!typed) continue;
+        ++runs;
+        foundation::ProgramState.AbortFlag = 0;
+        kernel::CalcGearSet();
+        std::string messages;
+        for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
+          messages += foundation::CalcMessageList.Texts[static_cast<size_t>(i)] + "\n";
+        input::SaveProjectFile(file);
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream saved;
+        saved << in.rdbuf();
+        if (HoldsNonFinite(messages) || HoldsNonFinite(saved.str())) {
+          ++nonFinite;
+          ADD_FAILURE() << where << ": a nan or an infinity in the messages or the project file\n" << messages;
+        }
+      }
+    }
+  }
+  std::printf("%zu range ends calculated: %zu refused by their own dialog, %zu with a nan or infinity\n", runs,
+              refused, nonFinite);
+  EXPECT_GT(runs, 50u) << "the fields' ranges were found";
 }
 
 // The solid's height box: a height that is no number or outside 0.01 .. 1000 mm is refused with

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -94,6 +95,34 @@ TEST_F(SpectrumGridTest, RowsReadBackWithEmptyAsZeroAndBadCellsRefused) {
   EXPECT_EQ(col, 1);
   EXPECT_EQ(message, "Invalid Input \"12mm\" !");
   EXPECT_EQ(items, before);
+
+  // No number beyond the single load step's fields reaches the spectrum; their ends do.
+  const struct {
+    const char* text;
+    const char* message;  // empty: stored
+  } cases[] = {{"nan", "Invalid Input \"nan\" !"},
+               {"-inf", "Invalid Input \"-inf\" !"},
+               {"1e308", "Valid Data are: -1000000000000000 .. 1000000000000000 !"},
+               {"-1e16", "Valid Data are: -1000000000000000 .. 1000000000000000 !"},
+               {"1e15", ""},
+               {"-1e15", ""}};
+  for (int c = 1; c <= 2; ++c) {
+    for (const auto& k : cases) {
+      SCOPED_TRACE(std::string(k.text) + " in column " + std::to_string(c));
+      grid[2] = {"2", "250", "1E6"};
+      grid[2][static_cast<size_t>(c)] = k.text;
+      message.clear();
+      const bool stored = GridToSpectrum(grid, &items, &count, &row, &col, &message);
+      EXPECT_EQ(stored, *k.message == 0) << message;
+      if (stored) {
+        EXPECT_EQ(c == 1 ? items[2].T : items[2].N, std::strtold(k.text, nullptr));
+        continue;
+      }
+      EXPECT_EQ(message, k.message);
+      EXPECT_EQ(row, 2);
+      EXPECT_EQ(col, c);
+    }
+  }
 }
 
 TEST_F(SpectrumGridTest, CopyRowAppendsTheLastRowAndRowsStayWithinBounds) {

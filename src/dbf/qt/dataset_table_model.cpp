@@ -1,8 +1,14 @@
 #include "dbf/qt/dataset_table_model.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
 
 #include "foundation/codepage.h"
+#include "foundation/generic_dialogs.h"
 #include "foundation/user_dialogs.h"
 
 namespace qir8::dbf {
@@ -170,6 +176,50 @@ QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation,
   return QString::number(RecordOfRow(section));
 }
 
+namespace {
+
+// Whether a text typed into a numeric (N or F) cell gives a value its field can hold: a finite
+// number whose text with the field's decimals fits the field's width (an integer field also
+// within 32 bits, as its record buffer keeps it). An empty text stores 0, as always. Otherwise
+// false and *message := the input dialogs' box text with the range the field's width and decimals
+// give: a table is never given "nan", "inf", a cut number or a field of stars.
+bool NumericCellAccepts(const DatasetField& f, const std::string& text, std::string* message) {
+  using foundation::Real;
+  const int width = f.Length, decimals = f.Decimals;
+  // Integer digits of a positive and of a negative value (its sign takes one place).
+  const int digits = width - (decimals > 0 ? decimals + 1 : 0);
+  Real max = digits >= 1 ? std::pow(10.0L, digits) - std::pow(10.0L, -decimals) : 0;
+  Real min = digits >= 2 ? -(std::pow(10.0L, digits - 1) - std::pow(10.0L, -decimals)) : 0;
+  if (decimals == 0) {
+    max = std::min<Real>(max, INT32_MAX);
+    min = std::max<Real>(min, INT32_MIN);
+  }
+  char holds[400], lo[400], hi[400];
+  std::snprintf(holds, sizeof holds, "%s (%c, width %d, %d decimals): ", f.Name.c_str(), f.Type, width,
+                decimals);
+  std::snprintf(lo, sizeof lo, "%.*Lf", decimals, min);
+  std::snprintf(hi, sizeof hi, "%.*Lf", decimals, max);
+  const std::string range = holds + foundation::ValidDataMessage(lo, hi);
+  Real value = 0;
+  std::string invalid;
+  if (!foundation::ReadTypedNumber(text, -std::numeric_limits<Real>::max(), std::numeric_limits<Real>::max(),
+                                   &value, &invalid, true)) {
+    if (message) *message = invalid + "\n" + range;
+    return false;
+  }
+  // The text the table would be given (the record buffer keeps a double, an integer field 32
+  // bits), rounded as it is written.
+  const double stored = static_cast<double>(value);
+  const int length = std::snprintf(nullptr, 0, "%.*f", decimals, stored);
+  const double whole = std::nearbyint(stored);
+  if (length >= 0 && length <= width && (decimals > 0 || (whole >= INT32_MIN && whole <= INT32_MAX)))
+    return true;
+  if (message) *message = range;
+  return false;
+}
+
+}  // namespace
+
 Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
@@ -179,6 +229,15 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const {
 
 bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole || dataset_.ReadOnly) return false;
+  const DatasetField& field = dataset_.FieldDef(index.column() + 1);
+  if (field.Type == 'N' || field.Type == 'F') {
+    // Refused before the record is touched: the cell keeps its stored number.
+    std::string message;
+    if (!NumericCellAccepts(field, value.toString().trimmed().toStdString(), &message)) {
+      foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "", message);
+      return false;
+    }
+  }
   if (appendRow_ && index.row() == static_cast<int>(rows_.size())) {
     // The new record is posted with its first edited cell.
     editing_ = true;

@@ -539,7 +539,9 @@ QWidget* TzGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
   QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
   if (auto* line = qobject_cast<QLineEdit*>(editor)) {
     if (f.Type == 'D') line->setInputMask(QString::fromStdString(DateEditMask(TzDateType, TzCentury != 0)));
-    else if (f.Type == 'C' || f.Type == 'N' || f.Type == 'F') line->setMaxLength(f.Length);
+    // A number is not cut to its field's width (a cut "100000" would store 10000): the model
+    // refuses what the field cannot hold, with its range.
+    else if (f.Type == 'C') line->setMaxLength(f.Length);
   }
   return editor;
 }

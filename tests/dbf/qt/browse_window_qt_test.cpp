@@ -256,6 +256,69 @@ TEST_F(BrowseWindowTest, EditModeChangesReadBackByIndependentReaders) {
   EXPECT_EQ(out, "4 Z\xC3\xA4h;Bb;Cc*;New\n");
 }
 
+// A number typed into a numeric cell is stored only when its field can hold it: nan, inf, an
+// overflowing or too wide value is refused with the range its width and decimals give, and the
+// cell keeps its number; the range's ends are stored and python3-dbfread reads every field as a
+// finite number.
+TEST_F(BrowseWindowTest, NumericCellRefusesWhatItsFieldCannotHold) {
+  const std::string path = Create("n.dbf", {{"NAME", 'C', 12, 0}, {"BORE", 'N', 8, 2}, {"TEETH", 'N', 5, 0}});
+  Select(1);
+  USE(path + " EXCLUSIVE");
+  AddRecord({"Aa", "3", "17"});
+  AddRecord({"Bb", "1", "21"});
+  CloseArea();
+  foundation::DbOpen("n");
+  const std::string bore = "BORE (N, width 8, 2 decimals): Valid Data are: -9999.99 .. 99999.99 !";
+  const std::string teeth = "TEETH (N, width 5, 0 decimals): Valid Data are: -9999 .. 99999 !";
+  struct Case {
+    int column;
+    const char* text;
+    std::string message;  // empty: stored
+  };
+  const Case cases[] = {
+      {1, "nan", "Invalid Input \"nan\" !\n" + bore}, {1, "inf", "Invalid Input \"inf\" !\n" + bore},
+      {1, "-inf", "Invalid Input \"-inf\" !\n" + bore}, {1, "1e308", bore}, {1, "-1e308", bore},
+      {1, "-1e16", bore}, {1, "123456", bore}, {1, "99999.996", bore}, {1, "-10000", bore},
+      {1, "1e5000", "Invalid Input \"1e5000\" !\n" + bore}, {2, "nan", "Invalid Input \"nan\" !\n" + teeth},
+      {2, "100000", teeth}, {2, "-10000", teeth}, {2, "1e308", teeth}, {1, "99999.99", ""},
+      {2, "-9999", ""}};
+  Browse("", 0, [&](QWidget* w) {
+    TTzGrid* g = Grid(w);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      const QString before = g->model()->index(0, c.column).data().toString();
+      const size_t shown = dialogs_.dialogs.messages.size();
+      TypeIntoCell(g, 0, c.column, c.text);
+      QCoreApplication::processEvents();  // the editor commits its text queued
+      if (c.message.empty()) {
+        EXPECT_EQ(dialogs_.dialogs.messages.size(), shown);
+        continue;
+      }
+      EXPECT_EQ(dialogs_.dialogs.messages.size(), shown + 1);
+      if (dialogs_.dialogs.messages.size() != shown + 1) continue;  // the window must still close
+      EXPECT_EQ(dialogs_.dialogs.messages.back().text, c.message);
+      EXPECT_EQ(g->model()->index(0, c.column).data().toString(), before);
+    }
+    TypeIntoCell(g, 1, 1, "-9999.99");
+    TypeIntoCell(g, 1, 2, "99999");
+    Click(w, "Button_ok");
+  });
+  table_.CloseTable();
+  const bool ci = std::getenv("CI") && std::string(std::getenv("CI")) == "true";
+  if (!HaveModule("dbfread")) {
+    if (ci) FAIL() << "python3-dbfread missing";
+    GTEST_SKIP() << "python3-dbfread missing";
+  }
+  bool ok = false;
+  const std::string out = RunPython(
+      "import dbfread, math\n"
+      "t = dbfread.DBF('" + path + "', encoding='cp850', load=True)\n"
+      "assert all(math.isfinite(r[f]) for r in t.records for f in ('BORE', 'TEETH'))\n"
+      "print(';'.join('%s,%.2f,%d' % (r['NAME'], r['BORE'], r['TEETH']) for r in t.records))\n", &ok);
+  ASSERT_TRUE(ok) << out;
+  EXPECT_EQ(out, "Aa,99999.99,-9999;Bb,-9999.99,99999\n");
+}
+
 // A title click, left or right, sorts by the field of the column clicked, also after the columns
 // were moved, and depresses that title; the mark stays with its column until another sort, and a
 // sort that fails leaves the order and its mark.
