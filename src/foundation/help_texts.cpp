@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/bundled_data.h"
 #include "foundation/codepage.h"
 #include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
@@ -17,11 +18,7 @@
 
 namespace qir8::foundation {
 
-#ifdef QIR8_BUNDLED_DATA_DIR
-std::string BundledDataDir = QIR8_BUNDLED_DATA_DIR;
-#else
-std::string BundledDataDir;
-#endif
+std::string BundledDataDir = LocateBundledData();
 
 namespace {
 

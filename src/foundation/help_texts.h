@@ -20,7 +20,8 @@
 
 namespace qir8::foundation {
 
-// The bundled data folder (help, message and plot files) used when PltDir does not hold a file.
+// The bundled data folder (help, message and plot files) used when PltDir does not hold a file;
+// LocateBundledData() at start.
 extern std::string BundledDataDir;
 
 // The path of a file of PltDir, its name matched in any case, else of the bundled data; empty when

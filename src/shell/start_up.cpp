@@ -2,6 +2,7 @@
 
 #include "dbf/dataset/db_access_tdbf4.h"
 #include "drawings/doc_data.h"
+#include "foundation/bundled_data.h"
 #include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/program_hooks.h"
@@ -19,13 +20,6 @@
 #include "shell/menu_slots.h"
 #include "shell/menu_terms.h"
 #include "shell/session_file.h"
-
-#ifndef QIR8_BUNDLED_DATA_DIR
-#define QIR8_BUNDLED_DATA_DIR ""
-#endif
-#ifndef QIR8_SOURCE_DATA_DIR
-#define QIR8_SOURCE_DATA_DIR ""
-#endif
 
 namespace qir8::shell {
 
@@ -85,7 +79,7 @@ void SetStartIdentity() {
   kernel::PairWorkData.DrawRootCurve = 1;
 }
 
-std::vector<std::string> BundledDataDirs = {QIR8_BUNDLED_DATA_DIR, QIR8_SOURCE_DATA_DIR};
+std::vector<std::string> BundledDataDirs = {foundation::LocateBundledData()};
 
 std::string BundledDataFile(const std::string& name) {
   for (const std::string& dir : BundledDataDirs) {

@@ -13,9 +13,9 @@ namespace qir8::shell {
 // ProductName "QIR8", ShortName "qir8", DataFileExt "qr8", title, version; root curves drawn.
 void SetStartIdentity();
 // Reference data: a configured directory that lacks the program's files gives way to the bundled
-// data of the build (tables, factor files, help and message files).
+// data (tables, factor files, help and message files) found beside the program.
 void UseBundledDataWhereMissing();
-// The folders of the bundled data, searched in order (the build's data, then the sources').
+// The folders of the bundled data, searched in order: foundation::LocateBundledData() at start.
 extern std::vector<std::string> BundledDataDirs;
 // The file name in a bundled data folder ("" when none holds it).
 std::string BundledDataFile(const std::string& name);

@@ -1,0 +1,48 @@
+#include "foundation/bundled_data.h"
+
+#include <filesystem>
+#include <system_error>
+
+// The data folder as seen from the folder of the installed executable ("../share/qir8" for the
+// usual layout); set by CMake from the install directories, so a relative path.
+#ifndef QIR8_DATA_FROM_BIN
+#define QIR8_DATA_FROM_BIN "../share/qir8"
+#endif
+
+namespace qir8::foundation {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HoldsData(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_regular_file(dir / kBundledDataMark, ec);
+}
+
+std::string FindFrom(const fs::path& exeDir) {
+  const fs::path installed = (exeDir / QIR8_DATA_FROM_BIN).lexically_normal();
+  if (HoldsData(installed)) return installed.string();
+  // The build tree: the executable sits in build/src/app, build/tests/<area>[/<unit>] or
+  // build/bench; its data in build/data.
+  fs::path dir = exeDir;
+  for (int up = 0; up <= 4 && !dir.empty(); ++up) {
+    if (HoldsData(dir / "data")) return (dir / "data").string();
+    if (dir == dir.root_path()) break;
+    dir = dir.parent_path();
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string LocateBundledData() {
+  static const std::string found = [] {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec || exe.empty() ? std::string() : FindFrom(exe.parent_path());
+  }();
+  return found;
+}
+
+}  // namespace qir8::foundation

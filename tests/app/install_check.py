@@ -1,0 +1,154 @@
+"""Installs the built program into a temporary prefix with cmake --install, moves the installed
+tree to a second place (so that nothing can point into the first one), and runs it there without
+a display: the layout, the text batch of the example, a damaged table in the installed data that
+the batch must name (the data come from the installation, not from the build tree), and the
+window's start and end, offscreen.
+
+usage: install_check.py CMAKE BUILD_DIR EXAMPLE.qr8 REPORT.txt
+(REPORT.txt: the example's hand-checked report, which the installed batch must reproduce)
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from batch_cli_check import check_report, expect  # noqa: E402
+
+
+def environment(home, gui=False):
+    env = dict(os.environ)
+    for name in ('DISPLAY', 'WAYLAND_DISPLAY', 'XDG_CONFIG_HOME', 'QIR8_ACCESSIBLE_IDS'):
+        env.pop(name, None)
+    env['HOME'] = home
+    env['XDG_CONFIG_HOME'] = os.path.join(home, 'config')
+    runtime = os.path.join(home, 'runtime')
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    env['XDG_RUNTIME_DIR'] = runtime
+    env['TMPDIR'] = home
+    env['QT_QPA_PLATFORM'] = 'offscreen' if gui else 'none-such'
+    return env
+
+
+def built_data(build):
+    """The reference data the build made: build/data's files without the build's own tools and
+    scripts."""
+    folder = os.path.join(build, 'data')
+    out = {}
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path) and not name.endswith('.cmake') and not os.access(path, os.X_OK):
+            out[name] = path
+    return out
+
+
+def check_layout(prefix, build):
+    expect(sorted(os.listdir(prefix)) == ['bin', 'share'], 'bin/ and share/ only: %s'
+           % sorted(os.listdir(prefix)))
+    expect(os.listdir(os.path.join(prefix, 'bin')) == ['qir8'], 'bin/ holds the program only: %s'
+           % os.listdir(os.path.join(prefix, 'bin')))
+    expect(os.listdir(os.path.join(prefix, 'share')) == ['qir8'], 'share/ holds qir8/ only')
+    share = os.path.join(prefix, 'share', 'qir8')
+    data = built_data(build)
+    for name in ('qir8.err', 'qir8.hlp', 'veldran.hlp', 'null.qr8', 'start.plt', 'qirlife.dbf'):
+        expect(name in data, 'the build made %s' % name)
+    expect(sorted(os.listdir(share)) == sorted(data),
+           'share/qir8 holds the built data, nothing else: %s' % sorted(os.listdir(share)))
+    for name, path in data.items():
+        with open(path, 'rb') as a, open(os.path.join(share, name), 'rb') as b:
+            expect(a.read() == b.read(), '%s installed as built' % name)
+
+
+def run_batch(qir8, work):
+    report = os.path.join(work, 'example.txt')
+    if os.path.exists(report):
+        os.remove(report)
+    p = subprocess.run([qir8, 'example.qr8', '/I'], cwd=work, env=environment(work),
+                       capture_output=True, timeout=120)
+    return p.returncode, p.stderr.decode('utf-8', 'replace'), report
+
+
+def in_event_loop(pid):
+    """True when the program's main thread waits in poll or ppoll with Qt Widgets loaded."""
+    try:
+        with open('/proc/%d/maps' % pid) as f:
+            widgets = 'libQt6Widgets' in f.read()
+        with open('/proc/%d/syscall' % pid) as f:
+            call = f.read().split()
+    except OSError:
+        return False
+    return widgets and bool(call) and call[0] in ('7', '271')
+
+
+def check_window_start(qir8, work):
+    """The window starts offscreen with the template project, waits for the user, and ends on
+    SIGTERM."""
+    env = environment(work, gui=True)
+    with open(os.path.join(work, 'gui.log'), 'wb') as log:
+        p = subprocess.Popen([qir8], cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT)
+        try:
+            deadline = time.monotonic() + 60
+            waiting = 0
+            while waiting < 2 and time.monotonic() < deadline and p.poll() is None:
+                time.sleep(0.2)
+                waiting = waiting + 1 if in_event_loop(p.pid) else 0
+            running = p.poll() is None
+            with open(os.path.join(work, 'gui.log'), 'rb') as f:
+                out = f.read().decode('utf-8', 'replace')
+            expect(running, 'the window runs (ended with %s): %s' % (p.returncode, out))
+            expect(waiting >= 2, 'the window waits for the user within 60 s: %s' % out)
+            p.send_signal(signal.SIGTERM)
+            code = p.wait(timeout=30)
+        finally:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+    expect(code == -signal.SIGTERM, 'SIGTERM ends the window (got %s)' % code)
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    cmake, build, example, expected = sys.argv[1:5]
+    root = tempfile.mkdtemp(prefix='qir8_install_')
+    try:
+        first = os.path.join(root, 'first')
+        p = subprocess.run([cmake, '--install', build, '--prefix', first], capture_output=True,
+                           timeout=120)
+        expect(p.returncode == 0, 'cmake --install: %s' % p.stderr.decode('utf-8', 'replace'))
+        check_layout(first, build)
+        # The installed tree moved: a path to the first prefix kept in the program would now fail.
+        prefix = os.path.join(root, 'moved')
+        os.rename(first, prefix)
+        qir8 = os.path.join(prefix, 'bin', 'qir8')
+        work = os.path.join(root, 'work')
+        os.mkdir(work)
+        shutil.copy(example, os.path.join(work, 'example.qr8'))
+
+        code, err, report = run_batch(qir8, work)
+        expect(code == 0, 'the installed batch exits 0 (got %d: %s)' % (code, err))
+        check_report(report, expected)
+        expect(sorted(os.listdir(work)) == ['example.qr8', 'example.txt', 'runtime'],
+               'only the report written: %s' % sorted(os.listdir(work)))
+
+        # The life table damaged in the installation only: the batch names that very file, so it
+        # reads the installed data and not the build's.
+        life = os.path.join(prefix, 'share', 'qir8', 'qirlife.dbf')
+        with open(life, 'r+b') as f:
+            f.seek(10)
+            f.write(b'\0\0')  # record length 0
+        code, err, report = run_batch(qir8, work)
+        expect(code == 3, 'a damaged installed table gives exit 3 (got %d: %s)' % (code, err))
+        expect(life in err, 'the error names the installed table %s: %s' % (life, err))
+
+        check_window_start(qir8, work)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
