@@ -15,6 +15,7 @@
 #include "foundation/data_file.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "foundation/table_engine_user.h"
 #include "foundation/text_helpers.h"
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
@@ -221,6 +222,12 @@ bool WriteBatchDrawing(uint16_t device, uint16_t index) {
     default:
       return false;
   }
+}
+
+void InstallTableEngineHooks() {
+  dbf::TzProgramHooks = {&foundation::ShowTableEngineError, &foundation::ShowTableEngineMessage,
+                         &foundation::ConfirmTableEngineAction,
+                         &foundation::CancelTableEngineAction};
 }
 
 int RunCommandLine(const std::vector<std::string>& args, const std::string& exeName) {

@@ -19,6 +19,11 @@ inline constexpr int kRunGui = -1;         // no batch switch: the program start
 // The program identity: "QIR8", "qir8", "qr8", "QIR8 - Ravigneux Gear Set", "1.0".
 void SetStartIdentity();
 
+// Binds the table engine's hooks (dbf::TzProgramHooks) to the program's dialogs and AbortFlag:
+// an engine error shows the "DBF engine error" box (batch: on standard error, and exit code 3 at
+// the end) and sets AbortFlag. Called once at start, before the command line is read.
+void InstallTableEngineHooks();
+
 // args without the program name; exeName as typed. Returns an exit code or kRunGui.
 int RunCommandLine(const std::vector<std::string>& args, const std::string& exeName);
 

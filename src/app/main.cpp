@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   // A logout or a kill ends the program without leaving its temporary folder behind.
   qir8::foundation::RemoveProcessTempFolderOnEndSignals();
+  // What the table engine reports reaches the user through the program's dialogs.
+  qir8::app::InstallTableEngineHooks();
   // The usage text names the program as the user calls it, without the directory.
   std::string exe = argc > 0 && argv[0][0] != '\0' ? argv[0] : "qir8";
   const size_t slash = exe.find_last_of('/');

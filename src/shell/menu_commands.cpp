@@ -11,7 +11,6 @@
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
-#include "foundation/spreadsheet.h"
 #include "foundation/text_helpers.h"
 #include "graphics/screen_draw.h"
 #include "kernel/bearing_records.h"
@@ -24,6 +23,7 @@
 #include "platform/process.h"
 #include "reports/gear_set_report.h"
 #include "reports/report_engine.h"
+#include "reports/spreadsheet.h"
 #include "drawings/doc_data.h"
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
@@ -591,7 +591,7 @@ void StartSpreadsheet() {
     return;
   }
   foundation::SetHourglassCursor();
-  const bool found = foundation::SpreadsheetOpenerFound();
+  const bool found = reports::SpreadsheetOpenerFound();
   foundation::ResetCursor();
   if (!found) {
     foundation::ShowNoticeBox("Could not start Excel");
@@ -606,7 +606,7 @@ void StartSpreadsheet() {
 void ExportProjectToSpreadsheet() {
   if (ProgramState.ModifiedFlag) CallSlot(MainMenuSlots.SaveProjectFile, ProgramState.CurrentFileName);
   if (Abort()) return;
-  foundation::ExportFileToExcel(ProgramState.CurrentFileName);
+  reports::ExportFileToExcel(ProgramState.CurrentFileName);
 }
 
 std::string PrintoutToSpreadsheet(uint16_t mode) {
@@ -615,7 +615,7 @@ std::string PrintoutToSpreadsheet(uint16_t mode) {
     foundation::ShowCalcMessages();
     return {};
   }
-  if (!foundation::SpreadsheetOpenerFound()) {
+  if (!reports::SpreadsheetOpenerFound()) {
     foundation::ShowNoticeBox("Could not start Excel");
     return {};
   }
@@ -642,13 +642,13 @@ std::string PrintoutToSpreadsheet(uint16_t mode) {
   }
   const std::string target = foundation::JoinPath(dir, base + ".xlsx");
   const std::string part = target + ".part";
-  foundation::Workbook book;
+  reports::Workbook book;
   bool ok = book.Open(part);
   int64_t row = 0;
   std::string line;
   while (ok && !in.AtEnd() && in.ReadLine(&line)) {
     ++row;
-    if (row > foundation::kMaxSheetRows) {
+    if (row > reports::kMaxSheetRows) {
       ok = false;
       break;
     }

@@ -11,10 +11,10 @@
 #include "foundation/data_file.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
-#include "foundation/spreadsheet.h"
 #include "foundation/text_helpers.h"
 #include "kernel/gear_records.h"
 #include "kernel/set_kinematics.h"
+#include "reports/spreadsheet.h"
 
 namespace qir8::shell {
 
@@ -200,7 +200,7 @@ bool ProjectTable::FindInTable() {
 }
 
 bool ProjectTable::ExportWorkbook(const std::string& path, std::string* error) const {
-  foundation::Workbook book;
+  reports::Workbook book;
   if (!book.Open(path)) {
     *error = book.Error().empty() ? "Could not start the workbook " + path : book.Error();
     return false;

@@ -10,12 +10,12 @@
 #include "foundation/data_file.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
-#include "foundation/spreadsheet.h"
 #include "input/project_file.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
 #include "platform/process.h"
 #include "reports/report_engine.h"
+#include "reports/spreadsheet.h"
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
 #include "shell/menu_slots.h"
@@ -267,7 +267,7 @@ TEST_F(MenuCommandsTest, LoadSpectrumEditsKeptAfterCancelMarkTheProject) {
 }
 
 TEST_F(MenuCommandsTest, PrintoutToSpreadsheetWritesTheReportRowsSplitAtTabs) {
-  foundation::ExcelApplication = {true, true};
+  reports::ExcelApplication = {true, true};
   WinConfig.TextDevice = 3;
   WinConfig.ShowTextDeviceDialog = 1;
   // An older report of the next number must not pass for a stopped printout.
@@ -304,7 +304,7 @@ if len(rows) != len(want): print("rows", len(rows), len(want)); sys.exit(1)
 }
 
 TEST_F(MenuCommandsTest, ExportWritesTheProjectLinesIntoColumnA) {
-  foundation::ExcelApplication = {true, true};
+  reports::ExcelApplication = {true, true};
   ProgramState.CurrentFileName.clear();
   input::SaveProjectFile(Project("x"));
   ProgramState.CurrentFileName = "x";

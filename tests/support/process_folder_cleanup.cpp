@@ -1,7 +1,8 @@
 // Compiled into every test program: after the last test the folder of the process below the
 // temporary directory (block files, index files, unique files) is removed, as the program does at
 // its end. Where no XDG_RUNTIME_DIR is set (CI, a root shell), Qt's runtime folder is given one of
-// the process's own for the run, so that Qt does not leave a "runtime-<user>" folder behind.
+// the process's own for the run, so that Qt does not leave a "runtime-<user>" folder behind. Before
+// the first test the table engine's hooks are installed as the program installs them at start.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <system_error>
 
 #include "foundation/data_file.h"
+#include "support/table_engine_hooks.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ namespace fs = std::filesystem;
 class ProcessFolderCleanup : public ::testing::Environment {
  public:
   void SetUp() override {
+    qir8::testing::InstallTableEngineHooks();
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime) return;
     std::error_code ec;

@@ -87,7 +87,7 @@ bool Revalidate();
 void RefreshRecCount();
 
 // ---- Record update and pack ----------------------------------------------------------------
-extern uint8_t ConfirmPack;
+extern uint8_t ConfirmPack;  // Pack asks TzConfirm("PACK <file>") first
 void Append();
 void Replace();
 void DeleteRec();

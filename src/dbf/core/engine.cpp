@@ -10,18 +10,18 @@
 #include "dbf/core/record_layer.h"
 #include "dbf/core/work_area.h"
 #include "foundation/codepage.h"
-#include "foundation/program_state.h"
-#include "foundation/user_dialogs.h"
 
 namespace qir8::dbf {
 
 uint16_t TzLastError = 0;
 std::string TzErrorDetail;
 uint16_t TzPendingError = 0;
+std::string TzReportedMessage;
 uint8_t TzReportOnError = 1;
 uint8_t TzRaiseOnError = 0;
 uint8_t TzHalted = 0;
 uint32_t TzReportedErrors = 0;
+TzProgramHooksRec TzProgramHooks;
 
 uint8_t TzCentury = 0;
 uint8_t TzDateType = 0;
@@ -40,13 +40,6 @@ void (*VFileDispatch)(WorkArea& area) = nullptr;
 
 namespace {
 
-void DefaultErrorHandler(const std::string& message) {
-  ++TzReportedErrors;
-  foundation::ProgramState.AbortFlag = 1;
-  foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "DBF engine error", message);
-}
-
-TzErrorHandler g_handler = &DefaultErrorHandler;
 uint16_t g_delivered = 0;  // code of the error whose report went out last
 
 struct CodeText {
@@ -121,9 +114,9 @@ void ShutdownAtExit() { TzShutdown(); }
 }  // namespace
 
 TzErrorHandler InstallTzErrorHandler(TzErrorHandler handler) {
-  TzErrorHandler previous = g_handler;
-  g_handler = handler ? handler : &DefaultErrorHandler;
-  return previous == &DefaultErrorHandler ? nullptr : previous;
+  const TzErrorHandler previous = TzProgramHooks.Error;
+  TzProgramHooks.Error = handler;
+  return previous;
 }
 
 int TzBatchExitCode() { return TzReportedErrors != 0 ? 1 : 0; }
@@ -153,9 +146,11 @@ void ReportTzError() {
   TzPendingError = TzLastError;
   if (TzLastError == 0) return;
   const std::string message = TzErrorText(TzLastError) + "\r\n" + TakeErrorDetail();
+  TzReportedMessage = message;
   g_delivered = TzLastError;
   if (TzRaiseOnError) throw ETzError(message);
-  g_handler(message);
+  ++TzReportedErrors;
+  if (TzProgramHooks.Error) TzProgramHooks.Error(message);
 }
 
 void ReportLeftError() {
@@ -192,13 +187,15 @@ bool SetRaiseOnError(bool on) {
 void RaiseTzError(const std::string& message) { throw ETzError(message); }
 
 int TzMessageBox(const std::string& text, const std::string& caption, uint16_t style) {
-  // Icon bits of the style: 0x10 error, 0x30 warning, anything else a notice.
-  const uint16_t icon = style & 0xF0;
-  const foundation::MessageKind kind = icon == 0x10   ? foundation::MessageKind::Error
-                                       : icon == 0x30 ? foundation::MessageKind::Warning
-                                                      : foundation::MessageKind::Info;
-  foundation::Dialogs().ShowMessage(kind, caption.substr(0, 255), text.substr(0, 255));
-  return 1;
+  return TzProgramHooks.MessageBox ? TzProgramHooks.MessageBox(text, caption, style) : 0;
+}
+
+bool TzConfirm(const std::string& question) {
+  return TzProgramHooks.Confirm ? TzProgramHooks.Confirm(question) : true;
+}
+
+void TzCancelAction() {
+  if (TzProgramHooks.Cancel) TzProgramHooks.Cancel();
 }
 
 void TzGetMem(void*& p, uint16_t size) { p = std::calloc(size == 0 ? 1 : size, 1); }
@@ -278,12 +275,12 @@ void TzResetEngineForTests() {
   TzLastError = 0;
   TzErrorDetail.clear();
   TzPendingError = 0;
+  TzReportedMessage.clear();
   TzReportOnError = 1;
   TzRaiseOnError = 0;
   TzHalted = 0;
   TzReportedErrors = 0;
   TzCentury = 0;
-  g_handler = &DefaultErrorHandler;
   // The settings of the record and command layers.
   FixRecordCount = 0;
   LockingOn = 1;

@@ -3,9 +3,12 @@
 // and shut-down of the engine. Every other engine file reports through SetTzError and reads
 // TzLastError; none shows a message itself. Single thread (the GUI thread); plain globals.
 //
-// An error never ends the program: ReportTzError hands the message to the installed handler
-// (GUI: an error box and AbortFlag; batch: standard error and a non-zero exit code at the end)
-// and returns; the failing routine returns a neutral value and leaves its code in TzLastError.
+// An error never ends the program: the failing routine returns a neutral value and leaves its
+// status behind (TzLastError and TzErrorDetail; once reported, TzReportedMessage and
+// TzReportedErrors). ReportTzError hands the message to the program's error hook, if one is
+// installed, and returns. The engine never opens a dialog and never touches the program's flags
+// (AbortFlag): what the user sees is the hook's business (the program installs one: GUI, an error
+// box and AbortFlag; batch, standard error and exit code 3 at the end).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +23,7 @@ namespace qir8::dbf {
 extern uint16_t TzLastError;      // last error code, 0 = none
 extern std::string TzErrorDetail;  // what failed, ending with the routine in brackets
 extern uint16_t TzPendingError;   // code whose detail has not been taken yet
+extern std::string TzReportedMessage;  // last reported "Error # n (text)" CR LF detail (raised too)
 extern uint8_t TzReportOnError;   // SetTzError reports at once (1 after TzInit)
 extern uint8_t TzRaiseOnError;    // ReportTzError throws ETzError instead of calling the handler
 extern uint8_t TzHalted;          // kept for callers that test it; this engine never sets it
@@ -33,12 +37,29 @@ class ETzError : public std::runtime_error {
 // Receives TzErrorMessage ("Error # n (text)" CR LF detail) of every reported error.
 using TzErrorHandler = void (*)(const std::string& message);
 
-// Installs the handler (nullptr restores the default) and returns the previous one. The default
-// shows the text through foundation::Dialogs() as an error box and counts it.
+// What the program does when the engine, or a dataset over it, has to tell or ask the user. The
+// program installs them (src/app; the test programs through tests/support); every entry may be
+// empty, and an empty entry adds nothing to the status the engine keeps. Starting or resetting
+// the engine leaves them as installed.
+struct TzProgramHooksRec {
+  // Every reported error (not in raise mode), after it was counted in TzReportedErrors.
+  TzErrorHandler Error = nullptr;
+  // TzMessageBox: a notice of the dataset classes; returns what TzMessageBox returns.
+  int (*MessageBox)(const std::string& text, const std::string& caption, uint16_t style) = nullptr;
+  // A question before destructive work (PACK under ConfirmPack): true goes ahead. Without an
+  // entry the work goes ahead, as without a display.
+  bool (*Confirm)(const std::string& question) = nullptr;
+  // A dataset gave up the user's action (its table is not open, a lock was refused without a
+  // retry handler); the program marks the action cancelled.
+  void (*Cancel)() = nullptr;
+};
+extern TzProgramHooksRec TzProgramHooks;
+
+// Installs the error entry of TzProgramHooks (nullptr: none) and returns the previous one.
 TzErrorHandler InstallTzErrorHandler(TzErrorHandler handler);
 
-// Number of errors the default handler has delivered since TzInit; a batch run ends with a
-// non-zero exit code when it is not 0 (TzBatchExitCode).
+// Number of errors reported since TzInit, whether or not a hook showed them; a batch run ends
+// with exit code 3 when it is not 0 (TzBatchExitCode gives 1 then).
 extern uint32_t TzReportedErrors;
 int TzBatchExitCode();
 
@@ -53,7 +74,13 @@ std::string PendingErrorText();
 bool SetReportOnError(bool on);  // returns the previous value
 bool SetRaiseOnError(bool on);
 [[noreturn]] void RaiseTzError(const std::string& message);
+// Hands a notice to TzProgramHooks.MessageBox (style: the icon bits 0x10 error, 0x30 warning,
+// else a notice) and returns its answer; 0 when no entry is installed (nothing was shown).
 int TzMessageBox(const std::string& text, const std::string& caption, uint16_t style);
+// Asks TzProgramHooks.Confirm; true (go ahead) when no entry is installed.
+bool TzConfirm(const std::string& question);
+// Tells TzProgramHooks.Cancel that the user's action was given up; nothing else without one.
+void TzCancelAction();
 
 // ---- Memory ------------------------------------------------------------------------------
 void TzGetMem(void*& p, uint16_t size);
@@ -87,7 +114,7 @@ void TzInitEngine();
 // Closes work areas 34 and 35, then 1 to 33, writing every table's header back.
 void TzShutdown();
 // Shuts down, then returns every engine variable to its start state (tests; TzResetForTests
-// then starts the engine and its units again).
+// then starts the engine and its units again). The program's hooks stay installed.
 void TzResetEngineForTests();
 
 }  // namespace qir8::dbf

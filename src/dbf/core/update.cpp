@@ -8,7 +8,6 @@
 #include "dbf/core/commands.h"
 #include "dbf/core/engine.h"
 #include "dbf/core/record_layer.h"
-#include "foundation/user_dialogs.h"
 #include "platform/file_io.h"
 #include "platform/locks.h"
 
@@ -241,9 +240,7 @@ bool Pack() {
     if (ReopenTable(true) != 0) return finish();
     reopened = true;
   }
-  if (ConfirmPack &&
-      foundation::Dialogs().AskYesNo("PACK " + a.FileName, 'J') != 'J')
-    return finish();
+  if (ConfirmPack && !TzConfirm("PACK " + a.FileName)) return finish();
   if (a.IsVirtual) {
     a.VfOp = 5;
     if (VFileDispatch) VFileDispatch(a);

@@ -22,7 +22,6 @@
 #include "dbf/dataset/dataset_internal.h"
 #include "dbf/memo/memo_unit.h"
 #include "dbf/ndx/ndx_index.h"
-#include "foundation/program_state.h"
 #include "platform/file_io.h"
 
 namespace qir8::dbf {
@@ -257,7 +256,7 @@ TTzDataSet::~TTzDataSet() = default;
 bool TTzDataSet::SelectArea(const std::string& routine) {
   if (area_ == 0 || area_ > kWorkAreaSlots || !WorkAreas[area_]) {
     SetTzError(1103, "Database is not open [" + Name + "." + routine + "]");
-    foundation::ProgramState.AbortFlag = 1;
+    TzCancelAction();
     return false;
   }
   CurrentArea = area_;

@@ -228,7 +228,8 @@ class TTzDataSet {
   const std::vector<uint8_t>& ActiveBuffer() const { return buffer_; }
   uint32_t RecordDataSize() const { return dataSize_; }
 
-  // Selects the dataset's work area; false (error reported, AbortFlag set) when not open.
+  // Selects the dataset's work area; false when not open (error 1103 reported, the action
+  // cancelled through TzCancelAction).
   bool SelectArea(const std::string& routine);
 
  protected:

@@ -24,7 +24,6 @@
 #include "dbf/dataset/dataset_internal.h"
 #include "dbf/memo/memo_unit.h"
 #include "dbf/ndx/ndx_index.h"
-#include "foundation/program_state.h"
 #include "platform/file_io.h"
 
 namespace qir8::dbf {
@@ -238,7 +237,7 @@ bool TTzDbf::WithLock(bool (TTzDbf::*lock)(), const std::string& word,
     if (OnLockFailed && OnLockFailed(word)) continue;
     if (!OnLockFailed) {
       Message("Lock failed [" + word + "]");
-      foundation::ProgramState.AbortFlag = 1;
+      TzCancelAction();
     }
     return false;
   }

@@ -38,8 +38,8 @@ class TTzDbf : public TTzDataSet {
   std::function<void(const std::string& name, bool* canMake)> OnBeforeMakeIndex;
   std::function<void(const std::string& name)> OnAfterMakeIndex;
   // Decides on a retry when a lock is refused; word names the write ("Insert", "Delete",
-  // "Restore", "Post"). Without one the message "Lock failed [<word>]" is shown, AbortFlag set and
-  // the write dropped.
+  // "Restore", "Post"). Without one the message "Lock failed [<word>]" is shown (TzMessageBox),
+  // the action cancelled (TzCancelAction: the program sets AbortFlag) and the write dropped.
   std::function<bool(const std::string& word)> OnLockFailed;
 
   // Exclusive use; changing it closes and reopens an open table.

@@ -68,6 +68,38 @@ TEST_F(EngineTest, InstalledHandlerReceivesTheMessage) {
   InstallTzErrorHandler(previous);
 }
 
+// The engine itself only keeps the status: without the program's hooks an error, a notice, a
+// question and a given-up action open no dialog and leave AbortFlag as it was.
+TEST_F(EngineTest, WithoutTheProgramsHooksAnErrorIsOnlyItsStatus) {
+  const TzProgramHooksRec installed = TzProgramHooks;
+  TzProgramHooks = TzProgramHooksRec{};
+  for (uint8_t abort : {uint8_t{0}, uint8_t{1}}) {
+    SCOPED_TRACE(abort);
+    foundation::ProgramState.AbortFlag = abort;
+    const uint32_t reported = TzReportedErrors;
+    RecNo();  // no table in use
+    EXPECT_EQ(TzLastError, 215);
+    EXPECT_EQ(TzReportedMessage,
+              "Error # 215 (No database in use)\r\nNo database in use [RecNo]  WorkArea = 1");
+    EXPECT_EQ(TzReportedErrors, reported + 1);
+    EXPECT_EQ(TzBatchExitCode(), 1);
+    EXPECT_EQ(TzMessageBox("Lock failed [Post]", "", 0x30), 0);
+    EXPECT_TRUE(TzConfirm("PACK x.dbf"));
+    TzCancelAction();
+    EXPECT_EQ(foundation::ProgramState.AbortFlag, abort);
+  }
+  EXPECT_TRUE(dialogs_.dialogs.messages.empty());
+  EXPECT_TRUE(dialogs_.dialogs.questions.empty());
+  TzProgramHooks = installed;
+  // The program's hooks, as the test programs install them: the error box and AbortFlag.
+  foundation::ProgramState.AbortFlag = 0;
+  RecNo();
+  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.dialogs.messages[0].caption, "DBF engine error");
+  EXPECT_EQ(dialogs_.dialogs.messages[0].text, TzReportedMessage);
+}
+
 TEST_F(EngineTest, FreeingANilBlockRecordsError9) {
   SetReportOnError(false);
   void* p = nullptr;

@@ -98,6 +98,24 @@ TEST_F(UpdateTest, PackKeepsLiveRecordsVerbatim) {
   EXPECT_EQ(bytes[4], 3);
 }
 
+// Under ConfirmPack the engine asks through the program's hook ("PACK <file>"); a No keeps every
+// record. Without a hook it packs, as the headless answer would.
+TEST_F(UpdateTest, PackAsksThroughTheProgramsHookUnderConfirmPack) {
+  const std::string file = Make(3, {2});
+  ConfirmPack = 1;
+  dialogs_.dialogs.yesNo.push_back('N');
+  EXPECT_FALSE(Pack());
+  EXPECT_EQ(RecCount(), 3);
+  ASSERT_EQ(dialogs_.dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs_.dialogs.questions[0], "PACK " + file);
+  const TzProgramHooksRec installed = TzProgramHooks;
+  TzProgramHooks = TzProgramHooksRec{};
+  EXPECT_TRUE(Pack());
+  TzProgramHooks = installed;
+  EXPECT_EQ(RecCount(), 2);
+  EXPECT_EQ(dialogs_.dialogs.questions.size(), 1u);
+}
+
 TEST_F(UpdateTest, PackEdgeCases) {
   Make(2, {1, 2});
   EXPECT_TRUE(Pack());

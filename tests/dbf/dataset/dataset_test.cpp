@@ -172,6 +172,23 @@ TEST_F(DatasetTest, BrowseEditPostCancelAppendDeleteAndMoves) {
   EXPECT_TRUE(dialogs_.dialogs.Showed("Database is not open [tzdbf.RecNo]"));
 }
 
+// Without the program's hooks a dataset that gives up leaves only the engine's status: no box and
+// AbortFlag as it was.
+TEST_F(DatasetTest, ClosedDatasetWithoutTheProgramsHooksLeavesOnlyTheStatus) {
+  TTzDbf t;
+  const TzProgramHooksRec installed = TzProgramHooks;
+  TzProgramHooks = TzProgramHooksRec{};
+  foundation::ProgramState.AbortFlag = 0;
+  EXPECT_EQ(t.RecNo(), 0);
+  TzProgramHooks = installed;
+  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_TRUE(dialogs_.dialogs.messages.empty());
+  EXPECT_EQ(TzLastError, 1103);
+  const std::string& message = TzReportedMessage;
+  EXPECT_NE(message.find("Database is not open ["), std::string::npos) << message;
+  EXPECT_NE(message.find(".RecNo]"), std::string::npos) << message;
+}
+
 // A date field shorter than 8 characters (a damaged or foreign header): storing the date of the
 // buffer stays inside that field's room and leaves the field after it as it was.
 TEST_F(DatasetTest, ShortDateFieldLeavesItsNeighbourAlone) {

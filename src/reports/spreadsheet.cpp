@@ -1,4 +1,4 @@
-#include "foundation/spreadsheet.h"
+#include "reports/spreadsheet.h"
 
 #include <xlsxwriter.h>
 
@@ -12,7 +12,9 @@
 #include "foundation/program_state.h"
 #include "platform/process.h"
 
-namespace qir8::foundation {
+namespace qir8::reports {
+
+using foundation::ProgramState;
 
 namespace {
 constexpr const char* kWorkbookMimeType =
@@ -149,4 +151,4 @@ std::string ExportFileToExcel(const std::string& name) {
   return target;
 }
 
-}  // namespace qir8::foundation
+}  // namespace qir8::reports

@@ -1,14 +1,15 @@
 // The spreadsheet export: a workbook of one sheet written with libxlsxwriter (text and number
 // cells), and the export of a data file into its column A, one text cell per line, opened with the
 // desktop's program for .xlsx files. The workbook stays in TempDir after the run, as the user may
-// still have it open. Nothing here throws; failures set AbortFlag and say why.
+// still have it open. Nothing here throws; failures set AbortFlag and say why. Part of the reports:
+// only the programs that export link libxlsxwriter.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-namespace qir8::foundation {
+namespace qir8::reports {
 
 // Rows a sheet can hold.
 inline constexpr int64_t kMaxSheetRows = 1048576;
@@ -52,4 +53,4 @@ bool SpreadsheetOpenerFound();
 // workbook path, empty on failure.
 std::string ExportFileToExcel(const std::string& name);
 
-}  // namespace qir8::foundation
+}  // namespace qir8::reports

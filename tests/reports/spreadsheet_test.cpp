@@ -1,7 +1,7 @@
 // The spreadsheet export: a 250-line data file lands line by line in column A as text cells, read
 // back by independent readers (openpyxl; LibreOffice's converter where installed); an empty file,
 // no name, no opener and a failed write each end with a message and AbortFlag.
-#include "foundation/spreadsheet.h"
+#include "reports/spreadsheet.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,10 @@
 #include "platform/process.h"
 #include "support/scripted_dialogs.h"
 
-namespace qir8::foundation {
+namespace qir8::reports {
 namespace {
+
+using foundation::ProgramState;
 
 using platform::InstallLauncher;
 using platform::ProcessLauncher;
@@ -203,4 +205,4 @@ TEST_F(Spreadsheet, FailuresSayWhy) {
 }
 
 }  // namespace
-}  // namespace qir8::foundation
+}  // namespace qir8::reports
