@@ -1,4 +1,4 @@
-// links: qir8_input qir8_reports qir8_graphics qir8_kernel qir8_foundation
+// links: qir8_drawings qir8_input qir8_reports qir8_graphics qir8_kernel qir8_foundation
 // The load-spectrum sheet (both diagrams as blocks and the four tables) with 128 items to DXF, and
 // a 128-row clipboard paste into the spectrum grid.
 #include <benchmark/benchmark.h>
@@ -10,7 +10,7 @@
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
-#include "input/load_spectrum_drawing.h"
+#include "drawings/load_spectrum_drawing.h"
 #include "input/spectrum_clipboard.h"
 #include "kernel/gear_records.h"
 
@@ -58,7 +58,7 @@ void BM_DrawLoadSpectrumSheetDxf(benchmark::State& state) {
   SetUpSpectrum(dir.path);
   for (auto _ : state) {
     foundation::ProgramState.AbortFlag = 0;
-    input::DrawLoadSpectrum(input::kSpectrumSheet, graphics::kDeviceDxf);
+    drawings::DrawLoadSpectrum(drawings::kSpectrumSheet, graphics::kDeviceDxf);
   }
   state.counters["bytes"] = static_cast<double>(fs::file_size(dir.path + "/spectrum.dxf"));
 }

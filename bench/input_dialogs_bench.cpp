@@ -9,7 +9,7 @@
 #include "foundation/program_state.h"
 #include "input/face_width_input.h"
 #include "input/geometry_input.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 
@@ -18,7 +18,7 @@ namespace {
 using namespace qir8;
 
 void LoadExample() {
-  input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
   kernel::CalcGearSet();
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/program_state.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/gear_records.h"
 
 namespace {
@@ -17,7 +17,7 @@ void BM_LoadProjectFile(benchmark::State& state) {
   const std::string path = std::string(QIR8_DATA_DIR) + "/example.qr8";
   for (auto _ : state) {
     ps.AbortFlag = 0;
-    qir8::input::LoadProjectFile(path);
+    qir8::project::LoadProjectFile(path);
     benchmark::DoNotOptimize(qir8::kernel::GearSet.z[1]);
   }
   if (ps.AbortFlag || qir8::kernel::GearSet.z[1] != 30) state.SkipWithError("example not loaded");

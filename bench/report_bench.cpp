@@ -12,7 +12,7 @@
 
 #include "dbf/dataset/db_access_tdbf4.h"
 #include "foundation/program_state.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
@@ -50,7 +50,7 @@ void BM_GearSetReportTxt(benchmark::State& state) {
   ps.TempDir = dir.string();
   ps.DbfDir = data.string();
   ps.PltDir = data.string();
-  qir8::input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  qir8::project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
   qir8::kernel::CalcGearSet();
   ps.AbortFlag = 0;
   ps.CurrentFileName = "example";

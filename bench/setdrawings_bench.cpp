@@ -16,7 +16,7 @@
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
 #include "graphics/display_list.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "setdrawings/set_sheets.h"
@@ -76,7 +76,7 @@ void LoadExampleInto(const BenchDir& dir) {
   graphics::InitCadState();
   ps.TempDir = dir.path;
   ps.CadDir = dir.path;
-  input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
 }
 
 void BM_RedrawQuickView(benchmark::State& state) {

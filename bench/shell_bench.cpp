@@ -18,7 +18,7 @@
 #include "foundation/program_state.h"
 #include "graphics/display_list.h"
 #include "graphics/qt/graph_window_qt.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "setdrawings/set_views.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_slots.h"
@@ -56,7 +56,7 @@ void Prepare() {
   qir8::testing::ResetAllRecords();
   qir8::foundation::WinConfig.ConfigDir = home.dir.string();
   qir8::shell::MainMenuSlots.LoadProjectFile = [](const std::string& n) {
-    qir8::input::LoadProjectFile(n);
+    qir8::project::LoadProjectFile(n);
   };
 }
 

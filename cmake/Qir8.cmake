@@ -1,7 +1,18 @@
 # Helpers shared by every area: one static library per area, one test program per area,
 # one benchmark program per file in bench/.
 
-set(QIR8_ALL_AREAS platform foundation dbf kernel graphics reports drawings setdrawings shell input app)
+# The areas bottom to top, as src/levels.txt lists them (one area a line, '#' starts a comment): the
+# build adds them in that order and tests/levels checks that every include and link runs down it.
+file(STRINGS ${PROJECT_SOURCE_DIR}/src/levels.txt qir8_level_lines)
+set(QIR8_ALL_AREAS "")
+foreach(line IN LISTS qir8_level_lines)
+  string(REGEX REPLACE "#.*$" "" line "${line}")
+  string(STRIP "${line}" line)
+  if(NOT line STREQUAL "")
+    list(APPEND QIR8_ALL_AREAS ${line})
+  endif()
+endforeach()
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/levels.txt)
 
 set(QIR8_WARNINGS -Wall -Wextra)
 if(QIR8_WERROR)

@@ -8,7 +8,7 @@
 
 #include "dbf/core/engine.h"
 #include "dbf/dataset/db_access_tdbf4.h"
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 #include "drawings/tooth_drawings.h"
 #include "foundation/calc_messages.h"
 #include "foundation/codepage.h"
@@ -19,7 +19,7 @@
 #include "foundation/text_helpers.h"
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
@@ -65,7 +65,7 @@ int LoadAndCalculate(const std::string& projectPath) {
     std::fprintf(stderr, "qir8: project file %s not found\n", projectPath.c_str());
     return kExitNotLoaded;
   }
-  input::LoadProjectFile(projectPath);
+  project::LoadProjectFile(projectPath);
   if (ProgramState.AbortFlag) {
     std::fprintf(stderr, "qir8: project file %s could not be loaded\n", projectPath.c_str());
     return kExitNotLoaded;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLocale>
 #include <QWidget>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,13 +19,21 @@
 #include "foundation/program_hooks.h"
 #include "graphics/aux_images.h"
 #include "graphics/qt/graphics_forms_qt.h"
-#include "input/carrier_input.h"
-#include "input/project_file.h"
-#include "input/qt/register_input_dialogs.h"
+#include "input/qt/bearing_use_dialog_qt.h"
+#include "input/qt/calc_method_dialogs_qt.h"
+#include "input/qt/input_dialogs.h"
+#include "input/qt/load_spectrum_dialogs_qt.h"
+#include "input/qt/load_spectrum_list_qt.h"
+#include "input/qt/material_dialog_qt.h"
+#include "input/qt/measuring_dialog_qt.h"
+#include "input/qt/quality_dialog_qt.h"
+#include "input/qt/strength_dialog_qt.h"
+#include "project/project_file.h"
 #include "reports/qt/report_viewer_qt.h"
 #include "reports/report_engine.h"
 #include "reports/table_printout.h"
 #include "shell/menu_slots.h"
+#include "setdrawings/carrier_question.h"
 #include "setdrawings/set_sheets.h"
 #include "shell/qt/main_window_qt.h"
 #include "shell/qt/register_shell_forms.h"
@@ -84,12 +93,39 @@ class AccessibleIds : public QObject {
   }
 };
 
+// The set drawings' carrier question in the window: the input area's planet-carrier form.
+class CarrierForm : public setdrawings::CarrierQuestion {
+ public:
+  bool AskCarrier(uint16_t part) override { return input::qt::EditCarrierData(part); }
+};
+
 bool AccessibleIdsWanted() {
   const char* value = std::getenv("QIR8_ACCESSIBLE_IDS");
   return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
 }  // namespace
+
+void RegisterInputDialogs(shell::MenuSlots& menu) {
+  // Each form reports Cancel through AbortFlag; the menu command reads it, not the return value.
+  using namespace input::qt;
+  menu.PreDimensioningDialog = [] { EditPreDimensioning(); };
+  menu.TextDialog = [] { EditDrawingTexts(); };
+  menu.DriveDialog = [] { EditDrive(); };
+  menu.ToolProfileDialog = [] { EditToolProfiles(); };
+  menu.DimensionsDialog = [] { EditDimensions(); };
+  menu.MaterialDialog = [] { EditMaterials(); };
+  menu.QualityDialog = [] { EditQuality(); };
+  menu.MeasuringSizesDialog = [] { EditMeasuringSizes(); };
+  menu.StrengthDialog = [] { EditStrengthDialog(); };
+  menu.EditStrengthDataPaged = [] { EditStrengthDataPaged(); };
+  menu.CalcMethodGeometryDialog = [] { EditGeometryMethod(); };
+  menu.CalcMethodStrengthDialog = [] { EditStrengthMethod(); };
+  menu.EditLoadSpectrumList = [] { EditLoadSpectrumList(); };
+  menu.LoadSpectrumTableDialog = [] { EditLoadSpectrumTable(); };
+  menu.EditPlanetBearingUse = [](uint16_t row) { EditPlanetBearingUseForm(row); };
+  // Face widths and the pinion cutter open from the dimensions and tool-profile forms themselves.
+}
 
 void WireGui() {
   // The program's dialogs with the graphics forms (diagram limits, plot program) and the
@@ -109,18 +145,21 @@ void WireGui() {
   graphics::InstallPictureHooks();
   // After every accepted input the main window shows the set's quick view.
   setdrawings::InstallQuickViewHook();
+  // A carrier drawing asks for the carrier's data in the input area's form.
+  static CarrierForm carrierForm;
+  setdrawings::InstallCarrierQuestion(&carrierForm);
   foundation::ProgramHooks.PushWaitCursor = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
   foundation::ProgramHooks.ClearWaitCursor = [] {
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
   };
 
   shell::MenuSlots& menu = shell::MainMenuSlots;
-  menu.LoadProjectFile = [](const std::string& name) { input::LoadProjectFile(name); };
-  menu.SaveProjectFile = [](const std::string& name) { input::SaveProjectFile(name); };
-  menu.ProjectFingerprint = [] { return input::ProjectFingerprint(); };
+  menu.LoadProjectFile = [](const std::string& name) { project::LoadProjectFile(name); };
+  menu.SaveProjectFile = [](const std::string& name) { project::SaveProjectFile(name); };
+  menu.ProjectFingerprint = [] { return project::ProjectFingerprint(); };
   shell::RegisterBuiltInSlots(menu);
   // The areas register their targets here, one line each.
-  input::qt::RegisterInputDialogs(menu);  // input forms, and the carrier form of the set drawings
+  RegisterInputDialogs(menu);  // the input forms
   shell::RegisterInputTargets(menu);
   shell::RegisterSetDrawings(menu);
   shell::qt::RegisterShellForms(menu);
@@ -130,7 +169,7 @@ void UnwireGui() {
   foundation::InstallDialogs(nullptr);
   reports::InstallReportHandoff(nullptr);
   dbf::InstallMessageWindowBackend(nullptr);
-  input::SetCarrierDialogHandler(nullptr);
+  setdrawings::InstallCarrierQuestion(nullptr);
   foundation::ClearProgramHooks();
   shell::ClearMenuSlots();
 }

@@ -7,7 +7,17 @@
 #include <string>
 #include <vector>
 
+namespace qir8::shell {
+struct MenuSlots;
+}
+
 namespace qir8::app {
+
+// Fills the menu slots of the input area's forms (pre-dimensioning, texts, drive, tool profiles,
+// dimensions, materials, quality, measuring sizes, strength, calculation methods, load spectrum,
+// planet-bearing use). Slots of forms not built stay empty, so that their menu items say they are
+// not available yet.
+void RegisterInputDialogs(shell::MenuSlots& menu);
 
 // Fills the menu slots and the hooks. Needs a QApplication.
 void WireGui();

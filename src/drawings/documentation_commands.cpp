@@ -48,7 +48,7 @@ void ShowDocumentLinksDialog() {
 }
 
 std::vector<std::string> ChangeProtocolLines() {
-  const auto& info = DrawingInfoData;
+  const auto& info = project::DrawingInfoData;
   std::vector<std::string> lines;
   lines.push_back("");
   lines.push_back("Drawing date: " + info.ComplDate + "     " + "Designed by" + ": " +
@@ -65,9 +65,9 @@ std::vector<std::string> ChangeProtocolLines() {
   lines.push_back(PadRight("Index", 6) + "  " + PadRight("Date", 10) + "   " +
                   PadRight("Compl.", 6) + "   " + PadRight("Modification", 20));
   lines.push_back(reports::ReportDoubleRule());
-  const int count = std::min<int>(info.ModificationCount, kMaxModifications);
+  const int count = std::min<int>(info.ModificationCount, project::kMaxModifications);
   for (int i = 1; i <= count; ++i) {
-    const AendRecord& m = info.Modifications[i];
+    const project::AendRecord& m = info.Modifications[i];
     const std::string index = ModificationIndex(i);
     lines.push_back("  " + index + "     " + PadRight(m.Date, 10) + "   " +
                     PadRight(m.Responsible, 6) + "   " + PadRight(m.Modification, 20));
@@ -94,7 +94,7 @@ void PrintChangeProtocol(uint16_t device) {
 }
 
 void ChangesMenu(uint16_t action) {
-  auto& info = DrawingInfoData;
+  auto& info = project::DrawingInfoData;
   if (action == 0) {
     const char* items[] = {"new",      "change",       "cancel",  "show",
                            "Printout", "Info drawing", "back...."};
@@ -108,8 +108,8 @@ void ChangesMenu(uint16_t action) {
   }
   switch (action) {
     case 1:
-      if (info.ModificationCount >= kMaxModifications) {
-        foundation::ShowErrorIfEnabled("Max. Changes = " + std::to_string(kMaxModifications) +
+      if (info.ModificationCount >= project::kMaxModifications) {
+        foundation::ShowErrorIfEnabled("Max. Changes = " + std::to_string(project::kMaxModifications) +
                                        " !");
         return;
       }
@@ -117,7 +117,7 @@ void ChangesMenu(uint16_t action) {
         // A cancelled "new" adds nothing: otherwise an empty entry would stand last, and "edit" and
         // "delete" of the previous modification would reach it instead of the user's last one.
         ++info.ModificationCount;
-        AendRecord& added = info.Modifications[info.ModificationCount];
+        project::AendRecord& added = info.Modifications[info.ModificationCount];
         const std::string oldDate = added.Date;
         added.Date = foundation::GetTodayText();
         EditModification(info.ModificationCount);
@@ -137,7 +137,7 @@ void ChangesMenu(uint16_t action) {
     case 3:
       if (info.ModificationCount > 0) {
         // The last entry goes only when the user confirms it, naming it as the protocol does.
-        const AendRecord& last = info.Modifications[info.ModificationCount];
+        const project::AendRecord& last = info.Modifications[info.ModificationCount];
         ProgramState.AbortFlag = 0;
         const bool yes =
             foundation::AskYesNoCancel("Delete modification " + ModificationIndex(info.ModificationCount) +
@@ -164,17 +164,17 @@ void ChangesMenu(uint16_t action) {
   }
 }
 
-uint16_t StoreFreeTextRows(const FreeTextGrid& grid, DrawingInfoRecord* info) {
+uint16_t StoreFreeTextRows(const FreeTextGrid& grid, project::DrawingInfoRecord* info) {
   auto blank = [](const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; };
   uint16_t r = 1;
   for (;;) {
-    ZeichTextRecord& t = info->DrawingTexts[r];
+    project::ZeichTextRecord& t = info->DrawingTexts[r];
     t.X = foundation::TextToReal(foundation::TrimBlanks(grid[r][0]));
     t.Y = foundation::TextToReal(foundation::TrimBlanks(grid[r][1]));
     t.H = foundation::TextToReal(foundation::TrimBlanks(grid[r][2]));
     t.Phi = foundation::TextToReal(foundation::TrimBlanks(grid[r][3]));
     t.Text = foundation::ScreenToOem(grid[r][4]);
-    if (r + 1 > kMaxDrawingTexts || blank(grid[r + 1][4])) break;
+    if (r + 1 > project::kMaxDrawingTexts || blank(grid[r + 1][4])) break;
     ++r;
   }
   info->DrawingTextCount = r;

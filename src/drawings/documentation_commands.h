@@ -1,7 +1,7 @@
 // The documentation commands of a project: the "Changes" command with its protocol printout, and
 // the three documentation forms (one modification, drawing information, document links) reached
 // through foundation::Dialogs().DocumentationForm, so that batch runs and tests answer without a
-// window (headless: Cancel). The records are those of drawings/doc_data.h.
+// window (headless: Cancel). The records are those of project/doc_data.h.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 
 namespace qir8::drawings {
 
@@ -37,7 +37,7 @@ std::vector<std::string> ChangeProtocolLines();
 // The free-text grid of the drawing-information form: rows 1..8 of cells x, y, h, phi, text (screen
 // texts as typed). Rows are read from row 1 on while the next row's text holds anything but blanks;
 // unreadable numbers give 0 (',' accepted as decimal sign). Returns the count read (at least 1).
-using FreeTextGrid = std::array<std::array<std::string, 5>, kMaxDrawingTexts + 1>;
-uint16_t StoreFreeTextRows(const FreeTextGrid& grid, DrawingInfoRecord* info);
+using FreeTextGrid = std::array<std::array<std::string, 5>, project::kMaxDrawingTexts + 1>;
+uint16_t StoreFreeTextRows(const FreeTextGrid& grid, project::DrawingInfoRecord* info);
 
 }  // namespace qir8::drawings

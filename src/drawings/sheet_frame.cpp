@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 #include "foundation/data_file.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
@@ -66,7 +66,7 @@ void InsertUserBlock(const std::string& name, Real x, Real y, Real sx, Real sy) 
 
 // First entry shown of the last eight modifications.
 int32_t FirstShownModification() {
-  const int32_t count = DrawingInfoData.ModificationCount;
+  const int32_t count = project::DrawingInfoData.ModificationCount;
   return count > 8 ? count - 7 : 1;
 }
 
@@ -81,7 +81,7 @@ void DrawIsoNumberAndTitles(const std::string& title, const std::string& supplem
 
 std::string RevisionLetter() {
   return std::string(1,
-                     static_cast<char>('A' + std::min<int>(DrawingInfoData.ModificationCount, 25)));
+                     static_cast<char>('A' + std::min<int>(project::DrawingInfoData.ModificationCount, 25)));
 }
 
 struct IsoLine {
@@ -118,7 +118,7 @@ void DrawIsoBlock(Real height, std::initializer_list<IsoLine> lines,
 
 void DrawIsoFig1(const std::string& title, const std::string& supplement,
                  const std::string& number) {
-  const auto& info = DrawingInfoData;
+  const auto& info = project::DrawingInfoData;
   DrawIsoBlock(27,
                {{74, 0, 74, 27}, {0, 18, 180, 18}, {128, 0, 128, 18}, {128, 9, 180, 9},
                 {136, 0, 136, 9}, {160, 0, 160, 9}, {170, 0, 170, 9}, {31, 0, 31, 27},
@@ -136,7 +136,7 @@ void DrawIsoFig1(const std::string& title, const std::string& supplement,
 
 void DrawIsoFig2(const std::string& title, const std::string& supplement,
                  const std::string& number) {
-  const auto& info = DrawingInfoData;
+  const auto& info = project::DrawingInfoData;
   DrawIsoBlock(36,
                {{74, 0, 74, 36}, {0, 27, 180, 27}, {74, 18, 180, 18}, {128, 0, 128, 27},
                 {128, 9, 180, 9}, {136, 0, 136, 9}, {160, 0, 160, 9}, {170, 0, 170, 9},
@@ -154,7 +154,7 @@ void DrawIsoFig2(const std::string& title, const std::string& supplement,
 
 void DrawDin6771(bool full, const std::string& title, const std::string& supplement,
                  const std::string& number) {
-  const auto& info = DrawingInfoData;
+  const auto& info = project::DrawingInfoData;
   const Real height = full ? 55.25L : 38.25L;
   CadSetLayer(kLayerSheetFrame);
   CadRectangle(0, 0, 187.2L, height);
@@ -215,10 +215,10 @@ void DrawDin6771(bool full, const std::string& title, const std::string& supplem
   if (info.ModificationCount > 0) {
     CadSetLayer(kLayerSheetEdge);
     Style(1.7L, 1.3L);
-    const int32_t count = std::min<int32_t>(info.ModificationCount, kMaxModifications);
+    const int32_t count = std::min<int32_t>(info.ModificationCount, project::kMaxModifications);
     int k = 1;
     for (int32_t n = FirstShownModification(); n <= count; ++n, ++k) {
-      const AendRecord& m = info.Modifications[n];
+      const project::AendRecord& m = info.Modifications[n];
       const Real y = 4.25L * k + 1;
       CadText(ModificationIndexText(WinConfig.DrawingIndexStyle, n), 1, y);
       CadText(m.Modification, 8.8L, y);
@@ -256,10 +256,10 @@ void SetSheetWindow(SheetFormat format) {
 }
 
 void DrawModificationTable() {
-  const auto& info = DrawingInfoData;
+  const auto& info = project::DrawingInfoData;
   const Real y0 = WinConfig.TitleBlockKind == kTitleIso7200Fig1 ? 27 : 36;
   constexpr Real kRow = 3.5L;
-  const int32_t count = std::min<int32_t>(info.ModificationCount, kMaxModifications);
+  const int32_t count = std::min<int32_t>(info.ModificationCount, project::kMaxModifications);
   const int32_t n = std::min<int32_t>(8, count);
   CadSetLayer(kLayerSheetEdge);
   for (int i = 1; i <= n + 1; ++i) CadLine(0, y0 + kRow * i, 180, y0 + kRow * i);
@@ -270,7 +270,7 @@ void DrawModificationTable() {
   for (int c = 0; c < 5; ++c) CadText(heads[c], xs[c], y0 + 0.9L);
   int k = 1;
   for (int32_t i = FirstShownModification(); i <= count; ++i, ++k) {
-    const AendRecord& m = info.Modifications[i];
+    const project::AendRecord& m = info.Modifications[i];
     const Real y = y0 + kRow * k + 0.9L;
     CadText(ModificationIndexText(WinConfig.DrawingIndexStyle, i), 1, y);
     CadText(m.Date, 9, y);
@@ -306,7 +306,7 @@ void DrawTitleBlock(SheetFormat format, const std::string& title, const std::str
       DrawDin6771(false, title, supplement, number);
       break;
   }
-  const bool table = SheetSwitchOn(kShowModificationTable) && DrawingInfoData.ModificationCount > 0;
+  const bool table = SheetSwitchOn(kShowModificationTable) && project::DrawingInfoData.ModificationCount > 0;
   if (IsoKind(kind) && table) DrawModificationTable();
 
   if (!SheetSwitchOn(kSheetLogoOff) && BlockDevice()) {
@@ -320,7 +320,7 @@ void DrawTitleBlock(SheetFormat format, const std::string& title, const std::str
   }
   if (SheetSwitchOn(kHeadBlocksOn) && BlockDevice()) {
     const Real dy =
-        table ? (std::min<int32_t>(8, DrawingInfoData.ModificationCount) + 1) * 3.5L : Real{0};
+        table ? (std::min<int32_t>(8, project::DrawingInfoData.ModificationCount) + 1) * 3.5L : Real{0};
     Real y = 38.25L;
     if (kind == kTitleIso7200Fig1) y = dy + 27;
     if (kind == kTitleIso7200Fig2) y = dy + 36;
@@ -451,15 +451,15 @@ void DrawSheetFrame(SheetFormat format, const std::string& titleIn, const std::s
   DrawTitleBlock(format, title, supplement, number);
   DrawProtectionNotice(format);
 
-  const auto& info = DrawingInfoData;
+  const auto& info = project::DrawingInfoData;
   const int32_t mode = info.DrawingTextMode;
   const bool texts =
       info.DrawingTextCount > 0 && ((format == kSheetA4 && (mode == 0 || mode == 2)) ||
                                     (format == kSheetA3 && (mode == 1 || mode == 2)));
   if (texts) {
-    const int32_t count = std::min<int32_t>(info.DrawingTextCount, kMaxDrawingTexts);
+    const int32_t count = std::min<int32_t>(info.DrawingTextCount, project::kMaxDrawingTexts);
     for (int32_t i = 1; i <= count; ++i) {
-      const ZeichTextRecord& t = info.DrawingTexts[i];
+      const project::ZeichTextRecord& t = info.DrawingTexts[i];
       if (t.H > 0) Style(t.H, 0.8L * t.H, t.Phi);
       CadText(t.Text, t.X, t.Y);
     }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 #include "foundation/data_file.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "foundation/generic_dialogs.h"
-#include "input/text_lines.h"
+#include "project/text_lines.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::input {
@@ -69,13 +69,13 @@ void ReadLoadSpectrumFile(const std::string& fileName) {
   });
   if (ProgramState.AbortFlag || path.empty()) return;
   std::string bytes;
-  if (!ReadWholeFile(path, &bytes)) {
+  if (!project::ReadWholeFile(path, &bytes)) {
     foundation::ShowErrorIfEnabled("file " + path + " not found or no access !");
     ProgramState.AbortFlag = 1;
     return;
   }
-  TextLines in(bytes);
-  drawings::ReadProblem problem;
+  project::TextLines in(bytes);
+  project::ReadProblem problem;
   kernel::LoadSpectrum items = kernel::PairOperatingData.LoadSpectrumItems;
   int32_t lifeRow = kernel::PairOperatingData.LifeRow;
   int32_t kept = 0;

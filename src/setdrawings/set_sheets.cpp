@@ -5,6 +5,7 @@
 #include <string>
 
 #include "drawings/gear_tables.h"
+#include "drawings/load_spectrum_drawing.h"
 #include "drawings/mesh_sheets.h"
 #include "drawings/production_drawing.h"
 #include "drawings/sheet_frame.h"
@@ -18,8 +19,6 @@
 #include "graphics/aus_tabelle.h"
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
-#include "input/carrier_input.h"
-#include "input/load_spectrum_drawing.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
@@ -27,6 +26,7 @@
 #include "kernel/planetary.h"
 #include "setdrawings/bearing_sections.h"
 #include "setdrawings/carrier.h"
+#include "setdrawings/carrier_question.h"
 #include "setdrawings/kutzbach.h"
 #include "setdrawings/operating_modes.h"
 #include "setdrawings/recalc_guard.h"
@@ -197,7 +197,7 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       DrawDriveTable(112, 81, h);
       DrawStrengthTable(112, 71, h);
       DrawBearingTables(131, 45.5L, 131, 35.5L, h);
-      if (SpectrumHasItems()) input::DrawLoadSpectrumSummary(112, 31.5L, h);
+      if (SpectrumHasItems()) drawings::DrawLoadSpectrumSummary(112, 31.5L, h);
       DrawApplicationFactorTable(121, 37.5L, h);
       DrawBacklashTable(112, 45.5L, h);
       if (foundation::CalcMessageList.Count > 0)
@@ -232,7 +232,7 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       GearTables(kernel::MemberSideInMesh(kernel::kMeshSiPi, kMemberSi), 0);
       GearTables(kernel::MemberSideInMesh(kernel::kMeshSiPi, kMemberPi), 1);
       kernel::CalcGearSet();
-      if (SpectrumHasItems()) input::DrawLoadSpectrumSummary(49.5L, 274, h);
+      if (SpectrumHasItems()) drawings::DrawLoadSpectrumSummary(49.5L, 274, h);
       DrawApplicationFactorTable(51.5L, 285, h);
       if (foundation::CalcMessageList.Count > 0)
         graphics::DrawMessageTable(30, 165, 137, h, 62);
@@ -275,10 +275,10 @@ void DrawSetSheet(uint16_t device, uint16_t sheet, uint16_t carrierPart) {
     ProgramState.AbortFlag = 1;
     return;
   }
-  // Sheet 8: the planet-carrier dialog for the part (OK stores the carrier data, Cancel ends);
-  // without a dialog the zero values take their defaults. On the STL device the part and its
-  // coupling shaft are written as closed solids.
-  if (sheet == kSheetCarrierPart && !input::EditCarrier(carrierPart)) return;
+  // Sheet 8: the installed carrier question for the part (OK stores the carrier data, Cancel
+  // ends); without one nothing is asked and the zero values take their defaults. On the STL
+  // device the part and its coupling shaft are written as closed solids.
+  if (sheet == kSheetCarrierPart && !AskCarrierData(carrierPart)) return;
   if (ProgramState.AbortFlag) return;
   SetMessagesKept keep;
   foundation::SetHelpNumber(8260);

@@ -31,7 +31,8 @@ enum SetSheetCode : uint16_t {
 };
 
 // One sheet as a whole output on device (CadDevice code); carrierPart (1 i, 2 m, 3 e) is read by
-// sheet 8 only. Codes above 13 give the empty standard window. With FatalFlag set the calculation
+// sheet 8 only, which first asks for the part's carrier data through the installed CarrierQuestion
+// (carrier_question.h; without one it asks nothing and draws with the stored values). Codes above 13 give the empty standard window. With FatalFlag set the calculation
 // messages are shown instead; sheets 5, 7 and 8 refuse a set that violates the assembly condition
 // ("assembly !") and sheet 8 a set of one planet pair ("not for q = 1"), with AbortFlag set. The
 // set's results, messages and FatalFlag are as before the call; AbortFlag tells whether the output

@@ -23,8 +23,12 @@
 #include "platform/process.h"
 #include "reports/gear_set_report.h"
 #include "reports/report_engine.h"
+<<<<<<< HEAD
 #include "reports/spreadsheet.h"
 #include "drawings/doc_data.h"
+=======
+#include "project/doc_data.h"
+>>>>>>> levels
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
 #include "shell/menu_slots.h"
@@ -265,8 +269,8 @@ void FileNew() {
   Abort() = 0;
   ProgramState.CurrentFileName.clear();
   UpdateWindowCaption();
-  drawings::ResetChanges();
-  drawings::ClearDocumentRemarks();
+  project::ResetChanges();
+  project::ClearDocumentRemarks();
   graphics::ScreenDraw.Clear();
   CallSlot(MainMenuSlots.PreDimensioningDialog);
   if (Abort()) return;

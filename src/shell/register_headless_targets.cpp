@@ -3,7 +3,7 @@
 #include "drawings/mesh_animation.h"
 #include "drawings/mesh_diagrams.h"
 #include "drawings/tooth_drawings.h"
-#include "input/load_spectrum_drawing.h"
+#include "drawings/load_spectrum_drawing.h"
 #include "kernel/mesh_naming.h"
 #include "input/planet_bearing_input.h"
 #include "setdrawings/set_animation.h"
@@ -40,8 +40,8 @@ void RegisterSetDrawings(MenuSlots& menu) {
 void RegisterInputTargets(MenuSlots& menu) {
   menu.SelectPlanetBearing = [](uint16_t row) { input::SelectPlanetBearing(row); };
   menu.ResetPlanetBearingChoice = [](uint16_t row) { input::ResetPlanetBearingChoice(row); };
-  menu.DrawLoadSpectrum = [](uint16_t kind, uint16_t device) { input::DrawLoadSpectrum(kind, device); };
-  menu.PrintLoadSpectrum = [] { input::PrintSetLoadSpectrumReport(); };
+  menu.DrawLoadSpectrum = [](uint16_t kind, uint16_t device) { drawings::DrawLoadSpectrum(kind, device); };
+  menu.PrintLoadSpectrum = [] { drawings::PrintSetLoadSpectrumReport(); };
 }
 
 }  // namespace qir8::shell

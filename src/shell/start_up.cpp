@@ -1,7 +1,7 @@
 #include "shell/start_up.h"
 
 #include "dbf/dataset/db_access_tdbf4.h"
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 #include "foundation/bundled_data.h"
 #include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
@@ -114,7 +114,7 @@ void PrepareHeadlessRun() {
   SetStartIdentity();
   ReadConfigFile();
   ProgramState.AbortFlag = 0;
-  drawings::DocumentationStartValues();
+  project::DocumentationStartValues();
   ProgramState.ErrorBoxSwitch = 1;
   CheckDirectories();
   ProgramState.AbortFlag = 0;
@@ -199,7 +199,7 @@ StartOutcome FormCreate(const std::vector<std::string>& args) {
   SetStartIdentity();
   ReadConfigFile();
   ProgramState.AbortFlag = 0;
-  drawings::DocumentationStartValues();
+  project::DocumentationStartValues();
   ReadSessionFile();
   ProgramState.AbortFlag = 0;
   ShowRecentItems();

@@ -30,12 +30,15 @@
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
 #include "foundation/user_dialogs.h"
+#include "graphics/cad_state.h"
 #include "graphics/display_list.h"
 #include "graphics/qt/graphics_forms_qt.h"
 #include "graphics/screen_draw.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
+#include "setdrawings/carrier_question.h"
+#include "setdrawings/set_sheets.h"
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
 #include "shell/menu_commands.h"
@@ -283,7 +286,7 @@ TEST_F(WiredWindowTest, NewSaveAsOpenWithTheRealFormsScreenshot) {
   EXPECT_EQ(ProgramState.ModifiedFlag, 0);
   EXPECT_EQ(dialogs_.questions.size(), asked);
   kernel::PairOperatingData.KAF = 0;
-  input::LoadProjectFile(Project("flow"));
+  project::LoadProjectFile(Project("flow"));
   EXPECT_EQ(kernel::PairOperatingData.KAF, 1.3L);
   Shot("final");
 }
@@ -358,7 +361,7 @@ TEST_F(WiredWindowTest, StartAndNewGiveTheOneTemplateSet) {
 TEST_F(WiredWindowTest, ErrorCountAfterReopenIsTheListShown) {
   Start();
   // A set with more messages than the example: the example's face widths halved.
-  input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
   for (int m = 1; m <= 5; ++m) kernel::GearSet.b[static_cast<size_t>(m)] /= 4;
   kernel::CalcGearSet();
   const int narrow = foundation::CalcMessageList.Count;
@@ -378,6 +381,26 @@ TEST_F(WiredWindowTest, ErrorCountAfterReopenIsTheListShown) {
               std::string::npos)
         << caption;
   }
+}
+
+// A carrier drawing asks for the carrier's data in the input area's carrier form, which the program
+// installs as the set drawings' carrier question: Esc draws nothing; without the wiring nothing is
+// asked.
+TEST_F(WiredWindowTest, CarrierDrawingAsksInTheCarrierForm) {
+  Start();
+  project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  kernel::CalcGearSet();
+  ASSERT_NE(setdrawings::InstalledCarrierQuestion(), nullptr);
+  WinConfig.BatchCadOutput = 1;
+  ProgramState.AbortFlag = 0;
+  ModalDriver driver;
+  driver.Next("TForm_qir8carr", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+  setdrawings::DrawSetSheet(graphics::kDeviceDxf, setdrawings::kSheetCarrierPart, 1);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  UnwireGui();
+  EXPECT_EQ(setdrawings::InstalledCarrierQuestion(), nullptr);
+  WireGui();
 }
 
 // A pick by path: a refused file lends neither its name nor its folder to the data on the screen.
@@ -403,7 +426,7 @@ TEST_F(WiredWindowTest, ProjectTableAsksFirstAndLeavesTheRecentFiles) {
   Start();
   ProgramState.CurrentFileName.clear();
   ProgramState.AbortFlag = 0;
-  input::SaveProjectFile(Project("picked"));
+  project::SaveProjectFile(Project("picked"));
   ASSERT_TRUE(fs::exists(Project("picked")));
   ProgramState.DataDir = fs::path(Project("picked")).parent_path().string() + "/";
   WinConfig.RecentFileList = {"", Project("older"), "", "", ""};
@@ -526,7 +549,7 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(project) + " " + c.item);
       ProgramState.ModifiedFlag = 0;
-      std::string before = input::ProjectFingerprint(true);
+      std::string before = project::ProjectFingerprint(true);
       const std::string config = configBytes();
       std::vector<foundation::Real> shown;
       drawn.clear();
@@ -535,7 +558,7 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
         shown = DrawingValues();
         // A gear wheel's mesh is calculated before its settings show; the pair's work values the
         // project keeps (the mesh load factor fma while it is not entered) follow that mesh.
-        if (std::string(c.form) == "TForm_qirconf") before = input::ProjectFingerprint(true);
+        if (std::string(c.form) == "TForm_qirconf") before = project::ProjectFingerprint(true);
         Click(d, c.ok);
       });
       if (c.submenu != nullptr)
@@ -543,7 +566,7 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
       else
         Choose(c.menu, c.item);
       EXPECT_TRUE(driver.Done());
-      EXPECT_EQ(FirstDifference(before, input::ProjectFingerprint(true)), "");
+      EXPECT_EQ(FirstDifference(before, project::ProjectFingerprint(true)), "");
       EXPECT_EQ(ProgramState.ModifiedFlag, 0);
       EXPECT_EQ(std::string(c.form) == "TForm_qirconf" ? drawn : DrawingValues(), shown);
       // The forms that show configuration values (the drawings, not these forms, keep their

@@ -31,7 +31,7 @@
 #include "foundation/qt/qt_user_dialogs.h"
 #include "foundation/user_dialogs.h"
 #include "graphics/qt/graphics_forms_qt.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "input/qt/bearing_use_dialog_qt.h"
 #include "input/qt/input_dialogs.h"
 #include "input/qt/input_qt_test_env.h"
@@ -372,7 +372,7 @@ TEST_F(TypedNumbers, RangeEndsCalculateToFiniteResults) {
     for (const QString& field : fields) {
       for (int end = 0; end < 2; ++end) {
         testing::ResetAllRecords();
-        input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+        project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
         foundation::ClearCalcMessages();
         const std::string where = field.toStdString() + (end == 0 ? " min" : " max");
         bool typed = false;
@@ -412,7 +412,7 @@ TEST_F(TypedNumbers, RangeEndsCalculateToFiniteResults) {
         std::string messages;
         for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
           messages += foundation::CalcMessageList.Texts[static_cast<size_t>(i)] + "\n";
-        input::SaveProjectFile(file);
+        project::SaveProjectFile(file);
         std::ifstream in(file, std::ios::binary);
         std::stringstream saved;
         saved << in.rdbuf();

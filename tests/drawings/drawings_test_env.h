@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 #include "foundation/calc_messages.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
@@ -62,7 +62,7 @@ class DrawingsTest : public ::testing::Test {
     graphics::InitCadState();
     graphics::ClearHatchPoints();
     graphics::PrintSettings = graphics::PrintSettingsRecord{};
-    DrawingInfoData = DrawingInfoRecord{};
+    project::DrawingInfoData = project::DrawingInfoRecord{};
     char pattern[] = "/tmp/qir8-drawings-XXXXXX";
     dir_ = mkdtemp(pattern);
     foundation::ProgramState.TempDir = dir_.string();

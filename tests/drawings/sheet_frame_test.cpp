@@ -20,10 +20,10 @@ class SheetFrameTest : public DrawingsTest {
     WinConfig.Iso7200Border = border;
   }
   void AddModifications(int n) {
-    DrawingInfoData.ModificationCount = static_cast<uint16_t>(n);
+    project::DrawingInfoData.ModificationCount = static_cast<uint16_t>(n);
     for (int i = 1; i <= n; ++i) {
-      DrawingInfoData.Modifications[i].Modification = "mod " + std::to_string(i);
-      DrawingInfoData.Modifications[i].Date = "2024-01-" + std::to_string(i);
+      project::DrawingInfoData.Modifications[i].Modification = "mod " + std::to_string(i);
+      project::DrawingInfoData.Modifications[i].Date = "2024-01-" + std::to_string(i);
     }
   }
   std::vector<Row> Sheet(SheetFormat format, const std::string& title = "Title") {
@@ -155,15 +155,15 @@ TEST_F(SheetFrameTest, IsoRevisionLetterAndModificationTable) {
 
 TEST_F(SheetFrameTest, FreeTextsFollowTheirModeAndSheet) {
   SetKind(0, 0);
-  DrawingInfoData.DrawingTextCount = 1;
-  DrawingInfoData.DrawingTexts[1] = {50, 60, 0, 0, "free text"};
+  project::DrawingInfoData.DrawingTextCount = 1;
+  project::DrawingInfoData.DrawingTexts[1] = {50, 60, 0, 0, "free text"};
   const struct {
     int32_t mode;
     bool a4, a3;
   } cases[] = {{0, true, false}, {1, false, true}, {2, true, true}, {3, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    DrawingInfoData.DrawingTextMode = c.mode;
+    project::DrawingInfoData.DrawingTextMode = c.mode;
     EXPECT_EQ(FindText(Sheet(kSheetA4), "free text") != nullptr, c.a4);
     EXPECT_EQ(FindText(Sheet(kSheetA3), "free text") != nullptr, c.a3);
   }

@@ -10,11 +10,9 @@
 #include "foundation/number_text.h"
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
-#include "input/carrier_input.h"
 #include "input/drive_input.h"
 #include "input/geometry_input.h"
 #include "input/predimension_input.h"
-#include "input/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
 #include "support/all_records.h"
@@ -141,58 +139,6 @@ TEST_F(DialogInputs, GearRatiosFromGearOneAndFour) {
   GearRatios s = RatiosFromStationary(3, 1);  // i0e = 1: no gear 2
   EXPECT_EQ(s.gear2, 0);
   EXPECT_EQ(RatiosFromStationary(3, 0).spreading, 0);
-}
-
-TEST_F(DialogInputs, CarrierDefaultsForEachPart) {
-  auto prepare = [] {
-    testing::ResetAllRecords();
-    GearSet.dB[kernel::kMemberPi] = 12;
-    GearSet.dB[kernel::kMemberPe] = 14;
-    GearSet.b[kernel::kMemberSi] = 26;
-    GearSet.b[kernel::kMemberH] = 60;
-    GearSet.dshMember[kernel::kMemberSi] = 15.3L;
-    GearSet.dshMember[kernel::kMemberSe] = 40;
-  };
-  prepare();
-  ApplyCarrierDefaults(kCarrierInner);
-  EXPECT_EQ(GearSet.dshMember[kernel::kMemberPi], 12);
-  EXPECT_EQ(GearSet.dshMember[kernel::kMemberPe], 14);
-  EXPECT_EQ(GearSetData.CarrierValue3, 26);    // hC = b(Si)
-  EXPECT_EQ(GearSetData.CarrierValue1, 30.6L);  // dC = 2 dshSi
-  EXPECT_EQ(GearSetData.CarrierValue2, 46);    // lC = 1.5 * 30.6 = 45.9, whole mm
-  prepare();
-  ApplyCarrierDefaults(kCarrierOuter);
-  EXPECT_EQ(GearSetData.CarrierValue3, 60);  // b(H)
-  EXPECT_EQ(GearSetData.CarrierValue1, 80);  // 2 dshSe
-  EXPECT_EQ(GearSetData.CarrierValue2, 120);
-  // Values already given stay.
-  prepare();
-  GearSetData.CarrierValue1 = 33;
-  GearSetData.CarrierValue3 = 5;
-  ApplyCarrierDefaults(kCarrierInner);
-  EXPECT_EQ(GearSetData.CarrierValue1, 33);
-  EXPECT_EQ(GearSetData.CarrierValue3, 5);
-  EXPECT_EQ(GearSetData.CarrierValue2, 50);  // 1.5 * 33 = 49.5, halves to even
-}
-
-TEST_F(DialogInputs, HeadlessCarrierEntryWritesDefaultsAndAccepts) {
-  LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-  GearSetData.CarrierValue1 = GearSetData.CarrierValue2 = GearSetData.CarrierValue3 = 0;
-  ProgramState.AbortFlag = 1;
-  EXPECT_TRUE(EditCarrier(kCarrierInner));
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
-  EXPECT_EQ(GearSetData.CarrierValue3, GearSet.b[kernel::kMemberSi]);
-  EXPECT_GT(GearSetData.CarrierValue2, 0);
-  // An installed dialog answers instead.
-  uint16_t asked = 0;
-  SetCarrierDialogHandler([&asked](uint16_t part) {
-    asked = part;
-    ProgramState.AbortFlag = 1;
-    return false;
-  });
-  EXPECT_FALSE(EditCarrier(kCarrierOuter));
-  EXPECT_EQ(asked, kCarrierOuter);
-  SetCarrierDialogHandler(nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "foundation/program_state.h"
-#include "input/project_samples.h"
+#include "project/project_samples.h"
 #include "kernel/gear_records.h"
 #include "support/scripted_dialogs.h"
 

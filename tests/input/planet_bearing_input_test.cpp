@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/program_state.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/bearing_test_support.h"
 #include "kernel/gear_set.h"
 
@@ -40,7 +40,7 @@ class PlanetBearingInputTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     ProgramState.DbfDir = ProgramState.TempDir = ProgramState.CadDir = ProgramState.PltDir = dir_.string();
-    input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+    project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
     ASSERT_EQ(ProgramState.AbortFlag, 0);
     kernel::CalcGearSet();
     ASSERT_EQ(ProgramState.FatalFlag, 0);

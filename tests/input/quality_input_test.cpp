@@ -10,7 +10,7 @@
 #include <string>
 
 #include "foundation/program_state.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "support/all_records.h"
@@ -67,7 +67,7 @@ TEST(QualityAllowances, MachiningAllowanceAndTeethSpanned) {
 TEST(MeasuringSizeProposals, EveryMemberGetsKAndBallDiameter) {
   qir8::testing::ResetAllRecords();
   qir8::testing::ScopedDialogs scoped;
-  input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
   ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
   kernel::CalcGearSet();
   auto& g = kernel::GearSet;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/calc_messages.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "reports/gear_set_report.h"
 #include "reports/mesh_report.h"
@@ -140,7 +140,7 @@ TEST_F(ReportOutputTest, TextPageValuesNeverRunTogether) {
       {"example", [] {}},
       {"template",
        [] {
-         input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/null.qr8");
+         project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/null.qr8");
          kernel::CalcGearSet();
        }},
       {"carrier held, Se driven backwards",

@@ -367,7 +367,7 @@ TEST_F(SetDrawingFilesTest, AssemblyDrawingDoesNotDependOnAnEarlierGearSelection
 
 TEST_F(SetDrawingFilesTest, RefusedSheetsWriteNothingAndSayWhy) {
   auto& ps = ProgramState;
-  input::LoadProjectFile(std::string(QIR8_SOURCE_DIR) + "/tests/app/fixtures/unassemblable.qr8");
+  project::LoadProjectFile(std::string(QIR8_SOURCE_DIR) + "/tests/app/fixtures/unassemblable.qr8");
   ASSERT_EQ(ps.AbortFlag, 0);
   kernel::CalcGearSet();
   ps.FatalFlag = 0;

@@ -11,7 +11,7 @@
 
 #include "foundation/number_text.h"
 #include "graphics/diagram.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "setdrawings/kutzbach.h"
 #include "setdrawings/operating_modes.h"
 #include "setdrawings/recalc_guard.h"
@@ -305,7 +305,7 @@ TEST(WolfSumShaft, LargestTorqueFirstOnTies) {
 // template's messages name that mesh.
 TEST_F(SetSheetsTest, OverviewSheetsNameEachMeshOneWay) {
   LoadExample();
-  input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/null.qr8");
+  project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/null.qr8");
   kernel::CalcGearSet();
   foundation::ProgramState.AbortFlag = 0;
   for (uint16_t sheet : {kSheetQuick3, kSheetQuick4}) {

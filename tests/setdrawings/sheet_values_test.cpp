@@ -19,7 +19,7 @@
 #include "foundation/number_text.h"
 #include "graphics/cad.h"
 #include "graphics/display_list.h"
-#include "input/load_spectrum_drawing.h"
+#include "drawings/load_spectrum_drawing.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -318,7 +318,7 @@ TEST_F(SheetValuesTest, DiagramsOfAnIdleMeshLeaveNoOtherMeshsChart) {
       {"safety", "safety factor", [] { drawings::DrawMeshDiagram(2, graphics::kDeviceScreen, "Se-Pe"); }},
       {"life", "lifetime", [] { drawings::DrawMeshDiagram(1, graphics::kDeviceScreen, "Se-Pe"); }},
       {"load spectrum", "load spectrum with load curve",
-       [] { input::DrawLoadSpectrum(input::kSpectrumSheet, graphics::kDeviceScreen); }},
+       [] { drawings::DrawLoadSpectrum(drawings::kSpectrumSheet, graphics::kDeviceScreen); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -390,11 +390,11 @@ TEST_F(SheetValuesTest, OneLoadSpectrumSummaryEverywhere) {
     kernel::RecalcCurrentMesh();
     kernel::StoreMesh(1);
     sources.push_back({"load-spectrum sheet", sheetValues(DrawTexts("ls", [] {
-                         input::DrawLoadSpectrum(input::kSpectrumSheet, graphics::kDeviceText);
+                         drawings::DrawLoadSpectrum(drawings::kSpectrumSheet, graphics::kDeviceText);
                        }))});
     // The printout as the Printout menu runs it after a set calculation.
     kernel::CalcGearSet();
-    const auto lines = TxtLines([] { input::PrintLoadSpectrumReport(); });
+    const auto lines = TxtLines([] { drawings::PrintLoadSpectrumReport(); });
     auto cell = [&](const char* label, const char* symbol) {
       const auto f = Row(lines, label, symbol);
       return f.size() >= 4 ? f[3] : std::string();
@@ -404,7 +404,7 @@ TEST_F(SheetValuesTest, OneLoadSpectrumSummaryEverywhere) {
                         cell("application factor tooth break", "KA F")}});
     // The Printout menu's entry: the printout of the first mesh that carries the spectrum.
     kernel::CalcGearSet();
-    const auto menu = TxtLines([] { input::PrintSetLoadSpectrumReport(); });
+    const auto menu = TxtLines([] { drawings::PrintSetLoadSpectrumReport(); });
     auto menuCell = [&](const char* label, const char* symbol) {
       const auto f = Row(menu, label, symbol);
       return f.size() >= 4 ? f[3] : std::string();

@@ -10,10 +10,10 @@
 #include "foundation/data_file.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
-#include "input/project_file.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
 #include "platform/process.h"
+#include "project/project_file.h"
 #include "reports/report_engine.h"
 #include "reports/spreadsheet.h"
 #include "shell/config_file.h"
@@ -60,8 +60,8 @@ class MenuCommandsTest : public ::testing::Test {
     ClearMenuSlots();
     ResetMenuState();
     previousLauncher_ = platform::InstallLauncher(&launcher_);
-    MainMenuSlots.LoadProjectFile = [](const std::string& n) { input::LoadProjectFile(n); };
-    MainMenuSlots.SaveProjectFile = [](const std::string& n) { input::SaveProjectFile(n); };
+    MainMenuSlots.LoadProjectFile = [](const std::string& n) { project::LoadProjectFile(n); };
+    MainMenuSlots.SaveProjectFile = [](const std::string& n) { project::SaveProjectFile(n); };
     foundation::ProgramHooks.RedrawQuickView = [this] { log_.push_back("quick view"); };
     SetStartIdentity();
     WinConfig.DefaultDataDir = (root_ / "data").string();
@@ -197,7 +197,7 @@ TEST_F(MenuCommandsTest, StrengthInputFollowsMethodAndScreen) {
 // write them over the refused file; a vanished one leaves the list with a notice.
 TEST_F(MenuCommandsTest, RefusedRecentFileLendsNoNameAndVanishedOneLeavesTheList) {
   ProgramState.CurrentFileName.clear();
-  input::SaveProjectFile(Project("good"));
+  project::SaveProjectFile(Project("good"));
   ProgramState.CurrentFileName = "good";
   ProgramState.DataDir = foundation::AddBackslash((root_ / "data").string());
   std::ofstream(Project("bad")) << "not a project\r\n";
@@ -306,7 +306,7 @@ if len(rows) != len(want): print("rows", len(rows), len(want)); sys.exit(1)
 TEST_F(MenuCommandsTest, ExportWritesTheProjectLinesIntoColumnA) {
   reports::ExcelApplication = {true, true};
   ProgramState.CurrentFileName.clear();
-  input::SaveProjectFile(Project("x"));
+  project::SaveProjectFile(Project("x"));
   ProgramState.CurrentFileName = "x";
   ProgramState.DataDir = foundation::AddBackslash((root_ / "data").string());
   ProgramState.ModifiedFlag = 0;

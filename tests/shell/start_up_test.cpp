@@ -17,7 +17,7 @@
 #include "foundation/program_state.h"
 #include "graphics/display_list.h"
 #include "graphics/screen_draw.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
@@ -52,8 +52,8 @@ class StartUpTest : public ::testing::Test {
     qir8::testing::ResetAllRecords();
     ClearMenuSlots();
     ResetMenuState();
-    MainMenuSlots.LoadProjectFile = [](const std::string& n) { input::LoadProjectFile(n); };
-    MainMenuSlots.SaveProjectFile = [](const std::string& n) { input::SaveProjectFile(n); };
+    MainMenuSlots.LoadProjectFile = [](const std::string& n) { project::LoadProjectFile(n); };
+    MainMenuSlots.SaveProjectFile = [](const std::string& n) { project::SaveProjectFile(n); };
     SetStartIdentity();
     WinConfig.DefaultDataDir = Dir("data");
     WinConfig.ConfigDir = Dir("cfg");

@@ -8,7 +8,7 @@
 #include "graphics/cad_state.h"
 #endif
 #ifdef QIR8_HAVE_DRAWINGS
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 #endif
 #ifdef QIR8_HAVE_REPORTS
 #include "reports/report_engine.h"
@@ -28,7 +28,7 @@ void ResetAllRecords() {
   graphics::ResetGraphicsRecords();
 #endif
 #ifdef QIR8_HAVE_DRAWINGS
-  drawings::DocumentationStartValues();
+  project::DocumentationStartValues();
 #endif
 #ifdef QIR8_HAVE_REPORTS
   reports::ResetReportEngine();

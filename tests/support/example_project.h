@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/program_state.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
 
@@ -18,7 +18,7 @@ namespace qir8::testing {
 inline std::string LoadExampleProject(void (*loadMesh)() = nullptr) {
   using foundation::ProgramState;
   ProgramState.AbortFlag = 0;
-  input::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
   if (ProgramState.AbortFlag) return "the example project does not load";
   kernel::CalcGearSet();
   if (ProgramState.FatalFlag) return "the example set does not calculate";

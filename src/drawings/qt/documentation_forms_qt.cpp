@@ -36,6 +36,7 @@ namespace qir8::drawings::qt {
 namespace {
 
 using foundation::ProgramState;
+using foundation::Real;
 using foundation::qt::FormDialog;
 
 QString Screen(const std::string& oem) {
@@ -88,11 +89,11 @@ QHBoxLayout* ButtonRow(FormDialog& form, QPushButton* ok, const char* helpCaptio
 // --- one modification
 
 bool EditModificationForm(uint16_t n) {
-  if (n < 1 || n > kMaxModifications) {
+  if (n < 1 || n > project::kMaxModifications) {
     ProgramState.AbortFlag = 1;
     return false;
   }
-  AendRecord& record = DrawingInfoData.Modifications[n];
+  project::AendRecord& record = project::DrawingInfoData.Modifications[n];
   FormDialog form("TForm_EinAend", foundation::qt::RegisteredMainWindow());
   form.setWindowTitle("Modification " + QString::number(n));
   auto* grid = new QGridLayout;
@@ -159,7 +160,7 @@ bool EditModificationForm(uint16_t n) {
 // --- drawing information
 
 bool DrawingInfoForm() {
-  DrawingInfoRecord& info = DrawingInfoData;
+  project::DrawingInfoRecord& info = project::DrawingInfoData;
   const int32_t kind = foundation::WinConfig.TitleBlockKind;
   const bool iso = kind == 1 || kind == 2;
   FormDialog form("TForm_zeichInfo", foundation::qt::RegisteredMainWindow());
@@ -243,14 +244,14 @@ bool DrawingInfoForm() {
   modeRow->addWidget(mode);
   modeRow->addStretch();
   layout->addLayout(modeRow);
-  QTableWidget* texts = Grid(&form, "StringGrid2", kMaxDrawingTexts, 5);
+  QTableWidget* texts = Grid(&form, "StringGrid2", project::kMaxDrawingTexts, 5);
   texts->setHorizontalHeaderLabels({"x", "y", "h", "phi", "Text"});
   QStringList rowLabels;
-  for (int r = 1; r <= kMaxDrawingTexts; ++r) rowLabels << QString::number(r);
+  for (int r = 1; r <= project::kMaxDrawingTexts; ++r) rowLabels << QString::number(r);
   texts->setVerticalHeaderLabels(rowLabels);
-  const int shownTexts = std::min<int>(info.DrawingTextCount, kMaxDrawingTexts);
+  const int shownTexts = std::min<int>(info.DrawingTextCount, project::kMaxDrawingTexts);
   for (int r = 1; r <= shownTexts; ++r) {
-    const ZeichTextRecord& t = info.DrawingTexts[r];
+    const project::ZeichTextRecord& t = info.DrawingTexts[r];
     const Real numbers[] = {t.X, t.Y, t.H, t.Phi};
     for (int c = 0; c < 4; ++c)
       SetCell(texts, r - 1, c, QString::fromStdString(foundation::RealStr(numbers[c])));
@@ -276,14 +277,14 @@ bool DrawingInfoForm() {
           *names[r] = Oem(shownNames[r], Cell(approval, r, 1), *names[r]);
         }
         // Free texts: a number cell left as shown keeps its exact value.
-        const DrawingInfoRecord before = info;
+        const project::DrawingInfoRecord before = info;
         FreeTextGrid cells{};
-        for (int r = 1; r <= kMaxDrawingTexts; ++r)
+        for (int r = 1; r <= project::kMaxDrawingTexts; ++r)
           for (int c = 0; c < 5; ++c) cells[r][c] = Utf8(Cell(texts, r - 1, c));
         StoreFreeTextRows(cells, &info);
         for (int r = 1; r <= std::min<int>(shownTexts, info.DrawingTextCount); ++r) {
-          const ZeichTextRecord& old = before.DrawingTexts[r];
-          ZeichTextRecord& now = info.DrawingTexts[r];
+          const project::ZeichTextRecord& old = before.DrawingTexts[r];
+          project::ZeichTextRecord& now = info.DrawingTexts[r];
           Real* fields[] = {&now.X, &now.Y, &now.H, &now.Phi};
           const Real oldFields[] = {old.X, old.Y, old.H, old.Phi};
           for (int c = 0; c < 4; ++c)
@@ -323,16 +324,16 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 bool DocumentLinksForm() {
-  DocumentLinkRecord& links = DocumentLinkData;
+  project::DocumentLinkRecord& links = project::DocumentLinkData;
   FormDialog form("TForm_confDoku", foundation::qt::RegisteredMainWindow());
   // The window title is screen text already: the project's name as the desktop spells it.
   form.setWindowTitle(QString::fromUtf8(("Document Links  -  " + foundation::MakeWindowTitle()).c_str()));
   auto* layout = new QVBoxLayout;
-  std::array<QLineEdit*, kDocumentLinkCount + 1> programs{};
-  std::array<QLineEdit*, kDocumentLinkCount + 1> files{};
+  std::array<QLineEdit*, project::kDocumentLinkCount + 1> programs{};
+  std::array<QLineEdit*, project::kDocumentLinkCount + 1> files{};
   const QString programHint = Screen(foundation::GetHelpText(2710));
   const QString fileHint = Screen(foundation::GetHelpText(2720));
-  for (int k = 1; k <= kDocumentLinkCount; ++k) {
+  for (int k = 1; k <= project::kDocumentLinkCount; ++k) {
     const QString n = QString::number(k);
     auto* group = new QGroupBox(&form);
     group->setObjectName("GroupBox" + n);
@@ -400,7 +401,7 @@ bool DocumentLinksForm() {
   form.ConnectOk(
       ok,
       [&] {
-        for (int k = 1; k <= kDocumentLinkCount; ++k) {
+        for (int k = 1; k <= project::kDocumentLinkCount; ++k) {
           links.Links[k].Program = programs[k]->text().toStdString();
           links.Links[k].File = files[k]->text().toStdString();
         }

@@ -18,10 +18,10 @@
 #include "foundation/program_state.h"
 #include "foundation/qt/center_dialog.h"
 #include "foundation/qt/form_kit.h"
-#include "input/carrier_input.h"
 #include "input/qt/dialog_parts.h"
 #include "input/qt/input_dialogs.h"
 #include "kernel/gear_records.h"
+#include "setdrawings/carrier_question.h"
 
 namespace qir8::input::qt {
 
@@ -121,7 +121,7 @@ class CarrierForm {
   }
 
   void Fill() {
-    ApplyCarrierDefaults(part_);
+    setdrawings::ApplyCarrierDefaults(part_);
     for (QLabel* unit : units_) unit->setText(Screen(foundation::LengthUnit()));
     form_.SetValue(dshsi_, GearSet.dshMember[kernel::kMemberSi]);
     form_.SetValue(dshse_, GearSet.dshMember[kernel::kMemberSe]);
@@ -180,7 +180,5 @@ bool EditCarrierData(uint16_t part) {
   CarrierForm form(part);
   return form.Run();
 }
-
-void InstallCarrierDialog() { SetCarrierDialogHandler([](uint16_t part) { return EditCarrierData(part); }); }
 
 }  // namespace qir8::input::qt

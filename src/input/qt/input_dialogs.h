@@ -25,8 +25,7 @@ bool EditPinionCutter();
 // Drawing texts (TForm_qir8text): names and numbers of the set and its members, the comments.
 bool EditDrawingTexts();
 // Planet carrier (TForm_qir8carr) for carrier part 1, 2 or 3; the defaults stay even after Cancel.
+// The program asks it as the set drawings' carrier question (src/app).
 bool EditCarrierData(uint16_t part);
-// Installs EditCarrierData as the carrier entry of the set drawings.
-void InstallCarrierDialog();
 
 }  // namespace qir8::input::qt

@@ -1,9 +1,9 @@
 #include "shell/qt/project_table_loader.h"
 
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
 
@@ -21,8 +21,8 @@ struct ProgramProject {
   kernel::PairWorkRecord pw = kernel::PairWorkData;
   kernel::PairOperatingRecord po = kernel::PairOperatingData;
   kernel::PlanetBearingBlock bearings = kernel::PlanetBearingData;
-  drawings::DrawingInfoRecord info = drawings::DrawingInfoData;
-  drawings::DocumentLinkRecord links = drawings::DocumentLinkData;
+  project::DrawingInfoRecord info = project::DrawingInfoData;
+  project::DocumentLinkRecord links = project::DocumentLinkData;
   foundation::CalcMessageListRecord messages = foundation::CalcMessageList;
   std::array<std::string, 4> comments = ProgramState.CommentLines;
   uint8_t mathOff = WinConfig.MathMessagesOff;
@@ -36,8 +36,8 @@ struct ProgramProject {
     kernel::PairWorkData = pw;
     kernel::PairOperatingData = po;
     kernel::PlanetBearingData = bearings;
-    drawings::DrawingInfoData = info;
-    drawings::DocumentLinkData = links;
+    project::DrawingInfoData = info;
+    project::DocumentLinkData = links;
     foundation::CalcMessageList = messages;
     ProgramState.CommentLines = comments;
     WinConfig.MathMessagesOff = mathOff;
@@ -54,7 +54,7 @@ bool ReadProjectRow(const std::string& path, ProjectRowValues* values) {
   const ProgramProject saved;
   ProgramState.AbortFlag = 0;
   ProgramState.ErrorBoxSwitch = 0;  // a refused file is shown by its row, not by a box
-  input::LoadProjectFile(path);
+  project::LoadProjectFile(path);
   const bool loaded = ProgramState.AbortFlag == 0;
   if (loaded) *values = ProjectRowValuesFromProgramData();
   saved.Restore();

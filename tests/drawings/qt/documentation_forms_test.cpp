@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 #include "drawings/documentation_commands.h"
 #include "drawings/qt/documentation_forms_qt.h"
 #include "foundation/number_text.h"
@@ -124,25 +124,25 @@ class DocumentationForms : public ::testing::Test {
 };
 
 TEST_F(DocumentationForms, ModificationOkStoresTheFieldsAndCancelLeavesThem) {
-  DrawingInfoData.ModificationCount = 2;
-  DrawingInfoData.Modifications[2] = {"old", "2020-01-01", "XY", "first|\nsecond"};
-  const AendRecord before = DrawingInfoData.Modifications[2];
+  project::DrawingInfoData.ModificationCount = 2;
+  project::DrawingInfoData.Modifications[2] = {"old", "2020-01-01", "XY", "first|\nsecond"};
+  const project::AendRecord before = project::DrawingInfoData.Modifications[2];
   // Cancel after typing: nothing stored, AbortFlag set.
   Drive("TForm_EinAend", [] { EditModification(2); }, [](QWidget* d) {
     TypeInto(d, "Edit_aenderung", "typed");
     Click(d, "Button_cancel");
   });
   EXPECT_EQ(ProgramState.AbortFlag, 1);
-  EXPECT_EQ(DrawingInfoData.Modifications[2].Modification, before.Modification);
-  EXPECT_EQ(DrawingInfoData.Modifications[2].Description, before.Description);
+  EXPECT_EQ(project::DrawingInfoData.Modifications[2].Modification, before.Modification);
+  EXPECT_EQ(project::DrawingInfoData.Modifications[2].Description, before.Description);
   // OK untouched: the saved description keeps its bytes.
   Drive("TForm_EinAend", [] { EditModification(2); }, [](QWidget* d) {
     EXPECT_EQ(d->windowTitle(), "Modification 2");
     Click(d, "Button_ok");
   });
   EXPECT_EQ(ProgramState.AbortFlag, 0);
-  EXPECT_EQ(DrawingInfoData.Modifications[2].Description, before.Description);
-  EXPECT_EQ(DrawingInfoData.Modifications[2].Date, before.Date);
+  EXPECT_EQ(project::DrawingInfoData.Modifications[2].Description, before.Description);
+  EXPECT_EQ(project::DrawingInfoData.Modifications[2].Date, before.Date);
   // The date button, the length limits and a description typed in two lines (CR LF stored).
   Drive("TForm_EinAend", [] { EditModification(2); }, [this](QWidget* d) {
     const QString caption = ChildAs<QPushButton>(d, "Button_datum")->text();
@@ -160,7 +160,7 @@ TEST_F(DocumentationForms, ModificationOkStoresTheFieldsAndCancelLeavesThem) {
     QTest::keyClicks(memo, "line two");
     Click(d, "Button_ok");
   });
-  const AendRecord& after = DrawingInfoData.Modifications[2];
+  const project::AendRecord& after = project::DrawingInfoData.Modifications[2];
   EXPECT_EQ(after.Date, today_.toStdString());
   EXPECT_EQ(after.Modification, "Bore 30H7 instead of");
   EXPECT_EQ(after.Responsible, "ABCDE");
@@ -168,20 +168,20 @@ TEST_F(DocumentationForms, ModificationOkStoresTheFieldsAndCancelLeavesThem) {
 }
 
 TEST_F(DocumentationForms, ModificationDescriptionStopsAt255Characters) {
-  DrawingInfoData.ModificationCount = 1;
+  project::DrawingInfoData.ModificationCount = 1;
   Drive("TForm_EinAend", [] { EditModification(1); }, [](QWidget* d) {
     auto* memo = ChildAs<QPlainTextEdit>(d, "Memo_beschreibung");
     memo->setFocus();
     QTest::keyClicks(memo, QString(300, 'x'));
     Click(d, "Button_ok");
   });
-  EXPECT_EQ(DrawingInfoData.Modifications[1].Description, std::string(255, 'x'));
+  EXPECT_EQ(project::DrawingInfoData.Modifications[1].Description, std::string(255, 'x'));
 }
 
 TEST_F(DocumentationForms, DinDrawingInfoStoresApprovalRowsAndTheLeadingFreeTexts) {
   WinConfig.TitleBlockKind = 3;
   graphics::CadState.ApprovedText = "Released";
-  DrawingInfoRecord& info = DrawingInfoData;
+  project::DrawingInfoRecord& info = project::DrawingInfoData;
   info.ApprovalName = "AP";
   info.DrawingTextCount = 1;
   info.DrawingTexts[1] = {Real(1) / 3, 20, 0, 0, "kept"};
@@ -231,14 +231,14 @@ TEST_F(DocumentationForms, DrawingInfoModeDashHidesTheTextsAndAnEmptyGridStoresO
     QTest::keyClick(mode, Qt::Key_End);
     Click(d, "Button_ok");
   });
-  EXPECT_EQ(DrawingInfoData.DrawingTextMode, 3);
-  EXPECT_EQ(DrawingInfoData.DrawingTextCount, 1);
-  EXPECT_EQ(DrawingInfoData.DrawingTexts[1].Text, "");
+  EXPECT_EQ(project::DrawingInfoData.DrawingTextMode, 3);
+  EXPECT_EQ(project::DrawingInfoData.DrawingTextCount, 1);
+  EXPECT_EQ(project::DrawingInfoData.DrawingTexts[1].Text, "");
 }
 
 TEST_F(DocumentationForms, IsoDrawingInfoEmptiesTheFourthRowAndCancelStoresNothing) {
   WinConfig.TitleBlockKind = 1;
-  DrawingInfoRecord& info = DrawingInfoData;
+  project::DrawingInfoRecord& info = project::DrawingInfoData;
   info.ApprovalDate = "2020-02-02";
   info.ApprovalName = "AP";
   info.StandName = "ST";
@@ -272,7 +272,7 @@ TEST_F(DocumentationForms, IsoDrawingInfoEmptiesTheFourthRowAndCancelStoresNothi
 
 TEST_F(DocumentationForms, DocumentLinksStartTheTypedTextsAndStoreOnOkOnly) {
   ProgramState.ProductName = "QIR8";
-  DocumentLinkRecord& links = DocumentLinkData;
+  project::DocumentLinkRecord& links = project::DocumentLinkData;
   links.Links[2] = {"viewer", "/data/old.pdf"};
   dialogs.texts = {{true, "/opt/tools/editor"}, {false, ""}};
   // The project's name as the desktop spells it, also outside Latin-1.
@@ -321,9 +321,9 @@ TEST_F(DocumentationForms, DocumentLinksStartTheTypedTextsAndStoreOnOkOnly) {
 // Programs of another system, as stored projects name them, open the file with the desktop's
 // handler; the stored text stays, and a new project's links start with the handler.
 TEST_F(DocumentationForms, AnotherSystemsLinkProgramsOpenWithTheDesktopHandler) {
-  for (int k = 1; k <= kDocumentLinkCount; ++k)
-    EXPECT_EQ(DocumentLinkStartValues().Links[k].Program, platform::kDesktopHandler) << k;
-  DocumentLinkRecord& links = DocumentLinkData;
+  for (int k = 1; k <= project::kDocumentLinkCount; ++k)
+    EXPECT_EQ(project::DocumentLinkStartValues().Links[k].Program, platform::kDesktopHandler) << k;
+  project::DocumentLinkRecord& links = project::DocumentLinkData;
   links.Links[1] = {"notepad.exe", "/data/notes.txt"};
   links.Links[2] = {"C:\\Program Files\\Paint\\mspaint.exe", "/data/wheel.png"};
   links.Links[3] = {"/usr/bin/gedit", "/data/gear.txt"};
@@ -367,11 +367,11 @@ class DocumentationFormsScreenshot : public DocumentationForms {
 };
 
 TEST_F(DocumentationFormsScreenshot, EveryForm) {
-  DrawingInfoData.ModificationCount = 1;
-  DrawingInfoData.Modifications[1] = {"Bore changed", "2024-03-01", "KL", "Bore 30H7\r\nwas 32H7"};
-  DrawingInfoData.DrawingTextCount = 2;
-  DrawingInfoData.DrawingTexts[1] = {20, 280, 3.5, 0, "Case hardened"};
-  DrawingInfoData.DrawingTexts[2] = {20, 272, 2.5, 0, "Edges broken 0.5 x 45"};
+  project::DrawingInfoData.ModificationCount = 1;
+  project::DrawingInfoData.Modifications[1] = {"Bore changed", "2024-03-01", "KL", "Bore 30H7\r\nwas 32H7"};
+  project::DrawingInfoData.DrawingTextCount = 2;
+  project::DrawingInfoData.DrawingTexts[1] = {20, 280, 3.5, 0, "Case hardened"};
+  project::DrawingInfoData.DrawingTexts[2] = {20, 272, 2.5, 0, "Edges broken 0.5 x 45"};
   Snap("TForm_EinAend", [] { EditModification(1); });
   WinConfig.TitleBlockKind = 3;
   Snap("TForm_zeichInfo", [] { ShowDrawingInfoDialog(); }, "din");

@@ -25,13 +25,13 @@
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
-#include "input/carrier_input.h"
 #include "input/drive_input.h"
 #include "input/qt/bearing_use_dialog_qt.h"
 #include "input/qt/input_dialogs.h"
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
 #include "kernel/predimensioning.h"
+#include "setdrawings/carrier_question.h"
 #include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
 
@@ -49,10 +49,6 @@ class InputDialogs : public InputFormTest {
   void SetUp() override {
     InputFormTest::SetUp();
     foundation::ProgramHooks.RedrawQuickView = [this] { ++redraws_; };
-  }
-  void TearDown() override {
-    SetCarrierDialogHandler(nullptr);
-    InputFormTest::TearDown();
   }
   int redraws_ = 0;
 };
@@ -374,7 +370,7 @@ TEST_F(InputDialogs, CarrierOkUntouchedAndInches) {
     SCOPED_TRACE(system);
     SetUp();
     WinConfig.UnitSystem = system;
-    ApplyCarrierDefaults(1);
+    setdrawings::ApplyCarrierDefaults(1);
     const kernel::GearSetDataRecord data = GearSetData;
     const kernel::qir1type set = GearSet;
     EXPECT_TRUE(Drive("TForm_qir8carr", [] { return EditCarrierData(1); }, [](QWidget* d) {
@@ -385,10 +381,9 @@ TEST_F(InputDialogs, CarrierOkUntouchedAndInches) {
     EXPECT_EQ(GearSetData, data);
     EXPECT_EQ(GearSet, set);
   }
-  // The carrier entry of the set drawings opens the form once installed.
-  InstallCarrierDialog();
+  // Inches typed are stored in mm.
   WinConfig.UnitSystem = 1;
-  EXPECT_TRUE(Drive("TForm_qir8carr", [] { return EditCarrier(1); }, [](QWidget* d) {
+  EXPECT_TRUE(Drive("TForm_qir8carr", [] { return EditCarrierData(1); }, [](QWidget* d) {
     TypeInto(d, "Edit_dshsi", "1");
     Click(d, "Button_ok");
   }));

@@ -25,7 +25,7 @@
 #include "foundation/db_access.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "support/all_records.h"
 #include "support/qt/gui_driver.h"
@@ -84,7 +84,7 @@ class InputFormTest : public ::testing::Test {
     testing::EnsureApplication();
     testing::ResetAllRecords();
     foundation::ClearProgramHooks();
-    LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+    project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
     ASSERT_EQ(ProgramState.AbortFlag, 0);
     foundation::ClearCalcMessages();
   }

@@ -25,7 +25,6 @@
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
 #include "input/qt/load_spectrum_list_qt.h"
-#include "input/qt/register_input_dialogs.h"
 #include "kernel/gear_records.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_slots.h"
@@ -325,7 +324,8 @@ TEST_F(LoadSpectrumList, ItemDialogRefusesUnreadableInputAndTogglesUnits) {
 // Through the menu command: OK stores the working copy into the set and recalculates; a Cancel
 // before any change keeps the stored spectrum and the project unmodified.
 TEST_F(LoadSpectrumList, MenuCommandStoresAndRecalculatesOnOk) {
-  RegisterInputDialogs(shell::MainMenuSlots);
+  // The slot as the program fills it (src/app).
+  shell::MainMenuSlots.EditLoadSpectrumList = [] { EditLoadSpectrumList(); };
   int redraws = 0;
   foundation::ProgramHooks.RedrawQuickView = [&redraws] { ++redraws; };
   auto& stored = kernel::GearSetData;

@@ -20,7 +20,6 @@
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
-#include "input/qt/register_input_dialogs.h"
 #include "input/qt/strength_dialog_qt.h"
 #include "input/strength_input.h"
 #include "kernel/bearing_records.h"
@@ -86,7 +85,9 @@ class StrengthDialogs : public InputFormTest {
 // Edit > Strength on a large screen: the one-page form; OK stores every group and the command
 // calculates the set with the new application factor.
 TEST_F(StrengthDialogs, OkStoresTheGroupsAndTheMenuCommandRecalculates) {
-  RegisterInputDialogs(shell::MainMenuSlots);
+  // The slots as the program fills them (src/app): the one-page form and the paged one.
+  shell::MainMenuSlots.StrengthDialog = [] { EditStrengthDialog(); };
+  shell::MainMenuSlots.EditStrengthDataPaged = [] { EditStrengthDataPaged(); };
   const Real sh = GearSet.SH1[1];
   ModalDriver driver;
   driver.Next("TForm_qir8fs0", [](QWidget* d) {

@@ -13,10 +13,10 @@
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
-#include "input/carrier_input.h"
 #include "input/qt/input_dialogs.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
+#include "setdrawings/carrier_question.h"
 #include "setdrawings/set_sheets.h"
 #include "support/all_records.h"
 #include "support/example_project.h"
@@ -30,6 +30,12 @@ namespace fs = std::filesystem;
 using foundation::ProgramState;
 using qir8::testing::ModalDriver;
 
+// The question as the program installs it (src/app): the input area's carrier form.
+class CarrierFormQuestion : public CarrierQuestion {
+ public:
+  bool AskCarrier(uint16_t part) override { return input::qt::EditCarrierData(part); }
+};
+
 class CarrierSheetForm : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,10 +48,10 @@ class CarrierSheetForm : public ::testing::Test {
     ProgramState.TempDir = ProgramState.CadDir = dir_.string();
     ProgramState.CurrentFileName = (dir_ / "carrier").string();
     foundation::WinConfig.BatchCadOutput = 1;
-    input::qt::InstallCarrierDialog();
+    InstallCarrierQuestion(&question_);
   }
   void TearDown() override {
-    input::SetCarrierDialogHandler(nullptr);
+    InstallCarrierQuestion(nullptr);
     qir8::testing::ResetAllRecords();
     std::error_code ec;
     fs::remove_all(dir_, ec);
@@ -59,6 +65,7 @@ class CarrierSheetForm : public ::testing::Test {
     EXPECT_TRUE(driver.Done());
   }
   fs::path dir_;
+  CarrierFormQuestion question_;
   qir8::testing::ScopedDialogs scoped_;
 };
 

@@ -24,7 +24,7 @@
 #include "foundation/program_state.h"
 #include "foundation/qt/center_dialog.h"
 #include "graphics/display_list.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
@@ -82,8 +82,8 @@ class MainWindowTest : public qir8::testing::MainWindowFixture {
   MainWindowTest() : MainWindowFixture("hh-") {}
   void SetUp() override {
     PrepareFoldersAndConfig("qir8_window");
-    MainMenuSlots.LoadProjectFile = [](const std::string& n) { input::LoadProjectFile(n); };
-    MainMenuSlots.SaveProjectFile = [](const std::string& n) { input::SaveProjectFile(n); };
+    MainMenuSlots.LoadProjectFile = [](const std::string& n) { project::LoadProjectFile(n); };
+    MainMenuSlots.SaveProjectFile = [](const std::string& n) { project::SaveProjectFile(n); };
     for (auto [slot, name] : std::initializer_list<std::pair<std::function<void()>*, const char*>>{
              {&MainMenuSlots.PreDimensioningDialog, "TForm_qir8vor"},
              {&MainMenuSlots.TextDialog, "TForm_qir8text"},
@@ -227,7 +227,7 @@ TEST_F(MainWindowTest, NewSaveAsNewOpenThroughTheMenuScreenshot) {
 
   // Another file on top of the list, then the first one vanishes: its item goes with a notice.
   ProgramState.CurrentFileName.clear();
-  input::SaveProjectFile(Project("other"));
+  project::SaveProjectFile(Project("other"));
   WinConfig.RecentFileList[2] = WinConfig.RecentFileList[1];
   WinConfig.RecentFileList[1] = Project("other");
   ProgramState.ModifiedFlag = 0;

@@ -11,9 +11,9 @@
 #include <map>
 #include <sstream>
 
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 #include "foundation/program_state.h"
-#include "input/project_file.h"
+#include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "support/all_records.h"
 #include "support/test_support.h"
@@ -36,7 +36,7 @@ class ProjectTableFilesTest : public ::testing::Test {
   ProjectRowValues Alone(const std::string& path) {
     qir8::testing::ResetAllRecords();
     ProgramState.AbortFlag = 0;
-    input::LoadProjectFile(path);
+    project::LoadProjectFile(path);
     EXPECT_EQ(ProgramState.AbortFlag, 0) << path;
     ProjectRowValues v = ProjectRowValuesFromProgramData();
     qir8::testing::ResetAllRecords();
@@ -67,11 +67,11 @@ TEST_F(ProjectTableFilesTest, RowsShowEachFileAndLeaveTheProjectAlone) {
   fs::create_directory(dir_ / "d.qr8");
 
   // The program's own project: the null set under its name.
-  input::LoadProjectFile(Data("null.qr8"));
+  project::LoadProjectFile(Data("null.qr8"));
   ASSERT_EQ(ProgramState.AbortFlag, 0);
   ProgramState.CurrentFileName = "mine";
   const kernel::qir1type gearSet = kernel::GearSet;
-  const auto drawingInfo = drawings::DrawingInfoData;
+  const auto drawingInfo = project::DrawingInfoData;
 
   ProjectTable t;
   t.Scan(dir_.string(), "qr8", ReadProjectRow);
@@ -103,7 +103,7 @@ TEST_F(ProjectTableFilesTest, RowsShowEachFileAndLeaveTheProjectAlone) {
   EXPECT_EQ(ProgramState.CurrentFileName, "mine");
   EXPECT_EQ(ProgramState.AbortFlag, 0);
   EXPECT_EQ(ProgramState.ErrorBoxSwitch, 1);
-  EXPECT_EQ(drawings::DrawingInfoData.ComplName, drawingInfo.ComplName);
+  EXPECT_EQ(project::DrawingInfoData.ComplName, drawingInfo.ComplName);
 }
 
 // A real scan exported and read back by an independent reader: every cell of the grid, numbers as

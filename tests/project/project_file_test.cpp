@@ -1,4 +1,4 @@
-#include "input/project_file.h"
+#include "project/project_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 #include "foundation/data_file.h"
 #include "foundation/program_state.h"
-#include "input/project_samples.h"
+#include "project/project_samples.h"
 #include "foundation/calc_messages.h"
 #include "kernel/bearing_section.h"
 #include "kernel/gear_set.h"
@@ -21,7 +21,7 @@
 #include "platform/file_io.h"
 #include "support/scripted_dialogs.h"
 
-namespace qir8::input {
+namespace qir8::project {
 namespace {
 
 using foundation::ProgramState;
@@ -149,7 +149,7 @@ TEST_F(ProjectFileTest, BundledProjectsAreStable) {
   EXPECT_EQ(kernel::GearSet.z[4], -72);
   EXPECT_EQ(kernel::PairWorkData.mn, 1.75L);
   EXPECT_EQ(kernel::PlanetBearingData[2].TypeCode, 10);
-  EXPECT_EQ(drawings::DrawingInfoData.ModificationCount, 2);
+  EXPECT_EQ(project::DrawingInfoData.ModificationCount, 2);
 }
 
 TEST_F(ProjectFileTest, TextsKeepOemBytesAndCommaFilesReadTheSame) {
@@ -219,13 +219,13 @@ TEST_F(ProjectFileTest, TruncatedFilesLoadWhatTheyHoldAndNameTheLine) {
   EXPECT_EQ(kernel::GearSet.b[2], 40);
   EXPECT_EQ(kernel::GearSet.z[3], 16);
   EXPECT_EQ(kernel::GearSet.z[5], 47);
-  EXPECT_EQ(drawings::DrawingInfoData.ModificationCount, 0);
+  EXPECT_EQ(project::DrawingInfoData.ModificationCount, 0);
   // Before "Lager 2": row 1 is the file's, row 2 the start row.
   LoadBytes(Join(lines, IndexOf(lines, "Lager 2")));
   EXPECT_EQ(kernel::PlanetBearingData[1].Designation, "K15x19x13");
   EXPECT_EQ(kernel::PlanetBearingData[2].Designation, "");
   EXPECT_EQ(kernel::PlanetBearingData[2].TypeCode, 1);
-  EXPECT_EQ(drawings::DrawingInfoData.ModificationCount, 2);
+  EXPECT_EQ(project::DrawingInfoData.ModificationCount, 2);
 }
 
 TEST_F(ProjectFileTest, BadValuesTakeStartValuesWithOneMessage) {
@@ -377,21 +377,21 @@ TEST_F(ProjectFileTest, SaveFailingAtEachWriteSyncOrRenameLeavesTheOldFile) {
 TEST_F(ProjectFileTest, ModificationTextsKeepTheBarsTyped) {
   ExampleSet();
   ProgramState.DataDir = dir_.string();
-  auto& m = drawings::DrawingInfoData.Modifications[1];
+  auto& m = project::DrawingInfoData.Modifications[1];
   m.Modification = "a|b |";
   m.Responsible = "|x";
   m.Description = "one | two\r\nthree|";
   Saved();
   LoadProjectFile(Path("a.qr8"));
   ASSERT_EQ(ProgramState.AbortFlag, 0);
-  const auto& back = drawings::DrawingInfoData.Modifications[1];
+  const auto& back = project::DrawingInfoData.Modifications[1];
   EXPECT_EQ(back.Modification, "a|b |");
   EXPECT_EQ(back.Responsible, "|x");
   EXPECT_EQ(back.Description, "one | two|\nthree|");
 }
 
 TEST_F(ProjectFileTest, BarInAnApprovalCellRefusesTheSave) {
-  drawings::DrawingInfoData.CheckName = "A|B";
+  project::DrawingInfoData.CheckName = "A|B";
   SaveProjectFile(Path("a.qr8"));
   EXPECT_EQ(ProgramState.AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("CheckName"));
@@ -433,8 +433,8 @@ TEST_F(ProjectFileTest, DamagedCopiesOfTheExampleGiveAtMostOneMessage) {
     EXPECT_LE(dialogs_.dialogs.messages.size(), 1u);
     EXPECT_GE(kernel::PairOperatingData.LoadSpectrumCount, 0);
     EXPECT_LE(kernel::PairOperatingData.LoadSpectrumCount, 128);
-    EXPECT_LE(drawings::DrawingInfoData.ModificationCount, 25);
-    EXPECT_LE(drawings::DrawingInfoData.DrawingTextCount, 8);
+    EXPECT_LE(project::DrawingInfoData.ModificationCount, 25);
+    EXPECT_LE(project::DrawingInfoData.DrawingTextCount, 8);
   };
   for (size_t n = 0; n < good.size(); n += 61) check(good.substr(0, n));
   for (size_t at = 0; at < good.size(); at += 47) {
@@ -570,4 +570,4 @@ TEST_F(ProjectFileTest, RegenerateBundledProjects) {
 }
 
 }  // namespace
-}  // namespace qir8::input
+}  // namespace qir8::project

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace qir8::input {
+namespace qir8::project {
 
 class TextLines {
  public:
@@ -25,4 +25,4 @@ class TextLines {
 // The whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string* bytes);
 
-}  // namespace qir8::input
+}  // namespace qir8::project

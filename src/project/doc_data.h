@@ -11,7 +11,7 @@
 
 #include "foundation/numeric.h"
 
-namespace qir8::drawings {
+namespace qir8::project {
 
 using foundation::Real;
 
@@ -122,4 +122,4 @@ SectionResult ReadChangesSection(SectionLines& in, DrawingInfoRecord* info, Read
 SectionResult ReadDocumentsSection(SectionLines& in, DocumentLinkRecord* links,
                                    ReadProblem* problem);
 
-}  // namespace qir8::drawings
+}  // namespace qir8::project

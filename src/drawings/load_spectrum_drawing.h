@@ -9,7 +9,7 @@
 
 #include "foundation/numeric.h"
 
-namespace qir8::input {
+namespace qir8::drawings {
 
 using foundation::Real;
 
@@ -73,4 +73,4 @@ void PrintLoadSpectrumReport();
 // spectrum results: "error at load spectrum"; both with error boxes switched on, and no printout.
 void PrintSetLoadSpectrumReport();
 
-}  // namespace qir8::input
+}  // namespace qir8::drawings

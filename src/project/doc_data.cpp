@@ -1,4 +1,4 @@
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 
 #include <vector>
 
@@ -7,7 +7,7 @@
 #include "foundation/program_state.h"
 #include "platform/process.h"
 
-namespace qir8::drawings {
+namespace qir8::project {
 
 using foundation::ProgramState;
 
@@ -339,4 +339,4 @@ SectionResult ReadDocumentsSection(SectionLines& in, DocumentLinkRecord* links,
   return SectionResult::Ok;
 }
 
-}  // namespace qir8::drawings
+}  // namespace qir8::project

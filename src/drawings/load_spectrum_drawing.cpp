@@ -1,4 +1,4 @@
-#include "input/load_spectrum_drawing.h"
+#include "drawings/load_spectrum_drawing.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,7 +25,7 @@
 #include "reports/report_engine.h"
 #include "reports/report_table.h"
 
-namespace qir8::input {
+namespace qir8::drawings {
 
 namespace fd = foundation;
 using fd::ProgramState;
@@ -220,7 +220,7 @@ void DrawLoadSpectrum(uint16_t kind, uint16_t device) {
     return;
   }
   if (o.T[1] == 0 || !kernel::PairCarriesLoad()) {
-    drawings::RefuseUnloadedPair(device);
+    RefuseUnloadedPair(device);
     return;
   }
   if (o.T0F == 0 || o.T0H == 0) {
@@ -420,4 +420,4 @@ void PrintSetLoadSpectrumReport() {
   PrintLoadSpectrumReport();
 }
 
-}  // namespace qir8::input
+}  // namespace qir8::drawings

@@ -1,4 +1,4 @@
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "support/test_support.h"
 #include "support/all_records.h"
 
-namespace qir8::drawings {
+namespace qir8::project {
 namespace {
 
 using foundation::ProgramState;
@@ -238,4 +238,4 @@ TEST_F(DocDataTest, NewProjectResetsCountsButKeepsSlots) {
 }
 
 }  // namespace
-}  // namespace qir8::drawings
+}  // namespace qir8::project

@@ -1,11 +1,11 @@
-#include "input/text_lines.h"
+#include "project/text_lines.h"
 
 #include <fstream>
 #include <iterator>
 
 #include "foundation/data_file.h"
 
-namespace qir8::input {
+namespace qir8::project {
 
 TextLines::TextLines(const std::string& bytes) {
   const bool hasCr = bytes.find('\r') != std::string::npos;
@@ -44,4 +44,4 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
   return !in.bad();
 }
 
-}  // namespace qir8::input
+}  // namespace qir8::project

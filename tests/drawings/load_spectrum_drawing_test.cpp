@@ -12,11 +12,11 @@
 
 #include "foundation/program_state.h"
 #include "graphics/diagram.h"
-#include "input/load_spectrum_drawing.h"
+#include "drawings/load_spectrum_drawing.h"
 #include "reports/report_engine.h"
 #include "setdrawings/setdrawings_test_env.h"
 
-namespace qir8::input {
+namespace qir8::drawings {
 namespace {
 
 namespace st = setdrawings::testing;
@@ -63,7 +63,7 @@ class LoadSpectrumDrawingTest : public st::SetDrawingsTest {
   }
 
   // The whole drawing of kind on the DXF device; ezdxf's lines, inserts and texts (empty and *ran
-  // false when ezdxf is missing). png: also rendered to build/artefacts/input/<png>.png.
+  // false when ezdxf is missing). png: also rendered to build/artefacts/drawings/<png>.png.
   std::vector<std::vector<std::string>> DrawDxf(uint16_t kind, bool* ran, const std::string& png = "") {
     ProgramState.CurrentFileName = (dir_ / "spectrum").string();
     DrawLoadSpectrum(kind, graphics::kDeviceDxf);
@@ -305,4 +305,4 @@ TEST_F(LoadSpectrumDrawingTest, AskedOutputProposesTheNextOneEachTime) {
 }
 
 }  // namespace
-}  // namespace qir8::input
+}  // namespace qir8::drawings

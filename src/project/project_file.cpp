@@ -1,4 +1,4 @@
-#include "input/project_file.h"
+#include "project/project_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,18 +8,18 @@
 #include <variant>
 #include <vector>
 
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 #include "foundation/data_file.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "foundation/text_helpers.h"
 #include "foundation/generic_dialogs.h"
-#include "input/text_lines.h"
+#include "project/text_lines.h"
 #include "kernel/bearing_records.h"
 #include "kernel/bearing_section.h"
 #include "kernel/gear_records.h"
 
-namespace qir8::input {
+namespace qir8::project {
 
 using foundation::ProgramState;
 using foundation::Real;
@@ -39,8 +39,8 @@ struct ProjectData {
   std::array<std::string, 4> comments;  // [1..3]
   uint8_t mathOff = 0;
   std::array<kernel::WaelzLagerTyp, 3> bearings;  // [1..2]
-  drawings::DrawingInfoRecord info;
-  drawings::DocumentLinkRecord links;
+  project::DrawingInfoRecord info;
+  project::DocumentLinkRecord links;
   int32_t titleBlockKind = 2;
 };
 
@@ -53,8 +53,8 @@ void Capture(ProjectData* d) {
   d->mathOff = WinConfig.MathMessagesOff;
   d->bearings[1] = kernel::PlanetBearingData[1];
   d->bearings[2] = kernel::PlanetBearingData[2];
-  d->info = drawings::DrawingInfoData;
-  d->links = drawings::DocumentLinkData;
+  d->info = project::DrawingInfoData;
+  d->links = project::DocumentLinkData;
   d->titleBlockKind = WinConfig.TitleBlockKind;
 }
 
@@ -67,8 +67,8 @@ void Commit(const ProjectData& d) {
   WinConfig.MathMessagesOff = d.mathOff;
   kernel::PlanetBearingData[1] = d.bearings[1];
   kernel::PlanetBearingData[2] = d.bearings[2];
-  drawings::DrawingInfoData = d.info;
-  drawings::DocumentLinkData = d.links;
+  project::DrawingInfoData = d.info;
+  project::DocumentLinkData = d.links;
   WinConfig.TitleBlockKind = d.titleBlockKind;
 }
 
@@ -391,8 +391,8 @@ const ProjectData& StartValues() {
     kernel::PlanetBearingData = *bearings;
     s->comments = {};
     s->mathOff = 0;
-    s->info = drawings::DrawingInfoStartValues();
-    s->links = drawings::DocumentLinkStartValues();
+    s->info = project::DrawingInfoStartValues();
+    s->links = project::DocumentLinkStartValues();
     s->titleBlockKind = 2;
     Commit(*current);
     return s;
@@ -430,7 +430,7 @@ enum class Outcome { Loaded, Refused, Stopped };
 
 class Reader {
  public:
-  Reader(TextLines& in, ProjectData& d, drawings::ReadProblem& p) : in_(in), d_(d), p_(p) {}
+  Reader(TextLines& in, ProjectData& d, project::ReadProblem& p) : in_(in), d_(d), p_(p) {}
 
   // Reads group g; false when the file ended (the rest keeps start values).
   bool Group(char g) {
@@ -471,11 +471,11 @@ class Reader {
 
   TextLines& in_;
   ProjectData& d_;
-  drawings::ReadProblem& p_;
+  project::ReadProblem& p_;
 };
 
 // Adapter of the file's lines for the documentation sections.
-class SectionAdapter : public drawings::SectionLines {
+class SectionAdapter : public project::SectionLines {
  public:
   explicit SectionAdapter(TextLines& in) : in_(in) {}
   bool Next(std::string* line) override { return in_.Next(line); }
@@ -485,7 +485,7 @@ class SectionAdapter : public drawings::SectionLines {
   TextLines& in_;
 };
 
-Outcome ReadProject(TextLines& in, ProjectData& d, drawings::ReadProblem& p) {
+Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p) {
   std::string line;
   // A: the header. Lines 1 and 4 are the rules that every project file starts with.
   std::array<std::string, 8> header;
@@ -551,12 +551,12 @@ Outcome ReadProject(TextLines& in, ProjectData& d, drawings::ReadProblem& p) {
   d.po.LoadSpectrumLogView = foundation::UpperStr(line) == "TRUE";
   // T: documentation, then the two bearing rows.
   SectionAdapter sections(in);
-  using drawings::SectionResult;
+  using project::SectionResult;
   for (int s = 0; s < 3; ++s) {
     SectionResult result =
-        s == 0   ? drawings::ReadTitleBlockSection(sections, &d.info, &d.titleBlockKind, &p)
-        : s == 1 ? drawings::ReadChangesSection(sections, &d.info, &p)
-                 : drawings::ReadDocumentsSection(sections, &d.links, &p);
+        s == 0   ? project::ReadTitleBlockSection(sections, &d.info, &d.titleBlockKind, &p)
+        : s == 1 ? project::ReadChangesSection(sections, &d.info, &p)
+                 : project::ReadDocumentsSection(sections, &d.links, &p);
     if (result == SectionResult::Refuse) return Outcome::Refused;
     if (result == SectionResult::Stop) return Outcome::Stopped;
   }
@@ -618,12 +618,12 @@ std::string ProjectFingerprint(bool exactReals) {
       std::to_string(d->po.LoadSpectrumLogView));
   for (int32_t k = 1; k <= count; ++k)
     add(R(d->gsd.StoredLoadSpectrum[k].N) + " " + R(d->gsd.StoredLoadSpectrum[k].T));
-  const drawings::DrawingInfoRecord& info = d->info;
+  const project::DrawingInfoRecord& info = d->info;
   add(std::to_string(d->titleBlockKind) + " " + std::to_string(info.DrawingTextMode));
-  const int changes = std::min<int>(info.ModificationCount, drawings::kMaxModifications);
+  const int changes = std::min<int>(info.ModificationCount, project::kMaxModifications);
   add(std::to_string(changes));
   for (int i = 1; i <= changes; ++i) {
-    const drawings::AendRecord& m = info.Modifications[i];
+    const project::AendRecord& m = info.Modifications[i];
     for (const std::string* t : {&m.Modification, &m.Date, &m.Responsible, &m.Description}) add(*t);
   }
   for (const std::string* t :
@@ -631,13 +631,13 @@ std::string ProjectFingerprint(bool exactReals) {
         &info.StandName, &info.ReplacementFor, &info.ReplacedBy, &info.ApprovalDate,
         &info.ApprovalName, &info.ResponsibleDept, &info.DocumentType, &info.DocumentStatus})
     add(*t);
-  const int texts = std::min<int>(info.DrawingTextCount, drawings::kMaxDrawingTexts);
+  const int texts = std::min<int>(info.DrawingTextCount, project::kMaxDrawingTexts);
   add(std::to_string(texts));
   for (int i = 1; i <= texts; ++i) {
-    const drawings::ZeichTextRecord& t = info.DrawingTexts[i];
+    const project::ZeichTextRecord& t = info.DrawingTexts[i];
     add(R(t.X) + " " + R(t.Y) + " " + R(t.H) + " " + R(t.Phi) + " " + t.Text);
   }
-  for (int k = 1; k <= drawings::kDocumentLinkCount; ++k) {
+  for (int k = 1; k <= project::kDocumentLinkCount; ++k) {
     add(d->links.Links[k].Program);
     add(d->links.Links[k].File);
   }
@@ -645,7 +645,7 @@ std::string ProjectFingerprint(bool exactReals) {
 }
 
 void SaveProjectFile(const std::string& fileName) {
-  std::string bar = drawings::ApprovalCellWithBar(drawings::DrawingInfoData);
+  std::string bar = project::ApprovalCellWithBar(project::DrawingInfoData);
   if (!bar.empty()) {
     foundation::ShowErrorIfEnabled("'|' is not allowed in " + bar + " of the drawing information");
     ProgramState.AbortFlag = 1;
@@ -675,9 +675,9 @@ void SaveProjectFile(const std::string& fileName) {
   }
   foundation::WriteDataBool(d->po.LoadSpectrumLogView != 0);
   // T: documentation and bearings.
-  drawings::WriteTitleBlockSection();
-  drawings::WriteChangesSection();
-  drawings::WriteDocumentsSection();
+  project::WriteTitleBlockSection();
+  project::WriteChangesSection();
+  project::WriteDocumentsSection();
   WriteBearingRow(*d, 1);
   WriteBearingRow(*d, 2);
   WriteGroup('U', *d);
@@ -711,12 +711,12 @@ void LoadProjectFile(const std::string& fileName) {
   d->po.LoadSpectrumCount = 0;
   d->po.LoadSpectrumLogView = start.po.LoadSpectrumLogView;
   auto slots = d->info.Modifications;
-  d->info = drawings::DrawingInfoStartValues();
+  d->info = project::DrawingInfoStartValues();
   d->info.Modifications = slots;
   d->links = start.links;
   d->titleBlockKind = start.titleBlockKind;
 
-  drawings::ReadProblem problem;
+  project::ReadProblem problem;
   Outcome outcome = ReadProject(in, *d, problem);
   const std::string where =
       problem.line > 0 ? path + ", line " + std::to_string(problem.line) + ": " + problem.text : "";
@@ -729,4 +729,4 @@ void LoadProjectFile(const std::string& fileName) {
   if (problem.line > 0) foundation::ShowErrorIfEnabled(where);
 }
 
-}  // namespace qir8::input
+}  // namespace qir8::project

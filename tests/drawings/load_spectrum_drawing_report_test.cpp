@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "input/load_spectrum_drawing.h"
+#include "drawings/load_spectrum_drawing.h"
 #include "reports/report_fixture.h"
 
 #ifdef QIR8_BUILT_DATA_DIR
-namespace qir8::input {
+namespace qir8::drawings {
 namespace {
 
 using foundation::ProgramState;
@@ -92,5 +92,5 @@ TEST_F(LoadSpectrumReportTest, MissingLifeTableLeavesTheReportEmpty) {
 }
 
 }  // namespace
-}  // namespace qir8::input
+}  // namespace qir8::drawings
 #endif

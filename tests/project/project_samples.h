@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "drawings/doc_data.h"
+#include "project/doc_data.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
@@ -94,7 +94,7 @@ inline void ExampleSet() {
   pe.nLimit = 75000, pe.nRef = 56250;
   pe.Remark = "approx.";
   pe.BearingsPerPlanet = 2;
-  auto& info = drawings::DrawingInfoData;
+  auto& info = project::DrawingInfoData;
   info.ComplDate = info.CheckDate = info.StandDate = "2026-12-01";
   info.ComplName = "QIR8";
   info.ModificationCount = 2;

@@ -15,7 +15,7 @@
 
 #include <string>
 
-namespace qir8::input {
+namespace qir8::project {
 
 // Writes the whole file through a temporary file that replaces the old one only when complete;
 // a failure shows a message, sets AbortFlag and leaves the old file as it was. An empty name asks.
@@ -33,4 +33,4 @@ std::string ProjectFingerprint(bool exactReals = false);
 // Lines of the file before "ISO 7200 Header" for a given number of load-spectrum items.
 int ProjectLinesBeforeSections(int loadSpectrumItems);
 
-}  // namespace qir8::input
+}  // namespace qir8::project
