@@ -8,8 +8,17 @@ import os
 import re
 import sys
 
-# Calls whose first argument is the message text itself.
+# Calls whose first argument is the message text itself (a note), or its severity and then the
+# text without its prefix; Fatal's text is a fatal message's.
 MESSAGE_CALLS = {'AddCalcMessage', 'add', 'Fatal', 'Report'}
+# The prefixes the message list makes: (severity, spelling) -> prefix.
+PREFIX_OF = {('Note', s): '' for s in ('Standard', 'Short', 'Spaced')}
+PREFIX_OF.update({('Warning', s): 'Warning: ' for s in ('Standard', 'Short', 'Spaced')})
+PREFIX_OF.update({('Error', 'Standard'): 'Error  : ', ('Error', 'Short'): 'Error: ',
+                  ('Error', 'Spaced'): 'Error : ', ('Fatal', 'Standard'): 'Fatal  : ',
+                  ('Fatal', 'Short'): 'Fatal: ', ('Fatal', 'Spaced'): 'Fatal  : '})
+SEVERITY = r'(?:\w+::)*MessageSeverity::(\w+)\s*,\s*'
+
 # Guarded arithmetic: a non-empty context becomes context + suffix.
 CONTEXT_CALLS = {'SqrtChecked': ' (sqrt)', 'SqrtChecked2': ' (sqrt)', 'DivideChecked': ' (div)',
                  'PowerChecked': ' (pow)', 'GuardedQuotient': ' (div)', 'FailedQuotient': ' (div)'}
@@ -60,8 +69,22 @@ def unescape(literals):
     return raw.decode('cp850')
 
 
+def prefixes(severity, code, start):
+    """The prefixes a message of this severity gets: each spelling its statement names."""
+    if severity is None:
+        return ['']
+    statement = code[start:code.find(';', start)]
+    spellings = set(re.findall(r'PrefixSpelling::(\w+)', statement)) or {'Standard'}
+    return sorted({PREFIX_OF[(severity, s)] for s in spellings})
+
+
+# Producers that type a prefix by hand instead of giving the severity.
+typed = []
+
+
 def messages(src):
     """(text, where, complete): complete is False when the program appends to the text."""
+    typed.clear()
     found = []
     for area in sorted(os.listdir(src)):
         calc_area = area in AREAS
@@ -73,18 +96,31 @@ def messages(src):
                 path = os.path.join(root, name)
                 code = strip_comments(open(path, encoding='utf-8').read())
                 where = os.path.relpath(path, src)
-                for m in re.finditer(r'\b(\w+)\(\s*(?:std::string\(\s*)?' + LITERAL + r'\s*(\)?)\s*(.)', code):
-                    call, text, closed, after = m.group(1), unescape(m.group(2)), m.group(3), m.group(4)
+                for m in re.finditer(r'\b(\w+)\(\s*(\{)?\s*(?:' + SEVERITY + r')?(?:std::string\(\s*)?' + LITERAL
+                                     + r'\s*(\}?\s*\)?)\s*(.)', code):
+                    call, brace, severity = m.group(1), m.group(2), m.group(3)
+                    text, closed, after = unescape(m.group(4)), m.group(5).strip().endswith(')'), m.group(6)
                     complete = after != '+' and not (closed and after == '+')
                     if not calc_area and call != 'AddCalcMessage':
                         continue
+                    if call == 'Fatal':
+                        severity = 'Fatal'
+                    if call != 'ArcCosTolerant' and text.startswith(PREFIXES) and \
+                            (call in CONTEXT_CALLS or call in MESSAGE_CALLS):
+                        typed.append(f"{where}: message {text!r} types its prefix: give its severity")
                     if call in CONTEXT_CALLS:
-                        if text:
-                            found.append((text + CONTEXT_CALLS[call], where, True))
+                        if text and (severity is None or brace):
+                            for p in prefixes(severity, code, m.start()):
+                                found.append((p + text + CONTEXT_CALLS[call], where, True))
                     elif call == 'ArcCosTolerant':
                         found.append(('Error : ' + text + ' arccos(', where, False))
                     elif call == 'AddCalcMessage' or (calc_area and call in MESSAGE_CALLS):
-                        found.append((text, where, complete))
+                        for p in prefixes(severity, code, m.start()):
+                            found.append((p + text, where, complete))
+                # Whole messages kept in tables and constants: {severity, text}, not a call's context.
+                for m in re.finditer(r'([^\s(])\s*\{\s*' + SEVERITY + LITERAL + r'\s*\}', code):
+                    if calc_area:
+                        found.append((PREFIX_OF[(m.group(2), 'Standard')] + unescape(m.group(3)), where, True))
                 if not calc_area:
                     continue
                 # Message texts kept in variables or chosen by a condition.
@@ -106,7 +142,9 @@ def main():
     keys = [e[0][:14] for e in entries]
     failures = []
     found = []
-    for text, where, complete in set(messages(src)):
+    all_messages = set(messages(src))
+    failures += sorted(set(typed))
+    for text, where, complete in all_messages:
         if not complete and text in COMPLETIONS:
             found += [(text + tail, where, True) for tail in COMPLETIONS[text]]
         else:
@@ -131,7 +169,7 @@ def main():
         causes.setdefault(e[1], e[0])
     for f in failures:
         print(f)
-    print(f"{len(set(messages(src)))} message texts, {len(entries)} entries, {len(failures)} failures")
+    print(f"{len(all_messages)} message texts, {len(entries)} entries, {len(failures)} failures")
     sys.exit(1 if failures else 0)
 
 

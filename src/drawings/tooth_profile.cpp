@@ -139,7 +139,7 @@ int32_t RingShapeCountClamped() {
 void InvolutePointAt(int gear, Real* x, Real* y, Real* psi, Real D) {
   if (D == 0) {
     *x = *y = *psi = 0;
-    foundation::AddCalcMessage("Fatal  : d = 0 !");
+    foundation::AddCalcMessage(foundation::MessageSeverity::Fatal, "d = 0 !");
     return;
   }
   *psi = HalfAngleAt(gear, PairWorkData.DrawToothThickness[gear], D);

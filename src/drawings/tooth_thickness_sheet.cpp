@@ -210,7 +210,7 @@ void DrawToothThicknessSheet(const std::string& label) {
     graphics::CadSetDimTextScale(1);
     ticks(L2, 70, 58);
   } else {
-    foundation::AddCalcMessage("Warning: jn max = 0, no backlash diagrams");
+    foundation::AddCalcMessage(foundation::MessageSeverity::Warning, "jn max = 0, no backlash diagrams");
   }
   graphics::CadSetLayer(5);
   graphics::CadSetTextStyle(2, 0, 2.5L, 1.8L);

@@ -1,18 +1,40 @@
 #include "foundation/calc_messages.h"
 
+#include <utility>
+
 #include "foundation/program_state.h"
 
 namespace qir8::foundation {
 
 CalcMessageListRecord CalcMessageList;
 
-void AddCalcMessage(const std::string& text) {
+std::string_view MessagePrefix(MessageSeverity severity, PrefixSpelling spelling) {
+  switch (severity) {
+    case MessageSeverity::Note:
+      return "";
+    case MessageSeverity::Warning:
+      return "Warning: ";
+    case MessageSeverity::Error:
+      if (spelling == PrefixSpelling::Short) return "Error: ";
+      if (spelling == PrefixSpelling::Spaced) return "Error : ";
+      return "Error  : ";
+    case MessageSeverity::Fatal:
+      // "Fatal : " was never written; a spaced fatal message has the standard prefix.
+      return spelling == PrefixSpelling::Short ? "Fatal: " : "Fatal  : ";
+  }
+  return "";
+}
+
+void AddCalcMessage(MessageSeverity severity, std::string_view text, PrefixSpelling spelling) {
+  std::string full(MessagePrefix(severity, spelling));
+  full += text;
   auto& list = CalcMessageList;
   for (int i = 1; i <= list.Count; ++i)
-    if (list.Texts[i] == text) return;
+    if (list.Texts[i] == full) return;
   if (list.Count >= kMaxCalcMessages) return;  // the first twelve stay
   ++list.Count;
-  list.Texts[list.Count] = text;
+  list.Texts[list.Count] = std::move(full);
+  list.Severities[list.Count] = severity;
 }
 
 void ResetCalcMessages() {
@@ -24,6 +46,7 @@ void ResetCalcMessages() {
 void ClearCalcMessages() {
   CalcMessageList.Count = 0;
   for (auto& text : CalcMessageList.Texts) text.clear();
+  CalcMessageList.Severities.fill(MessageSeverity::Note);
 }
 
 }  // namespace qir8::foundation

@@ -12,14 +12,15 @@ namespace {
 bool MessagesOn() { return WinConfig.MathMessagesOff == 0; }
 
 // The contexts are passed as views: the message text is built only when it is reported.
-void ReportWithContext(std::string_view context, const char* suffix) {
-  if (MessagesOn() && !context.empty()) AddCalcMessage(std::string(context) + suffix);
+void ReportWithContext(MessageContext context, const char* suffix) {
+  if (MessagesOn() && !context.text.empty())
+    AddCalcMessage(context.severity, std::string(context.text) + suffix);
 }
 
 }  // namespace
 
 // The guards are written so that a value that is no number takes the fallback too.
-Real SqrtChecked(std::string_view context, Real x) {
+Real SqrtChecked(MessageContext context, Real x) {
   if (!(x >= 0)) {
     ReportWithContext(context, " (sqrt)");
     return 0;
@@ -27,9 +28,9 @@ Real SqrtChecked(std::string_view context, Real x) {
   return std::sqrt(x);
 }
 
-Real SqrtChecked2(std::string_view context, Real x) { return SqrtChecked(context, x); }
+Real SqrtChecked2(MessageContext context, Real x) { return SqrtChecked(context, x); }
 
-Real DivideChecked(std::string_view context, Real num, Real den) {
+Real DivideChecked(MessageContext context, Real num, Real den) {
   if (den == 0 || std::isnan(den)) {
     ReportWithContext(context, " (div)");
     return 1E30L;
@@ -37,7 +38,7 @@ Real DivideChecked(std::string_view context, Real num, Real den) {
   return num / den;
 }
 
-Real PowerChecked(std::string_view context, Real base, Real exponent) {
+Real PowerChecked(MessageContext context, Real base, Real exponent) {
   if (base < 0) {
     ReportWithContext(context, " (pow)");
     Real r = std::exp(exponent * std::log(-base));
@@ -52,7 +53,7 @@ Real PowerChecked(std::string_view context, Real base, Real exponent) {
 
 Real ArcSinChecked(Real x) {
   if (!(x >= -1 && x <= 1)) {
-    if (MessagesOn()) AddCalcMessage("Error: ArcSin " + FloatToGeneralStr(x));
+    if (MessagesOn()) AddCalcMessage(MessageSeverity::Error, "ArcSin " + FloatToGeneralStr(x), PrefixSpelling::Short);
     return kPi / 2;
   }
   return std::asin(x);
@@ -60,7 +61,7 @@ Real ArcSinChecked(Real x) {
 
 Real ArcCosChecked(Real x) {
   if (!(x >= -1 && x <= 1)) {
-    if (MessagesOn()) AddCalcMessage("Error: ArcCos " + FloatToGeneralStr(x));
+    if (MessagesOn()) AddCalcMessage(MessageSeverity::Error, "ArcCos " + FloatToGeneralStr(x), PrefixSpelling::Short);
     return 0;
   }
   return std::acos(x);
@@ -69,12 +70,14 @@ Real ArcCosChecked(Real x) {
 Real ArcCosTolerant(std::string_view context, Real x) {
   if (x >= 1) {
     if (x > 1.0001L && MessagesOn())
-      AddCalcMessage("Error : " + std::string(context) + " arccos(" + FloatToGeneralStr(x) + ")");
+      AddCalcMessage(MessageSeverity::Error, std::string(context) + " arccos(" + FloatToGeneralStr(x) + ")",
+                     PrefixSpelling::Spaced);
     return 0;
   }
   if (x <= -1) {
     if (x < -1.0001L && MessagesOn())
-      AddCalcMessage("Error : " + std::string(context) + " arccos(" + FloatToGeneralStr(x) + ")");
+      AddCalcMessage(MessageSeverity::Error, std::string(context) + " arccos(" + FloatToGeneralStr(x) + ")",
+                     PrefixSpelling::Spaced);
     return kPi;
   }
   return ArcCosChecked(x);
@@ -96,7 +99,7 @@ Real ArcInvByBisection(Real inv) {
       lower = mid;
     if (std::fabs(f) < 1e-15L) return mid;
   }
-  if (MessagesOn()) AddCalcMessage("Error: ArcInv in unit math");
+  if (MessagesOn()) AddCalcMessage(MessageSeverity::Error, "ArcInv in unit math", PrefixSpelling::Short);
   return 0;
 }
 

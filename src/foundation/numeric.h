@@ -10,26 +10,29 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/calc_messages.h"
 #include "foundation/real.h"
 
 namespace qir8::foundation {
 
 inline constexpr Real kPi = std::numbers::pi_v<long double>;
 
-// --- guarded functions. An empty context suppresses the message of the routines that take one.
+// --- guarded functions. An empty context suppresses the message of the routines that take one;
+// the message has the context's severity (a bare text is a note).
 // sqrt(x); x < 0: 0 and the message context + " (sqrt)".
-Real SqrtChecked(std::string_view context, Real x);
-Real SqrtChecked2(std::string_view context, Real x);
+Real SqrtChecked(MessageContext context, Real x);
+Real SqrtChecked2(MessageContext context, Real x);
 // num / den; den = 0: 1E30 and the message context + " (div)".
-Real DivideChecked(std::string_view context, Real num, Real den);
+Real DivideChecked(MessageContext context, Real num, Real den);
 // base^exponent; base < 0: |base|^exponent with the message context + " (pow)"; base = 0: 0;
 // exponent*ln(base) > 3000: 1E3000; below -3000: 0.
-Real PowerChecked(std::string_view context, Real base, Real exponent);
+Real PowerChecked(MessageContext context, Real base, Real exponent);
 // |x| > 1: +pi/2 and "Error: ArcSin " + x.
 Real ArcSinChecked(Real x);
 // |x| > 1: 0 and "Error: ArcCos " + x.
 Real ArcCosChecked(Real x);
-// x >= 1: 0, x <= -1: pi; beyond 1.0001 the message "Error : " + context + " arccos(" + x + ")".
+// x >= 1: 0, x <= -1: pi; beyond 1.0001 the error "Error : " + context + " arccos(" + x + ")"
+// (the context is a part of the text, whatever it says).
 Real ArcCosTolerant(std::string_view context, Real x);
 // Inverse involute in -1.57..1.57 (Newton's method, to the last bits); no convergence: 0 and
 // "Error: ArcInv in unit math".

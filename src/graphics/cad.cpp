@@ -404,7 +404,7 @@ void CadInsert(const std::string& name, Real x, Real y, Real angle, Real scaleX,
     CadState.CadTextSlant = slant;
     return;
   }
-  foundation::AddCalcMessage("Blockname " + name + " not found !");
+  foundation::AddCalcMessage(foundation::MessageSeverity::Note, "Blockname " + name + " not found !");
 }
 
 void CadInsertRel(const std::string& name, Real x, Real y, Real angle, Real scaleX, Real scaleY) {

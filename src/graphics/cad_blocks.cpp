@@ -135,7 +135,7 @@ struct BlockStep {
   bool endsEntity = false;  // the abort flag is looked at after this step
   int layer = 0;
   Real v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-  std::string text;  // text, block name or message
+  std::string text;  // text, block name or message (kMessage: an error, without its prefix)
   std::vector<Real> chain;  // kChain: the points x1, y1, x2, y2 ... of consecutive straight segments
 };
 
@@ -313,14 +313,14 @@ void ParseEntities(PairReader* reader, BlockSteps* steps) {
            {lastInsertX, lastInsertY, g.Real_(50, 0), g.Real_(41, 1.0), g.Real_(42, 1.0)},
            g.Has(2) ? g.values[2] : "");
     } else {
-      Push(steps, BlockStep::kMessage, {}, "Error  : DXF: " + entity);
+      Push(steps, BlockStep::kMessage, {}, "DXF: " + entity);
       Push(steps, BlockStep::kEnd);
       return;
     }
     EndEntity(steps);
     if (!reader->Next(&code, &value)) break;
   }
-  if (reader->bad()) Push(steps, BlockStep::kMessage, {}, "Error  : DXF: " + reader->badText());
+  if (reader->bad()) Push(steps, BlockStep::kMessage, {}, "DXF: " + reader->badText());
 }
 
 void ReplaySteps(const BlockSteps& steps) {
@@ -384,7 +384,7 @@ void ReplaySteps(const BlockSteps& steps) {
         break;
       }
       case BlockStep::kMessage:
-        foundation::AddCalcMessage(s.text);
+        foundation::AddCalcMessage(foundation::MessageSeverity::Error, s.text);
         break;
       case BlockStep::kErrorBox:
         ShowErrorIfEnabled(s.text);
@@ -433,7 +433,7 @@ void ReplayBlock(const std::string& name, Real x, Real y, Real angle, Real sx, R
   }
   const std::shared_ptr<const BlockSteps> steps = BlockOf(name);
   if (!steps) {
-    foundation::AddCalcMessage("Invalid temp directory");
+    foundation::AddCalcMessage(foundation::MessageSeverity::Note, "Invalid temp directory");
     ProgramState.AbortFlag = 1;
     return;
   }

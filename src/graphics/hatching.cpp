@@ -39,7 +39,7 @@ void SortRange(std::array<double, 11>& v, std::array<int, 11>& idx, int lo, int 
 void QuickSortWithIndex(std::array<double, 11>* values, std::array<int, 11>* index, int n) {
   for (int k = 1; k <= 10; ++k) (*index)[k] = k;
   if (n > 10) {
-    foundation::AddCalcMessage("Fatal  : QSORT2 error");
+    foundation::AddCalcMessage(foundation::MessageSeverity::Fatal, "QSORT2 error");
     foundation::ProgramState.AbortFlag = 1;
     return;
   }
@@ -54,7 +54,7 @@ void AddHatchPoint(Real x, Real y) {
     HatchBuffer.x[HatchBuffer.count] = x;
     HatchBuffer.y[HatchBuffer.count] = y;
   } else {
-    foundation::AddCalcMessage("Schraffurfehler");
+    foundation::AddCalcMessage(foundation::MessageSeverity::Note, "Schraffurfehler");
   }
 }
 
@@ -128,7 +128,7 @@ void HatchArea(uint16_t n, Real spacing, Real angle) {
   auto& b = HatchBuffer;
   // The closing point needs a slot of its own: a polygon of 100 points that is not closed is refused.
   if (n > kHatchPoints || (n == kHatchPoints && (b.x[n] != b.x[1] || b.y[n] != b.y[1]))) {
-    foundation::AddCalcMessage("Fatal  : n schraff !");
+    foundation::AddCalcMessage(foundation::MessageSeverity::Fatal, "n schraff !");
     return;
   }
   if (n < 2) return;
@@ -175,7 +175,7 @@ void HatchArea(uint16_t n, Real spacing, Real angle) {
       const bool crosses = (v1 <= c && c < v2) || (v2 <= c && c < v1);
       if (!crosses) continue;
       if (count == kMaxCrossings) {
-        foundation::AddCalcMessage("Fatal  : schraff schnittp");
+        foundation::AddCalcMessage(foundation::MessageSeverity::Fatal, "schraff schnittp");
         foundation::ProgramState.AbortFlag = 1;
         return;
       }

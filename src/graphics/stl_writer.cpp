@@ -153,7 +153,7 @@ void StlWriter::WriteSolids() {
       continue;
     }
     // Never half a solid: the walls as drawn, and where the outline fails.
-    foundation::AddCalcMessage("Warning: STL outline not closed at " + FixedDot(body.failX, 3) + ", " +
+    foundation::AddCalcMessage(foundation::MessageSeverity::Warning, "STL outline not closed at " + FixedDot(body.failX, 3) + ", " +
                                FixedDot(body.failY, 3));
     for (const StlWall& w : range.walls) WallAt(w.x1, w.y1, w.x2, w.y2, range.lo, range.hi);
   }

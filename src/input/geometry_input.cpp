@@ -13,6 +13,7 @@
 namespace qir8::input {
 
 using foundation::AddCalcMessage;
+using foundation::MessageSeverity;
 using foundation::ProgramState;
 
 bool GeometryComputable(Real alpha, Real beta, Real mn) {
@@ -56,11 +57,11 @@ RingShiftResult ComputeRingShift(const RingShiftInput& in) {
     const Real alphat = std::atan(std::tan(alpha) / std::cos(beta));
     const Real aw = -SePeCentreDistance(in.alpha, in.beta, in.mn, in.zSe, in.zPe, in.xSe, in.xPe);
     if (aw == 0) {
-      AddCalcMessage("Fatal  : a = 0 !");
+      AddCalcMessage(MessageSeverity::Fatal, "a = 0 !");
     } else {
       const Real c = std::cos(alphat) * (mt * zH + mt * in.zPe) / 2 / aw;
       if (!(c <= 1 && c >= 0)) {
-        AddCalcMessage("Fatal  : alpha wt < 0 !");
+        AddCalcMessage(MessageSeverity::Fatal, "alpha wt < 0 !");
         ProgramState.FatalFlag = 1;
       } else {
         const Real alphawt = foundation::ArcCosChecked(c);
@@ -76,11 +77,11 @@ RingShiftResult ComputeRingShift(const RingShiftInput& in) {
   }
   Real t = 0;
   if (in.q == 0)
-    AddCalcMessage("Fatal: q = 0 !");
+    AddCalcMessage(MessageSeverity::Fatal, "q = 0 !", foundation::PrefixSpelling::Short);
   else
     t = static_cast<Real>(in.zSe - zH) / in.q;
-  if (std::fabs(result.xH) > 1.5L) AddCalcMessage("Error  : xH !");
-  if (in.q != 0 && !foundation::RealsEqual(t, std::trunc(t))) AddCalcMessage("Error  : zs,zp,zh");
+  if (std::fabs(result.xH) > 1.5L) AddCalcMessage(MessageSeverity::Error, "xH !");
+  if (in.q != 0 && !foundation::RealsEqual(t, std::trunc(t))) AddCalcMessage(MessageSeverity::Error, "zs,zp,zh");
   return result;
 }
 

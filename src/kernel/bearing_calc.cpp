@@ -15,6 +15,7 @@ namespace qir8::kernel {
 namespace {
 
 using foundation::AddCalcMessage;
+using foundation::MessageSeverity;
 using foundation::PowerChecked;
 using foundation::ProgramState;
 using foundation::WinConfig;
@@ -31,7 +32,7 @@ bool Contains(const std::string& text, const char* part) {
 bool StartsWith(const std::string& text, const char* part) { return text.rfind(part, 0) == 0; }
 
 // Minimum radial load of the ball and angular contact types: kr (N) times the film term.
-Real MinimumLoad(Real kr, const char* label, Real nu, Real n, Real dm) {
+Real MinimumLoad(Real kr, foundation::MessageContext label, Real nu, Real n, Real dm) {
   const Real q = dm / 100;
   return kr * PowerChecked(label, nu * n / 1000, 2.0L / 3.0L) * q * q;
 }
@@ -219,12 +220,12 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
   const std::string rowText = std::to_string(row);
 
   if (b.D == 0 || b.d == 0) {
-    AddCalcMessage("Fatal  : rolling bearing undefined !");
+    AddCalcMessage(MessageSeverity::Fatal, "rolling bearing undefined !");
     ProgramState.AbortFlag = 1;
     return;
   }
   if (b.Nu40 == 0) {
-    AddCalcMessage("Fatal  : viscosity rolling bearing " + rowText + " !");
+    AddCalcMessage(MessageSeverity::Fatal, "viscosity rolling bearing " + rowText + " !");
     ProgramState.AbortFlag = 1;
     return;
   }
@@ -245,7 +246,7 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
         ReadClearanceFactors(ClearanceFilePath(b.ClearanceCode), &b.X, &b.Y, Fr, Fa, b.C0);
       }
       b.P = b.X * Fr + b.Y * Fa;
-      b.Frm = MinimumLoad(GrooveBallKr(des), "Error  : Fr Lager", b.Nu, n, dm);
+      b.Frm = MinimumLoad(GrooveBallKr(des), {MessageSeverity::Error, "Fr Lager"}, b.Nu, n, dm);
       const bool narrowSeries = b.d <= 10 || Contains(des, "60") || Contains(des, "61") ||
                                 Contains(des, "68") || Contains(des, "69");
       b.FaPerm = (narrowSeries ? 0.25L : 0.5L) * b.C0;
@@ -257,7 +258,7 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
     }
     case 2:
       b.P = b.e >= ratio ? Fr + b.Y1 * Fa : 0.65L * Fr + b.Y2 * Fa;
-      b.Frm = MinimumLoad(SelfAligningBallKr(des), "Error  : Fr Lager", b.Nu, n, dm);
+      b.Frm = MinimumLoad(SelfAligningBallKr(des), {MessageSeverity::Error, "Fr Lager"}, b.Nu, n, dm);
       b.FaPerm = 3 * b.B * b.d;
       break;
     case 3:
@@ -308,7 +309,7 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
       } else {
         b.P = 1.14L >= ratio ? Fr : 0.35L * Fr + 0.57L * Fa;
       }
-      b.Frm = MinimumLoad(AngularContactKr(des), "Error  : Fr Lager", b.Nu, n, dm);
+      b.Frm = MinimumLoad(AngularContactKr(des), {MessageSeverity::Error, "Fr Lager"}, b.Nu, n, dm);
       b.FaPerm = b.C;
       break;
     case 9: {
@@ -321,9 +322,9 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
         b.P = (Fr > 0 && 1.33L >= ratio) ? Fr + 0.47L * Fa : 0.54L * Fr + 0.81L * Fa;
       } else {
         b.P = Fr + Fa;
-        AddCalcMessage("Error  : schrku2: ALPHA=25,35,45!");
+        AddCalcMessage(MessageSeverity::Error, "schrku2: ALPHA=25,35,45!");
       }
-      b.Frm = MinimumLoad(DoubleRowAngularKr(des, b.d), "Error  : Frm Lager", b.Nu, n, dm);
+      b.Frm = MinimumLoad(DoubleRowAngularKr(des, b.d), {MessageSeverity::Error, "Frm Lager"}, b.Nu, n, dm);
       b.FaPerm = b.C;
       break;
     }
@@ -348,7 +349,7 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
     if (b.Kappa > 4) b.Kappa = 4;
     if (b.Kappa < 0.1L) {
       b.Kappa = 0.1L;
-      AddCalcMessage("Warning: kappa < 0.1 (visko)");
+      AddCalcMessage(MessageSeverity::Warning, "kappa < 0.1 (visko)");
     }
     if (ProgramState.AbortFlag) return;
     aPlain = ball ? AIsoBallFactor(b.Kappa, b.EC, b.Cu, b.P) : AIsoRollerFactor(b.Kappa, b.EC, b.Cu, b.P);
@@ -368,37 +369,37 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
       if (b.EpAdditive && b.AIso > 3) b.AIso = aPlain > 3 ? aPlain : 3;
       break;
     default:
-      AddCalcMessage("Error  : a23 mode");
+      AddCalcMessage(MessageSeverity::Error, "a23 mode");
       break;
   }
 
   b.L10 = ball ? foundation::PowerInt(b.C / b.P, 3)
-               : PowerChecked("Error  : L10", b.C / b.P, 10.0L / 3.0L);
+               : PowerChecked({MessageSeverity::Error, "L10"}, b.C / b.P, 10.0L / 3.0L);
   const Real a1 = ReliabilityA1(b.ReliabilityIndex);
   if (b.LifeMethod == 1 || b.LifeMethod == 2) b.Lnm = b.L10 * a1 * b.A23;
   if (b.LifeMethod == 3 || b.LifeMethod == 4) b.Lnm = b.L10 * a1 * b.AIso;
 
   if (b.P0 == 0 || b.P == 0) {
-    AddCalcMessage("Fatal  : P = 0  rolling bearing " + rowText);
+    AddCalcMessage(MessageSeverity::Fatal, "P = 0  rolling bearing " + rowText);
     ProgramState.AbortFlag = 1;
     return;
   }
   b.S0 = b.C0 / b.P0;
   b.S = b.C / b.P;
 
-  if (n > b.nLimit) AddCalcMessage("permissible speed bearing " + rowText + " !");
+  if (n > b.nLimit) AddCalcMessage(MessageSeverity::Note, "permissible speed bearing " + rowText + " !");
   if (b.FrMin < b.Frm) {
-    AddCalcMessage("minimum load bearing " + rowText + " ! (" + foundation::RealStr(b.Frm) + ">" +
+    AddCalcMessage(MessageSeverity::Note, "minimum load bearing " + rowText + " ! (" + foundation::RealStr(b.Frm) + ">" +
                    foundation::RealStr(b.FrMin) + ")");
   }
   if (!WinConfig.MathMessagesOff) {
     if (axialMessageApplies && Fa > b.FaPerm) {
-      AddCalcMessage("perm.Axial Load bearing " + rowText + " !");
+      AddCalcMessage(MessageSeverity::Note, "perm.Axial Load bearing " + rowText + " !");
     }
-    if (b.Theta > 120) AddCalcMessage("Warning: temperature " + rowText + " !");
+    if (b.Theta > 120) AddCalcMessage(MessageSeverity::Warning, "temperature " + rowText + " !");
   }
   if ((b.LifeMethod == 3 || b.LifeMethod == 4) && b.Cu == 0) {
-    AddCalcMessage("Warning: CU = 0 ! (bearing " + rowText + ")");
+    AddCalcMessage(MessageSeverity::Warning, "CU = 0 ! (bearing " + rowText + ")");
   }
 }
 

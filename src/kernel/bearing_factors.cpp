@@ -67,11 +67,11 @@ std::string ClearanceFilePath(uint16_t clearanceCode) {
 
 void ReadClearanceFactors(const std::string& path, Real* X, Real* Y, Real Fr, Real Fa, Real C0) {
   if (C0 == 0) {
-    foundation::AddCalcMessage("Fatal  : C0 = 0 !");
+    foundation::AddCalcMessage(foundation::MessageSeverity::Fatal, "C0 = 0 !");
     return;
   }
   if (Fa == 0 && Fr == 0) {
-    foundation::AddCalcMessage("Fatal  : Fr=0, Fa=0 !");
+    foundation::AddCalcMessage(foundation::MessageSeverity::Fatal, "Fr=0, Fa=0 !");
     return;
   }
   const Real q = Fa / C0;

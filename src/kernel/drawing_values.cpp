@@ -73,7 +73,7 @@ void CalcToothDrawingGeometry(const GearArray<Real>& xDraw) {
     w.DrawRootDiameter[i] = w.d[i] - 2 * w.haP0[i] + shift;
     w.DrawTipDiameter[i] = std::fabs(w.kmn[i]) < 1e-5L ? w.d[i] + 2 * w.hfP0[i] + shift : w.da[i];
     if (!angleFormed) {
-      foundation::AddCalcMessage("Error  : confgraf");
+      foundation::AddCalcMessage(foundation::MessageSeverity::Error, "confgraf");
       return;
     }
     w.DrawPitchDiameter[i] = w.d[i] * cosAt / cosAw;

@@ -20,6 +20,7 @@
 namespace qir8::kernel {
 
 using foundation::AddCalcMessage;
+using foundation::MessageSeverity;
 using foundation::kPi;
 using foundation::RadToDeg;
 
@@ -32,11 +33,11 @@ Real Sq(Real x) { return x * x; }
 bool CheckDriveDefinition() {
   GearSetDataRecord& s = GearSetData;
   if (s.DriveIn + s.DriveOut + s.DriveControlled + s.DriveFree != 10) {
-    AddCalcMessage("Warning: idle ?");
+    AddCalcMessage(MessageSeverity::Warning, "idle ?");
     s.DriveFree = static_cast<int16_t>(10 - (s.DriveIn + s.DriveOut + s.DriveControlled));
   }
   if (!DriveDefinitionValid()) {
-    Fatal("Fatal  : drive members !");
+    Fatal("drive members !");
     return false;
   }
   return true;
@@ -105,19 +106,19 @@ void CalcPlanetPairAngles() {
   const auto& a = GearSet.a;
   if (a[1] + a[2] > -a[3]) {
     s.PairAngle = foundation::ArcCosChecked(
-        GuardedQuotient("Error  : planet pair", Sq(a[2]) - Sq(a[3]) - Sq(a[1]), 2 * a[1] * a[3]));
+        GuardedQuotient({MessageSeverity::Error, "planet pair"}, Sq(a[2]) - Sq(a[3]) - Sq(a[1]), 2 * a[1] * a[3]));
   } else {
     s.PairAngle = 0;
   }
   s.AnglePe = foundation::ArcSinChecked(
-      GuardedQuotient("Error  : planet pair", std::sin(s.PairAngle) * a[1], a[2]));
+      GuardedQuotient({MessageSeverity::Error, "planet pair"}, std::sin(s.PairAngle) * a[1], a[2]));
   s.AnglePi = kPi - s.PairAngle - s.AnglePe;
 }
 
 void CalcSetBacklash() {
   GearSetDataRecord& s = GearSetData;
   qir1type& g = GearSet;
-  const char* kDiv = "Error  : backlash";
+  const foundation::MessageContext kDiv{MessageSeverity::Error, "backlash"};
   auto shaftAngles = [&](Real j, ShaftArray<Real>* out) {
     (*out)[kShaftSi] = RadToDeg(GuardedQuotient(kDiv, 2 * j, g.dw1[1]));
     (*out)[kShaftC] = RadToDeg(GuardedQuotient(kDiv, 2 * j, std::min(g.dw2[1], g.dw1[2])));
@@ -231,12 +232,12 @@ void CalcGearSet() {
 
   if (!CheckDriveDefinition()) return;
   if (!(w.mn > 0)) {
-    Fatal("Fatal  : mn = 0 !");
+    Fatal("mn = 0 !");
     return;
   }
   for (int k = 1; k <= 5; ++k) {
     if (g.z[k] == 0) {
-      Fatal(std::string("Fatal  : xz") + MemberNames[k] + "=0!");
+      Fatal(std::string("xz") + MemberNames[k] + "=0!");
       return;
     }
   }
@@ -256,7 +257,7 @@ void CalcGearSet() {
   CalcSetKinematics();
   if (FatalSet()) return;
   if (!CloseCentreDistances()) return;
-  if (s.TIn == 0) s.TIn = GuardedQuotient("Error  : T in", s.PIn * 1000, 2 * kPi * s.nIn / 60);
+  if (s.TIn == 0) s.TIn = GuardedQuotient({MessageSeverity::Error, "T in"}, s.PIn * 1000, 2 * kPi * s.nIn / 60);
   CalcSetTorques();
   SetHandsOfHelix();
   // The ring-gear cutter is settled before the meshes, whose strength reads it.
@@ -274,7 +275,7 @@ void CalcGearSet() {
 
   // The planet pair's angle is computed before the clearance between neighbouring pairs uses it.
   CalcPlanetPairAngles();
-  const Real step = GuardedQuotient("Error  : q", 2 * kPi, w.PlanetCount);
+  const Real step = GuardedQuotient({MessageSeverity::Error, "q"}, 2 * kPi, w.PlanetCount);
   s.PlanetClearance =
       PlanetTipClearance(step, s.PairAngle, g.da[kMemberPi], g.da[kMemberPe], g.a[1], g.a[3]);
   s.DistanceSPe = std::fabs(g.a[3]) - g.da[kMemberSi] / 2 - g.da[kMemberPe] / 2;

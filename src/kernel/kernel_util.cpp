@@ -5,9 +5,9 @@
 
 namespace qir8::kernel {
 
-Real FailedQuotient(std::string_view context) {
-  if (!context.empty() && !foundation::WinConfig.MathMessagesOff) {
-    foundation::AddCalcMessage(std::string(context) + " (div)");
+Real FailedQuotient(foundation::MessageContext context) {
+  if (!context.text.empty() && !foundation::WinConfig.MathMessagesOff) {
+    foundation::AddCalcMessage(context.severity, std::string(context.text) + " (div)");
   }
   return 0;
 }

@@ -20,18 +20,19 @@ inline bool AbortSet() { return foundation::ProgramState.AbortFlag != 0; }
 // False while the user has switched the warnings of the calculations off.
 inline bool MessagesOn() { return foundation::WinConfig.MathMessagesOff == 0; }
 
-// Adds the message and sets FatalFlag.
-inline void Fatal(const std::string& text) {
-  foundation::AddCalcMessage(text);
+// Adds the fatal message (text without its prefix) and sets FatalFlag.
+inline void Fatal(std::string_view text,
+                  foundation::PrefixSpelling spelling = foundation::PrefixSpelling::Standard) {
+  foundation::AddCalcMessage(foundation::MessageSeverity::Fatal, text, spelling);
   foundation::ProgramState.FatalFlag = 1;
 }
 
 // The failure branch of GuardedQuotient: the message, and 0.
-Real FailedQuotient(std::string_view context);
+Real FailedQuotient(foundation::MessageContext context);
 
 // num / den; a zero divisor or a result that is not finite gives 0 and the message
 // context + " (div)" (unless MathMessagesOff is set or the context is empty).
-inline Real GuardedQuotient(std::string_view context, Real num, Real den) {
+inline Real GuardedQuotient(foundation::MessageContext context, Real num, Real den) {
   if (den != 0) {
     const Real result = num / den;
     if (std::isfinite(result)) return result;

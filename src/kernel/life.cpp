@@ -28,7 +28,7 @@ constexpr const char* kLifeTable = "qirlife.dbf";
 Real DinFlankLine(Real nb, Real za, Real ratio, Real f, Real zLvR) {
   Real k = std::log(fd::DivideChecked("", za, zLvR)) / std::log(ratio);
   if (std::fabs(k) < 1E-6L) return 0;
-  return nb / fd::PowerChecked("Error  : LtH", f, 1 / k);
+  return nb / fd::PowerChecked({fd::MessageSeverity::Error, "LtH"}, f, 1 / k);
 }
 
 struct LinePoint {
@@ -49,7 +49,7 @@ Real SegmentedLine(const LinePoint* pts, int count, Real x, Real zLvR, int inclu
     if (!inside) continue;
     const Real den = std::log(fd::DivideChecked("", a.z, b.z * zLvR));
     if (std::fabs(den) < 1E-12L) return 0;  // flat segment: any overload fails at once
-    return b.n / fd::PowerChecked("Error  : qirrech4: Ylog", x / b.z, std::log(b.n / a.n) / den);
+    return b.n / fd::PowerChecked({fd::MessageSeverity::Error, "qirrech4: Ylog"}, x / b.z, std::log(b.n / a.n) / den);
   }
   return kEnduranceCycles;
 }
@@ -66,7 +66,7 @@ std::string FindLifeTable() {
   return {};
 }
 
-Real SpectrumPower(Real base, Real exponent) { return fd::PowerChecked("Error  : Lastkoll.", base, exponent); }
+Real SpectrumPower(Real base, Real exponent) { return fd::PowerChecked({fd::MessageSeverity::Error, "Lastkoll."}, base, exponent); }
 
 // The load-spectrum results of the current pair, the mean torque factor last.
 std::array<Real*, 15> SpectrumResults(PairOperatingRecord& o) {
@@ -117,7 +117,7 @@ Real FlankCyclesDin(uint16_t heatTreatment, uint16_t materialClass, int kind, Re
     nl1 = DinFlankLine(5E7L, 1.6L, 500, f, zLvR);
     nl2 = f <= 1.3L ? DinFlankLine(1E9L, 1.6L, 5000, f, zLvR) : DinFlankLine(3E8L, 1.6L, 500, f, zLvR);
   }
-  if (f > limit) fd::AddCalcMessage("Error  : Pitting");
+  if (f > limit) fd::AddCalcMessage(fd::MessageSeverity::Error, "Pitting");
   return kind == 2 ? nl2 : nl1;
 }
 
@@ -148,7 +148,7 @@ Real RootCyclesDin(uint16_t heatTreatment, uint16_t materialClass, Real sf) {
     limit = 1.1L;
     q = 16.949152542372881L;
   } else if (materialClass == 8) {
-    if (f > 1.1L) fd::AddCalcMessage("Error  : fatigue fract.");
+    if (f > 1.1L) fd::AddCalcMessage(fd::MessageSeverity::Error, "fatigue fract.");
     return 0;
   } else if (heatTreatment >= 2 && heatTreatment <= 4) {
     limit = 1.6L;
@@ -157,8 +157,8 @@ Real RootCyclesDin(uint16_t heatTreatment, uint16_t materialClass, Real sf) {
     limit = 2.5L;
     q = 6.25L;
   }
-  if (f > limit) fd::AddCalcMessage("Error  : fatigue fract.");
-  return 3E6L / fd::PowerChecked("Error  : LtF", f, q);
+  if (f > limit) fd::AddCalcMessage(fd::MessageSeverity::Error, "fatigue fract.");
+  return 3E6L / fd::PowerChecked({fd::MessageSeverity::Error, "LtF"}, f, q);
 }
 
 Real RootCyclesIso(uint16_t heatTreatment, uint16_t materialClass, Real sf) {
@@ -237,7 +237,7 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   if (count <= 0) return;
   ClearSpectrumResults(o);
   if (FindLifeTable().empty()) {
-    fd::AddCalcMessage("QIRLIFE.DBF not found");
+    fd::AddCalcMessage(fd::MessageSeverity::Note, "QIRLIFE.DBF not found");
     fd::ProgramState.AbortFlag = 1;
     return;
   }
@@ -248,7 +248,7 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   ReadLifeRowChecked();
   fd::DbClose();
   if (!LifeRowUsable(LifeRecord)) {
-    fd::AddCalcMessage("Error  : QIRLIFE.DBF row " + fd::IntStr(o.LifeRow) + " !");
+    fd::AddCalcMessage(fd::MessageSeverity::Error, "QIRLIFE.DBF row " + fd::IntStr(o.LifeRow) + " !");
     fd::ProgramState.AbortFlag = 1;
     return;
   }
@@ -261,18 +261,18 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
     nsum += items[i].N;
     if (items[i].T >= t1 / 2) neq += items[i].N;
     if (i >= 2 && items[i].T > items[i - 1].T) {
-      fd::AddCalcMessage("Lastkoll: T" + fd::IntStr(i) + " > T" + fd::IntStr(i - 1));
+      fd::AddCalcMessage(fd::MessageSeverity::Note, "Lastkoll: T" + fd::IntStr(i) + " > T" + fd::IntStr(i - 1));
     }
   }
   o.Nsum = nsum;
   o.Neq = neq;
   if (neq <= 0) {
-    fd::AddCalcMessage("Fatal  : Neq = 0 !");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Neq = 0 !");
     fd::ProgramState.FatalFlag = 1;
     return;
   }
   if (t1 == 0) {
-    fd::AddCalcMessage("Error  : T1 = 0 !");
+    fd::AddCalcMessage(fd::MessageSeverity::Error, "T1 = 0 !");
     fd::ProgramState.FatalFlag = 1;
     return;
   }
@@ -333,7 +333,7 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
     }
   }
   if (o.MeanTorqueFactor == 0) o.MeanTorqueFactor = 1;
-  if (overflow || o.T0F == 0 || o.T0H == 0) fd::AddCalcMessage("error at load spectrum");
+  if (overflow || o.T0F == 0 || o.T0H == 0) fd::AddCalcMessage(fd::MessageSeverity::Note, "error at load spectrum");
 }
 
 }  // namespace qir8::kernel

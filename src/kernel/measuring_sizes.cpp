@@ -16,7 +16,7 @@ namespace fd = qir8::foundation;
 namespace {
 
 void DmBallError(Real dm) {
-  fd::AddCalcMessage("Error  : Dm ball !  (" + fd::LengthStr(dm) + fd::LengthUnit() + ")");
+  fd::AddCalcMessage(fd::MessageSeverity::Error, "Dm ball !  (" + fd::LengthStr(dm) + fd::LengthUnit() + ")");
 }
 
 // Teeth (or, for an internal gear, spaces) spanned so that the anvils touch the flanks near the
@@ -32,11 +32,11 @@ int32_t SpannedCount(Real zw, Real alphany) {
 }  // namespace
 
 Real CalcBallDiameter(int32_t z, Real beta, Real alphan, Real x, Real mn) {
-  const Real zv = z / fd::PowerChecked("Error  : DmMess", std::cos(beta), 3.3L);
+  const Real zv = z / fd::PowerChecked({fd::MessageSeverity::Error, "DmMess"}, std::cos(beta), 3.3L);
   if (zv == 0) return 0;
   const Real alphaD = fd::ArcCosTolerant("Error  : DmMess", zv * std::cos(alphan) / (zv + 2 * x));
   if (alphaD == 0) {
-    fd::AddCalcMessage("Fatal  : Diametr.Dim.o.balls DmMess !");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Diametr.Dim.o.balls DmMess !");
     return 0;
   }
   const Real alphax =
@@ -54,7 +54,7 @@ Real CalcBallDiameter(int32_t z, Real beta, Real alphan, Real x, Real mn) {
 
 int32_t CalcTeethSpanned(int32_t z, Real beta, Real alphan, Real x, Real mn) {
   if (z == 0) {
-    Fatal("Fatal  : z = 0 !");
+    Fatal("z = 0 !");
     return 0;
   }
   const BasicAngles& b = BasicAnglesOf(alphan, beta);
@@ -163,7 +163,7 @@ void CheckBallAgainstFlank(int32_t z, Real mdKMin, Real mdRqMax, Real df, Real d
   if (lowest < df + (1 - std::sin(alphan)) * 2 * rhoaP0) {
     DmBallError(dm);
   } else if (df > p - dm) {
-    fd::AddCalcMessage("Warning: Dm ball   (" + fd::LengthStr(dm) + fd::LengthUnit() + ")");
+    fd::AddCalcMessage(fd::MessageSeverity::Warning, "Dm ball   (" + fd::LengthStr(dm) + fd::LengthUnit() + ")");
   } else if (dFamin < q - dm * (z > 0 ? sinOffPitch : std::sin(alphan + pitchAngle))) {
     DmBallError(dm);
   }

@@ -305,7 +305,7 @@ void LoadOperatingData(int32_t gear1, int32_t mesh) {
   const auto& z = GearSet.z;
   const Real q = PairWorkData.PlanetCount;
   const Real K = s.Kgamma;
-  const char* kDiv = "Error  : mesh load";
+  const foundation::MessageContext kDiv{foundation::MessageSeverity::Error, "mesh load"};
   auto perPlanet = [&](Real value) { return std::fabs(GuardedQuotient(kDiv, value, q) * K); };
   auto ratio = [&](int num, int den) {
     return GuardedQuotient(kDiv, static_cast<Real>(z[num]), static_cast<Real>(z[den]));
@@ -360,7 +360,7 @@ void LoadSpectrumIntoPair() {
   if (!(o.LoadSpectrumCount > 0 && o.n[1] > 0)) return;
   o.T[1] = std::fabs(o.P * 30000 / foundation::kPi / o.n[1]);
   if (GearSetData.TIn == 0) {
-    foundation::AddCalcMessage("Error  : load spectrum: T in = 0 !");
+    foundation::AddCalcMessage(foundation::MessageSeverity::Error, "load spectrum: T in = 0 !");
   }
   const Real scale = std::fabs(GuardedQuotient("", o.T[1], GearSetData.TIn));
   const int32_t count = std::min<int32_t>(o.LoadSpectrumCount, kLoadSpectrumSize - 1);

@@ -20,35 +20,36 @@
 namespace qir8::kernel {
 
 using foundation::AddCalcMessage;
+using foundation::MessageSeverity;
 using foundation::kPi;
 
 void CheckPairInput() {
   if (FatalSet()) {
-    AddCalcMessage("Fatal  : Unit0");
+    AddCalcMessage(MessageSeverity::Fatal, "Unit0");
     return;
   }
   PairWorkRecord& w = PairWorkData;
   if (w.alpha < 5 || w.alpha > 45) {
-    Fatal("Fatal  : alpha !");
+    Fatal("alpha !");
     return;
   }
-  if (std::fabs(w.beta) > 45) AddCalcMessage("Fatal  : beta > 45!");
+  if (std::fabs(w.beta) > 45) AddCalcMessage(MessageSeverity::Fatal, "beta > 45!");
   if (w.mn <= 0) {
-    Fatal("Fatal  : mn <= 0!");
+    Fatal("mn <= 0!");
     return;
   }
   if (w.beff <= 0) {
-    Fatal("Fatal  : b <= 0!");
+    Fatal("b <= 0!");
     return;
   }
   for (int i = 1; i <= 2; ++i) {
     if (std::abs(w.z[i]) < 2) {
-      Fatal("Fatal  : z" + foundation::IntStr(i) + " < 2!");
+      Fatal("z" + foundation::IntStr(i) + " < 2!");
       return;
     }
   }
-  if (std::abs(w.z[2]) < std::abs(w.z[1])) AddCalcMessage("Error  : z2 < z1 !");
-  if (w.z[1] < 0) AddCalcMessage("Error  : z1 < 0 !");
+  if (std::abs(w.z[2]) < std::abs(w.z[1])) AddCalcMessage(MessageSeverity::Error, "z2 < z1 !");
+  if (w.z[1] < 0) AddCalcMessage(MessageSeverity::Error, "z1 < 0 !");
   for (int i = 1; i <= 2; ++i) {
     if (w.b[i] <= 0) w.b[i] = w.beff;
   }

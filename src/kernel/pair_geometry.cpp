@@ -14,6 +14,7 @@
 namespace qir8::kernel {
 
 using foundation::AddCalcMessage;
+using foundation::MessageSeverity;
 using foundation::ArcCosChecked;
 using foundation::ArcCosTolerant;
 using foundation::Cathetus;
@@ -91,7 +92,7 @@ void CalcWorkingPressureAngle() {
   const AngleFunctions at = FunctionsOf(w.alphat);
   Real c = at.cos * (w.d[1] + w.d[2]) / 2 / w.a;
   if (c > 1 || c < 0) {
-    AddCalcMessage("cent.distance corr. !");
+    AddCalcMessage(MessageSeverity::Note, "cent.distance corr. !");
     w.a0 = w.mn / 2 / std::cos(w.betaRad) * (w.z[1] + w.z[2]);
     if (foundation::DeviationPercent(w.a0, w.a) > 20) w.a = w.a0;
     c = GuardedQuotient("", at.cos * (w.d[1] + w.d[2]) / 2, w.a);
@@ -103,7 +104,7 @@ void CalcWorkingPressureAngle() {
 
 void CalcThicknessAllowances() {
   if (FatalSet()) {
-    AddCalcMessage("Fatal  : Unit1");
+    AddCalcMessage(MessageSeverity::Fatal, "Unit1");
     return;
   }
   PairWorkRecord& w = PairWorkData;
@@ -153,7 +154,7 @@ void CalcThicknessAllowances() {
     w.alphawt = foundation::ArcInv(2 * tn * (w.x[1] + w.x[2]) / zSum + at.inv);
   }
   if (w.alphawt == 0) {
-    Fatal("Fatal  : alpha wt !");
+    Fatal("alpha wt !");
     foundation::ProgramState.AbortFlag = 1;
     return;
   }
@@ -184,7 +185,7 @@ void CalcThicknessAllowances() {
       w.xevmin[i] = w.xemax[i] + w.q[i] / sn / w.mn;
       w.xevmax[i] = w.xemax[i] + (w.q[i] + w.Aq[i]) / sn / w.mn;
       if (!foundation::WinConfig.MathMessagesOff && w.Aq[i] < w.Tsn[i] / 2) {
-        AddCalcMessage("Warning: q tol < Tsn/2  (" + IntStr(i) + ")");
+        AddCalcMessage(MessageSeverity::Warning, "q tol < Tsn/2  (" + IntStr(i) + ")");
       }
     }
   }
@@ -208,7 +209,7 @@ void CalcThicknessAllowances() {
     w.dwMax[i] = w.d[i] * cosAt / cosAwtMax;
     w.df[i] = w.d[i] - 2 * w.haP0[i] + 2 * w.xevmax[i] * w.mn;
     if (w.z[i] > 0 && w.df[i] <= 0) {
-      Fatal("Fatal  : df <=0 ! (" + IntStr(i) + ")");
+      Fatal("df <=0 ! (" + IntStr(i) + ")");
       return;
     }
     w.dfLimit[i] = w.d[i] - 2 * w.haP0[i] + 2 * w.xevmin[i] * w.mn;
@@ -272,11 +273,11 @@ Real TipFormDiameterChamfer(int32_t z, int gear, Real* chamferThickness, Real al
   for (int round = 0; round < 100; ++round) {
     const Real D = (lo + hi) / 2;
     if (D < db) {
-      if (z > 0) AddCalcMessage("Error  : db > dFa" + IntStr(gear));
+      if (z > 0) AddCalcMessage(MessageSeverity::Error, "db > dFa" + IntStr(gear));
       return db;
     }
     if (D < dbk) {
-      if (z > 0) AddCalcMessage("Error  : dbk > dFa" + IntStr(gear) + " !");
+      if (z > 0) AddCalcMessage(MessageSeverity::Error, "dbk > dFa" + IntStr(gear) + " !");
       return da;
     }
     const Real sF = (Involute(alphat) + s / d - Involute(ArcCosTolerant("", db / D))) * D;
@@ -351,11 +352,11 @@ void CalcSpecificSliding() {
                              angles.cosAt * (z1 + z2) * w.mn / (2 * w.a) / cb);
   }
   if (std::cos(alphawP) == 0) {
-    AddCalcMessage("Error  : spec.sliding !");
+    AddCalcMessage(MessageSeverity::Error, "spec.sliding !");
     return;
   }
   if (FatalSet()) {
-    AddCalcMessage("Fatal  : spec.sliding alpha sw !");
+    AddCalcMessage(MessageSeverity::Fatal, "spec.sliding alpha sw !");
     return;
   }
   const Real alphaa1 =
@@ -367,18 +368,18 @@ void CalcSpecificSliding() {
   const Real tanAa2 = std::tan(alphaa2);
   const Real alphaA1 = std::atan(tw - (tanAa2 - tw) * GuardedQuotient("", w.db[2], w.db[1]));
   if (FatalSet()) {
-    AddCalcMessage("Fatal  : spec.slidingalpha a1 !");
+    AddCalcMessage(MessageSeverity::Fatal, "spec.slidingalpha a1 !");
     return;
   }
   const Real alphaE2 = std::atan(tw - (tanAa1 - tw) * GuardedQuotient("", w.db[1], w.db[2]));
   if (FatalSet()) {
-    AddCalcMessage("Fatal  : spec.slidingalpha e2 !");
+    AddCalcMessage(MessageSeverity::Fatal, "spec.slidingalpha e2 !");
     return;
   }
   const Real tanA1 = std::tan(alphaA1);
   const Real tanE2 = std::tan(alphaE2);
   if (tanAa1 == 0 || tanA1 == 0 || tanAa2 == 0 || tanE2 == 0) {
-    AddCalcMessage("Fatal  : spec.sliding !");
+    AddCalcMessage(MessageSeverity::Fatal, "spec.sliding !");
     return;
   }
   if (z1 + z2 != 0 && u1 != 0) {
@@ -430,7 +431,7 @@ Real InternalTipInterference() {
 
 void CalcPairDiameters() {
   if (FatalSet()) {
-    AddCalcMessage("Fatal  : Unit2");
+    AddCalcMessage(MessageSeverity::Fatal, "Unit2");
     return;
   }
   PairWorkRecord& w = PairWorkData;
@@ -457,7 +458,7 @@ void CalcPairDiameters() {
       w.kmn[i] = 0;
       w.da[i] = w.da0[i];
     }
-    if (w.kmn[i] < 0) AddCalcMessage("Error  : kmn < 0 !  (" + IntStr(i) + ")");
+    if (w.kmn[i] < 0) AddCalcMessage(MessageSeverity::Error, "kmn < 0 !  (" + IntStr(i) + ")");
     w.damin[i] = w.da[i] + w.dfTol[i];
     w.ck[i] = w.a - (w.da[i] + w.df[j]) / 2;
     w.h[i] = (w.da[i] - w.df[i]) / 2;
@@ -485,12 +486,12 @@ void CalcPairDiameters() {
       w.dFamin[i] = w.damin[i];
     }
     if (w.da[i] == 0) {
-      Fatal("Fatal  : da = 0 !");
+      Fatal("da = 0 !");
       return;
     }
     const Real c = cosAt * w.d[i] / w.da[i];
     if (c > 1) {
-      AddCalcMessage("Error  : cos(alpha t)*d/da)>1");
+      AddCalcMessage(MessageSeverity::Error, "cos(alpha t)*d/da)>1");
       w.alphaat[i] = 0;
     } else {
       w.alphaat[i] = ArcCosTolerant("Fatal  : ArcCos(cos(alpha t)*d/da)>1 !", c);
@@ -551,7 +552,7 @@ void CalcPairDiameters() {
       limHigh[j] = 2 * s * Hypotenuse(rb * sinAwt, w.a + w.Aae - rb * cosAwt);
     }
     if (w.da[j] > lim0[j]) {
-      AddCalcMessage("Error  : tooth collision da" + IntStr(j) + " !");
+      AddCalcMessage(MessageSeverity::Error, "tooth collision da" + IntStr(j) + " !");
       w.dNa[j] = lim0[j];
       w.dNaLow[j] = limLow[j];
       w.dNaHigh[j] = limHigh[j];
@@ -563,9 +564,9 @@ void CalcPairDiameters() {
     const Real r = GuardedQuotient("", w.dFamin[i], w.db[i]);
     Real t = 0;
     if (r > 1) {
-      t = SqrtChecked("Error  : eps.alpha", r * r - 1) - tanAwt;
+      t = SqrtChecked({MessageSeverity::Error, "eps.alpha"}, r * r - 1) - tanAwt;
     } else {
-      AddCalcMessage("Error  : db > da  (" + IntStr(i) + ") !");
+      AddCalcMessage(MessageSeverity::Error, "db > da  (" + IntStr(i) + ") !");
       t = -tanAwt;
     }
     w.epsAlphaPart[i] = t * w.z[i] * 0.5L / kPi;
@@ -573,7 +574,7 @@ void CalcPairDiameters() {
 
   // Path of contact; the term of an internal gear is negative.
   auto G = [&](int i, Real D) {
-    const Real g = SqrtChecked("Error  : g alpha", D * D - Sq(w.db[i]));
+    const Real g = SqrtChecked({MessageSeverity::Error, "g alpha"}, D * D - Sq(w.db[i]));
     return w.z[i] < 0 ? -g : g;
   };
   w.galpha = (G(1, w.dNa[1]) + G(2, w.dNa[2]) - sinAwt * 2 * w.a) * 0.5L;
@@ -595,22 +596,22 @@ void CalcPairDiameters() {
   w.epsalphaAmax = GuardedQuotient("", w.galphaAmax, w.pet);
   w.epsalphaAmin = GuardedQuotient("", w.galphaAmin, w.pet);
   if (w.epsalpha <= 0) {
-    Fatal("Fatal  : epsilon alpha <=0 !");
+    Fatal("epsilon alpha <=0 !");
     return;
   }
 
   const Real lineOfAction = sinAwt * 2 * w.a;
   w.dNf[1] =
       SignOf2(w.z[1]) *
-      SqrtChecked("Error  : dnf1",
+      SqrtChecked({MessageSeverity::Error, "dnf1"},
                   Sq(w.db[1]) +
-                      Sq(lineOfAction - SignOf2(w.z[2]) * SqrtChecked("Error  : dnf1",
+                      Sq(lineOfAction - SignOf2(w.z[2]) * SqrtChecked({MessageSeverity::Error, "dnf1"},
                                                                       Sq(w.dNa[2]) - Sq(w.db[2]))));
   w.dNf[2] =
       SignOf2(w.z[2]) *
-      SqrtChecked("Error  : dnf2",
+      SqrtChecked({MessageSeverity::Error, "dnf2"},
                   Sq(w.db[2]) +
-                      Sq(lineOfAction - SignOf2(w.z[1]) * SqrtChecked("Error  : dnf2",
+                      Sq(lineOfAction - SignOf2(w.z[1]) * SqrtChecked({MessageSeverity::Error, "dnf2"},
                                                                       Sq(w.dNa[1]) - Sq(w.db[1]))));
 
   // The overlap ratio uses the double-helical switch of this pair's own input.
@@ -624,12 +625,12 @@ void CalcPairDiameters() {
 
   CalcSpecificSliding();
   if (FatalSet()) {
-    AddCalcMessage("Fatal  : spec.sliding !");
+    AddCalcMessage(MessageSeverity::Fatal, "spec.sliding !");
     return;
   }
   if (w.z[2] < 0) {
     InternalTipInterference();
-    if (FatalSet()) AddCalcMessage("Fatal  : spec.sliding !");
+    if (FatalSet()) AddCalcMessage(MessageSeverity::Fatal, "spec.sliding !");
   }
 }
 

@@ -20,65 +20,65 @@ void CheckPairGeometry() {
   auto& w = PairWorkData;
   auto& o = PairOperatingData;
   const bool loud = fd::WinConfig.MathMessagesOff == 0;
-  auto add = [](const std::string& text) { fd::AddCalcMessage(text); };
+  auto add = [](fd::MessageSeverity severity, const std::string& text) { fd::AddCalcMessage(severity, text); };
   auto gear = [](int i) { return fd::IntStr(i); };
   const bool meshing = w.z[1] + w.z[2] != 0;
   const Real sinBetab = std::sin(w.betab);
   const Real tanAn = std::tan(w.alphaNRad);
 
   for (int i = 1; i <= 2; ++i) {
-    if (w.sat[i] <= 0.15L * w.mn || w.san[i] <= 0.15L * w.mn) add("Warning: point teeth ! (" + gear(i) + ")");
-    if (loud && w.z[i] > 0 && w.x[i] < w.xmin[i]) add("Warning: undercut ! (" + gear(i) + ")");
+    if (w.sat[i] <= 0.15L * w.mn || w.san[i] <= 0.15L * w.mn) add(fd::MessageSeverity::Warning, "point teeth ! (" + gear(i) + ")");
+    if (loud && w.z[i] > 0 && w.x[i] < w.xmin[i]) add(fd::MessageSeverity::Warning, "undercut ! (" + gear(i) + ")");
     if (w.ck[i] < 0) {
-      add("Error  : clearance sh.add. < 0 ! (" + gear(i) + ")");
+      add(fd::MessageSeverity::Error, "clearance sh.add. < 0 ! (" + gear(i) + ")");
     } else if (loud && w.ck[i] < 0.12L * w.mn) {
-      add("Warning: clearance sh.add. < 0.12mn ! (" + gear(i) + ")");
+      add(fd::MessageSeverity::Warning, "clearance sh.add. < 0.12mn ! (" + gear(i) + ")");
     }
   }
-  if (std::abs(w.z[2]) < std::abs(w.z[1])) add("Warning: z2<z1 !");
-  if (w.z[2] < 0 && w.Yint < 0) add("meshing interference ! (" + fd::RealStr(w.Yint) + ")");
-  if (loud && w.u == std::trunc(w.u) && meshing) add("gear ratio !");
-  if (w.epsalpha < 1 && meshing) add("eps.alpha < 1 !");
-  if (loud && w.epsbeta < 1 && w.beta > 0) add("eps.beta < 1 !");
-  if (w.epsgamma < 1 && meshing) add("eps.gamma < 1 !");
+  if (std::abs(w.z[2]) < std::abs(w.z[1])) add(fd::MessageSeverity::Warning, "z2<z1 !");
+  if (w.z[2] < 0 && w.Yint < 0) add(fd::MessageSeverity::Note, "meshing interference ! (" + fd::RealStr(w.Yint) + ")");
+  if (loud && w.u == std::trunc(w.u) && meshing) add(fd::MessageSeverity::Note, "gear ratio !");
+  if (w.epsalpha < 1 && meshing) add(fd::MessageSeverity::Note, "eps.alpha < 1 !");
+  if (loud && w.epsbeta < 1 && w.beta > 0) add(fd::MessageSeverity::Note, "eps.beta < 1 !");
+  if (w.epsgamma < 1 && meshing) add(fd::MessageSeverity::Note, "eps.gamma < 1 !");
 
   for (int i = 1; i <= 2; ++i) {
-    if (std::fabs(w.x[i]) > 1.5L) add("Warning: x > 1.5   (" + gear(i) + ") !");
-    if (w.alprP0[i] > w.alpha) add("alfa prP0 > alfa !");
-    if (w.alkP0[i] < w.alpha) add("alfa kP0 < alfa !");
+    if (std::fabs(w.x[i]) > 1.5L) add(fd::MessageSeverity::Warning, "x > 1.5   (" + gear(i) + ") !");
+    if (w.alprP0[i] > w.alpha) add(fd::MessageSeverity::Note, "alfa prP0 > alfa !");
+    if (w.alkP0[i] < w.alpha) add(fd::MessageSeverity::Note, "alfa kP0 < alfa !");
     CheckBallAgainstFlank(w.z[i], w.MdKMin[i], w.MdRqMax[i], w.df[i], w.dFamin[i], w.Dm[i], w.alphaNRad,
                           w.rhoaP0[i]);
     const int32_t kc = CalcTeethSpanned(w.z[i], w.betaRad, w.alphaNRad, w.xemax[i], w.mn);
-    if (fd::DeviationPercent(kc, w.k[i]) > 50) add("no. of teeth measured " + gear(i) + " !");
+    if (fd::DeviationPercent(kc, w.k[i]) > 50) add(fd::MessageSeverity::Note, "no. of teeth measured " + gear(i) + " !");
     if (loud && w.b[i] < sinBetab * w.WMin[i] + 2 + 0.03L * w.WMin[i] && w.beta > 0) {
-      add("Warning: b < b min. (" + gear(i) + ")");
+      add(fd::MessageSeverity::Warning, "b < b min. (" + gear(i) + ")");
     }
-    if (loud && w.Asne[i] > 2 * w.Aai * tanAn) add("Warning: Asne < Aau !  (" + gear(i) + ")");
-    if (w.jtmin < 0) add("Warning: jtmin < 0 !");
-    if (std::fabs(w.d[i]) < 2 && w.ToleranceSeries[i] <= 10) add("Warning: Tsn DIN d<2 !");
-    if (fd::DeviationPercent(w.snNom[i], w.snMin[i]) > 25) add("Error  : Tol. Asne,Asni!");
-    if (loud && w.CalcMethodCode == 4 && o.QualityStandardCode != 1) add("Warning: ISO 6336 -> ISO 1328");
+    if (loud && w.Asne[i] > 2 * w.Aai * tanAn) add(fd::MessageSeverity::Warning, "Asne < Aau !  (" + gear(i) + ")");
+    if (w.jtmin < 0) add(fd::MessageSeverity::Warning, "jtmin < 0 !");
+    if (std::fabs(w.d[i]) < 2 && w.ToleranceSeries[i] <= 10) add(fd::MessageSeverity::Warning, "Tsn DIN d<2 !");
+    if (fd::DeviationPercent(w.snNom[i], w.snMin[i]) > 25) add(fd::MessageSeverity::Error, "Tol. Asne,Asni!");
+    if (loud && w.CalcMethodCode == 4 && o.QualityStandardCode != 1) add(fd::MessageSeverity::Warning, "ISO 6336 -> ISO 1328");
   }
   if (loud && (std::fabs(w.zetaa[1]) > 2 || std::fabs(w.zetaf[1]) > 2 || std::fabs(w.zetaf[2]) > 2 ||
                std::fabs(w.zetaa[2]) > 2)) {
-    add("Warning: spec.sliding > 2 !");
+    add(fd::MessageSeverity::Warning, "spec.sliding > 2 !");
   }
   for (int i = 1; i <= 2; ++i) {
-    if (w.xevmin[i] > w.xevmax[i]) add("Error  : xemin>xemax (" + gear(i) + ")");
+    if (w.xevmin[i] > w.xevmax[i]) add(fd::MessageSeverity::Error, "xemin>xemax (" + gear(i) + ")");
     if (w.RzZ[i] == 0) w.RzZ[i] = 1.0L;
     if (w.RzY[i] == 0) w.RzY[i] = 1.0L;
     if (o.rho[i] == 0) o.rho[i] = 7.8L;
   }
   for (int i = 1; i <= 2; ++i) {
-    if (w.dw[i] < w.df[i]) add("Error  : dw < df ! (" + gear(i) + ")");
-    if (w.dw[i] > w.da[i]) add("Error  : dw > da ! (" + gear(i) + ")");
-    if (w.di[i] != 0 && w.df[i] < w.di[i]) add("Error  : di > df ! (" + gear(i) + ")");
-    if (w.beff > w.b[i]) add("Warning: beff > b ! (" + gear(i) + ")");
-    if (w.di[i] != 0 && w.dB[i] != 0 && w.di[i] < w.dB[i]) add("Warning: di < dB ! (" + gear(i) + ")");
-    if (w.di[i] != 0 && w.df[i] < w.di[i]) add("Warning: di > df ! (" + gear(i) + ")");
-    if (w.dB[i] != 0 && w.df[i] < w.dB[i]) add("Error  : dB > df ! (" + gear(i) + ")");
+    if (w.dw[i] < w.df[i]) add(fd::MessageSeverity::Error, "dw < df ! (" + gear(i) + ")");
+    if (w.dw[i] > w.da[i]) add(fd::MessageSeverity::Error, "dw > da ! (" + gear(i) + ")");
+    if (w.di[i] != 0 && w.df[i] < w.di[i]) add(fd::MessageSeverity::Error, "di > df ! (" + gear(i) + ")");
+    if (w.beff > w.b[i]) add(fd::MessageSeverity::Warning, "beff > b ! (" + gear(i) + ")");
+    if (w.di[i] != 0 && w.dB[i] != 0 && w.di[i] < w.dB[i]) add(fd::MessageSeverity::Warning, "di < dB ! (" + gear(i) + ")");
+    if (w.di[i] != 0 && w.df[i] < w.di[i]) add(fd::MessageSeverity::Warning, "di > df ! (" + gear(i) + ")");
+    if (w.dB[i] != 0 && w.df[i] < w.dB[i]) add(fd::MessageSeverity::Error, "dB > df ! (" + gear(i) + ")");
   }
-  if (loud && w.z[2] < 0 && w.x[2] > 0.05L) add("Warning: x2 > 0");
+  if (loud && w.z[2] < 0 && w.x[2] > 0.05L) add(fd::MessageSeverity::Warning, "x2 > 0");
 }
 
 }  // namespace qir8::kernel

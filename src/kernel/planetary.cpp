@@ -9,6 +9,8 @@
 namespace qir8::kernel {
 
 using foundation::AddCalcMessage;
+using foundation::MessageSeverity;
+using foundation::MessageSeverity;
 using foundation::kPi;
 
 namespace {
@@ -30,7 +32,8 @@ void StepToAssembly(char member, int sign, int32_t q, int32_t* zS, int32_t* zH,
       *zH -= sign;
     }
     if (q == 0) {
-      AddCalcMessage(sign < 0 ? "Fatal  : q = 0 !" : "Fatal: q = 0 !");
+      AddCalcMessage(MessageSeverity::Fatal, "q = 0 !",
+                     sign < 0 ? foundation::PrefixSpelling::Standard : foundation::PrefixSpelling::Short);
       return;
     }
     if (QuotientWhole(quotientOf(), q)) return;
@@ -114,14 +117,14 @@ Real PlanetTipClearance(Real step, Real angle, Real da1, Real da2, Real r1, Real
 Real WorkingPitchDiameter(Real alphan, Real beta, Real mn, Real x2, Real x1, Real z2, Real z1) {
   if (FatalSet()) return 0;
   if (z1 + z2 == 0) {
-    Fatal("Fatal  : z1+z2=0!");
+    Fatal("z1+z2=0!");
     return 0;
   }
   const Real alphat = std::atan(std::tan(alphan) / std::cos(beta));
   const Real alphawt =
       foundation::ArcInv(2 * std::tan(alphan) * (x1 + x2) / (z1 + z2) + foundation::Involute(alphat));
   if (alphawt == 0) {
-    AddCalcMessage("Fatal  : \xE0wt !");
+    AddCalcMessage(MessageSeverity::Fatal, "\xE0wt !");
     return 0;
   }
   return z2 * mn / std::cos(beta) * std::cos(alphat) / std::cos(alphawt);

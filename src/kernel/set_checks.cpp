@@ -34,60 +34,60 @@ void CalcSetCheckList() {
   const bool loud = fd::WinConfig.MathMessagesOff == 0;
   const Real mn = w.mn;
   const int32_t q = w.PlanetCount;
-  auto add = [](const std::string& text) { fd::AddCalcMessage(text); };
+  auto add = [](fd::MessageSeverity severity, const std::string& text) { fd::AddCalcMessage(severity, text); };
   const Real sinBetab = std::sin(w.betab);
 
   // Set: assembly, drive, planet spacing, outer planet radius.
-  if (AssemblyViolated(g.z[kMemberH], g.z[kMemberSe], g.z[kMemberSi], q)) add("Error  : assembly !");
-  if (10 - (s.DriveIn + s.DriveOut + s.DriveControlled) != s.DriveFree) add("Warning: idle ?");
-  if (q == 0) add("Fatal  : q = 0 !");
-  if (q > 1 && s.PlanetClearance < 0.1L * mn) add("Error  : planet security distance !");
-  if (q > 1 && s.PlanetClearance < 0.25L * mn) add("Warning: planet security distance !");
-  if (s.DistanceSPe <= 0.1L * mn) add("Error  : distance S-Pe ! (" + fd::LengthStr(s.DistanceSPe) + ")");
-  if (s.DistancePiH <= 0.1L * mn) add("Error  : distance Pi-H ! (" + fd::LengthStr(s.DistancePiH) + ")");
-  if (std::fabs(g.a[3] + g.a[4]) > 0.002L) add("Fatal  : zP !");
+  if (AssemblyViolated(g.z[kMemberH], g.z[kMemberSe], g.z[kMemberSi], q)) add(fd::MessageSeverity::Error, "assembly !");
+  if (10 - (s.DriveIn + s.DriveOut + s.DriveControlled) != s.DriveFree) add(fd::MessageSeverity::Warning, "idle ?");
+  if (q == 0) add(fd::MessageSeverity::Fatal, "q = 0 !");
+  if (q > 1 && s.PlanetClearance < 0.1L * mn) add(fd::MessageSeverity::Error, "planet security distance !");
+  if (q > 1 && s.PlanetClearance < 0.25L * mn) add(fd::MessageSeverity::Warning, "planet security distance !");
+  if (s.DistanceSPe <= 0.1L * mn) add(fd::MessageSeverity::Error, "distance S-Pe ! (" + fd::LengthStr(s.DistanceSPe) + ")");
+  if (s.DistancePiH <= 0.1L * mn) add(fd::MessageSeverity::Error, "distance Pi-H ! (" + fd::LengthStr(s.DistancePiH) + ")");
+  if (std::fabs(g.a[3] + g.a[4]) > 0.002L) add(fd::MessageSeverity::Fatal, "zP !");
 
   // Members.
   for (int k = 1; k <= 5; ++k) {
     const std::string name = MemberNames[k];
     if (loud && std::fabs(g.Aq[k]) > 0.0001L && g.Aq[k] < g.Tsn[k] / 2) {
-      add("Warning: q tol < Tsn/2  (" + name + ")");
+      add(fd::MessageSeverity::Warning, "q tol < Tsn/2  (" + name + ")");
     }
-    if (g.kmn[k] < 0) add("Error  : kmn < 0 !  (" + name + ")");
-    if (g.db[k] != 0 && g.dFamin[k] / g.db[k] <= 1) add("Error  : db > da  (" + name + ") !");
-    if (loud && (g.sat[k] <= 0.15L * mn || g.san[k] <= 0.15L * mn)) add("Warning: point teeth ! (" + name + ")");
-    if (loud && g.z[k] > 0 && g.x[k] < g.xmin[k]) add("Warning: undercut ! (" + name + ")");
-    if (loud && std::fabs(g.x[k]) > 1.5L) add("Warning: x > 1.5   (" + name + ") !");
-    if (g.alprP0[k] > w.alpha) add("alfa prP0 > alfa ! (" + name + ")");
-    if (g.alkP0[k] < w.alpha) add("alfa kP0 < alfa ! (" + name + ")");
+    if (g.kmn[k] < 0) add(fd::MessageSeverity::Error, "kmn < 0 !  (" + name + ")");
+    if (g.db[k] != 0 && g.dFamin[k] / g.db[k] <= 1) add(fd::MessageSeverity::Error, "db > da  (" + name + ") !");
+    if (loud && (g.sat[k] <= 0.15L * mn || g.san[k] <= 0.15L * mn)) add(fd::MessageSeverity::Warning, "point teeth ! (" + name + ")");
+    if (loud && g.z[k] > 0 && g.x[k] < g.xmin[k]) add(fd::MessageSeverity::Warning, "undercut ! (" + name + ")");
+    if (loud && std::fabs(g.x[k]) > 1.5L) add(fd::MessageSeverity::Warning, "x > 1.5   (" + name + ") !");
+    if (g.alprP0[k] > w.alpha) add(fd::MessageSeverity::Note, "alfa prP0 > alfa ! (" + name + ")");
+    if (g.alkP0[k] < w.alpha) add(fd::MessageSeverity::Note, "alfa kP0 < alfa ! (" + name + ")");
     CheckBallAgainstFlank(g.z[k], g.MdKMin[k], g.MdRqMax[k], g.df[k], g.dFamin[k], g.Dm[k], w.alphaNRad,
                           g.rhoaP0[k]);
     CheckBallDiameter(g.z[k], mn, w.alphaNRad, w.betaRad, g.xemin[k], g.Dm[k]);
     const int32_t kc = CalcTeethSpanned(g.z[k], w.betaRad, w.alphaNRad, g.x[k], mn);
-    if (fd::DeviationPercent(kc, g.k[k]) > 30) add("Warning: k measure (" + name + ")");
+    if (fd::DeviationPercent(kc, g.k[k]) > 30) add(fd::MessageSeverity::Warning, "k measure (" + name + ")");
     if (loud && g.b[k] < sinBetab * g.WMin[k] + 2 + 0.03L * g.WMin[k] && w.beta > 0) {
-      add("Warning: b < b min. (" + name + ")");
+      add(fd::MessageSeverity::Warning, "b < b min. (" + name + ")");
     }
-    if (loud && g.Asne[k] > w.Aai) add("Warning: Asne < Aau !  (" + name + ")");
-    if (loud && g.Tsn[k] < 2 * g.Rs[k] / 1000 && mn >= 1) add("Warning: Tsn < 2Rs !  (" + name + ")");
+    if (loud && g.Asne[k] > w.Aai) add(fd::MessageSeverity::Warning, "Asne < Aau !  (" + name + ")");
+    if (loud && g.Tsn[k] < 2 * g.Rs[k] / 1000 && mn >= 1) add(fd::MessageSeverity::Warning, "Tsn < 2Rs !  (" + name + ")");
   }
 
-  if (w.Yint < 0) add("meshing interference !");
+  if (w.Yint < 0) add(fd::MessageSeverity::Note, "meshing interference !");
   if (g.z[1] != 0) w.u = static_cast<Real>(g.z[2]) / g.z[1];
 
   // Meshes.
   for (int m = 1; m <= 4; ++m) {
     std::string name;
     MeshName(m, &name);
-    if (g.epsalpha[m] < 1) add("eps.alpha < 1 ! (" + name + ")");
-    if (loud && g.epsbeta[m] < 1 && w.beta > 0) add("eps.beta < 1 ! (" + name + ")");
-    if (g.epsgamma[m] < 1) add("eps.gamma < 1 ! (" + name + ")");
+    if (g.epsalpha[m] < 1) add(fd::MessageSeverity::Note, "eps.alpha < 1 ! (" + name + ")");
+    if (loud && g.epsbeta[m] < 1 && w.beta > 0) add(fd::MessageSeverity::Note, "eps.beta < 1 ! (" + name + ")");
+    if (g.epsgamma[m] < 1) add(fd::MessageSeverity::Note, "eps.gamma < 1 ! (" + name + ")");
     if (loud && (std::fabs(g.zetaa1[m]) > 2 || std::fabs(g.zetaf1[m]) > 2 || std::fabs(g.zetaf2[m]) > 2 ||
                  std::fabs(g.zetaa2[m]) > 2)) {
-      add("Warning: spec.sliding > 2 ! (" + name + ")");
+      add(fd::MessageSeverity::Warning, "spec.sliding > 2 ! (" + name + ")");
     }
     if (loud && g.Ft[m] > 0.001L && g.beff[m] != 0 && g.Ft[m] / g.beff[m] * o.KAF < 100) {
-      add("Warning: Ft/b*KA < 100 ! (" + name + ")");
+      add(fd::MessageSeverity::Warning, "Ft/b*KA < 100 ! (" + name + ")");
     }
     const Real sh[3] = {0, g.SH1[m], g.SH2[m]};
     const Real sf[3] = {0, g.SF1[m], g.SF2[m]};
@@ -95,44 +95,44 @@ void CalcSetCheckList() {
       std::string label;
       MemberInMeshLabel(side, m, &label);
       if (g.Ft[m] != 0 && sh[side] < 1) {
-        add("Warning: SH<1 (SH-" + label + "=" + fd::RealStrFixed(sh[side], 1, 2) + ") !");
+        add(fd::MessageSeverity::Warning, "SH<1 (SH-" + label + "=" + fd::RealStrFixed(sh[side], 1, 2) + ") !");
       }
       if (g.Ft[m] != 0 && sf[side] < 1) {
-        add("Warning: SF<1 (SF-" + label + "=" + fd::RealStrFixed(sf[side], 1, 2) + ") !");
+        add(fd::MessageSeverity::Warning, "SF<1 (SF-" + label + "=" + fd::RealStrFixed(sf[side], 1, 2) + ") !");
       }
     }
     for (const Real ck : {g.ck1[m], g.ck2[m]}) {
       if (ck < 0) {
-        add("Error  : clearance sh.add. < 0 ! (" + name + ")");
+        add(fd::MessageSeverity::Error, "clearance sh.add. < 0 ! (" + name + ")");
       } else if (loud && ck < 0.12L * mn) {
-        add("Warning: clearance sh.add. < 0.12mn ! (" + name + ")");
+        add(fd::MessageSeverity::Warning, "clearance sh.add. < 0.12mn ! (" + name + ")");
       }
     }
-    if (loud && g.Ft[m] != 0 && g.KHalpha[m] > g.epsalpha[m]) add("Warning: KHalpha > eps.alpha ! (" + name + ")");
-    if (loud && g.Ft[m] != 0 && g.KFalpha[m] > g.epsalpha[m]) add("Warning: KFalpha > eps.alpha ! (" + name + ")");
+    if (loud && g.Ft[m] != 0 && g.KHalpha[m] > g.epsalpha[m]) add(fd::MessageSeverity::Warning, "KHalpha > eps.alpha ! (" + name + ")");
+    if (loud && g.Ft[m] != 0 && g.KFalpha[m] > g.epsalpha[m]) add(fd::MessageSeverity::Warning, "KFalpha > eps.alpha ! (" + name + ")");
   }
 
   // Set-wide values.
-  if (loud && g.Np[kMemberPi] == 0) add("Warning: nPalt = 0 !");
-  if (loud && g.e[kMemberSi] != q) add("Warning: nSi <> q planet");
-  if (loud && g.e[kMemberPi] != 2) add("Warning: nPi <> 2");
-  if (loud && g.e[kMemberPe] != 2) add("Warning: nPe <> 2");
-  if (loud && g.e[kMemberH] != q) add("Warning: nHi <> q planet");
-  if (g.a[1] + g.a[2] + g.a[3] < -0.05L) add("Error  : a SP <> a PH !");
-  if (loud && PlanetBearingData[1].d > 0 && g.b[kMemberPi] < PlanetBearingData[1].B) add("Warning: b Lager > bP!");
-  if (loud && w.CalcMethodCode == 4 && o.QualityStandardCode != 1) add("Warning: ISO 6336 -> ISO 1328");
-  if (s.Kgamma < 1) add("Error  : K gamma < 1");
+  if (loud && g.Np[kMemberPi] == 0) add(fd::MessageSeverity::Warning, "nPalt = 0 !");
+  if (loud && g.e[kMemberSi] != q) add(fd::MessageSeverity::Warning, "nSi <> q planet");
+  if (loud && g.e[kMemberPi] != 2) add(fd::MessageSeverity::Warning, "nPi <> 2");
+  if (loud && g.e[kMemberPe] != 2) add(fd::MessageSeverity::Warning, "nPe <> 2");
+  if (loud && g.e[kMemberH] != q) add(fd::MessageSeverity::Warning, "nHi <> q planet");
+  if (g.a[1] + g.a[2] + g.a[3] < -0.05L) add(fd::MessageSeverity::Error, "a SP <> a PH !");
+  if (loud && PlanetBearingData[1].d > 0 && g.b[kMemberPi] < PlanetBearingData[1].B) add(fd::MessageSeverity::Warning, "b Lager > bP!");
+  if (loud && w.CalcMethodCode == 4 && o.QualityStandardCode != 1) add(fd::MessageSeverity::Warning, "ISO 6336 -> ISO 1328");
+  if (s.Kgamma < 1) add(fd::MessageSeverity::Error, "K gamma < 1");
 
   // Gear blanks.
   for (int k = 1; k <= 5; ++k) {
     const std::string name = MemberNames[k];
-    if (g.di[k] != 0 && g.dB[k] != 0 && g.dB[k] > g.di[k]) add("Warning: di < dB ! (" + name + ")");
-    if (g.di[k] != 0 && g.df[k] < g.di[k]) add("Warning: di > df ! (" + name + ")");
-    if (g.dB[k] != 0 && g.df[k] < g.dB[k]) add("Error  : dB > df ! (" + name + ")");
+    if (g.di[k] != 0 && g.dB[k] != 0 && g.dB[k] > g.di[k]) add(fd::MessageSeverity::Warning, "di < dB ! (" + name + ")");
+    if (g.di[k] != 0 && g.df[k] < g.di[k]) add(fd::MessageSeverity::Warning, "di > df ! (" + name + ")");
+    if (g.dB[k] != 0 && g.df[k] < g.dB[k]) add(fd::MessageSeverity::Error, "dB > df ! (" + name + ")");
   }
 
   if (w.CalcMethodCode == 4 && (w.CutterToothCount == 0 || w.CutterToothCount > -g.z[kMemberH])) {
-    add("Warning: z0 cutter !");
+    add(fd::MessageSeverity::Warning, "z0 cutter !");
   }
 }
 

@@ -11,12 +11,13 @@
 namespace qir8::kernel {
 
 using foundation::AddCalcMessage;
+using foundation::MessageSeverity;
 using foundation::kPi;
 
 namespace {
 
-constexpr const char* kKinematicsDiv = "Error  : kinematics";
-constexpr const char* kTorqueDiv = "Error  : stage torques";
+constexpr foundation::MessageContext kKinematicsDiv{MessageSeverity::Error, "kinematics"};
+constexpr foundation::MessageContext kTorqueDiv{MessageSeverity::Error, "stage torques"};
 
 Real Div(Real num, Real den) { return GuardedQuotient(kKinematicsDiv, num, den); }
 
@@ -281,15 +282,15 @@ void CalcSetKinematics() {
   GearSetDataRecord& g = GearSetData;
   const auto& z = GearSet.z;
   if (z[kMemberSi] == 0) {
-    Fatal("Fatal  : zSi = 0 !");
+    Fatal("zSi = 0 !");
     return;
   }
   if (z[kMemberSe] == 0) {
-    Fatal("Fatal  : zSe = 0 !");
+    Fatal("zSe = 0 !");
     return;
   }
   if (!DriveDefinitionValid()) {
-    Fatal("Fatal  : drive members !");
+    Fatal("drive members !");
     return;
   }
   const Real ii = -static_cast<Real>(z[kMemberH]) / z[kMemberSi];
@@ -394,26 +395,26 @@ Real CalcSetGeometry() {
   Real xH = x[kMemberH];
   if (aw == 0) {
     // Without a working centre distance the ring gear's shift cannot be closed; it stays.
-    AddCalcMessage("Fatal  : a = 0 !");
+    AddCalcMessage(MessageSeverity::Fatal, "a = 0 !");
   } else {
     const Real c = std::cos(w.alphat) * w.mt * (zH + zPe) / 2 / aw;
     if (c > 1 || c < 0) {
-      Fatal("Fatal  : alpha wt < 0 !");
+      Fatal("alpha wt < 0 !");
     } else {
       w.alphawt = foundation::ArcCosChecked(c);
       const Real inv = foundation::Involute(w.alphawt) - foundation::Involute(w.alphat);
-      xH = GuardedQuotient("Error  : xH", inv * (zH + zPe) / 2, std::tan(w.alphaNRad)) -
+      xH = GuardedQuotient({MessageSeverity::Error, "xH"}, inv * (zH + zPe) / 2, std::tan(w.alphaNRad)) -
            x[kMemberPe];
     }
   }
 
   if (w.PlanetCount == 0) {
-    AddCalcMessage("Fatal: q = 0 !");
+    AddCalcMessage(MessageSeverity::Fatal, "q = 0 !", foundation::PrefixSpelling::Short);
   }
-  if (std::fabs(xH) > 1.5L) AddCalcMessage("Error  : xH !");
+  if (std::fabs(xH) > 1.5L) AddCalcMessage(MessageSeverity::Error, "xH !");
   if (w.PlanetCount != 0) {
     const Real t = (zSe - zH) / w.PlanetCount;
-    if (!foundation::RealsEqual(t, std::trunc(t))) AddCalcMessage("Error  : zs,zp,zh");
+    if (!foundation::RealsEqual(t, std::trunc(t))) AddCalcMessage(MessageSeverity::Error, "zs,zp,zh");
   }
   return xH;
 }

@@ -62,12 +62,12 @@ void CalcPairStrength() {
   auto& o = PairOperatingData;
   // 1. Nothing to rate without a geometry.
   if (FatalSet()) {
-    fd::AddCalcMessage("Fatal  : Geometry");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Geometry");
     return;
   }
   // 2. An internal gear with as many teeth as the pinion is no pair.
   if (fd::WinConfig.MathMessagesOff == 0 && w.z[1] + w.z[2] == 0) {
-    fd::AddCalcMessage("Warning: z1+z2=0 !");
+    fd::AddCalcMessage(fd::MessageSeverity::Warning, "z1+z2=0 !");
     o.P = 0;
     o.T[1] = 0;
     o.T[2] = 0;
@@ -77,29 +77,29 @@ void CalcPairStrength() {
   for (int i = 1; i <= 2; ++i) {
     if (w.RzZ[i] == 0 || w.RzY[i] == 0) {
       ClearRating();
-      Fatal("Fatal  : Rz = 0 !");
+      Fatal("Rz = 0 !");
       return;
     }
   }
   struct Check {
     Real a, b;
-    const char* text;
+    fd::MessageContext message;
   };
-  const Check checks[] = {{o.E[1], o.E[2], "Fatal  : E-Modul = 0 !"},
-                          {o.SigmaHlim[1], o.SigmaHlim[2], "Fatal  : SigmaHlim = 0 !"},
-                          {o.SigmaFE[1], o.SigmaFE[2], "Fatal  : SigmaFE = 0 !"},
-                          {o.KAF, o.KAF, "Fatal  : KAF = 0 !"},
-                          {o.KAH, o.KAH, "Fatal  : KAH = 0 !"}};
+  const Check checks[] = {{o.E[1], o.E[2], {fd::MessageSeverity::Fatal, "E-Modul = 0 !"}},
+                          {o.SigmaHlim[1], o.SigmaHlim[2], {fd::MessageSeverity::Fatal, "SigmaHlim = 0 !"}},
+                          {o.SigmaFE[1], o.SigmaFE[2], {fd::MessageSeverity::Fatal, "SigmaFE = 0 !"}},
+                          {o.KAF, o.KAF, {fd::MessageSeverity::Fatal, "KAF = 0 !"}},
+                          {o.KAH, o.KAH, {fd::MessageSeverity::Fatal, "KAH = 0 !"}}};
   for (const Check& c : checks) {
     if (c.a == 0 || c.b == 0) {
       ClearRating();
-      Fatal(c.text);
+      Fatal(c.message.text);
       return;
     }
   }
   // 5. Poisson ratios.
-  if (o.nue[1] <= 0 || o.nue[2] <= 0) fd::AddCalcMessage("Error  : mue <= 0 !");
-  if (o.nue[1] >= 1 || o.nue[2] >= 1) fd::AddCalcMessage("Error  : mue >= 1 !");
+  if (o.nue[1] <= 0 || o.nue[2] <= 0) fd::AddCalcMessage(fd::MessageSeverity::Error, "mue <= 0 !");
+  if (o.nue[1] >= 1 || o.nue[2] >= 1) fd::AddCalcMessage(fd::MessageSeverity::Error, "mue >= 1 !");
   // 6. Yes/no inputs.
   w.CrowningFlag = fd::IsYes(w.Crowning) ? 1 : 0;
   w.LappingInFlag = fd::IsYes(w.LappingIn) ? 1 : 0;
@@ -114,18 +114,18 @@ void CalcPairStrength() {
   o.n[2] = Quotient(o.n[1] * w.z[1], w.z[2]);
   w.v = std::fabs(o.n[1] * w.d[1] * 5.2359877559829887E-5L);
   // 9.
-  if (o.n[1] == 0 && o.LifeFactorMode != 1) fd::AddCalcMessage("n1=0 -> ZNT=1, YNT=1");
+  if (o.n[1] == 0 && o.LifeFactorMode != 1) fd::AddCalcMessage(fd::MessageSeverity::Note, "n1=0 -> ZNT=1, YNT=1");
   // 10., 11. Torque from the power; a disagreement is reported and the torque is used.
   if (o.T[1] == 0 && o.P > 0 && o.n[1] > 0) o.T[1] = o.P * 60000 / (2 * fd::kPi * o.n[1]);
   if (!fd::EqualWithin(o.P, 2 * fd::kPi * o.T[1] * o.n[1] / 60000, 0.1L)) {
-    fd::AddCalcMessage("Fatal  : P<>T*n*2PI");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "P<>T*n*2PI");
   }
   // 12., 13. Forces.
   o.T[2] = o.T[1] * w.u;
   w.Ft = Quotient(2000 * o.T[1], w.d[1]);
   if (w.dw[1] == 0) {
     ClearRating();
-    Fatal("Fatal  : dw1 = 0 !");
+    Fatal("dw1 = 0 !");
     return;
   }
   w.Ftw = 2000 * o.T[1] / w.dw[1];
@@ -140,14 +140,14 @@ void CalcPairStrength() {
     if (w.z[i] < 0 && w.di[i] > 0) w.di[i] = -w.di[i];
     if (!(w.di[i] < w.df[i])) {
       w.di[i] = 0;
-      fd::AddCalcMessage("di angepa\xE1t !");
+      fd::AddCalcMessage(fd::MessageSeverity::Note, "di angepa\xE1t !");
     }
   }
   if (w.z[2] < 0 && w.dB[2] == 0 && w.di[2] < w.df[2]) w.dB[2] = w.di[2];
   if (w.z[2] < 0 && w.dB[2] < 0 && w.dB[2] > w.di[2]) w.di[2] = w.dB[2];
   // 15. Elasticity factor.
   // Poisson ratios of 1 (reported above) leave no elastic compliance: the guarded quotient.
-  w.ZE = fd::SqrtChecked("Error  : ZE", fd::DivideChecked("Error  : ZE", 0.31830988618379067L,
+  w.ZE = fd::SqrtChecked({fd::MessageSeverity::Error, "ZE"}, fd::DivideChecked({fd::MessageSeverity::Error, "ZE"}, 0.31830988618379067L,
                                                           (1 - o.nue[1] * o.nue[1]) / o.E[1] +
                                                               (1 - o.nue[2] * o.nue[2]) / o.E[2]));
   // 16. Profile shift of the tooth root.
@@ -176,12 +176,12 @@ void CalcPairStrength() {
   // 18. Contact stress.
   const Real load = Quotient(w.Ft, w.d[1] * w.beff) * Quotient(w.u + 1, w.u);
   w.SigmaH0 = w.ZH * w.ZE * w.Zeps * w.Zbeta * fd::SqrtChecked("SigmaH0: u", load);
-  w.SigmaHC = fd::SqrtChecked("Error  : Sigma HC", o.KAH * w.Kv * w.KHbeta * w.KHalpha) * w.ZH * w.ZE *
-              w.Zeps * w.Zbeta * fd::SqrtChecked("Error  : Sigma HC", load);
+  w.SigmaHC = fd::SqrtChecked({fd::MessageSeverity::Error, "Sigma HC"}, o.KAH * w.Kv * w.KHbeta * w.KHalpha) * w.ZH * w.ZE *
+              w.Zeps * w.Zbeta * fd::SqrtChecked({fd::MessageSeverity::Error, "Sigma HC"}, load);
   // 19.
   if (FatalSet()) {
     ClearRating();
-    fd::AddCalcMessage("Fatal: Sigma HC !");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Sigma HC !", fd::PrefixSpelling::Short);
     return;
   }
   // 20., 21.
@@ -210,13 +210,13 @@ void CalcPairStrength() {
                                        zLvR, 1.0L, &o.NLH2[i]);
       }
       if (o.SH[i] < 1) {
-        fd::AddCalcMessage("Warning: SH<1 (" + GearText(i) + ") (" + fd::RealStrFixed(o.SH[i], 1, 2) + ") !");
+        fd::AddCalcMessage(fd::MessageSeverity::Warning, "SH<1 (" + GearText(i) + ") (" + fd::RealStrFixed(o.SH[i], 1, 2) + ") !");
       }
     }
   } else {
     // A pair without load (the mesh of an idle member) has no safety to form: SH stays 0, which
     // the sheets and reports show as "unloaded", and nothing has failed.
-    if (w.z[1] + w.z[2] != 0 && PairCarriesLoad()) fd::AddCalcMessage("Fatal  : SH !");
+    if (w.z[1] + w.z[2] != 0 && PairCarriesLoad()) fd::AddCalcMessage(fd::MessageSeverity::Fatal, "SH !");
     o.SH[1] = o.SH[2] = 0;
   }
   // 23. Tooth root.
@@ -234,39 +234,39 @@ void CalcPairStrength() {
         o.tF[i] = LifeFromSafetyRoot(o.HeatTreatment[i], o.MaterialClass[i], &o.NLF[i], o.SF[i], o.n[i], o.e[i]);
       }
     } else {
-      if (PairCarriesLoad()) fd::AddCalcMessage("Fatal  : Sigma F = 0 !");
+      if (PairCarriesLoad()) fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Sigma F = 0 !");
       o.SF[i] = 0;
     }
     if (o.SF[i] < 1 && PairCarriesLoad()) {
-      fd::AddCalcMessage("Warning: SF<1 (" + GearText(i) + ") (" + fd::RealStrFixed(o.SF[i], 1, 2) + ") !");
+      fd::AddCalcMessage(fd::MessageSeverity::Warning, "SF<1 (" + GearText(i) + ") (" + fd::RealStrFixed(o.SF[i], 1, 2) + ") !");
     }
     // Resonance ratio of the gear (the field keeps gear 2's).
     w.nS = w.nE[i] == 0 ? Real{0} : o.n[i] / w.nE[i];
     if (w.nS > 0.85L && w.nS <= 1.15L) {
-      fd::AddCalcMessage("Warning: resonance (" + GearText(i) + ")");
+      fd::AddCalcMessage(fd::MessageSeverity::Warning, "resonance (" + GearText(i) + ")");
     } else if (w.nS > 1.15L && w.nS <= 1.5L) {
-      fd::AddCalcMessage("Warning: upper resonance (" + GearText(i) + ")");
+      fd::AddCalcMessage(fd::MessageSeverity::Warning, "upper resonance (" + GearText(i) + ")");
     }
   }
   // 24. Bore, shaft stress in the root section, masses.
   for (int i = 1; i <= 2; ++i) {
     if (fd::WinConfig.MathMessagesOff == 0 && w.z[i] > 0 && w.dB[i] > 0.6L * w.df[i]) {
-      fd::AddCalcMessage("Warning: d bore > 0.6 df (" + GearText(i) + ")");
+      fd::AddCalcMessage(fd::MessageSeverity::Warning, "d bore > 0.6 df (" + GearText(i) + ")");
     }
     if (w.z[i] > 0 && w.dB[i] < w.df[i]) {
       const Real wp = PolarSectionModulus(w.df[i], w.dB[i]);
       const Real tau = Quotient(o.T[i] * 1000, wp);
-      if (0.7L * o.SigmaFE[i] < tau) fd::AddCalcMessage("Error  : tau(df-dbore)>Sig.FE*0.7");
+      if (0.7L * o.SigmaFE[i] < tau) fd::AddCalcMessage(fd::MessageSeverity::Error, "tau(df-dbore)>Sig.FE*0.7");
     }
     w.m[i] = GearBodyMass(w.da[i], w.df[i], w.di[i], w.dB[i], w.b[i], o.rho[i]);
     w.J[i] = GearBodyInertia(w.da[i], w.df[i], w.di[i], w.dB[i], w.b[i], o.rho[i]);
   }
   // 25., 26.
-  if (w.KHalpha > w.epsalpha) fd::AddCalcMessage("Warning: KHalpha > eps.alpha !");
-  if (w.KFalpha > w.epsalpha) fd::AddCalcMessage("Warning: KFalpha > eps.alpha !");
+  if (w.KHalpha > w.epsalpha) fd::AddCalcMessage(fd::MessageSeverity::Warning, "KHalpha > eps.alpha !");
+  if (w.KFalpha > w.epsalpha) fd::AddCalcMessage(fd::MessageSeverity::Warning, "KFalpha > eps.alpha !");
   if (w.CalcMethodCode == 4 && w.z[2] < 0 &&
       (w.CutterToothCount == 0 || w.CutterToothCount > std::abs(w.z[2]))) {
-    fd::AddCalcMessage("Warning: z0 cutter !");
+    fd::AddCalcMessage(fd::MessageSeverity::Warning, "z0 cutter !");
   }
 }
 

@@ -163,16 +163,16 @@ ToothFormResult ToothFormFactorsDin(Real /*daNom*/, Real dFamax, Real d, Real df
   const Real cb = std::cos(betab);
   const Real epsAlphaN = epsalpha / (cb * cb);
   const Real sign = z < 0 ? -1 : 1;
-  const Real inner = fd::SqrtChecked("Error  : YFS->hfe", dan * dan / 4 - dbn * dbn / 4) -
+  const Real inner = fd::SqrtChecked({fd::MessageSeverity::Error, "YFS->hfe"}, dan * dan / 4 - dbn * dbn / 4) -
                      fd::kPi * d * std::cos(beta) * cosAn / std::abs(z) * (epsAlphaN - 1);
-  const Real den = 2 * sign * fd::SqrtChecked("Error  : YFS->hfe", dbn * dbn / 4 + inner * inner);
+  const Real den = 2 * sign * fd::SqrtChecked({fd::MessageSeverity::Error, "YFS->hfe"}, dbn * dbn / 4 + inner * inner);
   if (FatalSet()) {
-    fd::AddCalcMessage("Fatal: bending moment !");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "bending moment !", fd::PrefixSpelling::Short);
     r.complete = false;
     return r;
   }
   const Real alphaEn = fd::ArcCosChecked(den == 0 ? 2 : dbn / den);
-  if (alphaEn == 0) fd::AddCalcMessage("Fatal: Biegehebelarm !");
+  if (alphaEn == 0) fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Biegehebelarm !", fd::PrefixSpelling::Short);
   const Real gammaE = (fd::kPi / 2 + 2 * tanAn * xeF) / zn + fd::Involute(alphan) - fd::Involute(alphaEn);
   if (z > 0) {
     r.alFen = alphaEn - gammaE;
@@ -188,9 +188,9 @@ ToothFormResult ToothFormFactorsDin(Real /*daNom*/, Real dFamax, Real d, Real df
                   (1 - std::sin(fd::kPi / 6)) * rhofP / mn);
   }
   r.YF = r.sFn == 0 ? Real{0} : 6 * r.hFe * mn * std::cos(r.alFen) / (cosAn * r.sFn * r.sFn);
-  const Real l = fd::DivideChecked("Error  : YS:HFe=0", r.sFn, r.hFe);
-  r.qs = fd::DivideChecked("Error  : YS:rhof=0", r.sFn, 2 * r.rhoF);
-  r.YS = (1.2L + 0.13L * l) * fd::PowerChecked("Error  : YS", r.qs, 1 / (1.21L + 2.3L / l));
+  const Real l = fd::DivideChecked({fd::MessageSeverity::Error, "YS:HFe=0"}, r.sFn, r.hFe);
+  r.qs = fd::DivideChecked({fd::MessageSeverity::Error, "YS:rhof=0"}, r.sFn, 2 * r.rhoF);
+  r.YS = (1.2L + 0.13L * l) * fd::PowerChecked({fd::MessageSeverity::Error, "YS"}, r.qs, 1 / (1.21L + 2.3L / l));
   return r;
 }
 
@@ -209,7 +209,7 @@ bool CalcStrengthFactorsDin() {
   w.cgamma = std::fabs((0.75L * w.epsalpha + 0.25L) * w.cPrime);
   // 2. Reduced mass and resonance speeds.
   if (o.rho[1] == 0 || o.rho[2] == 0) {
-    Fatal("Fatal  : rho = 0 !");
+    Fatal("rho = 0 !");
     return false;
   }
   {
@@ -221,14 +221,14 @@ bool CalcStrengthFactorsDin() {
     if (!std::isfinite(w.mred)) w.mred = 0;
   }
   if (w.mred > 0) {
-    w.nE[1] = 9549.296585513720L / w.z[1] * fd::SqrtChecked("Error  : ne(freq)", w.cgamma / w.mred);
+    w.nE[1] = 9549.296585513720L / w.z[1] * fd::SqrtChecked({fd::MessageSeverity::Error, "ne(freq)"}, w.cgamma / w.mred);
     if (FatalSet()) {
-      fd::AddCalcMessage("Fatal: m red !");
+      fd::AddCalcMessage(fd::MessageSeverity::Fatal, "m red !", fd::PrefixSpelling::Short);
       return false;
     }
     w.nE[2] = w.nE[1] / w.u;
   } else {
-    fd::AddCalcMessage("Fatal: m red <=0 !");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "m red <=0 !", fd::PrefixSpelling::Short);
     w.nE[1] = w.nE[2] = 0;
   }
   // 3.
@@ -246,12 +246,12 @@ bool CalcStrengthFactorsDin() {
   // 5.
   w.Ftb = w.beff == 0 ? Real{0} : w.Ft / w.beff;
   if (o.KAF == 0) {
-    Fatal("Fatal  : KA = 0!");
+    Fatal("KA = 0!");
     return false;
   }
   // 6. Dynamic factor.
   if (w.Ftb == 0) {
-    fd::AddCalcMessage("Error  : Ft=0");
+    fd::AddCalcMessage(fd::MessageSeverity::Error, "Ft=0");
     w.Kv = 1;
   } else {
     const Real load = w.Ftb * o.KAF;
@@ -260,7 +260,7 @@ bool CalcStrengthFactorsDin() {
     const Real bk = std::max(w.Quality[1], w.Quality[2]) > 6 ? Real{1} : std::fabs(1 - w.cPrime * ca / load);
     Real n = 1;
     if (w.nE[1] == 0) {
-      fd::AddCalcMessage("Fatal  : ne1=0!");
+      fd::AddCalcMessage(fd::MessageSeverity::Fatal, "ne1=0!");
     } else {
       n = o.n[1] / w.nE[1];
     }
@@ -280,7 +280,7 @@ bool CalcStrengthFactorsDin() {
   w.Fmb = w.beff == 0 ? Real{0} : w.Ft * o.KAF * w.Kv / w.beff;
   if (w.Ftb * o.KAF < 100) {
     w.Fmb = 100 * w.Kv;
-    if (MessagesOn()) fd::AddCalcMessage("Warning: Ft/b*KA < 100 !");
+    if (MessagesOn()) fd::AddCalcMessage(fd::MessageSeverity::Warning, "Ft/b*KA < 100 !");
   }
   if (!w.InputFma) {
     w.fma = w.fHbetaT[1];
@@ -295,13 +295,13 @@ bool CalcStrengthFactorsDin() {
   if (w.l1 == 0) {
     w.l1 = w.d[1];
     w.s1 = 0;
-    fd::AddCalcMessage("Fatal  : l1 angepasst");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "l1 angepasst");
   }
   if (MessagesOn() && w.l1 != 0) {
     const Real sl = w.s1 / w.l1;
-    if (w.BearingArrangement == 3 && sl > 0.5L) fd::AddCalcMessage("Warning: s/l > 0.5 !");
+    if (w.BearingArrangement == 3 && sl > 0.5L) fd::AddCalcMessage(fd::MessageSeverity::Warning, "s/l > 0.5 !");
     if (w.BearingArrangement != 3 && w.BearingArrangement >= 1 && w.BearingArrangement <= 5 && sl > 0.3L) {
-      fd::AddCalcMessage("Warning: s/l > 0.3 !");
+      fd::AddCalcMessage(fd::MessageSeverity::Warning, "s/l > 0.3 !");
     }
   }
   ApplyShaftConstant(w.BearingArrangement, w.SupportingEffectFlag != 0, &w.Kprime);
@@ -309,7 +309,7 @@ bool CalcStrengthFactorsDin() {
   // integral with its shaft: the shaft bends with its own diameter, not with the root diameter.
   if (w.df[1] > 0 && w.dsh == 0) w.dsh = w.df[1] >= 1 ? std::trunc(w.df[1]) : w.df[1];
   if (w.dsh == 0) {
-    Fatal("Fatal: dsh = 0 !");
+    Fatal("dsh = 0 !", fd::PrefixSpelling::Short);
     return false;
   }
   // 9. Face load factor of the flank.
@@ -326,7 +326,7 @@ bool CalcStrengthFactorsDin() {
     }
   }
   if (FatalSet()) {
-    fd::AddCalcMessage("Fatal: Fsh !");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Fsh !", fd::PrefixSpelling::Short);
     return false;
   }
   w.Fbetax = 1.33L * w.fsh + w.fma;
@@ -344,9 +344,9 @@ bool CalcStrengthFactorsDin() {
   w.Fbetay = w.Fbetax - w.ybeta;
   if (w.Fmb != 0) {
     const Real x = w.Fbetay * w.cgamma / (2 * w.Fmb);
-    w.KHbeta = x >= 1 ? fd::SqrtChecked("Error  : F\xE1y", 2 * w.Fbetay * w.cgamma / w.Fmb) : 1 + x;
+    w.KHbeta = x >= 1 ? fd::SqrtChecked({fd::MessageSeverity::Error, "F\xE1y"}, 2 * w.Fbetay * w.cgamma / w.Fmb) : 1 + x;
   } else {
-    fd::AddCalcMessage("Fatal  : Fmb = 0 !");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Fmb = 0 !");
     w.KHbeta = 1;
   }
   if (method2) {
@@ -356,22 +356,22 @@ bool CalcStrengthFactorsDin() {
     w.Fbetay = w.Fbetax - w.ybeta;
     if (w.Fmb != 0) {
       w.KHbeta = 1 + w.cgamma * w.Fbetay / (2 * w.Fmb);
-      if (w.KHbeta > 2) fd::AddCalcMessage("Error  : KHbeta>2! DIN 33990 T.41");
+      if (w.KHbeta > 2) fd::AddCalcMessage(fd::MessageSeverity::Error, "KHbeta>2! DIN 33990 T.41");
     } else {
-      fd::AddCalcMessage("Fatal  : Fmb = 0 !");
+      fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Fmb = 0 !");
       w.KHbeta = 1;
     }
   }
   // 10. Face load factor of the root.
   const Real hmax = fd::MaxReal(w.h[1], w.h[2]);
   if (hmax == 0) {
-    fd::AddCalcMessage("Fatal: h0 !");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "h0 !", fd::PrefixSpelling::Short);
     fd::ProgramState.AbortFlag = 1;
     return false;
   }
   const Real bh = fd::MaxReal(w.beff / hmax, 3);
   const Real nf = bh * bh / (bh * bh + bh + 1);
-  w.KFbeta = fd::PowerChecked("Error  : KF\xE1", w.KHbeta, nf);
+  w.KFbeta = fd::PowerChecked({fd::MessageSeverity::Error, "KF\xE1"}, w.KHbeta, nf);
   // 11. Contact ratio and helix factors of the root.
   const Real ea = w.epsalpha;
   const Real eb = w.epsbeta;
@@ -379,15 +379,15 @@ bool CalcStrengthFactorsDin() {
   w.Yeps = 0.25L + 0.75L * fd::DivideChecked("", w.cos2betab, ea);
   w.Ybeta = fd::MaxReal(1 - ebLimited * w.beta / 120, 1 - 0.25L * ebLimited);
   // 12. Contact ratio factor of the flank.
-  w.Zeps = eb >= 1 ? fd::SqrtChecked("Error  : Z eps.", fd::DivideChecked("", 1, ea))
-                   : fd::SqrtChecked("Error  : Z eps.", (4 - ea) / 3 * (1 - eb) + fd::DivideChecked("", eb, ea));
+  w.Zeps = eb >= 1 ? fd::SqrtChecked({fd::MessageSeverity::Error, "Z eps."}, fd::DivideChecked("", 1, ea))
+                   : fd::SqrtChecked({fd::MessageSeverity::Error, "Z eps."}, (4 - ea) / 3 * (1 - eb) + fd::DivideChecked("", eb, ea));
   // 13. Transverse load factor.
   w.yalpha = (RunningInAllowanceAlpha(o.MaterialClass[1], o.HeatTreatment[1], w.fpT[1], w.v, o.SigmaHlim[1]) +
               RunningInAllowanceAlpha(o.MaterialClass[2], o.HeatTreatment[2], w.fpT[2], w.v, o.SigmaHlim[2])) / 2;
   if (w.Fmb != 0) {
     const Real term = w.cgamma * (w.fpT[2] - w.yalpha) / (w.Fmb * w.KHbeta);
     if (eg > 2) {
-      w.KHalpha = 0.9L + 0.4L * fd::SqrtChecked("Error  : KHalpha", 2 * (eg - 1) / eg) * term;
+      w.KHalpha = 0.9L + 0.4L * fd::SqrtChecked({fd::MessageSeverity::Error, "KHalpha"}, 2 * (eg - 1) / eg) * term;
     } else {
       w.KHalpha = eg / 2 * (0.9L + 0.4L * term);
     }
@@ -396,14 +396,14 @@ bool CalcStrengthFactorsDin() {
   }
   // 14.
   if (ea <= 0) {
-    fd::AddCalcMessage("Fatal: eps.alpha <=0 !");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "eps.alpha <=0 !", fd::PrefixSpelling::Short);
     return false;
   }
-  if (w.Zeps <= 0) fd::AddCalcMessage("Fatal  : Zeps.<=0 !");
+  if (w.Zeps <= 0) fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Zeps.<=0 !");
   w.KHalpha = w.Zeps != 0 ? fd::LimitReal(1, eg / (ea * w.Zeps * w.Zeps), w.KHalpha) : Real{1};
   w.KFalpha = w.KHalpha;
   // 15. Zone factor.
-  w.ZH = fd::SqrtChecked("Error  : ZH", 2 * std::cos(w.betab) / std::tan(w.alphawt)) / std::cos(w.alphat);
+  w.ZH = fd::SqrtChecked({fd::MessageSeverity::Error, "ZH"}, 2 * std::cos(w.betab) / std::tan(w.alphawt)) / std::cos(w.alphat);
   // 16. Single pair tooth contact factors of pinion (ZB) and wheel (ZD) from the M values at the
   // inner points of single contact: a spur pair takes M, a helical pair with an overlap ratio of
   // 1 or more takes 1, one below 1 goes from M towards 1 with the overlap ratio. An internal wheel
@@ -428,14 +428,14 @@ bool CalcStrengthFactorsDin() {
   const Real aa = std::fabs(w.a);
   if (method2) {
     w.ZR = w.a == 0 ? Real{0}
-                    : 1.02L * fd::PowerChecked("Error  : ZR 2 ",
-                                               fd::PowerChecked("Error  : ZR", aa, 1.0L / 3) / (w.RzZ[1] + w.RzZ[2]),
+                    : 1.02L * fd::PowerChecked({fd::MessageSeverity::Error, "ZR 2 "},
+                                               fd::PowerChecked({fd::MessageSeverity::Error, "ZR"}, aa, 1.0L / 3) / (w.RzZ[1] + w.RzZ[2]),
                                                0.08L);
   } else {
     const Real czr = (1000 - sigmaStar) / 5000 + 0.12L;
     const Real rz = (w.RzZ[1] + w.RzZ[2]) / 2;
-    const Real rz100 = w.a == 0 ? rz : rz * fd::PowerChecked("Error  : Rz100", 100 / aa, 1.0L / 3);
-    w.ZR = fd::PowerChecked("Error  : ZR", fd::DivideChecked("", 3, rz100), czr);
+    const Real rz100 = w.a == 0 ? rz : rz * fd::PowerChecked({fd::MessageSeverity::Error, "Rz100"}, 100 / aa, 1.0L / 3);
+    w.ZR = fd::PowerChecked({fd::MessageSeverity::Error, "ZR"}, fd::DivideChecked("", 3, rz100), czr);
   }
   // 20. Work hardening and size factors. A surface-hardened gear with a smooth flank (RzZ up to
   // 6 µm) hardens the flank of a softer mating gear in service: the softer gear's permissible
@@ -455,7 +455,7 @@ bool CalcStrengthFactorsDin() {
   for (int i = 1; i <= 2; ++i) {
     w.ZX[i] = SizeFactorZX(o.HeatTreatment[i], w.mn);
     if (FatalSet()) {
-      fd::AddCalcMessage("Fatal: ZX !");
+      fd::AddCalcMessage(fd::MessageSeverity::Fatal, "ZX !", fd::PrefixSpelling::Short);
       w.ZX[i] = 1;
     }
   }
@@ -475,11 +475,11 @@ bool CalcStrengthFactorsDin() {
   }
   // 22.-24. Relative notch sensitivity, surface, size and alternating load factors.
   for (int i = 1; i <= 2; ++i) {
-    w.YdrelT[i] = 0.9434L + 0.0231L * fd::SqrtChecked("Error  : Ydrelt", w.qs[i] + 1);
-    w.YRrelT[i] = fd::MinReal(1.674L - 0.529L * fd::PowerChecked("Error  : YRrel", w.RzY[i] + 1, 0.1L), 1.12L);
+    w.YdrelT[i] = 0.9434L + 0.0231L * fd::SqrtChecked({fd::MessageSeverity::Error, "Ydrelt"}, w.qs[i] + 1);
+    w.YRrelT[i] = fd::MinReal(1.674L - 0.529L * fd::PowerChecked({fd::MessageSeverity::Error, "YRrel"}, w.RzY[i] + 1, 0.1L), 1.12L);
     w.YX[i] = SizeFactorYX(o.HeatTreatment[i], o.MaterialClass[i], w.mn);
     if (FatalSet()) {
-      fd::AddCalcMessage("Fatal: YX !");
+      fd::AddCalcMessage(fd::MessageSeverity::Fatal, "YX !", fd::PrefixSpelling::Short);
       w.YX[i] = 1;
     }
   }

@@ -110,11 +110,11 @@ Real ResonanceLowerEndIso(Real ka, Real ft, Real beff) {
 Real DynamicFactorIso(int32_t quality, Real fpbEff, Real ffEff, Real ca, Real cPrime, Real ka, Real beff,
                       Real ft, Real epsgamma, Real ns, Real n) {
   if (ka == 0) {
-    fd::AddCalcMessage("Fatal  : KA=0!");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "KA=0!");
     return 1;
   }
   if (ft == 0) {
-    fd::AddCalcMessage("Error  : Ft=0!");
+    fd::AddCalcMessage(fd::MessageSeverity::Error, "Ft=0!");
     return 1;
   }
   const Real eg = epsgamma;
@@ -161,13 +161,13 @@ Real RimThicknessFactorIso(int32_t z, Real mn, Real h, Real di, Real df) {
     const Real x = s / h;
     if (x >= 1.2L) return 1;
     if (x > 0.5L) return 1.6L * std::log(2.242L / x);
-    fd::AddCalcMessage("Error  : YB: sR/ht <= 0.5 !");
+    fd::AddCalcMessage(fd::MessageSeverity::Error, "YB: sR/ht <= 0.5 !");
     return 2.5L;
   }
   const Real x = s / mn;
   if (x >= 3.5L) return 1;
   if (x > 1.75L) return 1.15L * std::log(8.324L / x);
-  fd::AddCalcMessage("Error  : YB: sR/mn <= 1.75 !");
+  fd::AddCalcMessage(fd::MessageSeverity::Error, "YB: sR/mn <= 1.75 !");
   return 2.0L;
 }
 
@@ -212,7 +212,7 @@ Real SurfaceFactorIso(int materialClass, int heatTreatment, Real rzY) {
   const bool nitrided = materialClass == 5 || materialClass == 6 || (heatTreatment >= 5 && heatTreatment <= 7);
   if (rzY >= 1) {
     if (rzY > 40) {
-      fd::AddCalcMessage("Error  : YRrelT: Rz > 40 !");
+      fd::AddCalcMessage(fd::MessageSeverity::Error, "YRrelT: Rz > 40 !");
       return 1;
     }
     if (hardened) return 1.674L - 0.529L * fd::PowerChecked("YRrelT", rzY + 1, 0.1L);
@@ -363,14 +363,14 @@ bool CalcStrengthFactorsIso() {
   const int32_t quality = std::max(w.Quality[1], w.Quality[2]);
   w.Kv = DynamicFactorIso(quality, fpbEff, ffEff, ca, w.cPrime, ka, beff, ft, eg, ns, n);
   // 7. Load per face width.
-  if (ft == 0) fd::AddCalcMessage("Error  : Ft=0!");
+  if (ft == 0) fd::AddCalcMessage(fd::MessageSeverity::Error, "Ft=0!");
   if (beff == 0) {
-    Fatal("Fatal  : beff=0!");
+    Fatal("beff=0!");
     return false;
   }
   w.Fmb = ft * ka * w.Kv / beff;
   if (ft / beff * o.KAF < 100) {
-    if (MessagesOn()) fd::AddCalcMessage("Warning: Ft/b*KA < 100 !");
+    if (MessagesOn()) fd::AddCalcMessage(fd::MessageSeverity::Warning, "Ft/b*KA < 100 !");
     w.Fmb = 100 * w.Kv;
   }
   // 8., 9. Mesh misalignment and its equivalent.
@@ -393,7 +393,7 @@ bool CalcStrengthFactorsIso() {
   // 12. Face load factor of the root.
   const Real hmax = fd::MaxReal(w.h[1], w.h[2]);
   if (hmax <= 0) {
-    fd::AddCalcMessage("Fatal: h0 !");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "h0 !", fd::PrefixSpelling::Short);
     fd::ProgramState.AbortFlag = 1;
     return false;
   }
@@ -435,7 +435,7 @@ bool CalcStrengthFactorsIso() {
       w.ZH = std::sqrt(q);
     } else {
       w.ZH = 0;
-      fd::AddCalcMessage("Error  : ZH <= 0 !");
+      fd::AddCalcMessage(fd::MessageSeverity::Error, "ZH <= 0 !");
     }
   }
   // 16. Single pair tooth contact factors.
@@ -445,7 +445,7 @@ bool CalcStrengthFactorsIso() {
     bool covered = true;
     w.ZB = SingleContactFactorIso(m1, w.betaRad, ea, eb, &covered);
     w.ZD = SingleContactFactorIso(m2, w.betaRad, ea, eb, &covered);
-    if (!covered) fd::AddCalcMessage("Error  : ZB,ZD: not covered by ISO 6336");
+    if (!covered) fd::AddCalcMessage(fd::MessageSeverity::Error, "ZB,ZD: not covered by ISO 6336");
     if (w.z[2] < 0) w.ZD = 1;
   }
   // 17. Elasticity, contact ratio and helix factors.

@@ -19,8 +19,9 @@ namespace {
 
 constexpr Real kSqrt2 = 1.41421356237309504880L;
 
-void WarnOutside(Real v, Real lo, Real hi, const char* text) {
-  if (MessagesOn() && (v < lo || v > hi)) fd::AddCalcMessage(text);
+// The message when v lies outside lo..hi.
+void WarnOutside(Real v, Real lo, Real hi, fd::MessageContext message) {
+  if (MessagesOn() && (v < lo || v > hi)) fd::AddCalcMessage(message.severity, message.text);
 }
 
 // DIN step factor of the pitch and profile values: 1.4 per grade up to 9, 1.6 per grade above.
@@ -52,18 +53,18 @@ GearToleranceValues IsoGearTolerances(int32_t q, Real mn, Real d, int32_t z, Rea
   t.FpT = RoundTolerance(f * (0.55L * sd + 0.002L * d + 0.7L * mn + 12));
   t.Fpk = RoundTolerance(t.fpT + t.FpT) / 2;
   t.FrT = 0.9L * t.FpT;
-  WarnOutside(za, 5, 1000, "Warning: Fr: (5<=z<=1000)");
-  WarnOutside(d, 5, 15000, "Warning: Fr: (5<=d<=15000)");
-  WarnOutside(mn, 0.5L, 70, "Warning: Fr: (0.5<=mn<=70)");
+  WarnOutside(za, 5, 1000, {fd::MessageSeverity::Warning, "Fr: (5<=z<=1000)"});
+  WarnOutside(d, 5, 15000, {fd::MessageSeverity::Warning, "Fr: (5<=d<=15000)"});
+  WarnOutside(mn, 0.5L, 70, {fd::MessageSeverity::Warning, "Fr: (0.5<=mn<=70)"});
   t.Rs = RoundTolerance(0.58L * t.FrT);
   t.fHbetaT = RoundTolerance(f * (0.35L * sb + 0.05L * sd + 4));
   t.ffbetaT = RoundTolerance(f * (0.45L * sb + 0.07L * sd + 4));
   t.FbetaT = std::sqrt(t.fHbetaT * t.fHbetaT + t.ffbetaT * t.ffbetaT);
   t.fisT = f * RoundTolerance(0.375L * mn + 5);
   t.FisT = t.FpT + t.fisT;
-  WarnOutside(za, 5, 400, "Warning: fis: (5<=z<=400)");
-  WarnOutside(d, 5, 2500, "Warning: fis: (5<=d<=2500)");
-  WarnOutside(mn, 1, 50, "Warning: fis: (1<=mn<=50)");
+  WarnOutside(za, 5, 400, {fd::MessageSeverity::Warning, "fis: (5<=z<=400)"});
+  WarnOutside(d, 5, 2500, {fd::MessageSeverity::Warning, "fis: (5<=d<=2500)"});
+  WarnOutside(mn, 1, 50, {fd::MessageSeverity::Warning, "fis: (1<=mn<=50)"});
   t.fi = RoundTolerance(f * (0.01L * sd + 2.96L * mn + 0.8L));
   t.Fi = RoundTolerance(f * (1.01L * sd + 3.2L * mn + 6.4L));
   return t;
@@ -85,15 +86,15 @@ GearToleranceValues DinGearTolerances(int32_t q, Real mn, Real d, int32_t z, Rea
   t.FalphaT = g * std::sqrt(a * a + bb * bb);
   t.fpT = g * ((0.25L * sd + mn) * 0.315L + 4);
   t.fuT = g * ((0.25L * sd + mn) * 0.4L + 5);
-  t.FpT = g * 7.25L * fd::PowerChecked("Error  : Fp", d, 1.0L / 3) /
-          fd::PowerChecked("Error  : Fp", za, 1.0L / 7);
-  t.Fpk = g * 6.25L * fd::PowerChecked("Error  : Fp", mn, 1.0L / 7) *
-          fd::PowerChecked("Error  : Fp", fd::kPi * d, 1.0L / 3) /
-          fd::PowerChecked("Error  : Fp", d, 1.0L / 7);
-  t.FrT = g14 * (2.18L * smn + 1.68L + fd::PowerChecked("Error  : Fr", d, 0.25L) * (1.2L * lgmn + 2.3L));
-  t.Rs = g14 * (1.28L * smn + 1 + fd::PowerChecked("Error  : Rs", d, 0.25L) * (0.7L * lgmn + 1.33L));
+  t.FpT = g * 7.25L * fd::PowerChecked({fd::MessageSeverity::Error, "Fp"}, d, 1.0L / 3) /
+          fd::PowerChecked({fd::MessageSeverity::Error, "Fp"}, za, 1.0L / 7);
+  t.Fpk = g * 6.25L * fd::PowerChecked({fd::MessageSeverity::Error, "Fp"}, mn, 1.0L / 7) *
+          fd::PowerChecked({fd::MessageSeverity::Error, "Fp"}, fd::kPi * d, 1.0L / 3) /
+          fd::PowerChecked({fd::MessageSeverity::Error, "Fp"}, d, 1.0L / 7);
+  t.FrT = g14 * (2.18L * smn + 1.68L + fd::PowerChecked({fd::MessageSeverity::Error, "Fr"}, d, 0.25L) * (1.2L * lgmn + 2.3L));
+  t.Rs = g14 * (1.28L * smn + 1 + fd::PowerChecked({fd::MessageSeverity::Error, "Rs"}, d, 0.25L) * (0.7L * lgmn + 1.33L));
   if (MessagesOn() && tsn < 2 * t.Rs / 1000 && mn >= 1) {
-    fd::AddCalcMessage("Warning: Tsn < 2Rs !  (" + fd::IntStr(gear) + ")");
+    fd::AddCalcMessage(fd::MessageSeverity::Warning, "Tsn < 2Rs !  (" + fd::IntStr(gear) + ")");
   }
   const Real fbBase = 0.8L * fd::SqrtChecked("", b) + 4;
   if (q <= 6) {
@@ -103,7 +104,7 @@ GearToleranceValues DinGearTolerances(int32_t q, Real mn, Real d, int32_t z, Rea
   } else {
     t.FbetaT = 1.4L * 1.4L * 1.25L * fbBase * fd::PowerInt(1.6L, q - 8);
   }
-  const Real fhBase = 4.16L * fd::PowerChecked("Error  : FH\xE1" "5", b, 0.14L);
+  const Real fhBase = 4.16L * fd::PowerChecked({fd::MessageSeverity::Error, "FH\xE1" "5"}, b, 0.14L);
   if (q <= 6) {
     t.fHbetaT = fd::PowerInt(1.32L, q - 5) * fhBase;
   } else if (q <= 8) {
@@ -111,10 +112,10 @@ GearToleranceValues DinGearTolerances(int32_t q, Real mn, Real d, int32_t z, Rea
   } else {
     t.fHbetaT = 1.4L * 1.4L * 1.32L * fhBase * fd::PowerInt(1.55L, q - 8);
   }
-  t.ffbetaT = fd::SqrtChecked("Error  : f\xE1" "f", t.FbetaT * t.FbetaT - t.fHbetaT * t.fHbetaT);
-  const Real d4 = fd::PowerChecked("Error  : FIss", d, 0.25L);
+  t.ffbetaT = fd::SqrtChecked({fd::MessageSeverity::Error, "f\xE1" "f"}, t.FbetaT * t.FbetaT - t.fHbetaT * t.fHbetaT);
+  const Real d4 = fd::PowerChecked({fd::MessageSeverity::Error, "FIss"}, d, 0.25L);
   t.Fi = g14 * (2.57L * smn + 2 + d4 * (0.432L * lgmn + 3.12L));
-  t.fi = g14 * (1.8L * smn + 1.6L * fd::PowerChecked("Error  : Fi``", d, 0.25L) - 1);
+  t.fi = g14 * (1.8L * smn + 1.6L * fd::PowerChecked({fd::MessageSeverity::Error, "Fi``"}, d, 0.25L) - 1);
   t.FisT = 0.8L * (t.FpT + t.FalphaT);
   t.fisT = 0.7L * (t.fpT + t.FalphaT);
   return t;
@@ -124,7 +125,7 @@ Real IsoHelixSlopeGrade5(Real b1, Real d1) {
   return RoundTolerance(0.35L * fd::SqrtChecked("", b1) + 0.05L * fd::SqrtChecked("", std::fabs(d1)) + 4);
 }
 
-Real DinHelixSlopeGrade5(Real b1) { return 4.16L * fd::PowerChecked("Error  : FH\xE1" "5", b1, 0.14L); }
+Real DinHelixSlopeGrade5(Real b1) { return 4.16L * fd::PowerChecked({fd::MessageSeverity::Error, "FH\xE1" "5"}, b1, 0.14L); }
 
 void CalcQualityTolerances() {
   if (fd::ProgramState.FatalFlag) return;
@@ -139,7 +140,7 @@ void CalcQualityTolerances() {
         iso ? IsoGearTolerances(w.Quality[i], w.mn, w.d[i], w.z[i], w.b[i])
             : DinGearTolerances(w.Quality[i], w.mn, w.d[i], w.z[i], w.b[i], w.Tsn[i], i);
     if (!iso && fd::ProgramState.FatalFlag) {
-      fd::AddCalcMessage("Fatal: Fhfbeta !");
+      fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Fhfbeta !", fd::PrefixSpelling::Short);
       return;
     }
     w.ffalphaT[i] = t.ffalphaT;
@@ -161,7 +162,7 @@ void CalcQualityTolerances() {
   }
   w.fHbeta5 = iso ? IsoHelixSlopeGrade5(w.b[1], w.d[1]) : DinHelixSlopeGrade5(w.b[1]);
   for (int i = 1; i <= 2; ++i) {
-    if (w.df[i] <= 0 && w.z[i] > 0) fd::AddCalcMessage("Invalid Data !");
+    if (w.df[i] <= 0 && w.z[i] > 0) fd::AddCalcMessage(fd::MessageSeverity::Note, "Invalid Data !");
   }
 }
 

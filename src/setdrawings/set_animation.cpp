@@ -178,7 +178,7 @@ void RecordPlanetAnimation(uint16_t mode, const AnimationAnswers& answers, size_
       // The erase pass costs as much as the frame and the next frame as much again.
       const size_t frame = list.Footprint() - before;
       if (list.Footprint() + 2 * frame > recordBound) {
-        foundation::AddCalcMessage("Warning: animation stopped after " + std::to_string(i) +
+        foundation::AddCalcMessage(foundation::MessageSeverity::Warning, "animation stopped after " + std::to_string(i) +
                                    " of " + std::to_string(run.Steps) +
                                    " steps: more frames would not fit in memory");
         break;
@@ -191,8 +191,8 @@ void RecordPlanetAnimation(uint16_t mode, const AnimationAnswers& answers, size_
     graphics::CadSetLayer(0);
   }
   if (!moving)
-    foundation::AddCalcMessage(
-        "Warning: the input member stands still: the animation shows the "
+    foundation::AddCalcMessage(foundation::MessageSeverity::Warning,
+        "the input member stands still: the animation shows the "
         "set at rest");
   graphics::CadSetDrawMode(0);
   graphics::CadEndSection();

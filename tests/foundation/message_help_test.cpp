@@ -55,10 +55,10 @@ class MessageHelp : public FreshState {
 
 TEST_F(MessageHelp, LookupsByKey) {
   Write(dir_ / "plt" / "qir8.ERR", kErr);
-  AddCalcMessage("Error  : alpha twenty");  // shares "Error  : alpha" with both alpha entries
-  AddCalcMessage("Warning: gamma three");
-  AddCalcMessage("Note   : last entry");   // its entry line is the file's last line
-  AddCalcMessage("Fatal  : unknown");
+  AddCalcMessage(MessageSeverity::Error, "alpha twenty");  // shares "Error  : alpha" with both alpha entries
+  AddCalcMessage(MessageSeverity::Warning, "gamma three");
+  AddCalcMessage(MessageSeverity::Note, "Note   : last entry");   // its entry line is the file's last line
+  AddCalcMessage(MessageSeverity::Fatal, "unknown");
   struct Case {
     int i;
     std::string origin, remedy;
@@ -86,9 +86,9 @@ TEST_F(MessageHelp, BrowserOrderAndNotices) {
     ShowCalcMessages();
     EXPECT_TRUE(scripted.dialogs.Showed("Calculation successful without error messages"));
   }
-  AddCalcMessage("Error  : alpha one");
-  AddCalcMessage("Error  : zeta");
-  AddCalcMessage("Warning: gamma three");
+  AddCalcMessage(MessageSeverity::Error, "alpha one");
+  AddCalcMessage(MessageSeverity::Error, "zeta");
+  AddCalcMessage(MessageSeverity::Warning, "gamma three");
   {
     testing::ScopedDialogs scripted;
     scripted.dialogs.choices = {2, 3};  // message 2, then the preselected message 3
@@ -116,7 +116,7 @@ TEST_F(MessageHelp, BrowserOrderAndNotices) {
 
 TEST_F(MessageHelp, EditReplacesTwoLinesKeyedOnTheStoredMessage) {
   Write(dir_ / "plt" / "qir8.err", kErr);
-  AddCalcMessage("Error  : alpha two");
+  AddCalcMessage(MessageSeverity::Error, "alpha two");
   testing::ScopedDialogs scripted;
   scripted.dialogs.choices = {1};
   scripted.dialogs.helpEdits.push_back({std::nullopt, std::string("New\nremedy")});

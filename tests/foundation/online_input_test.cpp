@@ -61,7 +61,7 @@ TEST_F(OnlineInput, ArrowKeysMoveTheNextRunAndTheEndsKeepTheirRow) {
 }
 
 TEST_F(OnlineInput, CloseKeepsTypedTextsAndBeginSwitchesErrorBoxesOff) {
-  AddCalcMessage("Error  : old");
+  AddCalcMessage(MessageSeverity::Error, "old");
   testing::ScopedDialogs scripted;
   BeginOnlineInput("Hardness", 3, 3);
   EXPECT_EQ(CalcMessageList.Count, 0);

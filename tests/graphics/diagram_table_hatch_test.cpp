@@ -150,9 +150,9 @@ TEST_F(DrawnTest, TableGeometryAndRows) {
 }
 
 TEST_F(DrawnTest, MessageTableFitsItsHeight) {
-  foundation::AddCalcMessage("Error  : one");
-  foundation::AddCalcMessage("Error  : two");
-  foundation::AddCalcMessage("Error  : three");
+  foundation::AddCalcMessage(foundation::MessageSeverity::Error, "one");
+  foundation::AddCalcMessage(foundation::MessageSeverity::Error, "two");
+  foundation::AddCalcMessage(foundation::MessageSeverity::Error, "three");
   DrawMessageTable(0, 0, 0, 4, 20);
   EXPECT_DOUBLE_EQ(static_cast<double>(CadState.CadTextHeight), 2.5);
   auto texts = TextRows(Finish());

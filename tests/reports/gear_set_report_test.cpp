@@ -34,7 +34,7 @@ class GearSetReportTest : public ReportTest {
 };
 
 TEST_F(GearSetReportTest, ModesSelectTheParts) {
-  foundation::AddCalcMessage("Warning: a remark for the message page");
+  foundation::AddCalcMessage(foundation::MessageSeverity::Warning, "a remark for the message page");
   // Mode 1: geometry, then the messages on a page of their own (own header, no column heads).
   auto screen = ScreenLines([] { PrintGearSetReport(1); });
   const int messages = IndexOf(screen, "       REMARKS, WARNINGS AND ERROR MESSAGES");
@@ -269,7 +269,7 @@ namespace {
 TEST_F(ReportTest, PrintoutOfAFailedSetOpensTheMessageBrowser) {
   LoadExample();
   auto& ps = foundation::ProgramState;
-  foundation::AddCalcMessage("Error  : assembly !");
+  foundation::AddCalcMessage(foundation::MessageSeverity::Error, "assembly !");
   ps.FatalFlag = 1;
   const std::string browser = "Calculation done. Select message for more info or continue.";
   for (const bool nogui : {false, true}) {

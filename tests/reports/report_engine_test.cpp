@@ -595,8 +595,8 @@ TEST_F(ReportEngineTest, MessageSectionWithCauseAndRemedy) {
       << "Fatal  : ne1=0!\r\nno speed\r\nenter a speed\r\n"
       << "Warning: shaft too thin\r\n" << origin << "\r\nchoose a larger shaft\r\n";
   foundation::ClearCalcMessages();
-  foundation::AddCalcMessage("Warning: shaft too thin for the load");
-  foundation::AddCalcMessage("Error  : unknown thing");
+  foundation::AddCalcMessage(foundation::MessageSeverity::Warning, "shaft too thin for the load");
+  foundation::AddCalcMessage(foundation::MessageSeverity::Error, "unknown thing");
   EXPECT_EQ(GetMessageOrigin(1), origin);
   EXPECT_EQ(GetMessageRemedy(1), "choose a larger shaft");
   EXPECT_EQ(GetMessageOrigin(2), "no help description available for this error message.");
@@ -644,10 +644,11 @@ TEST_F(ReportEngineTest, MessageListPagesKeepEachMessageWhole) {
   std::ofstream err(dir_ / "QIR8.ERR", std::ios::binary);
   foundation::ClearCalcMessages();
   for (int i = 1; i <= foundation::kMaxCalcMessages; ++i) {
-    const std::string text = "Warning: check " + std::string(1, static_cast<char>('a' + i));
+    const std::string check = "check " + std::string(1, static_cast<char>('a' + i));
+    const std::string text = "Warning: " + check;
     err << text << "\r\n" << "cause " << i << " of the warning, long enough to wrap onto a second line "
         << "of the printed page when it is written\r\nremedy " << i << "\r\n";
-    foundation::AddCalcMessage(text);
+    foundation::AddCalcMessage(foundation::MessageSeverity::Warning, check);
   }
   err.close();
   ProgramState.LinesPerPage = 40;

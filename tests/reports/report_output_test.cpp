@@ -73,7 +73,7 @@ class ReportOutputTest : public ReportTest {
     ProgramState.CommentLines[1] = kOemAwkward;
     ProgramState.CurrentFileName = "ex&<a>";
     kernel::GearSet.zname[0] = kOemAwkward;
-    foundation::AddCalcMessage("Warning: <odd> & \"quoted\" \xE1");
+    foundation::AddCalcMessage(foundation::MessageSeverity::Warning, "<odd> & \"quoted\" \xE1");
   }
 };
 

@@ -74,7 +74,7 @@ class PlanetaryPicturesTest : public SetDrawingsTest {
 
 TEST_F(PlanetaryPicturesTest, WheelFrameAsDxf) {
   LoadRing80Set();
-  foundation::AddCalcMessage("Warning: a set warning that must stay");
+  foundation::AddCalcMessage(foundation::MessageSeverity::Warning, "a set warning that must stay");
   const Snapshot before = Snapshot::Take();
   const std::string path = Draw(
       graphics::kDeviceDxf, "planet_wheels", [] { DrawPlanetWheels(0, 0, 0, 0, 0, 0, 0); },

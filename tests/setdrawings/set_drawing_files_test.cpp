@@ -56,7 +56,7 @@ class SetDrawingFilesTest : public SetDrawingsTest {
 void SetDrawingFilesTest::ExpectCleanOutputs(const std::vector<NamedDrawing>& cases) {
   LoadExample();
   SetCarrier(1, true);
-  foundation::AddCalcMessage("Warning: a set warning that must stay");
+  foundation::AddCalcMessage(foundation::MessageSeverity::Warning, "a set warning that must stay");
   const Snapshot before = Snapshot::Take();
   for (const NamedDrawing& c : cases) {
     SCOPED_TRACE(c.name);

@@ -85,7 +85,7 @@ class SetSheetsTest : public SetDrawingsTest {
 
 TEST_F(SetSheetsTest, MeshRecalculationKeepsTheSetsMessagesAndFlags) {
   LoadExample();
-  foundation::AddCalcMessage("Warning: set warning kept");
+  foundation::AddCalcMessage(foundation::MessageSeverity::Warning, "set warning kept");
   const Snapshot before = Snapshot::Take();
   for (int mesh = 1; mesh <= 4; ++mesh) {
     RecalcMeshForDrawing(mesh);

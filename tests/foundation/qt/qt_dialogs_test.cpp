@@ -255,9 +255,9 @@ TEST_F(QtDialogs, BrowserEditsRemedyOfTheChosenMessage) {
       "Error  : betas two\r\nOrigin B\r\nRemedy B\r\n"
       "Warning: gamma three\r\nOrigin C\r\nRemedy C\r\nend\r\n";
   Write("QIR8.err", err);
-  AddCalcMessage("Error  : alpha one");
-  AddCalcMessage("Error  : betas two");
-  AddCalcMessage("Warning: gamma three");
+  AddCalcMessage(MessageSeverity::Error, "alpha one");
+  AddCalcMessage(MessageSeverity::Error, "betas two");
+  AddCalcMessage(MessageSeverity::Warning, "gamma three");
   ModalDriver driver;
   driver.Next("Tin_radiodialog", [](QWidget* d) {
     EXPECT_TRUE(testing::ChildAs<QRadioButton>(d, "RadioGroup1_4")->isChecked());  // Continue...
@@ -360,9 +360,9 @@ TEST_F(QtDialogsScreenshot, EveryForm) {
   ShowItemScreen();
 
   Write("QIR8.err", "Error  : alpha one\r\nThe origin of alpha.\r\nThe remedy of alpha.\r\nend\r\n");
-  AddCalcMessage("Error  : alpha one");
-  AddCalcMessage("Warning: second message");
-  AddCalcMessage("Fatal  : third message");
+  AddCalcMessage(MessageSeverity::Error, "alpha one");
+  AddCalcMessage(MessageSeverity::Warning, "second message");
+  AddCalcMessage(MessageSeverity::Fatal, "third message");
   driver.Next("Tin_radiodialog", [](QWidget* d) {
     EXPECT_EQ(testing::SaveScreenshot(d, "foundation", "browser"), "");
     Click(d, "RadioGroup1_1");
@@ -382,7 +382,7 @@ TEST_F(QtDialogsScreenshot, EveryForm) {
     OnlineInputData.OnlineOutputTexts[i] = outputs[i];
     OnlineInputData.OnlineOutputUnits[i] = "";
   }
-  AddCalcMessage("HRC:  20.3..  68.0 !");
+  AddCalcMessage(MessageSeverity::Note, "HRC:  20.3..  68.0 !");
   Snap(&driver, "TForm_online");
   uint16_t row = 1;
   uint8_t changed = 0;
