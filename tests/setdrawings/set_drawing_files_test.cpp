@@ -58,14 +58,16 @@ void SetDrawingFilesTest::ExpectCleanOutputs(const std::vector<NamedDrawing>& ca
   SetCarrier(1, true);
   foundation::AddCalcMessage(foundation::MessageSeverity::Warning, "a set warning that must stay");
   const Snapshot before = Snapshot::Take();
+  std::vector<std::pair<std::string, std::string>> written;
   for (const NamedDrawing& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Write(graphics::kDeviceDxf, c.name, c.draw);
     EXPECT_EQ(ProgramState.AbortFlag, 0);
     ASSERT_TRUE(fs::exists(path));
     Snapshot::Take().ExpectEqual(before, c.name);
-    ExpectReadableDxf(path, c.name);
+    written.emplace_back(path, c.name);
   }
+  ExpectReadableDxfs(written);
 }
 
 constexpr uint16_t kDxf = graphics::kDeviceDxf;

@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/calc_messages.h"
@@ -205,6 +207,42 @@ inline void ExpectReadableDxf(const std::string& path, const std::string& name, 
   for (const auto& line : SplitLines(out))
     for (const char* bad : {"ERROR", "FIX", "BADNUMBER", "NOBLOCK"})
       EXPECT_NE(line.rfind(bad, 0), 0u) << name << ": " << line;
+}
+
+// ExpectReadableDxf for several files (path and name each) in one interpreter: each file is
+// checked and rendered as there, the findings told apart by the file they belong to.
+inline void ExpectReadableDxfs(const std::vector<std::pair<std::string, std::string>>& files) {
+  if (files.empty() || !ReaderAvailable("/usr/bin/python3 -c 'import ezdxf, matplotlib'",
+                                        "python3-ezdxf or python3-matplotlib"))
+    return;
+  const fs::path artefacts = fs::path(QIR8_ARTEFACT_DIR).parent_path() / "setdrawings";
+  fs::create_directories(artefacts);
+  std::string args;
+  std::map<std::string, std::string> names;
+  for (const auto& [path, name] : files) {
+    const std::string png =
+        qir8::testing::RenderPngWanted() ? (artefacts / (name + ".png")).string() : "-";
+    args += " '" + path + "' '" + png + "'";
+    names[path] = name;
+  }
+  int status = 0;
+  const std::string out =
+      RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/sheet_check.py --each" + args + " 2>&1", &status);
+  ASSERT_EQ(status, 0) << out;
+  std::string name;
+  size_t checked = 0;
+  for (const auto& line : SplitLines(out)) {
+    if (line.rfind("FILE ", 0) == 0) {
+      const auto it = names.find(line.substr(5));
+      ASSERT_NE(it, names.end()) << line;
+      name = it->second;
+      ++checked;
+      continue;
+    }
+    for (const char* bad : {"ERROR", "FIX", "BADNUMBER", "NOBLOCK"})
+      EXPECT_NE(line.rfind(bad, 0), 0u) << name << ": " << line;
+  }
+  EXPECT_EQ(checked, files.size()) << out;
 }
 
 struct Snapshot {
