@@ -6,6 +6,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -19,9 +20,9 @@ using namespace qir8::kernel;
 // The start set with 20 kW at the input, calculated once; false when it does not calculate.
 bool PrepareStartSet() {
   KernelStartValues();
-  GearSetData.PIn = 20;
+  Doc().GearSetData.PIn = 20;
   CalcGearSet();
-  return !qir8::foundation::ProgramState.FatalFlag && GearSet.epsalpha[1] > 1;
+  return !qir8::foundation::CurrentCalc().FatalFlag && Doc().GearSet.epsalpha[1] > 1;
 }
 
 void BM_CalcGearSet(benchmark::State& state) {
@@ -31,7 +32,7 @@ void BM_CalcGearSet(benchmark::State& state) {
   }
   for (auto _ : state) {
     CalcGearSet();
-    benchmark::DoNotOptimize(GearSet.SH1[1]);
+    benchmark::DoNotOptimize(Doc().GearSet.SH1[1]);
     benchmark::ClobberMemory();
   }
 }
@@ -51,10 +52,10 @@ void BM_SetGeometry(benchmark::State& state) {
       CalcPairGeometry();
       StoreMesh(mesh);
     }
-    benchmark::DoNotOptimize(GearSet.epsalpha[4]);
+    benchmark::DoNotOptimize(Doc().GearSet.epsalpha[4]);
     benchmark::ClobberMemory();
   }
-  if (qir8::foundation::ProgramState.FatalFlag) state.SkipWithError("geometry failed");
+  if (qir8::foundation::CurrentCalc().FatalFlag) state.SkipWithError("geometry failed");
 }
 BENCHMARK(BM_SetGeometry);
 

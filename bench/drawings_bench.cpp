@@ -17,6 +17,7 @@
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
 #include "graphics/display_list.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -25,6 +26,7 @@ namespace {
 
 using qir8::bench::PrepareExample;
 using qir8::foundation::ProgramState;
+using qir8::foundation::CurrentCalc;
 
 void BM_ProductionSheetsDxf(benchmark::State& state) {
   if (!PrepareExample()) {
@@ -36,7 +38,7 @@ void BM_ProductionSheetsDxf(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   std::error_code ec;
-  if (ProgramState.AbortFlag ||
+  if (CurrentCalc().AbortFlag ||
       std::filesystem::file_size(ProgramState.CurrentFileName + ".dxf", ec) < 10000)
     state.SkipWithError("no drawing written");
   qir8::foundation::RemoveProcessTempFolder();
@@ -55,7 +57,7 @@ void BM_ProductionSheetsScreen(benchmark::State& state) {
     records = qir8::graphics::GraphWindowState.DisplayList.size();
     benchmark::DoNotOptimize(records);
   }
-  if (ProgramState.AbortFlag || records < 1000) state.SkipWithError("nothing drawn");
+  if (CurrentCalc().AbortFlag || records < 1000) state.SkipWithError("nothing drawn");
   qir8::foundation::RemoveProcessTempFolder();
 }
 BENCHMARK(BM_ProductionSheetsScreen)->Unit(benchmark::kMillisecond);
@@ -110,8 +112,8 @@ bool PrepareRing() {
   if (!PrepareExample()) return false;
   qir8::kernel::LoadMeshPeH();
   qir8::kernel::RecalcCurrentMesh();
-  ProgramState.AbortFlag = 0;
-  auto& w = qir8::kernel::PairWorkData;
+  CurrentCalc().AbortFlag = 0;
+  auto& w = qir8::kernel::Doc().PairWorkData;
   w.RingShapeCount = 200;
   if (w.BodyDiameter[2] == 0) w.BodyDiameter[2] = -(std::fabs(w.df[2]) + 12 * w.mn);
   return w.z[2] < 0 && qir8::drawings::PrepareStlToothOutput();

@@ -17,6 +17,7 @@ namespace qir8::bench {
 // False when the example does not load or the process has no temporary folder.
 inline bool PrepareExample() {
   using foundation::ProgramState;
+  using foundation::CurrentCalc;
   foundation::ResetProgramSettings();
   graphics::InitCadState();
   if (!testing::LoadExampleProject(kernel::LoadMeshSiPi).empty()) return false;

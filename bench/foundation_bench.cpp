@@ -76,7 +76,7 @@ void BM_DataFileRoundTrip(benchmark::State& state) {
     }
     file.Close();
   }
-  if (fd::ProgramState.AbortFlag) state.SkipWithError("a read or write failed");
+  if (fd::CurrentCalc().AbortFlag) state.SkipWithError("a read or write failed");
   benchmark::DoNotOptimize(sum);
   std::remove(path.c_str());
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -40,7 +40,7 @@ void Setup(const std::string& name) {
   qir8::foundation::ProgramState.TempDir = dir;
   qir8::foundation::ProgramState.CurrentFileName = dir + "/" + name;
   qir8::foundation::WinConfig.BatchCadOutput = 1;
-  qir8::foundation::ProgramState.AbortFlag = 0;
+  qir8::foundation::CurrentCalc().AbortFlag = 0;
   InitCadState();
   CadState.CadOpenResult = 0;
 }
@@ -135,7 +135,7 @@ void BM_HpglFileRead(benchmark::State& state) {
     DrawHpglFile(path);
     records = GraphWindowState.DisplayList.size();
   }
-  if (qir8::foundation::ProgramState.AbortFlag != 0) state.SkipWithError("the picture was not read");
+  if (qir8::foundation::CurrentCalc().AbortFlag != 0) state.SkipWithError("the picture was not read");
   state.counters["records"] = static_cast<double>(records);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * 1024 * 1024);
 }

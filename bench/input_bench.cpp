@@ -12,6 +12,7 @@
 #include "graphics/cad_state.h"
 #include "drawings/load_spectrum_drawing.h"
 #include "input/spectrum_clipboard.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace {
@@ -40,7 +41,7 @@ void SetUpSpectrum(const std::string& dir) {
   foundation::WinConfig.AskDiagramLimits = 0;
   graphics::InitCadState();
   graphics::CadState.CadOpenResult = 0;
-  auto& o = kernel::PairOperatingData;
+  auto& o = kernel::Doc().PairOperatingData;
   o.LoadSpectrumCount = 128;
   o.Nsum = 0;
   for (int i = 1; i <= 128; ++i) {
@@ -50,14 +51,14 @@ void SetUpSpectrum(const std::string& dir) {
   o.T[1] = 1000, o.TeqF = 1200, o.TeqH = 1100;
   o.T0F = 2500, o.T0H = 2300, o.TnF = 700, o.TnH = 800;
   o.T0Feq = 2200, o.T0Heq = 2000, o.TnFeq = 650, o.TnHeq = 750;
-  kernel::LifeRecord = {"Eh/IF", 1000, 3000000, 8.738, 100000, 50000000, 6.611};
+  kernel::Doc().LifeRecord = {"Eh/IF", 1000, 3000000, 8.738, 100000, 50000000, 6.611};
 }
 
 void BM_DrawLoadSpectrumSheetDxf(benchmark::State& state) {
   static BenchDir dir;
   SetUpSpectrum(dir.path);
   for (auto _ : state) {
-    foundation::ProgramState.AbortFlag = 0;
+    foundation::CurrentCalc().AbortFlag = 0;
     drawings::DrawLoadSpectrum(drawings::kSpectrumSheet, graphics::kDeviceDxf);
   }
   state.counters["bytes"] = static_cast<double>(fs::file_size(dir.path + "/spectrum.dxf"));

@@ -9,6 +9,7 @@
 #include "foundation/program_state.h"
 #include "input/face_width_input.h"
 #include "input/geometry_input.h"
+#include "kernel/document.h"
 #include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
@@ -24,31 +25,31 @@ void LoadExample() {
 
 void BM_DimensionsShiftHandler(benchmark::State& state) {
   LoadExample();
-  const kernel::qir1type set = kernel::GearSet;
-  const kernel::PairWorkRecord pair = kernel::PairWorkData;
-  const auto& p = kernel::PairWorkData;
+  const kernel::qir1type set = kernel::Doc().GearSet;
+  const kernel::PairWorkRecord pair = kernel::Doc().PairWorkData;
+  const auto& p = kernel::Doc().PairWorkData;
   for (auto _ : state) {
-    kernel::GearSet.x[kernel::kMemberSe] = set.x[kernel::kMemberSe] + 0.01L;  // the typed xSe
+    kernel::Doc().GearSet.x[kernel::kMemberSe] = set.x[kernel::kMemberSe] + 0.01L;  // the typed xSe
     input::RecalcSePeMesh(true);
-    kernel::GearSet.x[kernel::kMemberPe] = p.SumXForA - kernel::GearSet.x[kernel::kMemberSe];
+    kernel::Doc().GearSet.x[kernel::kMemberPe] = p.SumXForA - kernel::Doc().GearSet.x[kernel::kMemberSe];
     input::RingShiftInput in{p.alpha, p.beta, p.mn,
-                             kernel::GearSet.z[5], kernel::GearSet.z[3], kernel::GearSet.z[4],
-                             kernel::GearSet.x[5], kernel::GearSet.x[3], kernel::GearSet.x[4],
+                             kernel::Doc().GearSet.z[5], kernel::Doc().GearSet.z[3], kernel::Doc().GearSet.z[4],
+                             kernel::Doc().GearSet.x[5], kernel::Doc().GearSet.x[3], kernel::Doc().GearSet.x[4],
                              p.PlanetCount};
     benchmark::DoNotOptimize(input::ComputeRingShift(in));
   }
-  kernel::GearSet = set;
-  kernel::PairWorkData = pair;
+  kernel::Doc().GearSet = set;
+  kernel::Doc().PairWorkData = pair;
 }
 BENCHMARK(BM_DimensionsShiftHandler);
 
 void BM_FaceWidthKeystroke(benchmark::State& state) {
   LoadExample();
-  foundation::Real b = kernel::GearSet.b[kernel::kMemberPe];
+  foundation::Real b = kernel::Doc().GearSet.b[kernel::kMemberPe];
   for (auto _ : state) {
-    kernel::GearSet.b[kernel::kMemberPe] = b + 0.5L;  // the typed width
+    kernel::Doc().GearSet.b[kernel::kMemberPe] = b + 0.5L;  // the typed width
     input::UpdateEffectiveWidths();
-    benchmark::DoNotOptimize(kernel::GearSet.beff[kernel::kMeshPeH]);
+    benchmark::DoNotOptimize(kernel::Doc().GearSet.beff[kernel::kMeshPeH]);
   }
 }
 BENCHMARK(BM_FaceWidthKeystroke);

@@ -18,10 +18,11 @@ namespace {
 
 using qir8::bench::PrepareExample;
 using qir8::foundation::ProgramState;
+using qir8::foundation::CurrentCalc;
 
 void Finish(benchmark::State& state) {
   std::error_code ec;
-  if (ProgramState.AbortFlag || std::filesystem::file_size(ProgramState.CurrentFileName + ".dxf", ec) < 1000)
+  if (CurrentCalc().AbortFlag || std::filesystem::file_size(ProgramState.CurrentFileName + ".dxf", ec) < 1000)
     state.SkipWithError("no drawing written");
   qir8::foundation::RemoveProcessTempFolder();
 }

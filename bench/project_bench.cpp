@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "project/project_file.h"
 #include "kernel/gear_records.h"
 
@@ -16,11 +17,11 @@ void BM_LoadProjectFile(benchmark::State& state) {
   ps.DataFileExt = "qr8";
   const std::string path = std::string(QIR8_DATA_DIR) + "/example.qr8";
   for (auto _ : state) {
-    ps.AbortFlag = 0;
+    qir8::foundation::CurrentCalc().AbortFlag = 0;
     qir8::project::LoadProjectFile(path);
-    benchmark::DoNotOptimize(qir8::kernel::GearSet.z[1]);
+    benchmark::DoNotOptimize(qir8::kernel::Doc().GearSet.z[1]);
   }
-  if (ps.AbortFlag || qir8::kernel::GearSet.z[1] != 30) state.SkipWithError("example not loaded");
+  if (qir8::foundation::CurrentCalc().AbortFlag || qir8::kernel::Doc().GearSet.z[1] != 30) state.SkipWithError("example not loaded");
 }
 BENCHMARK(BM_LoadProjectFile)->Unit(benchmark::kMicrosecond);
 

@@ -52,7 +52,7 @@ void BM_GearSetReportTxt(benchmark::State& state) {
   ps.PltDir = data.string();
   qir8::project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
   qir8::kernel::CalcGearSet();
-  ps.AbortFlag = 0;
+  qir8::foundation::CurrentCalc().AbortFlag = 0;
   ps.CurrentFileName = "example";
   ps.PathInFileName = 1;
   wc.ShowTextDeviceDialog = 0;
@@ -69,7 +69,7 @@ void BM_GearSetReportTxt(benchmark::State& state) {
                        text.str().find("modif.nom.rat.life  hours\tL10ah\th\t") != std::string::npos;
   fs::current_path(previous);
   fs::remove_all(dir);
-  if (ps.FatalFlag || ps.AbortFlag || !written) state.SkipWithError("report not written");
+  if (qir8::foundation::CurrentCalc().FatalFlag || qir8::foundation::CurrentCalc().AbortFlag || !written) state.SkipWithError("report not written");
 }
 BENCHMARK(BM_GearSetReportTxt)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
 #include "graphics/display_list.h"
+#include "kernel/document.h"
 #include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
@@ -37,10 +38,10 @@ void Setup(uint16_t type) {
   foundation::ProgramState.TempDir = benchDir.path;
   foundation::ProgramState.CurrentFileName = benchDir.path + "/section";
   foundation::WinConfig.BatchCadOutput = 1;
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
   graphics::InitCadState();
   graphics::CadState.CadOpenResult = 0;
-  auto& b = kernel::PlanetBearingData[1];
+  auto& b = kernel::Doc().PlanetBearingData[1];
   b.TypeCode = type;
   b.Designation = type == 1 ? "6206" : "30206";
   b.d = 30, b.D = 62, b.B = 16, b.r = 1, b.d1 = 40.3L, b.D1 = 52.1L;
@@ -82,10 +83,9 @@ void LoadExampleInto(const BenchDir& dir) {
 void BM_RedrawQuickView(benchmark::State& state) {
   static BenchDir benchDir("setdrawings");
   LoadExampleInto(benchDir);
-  auto& ps = foundation::ProgramState;
   kernel::CalcGearSet();
-  ps.AbortFlag = 0;
-  if (ps.FatalFlag) {
+  qir8::foundation::CurrentCalc().AbortFlag = 0;
+  if (qir8::foundation::CurrentCalc().FatalFlag) {
     state.SkipWithError("the example does not calculate");
     return;
   }
@@ -114,15 +114,14 @@ BENCHMARK(BM_RedrawQuickView)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 bool LoadAnimationSet(int32_t zH) {
   static BenchDir benchDir("setdrawings");
   LoadExampleInto(benchDir);
-  auto& ps = foundation::ProgramState;
-  auto& z = kernel::GearSet.z;
+  auto& z = kernel::Doc().GearSet.z;
   if (zH != 0) {
     z[kernel::kMemberSe] += z[kernel::kMemberH] - zH;
     z[kernel::kMemberH] = zH;
   }
   kernel::CalcGearSet();
-  ps.AbortFlag = 0;
-  return !ps.FatalFlag;
+  qir8::foundation::CurrentCalc().AbortFlag = 0;
+  return !qir8::foundation::CurrentCalc().FatalFlag;
 }
 
 // What a recording holds: records (per frame too), polyline points and their memory.
@@ -148,7 +147,7 @@ void BM_RecordAnimation(benchmark::State& state) {
     return;
   }
   const setdrawings::AnimationPresets p =
-      setdrawings::AnimationDialogPresets(mode, kernel::GearSet.z[kernel::kMemberH]);
+      setdrawings::AnimationDialogPresets(mode, kernel::Doc().GearSet.z[kernel::kMemberH]);
   const setdrawings::AnimationAnswers answers{false, p.Steps, p.TotalAngle, p.PauseMs, false};
   for (auto _ : state) setdrawings::RecordPlanetAnimation(mode, answers);
   AnimationCounters(state, p);
@@ -171,7 +170,7 @@ void BM_RecordAnimationFirstRun(benchmark::State& state) {
     state.PauseTiming();
     graphics::GraphWindowState.DisplayList = graphics::DisplayRecordList();
     const bool calculated = LoadAnimationSet(static_cast<int32_t>(state.range(1)));
-    p = setdrawings::AnimationDialogPresets(mode, kernel::GearSet.z[kernel::kMemberH]);
+    p = setdrawings::AnimationDialogPresets(mode, kernel::Doc().GearSet.z[kernel::kMemberH]);
     state.ResumeTiming();
     if (!calculated) {
       state.SkipWithError("the set does not calculate");

@@ -29,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using qir8::foundation::ProgramState;
+using qir8::foundation::CurrentCalc;
 
 // A configuration home of its own, removed at the end.
 struct Home {
@@ -69,7 +70,7 @@ void BM_StartUpWithExample(benchmark::State& state) {
     state.ResumeTiming();
     const qir8::shell::StartOutcome outcome = qir8::shell::FormCreate({example});
     ok = ok && outcome.runWindow && ProgramState.PathInFileName == 1;
-    benchmark::DoNotOptimize(qir8::foundation::CalcMessageList.Count);
+    benchmark::DoNotOptimize(qir8::foundation::CurrentCalc().CalcMessageList.Count);
   }
   if (!ok) state.SkipWithError("the example was not loaded");
 }
@@ -96,7 +97,7 @@ void BM_AfterInputWithReplay(benchmark::State& state) {
     drawn = cursor.Run().index;
   };
   for (auto _ : state) {
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     qir8::shell::AfterInput();
     benchmark::DoNotOptimize(image.constBits());
   }

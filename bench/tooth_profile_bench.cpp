@@ -17,6 +17,7 @@
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
 #include "graphics/display_list.h"
+#include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
 
@@ -29,7 +30,7 @@ using bench::BenchDir;
 
 void LoadHelicalGear() {
   kernel::KernelStartValues();
-  auto& w = kernel::PairWorkData;
+  auto& w = kernel::Doc().PairWorkData;
   const foundation::Real deg = foundation::kPi / 180;
   w.mn = 2;
   w.alphaNRad = 20 * deg;
@@ -56,7 +57,7 @@ void BeginOutput(const std::string& dir) {
   foundation::ProgramState.TempDir = dir;
   foundation::ProgramState.CurrentFileName = dir + "/tooth";
   foundation::WinConfig.BatchCadOutput = 1;
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
   graphics::InitCadState();
   graphics::CadState.CadOpenResult = 0;
   graphics::CadState.CadArcsToLines = 0;
@@ -69,7 +70,7 @@ void BeginOutput(const std::string& dir) {
 void BM_DrawToothProfile(benchmark::State& state) {
   static BenchDir dir("tooth");
   LoadHelicalGear();
-  kernel::PairWorkData.DrawRootCurve = static_cast<uint8_t>(state.range(0));
+  kernel::Doc().PairWorkData.DrawRootCurve = static_cast<uint8_t>(state.range(0));
   BeginOutput(dir.path);
   int64_t n = 0;
   for (auto _ : state) {
@@ -86,7 +87,7 @@ void BM_DrawToothProfile(benchmark::State& state) {
   }
   graphics::CadEndSection();
   graphics::CadEndOutput();
-  if (foundation::ProgramState.AbortFlag) state.SkipWithError("output failed");
+  if (foundation::CurrentCalc().AbortFlag) state.SkipWithError("output failed");
 }
 BENCHMARK(BM_DrawToothProfile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -95,7 +96,7 @@ void BM_WheelWithToothShape(benchmark::State& state) {
   static BenchDir dir("tooth");
   const auto device = static_cast<int16_t>(state.range(0));
   LoadHelicalGear();
-  kernel::PairWorkData.DrawRootCurve = 1;
+  kernel::Doc().PairWorkData.DrawRootCurve = 1;
   foundation::ProgramState.TempDir = dir.path;
   foundation::ProgramState.CadDir = dir.path;
   foundation::ProgramState.CurrentFileName = dir.path + "/wheel";
@@ -104,9 +105,9 @@ void BM_WheelWithToothShape(benchmark::State& state) {
   graphics::CadState.CadOpenResult = 0;
   if (device == graphics::kDeviceScreen) graphics::GraphWindowModel().FormCreate();
   for (auto _ : state) {
-    foundation::ProgramState.AbortFlag = 0;
+    foundation::CurrentCalc().AbortFlag = 0;
     drawings::ToothDrawingMenu(device, 1, drawings::kToothChoiceWheelWithShape, 1, 1);
-    if (foundation::ProgramState.AbortFlag) {
+    if (foundation::CurrentCalc().AbortFlag) {
       state.SkipWithError("drawing failed");
       break;
     }

@@ -34,6 +34,7 @@
 namespace qir8::app {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 namespace {
@@ -50,35 +51,35 @@ class ProcessTempFolderGuard {
 };
 
 void PrintMessagesToStderr() {
-  for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
+  for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
     std::fprintf(stderr, "%s\n",
-                 foundation::ToScreenText(foundation::CalcMessageList.Texts[i]).c_str());
+                 foundation::ToScreenText(foundation::CurrentCalc().CalcMessageList.Texts[i]).c_str());
 }
 
 // Loads and calculates the project of a batch run; an exit code on failure, kExitOk otherwise.
 int LoadAndCalculate(const std::string& projectPath) {
   ProgramState.CurrentFileName = projectPath;
   ProgramState.DataDir.clear();
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(foundation::NativePath(projectPath), ec)) {
     std::fprintf(stderr, "qir8: project file %s not found\n", projectPath.c_str());
     return kExitNotLoaded;
   }
   project::LoadProjectFile(projectPath);
-  if (ProgramState.AbortFlag) {
+  if (CurrentCalc().AbortFlag) {
     std::fprintf(stderr, "qir8: project file %s could not be loaded\n", projectPath.c_str());
     return kExitNotLoaded;
   }
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   kernel::CalcGearSet();
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     std::fprintf(stderr, "qir8: the calculation of %s ended with a fatal error:\n",
                  projectPath.c_str());
     PrintMessagesToStderr();
     return kExitNotWritten;
   }
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   ProgramState.CurrentFileName = foundation::ExtractBaseName(projectPath);
   return kExitOk;
 }
@@ -98,7 +99,7 @@ int RunTextBatch(const std::string& projectPath) {
   reports::PrintGearSetReport(0);
   // The report was written to a temporary file in TempDir and converted into the target.
   foundation::EraseFileIfExists(reports::ReportState.reportFileName);
-  if (ProgramState.AbortFlag || !std::filesystem::is_regular_file(target, ec)) {
+  if (CurrentCalc().AbortFlag || !std::filesystem::is_regular_file(target, ec)) {
     std::fprintf(stderr, "qir8: the report %s was not written\n", target.c_str());
     PrintMessagesToStderr();
     return kExitNotWritten;
@@ -156,7 +157,7 @@ int RunDrawingBatch(const std::string& projectPath, const std::string& sw,
     }
     return kExitOk;
   }
-  if (ProgramState.AbortFlag) {
+  if (CurrentCalc().AbortFlag) {
     std::fprintf(stderr, "qir8: the drawing of %s was not written\n", projectPath.c_str());
     return kExitNotWritten;
   }
@@ -214,7 +215,7 @@ bool WriteBatchDrawing(uint16_t device, uint16_t index) {
       // As a solid the wheel passes the STL menu's check first (a helical gear asks whether to go
       // on; without a display the answer is Yes), so that the file is the STL menu's solid.
       if (device == graphics::kDeviceStl && !drawings::PrepareStlToothOutput()) {
-        ProgramState.AbortFlag = 1;
+        CurrentCalc().AbortFlag = 1;
         return true;
       }
       setdrawings::DrawSetMemberDrawing(device, 5, 1, 1);

@@ -186,7 +186,7 @@ void DrawPlanetPositions(int32_t zH, int32_t zS, int32_t zE, Real mn, Real beta,
 void DrawCarrierPlateOutline(int32_t q, int32_t zH, int32_t zS, Real boreRadius, Real R,
                              Real /*unused*/, Real rho, Real L) {
   if (q <= 0 || R == 0) {
-    foundation::ProgramState.AbortFlag = 1;
+    foundation::CurrentCalc().AbortFlag = 1;
     return;
   }
   const Real g = foundation::ArcSinChecked(rho / R);
@@ -214,7 +214,7 @@ void DrawCarrierPlateOutline(int32_t q, int32_t zH, int32_t zS, Real boreRadius,
 void DrawCarrierWebOutline(int32_t q, Real boreRadius, Real R, Real, Real, Real w, Real, Real s,
                            Real L, Real delta1, Real delta2, Real) {
   if (q <= 0 || R == 0) {
-    foundation::ProgramState.AbortFlag = 1;
+    foundation::CurrentCalc().AbortFlag = 1;
     return;
   }
   L = std::fabs(L);

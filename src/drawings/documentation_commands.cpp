@@ -15,12 +15,13 @@ namespace qir8::drawings {
 
 using foundation::PadRight;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 namespace {
 
 bool RunForm(int form, int n) {
   const bool ok = foundation::Dialogs().DocumentationForm(form, n);
-  ProgramState.AbortFlag = ok ? 0 : 1;
+  CurrentCalc().AbortFlag = ok ? 0 : 1;
   return ok;
 }
 
@@ -82,9 +83,9 @@ void PrintChangeProtocol(uint16_t device) {
                            "Protocol of changes", ProgramState.CommentLines[1],
                            ProgramState.CommentLines[2], ProgramState.CommentLines[3], 0);
   reports::ReportOpen(device, ProgramState.CurrentFileName + ".TXT");
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   reports::ReportRewrite();
-  if (ProgramState.AbortFlag) {
+  if (CurrentCalc().AbortFlag) {
     reports::ReportStop();
     return;
   }
@@ -101,9 +102,9 @@ void ChangesMenu(uint16_t action) {
     for (int i = 0; i < 7; ++i) ProgramState.ItemText[i + 1] = items[i];
     foundation::SetHelpNumber(2600);
     uint16_t choice = 4;
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     foundation::ChooseItem("Changes", 7, &choice);
-    if (ProgramState.AbortFlag) return;
+    if (CurrentCalc().AbortFlag) return;
     action = choice;
   }
   switch (action) {
@@ -121,7 +122,7 @@ void ChangesMenu(uint16_t action) {
         const std::string oldDate = added.Date;
         added.Date = foundation::GetTodayText();
         EditModification(info.ModificationCount);
-        if (ProgramState.AbortFlag) {
+        if (CurrentCalc().AbortFlag) {
           added.Date = oldDate;
           --info.ModificationCount;
           return;
@@ -132,18 +133,18 @@ void ChangesMenu(uint16_t action) {
     case 2:
       if (info.ModificationCount == 0) return;
       EditModification(info.ModificationCount);
-      if (!ProgramState.AbortFlag) PrintChangeProtocol(reports::kDeviceScreen);
+      if (!CurrentCalc().AbortFlag) PrintChangeProtocol(reports::kDeviceScreen);
       break;
     case 3:
       if (info.ModificationCount > 0) {
         // The last entry goes only when the user confirms it, naming it as the protocol does.
         const project::AendRecord& last = info.Modifications[info.ModificationCount];
-        ProgramState.AbortFlag = 0;
+        CurrentCalc().AbortFlag = 0;
         const bool yes =
             foundation::AskYesNoCancel("Delete modification " + ModificationIndex(info.ModificationCount) +
                                        " (" + last.Modification + ") ?");
-        if (!yes || ProgramState.AbortFlag) {
-          ProgramState.AbortFlag = 1;
+        if (!yes || CurrentCalc().AbortFlag) {
+          CurrentCalc().AbortFlag = 1;
           return;
         }
         --info.ModificationCount;

@@ -9,6 +9,7 @@
 #include "foundation/text_helpers.h"
 #include "graphics/aus_tabelle.h"
 #include "graphics/cad.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
 
@@ -19,8 +20,7 @@ using foundation::IntStrRight;
 using foundation::LengthStrDec;
 using foundation::LengthStrFixed;
 using foundation::RealStrFixed;
-using kernel::PairDrawingTexts;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string Len3(Real x) { return LengthStrDec(std::fabs(x), 3); }
 }  // namespace
 
 std::string FlankToleranceStandardName() {
-  return kernel::PairOperatingData.QualityStandardCode == 1 ? "ISO 1328" : "DIN 3961";
+  return kernel::Doc().PairOperatingData.QualityStandardCode == 1 ? "ISO 1328" : "DIN 3961";
 }
 
 std::string ToothAlignmentText(Real beta, int32_t hand) {
@@ -61,11 +61,11 @@ std::string ShiftWithToleranceText(Real xeMin, Real xeMax) {
 }
 
 void DrawGearDataTable(int32_t variant, int32_t n, Real x, Real y, Real h) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const bool internal = w.z[n] < 0;
   graphics::CadSetLayer(kLayerTable);
   graphics::TAusTabelle t;
-  t.Init(x, y, h, 18, 4, 9, 0, 0, 0, 0, PairDrawingTexts.zname[n] + " " + PairDrawingTexts.znr[n]);
+  t.Init(x, y, h, 18, 4, 9, 0, 0, 0, 0, Doc().PairDrawingTexts.zname[n] + " " + Doc().PairDrawingTexts.znr[n]);
   t.AddRow("flank tolerance class", "", IntStr(w.Quality[n]) + " " + FlankToleranceStandardName());
   t.AddRow("tolerance zone DIN 3967", "", "  " + w.ToleranceFieldText[n]);
   t.AddRow("normal module", "mn", LengthStrFixed(w.mn, 6, 3));
@@ -91,18 +91,18 @@ void DrawGearDataTable(int32_t variant, int32_t n, Real x, Real y, Real h) {
   t.AddRow("normal tooth thickn.", "sn", LengthStrFixed(w.snNom[n], 6, 3));
   t.AddRow("center distance", "a", LengthStrFixed(std::fabs(w.a), 6, 3));
   if (variant == 1) {
-    t.AddRow("no complem.gear", "", PairDrawingTexts.znr[Other(n)]);
+    t.AddRow("no complem.gear", "", Doc().PairDrawingTexts.znr[Other(n)]);
     t.AddRow("no. of teeth complem.gear", "z", IntStrRight(w.z[Other(n)], 9));
   }
 }
 
 void DrawMeasurementTable(int32_t n, int32_t variant, int32_t flag, Real x, Real y, Real h) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const bool internal = w.z[n] < 0;
   graphics::CadSetLayer(kLayerTable);
   graphics::TAusTabelle t;
   if (variant == 1)
-    t.InitMode(1, x, y, h, 16, 6, 7, 7, 0, 0, 0, "", PairDrawingTexts.znr[n], "premach.", "fin.");
+    t.InitMode(1, x, y, h, 16, 6, 7, 7, 0, 0, 0, "", Doc().PairDrawingTexts.znr[n], "premach.", "fin.");
   else
     t.InitMode(0, x, y, h, 16, 6, 6, 6, 0, 0, 0, "measurement", "", "premach.", "fin.");
   Real kMaxQ = w.MdKqMax[n], kMax = w.MdKMax[n], kMinQ = w.MdKqMin[n], kMin = w.MdKMin[n];
@@ -126,8 +126,8 @@ void DrawMeasurementTable(int32_t n, int32_t variant, int32_t flag, Real x, Real
 }
 
 void DrawFlankToleranceTable(int32_t n, int32_t variant, Real x, Real y, Real h) {
-  const auto& w = PairWorkData;
-  const bool iso = kernel::PairOperatingData.QualityStandardCode == 1;
+  const auto& w = Doc().PairWorkData;
+  const bool iso = kernel::Doc().PairOperatingData.QualityStandardCode == 1;
   const std::string name = FlankToleranceStandardName();
   graphics::TAusTabelle t;
   if (variant == 1)
@@ -173,12 +173,12 @@ void DrawFlankToleranceTable(int32_t n, int32_t variant, Real x, Real y, Real h)
 }
 
 void DrawMeasurementBlock(int32_t n) {
-  if (foundation::ProgramState.FatalFlag) return;
-  const auto& w = PairWorkData;
+  if (foundation::CurrentCalc().FatalFlag) return;
+  const auto& w = Doc().PairWorkData;
   auto l3 = [](Real v) { return LengthStrDec(v, 3); };
   graphics::CadSetLayer(kLayerTable);
   graphics::TAusTabelle t;
-  t.Init(0, 100, 3.5L, 27, 9, 9, 0, 0, 0, 0, "measurement   (" + PairDrawingTexts.znr[n] + ")",
+  t.Init(0, 100, 3.5L, 27, 9, 9, 0, 0, 0, 0, "measurement   (" + Doc().PairDrawingTexts.znr[n] + ")",
          "premach.", "fin.");
   t.AddRow("pin diameter DM", l3(w.Dm[n]), l3(w.Dm[n]));
   t.AddRow("dim.ov/betw.pins  MdR theor.", "", LengthStrDec(w.MdR[n], 4));
@@ -195,10 +195,10 @@ void DrawMeasurementBlock(int32_t n) {
 }
 
 void DrawRollAngleTable(int32_t n, Real x, Real y, Real h) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real db = std::fabs(w.db[n]);
   graphics::TAusTabelle t;
-  t.Init(x, y, h, 8, 8, 8, 0, 0, 0, 0, PairDrawingTexts.znr[n], "DIA." + foundation::LengthUnit(),
+  t.Init(x, y, h, 8, 8, 8, 0, 0, 0, 0, Doc().PairDrawingTexts.znr[n], "DIA." + foundation::LengthUnit(),
          "ROLL" + foundation::AngleUnit());
   const struct {
     const char* symbol;

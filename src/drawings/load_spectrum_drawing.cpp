@@ -17,6 +17,7 @@
 #include "graphics/aus_tabelle.h"
 #include "graphics/cad.h"
 #include "graphics/diagram.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/life.h"
@@ -29,8 +30,8 @@ namespace qir8::drawings {
 
 namespace fd = foundation;
 using fd::ProgramState;
-using kernel::LifeRecord;
-using kernel::PairOperatingData;
+using fd::CurrentCalc;
+using kernel::Doc;
 
 namespace {
 
@@ -41,7 +42,7 @@ struct CurveValues {
 };
 
 int32_t ItemCount() {
-  return std::clamp<int32_t>(PairOperatingData.LoadSpectrumCount, 0, kernel::kLoadSpectrumSize - 1);
+  return std::clamp<int32_t>(Doc().PairOperatingData.LoadSpectrumCount, 0, kernel::kLoadSpectrumSize - 1);
 }
 
 // A value for a drawing or a file: never NaN or infinity.
@@ -91,7 +92,7 @@ Real LoadSpectrumItemTextHeight(int32_t n, Real h, Real maxHeight) {
 }
 
 void DrawLoadSpectrumDiagram(uint16_t kind) {
-  const auto& o = PairOperatingData;
+  const auto& o = Doc().PairOperatingData;
   const bool root = kind == kSpectrumRootDiagram;
   const int32_t n = ItemCount();
   const Real nSum = Finite(o.Nsum);
@@ -127,8 +128,8 @@ void DrawLoadSpectrumDiagram(uint16_t kind) {
   graphics::DiagramLine(0, teq, nSum, teq);
   graphics::DiagramText(TorqueLabel(root ? "TeqF=" : "TeqH=", teq), 0.6L * nSum, 1.01L * teq);
 
-  const Real n0 = root ? LifeRecord.N0F : LifeRecord.N0H;
-  const Real nn = root ? LifeRecord.NnF : LifeRecord.NnH;
+  const Real n0 = root ? Doc().LifeRecord.N0F : Doc().LifeRecord.N0H;
+  const Real nn = root ? Doc().LifeRecord.NnF : Doc().LifeRecord.NnH;
   graphics::CadSetLayer(kLayerLoadCurve);
   DrawLoadCurve({root ? o.T0F : o.T0H, root ? o.TnF : o.TnH, n0, nn}, nSum, firstTorque,
                 root ? "TnF=" : "TnH=");
@@ -138,7 +139,7 @@ void DrawLoadSpectrumDiagram(uint16_t kind) {
 }
 
 void DrawLoadSpectrumItemTable(Real x, Real y, Real h, Real maxHeight) {
-  const auto& o = PairOperatingData;
+  const auto& o = Doc().PairOperatingData;
   const int32_t n = ItemCount();
   const bool millions = o.Nsum > 1000000;
   graphics::TAusTabelle t;
@@ -155,7 +156,7 @@ void DrawLoadSpectrumItemTable(Real x, Real y, Real h, Real maxHeight) {
 
 int32_t FirstSpectrumMesh() {
   if (ItemCount() == 0) return 0;
-  const auto& g = kernel::GearSet;
+  const auto& g = kernel::Doc().GearSet;
   for (int32_t m = 1; m <= 4; ++m) {
     if (kernel::MeshCarriesLoad(m) && g.Nsum[static_cast<size_t>(m)] > 0) return m;
   }
@@ -164,13 +165,13 @@ int32_t FirstSpectrumMesh() {
 
 LoadSpectrumSummary SpectrumSummary() {
   if (ItemCount() == 0) return {};
-  const auto& o = PairOperatingData;
+  const auto& o = Doc().PairOperatingData;
   // The pair loaded carries the spectrum: its own results.
   if (o.Nsum > 0) return {Finite(o.Nsum), Finite(o.Neq), Finite(o.KAFspectrum), Finite(o.KAHspectrum)};
   // An idle pair (the one a set calculation leaves loaded, for instance): the set's.
   const int32_t m = FirstSpectrumMesh();
   if (m == 0) return {};
-  const auto& g = kernel::GearSet;
+  const auto& g = kernel::Doc().GearSet;
   const auto k = static_cast<size_t>(m);
   return {Finite(g.Nsum[k]), Finite(g.Neq[k]), Finite(g.KAFspectrum[k]), Finite(g.KAHspectrum[k])};
 }
@@ -187,7 +188,7 @@ void DrawLoadSpectrumSummary(Real x, Real y, Real h) {
 }
 
 void DrawLoadSpectrumTorqueTable(Real x, Real y, Real h) {
-  const auto& o = PairOperatingData;
+  const auto& o = Doc().PairOperatingData;
   graphics::TAusTabelle t;
   t.Init(x, y, h, 6, 3, 6, 0, 0, 0, 0, "load spectrum", "", "");
   const std::string unit = fd::TorqueUnit();
@@ -201,7 +202,7 @@ void DrawLoadSpectrumTorqueTable(Real x, Real y, Real h) {
 }
 
 void DrawLifeParameterTable(Real x, Real y, Real h) {
-  const auto& l = LifeRecord;
+  const auto& l = Doc().LifeRecord;
   graphics::TAusTabelle t;
   t.Init(x, y, h, 7, 8, 0, 0, 0, 0, 0, l.MaterialClassText, "");
   t.AddRow("N0F", fd::RealStrSci(l.N0F));
@@ -214,7 +215,7 @@ void DrawLifeParameterTable(Real x, Real y, Real h) {
 }
 
 void DrawLoadSpectrum(uint16_t kind, uint16_t device) {
-  const auto& o = PairOperatingData;
+  const auto& o = Doc().PairOperatingData;
   if (ItemCount() == 0) {
     fd::ShowErrorIfEnabled("no load spectrum defined");
     return;
@@ -227,12 +228,12 @@ void DrawLoadSpectrum(uint16_t kind, uint16_t device) {
     fd::ShowErrorIfEnabled("error at load spectrum");
     return;
   }
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     fd::ShowCalcMessages();
     return;
   }
   graphics::CadBeginOutput(device);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   graphics::CadBeginDrawingStd();
   graphics::CadTables(2);
   if (kind == kSpectrumSheet) {
@@ -296,7 +297,7 @@ void OutputLoadSpectrum(uint16_t kind, uint16_t device) {
     if (ProgramState.OutputChoice == 0 || ProgramState.OutputChoice > 3) ProgramState.OutputChoice = 1;
     choice = ProgramState.OutputChoice;
     fd::ChooseItem("output", 3, &choice);
-    if (ProgramState.AbortFlag) return;
+    if (CurrentCalc().AbortFlag) return;
   }
   switch (choice) {
     case 1:
@@ -317,8 +318,8 @@ void OutputLoadSpectrum(uint16_t kind, uint16_t device) {
 
 void PrintLoadSpectrumReport() {
   namespace rp = reports;
-  const auto& o = PairOperatingData;
-  const auto& texts = kernel::PairDrawingTexts;
+  const auto& o = Doc().PairOperatingData;
+  const auto& texts = kernel::Doc().PairDrawingTexts;
   std::string line1, line2;
   rp::FormatNameNumberLine(texts.zname[1], texts.znr[1], &line1);
   rp::FormatNameNumberLine(texts.zname[2], texts.znr[2], &line2);
@@ -326,34 +327,34 @@ void PrintLoadSpectrumReport() {
                       ProgramState.CommentLines[1], ProgramState.CommentLines[2], 0);
   rp::ReportSetColumns("", "symbol", "unit", " S-P", " P-H");
   rp::ReportOpen(rp::kDeviceConfigured, ProgramState.CurrentFileName);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   rp::ReportRewrite();
-  if (ProgramState.AbortFlag) {
+  if (CurrentCalc().AbortFlag) {
     rp::ReportStop();
     return;
   }
 
   // Without a readable life table the printout stays empty.
   fd::CheckFileReadable(LifeTablePath());
-  bool body = !ProgramState.AbortFlag;
-  ProgramState.AbortFlag = 0;
+  bool body = !CurrentCalc().AbortFlag;
+  CurrentCalc().AbortFlag = 0;
   if (body) {
     fd::DbOpen(kLifeTable);
-    if (!ProgramState.AbortFlag) {
+    if (!CurrentCalc().AbortFlag) {
       fd::DbGo(o.LifeRow);
       kernel::ReadLifeRow();
       fd::DbClose();
     }
-    body = !ProgramState.AbortFlag;
-    ProgramState.AbortFlag = 0;
+    body = !CurrentCalc().AbortFlag;
+    CurrentCalc().AbortFlag = 0;
   }
   if (body) {
     rp::ReportPageHeader(0, 1);
-    if (ProgramState.AbortFlag) {
+    if (CurrentCalc().AbortFlag) {
       rp::ReportStop();
       return;
     }
-    const auto& l = LifeRecord;
+    const auto& l = Doc().LifeRecord;
     rp::ReportLine("");
     rp::ReportLine("MATERIAL LIFE EXPECTATION PARAMETERS");
     rp::ReportLine(rp::ReportDoubleRule());
@@ -383,12 +384,12 @@ void PrintLoadSpectrumReport() {
     rp::ReportRow1("equiv.number of load cycles", "N eq", "", fd::RealStrSci(summary.Neq));
     rp::ReportRow1("application factor tooth break", "KA F", "", fd::RealStrFixed(summary.KAF, 4, 2));
     rp::ReportRow1("application factor pitting", "KA H", "", fd::RealStrFixed(summary.KAH, 4, 2));
-    rp::ReportRow1("nominal torque", "T N", "Nm", fd::RealStr(kernel::GearSetData.TIn));
+    rp::ReportRow1("nominal torque", "T N", "Nm", fd::RealStr(kernel::Doc().GearSetData.TIn));
     rp::ReportRow1("equival.torque tooth root", "T eqF", "Nm", fd::RealStr(o.TeqF));
     rp::ReportRow1("equival.torque pitting", "T eqH", "Nm", fd::RealStr(o.TeqH));
 
     // The two columns: mesh 1 (Si-Pi) and mesh 3 (Pe-H), as their heads say.
-    const auto& g = kernel::GearSet;
+    const auto& g = kernel::Doc().GearSet;
     constexpr int m1 = kernel::kMeshSiPi, m3 = kernel::kMeshPeH;
     rp::ReportLine("");
     rp::ReportRow2("limit fatigue str. tooth root", "T nF", "Nm", fd::RealStr(g.TnF[m1]), fd::RealStr(g.TnF[m3]));

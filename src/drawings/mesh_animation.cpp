@@ -14,23 +14,25 @@
 #include "graphics/cad.h"
 #include "graphics/display_list.h"
 #include "graphics/screen_draw.h"
+#include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::drawings {
 
 using foundation::ProgramState;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 namespace {
 
 // Gives the point count and fillet resolution back on every way out.
 class KeptResolution {
  public:
-  KeptResolution() : points_(PairWorkData.InvolutePointCount), fillet_(PairWorkData.FilletResolution) {}
+  KeptResolution() : points_(Doc().PairWorkData.InvolutePointCount), fillet_(Doc().PairWorkData.FilletResolution) {}
   ~KeptResolution() {
-    PairWorkData.InvolutePointCount = points_;
-    PairWorkData.FilletResolution = fillet_;
+    Doc().PairWorkData.InvolutePointCount = points_;
+    Doc().PairWorkData.FilletResolution = fillet_;
   }
   KeptResolution(const KeptResolution&) = delete;
   KeptResolution& operator=(const KeptResolution&) = delete;
@@ -42,8 +44,8 @@ class KeptResolution {
 }  // namespace
 
 void AnimateMesh() {
-  auto& w = PairWorkData;
-  if (ProgramState.FatalFlag) {
+  auto& w = Doc().PairWorkData;
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return;
   }
@@ -59,7 +61,7 @@ void AnimateMesh() {
   form.angleE = w.DrawAngleE;
   form.zPinion = w.z[1];
   if (!foundation::Dialogs().MeshAnimationDialog(&form)) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   graphics::GraphWindowModel().SingleStep = form.singleStep;
@@ -73,7 +75,7 @@ void AnimateMesh() {
   kernel::CalcToothDrawingGeometry(w.xeMean);
 
   graphics::CadBeginOutput(graphics::kDeviceScreen);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   const Real W = ContactViewHalfWidth(), Y1 = ContactViewBottom(), Y2 = ContactViewTop();
   graphics::CadSetLayer(0);
   graphics::CadBeginDrawing(-W - 1, Y1 - 0.48L * W, W + 1, Y2, w.b[1]);
@@ -84,7 +86,7 @@ void AnimateMesh() {
     DrawToothProfile(gear, false);
     graphics::CadEndBlock();
   }
-  if (ProgramState.AbortFlag) {
+  if (CurrentCalc().AbortFlag) {
     graphics::CadEndSection();
     graphics::CadEndOutput();
     graphics::ScreenDraw.ArrowCursor();
@@ -99,7 +101,7 @@ void AnimateMesh() {
   DrawToothContact(true, W, Y1, Y2, phi);
   // The teeth move inside the picture's frame, above the legend, and never over it.
   graphics::ScreenDraw.FrameArea(-W, Y1, W, Y2);
-  for (int32_t i = 0; i <= n && !ProgramState.AbortFlag; ++i) {
+  for (int32_t i = 0; i <= n && !CurrentCalc().AbortFlag; ++i) {
     DrawToothContact(false, W, Y1, Y2, phi);
     graphics::CadPause(pause);
     graphics::CadSetDrawMode(2);

@@ -11,6 +11,7 @@
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
 #include "graphics/diagram.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/pair_calc.h"
 #include "kernel/strength.h"
@@ -18,8 +19,8 @@
 namespace qir8::drawings {
 
 using foundation::ProgramState;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 namespace {
 
@@ -35,7 +36,7 @@ struct CurveStyle {
 constexpr CurveStyle kRoot1{19, 1}, kFlank1{17, 3}, kRoot2{21, 2}, kFlank2{18, 4};
 
 void SetTorque(Real t1) {
-  auto& o = PairOperatingData;
+  auto& o = Doc().PairOperatingData;
   o.T[1] = t1;
   o.P = t1 * 2 * kPi * o.n[1] / 60 / 1000;
 }
@@ -43,11 +44,11 @@ void SetTorque(Real t1) {
 // Keeps T1 and P and gives them back however the caller leaves.
 class TorqueKept {
  public:
-  TorqueKept() : t1_(PairOperatingData.T[1]), t2_(PairOperatingData.T[2]), p_(PairOperatingData.P) {}
+  TorqueKept() : t1_(Doc().PairOperatingData.T[1]), t2_(Doc().PairOperatingData.T[2]), p_(Doc().PairOperatingData.P) {}
   ~TorqueKept() {
-    PairOperatingData.T[1] = t1_;
-    PairOperatingData.T[2] = t2_;
-    PairOperatingData.P = p_;
+    Doc().PairOperatingData.T[1] = t1_;
+    Doc().PairOperatingData.T[2] = t2_;
+    Doc().PairOperatingData.P = p_;
   }
   TorqueKept(const TorqueKept&) = delete;
   TorqueKept& operator=(const TorqueKept&) = delete;
@@ -59,9 +60,9 @@ class TorqueKept {
 // The pair's own results again; AbortFlag stays what the diagram made it (a Cancel stays set, a
 // finished diagram is not reported as cancelled because the calculation stopped on something).
 void Recalculate() {
-  const uint8_t abort = ProgramState.AbortFlag;
+  const uint8_t abort = CurrentCalc().AbortFlag;
   kernel::CalcGearPair();
-  ProgramState.AbortFlag = abort;
+  CurrentCalc().AbortFlag = abort;
 }
 
 void Segment(const CurveStyle& style, Real x1, Real y1, Real x2, Real y2) {
@@ -89,7 +90,7 @@ Real DiagramLifeLimit(Real n1) {
 
 Real FindDiagramTorqueLimit() {
   TorqueKept kept;
-  const auto& o = PairOperatingData;
+  const auto& o = Doc().PairOperatingData;
   Real t1 = o.T[1];
   for (int k = 0; k < kMaxTorqueSteps; ++k) {
     t1 *= 1.2L;
@@ -102,7 +103,7 @@ Real FindDiagramTorqueLimit() {
 
 void DrawLifeCurves(Real tmax) {
   TorqueKept kept;
-  const auto& o = PairOperatingData;
+  const auto& o = Doc().PairOperatingData;
   Real t = tmax / 10;
   SetTorque(t);
   kernel::CalcPairStrength();
@@ -124,7 +125,7 @@ void DrawLifeCurves(Real tmax) {
 
 void DrawSafetyCurves(Real tmax) {
   TorqueKept kept;
-  const auto& o = PairOperatingData;
+  const auto& o = Doc().PairOperatingData;
   Real t = tmax / 25;
   SetTorque(t);
   kernel::CalcPairStrength();
@@ -145,8 +146,8 @@ void DrawSafetyCurves(Real tmax) {
 }
 
 void DrawQualitySafetyCurves() {
-  auto& w = PairWorkData;
-  const auto& o = PairOperatingData;
+  auto& w = Doc().PairWorkData;
+  const auto& o = Doc().PairOperatingData;
   const int32_t q1 = w.Quality[1], q2 = w.Quality[2];
   Real s[4] = {};
   for (int q = 1; q <= 12; ++q) {
@@ -179,7 +180,7 @@ void LegendLine(const std::string& s, const CurveStyle& style) {
 }
 
 void OperatingLines() {
-  const auto& o = PairOperatingData;
+  const auto& o = Doc().PairOperatingData;
   graphics::CadSetLayer(16);
   graphics::CadTextLine(" ");
   graphics::CadTextLine("T1 =" + foundation::TorqueStr(o.T[1]) + " " + foundation::TorqueUnit());
@@ -189,8 +190,8 @@ void OperatingLines() {
 }  // namespace
 
 void DrawSafetyLegend(uint16_t kind) {
-  const auto& o = PairOperatingData;
-  const auto& w = PairWorkData;
+  const auto& o = Doc().PairOperatingData;
+  const auto& w = Doc().PairWorkData;
   graphics::CadMoveTo(110, 100);
   auto safety = [](Real v) { return foundation::RealStrFixed(v, 2, 2); };
   const std::string n1 = " (" + o.GearName1 + ")", n2 = " (" + o.GearName2 + ")";
@@ -206,7 +207,7 @@ void DrawSafetyLegend(uint16_t kind) {
 }
 
 void DrawLifeLegend(uint16_t /*kind*/) {
-  const auto& o = PairOperatingData;
+  const auto& o = Doc().PairOperatingData;
   graphics::CadMoveTo(100, 100);
   auto dec = [](Real v) { return foundation::RealStrDec(v, 2); };
   const std::string n1 = " (" + o.GearName1 + ")", n2 = " (" + o.GearName2 + ")";
@@ -222,20 +223,20 @@ void RefuseUnloadedPair(uint16_t device) {
   foundation::ShowErrorIfEnabled("Not for T1 = 0 !");
   if (device != graphics::kDeviceScreen) return;
   // An empty sheet in place of whatever chart the screen showed before.
-  const uint8_t abort = ProgramState.AbortFlag;
+  const uint8_t abort = CurrentCalc().AbortFlag;
   graphics::CadBeginOutput(device);
-  if (!ProgramState.AbortFlag) {
+  if (!CurrentCalc().AbortFlag) {
     graphics::CadBeginDrawingStd();
     graphics::CadTables(2);
     graphics::CadBeginEntities();
     graphics::CadEndSection();
     graphics::CadEndOutput();
   }
-  ProgramState.AbortFlag = abort;
+  CurrentCalc().AbortFlag = abort;
 }
 
 void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label) {
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return;
   }
@@ -246,10 +247,10 @@ void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label) {
     foundation::SetHelpNumber(0);
     kind = kDiagramLife;
     foundation::ChooseItem("diagram", 3, &kind);
-    if (ProgramState.AbortFlag) return;
+    if (CurrentCalc().AbortFlag) return;
   }
   if (kind < kDiagramLife || kind > kDiagramQuality) return;
-  const auto& o = PairOperatingData;
+  const auto& o = Doc().PairOperatingData;
   if (o.T[1] == 0 || !kernel::PairCarriesLoad()) {
     RefuseUnloadedPair(device);
     return;
@@ -265,9 +266,9 @@ void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label) {
   const bool overTorque = kind == kDiagramLife || kind == kDiagramSafety;
   const Real tmax = overTorque ? FindDiagramTorqueLimit() : 0;
   // From here AbortFlag means a Cancel of the user, never a state the calculation left.
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   graphics::CadBeginOutput(device);
-  if (ProgramState.AbortFlag) {
+  if (CurrentCalc().AbortFlag) {
     // The search for the upper torque left the results of its last step in the pair.
     Recalculate();
     foundation::ResetCursor();
@@ -285,7 +286,7 @@ void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label) {
     graphics::SetDiagramAxisMode(0);
     if (kind == kDiagramLife) graphics::SetDiagramAxisMode(2);
     // What the calculation left in AbortFlag is no answer of the user; the limits dialog may set it.
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     const std::string torqueLabel = " T1 [" + foundation::TorqueUnit() + "]";
     const Real tmaxUnit = foundation::TorqueToUnit(tmax);
     switch (kind) {
@@ -302,7 +303,7 @@ void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label) {
                               0, 12, std::max<Real>(3.0L, 1.5L * std::max(o.SF[1], o.SF[2])), 2);
         break;
     }
-    cancelled = ProgramState.AbortFlag;
+    cancelled = CurrentCalc().AbortFlag;
     if (!cancelled) {
       if (overTorque) graphics::DiagramScaleLimits(foundation::TorqueToUnit(1.0L), 1.0L);
       if (kind == kDiagramLife) DrawLifeCurves(tmax);
@@ -325,7 +326,7 @@ void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label) {
   graphics::SetDiagramOrigin(0, 0);
   graphics::SetDiagramAxisMode(0);
   graphics::CadEndOutput();
-  ProgramState.AbortFlag = cancelled;
+  CurrentCalc().AbortFlag = cancelled;
   Recalculate();
   foundation::ResetCursor();
 }

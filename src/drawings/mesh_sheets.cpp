@@ -17,6 +17,7 @@
 #include "graphics/aus_tabelle.h"
 #include "graphics/cad.h"
 #include "graphics/diagram.h"
+#include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
 #include "kernel/strength.h"
@@ -26,17 +27,17 @@ namespace qir8::drawings {
 using foundation::AngleStr;
 using foundation::LengthStrFixed;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::RealStrFixed;
 using graphics::TAusTabelle;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 namespace {
 
 constexpr Real kTextHeight = 1.2L;
 const std::string kBeta = "\xE1";  // OEM beta
 
-bool RingGear2() { return PairWorkData.z[2] < 0; }
+bool RingGear2() { return Doc().PairWorkData.z[2] < 0; }
 
 std::string Len(Real v) { return LengthStrFixed(v, 7, 3); }
 std::string Num(Real v, int decimals = 3) { return RealStrFixed(v, 7, decimals); }
@@ -52,7 +53,7 @@ Real Deg(Real rad) { return rad * kDegPerRad; }
 // Opens the output and builds the picture blocks; false when cancelled.
 bool BeginSheet(uint16_t device) {
   graphics::CadBeginOutput(device);
-  if (ProgramState.AbortFlag) return false;
+  if (CurrentCalc().AbortFlag) return false;
   graphics::ResetDiagram();
   graphics::CadBeginDrawingStd();
   graphics::CadTables(2);
@@ -88,7 +89,7 @@ void MeshRow(TAusTabelle& t, const std::string& label, Real nom, Real a, Real b,
 }
 
 void GeometryTables(const std::string& name1, const std::string& name2) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real h = kTextHeight;
   DrawBasicRackTable(name1, name2, 133, 66, h);
   DrawMeasurementTable(1, 1, 0, 59, 25, h);
@@ -211,8 +212,8 @@ std::string MethodSheetName(int16_t code) {
 }
 
 void StrengthTables(const std::string& name1, const std::string& name2) {
-  const auto& w = PairWorkData;
-  const auto& o = PairOperatingData;
+  const auto& w = Doc().PairWorkData;
+  const auto& o = Doc().PairOperatingData;
   const Real h = kTextHeight;
   const int16_t method = w.CalcMethodCode;
   const bool lifeInput = o.LifeFactorMode == 1;
@@ -327,7 +328,7 @@ void StrengthTables(const std::string& name1, const std::string& name2) {
 }  // namespace
 
 void DrawMeshPictureBlocks() {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   kernel::CalcToothDrawingGeometry(w.xeMean);
   graphics::CadBeginBlock("EVOLV1");
   DrawToothProfile(1, false);
@@ -344,7 +345,7 @@ void DrawMeshPictureBlocks() {
 }
 
 void MeshPictureScale(Real* e, Real* y0) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real W = ContactViewHalfWidth(), Y1 = ContactViewBottom(), Y2 = ContactViewTop();
   const Real s = W != 0 ? 28 / W : 1;
   const Real h = 98 - s * (Y2 - Y1);
@@ -374,7 +375,7 @@ void BuildMeshPictureBlock() {
 }
 
 void DrawMeshPicture(Real x, Real y, Real e) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real x2 = x, y2 = y + e * w.a;
   const Real d1 = w.d[1], d2 = std::fabs(w.d[2]);
   const Real da1 = w.da[1], da2 = std::fabs(w.da[2]);
@@ -421,7 +422,7 @@ void DrawMeshPicture(Real x, Real y, Real e) {
 }
 
 void DrawMeshGeometrySheet(uint16_t device, const std::string& name1, const std::string& name2) {
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return;
   }
@@ -435,11 +436,11 @@ void DrawMeshGeometrySheet(uint16_t device, const std::string& name1, const std:
 }
 
 void DrawMeshStrengthSheet(uint16_t device, const std::string& name1, const std::string& name2) {
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return;
   }
-  if (PairWorkData.z[1] + PairWorkData.z[2] == 0) {
+  if (Doc().PairWorkData.z[1] + Doc().PairWorkData.z[2] == 0) {
     foundation::ShowErrorBox("No strength calculation if z2=-z1 !");
     return;
   }

@@ -5,6 +5,7 @@
 #include "foundation/number_text.h"
 #include "foundation/text_helpers.h"
 #include "graphics/aus_tabelle.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::drawings {
@@ -14,8 +15,7 @@ using foundation::LengthStrFixed;
 using foundation::LengthUnit;
 using foundation::RealStrFixed;
 using graphics::TAusTabelle;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string MaterialNote(const std::string& name) {
 }
 
 void DrawBasicRackTable(const std::string& name1, const std::string& name2, Real x, Real y, Real h) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   if ((w.prP0mn[1] != 0 && w.ChamferFlag[1] && w.q[1] > 0) || w.Aq[1] > 0) h *= 0.88L;
   TAusTabelle t;
   t.Init(x, y, h, 8, 4, 6, 6, 0, 0, 0, "basic rack", "", "  " + name1, "  " + name2);
@@ -69,7 +69,7 @@ void DrawBasicRackTable(const std::string& name1, const std::string& name2, Real
 }
 
 void DrawDriveTable(const std::string& name1, const std::string& name2, Real x, Real y, Real h) {
-  const auto& o = PairOperatingData;
+  const auto& o = Doc().PairOperatingData;
   TAusTabelle t;
   t.Init(x, y, h, 6, 6, 8, 8, 0, 0, 0, "drive", "", "   " + name1, "   " + name2);
   const std::string p = RealStrFixed(o.P, 5, 3);
@@ -80,7 +80,7 @@ void DrawDriveTable(const std::string& name1, const std::string& name2, Real x, 
 }
 
 void DrawMaterialTable(const std::string& name1, const std::string& name2, Real x, Real y, Real h) {
-  const auto& o = PairOperatingData;
+  const auto& o = Doc().PairOperatingData;
   TAusTabelle t;
   t.Init(x, y, h, 8, 4, 8, 8, 0, 0, 0, "MATERIAL", "", "   " + name1, "   " + name2);
   const std::string n1 = MaterialNote(o.MaterialName[1]), n2 = MaterialNote(o.MaterialName[2]);
@@ -102,7 +102,7 @@ void DrawMaterialTable(const std::string& name1, const std::string& name2, Real 
 }
 
 void DrawForcesTable(Real x, Real y, Real h) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   TAusTabelle t;
   t.Init(x, y, h, 6, 5, 7, 0, 0, 0, 0, "FORCES");
   const std::string fu = foundation::ForceUnit();
@@ -112,8 +112,8 @@ void DrawForcesTable(Real x, Real y, Real h) {
 }
 
 void DrawKFactorsTable(Real x, Real y, Real h) {
-  const auto& w = PairWorkData;
-  const auto& o = PairOperatingData;
+  const auto& w = Doc().PairWorkData;
+  const auto& o = Doc().PairOperatingData;
   TAusTabelle t;
   t.Init(x, y, h, 8, 5, 0, 0, 0, 0, 0, "K FACTORS");
   const std::pair<const char*, Real> rows[] = {{"KA H", o.KAH},       {"KA F", o.KAF},
@@ -124,7 +124,7 @@ void DrawKFactorsTable(Real x, Real y, Real h) {
 }
 
 void DrawZFactorsTable(Real x, Real y, Real h) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   TAusTabelle t;
   t.Init(x, y, h, 8, 5, 0, 0, 0, 0, 0, "Z FACTORS");
   t.AddRow("ZH", Fix32(w.ZH));
@@ -136,7 +136,7 @@ void DrawZFactorsTable(Real x, Real y, Real h) {
 }
 
 void DrawBeddingTable(Real x, Real y, Real h) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   if (w.CalcMethodCode == 2 || w.CalcMethodCode == 3) return;
   TAusTabelle t;
   t.Init(x, y, h, 14, 4, 6, 0, 0, 0, 0, "bedding");
@@ -149,7 +149,7 @@ void DrawBeddingTable(Real x, Real y, Real h) {
 }
 
 void DrawDimensionsTable(Real x, Real y, Real h) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   TAusTabelle t;
   t.Init(x, y, h, 8, 5, 0, 0, 0, 0, 0, "Dimensions");
   const std::pair<const char*, Real> rows[] = {
@@ -160,7 +160,7 @@ void DrawDimensionsTable(Real x, Real y, Real h) {
 }
 
 void DrawGearValuesTable(const std::string& name1, const std::string& name2, Real x, Real y, Real h) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   TAusTabelle t;
   t.Init(x, y, h, 6, 6, 6, 0, 0, 0, 0, "", "   " + name1, "   " + name2);
   t.AddRow("b", Length2(w.b[1]), Length2(w.b[2]));

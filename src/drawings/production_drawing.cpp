@@ -13,15 +13,15 @@
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
 #include "graphics/display_list.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::drawings {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
-using kernel::PairDrawingTexts;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 namespace {
 
@@ -52,13 +52,13 @@ struct GearBody {
 };
 
 GearBody Body(int32_t n) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   return {w.z[n], w.d[n], w.da[n], w.df[n], w.dfLimit[n], w.di[n], w.dB[n], w.b[n], w.bcha[n]};
 }
 
 // Radius of the window of a view: da/2, or |df|/2 for an internal gear.
 Real ViewRadius(int32_t n) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   return w.z[n] > 0 ? std::fabs(w.da[n]) / 2 : std::fabs(w.df[n]) / 2;
 }
 
@@ -67,7 +67,7 @@ Real Positive(Real x, Real fallback) {
 }
 
 void DrawingWindow(uint16_t choice, uint16_t gear) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const bool both = gear == 3;
   const int32_t n = both ? 1 : gear;
   const Real mn = w.mn;
@@ -147,9 +147,9 @@ void DefineBlocks(uint16_t choice, uint16_t gear) {
   graphics::CadBeginBlocks();
   auto frame = [](const std::string& name, int32_t n) {
     graphics::CadBeginBlock(name);
-    if (!ProgramState.AbortFlag)
-      DrawSheetFrame(kSheetA4, PairDrawingTexts.zname[n], PairDrawingTexts.extzname[n],
-                     PairDrawingTexts.znr[n]);
+    if (!CurrentCalc().AbortFlag)
+      DrawSheetFrame(kSheetA4, Doc().PairDrawingTexts.zname[n], Doc().PairDrawingTexts.extzname[n],
+                     Doc().PairDrawingTexts.znr[n]);
     graphics::CadEndBlock();
   };
   auto rad = [](int32_t n) {
@@ -264,7 +264,7 @@ void SelectGear(uint16_t* gear) {
   foundation::SetHelpNumber(8220);
   uint16_t choice = *gear >= 1 && *gear <= 2 ? *gear : 1;
   foundation::ChooseItem("Select gear ...", 2, &choice);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   *gear = choice;
 }
 
@@ -276,29 +276,29 @@ void SelectGearOrBoth(uint16_t* gear) {
   foundation::SetHelpNumber(8220);
   uint16_t choice = *gear >= 1 && *gear <= 3 ? *gear : 1;
   foundation::ChooseItem("Select gear ...", 3, &choice);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   *gear = choice;
 }
 
 void CheckCarrierDrawing() {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   if (w.z[2] < 0) {
     foundation::ShowErrorBox("not for z2 < 0");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   if (!(w.dB[1] > 0 && w.dB[2] >= 0)) {
     foundation::ShowErrorBox("not for dBore = 0");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   w.DrawCentreDistance = w.a;
   foundation::InputReal("center distance", &w.DrawCentreDistance, 0.1L, 1e12L);
 }
 
 void DrawCarrierLinkView() {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   // The centre distance entered in CheckCarrierDrawing (the calculated one as its default).
   DrawCarrierLink(w.dB[1] / 2, w.dB[2] / 2, std::max(w.dB[1], w.dB[2]), w.DrawCentreDistance);
 }
@@ -389,31 +389,31 @@ Real ProductionSheetScale(int32_t n) {
 }
 
 void DrawProductionSheet(int32_t n, const std::string& frameBlock) {
-  if (ProgramState.FatalFlag) return;
+  if (CurrentCalc().FatalFlag) return;
   graphics::CadSetLayer(0);
   if (!frameBlock.empty()) graphics::CadInsert(frameBlock, 0, 0, 0, 1, 1);
   const Real s = ProductionSheetScale(n);
   graphics::CadSetTextStyle(0, 0, 3.5L, 2.8L);
   graphics::CadSetLayer(kLayerLabel);
   graphics::CadText(ScaleText(s), 25, 186);
-  graphics::CadInsert("rad" + std::to_string(n), 105 - s * PairWorkData.b[n] / 2, 244, 0, s, s);
+  graphics::CadInsert("rad" + std::to_string(n), 105 - s * Doc().PairWorkData.b[n] / 2, 244, 0, s, s);
   DrawGearDataTable(0, n, 25, 180, 2.8L);
   DrawMeasurementTable(n, 0, 1, 109, 180, 2.8L);
   DrawFlankToleranceTable(n, 0, 109, 123, 2.8L);
   graphics::CadSetTextStyle(2, 0, 3.5L, 2.7L);
-  const std::string& material = PairOperatingData.MaterialName[n];
+  const std::string& material = Doc().PairOperatingData.MaterialName[n];
   if (material.find_first_not_of(' ') != std::string::npos)
     graphics::CadText("material: " + material, 120, 186);
 }
 
 void DrawPairSideElevation() {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const GearBody g1 = Body(1), g2 = Body(2);
   const Real x2 = w.b[1] / 2 - w.b[2] / 2 + w.bctr;
   if (w.z[2] > 0) {
     DrawGearBodySection(g1.z, 0, 0, g1.d, g1.daMax, g1.df, g1.di, g1.dsh, g1.b, g1.bcha, 45);
     DrawGearBodyChecked(g2.z, x2, w.a, g2.d, g2.daMax, g2.df, g2.di, g2.dsh, g2.b, g2.bcha, -45,
-                        PairOperatingData.T[2], PairOperatingData.SigmaFE[2]);
+                        Doc().PairOperatingData.T[2], Doc().PairOperatingData.SigmaFE[2]);
   } else {
     DrawGearBodySection(g1.z, 0, -w.a, g1.d, g1.daMax, g1.df, g1.di, g1.dsh, g1.b, g1.bcha, 45);
     DrawGearBodySection(g2.z, x2, 0, g2.d, g2.daMax, g2.df, g2.di, g2.dsh, g2.b, g2.bcha, -45);
@@ -433,44 +433,44 @@ void ProductionDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice,
       for (int i = 1; i <= 16; ++i) ProgramState.ItemText[i] = kChoiceTexts[i];
       foundation::SetHelpNumber(8230);
       c = choiceIndex;
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       foundation::ChooseItem("production drawing", 16, &c);
-      if (ProgramState.AbortFlag || c < 1 || c >= kChoiceReturn) return;
+      if (CurrentCalc().AbortFlag || c < 1 || c >= kChoiceReturn) return;
       choiceIndex = c;
       g = 1;
       if (c == 1 || c == 2 || c == 3 || c == 8) SelectGear(&g);
       if (c == 4 || c == 5 || c == 6 || c == 7 || c == 9 || c == 10) SelectGearOrBoth(&g);
-      if (ProgramState.AbortFlag) return;
+      if (CurrentCalc().AbortFlag) return;
       if (c == kChoiceDataMeasurement) {
         ProgramState.ItemText[1] = "dim.ov/betw.balls";
         ProgramState.ItemText[2] = "dim.ov/betw.pins";
         ProgramState.ItemText[3] = "span measure";
         uint16_t m = 1;
         foundation::ChooseItem("measurement", 3, &m);
-        if (ProgramState.AbortFlag) return;
+        if (CurrentCalc().AbortFlag) return;
         method = static_cast<uint8_t>(m);
       }
     } else {
       if (c >= kChoiceReturn) return;
       if (g == 0) {
         SelectGear(&g);
-        if (ProgramState.AbortFlag) return;
+        if (CurrentCalc().AbortFlag) return;
       }
     }
-    if (c == kChoiceToothThickness && PairWorkData.Asni[1] == 0 && PairWorkData.Asni[2] == 0 &&
-        PairWorkData.Aae == 0 && PairWorkData.Aai == 0) {
+    if (c == kChoiceToothThickness && Doc().PairWorkData.Asni[1] == 0 && Doc().PairWorkData.Asni[2] == 0 &&
+        Doc().PairWorkData.Aae == 0 && Doc().PairWorkData.Aai == 0) {
       foundation::ShowErrorBox("not for tolerance = 0 !");
-      ProgramState.AbortFlag = 1;
+      CurrentCalc().AbortFlag = 1;
       return;
     }
     // The choices without a gear question draw gear 1 (or the pair).
     if (c >= kChoiceToothThickness) g = 1;
     if (c == kChoiceCarrier) {
       CheckCarrierDrawing();
-      if (ProgramState.AbortFlag) return;
+      if (CurrentCalc().AbortFlag) return;
     }
     graphics::CadBeginOutput(device);
-    if (ProgramState.AbortFlag) return;
+    if (CurrentCalc().AbortFlag) return;
     graphics::CadSetLayer(2);
     DrawingWindow(c, g);
     graphics::CadTables(0);
@@ -480,7 +480,7 @@ void ProductionDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice,
     DrawEntities(c, g, method, label);
     graphics::CadEndSection();
     graphics::CadEndOutput();
-    if (!menu || ProgramState.AbortFlag) return;
+    if (!menu || CurrentCalc().AbortFlag) return;
   }
 }
 

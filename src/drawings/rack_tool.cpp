@@ -12,12 +12,13 @@
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::drawings {
 
 using foundation::kPi;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 namespace {
 
@@ -60,10 +61,10 @@ struct LabelBlock {
 };
 
 std::vector<LabelBlock> Labels(int s) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real mn = w.mn, e = (w.d[s] - w.DrawRootDiameter[s]) / 2;
   const Real yR = w.haP0[s] + w.hfP0[s] - e;
-  const auto& texts = kernel::PairDrawingTexts;
+  const auto& texts = kernel::Doc().PairDrawingTexts;
   LabelBlock names{0.05L * mn, w.haP0[s] - e + 0.03L * mn, {texts.znr[s], texts.zname[s], "(Tool)"}};
   LabelBlock values{1.5L * mn, yR - 0.15L * mn, {}};
   auto& v = values.lines;
@@ -90,8 +91,8 @@ std::vector<LabelBlock> Labels(int s) {
 }  // namespace
 
 void DrawRackTool(int gear, bool transverse, uint16_t withLabels) {
-  if (foundation::ProgramState.AbortFlag) return;
-  const auto& w = PairWorkData;
+  if (foundation::CurrentCalc().AbortFlag) return;
+  const auto& w = Doc().PairWorkData;
   const int s = gear;
   const Real an = w.alphaNRad, mn = w.mn;
   const Real cb = transverse && std::cos(w.betaRad) > 0 ? std::cos(w.betaRad) : 1;
@@ -164,7 +165,7 @@ void DrawRackTool(int gear, bool transverse, uint16_t withLabels) {
 }
 
 void RackToolExtents(int gear, Real* x1, Real* y1, Real* x2, Real* y2) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const int s = gear;
   const Real mn = w.mn;
   const Real e = (w.d[s] - w.DrawRootDiameter[s]) / 2;
@@ -187,8 +188,8 @@ void RackToolExtents(int gear, Real* x1, Real* y1, Real* x2, Real* y2) {
 }
 
 void GenerateToothShape(int gear) {
-  if (foundation::ProgramState.AbortFlag) return;
-  const auto& w = PairWorkData;
+  if (foundation::CurrentCalc().AbortFlag) return;
+  const auto& w = Doc().PairWorkData;
   const int n = ToothShapeCountClamped();
   const Real r = w.d[gear] / 2;
   const Real dfG = w.DrawRootDiameter[gear];
@@ -204,7 +205,7 @@ void GenerateToothShape(int gear) {
     const Real X = v * std::cos(phi) - u * std::sin(phi);
     const Real Y = u * std::cos(phi) + v * std::sin(phi);
     graphics::CadInsert(block, X, Y + c + dfG / 2, phi * 180 / kPi, 1, 1);
-    if (foundation::ProgramState.AbortFlag) return;
+    if (foundation::CurrentCalc().AbortFlag) return;
   }
 }
 

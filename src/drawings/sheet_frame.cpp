@@ -18,6 +18,7 @@
 namespace qir8::drawings {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 using graphics::CadHLine;
 using graphics::CadLine;
@@ -410,7 +411,7 @@ void DrawSheetFrame(SheetFormat format, const std::string& titleIn, const std::s
   const std::string number = SlashIsEmpty(numberIn);
   if (format == kSheetA3) graphics::PrintSettings.DrawingKind = 3;
   if (format == kSheetA4) graphics::PrintSettings.DrawingKind = 2;
-  if (SheetSwitchOn(kSheetHeaderOff) || ProgramState.AbortFlag) return;
+  if (SheetSwitchOn(kSheetHeaderOff) || CurrentCalc().AbortFlag) return;
 
   CadSetLayer(kLayerSheetFrame);
   if (WideBorder()) {

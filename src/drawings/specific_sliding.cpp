@@ -9,11 +9,12 @@
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
 #include "graphics/diagram.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::drawings {
 
-using kernel::PairWorkData;
+using kernel::Doc;
 
 namespace {
 
@@ -28,27 +29,27 @@ Real Cathetus(Real hyp, Real leg) {
   return s > 0 ? std::sqrt(s) : 0;
 }
 
-bool Internal() { return PairWorkData.z[2] < 0; }
+bool Internal() { return Doc().PairWorkData.z[2] < 0; }
 
 // One path of contact: operating pitch diameters and its ends A (at -CA) and E (at +CE).
 struct Path {
   Real dw1, dw2, CA, CE;
-  Real T1C() const { return Cathetus(dw1 / 2, PairWorkData.db[1] / 2); }
-  Real T2C() const { return Cathetus(dw2 / 2, PairWorkData.db[2] / 2); }
+  Real T1C() const { return Cathetus(dw1 / 2, Doc().PairWorkData.db[1] / 2); }
+  Real T2C() const { return Cathetus(dw2 / 2, Doc().PairWorkData.db[2] / 2); }
 };
 
 Path Nominal() {
-  return {PairWorkData.dw[1], PairWorkData.dw[2], PairWorkData.galA, PairWorkData.galE};
+  return {Doc().PairWorkData.dw[1], Doc().PairWorkData.dw[2], Doc().PairWorkData.galA, Doc().PairWorkData.galE};
 }
 // The variant with the smaller operating pitch diameters runs to the longer path ends, and the
 // other way round.
 Path Variant1() {
-  return {PairWorkData.dwMin[1], PairWorkData.dwMin[2], PairWorkData.galAAmax,
-          PairWorkData.galEAmax};
+  return {Doc().PairWorkData.dwMin[1], Doc().PairWorkData.dwMin[2], Doc().PairWorkData.galAAmax,
+          Doc().PairWorkData.galEAmax};
 }
 Path Variant2() {
-  return {PairWorkData.dwMax[1], PairWorkData.dwMax[2], PairWorkData.galAAmin,
-          PairWorkData.galEAmin};
+  return {Doc().PairWorkData.dwMax[1], Doc().PairWorkData.dwMax[2], Doc().PairWorkData.galAAmin,
+          Doc().PairWorkData.galEAmin};
 }
 
 Real RhoOf(int32_t gear, const Path& p, Real x) {
@@ -65,7 +66,7 @@ struct CurveResult {
 // One curve from -CA to +CE in 100 equal steps; values of 100 and more are skipped.
 CurveResult Curve(int32_t gear, const Path& p) {
   CurveResult r;
-  const Real u = PairWorkData.u;
+  const Real u = Doc().PairWorkData.u;
   const Real xA = -p.CA, xE = p.CE;
   const Real step = (xE - xA) / kSteps;
   r.startValue = SpecificSlidingAt(gear, u, p.T2C(), p.T1C(), xA);
@@ -140,7 +141,7 @@ Real SpecificSlidingAt(int32_t gear, Real u, Real T2C, Real T1C, Real x) {
 }
 
 void DrawSlidingCurves(const std::string& label, Real width, Real height, Real x0, Real y0) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   if (w.z[1] + w.z[2] == 0) return;
   const Path p = Nominal();
   const Real zA1 = w.zetaf[1], zE1 = w.zetaa[1], zA2 = w.zetaa[2], zE2 = w.zetaf[2];
@@ -164,7 +165,7 @@ void DrawSlidingCurves(const std::string& label, Real width, Real height, Real x
 
 void DrawSlidingToleranceCurves(const std::string& label, Real width, Real height, Real x0,
                                 Real y0) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   if (w.z[1] + w.z[2] == 0) return;
   // Stored end values: [1..4] = A1, A2, E1, E2.
   const Real A1min = w.zetaMin[1], A2max = w.zetaMax[2], E1max = w.zetaMax[3], E2min = w.zetaMin[4];
@@ -219,7 +220,7 @@ void DrawSlidingToleranceCurves(const std::string& label, Real width, Real heigh
 }
 
 void DrawSpecificSlidingSheet(int32_t variant, const std::string& label) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   if (variant == 0)
     DrawSlidingCurves(label, 100, 90, 16, 12);
   else

@@ -7,12 +7,13 @@
 #include "foundation/geometry.h"
 #include "foundation/number_text.h"
 #include "graphics/cad.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::drawings {
 
 using foundation::kPi;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 namespace {
 
@@ -40,7 +41,7 @@ bool CrossingOnSide(Real xc, Real yc, Real r, Real tx1, Real ty1, Real tx2, Real
 }
 
 void Mark(Real x, Real y, const std::string& label) {
-  const Real mn = PairWorkData.mn;
+  const Real mn = Doc().PairWorkData.mn;
   graphics::CadCircle(x, y, mn / 15);
   graphics::CadText(label, x - mn / 10, y + mn / 8);
 }
@@ -48,14 +49,14 @@ void Mark(Real x, Real y, const std::string& label) {
 }  // namespace
 
 Real ContactViewHalfWidth() {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   Real W = SinDeg(720.0L / std::max(7, std::abs(w.z[2]))) * std::fabs(w.DrawTipDiameter[2]) / 2 + w.mn;
   if (w.z[2] < 0) W *= 1.1L;
   return W;
 }
 
 Real ContactViewBottom() {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const int k = std::max(1, std::abs(w.z[1]));
   const Real u = k >= 12 ? 540.0L / k : std::log(static_cast<Real>(k)) * 0.6L * 360 / k;
   const Real daG1 = w.DrawTipDiameter[1];
@@ -63,7 +64,7 @@ Real ContactViewBottom() {
 }
 
 Real ContactViewTop() {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const int z2 = w.z[2];
   const Real da2 = std::fabs(w.DrawTipDiameter[2]);
   const int a = std::max(1, std::abs(z2));
@@ -89,7 +90,7 @@ void DrawDiameterArcClipped(const std::string& label, bool inside, Real x, Real 
 }
 
 ContactPoints ContactPointsOfLine() {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   ContactPoints p;
   const Real aD = w.DrawCentreDistance;
   const Real al = w.alphawt;
@@ -103,7 +104,7 @@ ContactPoints ContactPointsOfLine() {
 }
 
 void DrawToothContact(bool withLegend, Real W, Real Y1, Real Y2, Real phi) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real mn = w.mn, aD = w.DrawCentreDistance;
   const int32_t z1 = w.z[1], z2 = w.z[2];
   if (z1 == 0 || z2 == 0) return;

@@ -18,6 +18,7 @@
 #include "foundation/user_dialogs.h"
 #include "graphics/cad.h"
 #include "graphics/screen_draw.h"
+#include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
 
@@ -25,20 +26,21 @@ namespace qir8::drawings {
 
 using foundation::kPi;
 using foundation::ProgramState;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 namespace {
 
 std::string G(int gear) { return std::to_string(gear); }
 
-bool Aborted() { return ProgramState.AbortFlag != 0; }
+bool Aborted() { return CurrentCalc().AbortFlag != 0; }
 
 // Angle (degrees) reduced into [-p/2, p/2).
 Real Reduce(Real a, Real p) { return a - p * std::floor(a / p + 0.5L); }
 
 // Tooth gap of the "RAD" block of a gear in its own coordinates (degrees): an external wheel has a
 // gap on the y axis, a ring gear (its teeth below the centre) one on the negative y axis.
-Real RadGapAngle(int gear) { return PairWorkData.z[gear] < 0 ? 270 : 90; }
+Real RadGapAngle(int gear) { return Doc().PairWorkData.z[gear] < 0 ? 270 : 90; }
 
 // The window of a view: the given one where it holds the box (x1, y1, x2, y2) of what is drawn with
 // a margin, else one at least as large centred on that box.
@@ -56,7 +58,7 @@ void HoldBox(Real bx1, Real by1, Real bx2, Real by2, Real margin, Real* x1, Real
 // teeth from the root to the tip circle, turned by up to 'turn' from the tooth axis (radians), the
 // ball, and with the auxiliary diameters their arcs. A ring gear's teeth stand below the centre.
 void ToothViewBox(int s, Real turn, bool ball, Real* x1, Real* y1, Real* x2, Real* y2) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real mn = w.mn;
   Real rLo = std::min(std::fabs(w.DrawRootDiameter[s]), std::fabs(w.DrawTipDiameter[s])) / 2;
   Real rHi = std::max(std::fabs(w.DrawRootDiameter[s]), std::fabs(w.DrawTipDiameter[s])) / 2;
@@ -88,7 +90,7 @@ void ToothViewBox(int s, Real turn, bool ball, Real* x1, Real* y1, Real* x2, Rea
 }
 
 void Extents(uint16_t choice, int s, int n, Real* x1, Real* y1, Real* x2, Real* y2) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real mn = w.mn;
   auto square = [&](Real f) { *x1 = -f, *y1 = -f, *x2 = f, *y2 = f; };
   Real bx1, by1, bx2, by2;
@@ -147,7 +149,7 @@ void Extents(uint16_t choice, int s, int n, Real* x1, Real* y1, Real* x2, Real* 
 }
 
 void BuildToothShapeBlocks(int s, bool transverse) {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   graphics::CadBeginBlock("WERKZS" + G(s));
   kernel::CalcToothDrawingGeometry(w.xevMean);
   DrawRackTool(s, transverse, 0);
@@ -171,7 +173,7 @@ void BuildWheelBlock(int gear) {
 }
 
 void BuildBlocks(uint16_t choice, int s, bool transverse) {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   switch (choice) {
     case kToothChoiceTooth:
     case kToothChoiceGap:
@@ -214,7 +216,7 @@ void BuildBlocks(uint16_t choice, int s, bool transverse) {
 }
 
 void DrawEntities(uint16_t choice, int s, int n, bool transverse) {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   const bool config2 = w.DrawingConfiguration == 2;
   const Real z = w.z[s];
   switch (choice) {
@@ -337,16 +339,16 @@ Real MatePhase(Real gapAngle, int32_t zWheel, int32_t zMate, Real delta, bool in
 }
 
 void DrawWheel(int gear, bool withToothShape) {
-  const Real p = 360.0L / PairWorkData.z[gear];
+  const Real p = 360.0L / Doc().PairWorkData.z[gear];
   graphics::CadSetLayer(0);
-  for (int k = 0; k < std::abs(PairWorkData.z[gear]); ++k) {
+  for (int k = 0; k < std::abs(Doc().PairWorkData.z[gear]); ++k) {
     graphics::CadInsert("EVOLV" + G(gear), 0, 0, p / 2 + 360 - k * p, 1, 1);
     if (withToothShape) graphics::CadInsert("ZAHN" + G(gear), 0, 0, 360 - k * p, 1, 1);
   }
 }
 
 void DrawRingWithPinion() {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const int32_t n = RingShapeCountClamped();
   const int32_t z2 = w.z[2];
   for (int k = 0; k < std::abs(z2); ++k) graphics::CadInsert("EVOLV2", 0, 0, 180 + k * 360.0L / z2, 1, 1);
@@ -365,7 +367,7 @@ void DrawRingWithPinion() {
 }
 
 void DrawPlanetSet(int32_t q, int sunSelection, Real angle) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   if (q <= 0) q = 3;
   const int sun = sunSelection == 2 ? 1 : 2, planet = 3 - sun;
   const Real base = sunSelection == 2 ? 180 : 0;
@@ -388,7 +390,7 @@ void DrawPlanetSet(int32_t q, int sunSelection, Real angle) {
 }
 
 void DrawMeasuringBall(int gear) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real dm = w.Dm[gear];
   const int32_t z = std::abs(w.z[gear]);
   if (z == 0) return;
@@ -403,7 +405,7 @@ void DrawMeasuringBall(int gear) {
 }
 
 void DrawDiameterArc(const std::string& label, bool inside, Real x, Real y, Real h, Real D, Real m) {
-  const Real mn = PairWorkData.mn;
+  const Real mn = Doc().PairWorkData.mn;
   graphics::CadSetTextStyle(2, -h, 0.1L * mn, 0.08L * mn);
   if (D >= 0)
     graphics::CadArc(x, y, m - h, m + h, D / 2);
@@ -417,7 +419,7 @@ void DrawDiameterArc(const std::string& label, bool inside, Real x, Real y, Real
 }
 
 void DrawAuxiliaryDiameterArcs(int gear, Real m, Real x, Real y) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real mn = w.mn;
   const Real h = 1.5L * 180 / w.z[gear];
   const std::string s = G(gear);
@@ -439,7 +441,7 @@ void DrawAuxiliaryDiameterArcs(int gear, Real m, Real x, Real y) {
 }
 
 void DrawDiameterCircles(int gear, Real x, Real y) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real df = std::fabs(w.DrawRootDiameter[gear]);
   graphics::CadSetTextStyle(2, 0, df / 25, df / 35);
   graphics::CadMoveTo(x - df / 4, y + df / 4);
@@ -460,11 +462,11 @@ void DrawDiameterCircles(int gear, Real x, Real y) {
 }
 
 bool PrepareStlToothOutput() {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   if (w.beta > 0.1L) {
     const int answer = foundation::Dialogs().AskYesNoCancel(
         "helix angle beta = " + foundation::RealStr(w.beta) + " deg. Continue ?", foundation::UserDialogs::kYes);
-    if (answer == foundation::UserDialogs::kCancel) ProgramState.AbortFlag = 1;
+    if (answer == foundation::UserDialogs::kCancel) CurrentCalc().AbortFlag = 1;
     if (answer != foundation::UserDialogs::kYes) return false;
   }
   w.DrawRootCurve = 1;
@@ -474,8 +476,8 @@ bool PrepareStlToothOutput() {
 }
 
 void ToothDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice, uint16_t preset, uint16_t section) {
-  auto& w = PairWorkData;
-  if (ProgramState.FatalFlag) {
+  auto& w = Doc().PairWorkData;
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return;
   }
@@ -493,7 +495,7 @@ void ToothDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice, uint16_t 
       foundation::SetHelpNumber(8270);
       std::vector<std::string> items(kMenuItems, kMenuItems + 10);
       const int chosen = foundation::Dialogs().ChooseItem("Tooth drawing", items, menuIndex > 10 ? 1 : menuIndex);
-      if (chosen <= 0) ProgramState.AbortFlag = 1;
+      if (chosen <= 0) CurrentCalc().AbortFlag = 1;
       c = static_cast<uint16_t>(chosen);
     }
     if (Aborted() || c == kToothChoiceReturn || c > kToothChoiceReturn) return;
@@ -519,7 +521,7 @@ void ToothDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice, uint16_t 
     if (c == kToothChoiceGapWithShape && w.z[s] > 0 && interactive) {
       const int chosen = foundation::Dialogs().ChooseItem("", {"transverse section", "normal section"}, section == 2 ? 2 : 1);
       if (chosen <= 0) {
-        ProgramState.AbortFlag = 1;
+        CurrentCalc().AbortFlag = 1;
         return;
       }
       section = static_cast<uint16_t>(chosen);
@@ -537,7 +539,7 @@ void ToothDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice, uint16_t 
             "sun wheel =" + foundation::IntStrRight(w.z[1], 4) + " teeth, planet wheels =" + foundation::IntStrRight(w.z[2], 4) + " teeth"};
         const int chosen = foundation::Dialogs().ChooseItem("select gear", items, w.PlanetSelection == 2 ? 2 : 1);
         if (chosen <= 0) {
-          ProgramState.AbortFlag = 1;
+          CurrentCalc().AbortFlag = 1;
           return;
         }
         w.PlanetSelection = chosen;

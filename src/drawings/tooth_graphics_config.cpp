@@ -6,19 +6,21 @@
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "graphics/cad_state.h"
+#include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::drawings {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
 using foundation::RealStr;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 namespace {
 
-bool Aborted() { return ProgramState.AbortFlag != 0; }
+bool Aborted() { return CurrentCalc().AbortFlag != 0; }
 
 void SetItems(std::initializer_list<std::string> items) {
   int k = 1;
@@ -27,7 +29,7 @@ void SetItems(std::initializer_list<std::string> items) {
 
 // Point counts, root curve and the drawing element of the involute.
 void StepsMenu() {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   foundation::SetHelpNumber(8380);
   foundation::AskYesNo("draw tooth root curve ?", &w.DrawRootCurve);
   if (Aborted()) return;
@@ -52,7 +54,7 @@ void StepsMenu() {
 
 // One shift of one gear: a value of the pair's limits, or a typed one.
 void AskShift(int gear, bool toothShape, Real* shift) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const std::string g = std::to_string(gear);
   // The larger generating shift gives the thicker tooth, hence the smaller backlash.
   const Real preMin = w.xevmax[gear], preMax = w.xevmin[gear];
@@ -81,7 +83,7 @@ void AskShift(int gear, bool toothShape, Real* shift) {
 }
 
 void ShiftsMenu() {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   for (int gear = 1; gear <= 2; ++gear) {
     AskShift(gear, false, &w.xeMean[gear]);
     if (Aborted()) return;
@@ -91,7 +93,7 @@ void ShiftsMenu() {
 }
 
 void CentreDistanceMenu() {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   auto len = [](Real v) { return foundation::LengthStrDec(v, 3); };
   SetItems({"Nom. center distance  a = " + len(w.a), "Max. center distance  a = " + len(w.a + w.Aae),
             "Min. center distance  a = " + len(w.a + w.Aai), "Enter center distance"});
@@ -112,7 +114,7 @@ void CentreDistanceMenu() {
 }
 
 void ConfigurationMenu() {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   SetItems({"no auxiliary diameters", "graphics with gear diameters"});
   uint16_t choice = w.DrawingConfiguration == 2 ? 2 : 1;
   foundation::ChooseItem("drawing configuration", 2, &choice);
@@ -130,7 +132,7 @@ void ToothGraphicsConfigMenu() {
     uint16_t choice = item;
     foundation::ChooseItem("Configuration tooth grahics", 5, &choice);
     if (Aborted()) {
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       return;
     }
     switch (choice) {
@@ -139,7 +141,7 @@ void ToothGraphicsConfigMenu() {
       case 3: CentreDistanceMenu(); break;
       case 4: ConfigurationMenu(); break;
       default:
-        kernel::CalcToothDrawingGeometry(PairWorkData.xeMean);
+        kernel::CalcToothDrawingGeometry(Doc().PairWorkData.xeMean);
         return;
     }
     if (Aborted()) return;

@@ -7,12 +7,13 @@
 #include "foundation/geometry.h"
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::drawings {
 
 using foundation::kPi;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr int kLayerCentre = 1;
 constexpr int kLayerThin = 3;
 constexpr int kLayerOutline = 5;
 
-bool Aborted() { return foundation::ProgramState.AbortFlag != 0; }
+bool Aborted() { return foundation::CurrentCalc().AbortFlag != 0; }
 
 int32_t ClampCount(int32_t* stored, int32_t start, int32_t lo, int32_t hi) {
   if (*stored == 0) *stored = start;
@@ -28,13 +29,13 @@ int32_t ClampCount(int32_t* stored, int32_t start, int32_t lo, int32_t hi) {
 }
 
 Real CosBeta() {
-  const Real c = std::cos(PairWorkData.betaRad);
+  const Real c = std::cos(Doc().PairWorkData.betaRad);
   return c > 0 ? c : 1;
 }
 
 // Half tooth angle of the flank at diameter D for the tooth thickness s at the reference circle.
 Real HalfAngleAt(int gear, Real s, Real D) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real alphay = foundation::ArcCosTolerant("involute", w.db[gear] / D);
   return s / (CosBeta() * w.d[gear]) + foundation::Involute(w.alphat) -
          foundation::Involute(alphay);
@@ -53,7 +54,7 @@ struct TransverseRack {
 };
 
 TransverseRack RackOf(int gear) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real an = w.alphaNRad;
   const Real cb = CosBeta();
   const Real rho = w.rhoaP0[gear];
@@ -122,18 +123,18 @@ ToothPoint GeneratedPoint(const TransverseRack& k, int element, Real p, const Ha
 }  // namespace
 
 int32_t ToothInvolutePointCount() {
-  return ClampCount(&PairWorkData.InvolutePointCount, kInvolutePointStart, kInvolutePointMin,
+  return ClampCount(&Doc().PairWorkData.InvolutePointCount, kInvolutePointStart, kInvolutePointMin,
                     kInvolutePointMax);
 }
 int32_t ToothFilletResolution() {
-  return ClampCount(&PairWorkData.FilletResolution, kFilletStart, kFilletMin, kFilletMax);
+  return ClampCount(&Doc().PairWorkData.FilletResolution, kFilletStart, kFilletMin, kFilletMax);
 }
 int32_t ToothShapeCountClamped() {
-  return ClampCount(&PairWorkData.ToothShapeCount, kShapeCountStart, kShapeCountMin,
+  return ClampCount(&Doc().PairWorkData.ToothShapeCount, kShapeCountStart, kShapeCountMin,
                     kShapeCountMax);
 }
 int32_t RingShapeCountClamped() {
-  return ClampCount(&PairWorkData.RingShapeCount, 200, kShapeCountMin, kShapeCountMax);
+  return ClampCount(&Doc().PairWorkData.RingShapeCount, 200, kShapeCountMin, kShapeCountMax);
 }
 
 void InvolutePointAt(int gear, Real* x, Real* y, Real* psi, Real D) {
@@ -142,13 +143,13 @@ void InvolutePointAt(int gear, Real* x, Real* y, Real* psi, Real D) {
     foundation::AddCalcMessage(foundation::MessageSeverity::Fatal, "d = 0 !");
     return;
   }
-  *psi = HalfAngleAt(gear, PairWorkData.DrawToothThickness[gear], D);
+  *psi = HalfAngleAt(gear, Doc().PairWorkData.DrawToothThickness[gear], D);
   *x = std::sin(*psi) * D / 2;
   *y = std::cos(*psi) * D / 2;
 }
 
 void InvolutePointAtShift(int gear, Real* x, Real* y, Real* psi, Real D) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real xbar = (w.xevmin[gear] + w.xevmax[gear]) / 2;
   const Real s = w.mn * (kPi / 2 + 2 * xbar * std::tan(w.alphaNRad));
   *psi = D != 0 ? HalfAngleAt(gear, s, D) : 0;
@@ -157,14 +158,14 @@ void InvolutePointAtShift(int gear, Real* x, Real* y, Real* psi, Real D) {
 }
 
 bool RootCurveNeeded(int gear) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   return w.z[gear] >= 0 &&
          w.DrawRootDiameter[gear] + 2 * w.rhoaP0[gear] * (1 - std::sin(w.alphaNRad)) <= w.db[gear];
 }
 
 std::vector<ToothPoint> GeneratedRootPoints(int gear, int steps) {
   std::vector<ToothPoint> out;
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   // A sharp tool tip (no rounding) has no rounding track: the simple outline is drawn instead.
   if (w.z[gear] <= 0 || w.d[gear] <= 0 || w.db[gear] <= 0 || w.rhoaP0[gear] <= 0) return out;
   const TransverseRack k = RackOf(gear);
@@ -299,7 +300,7 @@ void DrawRootSide(int gear, int side, const std::vector<ToothPoint>& pts, Real* 
   *xEnd = *yEnd = 0;
   if (pts.empty()) return;
   const Real sign = side == 1 ? -1 : 1;
-  const Real tau = kPi / PairWorkData.z[gear];
+  const Real tau = kPi / Doc().PairWorkData.z[gear];
   const Real rf = std::hypot(pts.front().x, pts.front().y);
   const Real bottomAngle = tau - std::atan2(pts.front().x, pts.front().y);
   graphics::CadBeginPolyline(0);
@@ -325,7 +326,7 @@ namespace {
 // the swept angle.
 void InternalRootCorner(int gear, bool premachined, ToothPoint* r0, ToothPoint* t1, ToothPoint* t2,
                         Real* sweep) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real dfG = w.DrawRootDiameter[gear];
   const Real tau = kPi / w.z[gear];
   Real p1x, p1y, p2x, p2y, psi;
@@ -358,7 +359,7 @@ void InternalRootCorner(int gear, bool premachined, ToothPoint* r0, ToothPoint* 
 // The points come from InvolutePointAt (or its pre-machined twin) evaluated in double precision,
 // ample for the drawing's micrometres and several times faster.
 void FlanksAndTip(int gear, Real D0, int n, bool shifted, bool includeStart) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real daG = w.DrawTipDiameter[gear];
   const Real step = (daG - D0) / (n - 1);
   Real s = w.DrawToothThickness[gear];
@@ -398,7 +399,7 @@ void FlanksAndTip(int gear, Real D0, int n, bool shifted, bool includeStart) {
 
 void DrawToothProfile(int gear, bool detail) {
   if (Aborted()) return;
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   const int32_t z = w.z[gear];
   if (z == 0) return;
   const Real dfG = w.DrawRootDiameter[gear], daG = w.DrawTipDiameter[gear];
@@ -501,7 +502,7 @@ void DrawToothProfile(int gear, bool detail) {
 
 void DrawPremachiningContour(int gear) {
   if (Aborted()) return;
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   if (w.z[gear] >= 0) return;
   const int n = ToothInvolutePointCount();
   ToothPoint r0, t1, t2;

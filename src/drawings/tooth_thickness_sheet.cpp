@@ -11,6 +11,7 @@
 #include "graphics/aus_tabelle.h"
 #include "graphics/cad.h"
 #include "graphics/hatching.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::drawings {
@@ -19,8 +20,7 @@ using foundation::IntStr;
 using foundation::LengthStr;
 using foundation::LengthStrDec;
 using graphics::CadText;
-using kernel::PairDrawingTexts;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string Limits(int32_t z, Real min, Real max) {
 }  // namespace
 
 void DrawGearDataBlock(int32_t n) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   graphics::CadSetLayer(3);
   graphics::CadLine(0, 140, 120, 140);
   for (Real y : {125.0L, 115.0L, 105.0L, 95.0L, 85.0L, 75.0L, 60.0L, 45.0L, 30.0L, 0.0L})
@@ -89,7 +89,7 @@ void DrawGearDataBlock(int32_t n) {
   CadText("gear", 3, 8);
   CadText("part", 28, 23.5L);
   CadText("number", 28, 17.5L);
-  CadText(PairDrawingTexts.znr[Other(n)], 84, 17.5L);
+  CadText(Doc().PairDrawingTexts.znr[Other(n)], 84, 17.5L);
   CadText("No. of", 28, 8.5L);
   CadText("teeth", 28, 2.5L);
   CadText("z", 55, 2.5L);
@@ -97,7 +97,7 @@ void DrawGearDataBlock(int32_t n) {
 }
 
 void DrawGearDataMeasurementTable(int32_t n, int32_t method) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const int32_t z = w.z[n];
   graphics::CadSetLayer(kLayerTable);
   graphics::TAusTabelle t;
@@ -141,12 +141,12 @@ void DrawGearDataMeasurementTable(int32_t n, int32_t method) {
     default:
       break;
   }
-  t.AddRow("complem.gear part No.", "", PairDrawingTexts.znr[Other(n)]);
+  t.AddRow("complem.gear part No.", "", Doc().PairDrawingTexts.znr[Other(n)]);
   t.AddRow("complem.gear no. of teeth", "", IntStr(w.z[Other(n)]));
 }
 
 void DrawToothThicknessSheet(const std::string& label) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real tanA = std::tan(w.alphaNRad);
   const Real Asne1 = w.Asne[1], Asni1 = w.Asni[1], Asne2 = w.Asne[2], Asni2 = w.Asni[2];
   const Real Ke = 2 * w.Aae * tanA, Ki = 2 * w.Aai * tanA;

@@ -2,11 +2,9 @@
 
 #include <utility>
 
-#include "foundation/program_state.h"
+#include "foundation/calc_state.h"
 
 namespace qir8::foundation {
-
-CalcMessageListRecord CalcMessageList;
 
 std::string_view MessagePrefix(MessageSeverity severity, PrefixSpelling spelling) {
   switch (severity) {
@@ -28,7 +26,7 @@ std::string_view MessagePrefix(MessageSeverity severity, PrefixSpelling spelling
 void AddCalcMessage(MessageSeverity severity, std::string_view text, PrefixSpelling spelling) {
   std::string full(MessagePrefix(severity, spelling));
   full += text;
-  auto& list = CalcMessageList;
+  auto& list = CurrentCalc().CalcMessageList;
   for (int i = 1; i <= list.Count; ++i)
     if (list.Texts[i] == full) return;
   if (list.Count >= kMaxCalcMessages) return;  // the first twelve stay
@@ -38,15 +36,15 @@ void AddCalcMessage(MessageSeverity severity, std::string_view text, PrefixSpell
 }
 
 void ResetCalcMessages() {
-  CalcMessageList.Count = 0;
-  ProgramState.FatalFlag = 0;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().CalcMessageList.Count = 0;
+  CurrentCalc().FatalFlag = 0;
+  CurrentCalc().AbortFlag = 0;
 }
 
 void ClearCalcMessages() {
-  CalcMessageList.Count = 0;
-  for (auto& text : CalcMessageList.Texts) text.clear();
-  CalcMessageList.Severities.fill(MessageSeverity::Note);
+  CurrentCalc().CalcMessageList.Count = 0;
+  for (auto& text : CurrentCalc().CalcMessageList.Texts) text.clear();
+  CurrentCalc().CalcMessageList.Severities.fill(MessageSeverity::Note);
 }
 
 }  // namespace qir8::foundation

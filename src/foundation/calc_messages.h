@@ -49,8 +49,6 @@ struct CalcMessageListRecord {
   std::array<MessageSeverity, kMaxCalcMessages + 1> Severities{};  // of Texts[1..Count]
 };
 
-extern CalcMessageListRecord CalcMessageList;
-
 // Appends MessagePrefix(severity, spelling) + text unless an equal text (exact, case-sensitive)
 // is among 1..Count or the list is full; text is given without its prefix.
 void AddCalcMessage(MessageSeverity severity, std::string_view text,

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void SetAbort() { ProgramState.AbortFlag = 1; }
+void SetAbort() { CurrentCalc().AbortFlag = 1; }
 
 DataFile& Shared() { return ProgramState.DataTextFile; }
 
@@ -430,13 +430,13 @@ void ReadDataDouble(double* x) { *x = static_cast<double>(DataTextToReal(ReadSha
 
 void ReadDataBoolTrue(uint8_t* flag) {
   const std::string line = UpperStr(ReadShared());
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   *flag = line == "TRUE" ? 1 : 0;
 }
 
 void ReadDataBoolNotFalse(uint8_t* flag) {
   const std::string line = UpperStr(ReadShared());
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   *flag = line == "FALSE" ? 0 : 1;
 }
 
@@ -688,7 +688,7 @@ void CopyFilesByMask(const std::string& mask, const std::string& sourceDir,
     SetAbort();
     return;
   }
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   const fs::path from = DirPath(sourceDir), to = DirPath(targetDir);
   for (const auto& name : names) {
     bool openFailed = false;

@@ -8,11 +8,11 @@ namespace {
 // What the program has before the DBF engine is installed: nothing opens, readers give nothing.
 class NullDbAccess : public DbAccess {
  public:
-  void Open(const std::string&) override { ProgramState.AbortFlag = 1; }
+  void Open(const std::string&) override { CurrentCalc().AbortFlag = 1; }
   void Close() override {}
   void SetTitles(const std::string&, const std::string&) override {}
   void Browse(const std::string&, int) override {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     ProgramState.LastKeyChar = 27;
   }
   void Go(int32_t) override {}

@@ -33,7 +33,7 @@ std::vector<std::string> Items(int32_t n) {
 bool AskNumberText(const std::string& prompt, std::string* text) {
   std::string typed = *text;
   if (!Dialogs().InputText("Input", prompt, &typed)) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return false;
   }
   *text = typed;
@@ -66,7 +66,7 @@ void InputRealLoop(const std::string& prompt, T* x, T min, T max) {
     *x = value;
     return;
   }
-  ProgramState.AbortFlag = 1;  // an answer that never passes: treat as Cancel
+  CurrentCalc().AbortFlag = 1;  // an answer that never passes: treat as Cancel
 }
 
 template <typename T>
@@ -88,7 +88,7 @@ void InputIntegerLoop(const std::string& prompt, T* n, int64_t lo, int64_t hi) {
     *n = static_cast<T>(value);
     return;
   }
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
 }
 
 std::string FileNamePart(const std::string& path) {
@@ -104,32 +104,32 @@ void ChooseItem(const std::string& prompt, int32_t n, uint16_t* choice) {
   int preselected = (*choice == 0 || *choice > n) ? 1 : *choice;
   int answer = Dialogs().ChooseItem(prompt, Items(n), preselected);
   if (answer < 1 || answer > n) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
-  if (ProgramState.AbortFlag == 0) *choice = static_cast<uint16_t>(answer);
+  if (CurrentCalc().AbortFlag == 0) *choice = static_cast<uint16_t>(answer);
 }
 
 void AskYesNoChar(const std::string& prompt, char* answer) {
   char def = (*answer == 'N' || *answer == 'n') ? 'N' : 'J';
   int result = Dialogs().AskYesNoCancel(prompt, def == 'J' ? UserDialogs::kYes : UserDialogs::kNo);
   if (result == UserDialogs::kCancel) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
-  if (ProgramState.AbortFlag == 0) *answer = result == UserDialogs::kNo ? 'N' : 'J';
+  if (CurrentCalc().AbortFlag == 0) *answer = result == UserDialogs::kNo ? 'N' : 'J';
 }
 
 void AskYesNo(const std::string& prompt, uint8_t* flag) {
   char answer = *flag ? 'J' : 'N';
   AskYesNoChar(prompt, &answer);
-  if (ProgramState.AbortFlag == 0) *flag = answer != 'N';
+  if (CurrentCalc().AbortFlag == 0) *flag = answer != 'N';
 }
 
 bool AskYesNoCancel(const std::string& question) {
   int result = Dialogs().AskYesNoCancel(question, UserDialogs::kCancel);
   if (result == UserDialogs::kCancel) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return false;
   }
   return result == UserDialogs::kYes;
@@ -140,11 +140,11 @@ bool ConfirmQuestion(const std::string& question) { return AskYesNoCancel(questi
 void InputText(const std::string& prompt, int32_t maxLength, std::string* text) {
   std::string typed = *text;
   if (!Dialogs().InputText("Input", prompt, &typed)) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   if (maxLength > 0 && static_cast<int32_t>(typed.size()) > maxLength) typed.resize(maxLength);
-  if (ProgramState.AbortFlag == 0) *text = typed;
+  if (CurrentCalc().AbortFlag == 0) *text = typed;
 }
 
 std::string ValidDataMessage(const std::string& min, const std::string& max) {
@@ -191,7 +191,7 @@ void InputLength(const std::string& prompt, Real* x, Real min, Real max) {
     Real inches = shown;
     InputReal(prompt + " [inch]", &inches, min / 25.4L, max / 25.4L);
     // An unchanged answer keeps the exact mm value, not its round trip through inches.
-    if (ProgramState.AbortFlag == 0 && inches != shown) *x = inches * 25.4L;
+    if (CurrentCalc().AbortFlag == 0 && inches != shown) *x = inches * 25.4L;
   } else {
     InputReal(prompt + " [mm]", x, min, max);
   }
@@ -208,7 +208,7 @@ void ShowErrorBox(const std::string& text) { ShowMessageBoxKind(text, 12); }
 
 void ShowFileWriteError(const std::string& path) {
   ShowErrorIfEnabled(path.empty() ? "file write error" : "file write error " + path);
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
 }
 
 bool FinishFileSave(DataFile* file, const std::string& path) {
@@ -241,7 +241,7 @@ void ShowItemScreen() {
 void CheckNewFileName(const std::string& path) {
   if (CountChar('.', FileNamePart(path)) > 1) {
     Dialogs().ShowMessage(MessageKind::Error, "", path + " not allowed (too many dots)!");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   const std::filesystem::path native = NativePath(path);
@@ -252,11 +252,11 @@ void CheckNewFileName(const std::string& path) {
   if (exists && !actualFile && AskOverwrite) {
     SetHelpNumber(3055);
     if (!AskYesNoCancel(path + " " + "already exists" + ".   " + "overwrite" + " ?")) {
-      ProgramState.AbortFlag = 1;
+      CurrentCalc().AbortFlag = 1;
       return;
     }
   }
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   // Prove the path writable without touching an existing file: an existing one must open for
   // writing without truncation; a new one is made exclusively and removed again.
   bool ok;
@@ -272,14 +272,14 @@ void CheckNewFileName(const std::string& path) {
   }
   if (!ok) {
     ShowErrorIfEnabled("invalid file name \"" + path + "\" !");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
   }
 }
 
 void CheckFileReadable(const std::string& path) {
   if (!FileExistsOpen(path)) {
     ShowErrorIfEnabled("file " + TrimBlanks(path) + " " + "not found or no access" + " !");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
   }
 }
 
@@ -304,7 +304,7 @@ void AskSaveFileName(const std::string& nameIn, std::string* path) {
   const std::string name = nameIn;  // often CurrentFileName itself, which may change below
   if (ProgramState.PathInFileName && ProgramState.ArchiveFlag && name != "actual") {
     ShowArchiveRefusal();
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   if (ProgramState.PathInFileName && !ProgramState.ArchiveFlag) DropPathInFileName();
@@ -320,20 +320,20 @@ void AskSaveFileName(const std::string& nameIn, std::string* path) {
                                 ProgramState.CurrentFileName + "." + ext);
   if (!Dialogs().ChooseSaveFile("Save", "*." + ext + "|*." + ext, &chosen) ||
       ExtractNameNoExt(chosen).empty()) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   ProgramState.DataDir = ExtractDirPart(chosen);
   const std::string chosenName = ExtractNameNoExt(chosen);
   *path = AddBackslash(ProgramState.DataDir) + chosenName + "." + ext;
   CheckNewFileName(*path);
-  if (!ProgramState.AbortFlag) ProgramState.CurrentFileName = chosenName;
+  if (!CurrentCalc().AbortFlag) ProgramState.CurrentFileName = chosenName;
 }
 
 void AskLoadFileName(const std::string& name, std::string* path) {
   if (ProgramState.PathInFileName && ProgramState.ArchiveFlag) {
     ShowArchiveRefusal();
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   if (ProgramState.PathInFileName) ProgramState.PathInFileName = 0;
@@ -345,7 +345,7 @@ void AskLoadFileName(const std::string& name, std::string* path) {
   if (name.empty()) {
     std::string chosen = ProgramState.DataDir;
     if (!Dialogs().ChooseOpenFile("Open", "*." + ext + "|*." + ext, &chosen) || chosen.empty()) {
-      ProgramState.AbortFlag = 1;
+      CurrentCalc().AbortFlag = 1;
       return;
     }
     ProgramState.DataDir = AddBackslash(ExtractDirPart(chosen));
@@ -358,7 +358,7 @@ void AskLoadFileName(const std::string& name, std::string* path) {
     *path = name;
   }
   CheckFileReadable(*path);
-  if (ProgramState.AbortFlag && *path != name) ProgramState.CurrentFileName.clear();
+  if (CurrentCalc().AbortFlag && *path != name) ProgramState.CurrentFileName.clear();
 }
 
 std::string MakeWindowTitle() {

@@ -63,9 +63,9 @@ ErrLookup FindErrEntry(const std::string& message, std::string* origin, std::str
 }
 
 void GetMessageOrigin(int32_t i, std::string* text) {
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   std::string origin, remedy;
-  const std::string message = i >= 1 && i <= CalcMessageList.Count ? CalcMessageList.Texts[i] : "";
+  const std::string message = i >= 1 && i <= CurrentCalc().CalcMessageList.Count ? CurrentCalc().CalcMessageList.Texts[i] : "";
   switch (FindErrEntry(message, &origin, &remedy)) {
     case ErrLookup::NoFile: *text = ""; break;
     case ErrLookup::NoEntry: *text = kNoDescription; break;
@@ -75,21 +75,21 @@ void GetMessageOrigin(int32_t i, std::string* text) {
 
 void GetMessageRemedy(int32_t i, std::string* text) {
   std::string origin, remedy;
-  const std::string message = i >= 1 && i <= CalcMessageList.Count ? CalcMessageList.Texts[i] : "";
+  const std::string message = i >= 1 && i <= CurrentCalc().CalcMessageList.Count ? CurrentCalc().CalcMessageList.Texts[i] : "";
   *text = FindErrEntry(message, &origin, &remedy) == ErrLookup::Found ? remedy : "";
 }
 
 void ShowMessageHelp(int32_t i) {
-  if (i < 1 || i > CalcMessageList.Count) return;
+  if (i < 1 || i > CurrentCalc().CalcMessageList.Count) return;
   const std::string path = ErrHelpFilePath();
   if (path.empty()) {
     CheckFileReadable(AddBackslash(ProgramState.PltDir) + ProgramState.ShortName + ".err");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   CheckFileReadable(path);
-  if (ProgramState.AbortFlag) return;
-  const std::string message = CalcMessageList.Texts[i];
+  if (CurrentCalc().AbortFlag) return;
+  const std::string message = CurrentCalc().CalcMessageList.Texts[i];
   std::string origin, remedy;
   if (FindErrEntry(message, &origin, &remedy) != ErrLookup::Found) {
     ShowTextBox("Message", kNoDescription);
@@ -108,7 +108,7 @@ bool WriteErrEntry(const std::string& message, const std::string& origin, const 
   if (source.empty() || !ReadLines(source, &lines)) {
     CheckFileReadable(source.empty() ? AddBackslash(ProgramState.PltDir) + ProgramState.ShortName + ".err"
                                      : source);
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return false;
   }
   const long k = FindKey(lines, message);
@@ -129,7 +129,7 @@ bool WriteErrEntry(const std::string& message, const std::string& origin, const 
   if (ProgramState.PltDir.empty() ||
       !std::filesystem::equivalent(NativePath(ExtractDirPart(source)), pltDir, ec))
     target = AddBackslash(ProgramState.PltDir) + ProgramState.ShortName + ".err";
-  const uint8_t abortBefore = ProgramState.AbortFlag;
+  const uint8_t abortBefore = CurrentCalc().AbortFlag;
   DataFile out;
   bool ok = out.Create(target);
   for (size_t n = 0; ok && n < lines.size(); ++n) ok = out.WriteLine(lines[n]);
@@ -140,30 +140,30 @@ bool WriteErrEntry(const std::string& message, const std::string& origin, const 
   }
   if (!ok) {
     ShowErrorBox("file write error: " + target + " !");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return false;
   }
-  ProgramState.AbortFlag = abortBefore;
+  CurrentCalc().AbortFlag = abortBefore;
   return true;
 }
 
 void ShowCalcMessages() {
   if (HasParam("/NOGUI")) return;
-  const int n = CalcMessageList.Count;
+  const int n = CurrentCalc().CalcMessageList.Count;
   if (n == 0) {
     ShowNoticeBox("Calculation successful without error messages");
     return;
   }
-  ProgramState.AbortFlag = 0;
-  for (int k = 1; k <= n; ++k) ProgramState.ItemText[k] = CalcMessageList.Texts[k];
+  CurrentCalc().AbortFlag = 0;
+  for (int k = 1; k <= n; ++k) ProgramState.ItemText[k] = CurrentCalc().CalcMessageList.Texts[k];
   ProgramState.ItemText[n + 1] = "Continue...";
   uint16_t choice = static_cast<uint16_t>(ProgramState.HelpLevel < 2 ? n + 1 : 1);
   while (true) {
     SetHelpNumber(1210);
     ChooseItem("Calculation done. Select message for more info or continue.", n + 1, &choice);
-    if (ProgramState.AbortFlag || choice == n + 1) break;
+    if (CurrentCalc().AbortFlag || choice == n + 1) break;
     ShowMessageHelp(choice);
-    if (ProgramState.AbortFlag) break;
+    if (CurrentCalc().AbortFlag) break;
     ++choice;
     if (choice == n + 1) break;
   }

@@ -31,7 +31,7 @@ void RunOnlineInput(uint16_t* row, uint16_t helpBase, uint8_t* changed) {
   OnlineRunResult result = Dialogs().RunOnlineInput(data, current, helpBase);
   for (int i = 1; i <= n && i <= static_cast<int>(result.texts.size()); ++i)
     data.OnlineInputTexts[i] = result.texts[i - 1];
-  ProgramState.AbortFlag = result.closed ? 1 : 0;
+  CurrentCalc().AbortFlag = result.closed ? 1 : 0;
   if (result.placed) {
     data.OnlineFormLeft = result.left;
     data.OnlineFormTop = result.top;
@@ -49,7 +49,7 @@ void RunOnlineInput(uint16_t* row, uint16_t helpBase, uint8_t* changed) {
 
 void EndOnlineInput() {
   ProgramState.ErrorBoxSwitch = 1;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
 }
 
 uint16_t OnlineInputHintNumber(uint16_t helpBase, int i) {

@@ -11,7 +11,7 @@ namespace {
 
 void NotAvailable(const std::string& name) {
   ShowNoticeBox(name + ": not available yet");
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The two program-wide settings records: ProgramState (identity, directories, the shared data file,
-// dialog item texts, printing settings and the flags AbortFlag, FatalFlag, ErrorBoxSwitch) and
+// dialog item texts, printing settings and the flag ErrorBoxSwitch; the calculation flags AbortFlag and
+// FatalFlag belong to the current document, foundation/calc_state.h) and
 // WinConfig (external programs, unit system, formats, scaling, language, drawing options). One
 // instance each for the whole run, read and written in place by every area; GUI thread only.
 //
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/calc_state.h"
 #include "foundation/data_file.h"
 
 namespace qir8::foundation {
@@ -51,9 +53,7 @@ struct ProgramStateRecord {
   int32_t DecimalsSetting = 3;  // fixed-point texts show (DecimalsSetting - 3) more decimals
   uint16_t PrintRuleMode = 1;
   int32_t LinesPerPage = 66;
-  uint8_t FatalFlag = 0;
   int32_t BrowseRecordNo = 1;
-  uint8_t AbortFlag = 0;
   uint8_t ErrorBoxSwitch = 1;
   int32_t GraphDriver = 0;
   int32_t GraphMode = 0;

@@ -6,7 +6,7 @@
 namespace qir8::foundation {
 
 void ShowTableEngineError(const std::string& message) {
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
   Dialogs().ShowMessage(MessageKind::Error, "DBF engine error", message);
 }
 
@@ -23,6 +23,6 @@ bool ConfirmTableEngineAction(const std::string& question) {
   return Dialogs().AskYesNo(question, 'J') == 'J';
 }
 
-void CancelTableEngineAction() { ProgramState.AbortFlag = 1; }
+void CancelTableEngineAction() { CurrentCalc().AbortFlag = 1; }
 
 }  // namespace qir8::foundation

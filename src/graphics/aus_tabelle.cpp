@@ -1,6 +1,7 @@
 #include "graphics/aus_tabelle.h"
 
 #include "foundation/calc_messages.h"
+#include "foundation/calc_state.h"
 #include "graphics/cad.h"
 
 namespace qir8::graphics {
@@ -93,7 +94,7 @@ void TAusTabelle::AddRowCheck(const std::string& c1, char answer) {
 void TAusTabelle::SetTextWidth(Real w) { CadSetTextStyle(2, 0, h, w); }
 
 void DrawMessageTable(int widthChars, Real x, Real y, Real h, Real maxHeight) {
-  const auto& list = foundation::CalcMessageList;
+  const auto& list = foundation::CurrentCalc().CalcMessageList;
   if (widthChars == 0) widthChars = 31;
   const int count = list.Count;
   if (count > 1 && maxHeight > 0.1L) h = std::min(h, maxHeight / (count + 1) / 2);

@@ -21,6 +21,7 @@ namespace qir8::graphics {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 AuxImagesFormFunction AuxImagesForm;
 
@@ -127,14 +128,14 @@ bool ChooseFile(std::string* path) {
 std::string PickPicture() {
   std::string path;
   if (!ChooseFile(&path)) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return {};
   }
   const fs::path picked = foundation::NativePath(path);
   if (!SameFolder(picked.parent_path(), foundation::NativePath(ProgramState.PltDir))) {
     foundation::ShowErrorBox(path + " is not in the PLT directory " + ProgramState.PltDir +
                              " !  Copy it there first.");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return {};
   }
   return picked.stem().string();
@@ -149,12 +150,12 @@ std::string AskDescription(const std::string& start) {
 // The entry to act on: the chosen one (when asked, confirmed) or one picked among the n entries.
 int LineToActOn(int chosen, int n, const std::string& prompt, bool confirm) {
   if (chosen >= 1 && chosen <= n) {
-    if (confirm && !foundation::AskYesNoCancel("Delete ?")) ProgramState.AbortFlag = 1;
+    if (confirm && !foundation::AskYesNoCancel("Delete ?")) CurrentCalc().AbortFlag = 1;
     return chosen;
   }
   uint16_t pick = 1;
   foundation::ChooseItem(prompt, n, &pick);
-  return ProgramState.AbortFlag != 0 ? 0 : pick;
+  return CurrentCalc().AbortFlag != 0 ? 0 : pick;
 }
 
 bool ShowForm(const std::string& caption, int n, int preselect, AuxImagesAnswer* answer) {
@@ -174,9 +175,9 @@ void DrawPicture(const std::string& name) {
   ScreenDraw.Clear();
   ScreenDraw.Header(0, 0, 160, 120);
   DrawHpglFile(PicturePath(name));
-  const bool missing = ProgramState.AbortFlag != 0;
+  const bool missing = CurrentCalc().AbortFlag != 0;
   ScreenDraw.ClearViewPort();
-  if (missing) ProgramState.AbortFlag = 1;
+  if (missing) CurrentCalc().AbortFlag = 1;
 }
 
 }  // namespace
@@ -200,7 +201,7 @@ std::string AuxImageLine(const AuxImageEntry& e) {
 }
 
 void AuxImagesMenu() {
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   int q = 0, action = kShow;
   bool firstPass = true;
   for (;;) {
@@ -234,7 +235,7 @@ void AuxImagesMenu() {
       switch (action) {
         case kShow:
           if (c == 0 || n == 0) {
-            ProgramState.AbortFlag = 0;
+            CurrentCalc().AbortFlag = 0;
             return;
           }
           q = c;
@@ -244,7 +245,7 @@ void AuxImagesMenu() {
         case kModify: q = n + 3; break;
         case kInsert: q = n + 4; break;
         default:
-          ProgramState.AbortFlag = 0;
+          CurrentCalc().AbortFlag = 0;
           return;
       }
       std::vector<std::string> lines;
@@ -255,9 +256,9 @@ void AuxImagesMenu() {
       if (q == n + 1) {
         foundation::SetHelpNumber(2310);
         const std::string name = PickPicture();
-        if (ProgramState.AbortFlag == 0) {
+        if (CurrentCalc().AbortFlag == 0) {
           const std::string text = AskDescription("");
-          if (ProgramState.AbortFlag == 0) {
+          if (CurrentCalc().AbortFlag == 0) {
             lines.push_back(AuxImageLine({name, text}));
             WriteLines(listPath, lines);
           }
@@ -265,22 +266,22 @@ void AuxImagesMenu() {
       } else if (q == n + 2 && n > 0) {
         foundation::SetHelpNumber(2320);
         const int k = LineToActOn(c, n, "Select line to delete...", true);
-        if (ProgramState.AbortFlag == 0) {
+        if (CurrentCalc().AbortFlag == 0) {
           lines.erase(lines.begin() + (k - 1));
           WriteLines(listPath, lines);
         }
       } else if (q == n + 3 && n > 0) {
         foundation::SetHelpNumber(2330);
         const int k = LineToActOn(c, n, "Select line to modify...", false);
-        if (ProgramState.AbortFlag == 0) {
+        if (CurrentCalc().AbortFlag == 0) {
           AuxImageEntry e = entries[k - 1];
           foundation::SetHelpNumber(2340);
           std::string name = e.name;
           foundation::InputText("File name (without extension .plt)", 8, &name);
-          if (ProgramState.AbortFlag == 0) {
+          if (CurrentCalc().AbortFlag == 0) {
             foundation::SetHelpNumber(2330);
             const std::string text = AskDescription(e.description);
-            if (ProgramState.AbortFlag == 0) {
+            if (CurrentCalc().AbortFlag == 0) {
               lines[k - 1] = AuxImageLine({StemWithoutBlanks(name), text});
               WriteLines(listPath, lines);
             }
@@ -289,12 +290,12 @@ void AuxImagesMenu() {
       } else if (q == n + 4 && n > 0) {
         foundation::SetHelpNumber(2350);
         const int k = LineToActOn(c, n, "Insert before which line ?", false);
-        if (ProgramState.AbortFlag == 0) {
+        if (CurrentCalc().AbortFlag == 0) {
           const std::string name = PickPicture();
-          if (ProgramState.AbortFlag == 0) {
+          if (CurrentCalc().AbortFlag == 0) {
             foundation::SetHelpNumber(2330);
             const std::string text = AskDescription("");
-            if (ProgramState.AbortFlag == 0) {
+            if (CurrentCalc().AbortFlag == 0) {
               lines.insert(lines.begin() + (k - 1), AuxImageLine({name, text}));
               WriteLines(listPath, lines);
             }
@@ -313,9 +314,9 @@ void AuxImagesMenu() {
       pictureName = picked.stem().string();
     }
     if (q >= 1 && q <= n) DrawPicture(pictureName);
-    if (ProgramState.AbortFlag != 0) break;
+    if (CurrentCalc().AbortFlag != 0) break;
   }
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
 }
 
 void ShowAuxImage(const std::string& name) {

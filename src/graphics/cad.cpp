@@ -22,6 +22,7 @@
 namespace qir8::graphics {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 using internal::Device;
 using internal::Output;
@@ -61,7 +62,7 @@ Real Rad(Real deg) { return deg * kPi / 180; }
 
 void ReportWriteError(const std::string& error) {
   ShowErrorIfEnabled(error);
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
 }
 
 // The name part of a path (after the last '/' or '\').
@@ -122,7 +123,7 @@ void CadChooseDevice() {
                                    "KORVANT - Send to Printer/Plotter", "TXT", "STL"},
                                   CadState.CadDevice >= 1 && CadState.CadDevice <= 6 ? CadState.CadDevice : 1);
   if (chosen < 1 || chosen > 6) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   CadState.CadDevice = static_cast<uint16_t>(chosen);
@@ -135,7 +136,7 @@ void CadChooseDevice() {
     for (int i = 1; i <= count; ++i) lines.push_back(CadState.PlotCommandLines[i]);
     int index = dialogs.ChooseItem("KORVANT Command Line", lines, CadState.PlotCommandIndex);
     if (index < 1 || index > count) {
-      ProgramState.AbortFlag = 1;
+      CurrentCalc().AbortFlag = 1;
       return;
     }
     CadState.PlotCommandIndex = static_cast<uint16_t>(index);
@@ -143,17 +144,17 @@ void CadChooseDevice() {
   std::string& line = CadState.PlotCommandLines[CadState.PlotCommandIndex];
   std::string edited = line;
   if (!dialogs.PlotProgramForm(&edited)) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   line = edited;
   if (!dialogs.InputText("", "KORVANT command line (0=Parameter)", &edited)) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   if (edited.empty() || edited[0] == '0') {
     PlotCommandMenu(&edited);
-    if (ProgramState.AbortFlag) return;
+    if (CurrentCalc().AbortFlag) return;
   }
   line = edited;
 }
@@ -173,7 +174,7 @@ void CadBeginOutput(uint16_t device) {
     CadChooseDevice();
   else
     CadSetDevice(device);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   const uint16_t dev = CadState.CadDevice;
   out.nativePolyline = false;
   out.cancelled = false;
@@ -195,11 +196,11 @@ void CadBeginOutput(uint16_t device) {
       std::string name = foundation::JoinPath(ProgramState.CadDir,
                                               foundation::RemoveFileExt(ProgramState.CurrentFileName));
       if (!foundation::Dialogs().ChooseSaveFile("", "*." + ext + "|*." + ext + "|*.*|*.*", &name)) {
-        ProgramState.AbortFlag = 1;
+        CurrentCalc().AbortFlag = 1;
         return;
       }
       if (name.empty()) {
-        ProgramState.AbortFlag = 1;
+        CurrentCalc().AbortFlag = 1;
         CadState.CadOutputFileName.clear();
         return;
       }
@@ -210,11 +211,11 @@ void CadBeginOutput(uint16_t device) {
       CadState.CadOutputFileName = name;
       ScreenDraw.ArrowCursor();
       CheckNewFileName(name);
-      if (ProgramState.AbortFlag) return;
+      if (CurrentCalc().AbortFlag) return;
     }
     if (CadState.CadOutputFileName.empty()) {
       foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "", "invalid File name");
-      ProgramState.AbortFlag = 1;
+      CurrentCalc().AbortFlag = 1;
       return;
     }
   }
@@ -248,7 +249,7 @@ void CadEndOutput() {
     CadSetStlSolid(false);
     out.blockFile.Discard();
     internal::ForgetBlocks();
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   // A coordinate refused on its way into a block file refuses the output that replays the block.
@@ -268,7 +269,7 @@ void CadEndOutput() {
     internal::RunPlotCommand();
     return;
   }
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   if (CadState.CadOpenResult && ProgramParamCount <= 1 && *device.FileExtension() != 0) {
     auto result = platform::Launcher().OpenWithAssociatedProgram(
         foundation::NativePath(CadState.CadOutputFileName).string());
@@ -289,11 +290,11 @@ void CadBeginDrawing(Real xmin, Real ymin, Real xmax, Real ymax, Real height) {
     height = answer;
     if (!foundation::Dialogs().InputLength("", "height", kMinStlHeight, kMaxStlHeight, &answer)) {
       Output().cancelled = true;
-      ProgramState.AbortFlag = 1;
+      CurrentCalc().AbortFlag = 1;
       return;
     }
     if (answer >= kMinStlHeight && answer <= kMaxStlHeight) height = answer;
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   }
   CadState.CadExtents = {xmin, xmax, ymin, ymax, xmax - xmin, ymax - ymin};
   Device().BeginDrawing(xmin, ymin, xmax, ymax);
@@ -348,19 +349,19 @@ void CadBeginEntities() {
 }
 
 void CadBeginBlock(const std::string& name) {
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   CadDevice& device = Device();
   if (!device.UsesBlockFiles())
     device.BeginBlock(name);
   else if (!Output().blockFile.Create(BlockFileName(name), /*durable=*/false))
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
 }
 
 void CadEndBlock() {
-  if (ProgramState.AbortFlag) {
+  if (CurrentCalc().AbortFlag) {
     // The block is left out; no partial block file stays behind.
     Output().blockFile.Discard();
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     return;
   }
   internal::CadOutput& out = Output();
@@ -480,7 +481,7 @@ void CadLineChain(const Real* xy, size_t n) {
   CadDevice& target = Target();
   if (target.KeepsLineChains() && CadState.CadOrigin[0] == 0 && CadState.CadOrigin[1] == 0)
     return target.LineChain(xy, n);
-  for (size_t i = 1; i < n && !ProgramState.AbortFlag; ++i)
+  for (size_t i = 1; i < n && !CurrentCalc().AbortFlag; ++i)
     CadLine(xy[2 * i - 2], xy[2 * i - 1], xy[2 * i], xy[2 * i + 1]);
 }
 

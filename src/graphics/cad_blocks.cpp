@@ -22,6 +22,7 @@
 namespace qir8::graphics {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 namespace {
 
@@ -392,7 +393,7 @@ void ReplaySteps(const BlockSteps& steps) {
       case BlockStep::kEnd:
         return;
     }
-    if (s.endsEntity && ProgramState.AbortFlag) return;
+    if (s.endsEntity && CurrentCalc().AbortFlag) return;
   }
 }
 
@@ -434,7 +435,7 @@ void ReplayBlock(const std::string& name, Real x, Real y, Real angle, Real sx, R
   const std::shared_ptr<const BlockSteps> steps = BlockOf(name);
   if (!steps) {
     foundation::AddCalcMessage(foundation::MessageSeverity::Note, "Invalid temp directory");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   ++CadState.BlockNesting;

@@ -304,7 +304,6 @@ void DrawDiagram(const std::string& xLabel, const std::string& yLabel, const std
     Real px0 = LogX() ? Pow10(xlo) : xlo, px1 = LogX() ? Pow10(xhi) : xhi;
     Real py0 = LogY() ? Pow10(ylo) : ylo, py1 = LogY() ? Pow10(yhi) : yhi;
     d.dialogXMin = px0, d.dialogYMin = py0, d.dialogXMax = px1, d.dialogYMax = py1;
-    auto& ps = foundation::ProgramState;
     if (foundation::Dialogs().DiagramLimits(foundation::ToScreenText(title), foundation::ToScreenText(xLabel),
                                             foundation::ToScreenText(yLabel), d.DiagramAxisMode, &px0,
                                             &py0, &px1, &py1)) {
@@ -317,7 +316,7 @@ void DrawDiagram(const std::string& xLabel, const std::string& yLabel, const std
         scale(px0, py0, px1, py1, 5);
       }
     } else {
-      ps.AbortFlag = 0;
+      foundation::CurrentCalc().AbortFlag = 0;
     }
   }
 

@@ -14,6 +14,7 @@
 namespace qir8::graphics {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 GraphWindowStateRecord GraphWindowState;
 GraphSettingsRecord GraphSettings;
@@ -244,7 +245,7 @@ void GraphWindowModelType::SetWindow(bool isotropic, bool border, Real vx1, Real
   GraphWindowState.WorldWindow = WorldRect{wx1, wy1, wx2, wy2};
   GraphSettings.Isotropic = isotropic;
   if (wx1 == wx2 || wy1 == wy2) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   SetScale(v.x1, v.y1, v.x2, v.y2);
@@ -501,7 +502,7 @@ ReplayResult ReplayCursor::Run(ReplayBudget budget) {
       GraphWindowState.Viewport = PixelRect{static_cast<int>(r.v[0]), static_cast<int>(r.v[1]),
                                             static_cast<int>(r.v[2]), static_cast<int>(r.v[3])};
       GraphWindowState.WorldWindow = WorldRect{r.v[4], r.v[5], r.v[6], r.v[7]};
-      ProgramState.AbortFlag = 1;
+      CurrentCalc().AbortFlag = 1;
       finished_ = true;
       result.stop = ReplayStop::ZeroWindow;
       result.index = index_;

@@ -40,7 +40,7 @@ void QuickSortWithIndex(std::array<double, 11>* values, std::array<int, 11>* ind
   for (int k = 1; k <= 10; ++k) (*index)[k] = k;
   if (n > 10) {
     foundation::AddCalcMessage(foundation::MessageSeverity::Fatal, "QSORT2 error");
-    foundation::ProgramState.AbortFlag = 1;
+    foundation::CurrentCalc().AbortFlag = 1;
     return;
   }
   if (n > 1) SortRange(*values, *index, 1, n);
@@ -176,7 +176,7 @@ void HatchArea(uint16_t n, Real spacing, Real angle) {
       if (!crosses) continue;
       if (count == kMaxCrossings) {
         foundation::AddCalcMessage(foundation::MessageSeverity::Fatal, "schraff schnittp");
-        foundation::ProgramState.AbortFlag = 1;
+        foundation::CurrentCalc().AbortFlag = 1;
         return;
       }
       cu[++count] = u[i] + (c - v1) / (v2 - v1) * (u[i + 1] - u[i]);

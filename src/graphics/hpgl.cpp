@@ -15,6 +15,7 @@
 namespace qir8::graphics {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 HpglStateRecord HpglState;
 
@@ -329,7 +330,7 @@ int HpglPenToPalette(int pen) {
 void DrawHpglText(std::string_view text) {
   HpglState.CurrentX = HpglState.CurrentY = -999;
   HpglReader in(text);
-  while (!in.ended() && ProgramState.AbortFlag == 0) {
+  while (!in.ended() && CurrentCalc().AbortFlag == 0) {
     char a = in.ReadChar();
     if (a == ';') a = in.ReadChar();
     if (in.ended()) break;
@@ -338,15 +339,15 @@ void DrawHpglText(std::string_view text) {
     Execute(in, static_cast<char>(std::toupper(static_cast<unsigned char>(a))),
             static_cast<char>(std::toupper(static_cast<unsigned char>(b))));
   }
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
 }
 
 void DrawHpglFile(const std::string& fileName) {
   HpglState.CurrentX = HpglState.CurrentY = -999;
   ScreenDraw.WaitCursor();
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   ScreenDraw.CheckFile(fileName);
-  if (ProgramState.AbortFlag != 0) {
+  if (CurrentCalc().AbortFlag != 0) {
     ScreenDraw.ArrowCursor();
     return;
   }

@@ -19,6 +19,7 @@
 namespace qir8::graphics {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 namespace {
 
@@ -67,7 +68,7 @@ std::string PlotFormCommandLine(const PlotFormValues& v) {
 
 void PlotCommandMenu(std::string* line) {
   auto& d = foundation::Dialogs();
-  auto cancel = [] { ProgramState.AbortFlag = 1; };
+  auto cancel = [] { CurrentCalc().AbortFlag = 1; };
   std::vector<std::string> words = platform::SplitCommandLine(*line);
   std::string first = words.empty() ? std::string() : words[0];
   size_t cut = first.find_last_of("/\\");

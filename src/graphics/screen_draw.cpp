@@ -10,6 +10,7 @@
 namespace qir8::graphics {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 TScreenDraw ScreenDraw;
 
@@ -64,7 +65,7 @@ void TScreenDraw::CheckFile(const std::string& fileName) {
   for (char c : fileName)
     if (c != ' ') name += c;
   Message(name + " not found !");
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
 }
 
 void TScreenDraw::WaitCursor() {

@@ -9,6 +9,7 @@
 namespace qir8::graphics {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 namespace {
 
 // Rounded to the nearest integer, halves to even.

@@ -1,5 +1,6 @@
 #include "input/face_width_input.h"
 
+#include "kernel/document.h"
 #include "kernel/gear_body.h"
 #include "kernel/gear_records.h"
 
@@ -12,14 +13,14 @@ void UpdateEffectiveWidths() {
   for (int mesh = kMeshSiPi; mesh <= kMeshPeH; ++mesh) {
     for (int gear = 1; gear <= 2; ++gear) {
       const int member = kMembers[mesh][gear - 1];
-      PairWorkData.b[gear] = GearSet.b[member];
-      PairWorkData.bcha[gear] = GearSet.bcha[member];
+      Doc().PairWorkData.b[gear] = Doc().GearSet.b[member];
+      Doc().PairWorkData.bcha[gear] = Doc().GearSet.bcha[member];
     }
-    PairWorkData.bctr = GearSet.bctr[mesh];
+    Doc().PairWorkData.bctr = Doc().GearSet.bctr[mesh];
     CalcEffectiveFaceWidth();
-    GearSet.beff[mesh] = PairWorkData.beff;
-    GearSet.bEffGear1[mesh] = PairWorkData.beffF[1];
-    GearSet.bEffGear2[mesh] = PairWorkData.beffF[2];
+    Doc().GearSet.beff[mesh] = Doc().PairWorkData.beff;
+    Doc().GearSet.bEffGear1[mesh] = Doc().PairWorkData.beffF[1];
+    Doc().GearSet.bEffGear2[mesh] = Doc().PairWorkData.beffF[2];
   }
 }
 

@@ -15,6 +15,7 @@ namespace qir8::input {
 using foundation::AddCalcMessage;
 using foundation::MessageSeverity;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 bool GeometryComputable(Real alpha, Real beta, Real mn) {
   if (!std::isfinite(alpha) || !std::isfinite(beta) || !std::isfinite(mn) || mn == 0) return false;
@@ -46,7 +47,7 @@ void RecalcSePeMesh(bool fitShifts) {
 }
 
 RingShiftResult ComputeRingShift(const RingShiftInput& in) {
-  ProgramState.FatalFlag = 0;
+  CurrentCalc().FatalFlag = 0;
   RingShiftResult result;
   result.xH = in.xH;
   const int32_t zH = in.zH > 0 ? -in.zH : in.zH;
@@ -62,7 +63,7 @@ RingShiftResult ComputeRingShift(const RingShiftInput& in) {
       const Real c = std::cos(alphat) * (mt * zH + mt * in.zPe) / 2 / aw;
       if (!(c <= 1 && c >= 0)) {
         AddCalcMessage(MessageSeverity::Fatal, "alpha wt < 0 !");
-        ProgramState.FatalFlag = 1;
+        CurrentCalc().FatalFlag = 1;
       } else {
         const Real alphawt = foundation::ArcCosChecked(c);
         const Real xH = (foundation::Involute(alphawt) - foundation::Involute(alphat)) *

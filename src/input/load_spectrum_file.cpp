@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kernel/document.h"
 #include "project/doc_data.h"
 #include "foundation/data_file.h"
 #include "foundation/number_text.h"
@@ -13,6 +14,7 @@
 namespace qir8::input {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
 
 namespace {
@@ -41,14 +43,14 @@ void WriteLoadSpectrumFile(const std::string& fileName) {
     foundation::AskSaveFileName(fileName, &p);
     return p;
   });
-  if (ProgramState.AbortFlag || path.empty()) return;
+  if (CurrentCalc().AbortFlag || path.empty()) return;
   foundation::DataFile& file = ProgramState.DataTextFile;
   if (file.IsOpen()) file.Close();
   if (!file.Create(path)) {
     foundation::ShowFileWriteError(path);
     return;
   }
-  const kernel::PairOperatingRecord& po = kernel::PairOperatingData;
+  const kernel::PairOperatingRecord& po = kernel::Doc().PairOperatingData;
   const int32_t count = std::clamp<int32_t>(po.LoadSpectrumCount, 0, kMaxItems);
   foundation::WriteDataString("Load Spectrum");
   foundation::WriteDataString(std::string(13, '-'));
@@ -67,17 +69,17 @@ void ReadLoadSpectrumFile(const std::string& fileName) {
     foundation::AskLoadFileName(fileName, &p);
     return p;
   });
-  if (ProgramState.AbortFlag || path.empty()) return;
+  if (CurrentCalc().AbortFlag || path.empty()) return;
   std::string bytes;
   if (!project::ReadWholeFile(path, &bytes)) {
     foundation::ShowErrorIfEnabled("file " + path + " not found or no access !");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   project::TextLines in(bytes);
   project::ReadProblem problem;
-  kernel::LoadSpectrum items = kernel::PairOperatingData.LoadSpectrumItems;
-  int32_t lifeRow = kernel::PairOperatingData.LifeRow;
+  kernel::LoadSpectrum items = kernel::Doc().PairOperatingData.LoadSpectrumItems;
+  int32_t lifeRow = kernel::Doc().PairOperatingData.LifeRow;
   int32_t kept = 0;
   bool refused = false;
   std::string line;
@@ -129,12 +131,12 @@ void ReadLoadSpectrumFile(const std::string& fileName) {
   }();
   report();
   if (refused) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
-  kernel::PairOperatingData.LoadSpectrumItems = items;
-  kernel::PairOperatingData.LoadSpectrumCount = kept;
-  kernel::PairOperatingData.LifeRow = lifeRow;
+  kernel::Doc().PairOperatingData.LoadSpectrumItems = items;
+  kernel::Doc().PairOperatingData.LoadSpectrumCount = kept;
+  kernel::Doc().PairOperatingData.LifeRow = lifeRow;
 }
 
 }  // namespace qir8::input

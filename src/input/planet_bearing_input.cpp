@@ -10,6 +10,7 @@
 #include "kernel/bearing_calc.h"
 #include "kernel/bearing_records.h"
 #include "kernel/bearing_tables.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 
@@ -17,7 +18,8 @@ namespace qir8::input {
 
 namespace fd = foundation;
 using fd::ProgramState;
-using kernel::PlanetBearingData;
+using fd::CurrentCalc;
+using kernel::Doc;
 using kernel::WaelzLagerTyp;
 
 namespace {
@@ -30,7 +32,7 @@ int PlanetMember(uint16_t planet) { return planet == 2 ? kernel::kMemberPe : ker
 // roller or angular contact ball bearings in its arrangement.
 void RateRow(uint16_t row, uint16_t pairFlag) {
   const PlanetLoads l = PlanetLoadsOf(row);
-  const WaelzLagerTyp& b = PlanetBearingData[row];
+  const WaelzLagerTyp& b = Doc().PlanetBearingData[row];
   const Real share = b.BearingsPerPlanet == 2 ? 2 : 1;
   if (b.BearingsPerPlanet == 2 && (b.TypeCode == 6 || b.TypeCode == 8))
     kernel::CalcPlanetBearing(row, 3, b.Arrangement, l.Fr / share, l.Fa / share, l.n);
@@ -40,10 +42,10 @@ void RateRow(uint16_t row, uint16_t pairFlag) {
 
 // The row and the pin diameter as they were before the pick, the set calculated with them.
 void RestoreAndStop(uint16_t row, const WaelzLagerTyp& saved, Real savedPin) {
-  PlanetBearingData[row] = saved;
+  Doc().PlanetBearingData[row] = saved;
   PlanetPinDiameter(row) = savedPin;
   kernel::CalcGearSet();
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ Real ProposedPinDiameter(Real Fr, Real b) {
 bool OneBearingPerPlanet(Real bearingWidth, Real faceWidth) { return bearingWidth >= faceWidth / 2; }
 
 bool AsksArrangement(uint16_t row) {
-  const uint16_t type = PlanetBearingData[row].TypeCode;
+  const uint16_t type = Doc().PlanetBearingData[row].TypeCode;
   return type == 6 || type == 8 || kernel::IsBearingNJ(row);
 }
 
@@ -66,45 +68,45 @@ bool AsksLifeQuestion(Real sDyn) { return sDyn < 1 || sDyn > 5; }
 
 PlanetLoads PlanetLoadsOf(uint16_t planet) {
   const uint16_t k = Row(planet);
-  const auto& s = kernel::GearSetData;
+  const auto& s = kernel::Doc().GearSetData;
   return {std::fabs(k == 1 ? s.nPiBearing : s.nPeBearing), std::fabs(s.FlPm[k]),
-          std::fabs(kernel::GearSet.Fxw[k]), kernel::GearSet.b[PlanetMember(k)]};
+          std::fabs(kernel::Doc().GearSet.Fxw[k]), kernel::Doc().GearSet.b[PlanetMember(k)]};
 }
 
-Real& PlanetPinDiameter(uint16_t planet) { return kernel::GearSet.dB[PlanetMember(planet)]; }
+Real& PlanetPinDiameter(uint16_t planet) { return kernel::Doc().GearSet.dB[PlanetMember(planet)]; }
 
 void SelectPlanetBearing(uint16_t planet) {
   const uint16_t row = Row(planet);
   for (int k = 1; k <= kernel::kBearingTypeCount; ++k) ProgramState.ItemText[k] = kernel::BearingTypeName[k];
   fd::SetHelpNumber(6150);
-  uint16_t type = PlanetBearingData[row].TypeCode;
+  uint16_t type = Doc().PlanetBearingData[row].TypeCode;
   fd::ChooseItem(std::string("bearing type for ") + kernel::MemberNames[PlanetMember(row)],
                  kernel::kBearingTypeCount, &type);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
 
   const PlanetLoads loads = PlanetLoadsOf(row);
   const Real bore = ProposedPinDiameter(loads.Fr, loads.b);
   // The pick writes the row at once: keep what was there for every way out below.
-  const WaelzLagerTyp saved = PlanetBearingData[row];
+  const WaelzLagerTyp saved = Doc().PlanetBearingData[row];
   const Real savedPin = PlanetPinDiameter(row);
   for (;;) {
     kernel::SelectBearing(type, row, 1, bore, loads.Fr, loads.Fa, loads.n, 1, 2, 1);
-    if (ProgramState.AbortFlag) return RestoreAndStop(row, saved, savedPin);
+    if (CurrentCalc().AbortFlag) return RestoreAndStop(row, saved, savedPin);
     if (ProgramState.HelpLevel == 0) break;
     kernel::CalcGearSet();
-    if (ProgramState.AbortFlag) return RestoreAndStop(row, saved, savedPin);
+    if (CurrentCalc().AbortFlag) return RestoreAndStop(row, saved, savedPin);
     fd::SetHelpNumber(4250);
     if (loads.n == 0) return RestoreAndStop(row, saved, savedPin);
-    const WaelzLagerTyp& b = PlanetBearingData[row];
+    const WaelzLagerTyp& b = Doc().PlanetBearingData[row];
     if (!AsksLifeQuestion(b.S)) break;
     const std::string question = "life expectation L10h = " + fd::RealStr(b.L10 * 1000000 / loads.n / 60) +
                                  " hours  S dyn = " + fd::RealStr(b.S) + "   continue ?";
     const bool yes = fd::AskYesNoCancel(question);
-    if (ProgramState.AbortFlag) return RestoreAndStop(row, saved, savedPin);
+    if (CurrentCalc().AbortFlag) return RestoreAndStop(row, saved, savedPin);
     if (yes) break;
   }
 
-  WaelzLagerTyp& b = PlanetBearingData[row];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[row];
   b.TypeCode = type;
   uint16_t count = 1;
   if (!OneBearingPerPlanet(b.B, loads.b)) {
@@ -113,7 +115,7 @@ void SelectPlanetBearing(uint16_t planet) {
     fd::SetHelpNumber(4290);
     count = b.BearingsPerPlanet == 2 ? 2 : 1;
     fd::ChooseItem("number of bearings", 2, &count);
-    if (ProgramState.AbortFlag) return RestoreAndStop(row, saved, savedPin);
+    if (CurrentCalc().AbortFlag) return RestoreAndStop(row, saved, savedPin);
   }
   uint16_t arrangement = b.Arrangement;
   if (count == 2 && AsksArrangement(row)) {
@@ -121,7 +123,7 @@ void SelectPlanetBearing(uint16_t planet) {
     ProgramState.ItemText[2] = "O-configuration";
     fd::SetHelpNumber(6135);
     fd::ChooseItem("configuration", 2, &arrangement);
-    if (ProgramState.AbortFlag) return RestoreAndStop(row, saved, savedPin);
+    if (CurrentCalc().AbortFlag) return RestoreAndStop(row, saved, savedPin);
   }
   b.BearingsPerPlanet = count;
   b.Arrangement = arrangement;
@@ -135,27 +137,27 @@ void EditPlanetBearingUse(uint16_t planet, const std::function<bool(uint16_t row
     fd::SetHelpNumber(0);
     planet = 1;
     fd::ChooseItem("", 2, &planet);
-    if (ProgramState.AbortFlag) return;
+    if (CurrentCalc().AbortFlag) return;
   }
   const uint16_t row = Row(planet);
   fd::SetHelpNumber(9020);
   if (editRow && !editRow(row)) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   RateRow(row, 1);
 }
 
 void ResetPlanetBearingChoice(uint16_t planet) {
   const bool yes = fd::AskYesNoCancel("reset database selection ?");
-  if (ProgramState.AbortFlag || !yes) return;
+  if (CurrentCalc().AbortFlag || !yes) return;
   kernel::ClearBearingName(Row(planet));
 }
 
 Real RateWithLifeMethod(uint16_t row, uint16_t method) {
   row = Row(row);
-  WaelzLagerTyp& b = PlanetBearingData[row];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[row];
   const uint16_t own = b.LifeMethod;
   b.LifeMethod = method;
   RateRow(row, 0);

@@ -4,6 +4,7 @@
 
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/measuring_sizes.h"
 #include "kernel/mesh_transfer.h"
@@ -69,7 +70,7 @@ int32_t TeethSpannedFromText(const std::string& text, bool* valid) {
 }
 
 void ProposeMeasuringSizes(int kind) {
-  fd::ProgramState.FatalFlag = 0;
+  fd::CurrentCalc().FatalFlag = 0;
   const struct {
     void (*load)();
     void (*store)();
@@ -79,7 +80,7 @@ void ProposeMeasuringSizes(int kind) {
   for (const auto& m : meshes) {
     m.load();
     kernel::CalcPairGeometry();
-    auto& w = kernel::PairWorkData;
+    auto& w = kernel::Doc().PairWorkData;
     for (int g = 1; g <= 2; ++g) {
       if (kind == 1)
         w.k[g] = kernel::CalcTeethSpanned(w.z[g], w.betaRad, w.alphaNRad, w.xemin[g], w.mn);

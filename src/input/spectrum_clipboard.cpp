@@ -7,6 +7,7 @@
 #include "foundation/codepage.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/number_text.h"
+#include "kernel/document.h"
 
 namespace qir8::input {
 
@@ -155,7 +156,7 @@ void ScaleLoadSpectrum(LoadSpectrum* items, int32_t count, Real fN, Real fT) {
   }
 }
 
-Real NominalItemTorque() { return std::fabs(kernel::GearSetData.TIn); }
+Real NominalItemTorque() { return std::fabs(kernel::Doc().GearSetData.TIn); }
 
 Real SpeedFromPowerTorque(Real P, Real T) {
   return T > 0 ? Finite(P * 60000 / (T * 2 * std::numbers::pi_v<Real>)) : 0;

@@ -8,13 +8,14 @@
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/mesh_naming.h"
 
 namespace qir8::input {
 
 namespace fd = foundation;
-using kernel::GearSet;
+using kernel::Doc;
 using kernel::qir1type;
 
 namespace {
@@ -88,7 +89,7 @@ ContactsProposal ContactsAndReversalsProposal(int32_t q) {
 
 std::array<std::optional<Real>, 6> RimInnerDiameterProposal(bool onePage) {
   std::array<std::optional<Real>, 6> di{};
-  const Real dPi = kernel::PlanetBearingData[1].D, dPe = kernel::PlanetBearingData[2].D;
+  const Real dPi = kernel::Doc().PlanetBearingData[1].D, dPe = kernel::Doc().PlanetBearingData[2].D;
   if (dPi > 0) di[kernel::kMemberPi] = dPi;
   if (dPe > 0) di[kernel::kMemberPe] = dPe;
   di[kernel::kMemberH] = kernel::DefaultRimInnerDiameter(kernel::kMemberH);
@@ -110,27 +111,27 @@ int32_t PageMember(int mesh) {
 
 Real BearingDistanceProposal(int mesh) {
   const int32_t g = PageMember(mesh);
-  return g == 0 ? 0 : std::nearbyint(3 * GearSet.b[g]);
+  return g == 0 ? 0 : std::nearbyint(3 * Doc().GearSet.b[g]);
 }
 
 Real ShaftDiameterProposal(int mesh) {
   const int32_t g = PageMember(mesh);
   if (g == 0) return 0;
-  const Real df = GearSet.df[g];
+  const Real df = Doc().GearSet.df[g];
   if (g == kernel::kMemberPi || g == kernel::kMemberPe) {
-    const Real d = kernel::PlanetBearingData[g == kernel::kMemberPi ? 1 : 2].d;
+    const Real d = kernel::Doc().PlanetBearingData[g == kernel::kMemberPi ? 1 : 2].d;
     if (d != 0) return d;
-    if (GearSet.dB[g] > 0.01L) return GearSet.dB[g];
+    if (Doc().GearSet.dB[g] > 0.01L) return Doc().GearSet.dB[g];
     return std::trunc(df);
   }
   Real d0 = 0;
-  if (GearSet.SigmaFE[g] > 0) {
+  if (Doc().GearSet.SigmaFE[g] > 0) {
     d0 = std::nearbyint(fd::PowerChecked(
-        "dsh", std::fabs(GearSet.T[g]) * 16 / std::numbers::pi_v<Real> * 1000 / (0.3L * GearSet.SigmaFE[g]),
+        "dsh", std::fabs(Doc().GearSet.T[g]) * 16 / std::numbers::pi_v<Real> * 1000 / (0.3L * Doc().GearSet.SigmaFE[g]),
         1.0L / 3));
     if (!std::isfinite(d0)) d0 = 0;
   }
-  if (GearSet.dB[g] > 0) return GearSet.dB[g];
+  if (Doc().GearSet.dB[g] > 0) return Doc().GearSet.dB[g];
   return std::min(d0, std::trunc(df));
 }
 
@@ -141,7 +142,7 @@ std::string MeshLabelSuffix(int mesh) {
 
 std::vector<StrengthFactorPrompt> StrengthFactorPrompts() {
   std::vector<StrengthFactorPrompt> prompts;
-  auto& g = GearSet;
+  auto& g = Doc().GearSet;
   // Prompts 1 to 9 together for each mesh.
   for (int m = 1; m <= 4; ++m)
     for (const auto& row : kPromptRows)
@@ -181,7 +182,7 @@ void AskStrengthFactors() {
   for (const auto& p : StrengthFactorPrompts()) {
     fd::SetHelpNumber(p.help);
     fd::InputReal(p.text + p.suffix, p.target, 0.01L, 100);
-    if (fd::ProgramState.AbortFlag) return;
+    if (fd::CurrentCalc().AbortFlag) return;
   }
 }
 

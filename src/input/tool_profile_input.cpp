@@ -9,6 +9,7 @@
 #include "foundation/numeric.h"
 #include "foundation/online_input.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/pair_calc.h"
 #include "kernel/pair_geometry.h"
@@ -22,14 +23,14 @@ namespace {
 
 namespace fd = foundation;
 using fd::Real;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 constexpr int kInputs = 8;
 constexpr int kOutputs = 9;
 
 // The datum of input row i (1..8) of gear s.
 Real* InputDatum(int i, int s) {
-  auto& p = PairWorkData;
+  auto& p = Doc().PairWorkData;
   switch (i) {
     case 1: return &p.hfP0mn[s];
     case 2: return &p.haP0mn[s];
@@ -60,7 +61,7 @@ void RunBasicRackOnline(uint16_t side) {
   const int s = side == 2 ? 2 : 1;
   auto& online = fd::OnlineInputData;
   fd::BeginOnlineInput("basic rack", kInputs, kOutputs);
-  PairWorkData.ToolProfileCode[s] = 4;
+  Doc().PairWorkData.ToolProfileCode[s] = 4;
   // The texts shown in the last pass and the exact values behind them.
   std::array<std::string, kInputs + 1> shown;
   auto fill = [&] {
@@ -87,44 +88,44 @@ void RunBasicRackOnline(uint16_t side) {
       const Real value = fd::TextToReal(text, &valid);
       if (valid && std::isfinite(value)) *InputDatum(i, s) = value;
     }
-    if (PairWorkData.rhoaP0mn[s] == 0) {
-      const Real a = fd::DegToRad(PairWorkData.alpha);
+    if (Doc().PairWorkData.rhoaP0mn[s] == 0) {
+      const Real a = fd::DegToRad(Doc().PairWorkData.alpha);
       const Real fit = 0.9L *
                        (std::numbers::pi_v<Real> / 4 * std::cos(a) -
-                        PairWorkData.haP0mn[s] * std::sin(a) + PairWorkData.prP0mn[s]) /
+                        Doc().PairWorkData.haP0mn[s] * std::sin(a) + Doc().PairWorkData.prP0mn[s]) /
                        (1 - std::sin(a));
-      if (std::isfinite(fit)) PairWorkData.rhoaP0mn[s] = fit;
+      if (std::isfinite(fit)) Doc().PairWorkData.rhoaP0mn[s] = fit;
     }
-    fd::ProgramState.FatalFlag = 0;
+    fd::CurrentCalc().FatalFlag = 0;
     kernel::DefaultCentreDistance();
     kernel::CheckPairInput();
     kernel::CalcThicknessAllowances();
     kernel::ApplyDiameterInputModes();
     kernel::CalcPairDiameters();
     kernel::CalcQualityTolerances();
-    if (PairWorkData.z[1] + PairWorkData.z[2] != 0) kernel::CalcPairStrength();
+    if (Doc().PairWorkData.z[1] + Doc().PairWorkData.z[2] != 0) kernel::CalcPairStrength();
     kernel::CheckPairGeometry();
     for (int j = 1; j <= kOutputs; ++j) {
       online.OnlineOutputSymbols[j] = kOutSymbols[j];
       online.OnlineOutputUnits[j] = j == 6 ? "" : fd::LengthUnit();
     }
     fd::OnlineOutputLabelsSet();
-    const Real mn = PairWorkData.mn;
+    const Real mn = Doc().PairWorkData.mn;
     const Real outputs[] = {0,
-                            PairWorkData.d[s],
-                            PairWorkData.df[s],
-                            PairWorkData.da[s],
-                            PairWorkData.dFamax[s],
-                            PairWorkData.satmin[s],
-                            PairWorkData.epsalpha,
-                            PairWorkData.haP0mn[s] * mn,
-                            PairWorkData.hfP0mn[s] * mn,
-                            (PairWorkData.haP0mn[s] + PairWorkData.hfP0mn[s]) * mn};
+                            Doc().PairWorkData.d[s],
+                            Doc().PairWorkData.df[s],
+                            Doc().PairWorkData.da[s],
+                            Doc().PairWorkData.dFamax[s],
+                            Doc().PairWorkData.satmin[s],
+                            Doc().PairWorkData.epsalpha,
+                            Doc().PairWorkData.haP0mn[s] * mn,
+                            Doc().PairWorkData.hfP0mn[s] * mn,
+                            (Doc().PairWorkData.haP0mn[s] + Doc().PairWorkData.hfP0mn[s]) * mn};
     for (int j = 1; j <= kOutputs; ++j) online.OnlineOutputTexts[j] = OutputText(j, outputs[j]);
     fd::OnlineOutputValuesSet();
     fill();
     fd::RunOnlineInput(&row, 6000, &changed);
-  } while (fd::ProgramState.AbortFlag == 0);
+  } while (fd::CurrentCalc().AbortFlag == 0);
   fd::EndOnlineInput();
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_factors.h"
+#include "kernel/document.h"
 #include "kernel/viscosity.h"
 
 namespace qir8::kernel {
@@ -18,6 +19,7 @@ using foundation::AddCalcMessage;
 using foundation::MessageSeverity;
 using foundation::PowerChecked;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 // The largest value the guarded maths hand out for an overflowing power.
@@ -211,7 +213,7 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
 void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, Real Fa, Real n,
                        Real Fr0, Real Fa0) {
   if (row != 1 && row != 2) return;
-  WaelzLagerTyp& b = PlanetBearingData[row];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[row];
   if (b.Designation.empty()) return;
   // Only the groove ball bearing has its mass estimated here; the other types keep the table's.
   if (b.TypeCode == 1) b.Mass = 0;
@@ -221,20 +223,20 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
 
   if (b.D == 0 || b.d == 0) {
     AddCalcMessage(MessageSeverity::Fatal, "rolling bearing undefined !");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   if (b.Nu40 == 0) {
     AddCalcMessage(MessageSeverity::Fatal, "viscosity rolling bearing " + rowText + " !");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
 
   const Real dm = (b.D + b.d) / 2;
   b.Nu1 = ReferenceViscosity(n, dm);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   b.Nu = OperatingViscosity(b.Nu40, b.Theta);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   b.Kappa = b.Nu1 > 0 ? b.Nu / b.Nu1 : 0;
 
   const std::string& des = b.Designation;
@@ -338,7 +340,7 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
 
   if (b.P == 0) {
     foundation::ShowErrorIfEnabled("no load defined !");
-    ProgramState.FatalFlag = 1;
+    CurrentCalc().FatalFlag = 1;
     return;
   }
 
@@ -351,7 +353,7 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
       b.Kappa = 0.1L;
       AddCalcMessage(MessageSeverity::Warning, "kappa < 0.1 (visko)");
     }
-    if (ProgramState.AbortFlag) return;
+    if (CurrentCalc().AbortFlag) return;
     aPlain = ball ? AIsoBallFactor(b.Kappa, b.EC, b.Cu, b.P) : AIsoRollerFactor(b.Kappa, b.EC, b.Cu, b.P);
     // EP additives make up for a thin film in a clean enough lubricant.
     if (b.EpAdditive && b.Kappa < 1 && b.EC >= 0.2L) b.Kappa = 1;
@@ -381,7 +383,7 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
 
   if (b.P0 == 0 || b.P == 0) {
     AddCalcMessage(MessageSeverity::Fatal, "P = 0  rolling bearing " + rowText);
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   b.S0 = b.C0 / b.P0;

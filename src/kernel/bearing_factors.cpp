@@ -11,11 +11,13 @@
 #include "foundation/generic_dialogs.h"
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 
 namespace qir8::kernel {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 const std::array<const char*, 6> kFactorFiles = {"", "", "rikula_n.hdf", "rikul_c3.hdf",
                                                  "rikul_c4.hdf", "rikula_u.hdf"};
@@ -76,7 +78,7 @@ void ReadClearanceFactors(const std::string& path, Real* X, Real* Y, Real Fr, Re
   }
   const Real q = Fa / C0;
   foundation::CheckFileReadable(path);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
 
   foundation::DataFile file;
   if (!file.OpenRead(path)) return;
@@ -93,7 +95,7 @@ void ReadClearanceFactors(const std::string& path, Real* X, Real* Y, Real Fr, Re
   if (!titleFound) {
     file.Close();
     foundation::ShowErrorIfEnabled("file " + path + " unreadable (no title line) !");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
 
@@ -105,7 +107,7 @@ void ReadClearanceFactors(const std::string& path, Real* X, Real* Y, Real Fr, Re
   if (!ReadBlock(&file, &block)) {
     file.Close();
     foundation::ShowErrorIfEnabled("file " + path + " unreadable (no factor block) !");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   FactorPoint previous;
@@ -145,11 +147,11 @@ void ReadClearanceFactors(const std::string& path, Real* X, Real* Y, Real Fr, Re
 }
 
 void SelectClearanceFactors(uint16_t row, Real Fr, Real Fa) {
-  WaelzLagerTyp& b = PlanetBearingData[row];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[row];
   for (int k = 1; k <= 5; ++k) ProgramState.ItemText[k] = kChoiceTexts[k];
   foundation::SetHelpNumber(4120);
   foundation::ChooseItem(kChoiceTexts[1], 5, &b.ClearanceCode);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   if (b.ClearanceCode == 1) {
     InputXYFactors(row);
   } else {
@@ -158,10 +160,10 @@ void SelectClearanceFactors(uint16_t row, Real Fr, Real Fa) {
 }
 
 void InputXYFactors(uint16_t row) {
-  WaelzLagerTyp& b = PlanetBearingData[row];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[row];
   foundation::SetHelpNumber(4100);
   foundation::InputReal("load distribution factor radial dynamic  X", &b.X, 0, 100);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   foundation::SetHelpNumber(4110);
   foundation::InputReal("load distribution factor axial dynamic  Y", &b.Y, 0, 100);
 }

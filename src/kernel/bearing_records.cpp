@@ -1,8 +1,8 @@
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 
 namespace qir8::kernel {
 
-PlanetBearingBlock PlanetBearingData;
 
 const std::array<const char*, 11> BearingTypeName = {
     "",
@@ -66,17 +66,17 @@ bool IsBallBearingType(int typeCode) {
 }
 
 void InitPlanetBearingData() {
-  PlanetBearingData.Rows[0] = WaelzLagerTyp{};
-  PlanetBearingData.Rows[1] = WaelzLagerTyp{};
+  Doc().PlanetBearingData.Rows[0] = WaelzLagerTyp{};
+  Doc().PlanetBearingData.Rows[1] = WaelzLagerTyp{};
 }
 
 bool IsBearingNJ(uint16_t row) {
-  const WaelzLagerTyp& b = PlanetBearingData[row];
+  const WaelzLagerTyp& b = Doc().PlanetBearingData[row];
   return b.TypeCode == 5 && b.Designation.find("NJ") != std::string::npos;
 }
 
 bool BearingRowDefined(uint16_t row) {
-  const WaelzLagerTyp& b = PlanetBearingData[row];
+  const WaelzLagerTyp& b = Doc().PlanetBearingData[row];
   return b.d > 0 && !b.Designation.empty();
 }
 
@@ -88,10 +88,10 @@ void ClearBearingName(uint16_t row) {
     b.Mass = 0;
   };
   if (row == 0) {
-    clear(PlanetBearingData[1]);
-    clear(PlanetBearingData[2]);
+    clear(Doc().PlanetBearingData[1]);
+    clear(Doc().PlanetBearingData[2]);
   } else if (row == 1 || row == 2) {
-    clear(PlanetBearingData[row]);
+    clear(Doc().PlanetBearingData[row]);
   }
 }
 

@@ -172,7 +172,6 @@ struct PlanetBearingBlock {
   const WaelzLagerTyp& operator[](int row) const { return Rows[row == 2 ? 1 : 0]; }
 };
 
-extern PlanetBearingBlock PlanetBearingData;
 
 // Vocabulary, indexed by the code (element 0 unused unless stated).
 inline constexpr int kBearingTypeCount = 10;

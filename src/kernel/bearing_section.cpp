@@ -6,6 +6,7 @@
 
 #include "foundation/data_file.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 
 namespace qir8::kernel {
 namespace {
@@ -50,7 +51,7 @@ const std::array<BearingSectionLine, kBearingSectionLines>& BearingSectionLines(
 
 void WriteBearingSection(uint16_t row) {
   if (row != 1 && row != 2) return;
-  Row& b = PlanetBearingData[row];
+  Row& b = Doc().PlanetBearingData[row];
   for (const SectionLine& line : kSectionLines) {
     std::visit(Overloaded{
                    [&](TitleLine) { foundation::WriteDataLine(SectionTitle(row)); },
@@ -66,7 +67,7 @@ void WriteBearingSection(uint16_t row) {
 
 bool ReadBearingSection(uint16_t row) {
   if (row != 1 && row != 2) return false;
-  Row& b = PlanetBearingData[row];
+  Row& b = Doc().PlanetBearingData[row];
   bool titleMatches = false;
   for (const SectionLine& line : kSectionLines) {
     std::visit(Overloaded{

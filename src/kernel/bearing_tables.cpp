@@ -15,11 +15,13 @@
 #include "foundation/program_state.h"
 #include "kernel/bearing_calc.h"
 #include "kernel/bearing_factors.h"
+#include "kernel/document.h"
 
 namespace qir8::kernel {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 // Standard bores (mm) proposed for a pin diameter.
 constexpr std::array<int, 49> kBearingStandardBores = {
@@ -122,17 +124,17 @@ Real NextStandardBore(Real x) {
 }
 
 void ReadRikulaRecord() {
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   using R = RIKULA_Record;
-  ReadColumns(&PlanetBearingData.Rikula, 1, &R::Designation, &R::d, &R::D, &R::B, &R::r, &R::C,
+  ReadColumns(&Doc().PlanetBearingData.Rikula, 1, &R::Designation, &R::d, &R::D, &R::B, &R::r, &R::C,
               &R::C0, &R::nRef, &R::nLimit, &R::d1, &R::D1, &R::DimB, &R::DimC, &R::Cu, &R::Price,
               &R::Remark);
 }
 
 void ReadPekulaRecord() {
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   using R = PEKULA_Record;
-  R& t = PlanetBearingData.Pekula;
+  R& t = Doc().PlanetBearingData.Pekula;
   ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::B, &R::C, &R::C0, &R::nRef, &R::nLimit,
               &R::Mass, &R::d1, &R::D1, &R::r, &R::DimB, &R::DimC, &R::DimE, &R::e, &R::Y1, &R::Y2,
               &R::Y0, &R::Alpha, &R::Cu, &R::Price, &R::Remark);
@@ -143,25 +145,25 @@ void ReadPekulaRecord() {
 }
 
 void ReadNadelhulRecord() {
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   using R = NADELHUL_Record;
-  ReadColumns(&PlanetBearingData.Nadelhul, 1, &R::Designation, &R::d, &R::D, &R::B, &R::DimA,
+  ReadColumns(&Doc().PlanetBearingData.Nadelhul, 1, &R::Designation, &R::d, &R::D, &R::B, &R::DimA,
               &R::r, &R::C, &R::C0, &R::Cu, &R::nLimit, &R::nExtra, &R::Price, &R::Remark);
 }
 
 void ReadNalaoiRecord() {
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   using R = NALAOI_Record;
-  R& t = PlanetBearingData.Nalaoi;
+  R& t = Doc().PlanetBearingData.Nalaoi;
   ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::B, &R::r, &R::C, &R::C0, &R::Cu, &R::nRef,
               &R::nLimit);
   ReadColumns(&t, 13, &R::DimE, &R::Price, &R::Remark);
 }
 
 void ReadZyrolaRecord() {
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   using R = ZYROLA_Record;
-  R& t = PlanetBearingData.Zyrola;
+  R& t = Doc().PlanetBearingData.Zyrola;
   ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::B, &R::C, &R::C0, &R::Cu, &R::nRef,
               &R::nLimit);
   ReadColumns(&t, 11, &R::d1, &R::D1, &R::Y1, &R::r, &R::DimE);
@@ -169,9 +171,9 @@ void ReadZyrolaRecord() {
 }
 
 void ReadKerolaRecord() {
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   using R = KEROLA_Record;
-  R& t = PlanetBearingData.Kerola;
+  R& t = Doc().PlanetBearingData.Kerola;
   ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::DimT, &R::C, &R::C0, &R::Cu, &R::nRef,
               &R::nLimit, &R::Mass, &R::d1, &R::B, &R::DimA, &R::r, &R::DimE, &R::DimF);
   ReadColumns(&t, 19, &R::DimB);
@@ -181,9 +183,9 @@ void ReadKerolaRecord() {
 }
 
 void ReadPerolaRecord() {
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   using R = PEROLA_Record;
-  R& t = PlanetBearingData.Perola;
+  R& t = Doc().PlanetBearingData.Perola;
   ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::B, &R::C, &R::C0, &R::Cu, &R::nRef,
               &R::nLimit, &R::Mass, &R::d1, &R::D1, &R::r, &R::DimB, &R::DimC, &R::DimE, &R::e,
               &R::Y1, &R::Y2, &R::Y0, &R::Alpha, &R::Price, &R::Remark);
@@ -191,18 +193,18 @@ void ReadPerolaRecord() {
 }
 
 void ReadSchrkulaRecord() {
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   using R = SCHRKULA_Record;
-  R& t = PlanetBearingData.Schrkula;
+  R& t = Doc().PlanetBearingData.Schrkula;
   ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::B, &R::C, &R::C0, &R::Cu, &R::nRef,
               &R::nLimit, &R::Mass, &R::d1, &R::D1, &R::r, &R::DimE, &R::DimG, &R::DimB, &R::DimC);
   ReadColumns(&t, 19, &R::Price, &R::Remark);
 }
 
 void ReadSchrku2Record() {
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   using R = SCHRKU2_Record;
-  R& t = PlanetBearingData.Schrku2;
+  R& t = Doc().PlanetBearingData.Schrku2;
   ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::B, &R::C, &R::C0, &R::Cu, &R::Alpha,
               &R::nRef, &R::nLimit, &R::Mass, &R::d1, &R::D1, &R::r, &R::DimE, &R::DimG, &R::DimB,
               &R::DimC);
@@ -210,9 +212,9 @@ void ReadSchrku2Record() {
 }
 
 void ReadNadelkRecord() {
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   using R = NADELK_Record;
-  R& t = PlanetBearingData.Nadelk;
+  R& t = Doc().PlanetBearingData.Nadelk;
   ReadColumns(&t, 1, &R::Designation, &R::d, &R::D, &R::B, &R::C, &R::C0, &R::Cu, &R::nLimit,
               &R::nExtra);
   ReadColumns(&t, 11, &R::Price, &R::Remark);
@@ -237,10 +239,10 @@ void ReadBearingRecord(uint16_t readFlag, uint16_t typeCode) {
 
 void CopyBearingRecord(uint16_t row, uint16_t typeCode, Real Fr, Real Fa) {
   if (!ValidRow(row) || !ValidType(typeCode)) return;
-  WaelzLagerTyp& b = PlanetBearingData[row];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[row];
   b.TypeCode = typeCode;
   b.TableRow = foundation::DbRecNo();
-  const PlanetBearingBlock& t = PlanetBearingData;
+  const PlanetBearingBlock& t = Doc().PlanetBearingData;
   switch (typeCode) {
     case 1:
       CopyTableFields(t.Rikula, &b);
@@ -348,27 +350,27 @@ void SelectBearing(uint16_t typeCode, uint16_t row, uint16_t readFlag, Real bore
   if (typeCode == 0) {
     for (int k = 1; k <= kBearingTypeCount; ++k) ProgramState.ItemText[k] = BearingTypeName[k];
     foundation::ChooseItem("Select..", kBearingTypeCount, &typeCode);
-    if (ProgramState.AbortFlag) return;
+    if (CurrentCalc().AbortFlag) return;
   }
   if (!ValidType(typeCode)) return;
   const std::string stem = BearingTableStem[typeCode];
   foundation::CheckFileReadable(DbfFilePath(stem + ".dbf"));
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
 
   foundation::DbSetTitles(" " + ProgramState.ProductName + "   database " +
                               BearingTypeName[typeCode] + " ",
                           "bearing load Fr = " + foundation::RealStr(Fr) + " N   Fa = " +
                               foundation::RealStr(Fa) + " N ");
   OpenBearingTable(typeCode);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
 
   // The previous choice of the row is shown again when the type is the same.
-  const bool sameChoice = ValidRow(row) && PlanetBearingData[row].TypeCode == typeCode &&
-                          PlanetBearingData[row].TableRow != 0;
+  const bool sameChoice = ValidRow(row) && Doc().PlanetBearingData[row].TypeCode == typeCode &&
+                          Doc().PlanetBearingData[row].TableRow != 0;
   if (readFlag > 0) {
     SetBearingIndex(readFlag, typeCode);
     if (sameChoice) {
-      foundation::DbGo(PlanetBearingData[row].TableRow);
+      foundation::DbGo(Doc().PlanetBearingData[row].TableRow);
     } else {
       std::string bore;
       foundation::DbFieldName(2, &bore);
@@ -377,7 +379,7 @@ void SelectBearing(uint16_t typeCode, uint16_t row, uint16_t readFlag, Real bore
       if (!TableKeyFound()) foundation::DbFirst();
     }
   } else if (sameChoice) {
-    foundation::DbGo(PlanetBearingData[row].TableRow);
+    foundation::DbGo(Doc().PlanetBearingData[row].TableRow);
   } else {
     foundation::DbFirst();
   }
@@ -385,7 +387,7 @@ void SelectBearing(uint16_t typeCode, uint16_t row, uint16_t readFlag, Real bore
   foundation::SetHelpNumber(8400 + 5 * typeCode);
   foundation::DbBrowse("", browseMode);
   if (ProgramState.LastKeyChar == 27) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     foundation::DbClose();
     return;
   }
@@ -399,7 +401,7 @@ void SelectBearing(uint16_t typeCode, uint16_t row, uint16_t readFlag, Real bore
   CopyBearingRecord(row, typeCode, Fr, Fa);
   if (typeCode == 1) SelectClearanceFactors(row, Fr, Fa);
   foundation::DbClose();
-  ProgramState.FatalFlag = 0;
+  CurrentCalc().FatalFlag = 0;
   CalcPlanetBearing(row, mode, pairFlag, std::fabs(Fr), std::fabs(Fa), n);
 }
 

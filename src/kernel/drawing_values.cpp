@@ -5,6 +5,7 @@
 #include "foundation/calc_messages.h"
 #include "foundation/geometry.h"
 #include "foundation/numeric.h"
+#include "kernel/document.h"
 #include "kernel/kernel_util.h"
 
 namespace qir8::kernel {
@@ -21,7 +22,7 @@ Real ChordAngleDeg(const PairWorkRecord& w) {
 }  // namespace
 
 void CalcRootRegionValues() {
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   const Real alphan = w.alphaNRad;
   for (int i = 1; i <= 2; ++i) {
     const Real hf = (w.d[i] - (w.df[i] + w.dfLimit[i]) / 2) / 2;
@@ -42,7 +43,7 @@ void CalcRootRegionValues() {
 }
 
 void CalcDrawingValues() {
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   w.DrawPlanetCount = w.PlanetCount;
   w.DrawChordAngle = ChordAngleDeg(w);
   for (int i = 1; i <= 2; ++i) {
@@ -54,7 +55,7 @@ void CalcDrawingValues() {
 }
 
 void CalcToothDrawingGeometry(const GearArray<Real>& xDraw) {
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   const Real tanAn = std::tan(w.alphaNRad);
   const Real cosAt = FunctionsOf(w.alphat).cos;
   // The working angle of the drawn centre distance, the same for both gears.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/numeric.h"
+#include "kernel/document.h"
 
 namespace qir8::kernel {
 
@@ -15,7 +16,7 @@ Real Sq(Real x) { return x * x; }
 }  // namespace
 
 void CalcEffectiveFaceWidth() {
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   GearArray<Real> bw{};
   for (int i = 1; i <= 2; ++i) {
     if (w.b[i] == 0) w.b[i] = w.beff;
@@ -31,7 +32,7 @@ void CalcEffectiveFaceWidth() {
 
 Real DefaultPairRimDiameter(int gear) {
   if (gear != 1 && gear != 2) return 0;
-  const PairWorkRecord& w = PairWorkData;
+  const PairWorkRecord& w = Doc().PairWorkData;
   const Real df = w.df[gear];
   const Real dB = w.dB[gear];
   const Real rim = std::nearbyint(df - 3 * w.h[gear]);

@@ -1,17 +1,10 @@
-// The kernel's program-wide records, their name tables and start values.
+// The kernel's name tables and the records' start values.
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 #include <numbers>
 
 namespace qir8::kernel {
-
-GearSetDataRecord GearSetData;
-qir1type GearSet;
-PairWorkRecord PairWorkData;
-PairOperatingRecord PairOperatingData;
-PairDrawingTextsRecord PairDrawingTexts;
-QIRLIFE_Record LifeRecord;
-View3DDefaultsRecord View3DDefaults;
 
 const std::array<const char*, 6> MemberNames = {"", "Si", "Pi", "Pe", "H", "Se"};
 const std::array<const char*, 5> MeshNames = {"", "Si-Pi", "Pi-Pe", "Pe-H", "Se-Pe"};
@@ -72,7 +65,7 @@ void StandardToolProfile(Block* b) {
 }  // namespace
 
 void PairOperatingStartValues() {
-  PairOperatingRecord& o = PairOperatingData;
+  PairOperatingRecord& o = Doc().PairOperatingData;
   o = PairOperatingRecord{};
   o.MaterialClass = {0, 1, 1};
   o.HeatTreatment = {0, 1, 1};
@@ -99,17 +92,17 @@ void PairOperatingStartValues() {
 }
 
 void LifeRecordStartValues() {
-  LifeRecord = QIRLIFE_Record{};
-  LifeRecord.N0F = 1000;
-  LifeRecord.NnF = 3000000;
-  LifeRecord.pF = 8.7;
-  LifeRecord.N0H = 100000;
-  LifeRecord.NnH = 50000000;
-  LifeRecord.pH = 8.7;
+  Doc().LifeRecord = QIRLIFE_Record{};
+  Doc().LifeRecord.N0F = 1000;
+  Doc().LifeRecord.NnF = 3000000;
+  Doc().LifeRecord.pF = 8.7;
+  Doc().LifeRecord.N0H = 100000;
+  Doc().LifeRecord.NnH = 50000000;
+  Doc().LifeRecord.pH = 8.7;
 }
 
 void GearSetStartValues() {
-  GearSetDataRecord& s = GearSetData;
+  GearSetDataRecord& s = Doc().GearSetData;
   s = GearSetDataRecord{};
   s.DriveIn = kShaftSi;
   s.DriveOut = kShaftC;
@@ -120,7 +113,7 @@ void GearSetStartValues() {
   s.Kgamma = 1;
   s.CarrierForm = 1;
 
-  qir1type& g = GearSet;
+  qir1type& g = Doc().GearSet;
   g = qir1type{};
   FillFrom1(&g.ToolProfileCode, int16_t{1});
   g.z = {0, 26, 19, 16, -80, 47};
@@ -159,7 +152,7 @@ void GearSetStartValues() {
 }
 
 void PairWorkStartValues() {
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   w = PairWorkRecord{};
   FillFrom1(&w.AllowanceSeries, int16_t{8});
   FillFrom1(&w.ToleranceSeries, int16_t{5});
@@ -171,7 +164,7 @@ void PairWorkStartValues() {
   FillFrom1(&w.Dm, 12.0L);
   FillFrom1(&w.b, 88.0L);
   FillFrom1(&w.YA, 1.0L);
-  FillFrom1(&PairOperatingData.e, 1.0L);
+  FillFrom1(&Doc().PairOperatingData.e, 1.0L);
   w.InvolutePointCount = 20;
   w.FilletResolution = 30;
   w.RingShapeCount = 200;
@@ -181,7 +174,7 @@ void PairWorkStartValues() {
 }
 
 void PairWorkUnitStartValues() {
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   w.mn = 6.5L;
   w.z = {0, 16, 58};
   w.x = {0, 0.52L, 0.57L};
@@ -213,7 +206,7 @@ void PairWorkUnitStartValues() {
   w.rho15 = 0.9L;
   w.TOil = 80;
 
-  PairOperatingRecord& o = PairOperatingData;
+  PairOperatingRecord& o = Doc().PairOperatingData;
   FillFrom1(&o.MaterialClass, int16_t{2});
   FillFrom1(&o.HeatTreatment, int16_t{2});
   FillFrom1(&o.MaterialName, std::string("17CrNiMo6"));
@@ -226,11 +219,11 @@ void PairWorkUnitStartValues() {
 
 void View3DStartValues() {
   constexpr Real pi = std::numbers::pi_v<Real>;
-  View3DDefaults.Values = {1.0L, 0, 0, 1.0L, -1.0L, -1.0L};
-  View3DDefaults.Angles = {-pi / 12, pi / 2, 7 * pi / 6};
-  View3DDefaults.Switch1 = 1;
-  View3DDefaults.Values2 = {};
-  View3DDefaults.Switch2 = 1;
+  Doc().View3DDefaults.Values = {1.0L, 0, 0, 1.0L, -1.0L, -1.0L};
+  Doc().View3DDefaults.Angles = {-pi / 12, pi / 2, 7 * pi / 6};
+  Doc().View3DDefaults.Switch1 = 1;
+  Doc().View3DDefaults.Values2 = {};
+  Doc().View3DDefaults.Switch2 = 1;
 }
 
 void KernelStartValues() {
@@ -242,19 +235,19 @@ void KernelStartValues() {
   View3DStartValues();
 }
 
-void ClearPairDrawingTexts() { PairDrawingTexts = PairDrawingTextsRecord{}; }
+void ClearPairDrawingTexts() { Doc().PairDrawingTexts = PairDrawingTextsRecord{}; }
 
 void FetchSetLoadSpectrum() {
-  const int32_t count = PairOperatingData.LoadSpectrumCount;
+  const int32_t count = Doc().PairOperatingData.LoadSpectrumCount;
   for (int32_t i = 0; i <= count && i < kLoadSpectrumSize; ++i) {
-    PairOperatingData.LoadSpectrumItems[i] = GearSetData.StoredLoadSpectrum[i];
+    Doc().PairOperatingData.LoadSpectrumItems[i] = Doc().GearSetData.StoredLoadSpectrum[i];
   }
 }
 
 void StoreSetLoadSpectrum() {
-  const int32_t count = PairOperatingData.LoadSpectrumCount;
+  const int32_t count = Doc().PairOperatingData.LoadSpectrumCount;
   for (int32_t i = 0; i <= count && i < kLoadSpectrumSize; ++i) {
-    GearSetData.StoredLoadSpectrum[i] = PairOperatingData.LoadSpectrumItems[i];
+    Doc().GearSetData.StoredLoadSpectrum[i] = Doc().PairOperatingData.LoadSpectrumItems[i];
   }
 }
 

@@ -772,15 +772,6 @@ struct View3DDefaultsRecord {
   uint8_t Switch2 = 0;
 };
 
-// The program-wide instances.
-extern GearSetDataRecord GearSetData;
-extern qir1type GearSet;
-extern PairWorkRecord PairWorkData;
-extern PairOperatingRecord PairOperatingData;
-extern PairDrawingTextsRecord PairDrawingTexts;
-extern QIRLIFE_Record LifeRecord;
-extern View3DDefaultsRecord View3DDefaults;
-
 // Name tables (texts in the OEM code page).
 extern const std::array<const char*, 6> MemberNames;              // [0..5]
 extern const std::array<const char*, 5> MeshNames;                // [0..4]

@@ -7,6 +7,7 @@
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_calc.h"
+#include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
 #include "kernel/kernel_util.h"
@@ -31,7 +32,7 @@ Real Sq(Real x) { return x * x; }
 // Drive definition: a sum of the four codes other than 10 repairs the free shaft; a definition that
 // is then still not one shaft per role cannot be calculated.
 bool CheckDriveDefinition() {
-  GearSetDataRecord& s = GearSetData;
+  GearSetDataRecord& s = Doc().GearSetData;
   if (s.DriveIn + s.DriveOut + s.DriveControlled + s.DriveFree != 10) {
     AddCalcMessage(MessageSeverity::Warning, "idle ?");
     s.DriveFree = static_cast<int16_t>(10 - (s.DriveIn + s.DriveOut + s.DriveControlled));
@@ -48,14 +49,14 @@ bool CheckDriveDefinition() {
 // z2)
 // + inv alpha t. False when it cannot be formed.
 bool MeshCentreFromShifts(int32_t mesh, Real* a) {
-  const PairWorkRecord& w = PairWorkData;
+  const PairWorkRecord& w = Doc().PairWorkData;
   const int32_t m1 = MeshMemberIndex(mesh, 1);
   const int32_t m2 = MeshMemberIndex(mesh, 2);
-  const Real zSum = static_cast<Real>(GearSet.z[m1]) + GearSet.z[m2];
+  const Real zSum = static_cast<Real>(Doc().GearSet.z[m1]) + Doc().GearSet.z[m2];
   if (zSum == 0 || !(w.mn > 0)) return false;
   const BasicAngles& angles = BasicAnglesOf(w.alphaNRad, w.betaRad);
   const Real alphawt =
-      foundation::ArcInv(2 * angles.tanAn * (GearSet.x[m1] + GearSet.x[m2]) / zSum + angles.invAt);
+      foundation::ArcInv(2 * angles.tanAn * (Doc().GearSet.x[m1] + Doc().GearSet.x[m2]) / zSum + angles.invAt);
   if (alphawt == 0) return false;
   *a = zSum * w.mn / angles.cosBeta / 2 * angles.cosAt / std::cos(alphawt);
   return std::isfinite(*a) && *a != 0;
@@ -69,18 +70,18 @@ bool CloseCentreDistances() {
   MeshArray<bool> formed{};
   for (int32_t mesh = 1; mesh <= 4; ++mesh) formed[mesh] = MeshCentreFromShifts(mesh, &a[mesh]);
   if (formed[kMeshPeH] && formed[kMeshSePe] && std::fabs(a[kMeshPeH] + a[kMeshSePe]) > 0.002L) {
-    GearSet.x[kMemberH] = CalcSetGeometry();
+    Doc().GearSet.x[kMemberH] = CalcSetGeometry();
     if (FatalSet()) return false;
     formed[kMeshPeH] = MeshCentreFromShifts(kMeshPeH, &a[kMeshPeH]);
   }
   for (int32_t mesh = 1; mesh <= 4; ++mesh) {
-    if (formed[mesh]) GearSet.a[mesh] = a[mesh];
+    if (formed[mesh]) Doc().GearSet.a[mesh] = a[mesh];
   }
   return !FatalSet();
 }
 
 void SetHandsOfHelix() {
-  auto& hand = GearSet.HelixHand;
+  auto& hand = Doc().GearSet.HelixHand;
   switch (hand[kMemberSi]) {
     case 1:
       hand[kMemberPi] = 2;
@@ -102,8 +103,8 @@ void SetHandsOfHelix() {
 
 // Triangle set axis, centre of Pi, centre of Pe of one planet pair.
 void CalcPlanetPairAngles() {
-  GearSetDataRecord& s = GearSetData;
-  const auto& a = GearSet.a;
+  GearSetDataRecord& s = Doc().GearSetData;
+  const auto& a = Doc().GearSet.a;
   if (a[1] + a[2] > -a[3]) {
     s.PairAngle = foundation::ArcCosChecked(
         GuardedQuotient({MessageSeverity::Error, "planet pair"}, Sq(a[2]) - Sq(a[3]) - Sq(a[1]), 2 * a[1] * a[3]));
@@ -116,8 +117,8 @@ void CalcPlanetPairAngles() {
 }
 
 void CalcSetBacklash() {
-  GearSetDataRecord& s = GearSetData;
-  qir1type& g = GearSet;
+  GearSetDataRecord& s = Doc().GearSetData;
+  qir1type& g = Doc().GearSet;
   const foundation::MessageContext kDiv{MessageSeverity::Error, "backlash"};
   auto shaftAngles = [&](Real j, ShaftArray<Real>* out) {
     (*out)[kShaftSi] = RadToDeg(GuardedQuotient(kDiv, 2 * j, g.dw1[1]));
@@ -147,12 +148,12 @@ void CalcSetBacklash() {
 }
 
 void CalcPlanetLoads() {
-  GearSetDataRecord& s = GearSetData;
-  const qir1type& g = GearSet;
-  const Real mn = PairWorkData.mn;
+  GearSetDataRecord& s = Doc().GearSetData;
+  const qir1type& g = Doc().GearSet;
+  const Real mn = Doc().PairWorkData.mn;
   const int members[3] = {0, kMemberPi, kMemberPe};
   for (int k = 1; k <= 2; ++k) {
-    const WaelzLagerTyp& row = PlanetBearingData[k];
+    const WaelzLagerTyp& row = Doc().PlanetBearingData[k];
     const int m = members[k];
     s.mP[k] = kPi / 4 * (Sq(g.z[m] * mn) - Sq(row.D)) * g.b[m] * g.rho[m] / 1000000;
     if (row.d > 0) {
@@ -165,14 +166,14 @@ void CalcPlanetLoads() {
   s.FlPN[1] = std::sqrt(Sq(s.FfP[1]) + Sq(g.Ftw[1] + g.Ftw[2]));
   s.FlPN[2] = std::sqrt(Sq(s.FfP[2]) + Sq(g.Ftw[2] + g.Ftw[3]));
   for (int k = 1; k <= 2; ++k) {
-    s.FlPm[k] = PairOperatingData.LoadSpectrumCount > 1
-                    ? PairOperatingData.MeanTorqueFactor * s.FlPN[k]
+    s.FlPm[k] = Doc().PairOperatingData.LoadSpectrumCount > 1
+                    ? Doc().PairOperatingData.MeanTorqueFactor * s.FlPN[k]
                     : s.FlPN[k];
   }
 }
 
 void FillShaftDiameters() {
-  qir1type& g = GearSet;
+  qir1type& g = Doc().GearSet;
   for (int k = 1; k <= 5; ++k) {
     if (g.dshMember[k] == 0 || g.dshMember[k] >= g.df[k]) {
       g.dshMember[k] = g.dB[k] > 0 ? g.dB[k] : std::nearbyint(0.9L * g.df[k] - 0.5L);
@@ -185,26 +186,26 @@ void FillShaftDiameters() {
 }  // namespace
 
 Real LargestSpectrumLoadFactor() {
-  const int32_t count = std::min<int32_t>(PairOperatingData.LoadSpectrumCount, kLoadSpectrumSize - 1);
-  const Real nominal = std::fabs(GearSetData.TIn);
+  const int32_t count = std::min<int32_t>(Doc().PairOperatingData.LoadSpectrumCount, kLoadSpectrumSize - 1);
+  const Real nominal = std::fabs(Doc().GearSetData.TIn);
   if (count <= 1 || nominal == 0) return 1;
   Real largest = 0;
   for (int32_t i = 1; i <= count; ++i)
-    largest = std::max(largest, std::fabs(GearSetData.StoredLoadSpectrum[i].T));
+    largest = std::max(largest, std::fabs(Doc().GearSetData.StoredLoadSpectrum[i].T));
   const Real factor = largest / nominal;
   return std::isfinite(factor) && factor > 1 ? factor : Real{1};
 }
 
 void CalcPlanetBearings() {
-  GearSetDataRecord& s = GearSetData;
+  GearSetDataRecord& s = Doc().GearSetData;
   // Each row is rated on its own: a row that fails (AbortFlag) does not keep the other from being
   // rated, and the flag is reported once both are done.
   bool rowFailed = false;
   for (uint16_t k = 1; k <= 2; ++k) {
-    foundation::ProgramState.AbortFlag = 0;
-    WaelzLagerTyp& row = PlanetBearingData[k];
+    foundation::CurrentCalc().AbortFlag = 0;
+    WaelzLagerTyp& row = Doc().PlanetBearingData[k];
     const Real n = std::fabs(k == 1 ? s.nPiBearing : s.nPeBearing);
-    const Real Fa = std::fabs(GearSet.Fxw[k]);
+    const Real Fa = std::fabs(Doc().GearSet.Fxw[k]);
     // The life takes the spectrum's mean load; the static safety the largest load the bearing
     // sees: the nominal one or that of the spectrum's largest torque.
     const Real staticFactor = LargestSpectrumLoadFactor();
@@ -218,17 +219,17 @@ void CalcPlanetBearings() {
     } else {
       CalcPlanetBearing(k, 2, 0, s.FlPm[k], Fa, n, Fr0, Fa0);
     }
-    rowFailed = rowFailed || foundation::ProgramState.AbortFlag != 0;
+    rowFailed = rowFailed || foundation::CurrentCalc().AbortFlag != 0;
   }
-  foundation::ProgramState.AbortFlag = rowFailed ? 1 : 0;
+  foundation::CurrentCalc().AbortFlag = rowFailed ? 1 : 0;
 }
 
 void CalcGearSet() {
-  foundation::ProgramState.FatalFlag = 0;
+  foundation::CurrentCalc().FatalFlag = 0;
   foundation::ResetCalcMessages();
-  GearSetDataRecord& s = GearSetData;
-  qir1type& g = GearSet;
-  PairWorkRecord& w = PairWorkData;
+  GearSetDataRecord& s = Doc().GearSetData;
+  qir1type& g = Doc().GearSet;
+  PairWorkRecord& w = Doc().PairWorkData;
 
   if (!CheckDriveDefinition()) return;
   if (!(w.mn > 0)) {

@@ -4,10 +4,10 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/number_text.h"
+#include "kernel/document.h"
 
 namespace qir8::kernel {
 
-HardnessConversionDataRecord HardnessConversionData;
 
 // Approximate conversion values for unalloyed and low-alloy steels and cast steel, after
 // EN ISO 18265 table A.1 ("A.1 (St,GS)"). Columns: Rm, HV, HRB, HRF, HRC, HRA, HRD, HR15N, HR30N,
@@ -141,7 +141,7 @@ Real TableValue(int row, int col) {
 }
 
 void ClearResults() {
-  for (auto& r : HardnessConversionData.Results) r = 0;
+  for (auto& r : Doc().HardnessConversionData.Results) r = 0;
 }
 
 }  // namespace
@@ -166,8 +166,8 @@ Real HardnessScaleHighest(int scale) {
 
 void ResetHardnessConversion() {
   ClearResults();
-  HardnessConversionData.Row = 1;
-  HardnessConversionData.TableKind = 0;
+  Doc().HardnessConversionData.Row = 1;
+  Doc().HardnessConversionData.TableKind = 0;
 }
 
 void ConvertHardness(int a, Real x) {
@@ -192,25 +192,25 @@ void ConvertHardness(int a, Real x) {
   const ScaleRange range = DefinedRows(a);
   int r = range.first;
   while (r + 1 < range.last && TableValue(r + 1, a) <= x) ++r;
-  HardnessConversionData.Row = r;
+  Doc().HardnessConversionData.Row = r;
   const Real v0 = TableValue(r, a);
   const Real v1 = TableValue(r + 1, a);
   const Real t = (x - v0) / (v1 - v0);
   for (int c = 1; c <= kHardnessTableCols; ++c) {
     if (HardnessTable[r - 1][c - 1] == 0 || HardnessTable[r][c - 1] == 0) {
-      HardnessConversionData.Results[c] = 0;
+      Doc().HardnessConversionData.Results[c] = 0;
     } else {
       const Real lo = TableValue(r, c);
-      HardnessConversionData.Results[c] = lo + t * (TableValue(r + 1, c) - lo);
+      Doc().HardnessConversionData.Results[c] = lo + t * (TableValue(r + 1, c) - lo);
     }
   }
-  HardnessConversionData.Results[11] = Real{0.95L} * HardnessConversionData.Results[2];
-  HardnessConversionData.Results[12] = 0;
-  HardnessConversionData.Results[13] = 0;
+  Doc().HardnessConversionData.Results[11] = Real{0.95L} * Doc().HardnessConversionData.Results[2];
+  Doc().HardnessConversionData.Results[12] = 0;
+  Doc().HardnessConversionData.Results[13] = 0;
 }
 
 Real ConvertedHardness(int scale) {
-  return scale >= 1 && scale <= 13 ? HardnessConversionData.Results[scale] : 0;
+  return scale >= 1 && scale <= 13 ? Doc().HardnessConversionData.Results[scale] : 0;
 }
 
 }  // namespace qir8::kernel

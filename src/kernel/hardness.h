@@ -24,7 +24,6 @@ struct HardnessConversionDataRecord {
   int32_t Row = 1;                 // table row of the last conversion
   uint16_t TableKind = 0;          // only kind 0 exists
 };
-extern HardnessConversionDataRecord HardnessConversionData;
 
 // The conversion table, rows 1..98 stored from index 0; Rockwell columns hold tenths; 0 = no value.
 extern const int32_t HardnessTable[kHardnessTableRows][kHardnessTableCols];

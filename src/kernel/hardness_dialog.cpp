@@ -56,7 +56,7 @@ void HardnessConversionDialog(uint16_t helpBase) {
     fd::OnlineOutputValuesSet();
     FillInputsFromResults();
     fd::RunOnlineInput(&row, helpBase, &changed);
-  } while (fd::ProgramState.AbortFlag == 0);
+  } while (fd::CurrentCalc().AbortFlag == 0);
   fd::EndOnlineInput();
 }
 

@@ -15,8 +15,8 @@ namespace qir8::kernel {
 
 using foundation::Real;
 
-inline bool FatalSet() { return foundation::ProgramState.FatalFlag != 0; }
-inline bool AbortSet() { return foundation::ProgramState.AbortFlag != 0; }
+inline bool FatalSet() { return foundation::CurrentCalc().FatalFlag != 0; }
+inline bool AbortSet() { return foundation::CurrentCalc().AbortFlag != 0; }
 // False while the user has switched the warnings of the calculations off.
 inline bool MessagesOn() { return foundation::WinConfig.MathMessagesOff == 0; }
 
@@ -24,7 +24,7 @@ inline bool MessagesOn() { return foundation::WinConfig.MathMessagesOff == 0; }
 inline void Fatal(std::string_view text,
                   foundation::PrefixSpelling spelling = foundation::PrefixSpelling::Standard) {
   foundation::AddCalcMessage(foundation::MessageSeverity::Fatal, text, spelling);
-  foundation::ProgramState.FatalFlag = 1;
+  foundation::CurrentCalc().FatalFlag = 1;
 }
 
 // The failure branch of GuardedQuotient: the message, and 0.

@@ -12,6 +12,7 @@
 #include "foundation/numeric.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::kernel {
@@ -88,7 +89,7 @@ bool LifeRowUsable(const QIRLIFE_Record& r) {
 
 }  // namespace
 
-void ClearLoadSpectrumResults() { ClearSpectrumResults(PairOperatingData); }
+void ClearLoadSpectrumResults() { ClearSpectrumResults(Doc().PairOperatingData); }
 
 Real HoursFromCycles(Real nl, Real n, Real e) {
   if (n == 0) return 0;
@@ -178,14 +179,14 @@ Real RootCyclesIso(uint16_t heatTreatment, uint16_t materialClass, Real sf) {
 
 Real LifeFromSafetyFlank(uint16_t heatTreatment, uint16_t materialClass, int kind, Real sh, Real n,
                          Real e, Real zLvR, Real /*scale*/, Real* nl) {
-  *nl = PairWorkData.CalcMethodCode == 4 ? FlankCyclesIso(heatTreatment, materialClass, kind, sh, zLvR)
+  *nl = Doc().PairWorkData.CalcMethodCode == 4 ? FlankCyclesIso(heatTreatment, materialClass, kind, sh, zLvR)
                                          : FlankCyclesDin(heatTreatment, materialClass, kind, sh, zLvR);
   return HoursFromCycles(*nl, n, e);
 }
 
 Real LifeFromSafetyRoot(uint16_t heatTreatment, uint16_t materialClass, Real* nl, Real sf, Real n,
                         Real e) {
-  *nl = PairWorkData.CalcMethodCode == 4 ? RootCyclesIso(heatTreatment, materialClass, sf)
+  *nl = Doc().PairWorkData.CalcMethodCode == 4 ? RootCyclesIso(heatTreatment, materialClass, sf)
                                          : RootCyclesDin(heatTreatment, materialClass, sf);
   return HoursFromCycles(*nl, n, e);
 }
@@ -193,52 +194,52 @@ Real LifeFromSafetyRoot(uint16_t heatTreatment, uint16_t materialClass, Real* nl
 void ReadLifeRow() {
   std::string text;
   fd::DbFieldText(1, &text);
-  LifeRecord.MaterialClassText = text;
+  Doc().LifeRecord.MaterialClassText = text;
   fd::DbFieldText(2, &text);
-  LifeRecord.N0F = fd::TextToInt(text);
+  Doc().LifeRecord.N0F = fd::TextToInt(text);
   fd::DbFieldText(3, &text);
-  LifeRecord.NnF = fd::TextToInt(text);
+  Doc().LifeRecord.NnF = fd::TextToInt(text);
   fd::DbFieldText(4, &text);
-  LifeRecord.pF = static_cast<double>(fd::TextToReal(text));
+  Doc().LifeRecord.pF = static_cast<double>(fd::TextToReal(text));
   fd::DbFieldText(5, &text);
-  LifeRecord.N0H = fd::TextToInt(text);
+  Doc().LifeRecord.N0H = fd::TextToInt(text);
   fd::DbFieldText(6, &text);
-  LifeRecord.NnH = fd::TextToInt(text);
+  Doc().LifeRecord.NnH = fd::TextToInt(text);
   fd::DbFieldText(7, &text);
-  LifeRecord.pH = static_cast<double>(fd::TextToReal(text));
+  Doc().LifeRecord.pH = static_cast<double>(fd::TextToReal(text));
 }
 
 void ReadLifeRowChecked() {
-  if (fd::ProgramState.AbortFlag) return;
+  if (fd::CurrentCalc().AbortFlag) return;
   ReadLifeRow();
 }
 
 void SelectLifeMaterial(uint16_t mode) {
   const std::string found = FindLifeTable();
   fd::CheckFileReadable(found.empty() ? fd::AddBackslash(fd::ProgramState.DbfDir) + kLifeTable : found);
-  if (fd::ProgramState.AbortFlag) return;
+  if (fd::CurrentCalc().AbortFlag) return;
   fd::DbOpen(kLifeTable);
-  if (fd::ProgramState.AbortFlag) return;
-  fd::DbGo(PairOperatingData.LifeRow);
+  if (fd::CurrentCalc().AbortFlag) return;
+  fd::DbGo(Doc().PairOperatingData.LifeRow);
   fd::DbSetTitles("", "select material and heat treatment");
   fd::SetHelpNumber(6510);
   fd::DbBrowse("", mode);
-  if (!fd::ProgramState.AbortFlag && mode == 1) {
-    PairOperatingData.LifeRow = fd::DbRecNo();
+  if (!fd::CurrentCalc().AbortFlag && mode == 1) {
+    Doc().PairOperatingData.LifeRow = fd::DbRecNo();
     ReadLifeRow();
   }
   fd::DbClose();
 }
 
 void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
-  auto& o = PairOperatingData;
-  fd::ProgramState.AbortFlag = 0;
+  auto& o = Doc().PairOperatingData;
+  fd::CurrentCalc().AbortFlag = 0;
   const int32_t count = o.LoadSpectrumCount;
   if (count <= 0) return;
   ClearSpectrumResults(o);
   if (FindLifeTable().empty()) {
     fd::AddCalcMessage(fd::MessageSeverity::Note, "QIRLIFE.DBF not found");
-    fd::ProgramState.AbortFlag = 1;
+    fd::CurrentCalc().AbortFlag = 1;
     return;
   }
   // A table that cannot be opened leaves the row read last in LifeRecord. The calculation only
@@ -247,9 +248,9 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   fd::DbGo(o.LifeRow);
   ReadLifeRowChecked();
   fd::DbClose();
-  if (!LifeRowUsable(LifeRecord)) {
+  if (!LifeRowUsable(Doc().LifeRecord)) {
     fd::AddCalcMessage(fd::MessageSeverity::Error, "QIRLIFE.DBF row " + fd::IntStr(o.LifeRow) + " !");
-    fd::ProgramState.AbortFlag = 1;
+    fd::CurrentCalc().AbortFlag = 1;
     return;
   }
 
@@ -268,16 +269,16 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   o.Neq = neq;
   if (neq <= 0) {
     fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Neq = 0 !");
-    fd::ProgramState.FatalFlag = 1;
+    fd::CurrentCalc().FatalFlag = 1;
     return;
   }
   if (t1 == 0) {
     fd::AddCalcMessage(fd::MessageSeverity::Error, "T1 = 0 !");
-    fd::ProgramState.FatalFlag = 1;
+    fd::CurrentCalc().FatalFlag = 1;
     return;
   }
-  const Real pF = LifeRecord.pF;
-  const Real pH = LifeRecord.pH;
+  const Real pF = Doc().LifeRecord.pF;
+  const Real pH = Doc().LifeRecord.pH;
   Real sf = 0;
   Real sh = 0;
   for (int32_t i = 1; i <= count; ++i) {
@@ -289,10 +290,10 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   o.TeqF = o.KAFspectrum * t1;
   o.TeqH = o.KAHspectrum * t1;
 
-  const Real n0F = LifeRecord.N0F;
-  const Real nnF = LifeRecord.NnF;
-  const Real n0H = LifeRecord.N0H;
-  const Real nnH = LifeRecord.NnH;
+  const Real n0F = Doc().LifeRecord.N0F;
+  const Real nnF = Doc().LifeRecord.NnF;
+  const Real n0H = Doc().LifeRecord.N0H;
+  const Real nnH = Doc().LifeRecord.NnH;
   o.TnF = tpermRoot * o.KAFspectrum;
   o.T0F = o.TnF * SpectrumPower(fd::DivideChecked("", nnF, n0F), 1 / pF);
   o.TnH = tpermFlank * o.KAHspectrum;

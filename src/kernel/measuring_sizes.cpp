@@ -6,6 +6,7 @@
 #include "foundation/calc_messages.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/kernel_util.h"
 
@@ -75,7 +76,7 @@ struct GearMeasuringConstants {
 };
 
 GearMeasuringConstants MeasuringConstants(int i) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   GearMeasuringConstants c;
   c.z = w.z[i];
   c.sign = w.z[i] < 0 ? -1 : 1;
@@ -98,7 +99,7 @@ GearMeasuringConstants MeasuringConstants(int i) {
 }
 
 Real Span(int i, Real x, const GearMeasuringConstants& c) {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   // Only the message counts: the diameter of the passed shift lies inside the base circle (an
   // argument inside -1..1 has none).
   const Real cosCheck = c.cosAt / (1 + 2 * x * c.cosBeta / c.z);
@@ -108,7 +109,7 @@ Real Span(int i, Real x, const GearMeasuringConstants& c) {
 }
 
 Real Balls(int i, Real x, const GearMeasuringConstants& c) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real a = (fd::kPi - 4 * x * c.tanAn) / (2 * c.z);
   const Real alphaK = fd::ArcInv(w.Dm[i] / w.db[i] / c.cosBetab - (a - c.invAlphat));
   if (alphaK < 0) DmBallError(w.Dm[i]);
@@ -127,7 +128,7 @@ namespace {
 
 // Pin dimension from the ball dimension md (they differ for an odd tooth count of a helical gear).
 Real PinFromBall(int i, Real md, Real cosHalfPitch) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   if (w.z[i] % 2 != 0 && w.beta > 0) return (md - w.Dm[i]) / cosHalfPitch + w.Dm[i];
   return md;
 }
@@ -135,7 +136,7 @@ Real PinFromBall(int i, Real md, Real cosHalfPitch) {
 }  // namespace
 
 Real PinDimension(int i, Real md) {
-  return PinFromBall(i, md, std::cos(fd::kPi / (2 * static_cast<Real>(PairWorkData.z[i]))));
+  return PinFromBall(i, md, std::cos(fd::kPi / (2 * static_cast<Real>(Doc().PairWorkData.z[i]))));
 }
 
 void CheckBallDiameter(int32_t z, Real mn, Real alphan, Real beta, Real x, Real dm) {
@@ -170,8 +171,8 @@ void CheckBallAgainstFlank(int32_t z, Real mdKMin, Real mdRqMax, Real df, Real d
 }
 
 void CalcGearMeasuringSizes(int i) {
-  auto& w = PairWorkData;
-  if (PairOperatingData.AutoMeasuringSizes == 1) {
+  auto& w = Doc().PairWorkData;
+  if (Doc().PairOperatingData.AutoMeasuringSizes == 1) {
     w.Dm[i] = CalcBallDiameter(w.z[i], w.betaRad, w.alphaNRad, w.xemax[i], w.mn);
     w.k[i] = 0;
     if (FatalSet()) return;

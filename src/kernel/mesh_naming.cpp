@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/numeric.h"
+#include "kernel/document.h"
 
 namespace qir8::kernel {
 
@@ -23,7 +24,7 @@ Real RoundReal(Real x) { return std::nearbyint(x); }
 
 int32_t MeshMemberIndex(int32_t mesh, int32_t side) {
   if (side != 1 && side != 2) return 0;
-  const auto& z = GearSet.z;
+  const auto& z = Doc().GearSet.z;
   int32_t first = 0;
   int32_t second = 0;
   switch (mesh) {
@@ -82,24 +83,24 @@ Real DefaultFaceWidth(int32_t member, Real module) {
 Real DefaultBearingDistance(int32_t mesh) {
   const int32_t g = MeshMemberIndex(mesh, 1);
   if (g == 0) return 0;
-  return (g == kMemberSi || g == kMemberSe) ? GearSet.b[g] * 3 : GearSet.b[g] * 2;
+  return (g == kMemberSi || g == kMemberSe) ? Doc().GearSet.b[g] * 3 : Doc().GearSet.b[g] * 2;
 }
 
 Real DefaultShaftDiameter(int32_t mesh) {
   const int32_t g = MeshMemberIndex(mesh, 1);
   if (g == 0) return 0;
-  const Real df = GearSet.df[g];
+  const Real df = Doc().GearSet.df[g];
   if (const int row = PlanetRow(g)) {
-    if (PlanetBearingData[row].d > 0) return PlanetBearingData[row].d;
-    if (GearSet.dB[g] > 0) return GearSet.dB[g];
+    if (Doc().PlanetBearingData[row].d > 0) return Doc().PlanetBearingData[row].d;
+    if (Doc().GearSet.dB[g] > 0) return Doc().GearSet.dB[g];
     return std::trunc(0.7L * df);
   }
   if (g != kMemberSi && g != kMemberSe) return 0;
   Real s = 0;
-  if (GearSet.SigmaFE[g] > 0) {
+  if (Doc().GearSet.SigmaFE[g] > 0) {
     s = RoundReal(foundation::PowerChecked(
         "dbohrung",
-        std::fabs(GearSet.T[g]) * 16 / foundation::kPi * 1000 / (0.3L * GearSet.SigmaFE[g]),
+        std::fabs(Doc().GearSet.T[g]) * 16 / foundation::kPi * 1000 / (0.3L * Doc().GearSet.SigmaFE[g]),
         1.0L / 3));
   }
   return s <= df ? std::trunc((df + s) / 2) : std::trunc(df);
@@ -107,43 +108,43 @@ Real DefaultShaftDiameter(int32_t mesh) {
 
 Real DefaultRimInnerDiameter(int32_t member) {
   if (member < 1 || member > 5) return 0;
-  const Real larger = std::max(GearSet.di[member], GearSet.dB[member]);
+  const Real larger = std::max(Doc().GearSet.di[member], Doc().GearSet.dB[member]);
   switch (member) {
     case kMemberSi:
     case kMemberSe:
       return larger;
     case kMemberPi:
     case kMemberPe: {
-      const Real D = PlanetBearingData[PlanetRow(member)].D;
+      const Real D = Doc().PlanetBearingData[PlanetRow(member)].D;
       return D > 0 ? D : larger;
     }
     default:  // H
-      return RoundReal(GearSet.df[member] - 3 * GearSet.h[member]);
+      return RoundReal(Doc().GearSet.df[member] - 3 * Doc().GearSet.h[member]);
   }
 }
 
 Real DefaultBoreDiameter(int32_t member) {
   if (member < 1 || member > 5) return 0;
-  const Real df = GearSet.df[member];
-  const Real dB = GearSet.dB[member];
+  const Real df = Doc().GearSet.df[member];
+  const Real dB = Doc().GearSet.dB[member];
   switch (member) {
     case kMemberSi:
     case kMemberSe:
       return dB < df ? dB : 0;
     case kMemberPi:
     case kMemberPe: {
-      const Real D = PlanetBearingData[PlanetRow(member)].D;
+      const Real D = Doc().PlanetBearingData[PlanetRow(member)].D;
       if (D > 0) return D;
       if (dB != 0 && dB < df) return dB;
-      return RoundReal(std::max(df / 2, df - 3 * GearSet.h[member]));
+      return RoundReal(std::max(df / 2, df - 3 * Doc().GearSet.h[member]));
     }
     default:  // H
-      return RoundReal(df - 3 * GearSet.h[member]);
+      return RoundReal(df - 3 * Doc().GearSet.h[member]);
   }
 }
 
-int32_t DefaultCutterToothCount() { return std::abs(GearSet.z[kMemberH]) / 2; }
+int32_t DefaultCutterToothCount() { return std::abs(Doc().GearSet.z[kMemberH]) / 2; }
 
-Real DefaultCutterProfileShift() { return -GearSet.x[kMemberH]; }
+Real DefaultCutterProfileShift() { return -Doc().GearSet.x[kMemberH]; }
 
 }  // namespace qir8::kernel

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/numeric.h"
+#include "kernel/document.h"
 #include "kernel/kernel_util.h"
 #include "kernel/mesh_naming.h"
 
@@ -225,19 +226,19 @@ template <const auto& Fields, class Block>
 void LoadMembers(Block* block, const int32_t* members) {
   static_assert(NoAngleLoaded<Fields>());
   for (const auto& f : kPicked<Fields, Pick::kIn>) {
-    for (int g = 1; g <= 2; ++g) Copy(&(block->*f.pair)[g], (GearSet.*f.set)[members[g]]);
+    for (int g = 1; g <= 2; ++g) Copy(&(block->*f.pair)[g], (Doc().GearSet.*f.set)[members[g]]);
   }
 }
 
 template <const auto& Fields, class Block>
 void StoreMembers(const Block& block, const int32_t* members) {
   for (const auto& f : kPicked<Fields, Pick::kOutPlain>) {
-    for (int g = 1; g <= 2; ++g) Copy(&(GearSet.*f.set)[members[g]], (block.*f.pair)[g]);
+    for (int g = 1; g <= 2; ++g) Copy(&(Doc().GearSet.*f.set)[members[g]], (block.*f.pair)[g]);
   }
   if constexpr (!kPicked<Fields, Pick::kOutDegrees>.empty()) {
     for (const auto& f : kPicked<Fields, Pick::kOutDegrees>) {
       for (int g = 1; g <= 2; ++g) {
-        (GearSet.*f.set)[members[g]] = foundation::RadToDeg((block.*f.pair)[g]);
+        (Doc().GearSet.*f.set)[members[g]] = foundation::RadToDeg((block.*f.pair)[g]);
       }
     }
   }
@@ -247,18 +248,18 @@ template <const auto& Fields, class Block>
 void LoadMeshFields(Block* block, int32_t mesh) {
   static_assert(NoAngleLoaded<Fields>());
   for (const auto& f : kPicked<Fields, Pick::kIn>) {
-    Copy(&(block->*f.pair), (GearSet.*f.set)[mesh]);
+    Copy(&(block->*f.pair), (Doc().GearSet.*f.set)[mesh]);
   }
 }
 
 template <const auto& Fields, class Block>
 void StoreMeshFields(const Block& block, int32_t mesh) {
   for (const auto& f : kPicked<Fields, Pick::kOutPlain>) {
-    Copy(&(GearSet.*f.set)[mesh], block.*f.pair);
+    Copy(&(Doc().GearSet.*f.set)[mesh], block.*f.pair);
   }
   if constexpr (!kPicked<Fields, Pick::kOutDegrees>.empty()) {
     for (const auto& f : kPicked<Fields, Pick::kOutDegrees>) {
-      (GearSet.*f.set)[mesh] = foundation::RadToDeg(block.*f.pair);
+      (Doc().GearSet.*f.set)[mesh] = foundation::RadToDeg(block.*f.pair);
     }
   }
 }
@@ -269,26 +270,26 @@ template <const auto& Fields, class Block>
 void LoadMeshPairs(Block* block, int32_t mesh, bool swapped) {
   static_assert(NoAngleLoaded<Fields>());
   for (const auto& f : kPicked<Fields, Pick::kIn>) {
-    Copy(&(block->*f.pair)[1], (GearSet.*(swapped ? f.set2 : f.set1))[mesh]);
-    Copy(&(block->*f.pair)[2], (GearSet.*(swapped ? f.set1 : f.set2))[mesh]);
+    Copy(&(block->*f.pair)[1], (Doc().GearSet.*(swapped ? f.set2 : f.set1))[mesh]);
+    Copy(&(block->*f.pair)[2], (Doc().GearSet.*(swapped ? f.set1 : f.set2))[mesh]);
   }
 }
 
 template <const auto& Fields, class Block>
 void StoreMeshPairs(const Block& block, int32_t mesh) {
   for (const auto& f : kPicked<Fields, Pick::kOutPlain>) {
-    Copy(&(GearSet.*f.set1)[mesh], (block.*f.pair)[1]);
-    Copy(&(GearSet.*f.set2)[mesh], (block.*f.pair)[2]);
+    Copy(&(Doc().GearSet.*f.set1)[mesh], (block.*f.pair)[1]);
+    Copy(&(Doc().GearSet.*f.set2)[mesh], (block.*f.pair)[2]);
   }
   for (const auto& f : kPicked<Fields, Pick::kOutDegrees>) {
-    (GearSet.*f.set1)[mesh] = foundation::RadToDeg((block.*f.pair)[1]);
-    (GearSet.*f.set2)[mesh] = foundation::RadToDeg((block.*f.pair)[2]);
+    (Doc().GearSet.*f.set1)[mesh] = foundation::RadToDeg((block.*f.pair)[1]);
+    (Doc().GearSet.*f.set2)[mesh] = foundation::RadToDeg((block.*f.pair)[2]);
   }
 }
 
 template <class Block, size_t N>
 void SwapMeshPairs(const MeshPairField<Block> (&fields)[N], int32_t mesh) {
-  for (const auto& f : fields) std::swap((GearSet.*f.set1)[mesh], (GearSet.*f.set2)[mesh]);
+  for (const auto& f : fields) std::swap((Doc().GearSet.*f.set1)[mesh], (Doc().GearSet.*f.set2)[mesh]);
 }
 
 // Entry 1 of each mesh's result orientation: Si, Pi, Pe, Pe.
@@ -300,10 +301,10 @@ bool ArgumentsValid(int32_t member1, int32_t member2, int32_t mesh) {
 
 // Speed, torque and power of gear 1 of the mesh from the set kinematics (speeds relative to C).
 void LoadOperatingData(int32_t gear1, int32_t mesh) {
-  const GearSetDataRecord& s = GearSetData;
-  PairOperatingRecord& o = PairOperatingData;
-  const auto& z = GearSet.z;
-  const Real q = PairWorkData.PlanetCount;
+  const GearSetDataRecord& s = Doc().GearSetData;
+  PairOperatingRecord& o = Doc().PairOperatingData;
+  const auto& z = Doc().GearSet.z;
+  const Real q = Doc().PairWorkData.PlanetCount;
   const Real K = s.Kgamma;
   const foundation::MessageContext kDiv{foundation::MessageSeverity::Error, "mesh load"};
   auto perPlanet = [&](Real value) { return std::fabs(GuardedQuotient(kDiv, value, q) * K); };
@@ -356,17 +357,17 @@ void LoadOperatingData(int32_t gear1, int32_t mesh) {
 // The set's load spectrum, its torques scaled from the set's nominal torque TIn to the torque of
 // gear 1 of the pair.
 void LoadSpectrumIntoPair() {
-  PairOperatingRecord& o = PairOperatingData;
+  PairOperatingRecord& o = Doc().PairOperatingData;
   if (!(o.LoadSpectrumCount > 0 && o.n[1] > 0)) return;
   o.T[1] = std::fabs(o.P * 30000 / foundation::kPi / o.n[1]);
-  if (GearSetData.TIn == 0) {
+  if (Doc().GearSetData.TIn == 0) {
     foundation::AddCalcMessage(foundation::MessageSeverity::Error, "load spectrum: T in = 0 !");
   }
-  const Real scale = std::fabs(GuardedQuotient("", o.T[1], GearSetData.TIn));
+  const Real scale = std::fabs(GuardedQuotient("", o.T[1], Doc().GearSetData.TIn));
   const int32_t count = std::min<int32_t>(o.LoadSpectrumCount, kLoadSpectrumSize - 1);
   for (int32_t i = 1; i <= count; ++i) {
-    o.LoadSpectrumItems[i].N = GearSetData.StoredLoadSpectrum[i].N;
-    o.LoadSpectrumItems[i].T = scale * GearSetData.StoredLoadSpectrum[i].T;
+    o.LoadSpectrumItems[i].N = Doc().GearSetData.StoredLoadSpectrum[i].N;
+    o.LoadSpectrumItems[i].T = scale * Doc().GearSetData.StoredLoadSpectrum[i].T;
   }
 }
 
@@ -375,8 +376,8 @@ void LoadSpectrumIntoPair() {
 void LoadMeshData(int32_t member1, int32_t member2, int32_t mesh) {
   if (!ArgumentsValid(member1, member2, mesh)) return;
   const int32_t members[3] = {0, member1, member2};
-  PairWorkRecord& w = PairWorkData;
-  PairOperatingRecord& o = PairOperatingData;
+  PairWorkRecord& w = Doc().PairWorkData;
+  PairOperatingRecord& o = Doc().PairOperatingData;
 
   LoadMembers<kWorkMemberReals>(&w, members);
   LoadMembers<kWorkMemberShorts>(&w, members);
@@ -386,9 +387,9 @@ void LoadMeshData(int32_t member1, int32_t member2, int32_t mesh) {
   LoadMembers<kOperatingMemberShorts>(&o, members);
   LoadMembers<kOperatingMemberTexts>(&o, members);
   for (int g = 1; g <= 2; ++g) {
-    PairDrawingTexts.znr[g] = GearSet.znr[members[g]];
-    PairDrawingTexts.zname[g] = GearSet.zname[members[g]];
-    PairDrawingTexts.extzname[g] = GearSet.extzname[members[g]];
+    Doc().PairDrawingTexts.znr[g] = Doc().GearSet.znr[members[g]];
+    Doc().PairDrawingTexts.zname[g] = Doc().GearSet.zname[members[g]];
+    Doc().PairDrawingTexts.extzname[g] = Doc().GearSet.extzname[members[g]];
     w.DiameterInputMode[g] = 2;
     // The drawn body is the member's bore diameter: the bore of an external gear, the outer rim of
     // the ring gear (negative, as its other diameters).
@@ -409,8 +410,8 @@ void LoadMeshData(int32_t member1, int32_t member2, int32_t mesh) {
 void StoreMeshData(int32_t member1, int32_t member2, int32_t mesh) {
   if (!ArgumentsValid(member1, member2, mesh)) return;
   const int32_t members[3] = {0, member1, member2};
-  const PairWorkRecord& w = PairWorkData;
-  const PairOperatingRecord& o = PairOperatingData;
+  const PairWorkRecord& w = Doc().PairWorkData;
+  const PairOperatingRecord& o = Doc().PairOperatingData;
 
   StoreMembers<kWorkMemberReals>(w, members);
   StoreMembers<kWorkMemberShorts>(w, members);
@@ -445,8 +446,8 @@ void StoreMesh(int32_t mesh) {
   const int32_t gear1 = MeshMemberIndex(mesh, 1);
   StoreMeshData(gear1, MeshMemberIndex(mesh, 2), mesh);
   if (gear1 != kOrientationFirst[mesh]) SwapMeshResults(mesh);
-  PairOperatingData.GearName1 = MeshMemberName(mesh, 1);
-  PairOperatingData.GearName2 = MeshMemberName(mesh, 2);
+  Doc().PairOperatingData.GearName1 = MeshMemberName(mesh, 1);
+  Doc().PairOperatingData.GearName2 = MeshMemberName(mesh, 2);
 }
 
 void LoadMeshSiPi() { LoadMesh(kMeshSiPi); }

@@ -6,6 +6,7 @@
 #include "foundation/calc_messages.h"
 #include "foundation/number_text.h"
 #include "foundation/numeric.h"
+#include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_body.h"
 #include "kernel/gear_records.h"
@@ -28,7 +29,7 @@ void CheckPairInput() {
     AddCalcMessage(MessageSeverity::Fatal, "Unit0");
     return;
   }
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   if (w.alpha < 5 || w.alpha > 45) {
     Fatal("alpha !");
     return;
@@ -114,9 +115,9 @@ void CalcPairGeometry() {
 }
 
 void CalcGearPair() {
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
   foundation::ResetCalcMessages();
-  PairOperatingRecord& o = PairOperatingData;
+  PairOperatingRecord& o = Doc().PairOperatingData;
   // Application factors taken from the load spectrum replace those in the pair block, so after a
   // calculation the block holds the factors of the last pair's spectrum. The first pass, which
   // finds the permissible torques for the spectrum, therefore runs without an application factor;

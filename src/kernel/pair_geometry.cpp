@@ -8,6 +8,7 @@
 #include "foundation/number_text.h"
 #include "foundation/numeric.h"
 #include "foundation/text_helpers.h"
+#include "kernel/document.h"
 #include "kernel/kernel_util.h"
 #include "kernel/standard_tables.h"
 
@@ -83,7 +84,7 @@ int MatingGear(int i) { return (i % 2) + 1; }
 
 void CalcWorkingPressureAngle() {
   if (FatalSet()) return;
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   if (w.a == 0) {
     w.alphawt = 0;
     w.SumXForA = 0;
@@ -107,7 +108,7 @@ void CalcThicknessAllowances() {
     AddCalcMessage(MessageSeverity::Fatal, "Unit1");
     return;
   }
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   for (int i = 1; i <= 2; ++i) {
     if (w.ToleranceSeries[i] <= 10) {
       w.Asne[i] = -Din3967UpperAllowance(w.AllowanceSeries[i], w.d[i]) / 1000.0L;
@@ -155,7 +156,7 @@ void CalcThicknessAllowances() {
   }
   if (w.alphawt == 0) {
     Fatal("alpha wt !");
-    foundation::ProgramState.AbortFlag = 1;
+    foundation::CurrentCalc().AbortFlag = 1;
     return;
   }
   w.cos2betab = Sq(std::cos(w.betab));
@@ -230,7 +231,7 @@ void CalcThicknessAllowances() {
 }
 
 void ApplyDiameterInputModes() {
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   for (int i = 1; i <= 2; ++i) {
     const int j = MatingGear(i);
     switch (w.DiameterInputMode[i]) {
@@ -253,7 +254,7 @@ void ApplyDiameterInputModes() {
 }
 
 void DefaultCentreDistance() {
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   if (w.a == 0) w.a = (w.z[1] + w.z[2]) * w.mn / 2;
 }
 
@@ -340,7 +341,7 @@ Real SlidingAtPathPoint(Real z2, int kind, Real h, Real dw1, Real dw2, Real db1,
 }
 
 void CalcSpecificSliding() {
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   const Real z1 = w.z[1], z2 = w.z[2];
   const Real u1 = GuardedQuotient("", z2, z1);
   const BasicAngles& angles = BasicAnglesOf(w.alphaNRad, w.betaRad);
@@ -408,7 +409,7 @@ void CalcSpecificSliding() {
 }
 
 Real InternalTipInterference() {
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   const Real alphaa1 =
       ArcCosTolerant("Fatal  : db > da  (1)", GuardedQuotient("", w.db[1], w.da[1]));
   const Real alphaa2 =
@@ -434,7 +435,7 @@ void CalcPairDiameters() {
     AddCalcMessage(MessageSeverity::Fatal, "Unit2");
     return;
   }
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   const Real alphan = w.alphaNRad;
   const Real beta = w.betaRad;
   const BasicAngles& angles = BasicAnglesOf(alphan, beta);

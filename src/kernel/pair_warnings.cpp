@@ -9,6 +9,7 @@
 #include "foundation/number_text.h"
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/measuring_sizes.h"
 
@@ -17,8 +18,8 @@ namespace qir8::kernel {
 namespace fd = qir8::foundation;
 
 void CheckPairGeometry() {
-  auto& w = PairWorkData;
-  auto& o = PairOperatingData;
+  auto& w = Doc().PairWorkData;
+  auto& o = Doc().PairOperatingData;
   const bool loud = fd::WinConfig.MathMessagesOff == 0;
   auto add = [](fd::MessageSeverity severity, const std::string& text) { fd::AddCalcMessage(severity, text); };
   auto gear = [](int i) { return fd::IntStr(i); };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/calc_messages.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/strength.h"
 
@@ -29,7 +30,7 @@ Real BisectLimitTorque(Real nominal, const std::function<Real(Real)>& safetyAt) 
 }
 
 Real PermissibleTorque(int16_t kind) {
-  auto& o = PairOperatingData;
+  auto& o = Doc().PairOperatingData;
   const Real savedP = o.P;
   const Real savedT1 = o.T[1];
   const Real result = BisectLimitTorque(savedT1, [&](Real t) {

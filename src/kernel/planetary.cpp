@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/kernel_util.h"
 
@@ -103,7 +104,7 @@ Real PlanetAssemblyAngle(int32_t k, int32_t zH, int32_t zS, int32_t q, bool minu
 }
 
 Real PlanetAngle(int32_t k) {
-  const int32_t q = PairWorkData.PlanetCount;
+  const int32_t q = Doc().PairWorkData.PlanetCount;
   if (q == 0) return 0;
   return static_cast<Real>(k) / q * 2 * kPi;
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/measuring_sizes.h"
@@ -29,19 +30,19 @@ Real EstimateModule(Real t, Real u, Real a) {
 }
 
 void PreDimClearanceDefaults() {
-  const Real mn = PairWorkData.mn;
+  const Real mn = Doc().PairWorkData.mn;
   for (int m = 1; m <= 3; ++m) {
-    GearSet.ck1[m] = 0.12L * mn;
-    GearSet.ck2[m] = 0.12L * mn;
+    Doc().GearSet.ck1[m] = 0.12L * mn;
+    Doc().GearSet.ck2[m] = 0.12L * mn;
   }
   for (int k = 1; k <= 5; ++k) {
-    GearSet.kmn[k] = 0;
-    GearSet.MemberInputMode[k] = 2;
+    Doc().GearSet.kmn[k] = 0;
+    Doc().GearSet.MemberInputMode[k] = 2;
   }
 }
 
 void PreDimMeasuringSizes() {
-  fd::ProgramState.FatalFlag = 0;
+  fd::CurrentCalc().FatalFlag = 0;
   struct MeshCalls {
     void (*load)();
     void (*store)();
@@ -50,7 +51,7 @@ void PreDimMeasuringSizes() {
   for (const MeshCalls& m : meshes) {
     m.load();
     CalcPairGeometry();
-    auto& w = PairWorkData;
+    auto& w = Doc().PairWorkData;
     for (int g = 1; g <= 2; ++g) {
       w.k[g] = CalcTeethSpanned(w.z[g], w.betaRad, w.alphaNRad, w.xemin[g], w.mn);
       w.Dm[g] = CalcBallDiameter(w.z[g], w.betaRad, w.alphaNRad, w.xemin[g], w.mn);
@@ -60,10 +61,10 @@ void PreDimMeasuringSizes() {
 }
 
 void PreDimensionSet() {
-  auto& s = GearSetData;
-  auto& g = GearSet;
-  auto& w = PairWorkData;
-  auto& o = PairOperatingData;
+  auto& s = Doc().GearSetData;
+  auto& g = Doc().GearSet;
+  auto& w = Doc().PairWorkData;
+  auto& o = Doc().PairOperatingData;
   // 1. Drive: large sun in, ring out, carrier held, small sun free.
   w.PlanetCount = 3;
   const int32_t q = w.PlanetCount;

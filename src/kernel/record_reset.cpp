@@ -1,4 +1,5 @@
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/hardness.h"
 #include "kernel/table_pickers.h"
@@ -10,8 +11,8 @@ void ResetKernelRecords() {
   ClearPairDrawingTexts();
   InitPlanetBearingData();
   ResetHardnessConversion();
-  MaterialRecord = QIRWST_Record{};
-  ToolProfileRecord = Q1TOOLX_Record{};
+  Doc().MaterialRecord = QIRWST_Record{};
+  Doc().ToolProfileRecord = Q1TOOLX_Record{};
 }
 
 }  // namespace qir8::kernel

@@ -7,6 +7,7 @@
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/measuring_sizes.h"
 #include "kernel/planetary.h"
@@ -27,10 +28,10 @@ void MemberInMeshLabel(int32_t side, int32_t mesh, std::string* text) {
 }
 
 void CalcSetCheckList() {
-  const auto& g = GearSet;
-  const auto& s = GearSetData;
-  auto& w = PairWorkData;
-  const auto& o = PairOperatingData;
+  const auto& g = Doc().GearSet;
+  const auto& s = Doc().GearSetData;
+  auto& w = Doc().PairWorkData;
+  const auto& o = Doc().PairOperatingData;
   const bool loud = fd::WinConfig.MathMessagesOff == 0;
   const Real mn = w.mn;
   const int32_t q = w.PlanetCount;
@@ -119,7 +120,7 @@ void CalcSetCheckList() {
   if (loud && g.e[kMemberPe] != 2) add(fd::MessageSeverity::Warning, "nPe <> 2");
   if (loud && g.e[kMemberH] != q) add(fd::MessageSeverity::Warning, "nHi <> q planet");
   if (g.a[1] + g.a[2] + g.a[3] < -0.05L) add(fd::MessageSeverity::Error, "a SP <> a PH !");
-  if (loud && PlanetBearingData[1].d > 0 && g.b[kMemberPi] < PlanetBearingData[1].B) add(fd::MessageSeverity::Warning, "b Lager > bP!");
+  if (loud && Doc().PlanetBearingData[1].d > 0 && g.b[kMemberPi] < Doc().PlanetBearingData[1].B) add(fd::MessageSeverity::Warning, "b Lager > bP!");
   if (loud && w.CalcMethodCode == 4 && o.QualityStandardCode != 1) add(fd::MessageSeverity::Warning, "ISO 6336 -> ISO 1328");
   if (s.Kgamma < 1) add(fd::MessageSeverity::Error, "K gamma < 1");
 

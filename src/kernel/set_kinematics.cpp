@@ -5,6 +5,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/numeric.h"
+#include "kernel/document.h"
 #include "kernel/kernel_util.h"
 #include "kernel/planetary.h"
 
@@ -198,7 +199,7 @@ Real SplitAnchorValue(SplitValue value, Real T, Real ii, Real ie, Real s) {
 }
 
 void TorquesWithPowerSplit(StageRecord* inner, StageRecord* outer, Real T, Real ii, Real ie) {
-  const GearSetDataRecord& g = GearSetData;
+  const GearSetDataRecord& g = Doc().GearSetData;
   for (const PowerSplitRow& row : kPowerSplitRows) {
     if (row.in != g.DriveIn || row.out != g.DriveOut || row.ctrl != g.DriveControlled ||
         row.free != g.DriveFree) {
@@ -219,7 +220,7 @@ void TorquesWithPowerSplit(StageRecord* inner, StageRecord* outer, Real T, Real 
 }
 
 void TorquesWithoutPowerSplit(StageRecord* inner, StageRecord* outer, Real T, Real ii, Real ie) {
-  const GearSetDataRecord& g = GearSetData;
+  const GearSetDataRecord& g = Doc().GearSetData;
   const int in = g.DriveIn;
   const int free = g.DriveFree;
   const bool innerIdle = free == kShaftSi;
@@ -268,7 +269,7 @@ void StagePowers(StageRecord* stage) {
 }  // namespace
 
 bool DriveDefinitionValid() {
-  const GearSetDataRecord& g = GearSetData;
+  const GearSetDataRecord& g = Doc().GearSetData;
   const int codes[4] = {g.DriveIn, g.DriveOut, g.DriveControlled, g.DriveFree};
   bool used[5] = {false, false, false, false, false};
   for (int code : codes) {
@@ -279,8 +280,8 @@ bool DriveDefinitionValid() {
 }
 
 void CalcSetKinematics() {
-  GearSetDataRecord& g = GearSetData;
-  const auto& z = GearSet.z;
+  GearSetDataRecord& g = Doc().GearSetData;
+  const auto& z = Doc().GearSet.z;
   if (z[kMemberSi] == 0) {
     Fatal("zSi = 0 !");
     return;
@@ -330,8 +331,8 @@ void CalcSetKinematics() {
 }
 
 Real SpeedRatioControlledHeld(int shaft, int source) {
-  const GearSetDataRecord& g = GearSetData;
-  const auto& z = GearSet.z;
+  const GearSetDataRecord& g = Doc().GearSetData;
+  const auto& z = Doc().GearSet.z;
   if (shaft == source) return 1;
   if (!DriveDefinitionValid() || z[kMemberSi] == 0 || z[kMemberSe] == 0) return 0;
   const int held = g.DriveControlled;
@@ -348,7 +349,7 @@ Real SpeedRatioControlledHeld(int shaft, int source) {
 }
 
 void CalcSetTorques() {
-  GearSetDataRecord& g = GearSetData;
+  GearSetDataRecord& g = Doc().GearSetData;
   StageRecord& inner = g.InnerStage;
   StageRecord& outer = g.OuterStage;
   inner.T = {};
@@ -376,10 +377,10 @@ void CalcSetTorques() {
 }
 
 Real CalcSetGeometry() {
-  foundation::ProgramState.FatalFlag = 0;
-  PairWorkRecord& w = PairWorkData;
-  const auto& z = GearSet.z;
-  const auto& x = GearSet.x;
+  foundation::CurrentCalc().FatalFlag = 0;
+  PairWorkRecord& w = Doc().PairWorkData;
+  const auto& z = Doc().GearSet.z;
+  const auto& x = Doc().GearSet.x;
   w.mt = w.mn / std::cos(w.betaRad);
   const Real zSe = z[kMemberSe];
   const Real zPe = z[kMemberPe];

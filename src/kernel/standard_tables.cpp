@@ -102,7 +102,7 @@ Real StandardModuleStep(int32_t direction, Real m) {
       break;
     }
   }
-  if (foundation::ProgramState.AbortFlag) return 0;
+  if (foundation::CurrentCalc().AbortFlag) return 0;
   if (direction > 0 && foundation::RealsEqual(m, kModules[i - 1]) && i < 34) return kModules[i];
   if (direction == -1 && i > 1) return kModules[i - 2];
   return kModules[i - 1];

@@ -7,6 +7,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "foundation/text_helpers.h"
+#include "kernel/document.h"
 #include "kernel/gear_body.h"
 #include "kernel/gear_records.h"
 #include "kernel/kernel_util.h"
@@ -24,8 +25,8 @@ Real Quotient(Real num, Real den) { return den == 0 ? Real{0} : num / den; }
 // Stresses, safeties and (when computed) lives of a pair that could not be rated: nothing of an
 // earlier mesh may stand in their place.
 void ClearRating() {
-  auto& w = PairWorkData;
-  auto& o = PairOperatingData;
+  auto& w = Doc().PairWorkData;
+  auto& o = Doc().PairOperatingData;
   w.SigmaH0 = 0;
   w.SigmaHC = 0;
   for (int i = 1; i <= 2; ++i) {
@@ -51,15 +52,15 @@ constexpr Real kNoLoadForce = 1e-6L;
 
 }  // namespace
 
-bool PairCarriesLoad() { return std::fabs(PairWorkData.Ft) > kNoLoadForce; }
+bool PairCarriesLoad() { return std::fabs(Doc().PairWorkData.Ft) > kNoLoadForce; }
 
 bool MeshCarriesLoad(int32_t mesh) {
-  return mesh >= 1 && mesh <= 4 && std::fabs(GearSet.Ft[static_cast<size_t>(mesh)]) > kNoLoadForce;
+  return mesh >= 1 && mesh <= 4 && std::fabs(Doc().GearSet.Ft[static_cast<size_t>(mesh)]) > kNoLoadForce;
 }
 
 void CalcPairStrength() {
-  auto& w = PairWorkData;
-  auto& o = PairOperatingData;
+  auto& w = Doc().PairWorkData;
+  auto& o = Doc().PairOperatingData;
   // 1. Nothing to rate without a geometry.
   if (FatalSet()) {
     fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Geometry");

@@ -5,6 +5,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/kernel_util.h"
 #include "kernel/strength.h"
@@ -79,8 +80,8 @@ Real RunningInAllowanceKv(int heatTreatment, int materialClass, Real deviation, 
 }
 
 Real RunningInAllowanceBeta(int materialClass, int heatTreatment, Real sigmaHlim) {
-  const Real fbx = PairWorkData.Fbetax;
-  const Real v = PairWorkData.v;
+  const Real fbx = Doc().PairWorkData.Fbetax;
+  const Real v = Doc().PairWorkData.v;
   Real y = fd::MinReal(fd::DivideChecked("", 320, sigmaHlim) * fbx, fbx);
   if (v > 5 && v <= 10) {
     y = fd::MinReal(y, fd::DivideChecked("", 25600, sigmaHlim));
@@ -195,8 +196,8 @@ ToothFormResult ToothFormFactorsDin(Real /*daNom*/, Real dFamax, Real d, Real df
 }
 
 bool CalcStrengthFactorsDin() {
-  auto& w = PairWorkData;
-  auto& o = PairOperatingData;
+  auto& w = Doc().PairWorkData;
+  auto& o = Doc().PairOperatingData;
   const bool method2 = w.CalcMethodCode == 2;
   // 1. Mesh stiffness.
   const Real qPrime = 0.04723L + 0.15551L / w.zn[1] + 0.25791L / w.zn[2] - 0.00635L * w.x[1] -
@@ -366,7 +367,7 @@ bool CalcStrengthFactorsDin() {
   const Real hmax = fd::MaxReal(w.h[1], w.h[2]);
   if (hmax == 0) {
     fd::AddCalcMessage(fd::MessageSeverity::Fatal, "h0 !", fd::PrefixSpelling::Short);
-    fd::ProgramState.AbortFlag = 1;
+    fd::CurrentCalc().AbortFlag = 1;
     return false;
   }
   const Real bh = fd::MaxReal(w.beff / hmax, 3);

@@ -4,6 +4,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/kernel_util.h"
 #include "kernel/strength.h"
@@ -309,8 +310,8 @@ ToothFormResult ToothFormFactorsIso(int32_t z, Real xeF, Real hfP, Real rhofP, R
 }
 
 bool CalcStrengthFactorsIso() {
-  auto& w = PairWorkData;
-  auto& o = PairOperatingData;
+  auto& w = Doc().PairWorkData;
+  auto& o = Doc().PairOperatingData;
   // 1. One application factor for the load-dependent factors.
   const Real ka = fd::MaxReal(o.KAH, o.KAF);
   const Real ft = w.Ft;
@@ -394,7 +395,7 @@ bool CalcStrengthFactorsIso() {
   const Real hmax = fd::MaxReal(w.h[1], w.h[2]);
   if (hmax <= 0) {
     fd::AddCalcMessage(fd::MessageSeverity::Fatal, "h0 !", fd::PrefixSpelling::Short);
-    fd::ProgramState.AbortFlag = 1;
+    fd::CurrentCalc().AbortFlag = 1;
     return false;
   }
   {

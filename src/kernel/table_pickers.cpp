@@ -8,14 +8,13 @@
 #include "foundation/generic_dialogs.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::kernel {
 
 namespace fd = qir8::foundation;
 
-QIRWST_Record MaterialRecord;
-Q1TOOLX_Record ToolProfileRecord;
 
 namespace {
 
@@ -41,7 +40,7 @@ double RealField(int i) { return static_cast<double>(fd::TextToReal(Field(i))); 
 }  // namespace
 
 void ReadMaterialRecord() {
-  QIRWST_Record& r = MaterialRecord;
+  QIRWST_Record& r = Doc().MaterialRecord;
   r.MaterialName = Field(1);
   r.MaterialClassCode = IntField(2);
   r.ClassText = Field(3);
@@ -60,21 +59,21 @@ void ReadMaterialRecord() {
 
 void SelectGearMaterial(uint16_t gear, uint16_t mode) {
   fd::CheckFileReadable(TablePath(kMaterialTable));
-  if (fd::ProgramState.AbortFlag) return;
+  if (fd::CurrentCalc().AbortFlag) return;
   const bool pick = mode == 1 || mode == 3;
   fd::DbSetTitles("", pick ? "material database gear " + fd::IntStr(gear) : "material database");
   fd::DbOpen(kMaterialTable);
-  if (fd::ProgramState.AbortFlag) return;
-  if (pick) fd::DbGo(PairOperatingData.MaterialRow[gear]);
+  if (fd::CurrentCalc().AbortFlag) return;
+  if (pick) fd::DbGo(Doc().PairOperatingData.MaterialRow[gear]);
   fd::SetHelpNumber(9500);
   fd::DbBrowse("", mode);
-  if (fd::ProgramState.AbortFlag || !pick) {
+  if (fd::CurrentCalc().AbortFlag || !pick) {
     // Nothing is taken; a plain browse ends for its caller like a cancelled pick.
-    fd::ProgramState.AbortFlag = 1;
+    fd::CurrentCalc().AbortFlag = 1;
   } else {
     ReadMaterialRecord();
-    auto& o = PairOperatingData;
-    const QIRWST_Record& r = MaterialRecord;
+    auto& o = Doc().PairOperatingData;
+    const QIRWST_Record& r = Doc().MaterialRecord;
     o.MaterialRow[gear] = static_cast<int16_t>(fd::ProgramState.BrowseRecordNo);
     o.MaterialClass[gear] = static_cast<int16_t>(r.MaterialClassCode);
     o.HeatTreatment[gear] = static_cast<int16_t>(r.HeatTreatmentCode);
@@ -90,7 +89,7 @@ void SelectGearMaterial(uint16_t gear, uint16_t mode) {
 }
 
 void ReadToolProfileRecord() {
-  Q1TOOLX_Record& r = ToolProfileRecord;
+  Q1TOOLX_Record& r = Doc().ToolProfileRecord;
   r.hfP0mn = RealField(1);
   r.haP0mn = RealField(2);
   r.raP0mn = RealField(3);
@@ -110,24 +109,24 @@ void ReadToolProfileRecord() {
 
 void SelectToolProfile(uint16_t gear, uint16_t mode) {
   fd::CheckFileReadable(TablePath(kToolTable));
-  if (fd::ProgramState.AbortFlag) return;
+  if (fd::CurrentCalc().AbortFlag) return;
   fd::DbSetTitles("", mode != 0 ? "profile of reference rack gear " + fd::IntStr(gear)
                                 : "profile of reference rack");
   fd::DbOpen(kToolTable);
   // A table that could not be opened leaves nothing to position on, show or read.
-  if (fd::ProgramState.AbortFlag) return;
-  if (mode != 0) fd::DbGo(PairWorkData.ToolRow[gear]);
+  if (fd::CurrentCalc().AbortFlag) return;
+  if (mode != 0) fd::DbGo(Doc().PairWorkData.ToolRow[gear]);
   fd::SetHelpNumber(9510);
   fd::DbBrowse("", mode);
-  if (fd::ProgramState.AbortFlag) {
+  if (fd::CurrentCalc().AbortFlag) {
     // Cancelled: the gear keeps its profile.
   } else if (mode == 0) {
-    fd::ProgramState.AbortFlag = 1;
+    fd::CurrentCalc().AbortFlag = 1;
   } else {
-    auto& w = PairWorkData;
+    auto& w = Doc().PairWorkData;
     w.ToolRow[gear] = static_cast<int16_t>(fd::ProgramState.BrowseRecordNo);
     ReadToolProfileRecord();
-    const Q1TOOLX_Record& r = ToolProfileRecord;
+    const Q1TOOLX_Record& r = Doc().ToolProfileRecord;
     w.hfP0mn[gear] = r.hfP0mn;
     w.haP0mn[gear] = r.haP0mn;
     w.rhoaP0mn[gear] = r.raP0mn;
@@ -142,17 +141,17 @@ void SelectToolProfile(uint16_t gear, uint16_t mode) {
   }
   fd::DbClose();
   // The module check also runs after a cancelled pick, on the row read last.
-  if ((mode == 1 || mode == 3) && ToolProfileRecord.mn != 0 &&
-      static_cast<double>(PairWorkData.mn) != ToolProfileRecord.mn)
+  if ((mode == 1 || mode == 3) && Doc().ToolProfileRecord.mn != 0 &&
+      static_cast<double>(Doc().PairWorkData.mn) != Doc().ToolProfileRecord.mn)
     fd::ShowErrorIfEnabled("Q1TOOLX-MODUL <> mn !");
 }
 
 void AppendToolProfile(uint16_t gear) {
   fd::CheckFileReadable(TablePath(kToolTable));
-  if (fd::ProgramState.AbortFlag) return;
+  if (fd::CurrentCalc().AbortFlag) return;
   fd::DbOpen(kToolTable);
-  if (fd::ProgramState.AbortFlag) return;
-  const auto& w = PairWorkData;
+  if (fd::CurrentCalc().AbortFlag) return;
+  const auto& w = Doc().PairWorkData;
   fd::DbSetFieldFloat(1, static_cast<double>(w.hfP0mn[gear]));
   fd::DbSetFieldFloat(2, static_cast<double>(w.haP0mn[gear]));
   fd::DbSetFieldFloat(3, static_cast<double>(w.rhoaP0mn[gear]));
@@ -167,9 +166,9 @@ void AppendToolProfile(uint16_t gear) {
   fd::DbSetFieldText(15, w.ToolName[gear]);
   fd::DbAppend();
   // A refused append writes nothing and sets AbortFlag: the gear keeps its row.
-  if (!fd::ProgramState.AbortFlag) {
-    PairWorkData.ToolRow[gear] = static_cast<int16_t>(fd::DbRecNo());
-    PairWorkData.ToolProfileCode[gear] = 0;
+  if (!fd::CurrentCalc().AbortFlag) {
+    Doc().PairWorkData.ToolRow[gear] = static_cast<int16_t>(fd::DbRecNo());
+    Doc().PairWorkData.ToolProfileCode[gear] = 0;
   }
   fd::DbClose();
 }

@@ -45,8 +45,6 @@ struct Q1TOOLX_Record {
   std::string ToolName;  // 15
 };
 
-extern QIRWST_Record MaterialRecord;
-extern Q1TOOLX_Record ToolProfileRecord;
 
 // Fields 1..14 of the current row of the open table into MaterialRecord (unreadable numbers: 0).
 void ReadMaterialRecord();

@@ -7,6 +7,7 @@
 #include "foundation/numeric.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/kernel_util.h"
 #include "kernel/measuring_sizes.h"
@@ -128,18 +129,18 @@ Real IsoHelixSlopeGrade5(Real b1, Real d1) {
 Real DinHelixSlopeGrade5(Real b1) { return 4.16L * fd::PowerChecked({fd::MessageSeverity::Error, "FH\xE1" "5"}, b1, 0.14L); }
 
 void CalcQualityTolerances() {
-  if (fd::ProgramState.FatalFlag) return;
-  auto& w = PairWorkData;
+  if (fd::CurrentCalc().FatalFlag) return;
+  auto& w = Doc().PairWorkData;
   for (int i = 1; i <= 2; ++i) {
     CalcGearMeasuringSizes(i);
-    if (fd::ProgramState.FatalFlag) return;
+    if (fd::CurrentCalc().FatalFlag) return;
   }
-  const bool iso = PairOperatingData.QualityStandardCode == 1;
+  const bool iso = Doc().PairOperatingData.QualityStandardCode == 1;
   for (int i = 1; i <= 2; ++i) {
     const GearToleranceValues t =
         iso ? IsoGearTolerances(w.Quality[i], w.mn, w.d[i], w.z[i], w.b[i])
             : DinGearTolerances(w.Quality[i], w.mn, w.d[i], w.z[i], w.b[i], w.Tsn[i], i);
-    if (!iso && fd::ProgramState.FatalFlag) {
+    if (!iso && fd::CurrentCalc().FatalFlag) {
       fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Fhfbeta !", fd::PrefixSpelling::Short);
       return;
     }

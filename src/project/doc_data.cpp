@@ -10,6 +10,7 @@
 namespace qir8::project {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 DrawingInfoRecord DrawingInfoData;
 DocumentLinkRecord DocumentLinkData;

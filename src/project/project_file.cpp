@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "kernel/document.h"
 #include "project/doc_data.h"
 #include "foundation/data_file.h"
 #include "foundation/number_text.h"
@@ -22,6 +23,7 @@
 namespace qir8::project {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
 using foundation::WinConfig;
 
@@ -45,28 +47,28 @@ struct ProjectData {
 };
 
 void Capture(ProjectData* d) {
-  d->gsd = kernel::GearSetData;
-  d->gs = kernel::GearSet;
-  d->pw = kernel::PairWorkData;
-  d->po = kernel::PairOperatingData;
+  d->gsd = kernel::Doc().GearSetData;
+  d->gs = kernel::Doc().GearSet;
+  d->pw = kernel::Doc().PairWorkData;
+  d->po = kernel::Doc().PairOperatingData;
   d->comments = ProgramState.CommentLines;
   d->mathOff = WinConfig.MathMessagesOff;
-  d->bearings[1] = kernel::PlanetBearingData[1];
-  d->bearings[2] = kernel::PlanetBearingData[2];
+  d->bearings[1] = kernel::Doc().PlanetBearingData[1];
+  d->bearings[2] = kernel::Doc().PlanetBearingData[2];
   d->info = project::DrawingInfoData;
   d->links = project::DocumentLinkData;
   d->titleBlockKind = WinConfig.TitleBlockKind;
 }
 
 void Commit(const ProjectData& d) {
-  kernel::GearSetData = d.gsd;
-  kernel::GearSet = d.gs;
-  kernel::PairWorkData = d.pw;
-  kernel::PairOperatingData = d.po;
+  kernel::Doc().GearSetData = d.gsd;
+  kernel::Doc().GearSet = d.gs;
+  kernel::Doc().PairWorkData = d.pw;
+  kernel::Doc().PairOperatingData = d.po;
   ProgramState.CommentLines = d.comments;
   WinConfig.MathMessagesOff = d.mathOff;
-  kernel::PlanetBearingData[1] = d.bearings[1];
-  kernel::PlanetBearingData[2] = d.bearings[2];
+  kernel::Doc().PlanetBearingData[1] = d.bearings[1];
+  kernel::Doc().PlanetBearingData[2] = d.bearings[2];
   project::DrawingInfoData = d.info;
   project::DocumentLinkData = d.links;
   WinConfig.TitleBlockKind = d.titleBlockKind;
@@ -377,18 +379,18 @@ const ProjectData& StartValues() {
     // and put back afterwards.
     auto current = std::make_unique<ProjectData>();
     Capture(current.get());
-    const auto texts = kernel::PairDrawingTexts;
-    const auto life = kernel::LifeRecord;
-    const auto view = kernel::View3DDefaults;
-    const auto bearings = std::make_unique<kernel::PlanetBearingBlock>(kernel::PlanetBearingData);
+    const auto texts = kernel::Doc().PairDrawingTexts;
+    const auto life = kernel::Doc().LifeRecord;
+    const auto view = kernel::Doc().View3DDefaults;
+    const auto bearings = std::make_unique<kernel::PlanetBearingBlock>(kernel::Doc().PlanetBearingData);
     kernel::KernelStartValues();
     kernel::InitPlanetBearingData();
     auto s = std::make_unique<ProjectData>();
     Capture(s.get());
-    kernel::PairDrawingTexts = texts;
-    kernel::LifeRecord = life;
-    kernel::View3DDefaults = view;
-    kernel::PlanetBearingData = *bearings;
+    kernel::Doc().PairDrawingTexts = texts;
+    kernel::Doc().LifeRecord = life;
+    kernel::Doc().View3DDefaults = view;
+    kernel::Doc().PlanetBearingData = *bearings;
     s->comments = {};
     s->mathOff = 0;
     s->info = project::DrawingInfoStartValues();
@@ -648,12 +650,12 @@ void SaveProjectFile(const std::string& fileName) {
   std::string bar = project::ApprovalCellWithBar(project::DrawingInfoData);
   if (!bar.empty()) {
     foundation::ShowErrorIfEnabled("'|' is not allowed in " + bar + " of the drawing information");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   std::string path;
   foundation::AskSaveFileName(fileName, &path);
-  if (ProgramState.AbortFlag || path.empty()) return;
+  if (CurrentCalc().AbortFlag || path.empty()) return;
   foundation::DataFile& file = ProgramState.DataTextFile;
   if (file.IsOpen()) file.Close();
   if (!file.Create(path)) {
@@ -687,11 +689,11 @@ void SaveProjectFile(const std::string& fileName) {
 void LoadProjectFile(const std::string& fileName) {
   std::string path;
   foundation::AskLoadFileName(fileName, &path);
-  if (ProgramState.AbortFlag || path.empty()) return;
+  if (CurrentCalc().AbortFlag || path.empty()) return;
   std::string bytes;
   if (!ReadWholeFile(path, &bytes)) {
     foundation::ShowErrorIfEnabled("file " + path + " not found or no access !");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   TextLines in(bytes);
@@ -722,7 +724,7 @@ void LoadProjectFile(const std::string& fileName) {
       problem.line > 0 ? path + ", line " + std::to_string(problem.line) + ": " + problem.text : "";
   if (outcome == Outcome::Refused) {
     foundation::ShowErrorIfEnabled(where);
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   Commit(*d);

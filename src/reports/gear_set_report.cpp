@@ -10,16 +10,15 @@
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "reports/report_engine.h"
 
 namespace qir8::reports {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
-using kernel::GearSet;
-using kernel::GearSetData;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
+using kernel::Doc;
 using kernel::qir1type;
 
 namespace {
@@ -75,10 +74,10 @@ using MemberValue = std::function<Real(int member)>;
 using Condition = std::function<bool()>;
 
 MemberValue Field(kernel::MemberArray<Real> qir1type::*field) {
-  return [field](int m) { return (GearSet.*field)[m]; };
+  return [field](int m) { return (Doc().GearSet.*field)[m]; };
 }
 MemberValue IntField(kernel::MemberArray<int32_t> qir1type::*field) {
-  return [field](int m) { return static_cast<Real>((GearSet.*field)[m]); };
+  return [field](int m) { return static_cast<Real>((Doc().GearSet.*field)[m]); };
 }
 
 // One five-value row of the member table: label, symbol, unit, format, value of each member.
@@ -132,18 +131,18 @@ bool AnyOfSiPiPe(const std::function<bool(int)>& test) {
   return test(kSi) || test(kPi) || test(kPe);
 }
 
-bool Premachined() { return GearSet.q[kSi] != 0 || GearSet.q[kPi] != 0; }
+bool Premachined() { return Doc().GearSet.q[kSi] != 0 || Doc().GearSet.q[kPi] != 0; }
 
 std::string SetHeaderLine() {
   std::string line;
-  FormatNameNumberLine(GearSet.zname[0], GearSet.znr[0], &line);
+  FormatNameNumberLine(Doc().GearSet.zname[0], Doc().GearSet.znr[0], &line);
   return line;
 }
 
 std::string ProductAndVersion() { return ProgramState.ProductName + " V" + ProgramState.ProgramVersion; }
 
 void GeometryRows() {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   PrintValueRows({
       {"pressure angle", "alpha", Lit("deg"), [&] { return Format(Fmt::R, 2, 5, w.alpha); }},
       {"helix angle", "beta", Lit("deg"), [&] { return Format(Fmt::R, 2, 5, w.beta); }},
@@ -157,17 +156,17 @@ void GeometryRows() {
                    [&] { return Format(Fmt::I, 5, 0, w.PlanetCount); }}});
   const auto da0EqualsNom = [] {
     return !AnyOfSiPiPe([](int m) {
-      return !foundation::RealsEqual(GearSet.da0[m], GearSet.daNom[m]);
+      return !foundation::RealsEqual(Doc().GearSet.da0[m], Doc().GearSet.daNom[m]);
     });
   };
   const auto noTipReduction = [] {
-    return !AnyOfSiPiPe([](int m) { return !foundation::RealsEqual(GearSet.kmn[m], 0); });
+    return !AnyOfSiPiPe([](int m) { return !foundation::RealsEqual(Doc().GearSet.kmn[m], 0); });
   };
-  const MemberValue dfTolerance = [](int m) { return GearSet.dfLimit[m] - GearSet.df[m]; };
+  const MemberValue dfTolerance = [](int m) { return Doc().GearSet.dfLimit[m] - Doc().GearSet.df[m]; };
   PrintMemberRows({
       {"profile shift coeff.", "x", kNoUnit, Fmt::R, 2, 3, Field(&qir1type::x)},
       {"profile shift", "x*mn", kLen, Fmt::L, 2, 3,
-       [&](int m) { return GearSet.x[m] * w.mn; }},
+       [&](int m) { return Doc().GearSet.x[m] * w.mn; }},
       {"face width", "b", kLen, Fmt::L, 3, 2, Field(&qir1type::b)},
       {"chamfers at end of face width", "bred", kLen, Fmt::L, 3, 2, Field(&qir1type::bcha),
        [&] { return w.bcha[1] > 0 || w.bcha[2] > 0; }},
@@ -197,12 +196,12 @@ void GeometryRows() {
 
   Section("DIMENSIONS OF GEAR-CUTTING TOOL");
   const auto protuberance = [] {
-    return AnyOfSiPiPe([](int m) { return GearSet.prP0mn[m] != 0; });
+    return AnyOfSiPiPe([](int m) { return Doc().GearSet.prP0mn[m] != 0; });
   };
   // A tool chamfer is one whose angle differs from the pressure angle.
   const auto toolChamfer = [] {
     return AnyOfSiPiPe(
-        [](int m) { return std::fabs(GearSet.alkP0[m] - PairWorkData.alpha) >= 0.001L; });
+        [](int m) { return std::fabs(Doc().GearSet.alkP0[m] - Doc().PairWorkData.alpha) >= 0.001L; });
   };
   const Unit degree = Lit("\xF8");
   PrintMemberRows({
@@ -234,20 +233,20 @@ void GeometryRows() {
   PrintMemberRows({
       {"profile shift coeff.", "xnom.", kNoUnit, Fmt::R, 2, 3, Field(&qir1type::x)},
       {"gen.addend.modif.coef. premach.", "xeq", kNoUnit, Fmt::R, 2, 3,
-       [](int m) { return (GearSet.xevmax[m] + GearSet.xevmin[m]) / 2; }, Premachined},
+       [](int m) { return (Doc().GearSet.xevmax[m] + Doc().GearSet.xevmin[m]) / 2; }, Premachined},
       {"gen.addend.modif.coef. premach.", "xemaxq", kNoUnit, Fmt::R, 2, 3,
        Field(&qir1type::xevmax), Premachined},
       {"gen.addend.modif.coef. premach.", "xeminq", kNoUnit, Fmt::R, 2, 3,
        Field(&qir1type::xevmin), Premachined},
       {"gen.addend.modif.coef. fin.", "xe", kNoUnit, Fmt::R, 2, 3,
-       [](int m) { return (GearSet.xemax[m] + GearSet.xemin[m]) / 2; }},
+       [](int m) { return (Doc().GearSet.xemax[m] + Doc().GearSet.xemin[m]) / 2; }},
       {"gen.addend.modif.coef. fin.", "xemax", kNoUnit, Fmt::R, 2, 3, Field(&qir1type::xemax)},
       {"gen.addend.modif.coef. fin.", "xemin", kNoUnit, Fmt::R, 2, 3, Field(&qir1type::xemin)},
   });
-  if (w.beta != 0 && (GearSet.HelixHand[kSi] == 1 || GearSet.HelixHand[kSi] == 2)) {
+  if (w.beta != 0 && (Doc().GearSet.HelixHand[kSi] == 1 || Doc().GearSet.HelixHand[kSi] == 2)) {
     std::string hand[6];
     for (int m = 1; m <= 5; ++m) {
-      const int code = GearSet.HelixHand[m];
+      const int code = Doc().GearSet.HelixHand[m];
       hand[m] = std::string("   ") + (code == 1 ? "R" : code == 2 ? "L" : code == 3 ? "-" : " ");
     }
     ReportRow5("tooth alignment", "", "", hand[1], hand[2], hand[3], hand[4], hand[5]);
@@ -286,7 +285,7 @@ void GeometryRows() {
   PrintSetMeasurements();
 
   // Flank tolerances by the chosen quality standard, in micrometres.
-  const int32_t standard = PairOperatingData.QualityStandardCode;
+  const int32_t standard = Doc().PairOperatingData.QualityStandardCode;
   const bool iso = standard == 1;
   struct ToleranceRow {
     const char* isoLabel;
@@ -339,8 +338,8 @@ void GeometryRows() {
 }
 
 void StrengthRows() {
-  const auto& s = GearSetData;
-  const auto& w = PairWorkData;
+  const auto& s = Doc().GearSetData;
+  const auto& w = Doc().PairWorkData;
   const int in = s.DriveIn, out = s.DriveOut;
   auto shaftName = [](int code) {
     static const char* const kNames[] = {"", "Si", "C", "H", "Se"};
@@ -372,7 +371,7 @@ void StrengthRows() {
   };
   forcePair(s.FfP, "flywheel force planet wheel", "FfP");
   forcePair(s.FlPN, "bearing load planet wheel nom", "FlPN");
-  if (PairOperatingData.LoadSpectrumCount > 1)
+  if (Doc().PairOperatingData.LoadSpectrumCount > 1)
     forcePair(s.FlPm, "bearing load load spectrum m", "FlPm");
 
   Section("MATERIAL AND TREATMENT");
@@ -381,7 +380,7 @@ void StrengthRows() {
       {"allow.stress nr.(contact)", "S.Hlim", kStress, Fmt::S, 6, 0, Field(&qir1type::SigmaHlim)},
       {"allow.stress nr.(bend.)", "Sig.FE", kStress, Fmt::S, 6, 0, Field(&qir1type::SigmaFE)},
       {"allow.stress nr.(bend.)", "S.FLim", kStress, Fmt::S, 6, 0,
-       [](int m) { return GearSet.SigmaFE[m] / 2; }},
+       [](int m) { return Doc().GearSet.SigmaFE[m] / 2; }},
       {"Brinell hardness", "", Lit("HB"), Fmt::R, 6, 0, Field(&qir1type::HB)},
       {"mean peak-vall.roughn. flank", "RzZ", kMicron, Fmt::M, 6, 0, Field(&qir1type::RzZ)},
       {"mean peak-vall.roughn. root", "RzY", kMicron, Fmt::M, 6, 0, Field(&qir1type::RzY)},
@@ -437,7 +436,7 @@ void StrengthRows() {
       {"tooth contacts per/rotation", "e", kNoUnit, Fmt::R, 6, 0, Field(&qir1type::e)},
       {"alternating load factor", "YA", kNoUnit, Fmt::R, 3, 2, Field(&qir1type::YA)},
       {"life factor", "YNT", kNoUnit, Fmt::R, 3, 2, Field(&qir1type::YNT),
-       [] { return PairOperatingData.LifeFactorMode == 1; }},
+       [] { return Doc().PairOperatingData.LifeFactorMode == 1; }},
       {"tooth root stress limit dyn.", "Sig.FG", kStress, Fmt::S, 6, 0, Field(&qir1type::SigmaFG)},
   });
   ReportKeepTogether(1);
@@ -446,10 +445,10 @@ void StrengthRows() {
 // False when the printout must stop (AbortFlag).
 bool BearingPages() {
   for (uint16_t r = 1; r <= 2; ++r) {
-    const kernel::WaelzLagerTyp& row = kernel::PlanetBearingData[r];
+    const kernel::WaelzLagerTyp& row = kernel::Doc().PlanetBearingData[r];
     if (row.Designation.empty() || row.d == 0) continue;
     ReportPageEndForced();
-    if (ProgramState.AbortFlag) return false;
+    if (CurrentCalc().AbortFlag) return false;
     ReportSetHeader(ProductAndVersion() + "    " + "bedding", ProgramState.CommentLines[1],
                     ProgramState.CommentLines[2], ProgramState.CommentLines[3], "", 0);
     ReportSetColumns("", "", "", "", "");
@@ -460,7 +459,7 @@ bool BearingPages() {
       const int a = row.Arrangement;
       ReportRow1("configuration", "", "", a >= 1 && a <= 4 ? kSigns[a] : "");
     }
-    const Real n = r == 1 ? GearSetData.nPiBearing : GearSetData.nPeBearing;
+    const Real n = r == 1 ? Doc().GearSetData.nPiBearing : Doc().GearSetData.nPeBearing;
     // Row 1 carries the inner planet Pi, row 2 the outer planet Pe.
     PrintBearingSpecs(r, r == 1 ? "BEARING SPECS planet Pi:" : "BEARING SPECS planet Pe:", std::fabs(n));
   }
@@ -484,14 +483,14 @@ void PrintSetMeasurements() {
   auto limit = [](kernel::MemberArray<Real> qir1type::*minField,
                   kernel::MemberArray<Real> qir1type::*maxField, bool upper) -> MemberValue {
     return [=](int m) {
-      if (m != kH) return upper ? (GearSet.*maxField)[m] : (GearSet.*minField)[m];
-      const Real lo = (GearSet.*minField)[kH], hi = (GearSet.*maxField)[kH];
+      if (m != kH) return upper ? (Doc().GearSet.*maxField)[m] : (Doc().GearSet.*minField)[m];
+      const Real lo = (Doc().GearSet.*minField)[kH], hi = (Doc().GearSet.*maxField)[kH];
       return upper ? MaxOfAbs(lo, hi) : MinOfAbs(lo, hi);
     };
   };
   auto spread = [](kernel::MemberArray<Real> qir1type::*minField,
                    kernel::MemberArray<Real> qir1type::*maxField) -> MemberValue {
-    return [=](int m) { return std::fabs((GearSet.*maxField)[m] - (GearSet.*minField)[m]); };
+    return [=](int m) { return std::fabs((Doc().GearSet.*maxField)[m] - (Doc().GearSet.*minField)[m]); };
   };
   PrintMemberRows({
       {"no. of teeth measured", "k", kNoUnit, Fmt::I, 6, 0, IntField(&qir1type::k)},
@@ -541,15 +540,15 @@ bool PrintGearSetParts(uint16_t mode) {
   const bool messagesAtEnd = mode == 0 || mode == 2 || mode == 3;
   if (geometry) {
     ReportPageHeader(0, 1);
-    if (ProgramState.AbortFlag) return false;
+    if (CurrentCalc().AbortFlag) return false;
     GeometryRows();
-    if (ProgramState.AbortFlag) return false;
+    if (CurrentCalc().AbortFlag) return false;
     if (mode == 1) {
       ReportPageEnd();
       ReportMessagePage();
     } else {
       ReportPageEndForced();
-      if (ProgramState.AbortFlag) return false;
+      if (CurrentCalc().AbortFlag) return false;
     }
   }
   if (strength) {
@@ -559,11 +558,11 @@ bool PrintGearSetParts(uint16_t mode) {
                     ProgramState.CommentLines[3], 0);
     ReportSetColumns5("", "", "", "Si", "Pi", "Pe", "H", "Se");
     ReportPageHeader(0, 1);
-    if (ProgramState.AbortFlag) return false;
+    if (CurrentCalc().AbortFlag) return false;
     StrengthRows();
   }
   if (bearings && !BearingPages()) return false;
-  if (messagesAtEnd && foundation::CalcMessageList.Count > 0) {
+  if (messagesAtEnd && foundation::CurrentCalc().CalcMessageList.Count > 0) {
     ReportLine("");
     ReportKeepTogether(0);
     ReportMessageSection();
@@ -575,7 +574,7 @@ bool PrintGearSetParts(uint16_t mode) {
 }  // namespace
 
 void PrintGearSetReport(uint16_t mode) {
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     ShowCalcMessagesInstead();
     return;
   }
@@ -585,9 +584,9 @@ void PrintGearSetReport(uint16_t mode) {
   ReportSetColumns5("", "", "", "S", "Pi ", "Pe", "H", "Se");
   ProgramState.OutputChoice = 0;
   ReportOpen(kDeviceConfigured, ProgramState.CurrentFileName);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   ReportRewrite();
-  if (ProgramState.AbortFlag || !PrintGearSetParts(mode)) {
+  if (CurrentCalc().AbortFlag || !PrintGearSetParts(mode)) {
     ReportStop();
     return;
   }
@@ -595,12 +594,12 @@ void PrintGearSetReport(uint16_t mode) {
 }
 
 void BearingEpSuffix(uint16_t row, std::string* s) {
-  *s = (row == 1 || row == 2) && kernel::PlanetBearingData[row].EpAdditive ? "(EP)" : "";
+  *s = (row == 1 || row == 2) && kernel::Doc().PlanetBearingData[row].EpAdditive ? "(EP)" : "";
 }
 
 void PrintBearingSpecs(uint16_t row, const std::string& title, Real n) {
   if (row != 1 && row != 2) return;
-  const kernel::WaelzLagerTyp& b = kernel::PlanetBearingData[row];
+  const kernel::WaelzLagerTyp& b = kernel::Doc().PlanetBearingData[row];
   if (b.Designation.empty() || b.d == 0) return;
   using foundation::RealStr;
   const std::string typeName = NameOf(kernel::BearingTypeName, b.TypeCode);
@@ -690,7 +689,7 @@ void PrintRootLifeLines(const GearPair& SF, const GearPair& tF, int32_t method) 
   if (!SafetyTooLow(SF, method)) return;
   std::string hours[3], cycles[3];
   for (int i = 1; i <= 2; ++i) {
-    const Real N = PairOperatingData.NLF[i];
+    const Real N = Doc().PairOperatingData.NLF[i];
     if (N >= 9999999999.0L) {
       hours[i] = "infinite";
       cycles[i] = " > 1E10";
@@ -711,7 +710,7 @@ void PrintFlankLifeLines(const GearPair& SH, const GearPair& tH1, const GearPair
   if (!SafetyTooLow(SH, method)) return;
   std::string h1[3], n1[3], h2[3], n2[3];
   for (int i = 1; i <= 2; ++i) {
-    const Real N1 = PairOperatingData.NLH1[i], N2 = PairOperatingData.NLH2[i];
+    const Real N1 = Doc().PairOperatingData.NLH1[i], N2 = Doc().PairOperatingData.NLH2[i];
     if (N1 >= 9999999999.0L) {
       h1[i] = "infinite";
       n1[i] = "> 1E10";

@@ -11,6 +11,7 @@
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
 #include "foundation/text_helpers.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/mesh_naming.h"
 #include "kernel/mesh_transfer.h"
@@ -23,13 +24,12 @@
 namespace qir8::reports {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
 using foundation::WinConfig;
 using kernel::GearArray;
-using kernel::PairDrawingTexts;
-using kernel::PairOperatingData;
+using kernel::Doc;
 using kernel::PairOperatingRecord;
-using kernel::PairWorkData;
 using kernel::PairWorkRecord;
 using VF = ValueFormat;
 
@@ -96,17 +96,17 @@ Row TwoText(std::string label, std::string symbol, UnitCell unit, GearText text,
 
 // Per-gear fields of the pair blocks.
 GearValue W(GearArray<Real> PairWorkRecord::*field) {
-  return [field](int g) { return (PairWorkData.*field)[g]; };
+  return [field](int g) { return (Doc().PairWorkData.*field)[g]; };
 }
 GearValue WI(GearArray<int32_t> PairWorkRecord::*field) {
-  return [field](int g) { return static_cast<Real>((PairWorkData.*field)[g]); };
+  return [field](int g) { return static_cast<Real>((Doc().PairWorkData.*field)[g]); };
 }
 GearValue O(GearArray<Real> PairOperatingRecord::*field) {
-  return [field](int g) { return (PairOperatingData.*field)[g]; };
+  return [field](int g) { return (Doc().PairOperatingData.*field)[g]; };
 }
 // Single fields of the pair blocks.
 std::function<Real()> WS(Real PairWorkRecord::*field) {
-  return [field] { return PairWorkData.*field; };
+  return [field] { return Doc().PairWorkData.*field; };
 }
 
 std::string Cell(const Row& r, int gear) {
@@ -137,7 +137,7 @@ void Heading(const std::string& title) {
 bool Gap() {
   ReportLine("");
   ReportKeepTogether(1);
-  return ProgramState.AbortFlag == 0;
+  return CurrentCalc().AbortFlag == 0;
 }
 
 // A section: its heading, its rows and the gap after them; false when the printout must stop.
@@ -153,7 +153,7 @@ std::string ProductAndVersion() { return ProgramState.ProductName + " V" + Progr
 
 std::string NameNumberLine(int gear) {
   std::string line;
-  FormatNameNumberLine(PairDrawingTexts.zname[gear], PairDrawingTexts.znr[gear], &line);
+  FormatNameNumberLine(Doc().PairDrawingTexts.zname[gear], Doc().PairDrawingTexts.znr[gear], &line);
   return line;
 }
 
@@ -162,15 +162,15 @@ void SetPairHeader(const std::string& subject) {
                       (subject == "gearing geometry" ? " DIN 3960/61/67" : " DIN3990/ISO6336"),
                   NameNumberLine(1), NameNumberLine(2), ProgramState.CommentLines[1],
                   ProgramState.CommentLines[2], 0);
-  ReportSetColumns("", "symbol", "unit", PairOperatingData.GearName1, PairOperatingData.GearName2);
+  ReportSetColumns("", "symbol", "unit", Doc().PairOperatingData.GearName1, Doc().PairOperatingData.GearName2);
 }
 
-bool Rack() { return std::abs(PairWorkData.z[2]) > 999; }
+bool Rack() { return std::abs(Doc().PairWorkData.z[2]) > 999; }
 bool BothGears(const std::function<bool(int)>& test) { return test(1) && test(2); }
 bool EitherGear(const std::function<bool(int)>& test) { return test(1) || test(2); }
-bool Premachined() { return EitherGear([](int g) { return PairWorkData.q[g] != 0; }); }
-int Method() { return PairWorkData.CalcMethodCode; }
-bool Intermediate() { return PairWorkData.PrintIntermediateValues != 0; }
+bool Premachined() { return EitherGear([](int g) { return Doc().PairWorkData.q[g] != 0; }); }
+int Method() { return Doc().PairWorkData.CalcMethodCode; }
+bool Intermediate() { return Doc().PairWorkData.PrintIntermediateValues != 0; }
 
 // The pair data hold no rack height of their own: a rack gear 2 prints no rows that need it.
 Real RackHeight() { return 0; }
@@ -180,9 +180,9 @@ Real Degrees(Real radians) { return foundation::RadToDeg(radians); }
 // The backlash as an angle at the operating pitch circle of a gear; empty where dw is 0.
 GearText BacklashAngle(Real PairWorkRecord::*backlash) {
   return [backlash](int g) -> std::string {
-    const Real dw = PairWorkData.dw[g];
+    const Real dw = Doc().PairWorkData.dw[g];
     if (dw == 0 || !std::isfinite(dw)) return "";
-    return FormatValue(VF::A, 0, 0, Degrees(2 * (PairWorkData.*backlash) / dw));
+    return FormatValue(VF::A, 0, 0, Degrees(2 * (Doc().PairWorkData.*backlash) / dw));
   };
 }
 
@@ -191,34 +191,34 @@ GearText BacklashAngle(Real PairWorkRecord::*backlash) {
 GearValue Limit(GearArray<Real> PairWorkRecord::*minField, GearArray<Real> PairWorkRecord::*maxField,
                 bool upper) {
   return [=](int g) {
-    const Real lo = (PairWorkData.*minField)[g], hi = (PairWorkData.*maxField)[g];
+    const Real lo = (Doc().PairWorkData.*minField)[g], hi = (Doc().PairWorkData.*maxField)[g];
     if (g == 1) return upper ? hi : lo;
     return upper ? MaxOfAbs(lo, hi) : MinOfAbs(lo, hi);
   };
 }
 
 GearValue Spread(GearArray<Real> PairWorkRecord::*minField, GearArray<Real> PairWorkRecord::*maxField) {
-  return [=](int g) { return std::fabs((PairWorkData.*maxField)[g] - (PairWorkData.*minField)[g]); };
+  return [=](int g) { return std::fabs((Doc().PairWorkData.*maxField)[g] - (Doc().PairWorkData.*minField)[g]); };
 }
 
 // A safety of a pair without load is not defined: "-" stands where the calculation keeps 0.
 GearText SafetyText(GearArray<Real> PairOperatingRecord::*field) {
   return [field](int g) {
     if (!kernel::PairCarriesLoad()) return std::string("-");
-    return FormatValue(VF::R, 4, 3, (PairOperatingData.*field)[g]);
+    return FormatValue(VF::R, 4, 3, (Doc().PairOperatingData.*field)[g]);
   };
 }
 
 std::string QualityStandardName() {
-  return NameFromTable(kernel::QualityStandardNames, PairOperatingData.QualityStandardCode);
+  return NameFromTable(kernel::QualityStandardNames, Doc().PairOperatingData.QualityStandardCode);
 }
 
 bool GeometryPart() {
-  const auto& w = PairWorkData;
-  const auto mn = [] { return PairWorkData.mn; };
-  const auto dfTolerance = [](int g) { return PairWorkData.dfLimit[g] - PairWorkData.df[g]; };
+  const auto& w = Doc().PairWorkData;
+  const auto mn = [] { return Doc().PairWorkData.mn; };
+  const auto dfTolerance = [](int g) { return Doc().PairWorkData.dfLimit[g] - Doc().PairWorkData.df[g]; };
   const Condition noTipReduction = [] {
-    return BothGears([](int g) { return foundation::RealsEqual(0, PairWorkData.kmn[g]); });
+    return BothGears([](int g) { return foundation::RealsEqual(0, Doc().PairWorkData.kmn[g]); });
   };
   const Condition tipReduction = [=] { return !noTipReduction(); };
   const Condition rackWithHeight = [] { return Rack() && RackHeight() > 0; };
@@ -232,24 +232,24 @@ bool GeometryPart() {
       Two("no. of teeth", "z", kNone, VF::I, 5, 0, WI(&PairWorkRecord::z)),
       Two("profile shift coeff.", "x", kNone, VF::R, 2, 4, W(&PairWorkRecord::x)),
       Two("profile shift", "x  mn", kLen, VF::L, 3, 3,
-          [](int g) { return PairWorkData.x[g] * PairWorkData.mn; }),
+          [](int g) { return Doc().PairWorkData.x[g] * Doc().PairWorkData.mn; }),
       One("center distance", "a", kLen, VF::L, 5, 3, WS(&PairWorkRecord::a)),
       OneText("center distance tol.", "Aa", kLen,
               [] {
-                return PairWorkData.CentreDistanceTolName + ": " +
-                       foundation::ToleranceStr(PairWorkData.Aae, PairWorkData.Aai);
+                return Doc().PairWorkData.CentreDistanceTolName + ": " +
+                       foundation::ToleranceStr(Doc().PairWorkData.Aae, Doc().PairWorkData.Aai);
               }),
       One("center dist.without add.mod.", "a0", kLen, VF::L, 5, 3, WS(&PairWorkRecord::a0)),
       One("center distance - pitch diam.2/2", "a-r2", kLen, VF::L, 4, 3,
-          [] { return PairWorkData.a - PairWorkData.d[2] / 2; }, Rack),
+          [] { return Doc().PairWorkData.a - Doc().PairWorkData.d[2] / 2; }, Rack),
       One("height rack", "h-da", kLen, VF::L, 4, 3, RackHeight, rackWithHeight),
       One("rack center distance", "h-a", kLen, VF::L, 4, 3,
-          [] { return PairWorkData.a - PairWorkData.da0[2] / 2 + RackHeight(); }, rackWithHeight),
+          [] { return Doc().PairWorkData.a - Doc().PairWorkData.da0[2] / 2 + RackHeight(); }, rackWithHeight),
       Two("face width", "b", kLen, VF::L, 5, 2, W(&PairWorkRecord::b)),
       Two("chamfers at end of face width (chamfer)", "bcha", kLen, VF::L, 5, 2,
-          W(&PairWorkRecord::bcha), [] { return EitherGear([](int g) { return PairWorkData.bcha[g] > 0; }); }),
+          W(&PairWorkRecord::bcha), [] { return EitherGear([](int g) { return Doc().PairWorkData.bcha[g] > 0; }); }),
       One("face width center offset", "bctr", kLen, VF::L, 5, 2, WS(&PairWorkRecord::bctr),
-          [] { return PairWorkData.bctr != 0; }),
+          [] { return Doc().PairWorkData.bctr != 0; }),
       Two("pitch circle diameter", "d", kLen, VF::L, 5, 3, W(&PairWorkRecord::d)),
       Two("operating pitch diameter nom", "dw", kLen, VF::L, 5, 3, W(&PairWorkRecord::dw)),
       Two("root diameter", "df", kLen, VF::L, 5, 3, W(&PairWorkRecord::df)),
@@ -262,7 +262,7 @@ bool GeometryPart() {
       Two("theor.tip diameter", "da nom", kLen, VF::L, 5, 3, W(&PairWorkRecord::daNom),
           [] {
             return !BothGears([](int g) {
-              return foundation::RealsEqual(PairWorkData.da0[g], PairWorkData.daNom[g]);
+              return foundation::RealsEqual(Doc().PairWorkData.da0[g], Doc().PairWorkData.daNom[g]);
             });
           }),
       Two("tip diameter", "da max", kLen, VF::L, 5, 3, W(&PairWorkRecord::da0), noTipReduction),
@@ -279,11 +279,11 @@ bool GeometryPart() {
   Heading("CALCULATED ANGLES");
   PrintRows({
       One("trans.press.ang,gen.pitchcyl.", "alpha t", kDeg, VF::A, 0, 0,
-          [] { return Degrees(PairWorkData.alphat); }),
+          [] { return Degrees(Doc().PairWorkData.alphat); }),
       One("helix angle at base circle", "beta b", kDeg, VF::A, 0, 0,
-          [] { return Degrees(PairWorkData.betab); }),
+          [] { return Degrees(Doc().PairWorkData.betab); }),
       One("trans.press.ang,op.pitchcyl.", "alpha wt", kDeg, VF::A, 0, 0,
-          [] { return Degrees(PairWorkData.alphawt); }),
+          [] { return Degrees(Doc().PairWorkData.alphawt); }),
   });
   if (w.HelixHand[1] == 1 || w.HelixHand[1] == 2)
     ReportRow1("tooth alignment gear 1/2", NameFromTable(kernel::HelixHandNames, w.HelixHand[1]), "",
@@ -291,7 +291,7 @@ bool GeometryPart() {
   if (!Gap()) return false;
 
   const Condition toolChamfer = [] {
-    return EitherGear([](int g) { return PairWorkData.ChamferFlag[g] != 0; });
+    return EitherGear([](int g) { return Doc().PairWorkData.ChamferFlag[g] != 0; });
   };
   if (!Section("CONTACT RATIO FACTORS", {
       Two("tip diameter utiliz. min", "dFamin", kLen, VF::L, 5, 3, W(&PairWorkRecord::dFamin),
@@ -318,7 +318,7 @@ bool GeometryPart() {
 
   Heading("DIMENSIONS OF GEAR-CUTTING TOOL");
   const Condition protuberance = [] {
-    return EitherGear([](int g) { return PairWorkData.prP0mn[g] != 0; });
+    return EitherGear([](int g) { return Doc().PairWorkData.prP0mn[g] != 0; });
   };
   PrintRows({
       Two("dedendum coeff tool", "hfP0/mn", kNone, VF::R, 3, 3, W(&PairWorkRecord::hfP0mn)),
@@ -342,23 +342,23 @@ bool GeometryPart() {
   });
   ReportWriteLn("");
   ReportKeepTogether(1);
-  if (ProgramState.AbortFlag) return false;
+  if (CurrentCalc().AbortFlag) return false;
 
   Heading("PROFILE SHIFT COEFFICIENTS");
   const Condition premachinedShift = [] {
-    return EitherGear([](int g) { return PairWorkData.q[g] != 0 || PairWorkData.Aq[g] != 0; });
+    return EitherGear([](int g) { return Doc().PairWorkData.q[g] != 0 || Doc().PairWorkData.Aq[g] != 0; });
   };
   PrintRows({
       Two("profile shift coeff.", "xnom.", kNone, VF::R, 1, 5, W(&PairWorkRecord::x)),
       Two("gen.addend.modif.coef. premach.", "xev", kNone, VF::R, 1, 5,
-          [](int g) { return (PairWorkData.xevmax[g] + PairWorkData.xevmin[g]) / 2; },
+          [](int g) { return (Doc().PairWorkData.xevmax[g] + Doc().PairWorkData.xevmin[g]) / 2; },
           premachinedShift),
       Two("gen.addend.modif.coef. premach.", "xevmax", kNone, VF::R, 1, 5,
           W(&PairWorkRecord::xevmax), premachinedShift),
       Two("gen.addend.modif.coef. premach.", "xevmin", kNone, VF::R, 1, 5,
           W(&PairWorkRecord::xevmin), premachinedShift),
       Two("gen.addend.modif.coef. fin.", "xe", kNone, VF::R, 1, 5,
-          [](int g) { return (PairWorkData.xemax[g] + PairWorkData.xemin[g]) / 2; }),
+          [](int g) { return (Doc().PairWorkData.xemax[g] + Doc().PairWorkData.xemin[g]) / 2; }),
       Two("gen.addend.modif.coef. fin.", "xemax", kNone, VF::R, 1, 5, W(&PairWorkRecord::xemax)),
       Two("gen.addend.modif.coef. fin.", "xemin", kNone, VF::R, 1, 5, W(&PairWorkRecord::xemin)),
   });
@@ -399,11 +399,11 @@ bool GeometryPart() {
 
   if (!Section("TOLERANCES, BACKLASH", {
       TwoText("tolerance zone to DIN 3967", "", kNone,
-              [](int g) { return PairWorkData.ToleranceFieldText[g]; }),
+              [](int g) { return Doc().PairWorkData.ToleranceFieldText[g]; }),
       Two("upper tooth thickn.allow.", "Asne", kLen, VF::L, 3, 3, W(&PairWorkRecord::Asne)),
       Two("lower tooth thickn.allow.", "Asni", kLen, VF::L, 3, 3, W(&PairWorkRecord::Asni)),
       Two("tooth thickness tolerance", "Tsn", kMicron, VF::M, 7, 0,
-          [](int g) { return PairWorkData.Tsn[g] * 1000; }),
+          [](int g) { return Doc().PairWorkData.Tsn[g] * 1000; }),
       One("torsional backlash min.", "jtmin", kLen, VF::L, 3, 3, WS(&PairWorkRecord::jtmin)),
       One("torsional backlash max.", "jtmax", kLen, VF::L, 3, 3, WS(&PairWorkRecord::jtmax)),
       TwoText("torsional backlash min.ang.", "jtmin", kAngle, BacklashAngle(&PairWorkRecord::jtmin)),
@@ -449,7 +449,7 @@ bool GeometryPart() {
       {"Single flank comp.tol,tooth-to-t.", "fisT", "single flank comp.tol.tot.", "fi'",
        &PairWorkRecord::fisT},
   };
-  const bool iso = PairOperatingData.QualityStandardCode == 1;
+  const bool iso = Doc().PairOperatingData.QualityStandardCode == 1;
   if (!iso && !(w.mn > 0.9L)) return true;
   ReportLine("");
   ReportKeepTogether(1);
@@ -474,18 +474,18 @@ std::string PatternLetter(int16_t number) {
 }
 
 bool StrengthPart() {
-  const auto& w = PairWorkData;
-  const auto& op = PairOperatingData;
+  const auto& w = Doc().PairWorkData;
+  const auto& op = Doc().PairOperatingData;
   const int method = Method();
   PrintRows({
-      TwoText("part number", "", kNone, [](int g) { return PairDrawingTexts.znr[g]; }),
+      TwoText("part number", "", kNone, [](int g) { return Doc().PairDrawingTexts.znr[g]; }),
       Two("no. of teeth", "z", kNone, VF::I, 5, 0, WI(&PairWorkRecord::z)),
   });
   ReportLine("");
 
   Heading("OPERATIONAL DATA");
   PrintRows({
-      One("nominal power", "P", UnitText("kW"), VF::R, 5, 3, [] { return PairOperatingData.P; }),
+      One("nominal power", "P", UnitText("kW"), VF::R, 5, 3, [] { return Doc().PairOperatingData.P; }),
       Two("nominal torque", "T", kTorque, VF::T, 6, 1, O(&PairOperatingRecord::T)),
       Two("rot.speed", "n", UnitText("1/min"), VF::W, 8, 0, O(&PairOperatingRecord::n)),
   });
@@ -511,7 +511,7 @@ bool StrengthPart() {
       Two("allow.stress nr.(bend.)", "Sigma FE", kStress, VF::S, 8, 0,
           O(&PairOperatingRecord::SigmaFE)),
       Two("nominal stress number (bending)", "Sig.Flim", kStress, VF::S, 8, 0,
-          [](int g) { return PairOperatingData.SigmaFE[g] / 2; }),
+          [](int g) { return Doc().PairOperatingData.SigmaFE[g] / 2; }),
   });
   ReportLine("heat treatment               gear1: " +
              foundation::PadRight(NameFromTable(kernel::HeatTreatmentShortNames, op.HeatTreatment[1]), 12) +
@@ -525,10 +525,10 @@ bool StrengthPart() {
       Two("mass moment of inertia", "J", UnitText("kgm2"), VF::E, 0, 0, W(&PairWorkRecord::J)),
       Two("mean peak-vall.roughn. flank", "RzZ", kMicron, VF::M, 6, 1, W(&PairWorkRecord::RzZ)),
       Two("mean peak-vall.roughn. tooth root", "RzY", kMicron, VF::M, 6, 1, W(&PairWorkRecord::RzY)),
-      OneText("crowning", "", UnitText("Y/N"), [] { return YesNo(PairWorkData.Crowning); }, method1or4),
-      OneText("lapping-in/breaking-in", "", UnitText("Y/N"), [] { return YesNo(PairWorkData.LappingIn); },
+      OneText("crowning", "", UnitText("Y/N"), [] { return YesNo(Doc().PairWorkData.Crowning); }, method1or4),
+      OneText("lapping-in/breaking-in", "", UnitText("Y/N"), [] { return YesNo(Doc().PairWorkData.LappingIn); },
               method1or4),
-      OneText("end relief", "", UnitText("Y/N"), [] { return YesNo(PairWorkData.EndRelief); },
+      OneText("end relief", "", UnitText("Y/N"), [] { return YesNo(Doc().PairWorkData.EndRelief); },
               method1or4),
   });
   if (!Gap()) return false;
@@ -537,37 +537,37 @@ bool StrengthPart() {
   ReportLine(ReportThinRule());
   ReportLine("");
   Heading("ADDITIONAL DIMENSIONS AND BEARING ARRANGEMENTS");
-  const Condition shaftRows = [] { return (Method() == 1 || Method() == 4) && !PairWorkData.InputFsh; };
+  const Condition shaftRows = [] { return (Method() == 1 || Method() == 4) && !Doc().PairWorkData.InputFsh; };
   PrintRows({
       OneText("double helical gearing", "", UnitText("Y/N"),
-              [] { return YesNo(PairWorkData.DoubleHelical); }),
+              [] { return YesNo(Doc().PairWorkData.DoubleHelical); }),
       Two("gear blank inside diameter", "di", kLen, VF::L, 5, 2, W(&PairWorkRecord::di)),
       One("shaft diameter of the pinion", "dsh", kLen, VF::L, 5, 2, WS(&PairWorkRecord::dsh), shaftRows),
       OneText("contact pattern (see manual)", "", UnitText("Nr."),
-              [] { return PatternLetter(PairWorkData.ContactPattern); }, shaftRows),
+              [] { return PatternLetter(Doc().PairWorkData.ContactPattern); }, shaftRows),
       OneText("bearing-arrangement (see manual)", "", UnitText("Nr."),
-              [] { return PatternLetter(PairWorkData.BearingArrangement); }, shaftRows),
+              [] { return PatternLetter(Doc().PairWorkData.BearingArrangement); }, shaftRows),
       One("bearing distance (see manual)", "l", kLen, VF::L, 5, 1, WS(&PairWorkRecord::l1), shaftRows),
       One("bedding offset (see manual)", "s", kLen, VF::L, 5, 1, WS(&PairWorkRecord::s1), shaftRows),
       OneText("supporting effect", "", UnitText("Y/N"),
-              [] { return YesNo(PairWorkData.SupportingEffect); }, shaftRows),
+              [] { return YesNo(Doc().PairWorkData.SupportingEffect); }, shaftRows),
       OneText("tooth trace angle correction", "", UnitText("Y/N"),
-              [] { return YesNo(PairWorkData.TraceAngleCorrection); }),
+              [] { return YesNo(Doc().PairWorkData.TraceAngleCorrection); }),
   });
   ReportLine("");
   ReportKeepTogether(1);
   PrintRows({
-      OneText("lubricant", "", kNone, [] { return PairWorkData.LubricantName; }),
+      OneText("lubricant", "", kNone, [] { return Doc().PairWorkData.LubricantName; }),
       One("nominal viscosity at 40 C", "v40", UnitText("mm2/s"), VF::R, 6, 1, WS(&PairWorkRecord::Visc40),
-          [] { return PairWorkData.Visc40 > 0; }),
+          [] { return Doc().PairWorkData.Visc40 > 0; }),
       One("nominal viscosity at 50 C", "v50", UnitText("mm2/s"), VF::R, 6, 1, WS(&PairWorkRecord::Visc50),
-          [] { return PairWorkData.Visc50 > 0; }),
+          [] { return Doc().PairWorkData.Visc50 > 0; }),
       One("nominal viscosity at 100 C", "v100", UnitText("mm2/s"), VF::R, 6, 1,
-          WS(&PairWorkRecord::Visc100), [] { return PairWorkData.Visc100 > 0; }),
+          WS(&PairWorkRecord::Visc100), [] { return Doc().PairWorkData.Visc100 > 0; }),
       One("lubricant density at 15 C", "rho15", UnitText("kg/dm3"), VF::R, 4, 3,
-          WS(&PairWorkRecord::rho15), [] { return PairWorkData.rho15 > 0; }),
+          WS(&PairWorkRecord::rho15), [] { return Doc().PairWorkData.rho15 > 0; }),
       One("lubricant temperature", "TOil", kTemp, VF::C, 6, 1, WS(&PairWorkRecord::TOil),
-          [] { return PairWorkData.TOil > 0; }),
+          [] { return Doc().PairWorkData.TOil > 0; }),
   });
   ReportLine("");
   ReportKeepTogether(1);
@@ -602,12 +602,12 @@ bool StrengthPart() {
   };
   Heading("FLANK LOAD-BEARING CAPACITY");
   PrintRows({
-      One("application factor", "KA H", kNone, VF::R, 5, 2, [] { return PairOperatingData.KAH; }),
+      One("application factor", "KA H", kNone, VF::R, 5, 2, [] { return Doc().PairOperatingData.KAH; }),
       One("effective facewidth", "b eff", kLen, VF::L, 5, 2, WS(&PairWorkRecord::beff)),
       One("zone factor", "ZH", kNone, VF::R, 5, 2, WS(&PairWorkRecord::ZH)),
-      Two("single contact factor pinion", "ZB", kNone, VF::R, 4, 3, [](int) { return PairWorkData.ZB; },
+      Two("single contact factor pinion", "ZB", kNone, VF::R, 4, 3, [](int) { return Doc().PairWorkData.ZB; },
           nullptr, RowKind::Gear1Only),
-      Two("single contact factor gear 2", "ZD", kNone, VF::R, 4, 3, [](int) { return PairWorkData.ZD; },
+      Two("single contact factor gear 2", "ZD", kNone, VF::R, 4, 3, [](int) { return Doc().PairWorkData.ZD; },
           [] { return Method() == 4; }, RowKind::Gear2Only),
       One("elasticity factor", "ZE", UnitText("(N/mm\xFD)^1/2"), VF::R, 8, 0, WS(&PairWorkRecord::ZE)),
       One("contact ratio factor (flank)", "Z eps.", kNone, VF::R, 4, 3, WS(&PairWorkRecord::Zeps)),
@@ -619,7 +619,7 @@ bool StrengthPart() {
       One("work hardening factor", "ZW", kNone, VF::R, 4, 3, WS(&PairWorkRecord::ZW)),
       Two("size factor (flank)", "ZX", kNone, VF::R, 5, 2, W(&PairWorkRecord::ZX)),
       Two("life factor", "ZNT", kNone, VF::R, 5, 2, O(&PairOperatingRecord::ZNT),
-          [] { return PairOperatingData.LifeFactorMode == 1; }),
+          [] { return Doc().PairOperatingData.LifeFactorMode == 1; }),
   });
   formula("Sigma-H0 = ZH*ZE*Zeps*Zbeta*SQRT(Ft/(d1*b)*(u+1)/u))");
   PrintRow(One("nominal contact stress", "Sigma-H0", kStress, VF::S, 8, 0, WS(&PairWorkRecord::SigmaH0)));
@@ -637,16 +637,16 @@ bool StrengthPart() {
 
   Heading("TOOTH ROOT LOAD-BEARING CAPACITY");
   const Condition rootDetail = [] { return Method() != 3 && Intermediate(); };
-  const Condition notch = [] { return PairWorkData.GrindingNotch != 0; };
+  const Condition notch = [] { return Doc().PairWorkData.GrindingNotch != 0; };
   PrintRows({
-      One("application factor", "KA F", kNone, VF::R, 5, 2, [] { return PairOperatingData.KAF; }),
+      One("application factor", "KA F", kNone, VF::R, 5, 2, [] { return Doc().PairOperatingData.KAF; }),
       Two("effective facewidth", "b eff", kLen, VF::L, 5, 2, W(&PairWorkRecord::beffF)),
       Two("tooth form factor", "YF", kNone, VF::R, 4, 3, W(&PairWorkRecord::YF)),
       Two("tooth root normal chord", "sFn", kLen, VF::L, 4, 3, W(&PairWorkRecord::sFn), rootDetail),
       Two("root fillet radius", "rhoF", kLen, VF::L, 4, 3, W(&PairWorkRecord::rhoF), rootDetail),
       Two("bending moment arm", "hFe", kLen, VF::L, 4, 3, W(&PairWorkRecord::hFe), rootDetail),
       Two("force inclination angle", "al.Fen", kAngle, VF::A, 0, 0,
-          [](int g) { return Degrees(PairWorkData.alFen[g]); }, rootDetail),
+          [](int g) { return Degrees(Doc().PairWorkData.alFen[g]); }, rootDetail),
       Two("profile shift coeff. tooth root", "xeF", kNone, VF::R, 2, 5, W(&PairWorkRecord::xeF),
           rootDetail),
       Two("stress correction factor", "YS", kNone, VF::R, 4, 3, W(&PairWorkRecord::YS)),
@@ -667,7 +667,7 @@ bool StrengthPart() {
       Two("tooth contacts per/rotation", "e", kNone, VF::R, 8, 0, O(&PairOperatingRecord::e)),
       Two("alternating load factor", "YA", kNone, VF::R, 5, 2, W(&PairWorkRecord::YA)),
       Two("life factor", "YNT", kNone, VF::R, 5, 2, O(&PairOperatingRecord::YNT),
-          [] { return PairOperatingData.LifeFactorMode == 1; }),
+          [] { return Doc().PairOperatingData.LifeFactorMode == 1; }),
   });
   ReportKeepTogether(1);
   formula("Sigma-FG = SigmaFE*YNT*YdrelT*YRrelT*YX");
@@ -719,11 +719,11 @@ void PrintPairMeasurements() {
       Two("dim.ov/bw.pins finished min.", "MdRmin", kLen, VF::L, 5, 3, Limit(&R::MdRMin, &R::MdRMax, false)),
       Two("deviation dimen.betw.pins", "T MdR", kLen, VF::L, 5, 3, Spread(&R::MdRMin, &R::MdRMax)),
       Two("control dimension ball-da rack", "MKamax", kLen, VF::L, 5, 3,
-          [](int) { return std::fabs(PairWorkData.MdKMax[2] - PairWorkData.da[2]) / 2; },
-          [] { return std::abs(PairWorkData.z[2]) >= 1000; }, RowKind::Gear2Only),
+          [](int) { return std::fabs(Doc().PairWorkData.MdKMax[2] - Doc().PairWorkData.da[2]) / 2; },
+          [] { return std::abs(Doc().PairWorkData.z[2]) >= 1000; }, RowKind::Gear2Only),
       Two("control dimension ball-da rack", "MKamin", kLen, VF::L, 5, 3,
-          [](int) { return std::fabs(PairWorkData.MdKMin[2] - PairWorkData.da[2]) / 2; },
-          [] { return std::abs(PairWorkData.z[2]) >= 1000; }, RowKind::Gear2Only),
+          [](int) { return std::fabs(Doc().PairWorkData.MdKMin[2] - Doc().PairWorkData.da[2]) / 2; },
+          [] { return std::abs(Doc().PairWorkData.z[2]) >= 1000; }, RowKind::Gear2Only),
   });
 }
 
@@ -733,16 +733,16 @@ namespace {
 // of messages. False when the printout stops on AbortFlag.
 bool PrintPart(bool (*body)(), bool alone) {
   ReportPageHeader(0, 1);
-  if (ProgramState.AbortFlag) return false;
+  if (CurrentCalc().AbortFlag) return false;
   if (!body()) return false;
   if (alone) {
     ReportPageEnd();
-    if (ProgramState.AbortFlag) return false;
+    if (CurrentCalc().AbortFlag) return false;
     ReportMessagePage();
   } else {
     ReportPageEndForced();
   }
-  return ProgramState.AbortFlag == 0;
+  return CurrentCalc().AbortFlag == 0;
 }
 
 // The parts of the pair report after the file is opened; false when the printout stops on AbortFlag.
@@ -761,20 +761,20 @@ bool PrintPairParts(uint16_t part) {
 }  // namespace
 
 void PrintPairReport(uint16_t part) {
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     ShowCalcMessagesInstead();
     return;
   }
   SetPairHeader("gearing geometry");
-  if (PairWorkData.z[1] + PairWorkData.z[2] == 0 && part != 1) {
+  if (Doc().PairWorkData.z[1] + Doc().PairWorkData.z[2] == 0 && part != 1) {
     foundation::ShowErrorIfEnabled("No strength calculation if z2=-z1 !");
     return;
   }
   ProgramState.OutputChoice = 0;
   ReportOpen(kDeviceConfigured, ProgramState.CurrentFileName);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   ReportRewrite();
-  if (ProgramState.AbortFlag || !PrintPairParts(part)) {
+  if (CurrentCalc().AbortFlag || !PrintPairParts(part)) {
     ReportStop();
     return;
   }
@@ -788,22 +788,22 @@ void LoadAndCalcMesh(int32_t mesh) {
   kernel::StoreMesh(mesh);
   // What the recalculation found is in the message list; it does not cancel the printout, which
   // shows the values the calculation left (the fatal flag still stops it).
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
 }
 
 void PrintMeshReport(int32_t mesh, uint16_t part) {
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     ShowCalcMessagesInstead();
     return;
   }
   LoadAndCalcMesh(mesh);
-  PairOperatingData.GearName1 = " 1: " + kernel::MeshMemberName(mesh, 1);
-  PairOperatingData.GearName2 = " 2: " + kernel::MeshMemberName(mesh, 2);
+  Doc().PairOperatingData.GearName1 = " 1: " + kernel::MeshMemberName(mesh, 1);
+  Doc().PairOperatingData.GearName2 = " 2: " + kernel::MeshMemberName(mesh, 2);
   PrintPairReport(part);
 }
 
 uint16_t MemberMeshAndSide(int32_t member) {
-  const auto& z = kernel::GearSet.z;
+  const auto& z = kernel::Doc().GearSet.z;
   int32_t mesh = 0;
   uint16_t side = 0;
   switch (member) {
@@ -835,7 +835,7 @@ uint16_t MemberMeshAndSide(int32_t member) {
 }
 
 void PrintWorkshopSheet(int32_t member) {
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     ShowCalcMessagesInstead();
     return;
   }
@@ -848,38 +848,38 @@ void PrintManufacturingSheet(uint16_t side) {
   if (side != 1 && side != 2) return;
   const int s = side;
   std::string nameLine;
-  FormatNameNumberLine(PairDrawingTexts.zname[s], PairDrawingTexts.znr[s], &nameLine);
+  FormatNameNumberLine(Doc().PairDrawingTexts.zname[s], Doc().PairDrawingTexts.znr[s], &nameLine);
   ReportSetHeader(ProductAndVersion() + "  " + "printout", nameLine, ProgramState.CommentLines[1],
                   ProgramState.CommentLines[2], ProgramState.CommentLines[3], 0);
   ReportSetColumns("", "Symbol", "Unit", "premach.", "finished");
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     ShowCalcMessagesInstead();
     return;
   }
   ProgramState.OutputChoice = 0;
   ReportOpen(kDeviceConfigured, ProgramState.CurrentFileName);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   ReportRewrite();
-  if (!ProgramState.AbortFlag) ReportPageHeader(0, 1);
-  if (ProgramState.AbortFlag) {
+  if (!CurrentCalc().AbortFlag) ReportPageHeader(0, 1);
+  if (CurrentCalc().AbortFlag) {
     ReportStop();
     return;
   }
-  ReportLine("printout  " + PairDrawingTexts.zname[s] + " " + PairDrawingTexts.znr[s]);
+  ReportLine("printout  " + Doc().PairDrawingTexts.zname[s] + " " + Doc().PairDrawingTexts.znr[s]);
   ReportLine(ReportDoubleRule());
 
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const auto value = [s](GearArray<Real> PairWorkRecord::*field) {
-    return [s, field] { return (PairWorkData.*field)[s]; };
+    return [s, field] { return (Doc().PairWorkData.*field)[s]; };
   };
   // Two columns of one gear: premachined and finished.
   const auto pair = [s](GearArray<Real> PairWorkRecord::*premachined,
                         GearArray<Real> PairWorkRecord::*finished) -> GearValue {
     return [=](int column) {
-      return column == 1 ? (PairWorkData.*premachined)[s] : (PairWorkData.*finished)[s];
+      return column == 1 ? (Doc().PairWorkData.*premachined)[s] : (Doc().PairWorkData.*finished)[s];
     };
   };
-  const Condition helical = [] { return PairWorkData.beta != 0; };
+  const Condition helical = [] { return Doc().PairWorkData.beta != 0; };
   using R = PairWorkRecord;
   PrintRows({
       One("pressure angle", "alpha", kDeg, VF::R, 2, 5, WS(&R::alpha)),
@@ -887,19 +887,19 @@ void PrintManufacturingSheet(uint16_t side) {
       One("normal module", "mn", kLen, VF::L, 2, 4, WS(&R::mn)),
       One("Normal Pitch", "Pn", UnitText("1/in"), VF::R, 3, 3, WS(&R::Pn),
           [] { return WinConfig.UnitSystem == 1; }),
-      One("no. of teeth", "z", kNone, VF::I, 5, 0, [s] { return static_cast<Real>(PairWorkData.z[s]); }),
+      One("no. of teeth", "z", kNone, VF::I, 5, 0, [s] { return static_cast<Real>(Doc().PairWorkData.z[s]); }),
       One("profile shift coeff.", "x nom.", kNone, VF::R, 2, 4, value(&R::x)),
-      One("profile shift", "x * mn", kLen, VF::L, 3, 3, [s] { return PairWorkData.x[s] * PairWorkData.mn; }),
+      One("profile shift", "x * mn", kLen, VF::L, 3, 3, [s] { return Doc().PairWorkData.x[s] * Doc().PairWorkData.mn; }),
       One("pitch circle diameter", "d", kLen, VF::L, 5, 3, value(&R::d)),
       One("root diameter", "df", kLen, VF::L, 5, 3, value(&R::df)),
       One("tip dia.w.tip reduction", "da", kLen, VF::L, 5, 3, value(&R::da)),
       OneText("flank tolerance class to " + QualityStandardName(), "", kNone,
-              [s] { return foundation::IntStr(PairWorkData.Quality[s]); }),
-      OneText("tolerance zone to DIN 3967", "", kNone, [s] { return PairWorkData.ToleranceFieldText[s]; }),
+              [s] { return foundation::IntStr(Doc().PairWorkData.Quality[s]); }),
+      OneText("tolerance zone to DIN 3967", "", kNone, [s] { return Doc().PairWorkData.ToleranceFieldText[s]; }),
       OneText("machin.allowance", "q", kLen,
               [s] {
-                return FormatValue(VF::D, 3, 0, PairWorkData.q[s]) + " +" +
-                       FormatValue(VF::D, 3, 0, PairWorkData.Aq[s]);
+                return FormatValue(VF::D, 3, 0, Doc().PairWorkData.q[s]) + " +" +
+                       FormatValue(VF::D, 3, 0, Doc().PairWorkData.Aq[s]);
               },
               Premachined),
       One("dim.ov/betw.pins", "MdR th.", kLen, VF::D, 4, 0, value(&R::MdR)),
@@ -913,7 +913,7 @@ void PrintManufacturingSheet(uint16_t side) {
       Two("span measure", "W max.", kLen, VF::D, 3, 0, pair(&R::WqMax, &R::WMax)),
       Two("span measure", "W min.", kLen, VF::D, 3, 0, pair(&R::WqMin, &R::WMin)),
       Two("no. of teeth measured", "k", kNone, VF::I, 6, 0,
-          [s](int) { return static_cast<Real>(PairWorkData.k[s]); }),
+          [s](int) { return static_cast<Real>(Doc().PairWorkData.k[s]); }),
   });
   (void)w;
   ReportPageEnd();

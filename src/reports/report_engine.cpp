@@ -19,7 +19,7 @@
 namespace qir8::reports {
 
 using foundation::AddBackslash;
-using foundation::CalcMessageList;
+using foundation::CurrentCalc;
 using foundation::OverwriteAt;
 using foundation::ProgramState;
 using foundation::WinConfig;
@@ -238,7 +238,7 @@ void NameDialog(const std::string& ext, std::string* chosen) {
   ProgramState.DataFileExt = savedExt;
   ProgramState.CurrentFileName = savedName;
   ProgramState.StartDir = savedStart;
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   *chosen = path;
 }
 
@@ -392,7 +392,7 @@ void CreateReportTempFile(std::string* name) {
       probe.Close();
       break;
     }
-    ProgramState.AbortFlag = 0;  // a failed try is no failure yet
+    CurrentCalc().AbortFlag = 0;  // a failed try is no failure yet
   }
   *name = candidate;
   ReportState.reportFileName = candidate;
@@ -409,12 +409,12 @@ void ReportOpen(uint16_t device, const std::string& /*fileName*/) {
     if (WinConfig.ShowTextDeviceDialog) {
       uint16_t choice = ReportState.device;
       foundation::ChooseItem("Device", 7, &choice);
-      if (!ProgramState.AbortFlag) ReportState.device = choice;
+      if (!CurrentCalc().AbortFlag) ReportState.device = choice;
     }
   } else {
     ReportState.device = device;
   }
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   if (ReportState.device < 1 || (ReportState.device > 9)) ReportState.device = kDeviceScreen;
 
   const uint16_t d = ReportState.device;
@@ -430,7 +430,7 @@ void ReportOpen(uint16_t device, const std::string& /*fileName*/) {
         // The printer port stream goes into a temporary file that is printed at the close.
         foundation::SetHelpNumber(1060);
         const bool single = foundation::ConfirmQuestion("single page printing ?");
-        if (ProgramState.AbortFlag) return;
+        if (CurrentCalc().AbortFlag) return;
         ReportState.singlePagePrinting = single ? 1 : 0;
         foundation::ShowStatusText("printing  -   please wait ...", 5);
         ReportState.textPrinterPrefix = TextPrinterPrefixFile().empty() ? 0 : 1;
@@ -446,17 +446,17 @@ void ReportOpen(uint16_t device, const std::string& /*fileName*/) {
     }
     case kDeviceFile:
       NameDialog("txt", &name);
-      if (ProgramState.AbortFlag) return;
+      if (CurrentCalc().AbortFlag) return;
       foundation::CheckNewFileName(name);
-      if (ProgramState.AbortFlag) return;
+      if (CurrentCalc().AbortFlag) return;
       break;
     case kDeviceTxtFile:
     case kDeviceTxtProject:
       if (WinConfig.ShowTextDeviceDialog) {
         NameDialog("txt", &name);
-        if (ProgramState.AbortFlag) return;
+        if (CurrentCalc().AbortFlag) return;
         foundation::CheckNewFileName(name);
-        if (ProgramState.AbortFlag) return;
+        if (CurrentCalc().AbortFlag) return;
       } else {
         name = AddBackslash(ProgramState.TempDir) + "$$$" +
                foundation::IntStr(ProgramState.SpreadsheetFileCounter + 1) + ".txt";
@@ -465,12 +465,12 @@ void ReportOpen(uint16_t device, const std::string& /*fileName*/) {
     case kDeviceHtmlFile:
       if (WinConfig.BrowserPath.empty()) {
         NameDialog("htm", &name);
-        if (ProgramState.AbortFlag) return;
+        if (CurrentCalc().AbortFlag) return;
       } else {
         name = AddBackslash(ProgramState.TempDir) + ProgramState.ShortName + ".htm";
       }
       foundation::CheckNewFileName(name);
-      if (ProgramState.AbortFlag) return;
+      if (CurrentCalc().AbortFlag) return;
       break;
     case kDeviceOutDos: {
       name = AddBackslash(ProgramState.TempDir) + "OUTDOS.TXT";
@@ -494,7 +494,7 @@ void ReportOpen(uint16_t device, const std::string& /*fileName*/) {
 }
 
 void ReportRewrite() {
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   foundation::DataFile& file = ProgramState.DataTextFile;
   if (file.IsOpen()) file.Close();
   if (!file.Create(ReportState.reportFileName)) {
@@ -644,21 +644,21 @@ void ReportPageEnd() {
 }
 
 void ReportMessageSection() {
-  if (CalcMessageList.Count == 0) return;
+  if (CurrentCalc().CalcMessageList.Count == 0) return;
   ReportWriteLn("");
   ReportLine("REMARKS, WARNINGS AND ERROR MESSAGES");
   ReportFormat& format = FormatOf(ReportState.device);
   format.MessagesBegin();
-  for (int i = 1; i <= CalcMessageList.Count; ++i)
-    format.Message(CalcMessageList.Texts[i], GetMessageOrigin(i), GetMessageRemedy(i));
+  for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i)
+    format.Message(CurrentCalc().CalcMessageList.Texts[i], GetMessageOrigin(i), GetMessageRemedy(i));
   format.MessagesEnd();
 }
 
 void ReportMessagePage() {
-  if (CalcMessageList.Count == 0) return;
+  if (CurrentCalc().CalcMessageList.Count == 0) return;
   if (ReportState.singlePagePrinting && IsTextDevice(ReportState.device)) {
-    if (!foundation::AskYesNoCancel("Insert paper.  Continue ?")) ProgramState.AbortFlag = 1;
-    if (ProgramState.AbortFlag) return;
+    if (!foundation::AskYesNoCancel("Insert paper.  Continue ?")) CurrentCalc().AbortFlag = 1;
+    if (CurrentCalc().AbortFlag) return;
   }
   ReportPageHeader(0, 0);
   ReportMessageSection();
@@ -676,7 +676,7 @@ void ConvertTextFileForDisplay(const std::string& source, const std::string& tar
     if (!out.WriteLine(foundation::ToScreenText(line))) break;
   }
   in.Close();
-  if (in.Failed() || ProgramState.AbortFlag)
+  if (in.Failed() || CurrentCalc().AbortFlag)
     out.Discard();
   else
     out.Close();
@@ -685,7 +685,7 @@ void ConvertTextFileForDisplay(const std::string& source, const std::string& tar
 void ReportClose() {
   const uint16_t device = ReportState.device;
   foundation::DataFile& file = ProgramState.DataTextFile;
-  if (ProgramState.AbortFlag) {
+  if (CurrentCalc().AbortFlag) {
     // A write failed or the printout was cancelled: nothing half-written is handed on.
     ReportStop();
     return;
@@ -695,7 +695,7 @@ void ReportClose() {
       ReportState.lineCounter > 0 && (HeaderModeFirstOnly() || LineStyle() == 4))
     foundation::WriteDataTextFlush("\f");
   FormatOf(device).Close();
-  if (!file.IsOpen() || ProgramState.AbortFlag) {
+  if (!file.IsOpen() || CurrentCalc().AbortFlag) {
     ReportStop();
     return;
   }
@@ -709,7 +709,7 @@ void ReportClose() {
   switch (device) {
     case kDeviceScreen:
       ConvertTextFileForDisplay(report, viewer);
-      if (!ProgramState.AbortFlag) Handoff().ShowReport(viewer, report);
+      if (!CurrentCalc().AbortFlag) Handoff().ShowReport(viewer, report);
       foundation::EraseFileIfExists(report);
       break;
     case kDeviceTextPrinter:
@@ -724,7 +724,7 @@ void ReportClose() {
       break;
     case kDeviceWordProcessor:
       ConvertTextFileForDisplay(report, viewer);
-      if (!ProgramState.AbortFlag && !Handoff().OpenWithProgram(WinConfig.WordProcessorPath, viewer))
+      if (!CurrentCalc().AbortFlag && !Handoff().OpenWithProgram(WinConfig.WordProcessorPath, viewer))
         foundation::ShowErrorIfEnabled(
             platform::ProgramStartMessage(WinConfig.WordProcessorPath, "not found", "word processor"));
       break;
@@ -769,22 +769,22 @@ void ReportStop() {
 }
 
 void PrintMessageList() {
-  ProgramState.AbortFlag = 0;
-  if (CalcMessageList.Count == 0) {
+  CurrentCalc().AbortFlag = 0;
+  if (CurrentCalc().CalcMessageList.Count == 0) {
     foundation::ShowNoticeBox("Calculation successful without error messages");
     return;
   }
   ReportSetHeader(ProgramState.ProductName + " V" + ProgramState.ProgramVersion, "Error Messages",
                   ProgramState.CommentLines[1], ProgramState.CommentLines[2],
                   ProgramState.CommentLines[3], 0);  // pages counted as they come
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     ShowCalcMessagesInstead();
     return;
   }
   ReportOpen(kDeviceScreen, ProgramState.CurrentFileName + ".txt");
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   ReportRewrite();
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   ReportMessagePage();
   ReportClose();
 }
@@ -802,9 +802,9 @@ namespace {
 // Origin or remedy of message i from the one cause and remedy file (foundation's look-up):
 // without an entry the origin says so, without a file both are empty.
 std::string MessageHelpLine(int32_t i, bool origin) {
-  if (i < 1 || i > CalcMessageList.Count) return "";
+  if (i < 1 || i > CurrentCalc().CalcMessageList.Count) return "";
   std::string cause, remedy;
-  switch (foundation::FindErrEntry(CalcMessageList.Texts[i], &cause, &remedy)) {
+  switch (foundation::FindErrEntry(CurrentCalc().CalcMessageList.Texts[i], &cause, &remedy)) {
     case foundation::ErrLookup::Found:
       return origin ? cause : remedy;
     case foundation::ErrLookup::NoEntry:

@@ -19,6 +19,7 @@ namespace {
 
 using foundation::OverwriteAt;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 using namespace internal;
 
@@ -36,9 +37,9 @@ class TextPage : public ReportFormat {
   void PageHeader(int32_t pageNo, int32_t kind) override {
     const bool firstPage = pageNo == 1 || (pageNo == 0 && !ReportState.headerPrinted);
     if (ReportState.singlePagePrinting) {
-      if (!foundation::AskYesNoCancel("Insert paper.  Continue ?")) ProgramState.AbortFlag = 1;
+      if (!foundation::AskYesNoCancel("Insert paper.  Continue ?")) CurrentCalc().AbortFlag = 1;
     }
-    if (ProgramState.AbortFlag) return;
+    if (CurrentCalc().AbortFlag) return;
     if (HeaderModeFirstOnly() && !firstPage) {
       ReportWriteLn(" ");
       return;
@@ -54,7 +55,7 @@ class TextPage : public ReportFormat {
     if (LineStyle() == 4) ReportLine("");
     for (int32_t k = 0; k < WinConfig.HeaderSpaceLines && k < 1000; ++k) ReportLine("");
     ReportLine(ReportFrameTop());
-    if (ProgramState.AbortFlag) {
+    if (CurrentCalc().AbortFlag) {
       ReportState.inPageHeader = 0;
       return;
     }

@@ -12,6 +12,7 @@ namespace qir8::reports {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using namespace internal;
 
 class Txt : public ReportFormat {

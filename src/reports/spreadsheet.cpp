@@ -15,6 +15,7 @@
 namespace qir8::reports {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 namespace {
 constexpr const char* kWorkbookMimeType =
@@ -98,15 +99,15 @@ bool SpreadsheetOpenerFound() {
 std::string ExportFileToExcel(const std::string& name) {
   if (name.empty()) {
     foundation::ShowTextBox("", "File not found. Use \"File->Save\"");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return {};
   }
   std::string path;
   foundation::AskLoadFileName(name, &path);
-  if (ProgramState.AbortFlag) return {};
+  if (CurrentCalc().AbortFlag) return {};
   if (!SpreadsheetOpenerFound()) {
     foundation::ShowErrorBox("No program to open spreadsheets (.xlsx) is set up.");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return {};
   }
   foundation::DataFile in;
@@ -122,12 +123,12 @@ std::string ExportFileToExcel(const std::string& name) {
     lines.push_back(line);
     if (static_cast<int64_t>(lines.size()) > kMaxSheetRows) {
       foundation::ShowErrorBox(path + ": more than 1048576 lines do not fit into a sheet !");
-      ProgramState.AbortFlag = 1;
+      CurrentCalc().AbortFlag = 1;
       return {};
     }
-  } while (!in.AtEnd() && !ProgramState.AbortFlag);
+  } while (!in.AtEnd() && !CurrentCalc().AbortFlag);
   in.Close();
-  if (ProgramState.AbortFlag) return {};
+  if (CurrentCalc().AbortFlag) return {};
 
   const std::string dir = ProgramState.TempDir.empty() ? std::filesystem::temp_directory_path().string()
                                                        : ProgramState.TempDir;
@@ -143,7 +144,7 @@ std::string ExportFileToExcel(const std::string& name) {
   if (!ok || ec) {
     std::filesystem::remove(part, ec);
     foundation::ShowErrorBox("file write error: " + target + " " + book.Error() + " !");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return {};
   }
   const platform::StartResult started = platform::Launcher().OpenWithAssociatedProgram(target);

@@ -15,6 +15,7 @@
 namespace qir8::reports {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 namespace {
 
@@ -74,11 +75,11 @@ void PrintTableReport(dbf::Tdbf4& table) {
   ReportSetHeader(ProgramState.ProductName + " V" + ProgramState.ProgramVersion, table.FileNameLabel,
                   table.Caption, table.Title1, "", 0);
   ReportOpen(kDeviceConfigured, ProgramState.CurrentFileName);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   ReportRewrite();
-  if (!ProgramState.AbortFlag) ReportPageHeader(0, 0);
-  if (!ProgramState.AbortFlag) ReportLine("");
-  if (ProgramState.AbortFlag) {
+  if (!CurrentCalc().AbortFlag) ReportPageHeader(0, 0);
+  if (!CurrentCalc().AbortFlag) ReportLine("");
+  if (CurrentCalc().AbortFlag) {
     ReportStop();
     return;
   }
@@ -94,7 +95,7 @@ void PrintTableReport(dbf::Tdbf4& table) {
               heads[1], heads[2], heads[3], heads[4], heads[5], heads[6]);
   const int32_t count = table.TableRecCount();
   std::array<std::string, kTablePrintoutColumns> cells;
-  for (int32_t r = 1; r <= count && !ProgramState.AbortFlag; ++r) {
+  for (int32_t r = 1; r <= count && !CurrentCalc().AbortFlag; ++r) {
     for (int k = 1; k <= n; ++k) cells[static_cast<size_t>(k - 1)] = PrintedCellText(table, k, r);
     report.AddRow(cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6]);
   }

@@ -99,7 +99,7 @@ void DrawGrooveBallBearingSection(uint16_t row, uint16_t full) {
   FaceLines(B, d, D1 / 2, D1 / 2);
   graphics::CadSetLayer(kCentreLayer);
   for (Real s : {Real{1}, Real{-1}}) Half{s}.Cross(B / 2, m, rho / 2);
-  auto& abort = foundation::ProgramState.AbortFlag;
+  auto& abort = foundation::CurrentCalc().AbortFlag;
   BallRingSectionAbove(0, D1 / 2, rho, r, D / 2 - D1 / 2, B, rho - (D1 / 2 - m));
   if (abort) return;
   BallRingSectionBelow(0, d1 / 2, rho, r, d1 / 2 - d / 2, B, rho - (m - d1 / 2));

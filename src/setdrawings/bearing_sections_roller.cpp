@@ -115,7 +115,7 @@ void DrawCylindricalRollerBearingSection(uint16_t row, uint16_t full) {
     }
   }
   for (Real s : {Real{1}, Real{-1}}) RoundedElementCorners(Half{s}, e, yb, B - e, yt, k);
-  const auto& abort = foundation::ProgramState.AbortFlag;
+  const auto& abort = foundation::CurrentCalc().AbortFlag;
   for (int i = 1; i <= 2; ++i) {
     const Half h{IntPowerPositive(-1, i + 1)};
     graphics::CadSetLayer(kCentreLayer);

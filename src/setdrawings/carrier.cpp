@@ -9,14 +9,14 @@
 #include "foundation/number_text.h"
 #include "graphics/aus_tabelle.h"
 #include "graphics/cad.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
 
 namespace qir8::setdrawings {
 
 using foundation::Real;
-using kernel::GearSet;
-using kernel::GearSetData;
+using kernel::Doc;
 using kernel::kMemberPe;
 using kernel::kMemberPi;
 using kernel::kMemberSe;
@@ -34,21 +34,21 @@ struct CarrierInputs {
 
 CarrierInputs Inputs() {
   CarrierInputs c{};
-  c.q = kernel::PairWorkData.PlanetCount;
-  c.zH = GearSet.z[kernel::kMemberH];
-  c.zSi = GearSet.z[kMemberSi];
-  c.zSe = GearSet.z[kMemberSe];
-  c.mn = kernel::PairWorkData.mn;
-  c.a1 = GearSet.a[kernel::kMeshSiPi];
-  c.a2 = GearSet.a[kernel::kMeshPiPe];
-  c.a3 = GearSet.a[kernel::kMeshPeH];
-  c.delta = GearSetData.PairAngle;
-  c.delta2 = GearSetData.AnglePe;
-  c.anglePi = GearSetData.AnglePi;
-  c.dshSi = GearSet.dshMember[kMemberSi];
-  c.dshPi = GearSet.dshMember[kMemberPi];
-  c.dshPe = GearSet.dshMember[kMemberPe];
-  c.dshSe = GearSet.dshMember[kMemberSe];
+  c.q = kernel::Doc().PairWorkData.PlanetCount;
+  c.zH = Doc().GearSet.z[kernel::kMemberH];
+  c.zSi = Doc().GearSet.z[kMemberSi];
+  c.zSe = Doc().GearSet.z[kMemberSe];
+  c.mn = kernel::Doc().PairWorkData.mn;
+  c.a1 = Doc().GearSet.a[kernel::kMeshSiPi];
+  c.a2 = Doc().GearSet.a[kernel::kMeshPiPe];
+  c.a3 = Doc().GearSet.a[kernel::kMeshPeH];
+  c.delta = Doc().GearSetData.PairAngle;
+  c.delta2 = Doc().GearSetData.AnglePe;
+  c.anglePi = Doc().GearSetData.AnglePi;
+  c.dshSi = Doc().GearSet.dshMember[kMemberSi];
+  c.dshPi = Doc().GearSet.dshMember[kMemberPi];
+  c.dshPe = Doc().GearSet.dshMember[kMemberPe];
+  c.dshSe = Doc().GearSet.dshMember[kMemberSe];
   c.Bi = drawings::ClearanceBoreDiameter(c.dshSi) / 2;
   c.Be = drawings::ClearanceBoreDiameter(c.dshSe) / 2;
   return c;
@@ -59,7 +59,7 @@ CarrierInputs Inputs() {
 void DrawCarrierPart(uint16_t part) {
   const CarrierInputs c = Inputs();
   graphics::CadSetLayer(5);
-  switch (GearSetData.CarrierForm) {
+  switch (Doc().GearSetData.CarrierForm) {
     case 1:
       if (part == kCarrierPartI)
         drawings::DrawCarrierWebOutline(c.q, c.Bi, 2 * c.mn + 2 * c.dshSi, c.dshPi / 2,
@@ -91,9 +91,9 @@ void DrawCarrierPart(uint16_t part) {
       break;
     default:
       if (part == kCarrierPartM)
-        graphics::CadCircle(0, 0, std::fabs(c.a1) + 0.45L * kernel::GearSet.df[kMemberPi]);
+        graphics::CadCircle(0, 0, std::fabs(c.a1) + 0.45L * kernel::Doc().GearSet.df[kMemberPi]);
       else
-        graphics::CadCircle(0, 0, std::fabs(c.a3) + 0.4L * kernel::GearSet.d[kMemberPe]);
+        graphics::CadCircle(0, 0, std::fabs(c.a3) + 0.4L * kernel::Doc().GearSet.d[kMemberPe]);
       break;
   }
   graphics::CadSetLayer(5);
@@ -107,18 +107,18 @@ void DrawCarrierPart(uint16_t part) {
     if (part == kCarrierPartM)
       graphics::CadCircleHole(c.a1 * std::cos(theta), c.a1 * std::sin(theta), c.dshPi / 2);
   }
-  const bool coupled = GearSetData.CarrierValue4 != 0;
-  const Real dC = GearSetData.CarrierValue1;
+  const bool coupled = Doc().GearSetData.CarrierValue4 != 0;
+  const Real dC = Doc().GearSetData.CarrierValue1;
   if ((part == kCarrierPartI || part == kCarrierPartE) &&
-      (GearSetData.CarrierForm == 1 || GearSetData.CarrierForm == 2) && dC > c.dshSe && coupled)
+      (Doc().GearSetData.CarrierForm == 1 || Doc().GearSetData.CarrierForm == 2) && dC > c.dshSe && coupled)
     DrawCouplingShaft(part);
 }
 
 void DrawCouplingShaft(uint16_t part) {
   const CarrierInputs c = Inputs();
-  const Real hC = GearSetData.CarrierValue3;
-  const Real lC = GearSetData.CarrierValue2;
-  const Real dC = GearSetData.CarrierValue1;
+  const Real hC = Doc().GearSetData.CarrierValue3;
+  const Real lC = Doc().GearSetData.CarrierValue2;
+  const Real dC = Doc().GearSetData.CarrierValue1;
   if (!(lC > 0) || !(dC > 0)) return;  // a shaft of no length or no diameter is no body
   Real zLow = 0, zHigh = 0;
   graphics::CadGetStlZRange(&zLow, &zHigh);
@@ -157,8 +157,8 @@ void DrawCarrierCoordinateTable() {
 
 void DrawCarrierViewBlock() {
   const CarrierInputs c = Inputs();
-  drawings::DrawPlanetPositions(c.zH, c.zSi, GearSet.z[kMemberPe], c.mn, kernel::PairWorkData.beta,
-                                c.a1, c.a3, c.delta, GearSet.z[kMemberPi], c.q);
+  drawings::DrawPlanetPositions(c.zH, c.zSi, Doc().GearSet.z[kMemberPe], c.mn, kernel::Doc().PairWorkData.beta,
+                                c.a1, c.a3, c.delta, Doc().GearSet.z[kMemberPi], c.q);
 }
 
 }  // namespace qir8::setdrawings

@@ -5,6 +5,7 @@
 
 #include "foundation/number_text.h"
 #include "graphics/cad.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::setdrawings {
@@ -33,8 +34,8 @@ void DrawKinematicTextBlock() {
   using foundation::TorqueStr;
   using foundation::TorqueUnit;
   using namespace kernel;
-  const auto& s = GearSetData;
-  const auto& g = GearSet;
+  const auto& s = Doc().GearSetData;
+  const auto& g = Doc().GearSet;
   const std::string in = ShaftName(s.DriveIn);
   const std::string out = ShaftName(s.DriveOut);
   const std::string control = ShaftName(s.DriveControlled);

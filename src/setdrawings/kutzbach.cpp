@@ -8,14 +8,14 @@
 #include "foundation/number_text.h"
 #include "graphics/cad.h"
 #include "graphics/diagram.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "setdrawings/kinematic_text.h"
 
 namespace qir8::setdrawings {
 
 using namespace graphics;
-using kernel::GearSet;
-using kernel::GearSetData;
+using kernel::Doc;
 using kernel::kMemberH;
 using kernel::kMemberPe;
 using kernel::kMemberPi;
@@ -31,8 +31,8 @@ struct VelocityPoints {
 };
 
 VelocityPoints PlanVelocities() {
-  const auto& g = GearSet;
-  const auto& s = GearSetData;
+  const auto& g = Doc().GearSet;
+  const auto& s = Doc().GearSetData;
   const Real nC = s.nShaft[kernel::kShaftC];
   VelocityPoints p{};
   p.rwSi = g.dw1[kernel::kMeshSiPi] / 2;
@@ -54,9 +54,9 @@ VelocityPoints PlanVelocities() {
 }  // namespace
 
 Real KutzbachVelocityLimit() {
-  const auto& g = GearSet;
-  const Real nSi = GearSetData.nShaft[kernel::kShaftSi];
-  const Real nH = GearSetData.nShaft[kernel::kShaftH];
+  const auto& g = Doc().GearSet;
+  const Real nSi = Doc().GearSetData.nShaft[kernel::kShaftSi];
+  const Real nH = Doc().GearSetData.nShaft[kernel::kShaftH];
   // A sun running backwards faster than the ring must widen the axis as well: magnitudes both.
   Real limit = V(1, 2 * std::max(std::fabs(nSi * g.d[kMemberSi]) / 2, std::fabs(nH * g.d[kMemberH]) / 2));
   // The large sun, the carrier and the planets' rolling point may run faster than both: the axis
@@ -68,8 +68,8 @@ Real KutzbachVelocityLimit() {
 }
 
 void DrawKutzbachPlan() {
-  const auto& g = GearSet;
-  const Real mn = kernel::PairWorkData.mn;
+  const auto& g = Doc().GearSet;
+  const Real mn = kernel::Doc().PairWorkData.mn;
   const VelocityPoints p = PlanVelocities();
   const Real rwSi = p.rwSi, rwSe = p.rwSe, rwH = p.rwH, rCi = p.rCi, rCe = p.rCe;
   const Real dwH = g.dw2[kernel::kMeshPeH];

@@ -8,6 +8,7 @@
 #include "foundation/text_helpers.h"
 #include "graphics/cad.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "setdrawings/table9.h"
@@ -16,8 +17,7 @@ namespace qir8::setdrawings {
 
 using foundation::RealStr;
 using foundation::RealStrFixed;
-using kernel::GearSet;
-using kernel::GearSetData;
+using kernel::Doc;
 
 const std::array<OperatingMode, 24> OperatingModeTable = {{
     {1, 2, 3, 4, "    "}, {1, 2, 4, 3, "    "}, {1, 3, 4, 2, "(2) "}, {1, 3, 2, 4, "(1) "},
@@ -50,30 +50,30 @@ Real MinOverMeshes(const kernel::MeshArray<Real>& s1, const kernel::MeshArray<Re
 // Every record a set calculation writes, so that the 24 trial drives leave no trace (the set
 // calculation fills some inputs from results, for instance a zero smallest bearing load).
 struct RecordCopy {
-  kernel::qir1type set = GearSet;
-  kernel::GearSetDataRecord setData = GearSetData;
-  kernel::PairWorkRecord pair = kernel::PairWorkData;
-  kernel::PairOperatingRecord operating = kernel::PairOperatingData;
-  kernel::PairDrawingTextsRecord texts = kernel::PairDrawingTexts;
-  kernel::PlanetBearingBlock bearings = kernel::PlanetBearingData;
+  kernel::qir1type set = Doc().GearSet;
+  kernel::GearSetDataRecord setData = Doc().GearSetData;
+  kernel::PairWorkRecord pair = kernel::Doc().PairWorkData;
+  kernel::PairOperatingRecord operating = kernel::Doc().PairOperatingData;
+  kernel::PairDrawingTextsRecord texts = kernel::Doc().PairDrawingTexts;
+  kernel::PlanetBearingBlock bearings = kernel::Doc().PlanetBearingData;
   void Restore() const {
-    GearSet = set;
-    GearSetData = setData;
-    kernel::PairWorkData = pair;
-    kernel::PairOperatingData = operating;
-    kernel::PairDrawingTexts = texts;
-    kernel::PlanetBearingData = bearings;
+    Doc().GearSet = set;
+    Doc().GearSetData = setData;
+    kernel::Doc().PairWorkData = pair;
+    kernel::Doc().PairOperatingData = operating;
+    kernel::Doc().PairDrawingTexts = texts;
+    kernel::Doc().PlanetBearingData = bearings;
   }
 };
 
 }  // namespace
 
-Real MinFlankSafety() { return MinOverMeshes(GearSet.SH1, GearSet.SH2); }
-Real MinRootSafety() { return MinOverMeshes(GearSet.SF1, GearSet.SF2); }
+Real MinFlankSafety() { return MinOverMeshes(Doc().GearSet.SH1, Doc().GearSet.SH2); }
+Real MinRootSafety() { return MinOverMeshes(Doc().GearSet.SF1, Doc().GearSet.SF2); }
 
 void DrawOperatingModesTable(Real x, Real y, Real h) {
   const RecordCopy saved;
-  auto& g = GearSetData;
+  auto& g = Doc().GearSetData;
   if (g.nControlled == 0)
     graphics::CadText("n ctrl = 0", x, y + 0.4L * h);
   else
@@ -99,7 +99,7 @@ void DrawOperatingModesTable(Real x, Real y, Real h) {
 }
 
 void DrawOperatingModesSheet() {
-  const auto& g = GearSetData;
+  const auto& g = Doc().GearSetData;
   graphics::CadSetLayer(19);
   graphics::CadSetTextStyle(0, 0, 2, 1.5L);
   graphics::CadMoveTo(5, 116);

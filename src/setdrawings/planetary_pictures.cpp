@@ -5,20 +5,19 @@
 
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "setdrawings/recalc_guard.h"
 #include "setdrawings/wheel_phases.h"
 
 namespace qir8::setdrawings {
 
-using kernel::GearSet;
-using kernel::GearSetData;
+using kernel::Doc;
 using kernel::kMemberH;
 using kernel::kMemberPe;
 using kernel::kMemberPi;
 using kernel::kMemberSe;
 using kernel::kMemberSi;
-using kernel::PairWorkData;
 
 namespace {
 
@@ -35,14 +34,14 @@ bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 }  // namespace
 
 void DrawPlanetSchematic(Real aSi, Real aPi, Real aPe, Real aH, Real aC, Real aSe) {
-  const auto& g = GearSet;
+  const auto& g = Doc().GearSet;
   const Real rSi = g.dw1[kernel::kMeshSiPi] / 2;
   const Real rSe = g.dw2[kernel::kMeshSePe] / 2;  // stored order of mesh Se-Pe: Pe, Se
   const Real rH = std::fabs(g.dw2[kernel::kMeshPeH]) / 2;
   const Real a1 = g.a[kernel::kMeshSiPi], a3 = g.a[kernel::kMeshPeH];
-  const Real gamma = GearSetData.PairAngle;
-  const Real mn = PairWorkData.mn;
-  const int32_t q = PairWorkData.PlanetCount;
+  const Real gamma = Doc().GearSetData.PairAngle;
+  const Real mn = Doc().PairWorkData.mn;
+  const int32_t q = Doc().PairWorkData.PlanetCount;
 
   graphics::CadSetLayer(21);
   MarkerLine(0, 0, rSi, aSi);
@@ -89,11 +88,11 @@ void DefinePlanetWheelBlocks() {
   DefineToothAndWheelBlocks({true, false});
 
   // One carrier arm: carrier centre, inner planet, outer planet, back to the centre.
-  const Real a1 = GearSet.a[kernel::kMeshSiPi], a3 = GearSet.a[kernel::kMeshPeH];
+  const Real a1 = Doc().GearSet.a[kernel::kMeshSiPi], a3 = Doc().GearSet.a[kernel::kMeshPeH];
   graphics::CadBeginBlock("CARRIER");
   graphics::CadSetLayer(1);
   graphics::CadMoveTo(0, 0);
-  graphics::CadLineRelPolar(a1, GearSetData.PairAngle);
+  graphics::CadLineRelPolar(a1, Doc().GearSetData.PairAngle);
   graphics::CadLineTo(-a3, 0);
   graphics::CadLineTo(0, 0);
   graphics::CadEndBlock();
@@ -116,10 +115,10 @@ void DrawPlanetWheels(int32_t code, Real aSi, Real aPi, Real aPe, Real aH, Real 
   const WheelSelection show = PlanetPicturesOfCode(code);
   const bool planetLoop = code == 0 || InRange(code, 2, 25);
   WheelPhases p =
-      ComputeWheelPhases({aSi, aPi, aPe, aH, aC, aSe}, GearSetData.PairAngle, GearSetData.AnglePe);
+      ComputeWheelPhases({aSi, aPi, aPe, aH, aC, aSe}, Doc().GearSetData.PairAngle, Doc().GearSetData.AnglePe);
   if (!planetLoop && !p.Pairs.empty()) {
     // The inner planet's turn of the first pair is not computed without the planet loop: 0.
-    const int32_t zSi = GearSet.z[kMemberSi], zPi = GearSet.z[kMemberPi];
+    const int32_t zSi = Doc().GearSet.z[kMemberSi], zPi = Doc().GearSet.z[kMemberPi];
     if (zSi != 0) p.SiTurn += (p.Pairs[0].PiTurn - aPi) * zPi / zSi;
   }
   InsertWheelBlocks(show, p, planetLoop);

@@ -9,6 +9,7 @@
 #include "graphics/cad_state.h"
 #include "graphics/hatching.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 
 namespace qir8::setdrawings::section {
 
@@ -140,7 +141,7 @@ struct HatchModeOnReturn {
   ~HatchModeOnReturn() { graphics::SetHatchMode(1); }
 };
 
-inline const kernel::WaelzLagerTyp& Row(uint16_t row) { return kernel::PlanetBearingData[row]; }
+inline const kernel::WaelzLagerTyp& Row(uint16_t row) { return kernel::Doc().PlanetBearingData[row]; }
 
 // The lines x = 0 and x = B across the bore, from -y to +y (the full section's face edges).
 inline void FaceEdgesAcrossBore(Real B, Real y) {

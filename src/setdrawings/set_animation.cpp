@@ -14,6 +14,7 @@
 #include "graphics/cad.h"
 #include "graphics/display_list.h"
 #include "graphics/screen_draw.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "setdrawings/kinematic_text.h"
@@ -22,21 +23,20 @@
 namespace qir8::setdrawings {
 
 using foundation::ProgramState;
-using kernel::GearSet;
-using kernel::GearSetData;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 namespace {
 
 ToothDrawingSettings CurrentToothSettings() {
-  return {PairWorkData.InvolutePointCount, PairWorkData.FilletResolution,
-          PairWorkData.DrawingConfiguration};
+  return {Doc().PairWorkData.InvolutePointCount, Doc().PairWorkData.FilletResolution,
+          Doc().PairWorkData.DrawingConfiguration};
 }
 
 void ApplyToothSettings(const ToothDrawingSettings& s) {
-  PairWorkData.InvolutePointCount = s.InvolutePoints;
-  PairWorkData.FilletResolution = s.FilletResolution;
-  PairWorkData.DrawingConfiguration = s.Configuration;
+  Doc().PairWorkData.InvolutePointCount = s.InvolutePoints;
+  Doc().PairWorkData.FilletResolution = s.FilletResolution;
+  Doc().PairWorkData.DrawingConfiguration = s.Configuration;
 }
 
 // Puts the user's tooth-drawing settings back however the recording ends.
@@ -92,7 +92,7 @@ ToothDrawingSettings AnimationToothSettings(int32_t zH) {
 }
 
 bool AnimationFrameAngles(Real phi, MemberAngles* a) {
-  const auto& s = GearSetData;
+  const auto& s = Doc().GearSetData;
   if (s.DriveIn < kernel::kShaftSi || s.DriveIn > kernel::kShaftSe) return false;
   const Real nIn = s.nShaft[static_cast<size_t>(s.DriveIn)];
   if (nIn == 0) return false;
@@ -110,7 +110,7 @@ bool AnimationFrameAngles(Real phi, MemberAngles* a) {
 }
 
 void RecordPlanetAnimation(uint16_t mode, const AnimationAnswers& answers, size_t recordBound) {
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return;
   }
@@ -120,20 +120,20 @@ void RecordPlanetAnimation(uint16_t mode, const AnimationAnswers& answers, size_
   graphics::GraphWindowModel().SingleStep = run.SingleStep;
 
   const ToothSettingsKept kept;
-  ApplyToothSettings(AnimationToothSettings(GearSet.z[kernel::kMemberH]));
+  ApplyToothSettings(AnimationToothSettings(Doc().GearSet.z[kernel::kMemberH]));
   kernel::CalcGearSet();
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return;
   }
   graphics::CadBeginOutput(graphics::kDeviceScreen, "PLANET");
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
 
   const Real e = mode == kAnimationSchematic
-                     ? std::fabs(GearSet.d[kernel::kMemberH]) / 2 + PairWorkData.mn
-                     : 0.55L * std::fabs(GearSet.df[kernel::kMemberH]);
+                     ? std::fabs(Doc().GearSet.d[kernel::kMemberH]) / 2 + Doc().PairWorkData.mn
+                     : 0.55L * std::fabs(Doc().GearSet.df[kernel::kMemberH]);
   graphics::CadSetLayer(0);
-  graphics::CadBeginDrawing(-e, -e, e, e, GearSet.b[kernel::kMemberH]);
+  graphics::CadBeginDrawing(-e, -e, e, e, Doc().GearSet.b[kernel::kMemberH]);
   graphics::CadTables(mode == kAnimationSchematic ? 2 : 0);
   if (mode != kAnimationSchematic) {
     graphics::CadBeginBlocks();
@@ -144,7 +144,7 @@ void RecordPlanetAnimation(uint16_t mode, const AnimationAnswers& answers, size_
   graphics::CadMoveTo(1.2L * e, 0.8L * e);
   graphics::CadSetTextStyle(0, 0, 0.03L * e, 0.02L * e);
   DrawKinematicTextBlock();
-  if (mode != kAnimationSchematic && GearSetData.nControlled == 0)
+  if (mode != kAnimationSchematic && Doc().GearSetData.nControlled == 0)
     DrawPlanetWheels(0, 0, 0, 0, 0, 0, 0);
   // The frames move in the window's square, beside the text block, and never over it.
   graphics::ScreenDraw.FrameArea(-e, -e, e, e);
@@ -201,12 +201,12 @@ void RecordPlanetAnimation(uint16_t mode, const AnimationAnswers& answers, size_
 
 void AnimatePlanetarySet(uint16_t mode,
                          const std::function<AnimationAnswers(const AnimationPresets&)>& ask) {
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return;
   }
   graphics::ScreenDraw.Clear();
-  const AnimationAnswers answers = ask(AnimationDialogPresets(mode, GearSet.z[kernel::kMemberH]));
+  const AnimationAnswers answers = ask(AnimationDialogPresets(mode, Doc().GearSet.z[kernel::kMemberH]));
   RecordPlanetAnimation(mode, answers);
 }
 
@@ -217,7 +217,7 @@ AnimationAnswers AskAnimationDialog(const AnimationPresets& presets) {
   form.pauseMs = presets.PauseMs;
   AnimationAnswers answers;
   if (!foundation::Dialogs().SetAnimationDialog(&form)) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     answers.Cancelled = true;
     return answers;
   }

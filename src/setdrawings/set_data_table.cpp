@@ -6,6 +6,7 @@
 #include "foundation/program_state.h"
 #include "graphics/aus_tabelle.h"
 #include "graphics/cad.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/strength.h"
 #include "setdrawings/table9.h"
@@ -17,7 +18,7 @@ using foundation::LengthStrFixed;
 using foundation::LengthUnit;
 using foundation::RealStrFixed;
 using graphics::TAusTabelle;
-using kernel::GearSet;
+using kernel::Doc;
 
 namespace {
 
@@ -45,9 +46,9 @@ void SafetyRow(TAusTabelle9& t, const char* what, const char* symbol, int first,
 }  // namespace
 
 void DrawSetDataTable(int variant) {
-  const auto& g = GearSet;
-  const auto& s = kernel::GearSetData;
-  const auto& w = kernel::PairWorkData;
+  const auto& g = Doc().GearSet;
+  const auto& s = kernel::Doc().GearSetData;
+  const auto& w = kernel::Doc().PairWorkData;
   graphics::CadSetLayer(19);
   graphics::CadSetTextStyle(2, 0, 2.2L, 1.7L);
   graphics::CadMoveTo(5, 116);

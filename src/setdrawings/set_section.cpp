@@ -8,12 +8,13 @@
 #include "graphics/cad.h"
 #include "graphics/hatching.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "setdrawings/set_wheels.h"
 
 namespace qir8::setdrawings {
 
-using kernel::GearSet;
+using kernel::Doc;
 
 namespace {
 
@@ -52,12 +53,12 @@ void PinLines(Real x1, Real x2, Real y, Real d) {
 
 SectionLayout ComputeSectionLayout() {
   using namespace kernel;
-  const Real bSi = Length(GearSet.b[kMemberSi]), bPi = Length(GearSet.b[kMemberPi]);
-  const Real bPe = Length(GearSet.b[kMemberPe]), bSe = Length(GearSet.b[kMemberSe]);
+  const Real bSi = Length(Doc().GearSet.b[kMemberSi]), bPi = Length(Doc().GearSet.b[kMemberPi]);
+  const Real bPe = Length(Doc().GearSet.b[kMemberPe]), bSe = Length(Doc().GearSet.b[kMemberSe]);
   // A carrier height not entered yet (0 until the carrier form has been filled) is drawn as plates
   // of two modules, so that the carrier shows between and beside the rows.
-  Real hC = Length(GearSetData.CarrierValue3);
-  if (hC == 0) hC = 2 * Length(PairWorkData.mn);
+  Real hC = Length(Doc().GearSetData.CarrierValue3);
+  if (hC == 0) hC = 2 * Length(Doc().PairWorkData.mn);
   const Real inner = std::max(bSi, bPi);
   // The long planet meshes in the inner row and in the outer row, with part m between the rows.
   const Real length = std::max(bPe, inner + hC + bSe);
@@ -66,7 +67,7 @@ SectionLayout ComputeSectionLayout() {
   l.PeRight = length / 2;
   l.InnerRight = l.PeLeft + inner;
   l.SeLeft = l.PeRight - bSe;
-  l.HLeft = -Length(GearSet.b[kMemberH]) / 2;
+  l.HLeft = -Length(Doc().GearSet.b[kMemberH]) / 2;
   l.PartI[0] = l.PeLeft - hC, l.PartI[1] = l.PeLeft;
   l.PartM[0] = l.InnerRight, l.PartM[1] = l.InnerRight + hC;
   l.PartE[0] = l.PeRight, l.PartE[1] = l.PeRight + hC;
@@ -76,19 +77,19 @@ SectionLayout ComputeSectionLayout() {
 void PlanetBearingInserts(uint16_t row, BearingInsert out[2], int* count) {
   *count = 0;
   if (!kernel::BearingRowDefined(row)) return;
-  const auto& bearing = kernel::PlanetBearingData[row];
+  const auto& bearing = kernel::Doc().PlanetBearingData[row];
   const SectionLayout layout = ComputeSectionLayout();
   const Real left = layout.PeLeft;
   Real right, middle, radial;
   if (row == 1) {
-    const Real bPi = GearSet.b[kernel::kMemberPi];
+    const Real bPi = Doc().GearSet.b[kernel::kMemberPi];
     right = left + bPi;
     middle = left + bPi / 2;
-    radial = GearSet.a[kernel::kMeshSiPi];
+    radial = Doc().GearSet.a[kernel::kMeshSiPi];
   } else {
     right = layout.PeRight;
     middle = (layout.PeLeft + layout.PeRight) / 2;
-    radial = GearSet.a[kernel::kMeshPeH];
+    radial = Doc().GearSet.a[kernel::kMeshPeH];
   }
   if (bearing.BearingsPerPlanet == 2) {
     const bool paired = bearing.TypeCode == 6 || bearing.TypeCode == 8 || kernel::IsBearingNJ(row);
@@ -115,40 +116,40 @@ void PlanetBearingInserts(uint16_t row, BearingInsert out[2], int* count) {
 void DrawSetSection() {
   using namespace kernel;
   const SectionLayout l = ComputeSectionLayout();
-  const Real a1 = GearSet.a[kMeshSiPi], a3 = GearSet.a[kMeshPeH];
+  const Real a1 = Doc().GearSet.a[kMeshSiPi], a3 = Doc().GearSet.a[kMeshPeH];
   struct Origin {
     int member;
     Real x, y, width;
   };
   const Origin origins[] = {
-      {kMemberSi, l.PeLeft, 0, GearSet.b[kMemberSi]},
-      {kMemberPi, l.PeLeft, a1, GearSet.b[kMemberPi]},
+      {kMemberSi, l.PeLeft, 0, Doc().GearSet.b[kMemberSi]},
+      {kMemberPi, l.PeLeft, a1, Doc().GearSet.b[kMemberPi]},
       {kMemberPe, l.PeLeft, a3, l.PeRight - l.PeLeft},
-      {kMemberH, l.HLeft, 0, GearSet.b[kMemberH]},
-      {kMemberSe, l.SeLeft, 0, GearSet.b[kMemberSe]},
+      {kMemberH, l.HLeft, 0, Doc().GearSet.b[kMemberH]},
+      {kMemberSe, l.SeLeft, 0, Doc().GearSet.b[kMemberSe]},
   };
   // The ring is sectioned from its teeth out to its rim, the outside diameter (negative, as the
   // ring's other diameters).
   const Real rim = RingRimDiameter();
   for (const Origin& o : origins) {
     const int m = o.member;
-    const Real di = m == kMemberH && rim > 0 ? -rim : GearSet.di[m];
-    drawings::DrawGearBodySection(GearSet.z[m], o.x, o.y, GearSet.d[m], GearSet.da[m],
-                                  GearSet.df[m], di, GearSet.dshMember[m], o.width,
-                                  GearSet.bcha[m], 45);
+    const Real di = m == kMemberH && rim > 0 ? -rim : Doc().GearSet.di[m];
+    drawings::DrawGearBodySection(Doc().GearSet.z[m], o.x, o.y, Doc().GearSet.d[m], Doc().GearSet.da[m],
+                                  Doc().GearSet.df[m], di, Doc().GearSet.dshMember[m], o.width,
+                                  Doc().GearSet.bcha[m], 45);
   }
 
   // The carrier: part i holds both pins, part m the inner planets' second end between the rows,
   // part e the outer planets' second end. Above the axis the section runs through an inner planet
   // (a1 > 0), below it through an outer planet (a3 < 0).
-  const Real mn = PairWorkData.mn;
-  const Real dshPi = Length(GearSet.dshMember[kMemberPi]), dshPe = Length(GearSet.dshMember[kMemberPe]);
-  const Real Bi = Length(drawings::ClearanceBoreDiameter(Length(GearSet.dshMember[kMemberSi]))) / 2;
-  const Real Be = Length(drawings::ClearanceBoreDiameter(Length(GearSet.dshMember[kMemberSe]))) / 2;
+  const Real mn = Doc().PairWorkData.mn;
+  const Real dshPi = Length(Doc().GearSet.dshMember[kMemberPi]), dshPe = Length(Doc().GearSet.dshMember[kMemberPe]);
+  const Real Bi = Length(drawings::ClearanceBoreDiameter(Length(Doc().GearSet.dshMember[kMemberSi]))) / 2;
+  const Real Be = Length(drawings::ClearanceBoreDiameter(Length(Doc().GearSet.dshMember[kMemberSe]))) / 2;
   const Real rPi = std::fabs(a1), rPe = std::fabs(a3);
   const Real overPi = rPi + dshPi / 2 + 2 * mn, overPe = rPe + dshPe / 2 + 2 * mn;
   // Below the axis part m stays clear of the outer planet's tips that pass it.
-  const Real underPe = rPe - std::fabs(GearSet.da[kMemberPe]) / 2 - 0.5L * mn;
+  const Real underPe = rPe - std::fabs(Doc().GearSet.da[kMemberPe]) / 2 - 0.5L * mn;
   CarrierPartSection(l.PartI[0], l.PartI[1], Bi, std::max(overPi, overPe), overPe);
   CarrierPartSection(l.PartM[0], l.PartM[1], Bi, overPi, underPe);
   CarrierPartSection(l.PartE[0], l.PartE[1], Be, overPe, overPe);

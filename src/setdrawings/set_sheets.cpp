@@ -20,6 +20,7 @@
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_naming.h"
@@ -41,7 +42,8 @@
 namespace qir8::setdrawings {
 
 using foundation::ProgramState;
-using kernel::GearSet;
+using foundation::CurrentCalc;
+using kernel::Doc;
 using kernel::kMemberH;
 using kernel::kMemberPe;
 using kernel::kMemberPi;
@@ -51,7 +53,7 @@ using kernel::kMemberSi;
 namespace {
 
 std::string MemberTitle(int index) {
-  return GearSet.zname[index] + " " + GearSet.znr[index] + " " + GearSet.extzname[index];
+  return Doc().GearSet.zname[index] + " " + Doc().GearSet.znr[index] + " " + Doc().GearSet.extzname[index];
 }
 
 void DefineBearingBlocks() {
@@ -65,7 +67,7 @@ void DefineBearingBlocks() {
 // The sheet frame of the whole set: its title block names the set.
 void DefineFrame(const std::string& name, drawings::SheetFormat format) {
   graphics::CadBeginBlock(name);
-  drawings::DrawSheetFrame(format, GearSet.zname[0], GearSet.extzname[0], GearSet.znr[0]);
+  drawings::DrawSheetFrame(format, Doc().GearSet.zname[0], Doc().GearSet.extzname[0], Doc().GearSet.znr[0]);
   graphics::CadEndBlock();
 }
 
@@ -75,14 +77,14 @@ constexpr const char* kCarrierTitle = "Planet carrier";
 // it belongs to; the set's drawing number is not the carrier's, so the number field stays empty.
 void DefineCarrierFrame(const std::string& name) {
   graphics::CadBeginBlock(name);
-  std::string set = foundation::TrimBlanks(GearSet.zname[0] + " " + GearSet.znr[0]);
+  std::string set = foundation::TrimBlanks(Doc().GearSet.zname[0] + " " + Doc().GearSet.znr[0]);
   drawings::DrawSheetFrame(drawings::kSheetA4, kCarrierTitle, set.empty() ? "/" : set, "/");
   graphics::CadEndBlock();
 }
 
 // The scale of the set pictures on a sheet, written below them.
 void DrawPictureScale(Real size, Real x, Real y) {
-  const Real dfH = std::fabs(GearSet.df[kMemberH]);
+  const Real dfH = std::fabs(Doc().GearSet.df[kMemberH]);
   if (!(dfH > 0)) return;
   graphics::CadSetLayer(drawings::kLayerSheetFrame);
   graphics::CadSetTextStyle(0, 0, 3.5L, 2.8L);
@@ -106,7 +108,7 @@ void DrawQuick1Header() {
 }
 
 // The pair's load spectrum after the set calculation holds at least one item.
-bool SpectrumHasItems() { return kernel::PairOperatingData.LoadSpectrumCount > 0; }
+bool SpectrumHasItems() { return kernel::Doc().PairOperatingData.LoadSpectrumCount > 0; }
 
 void DrawBearingTables(Real x1, Real y1, Real x2, Real y2, Real h) {
   if (kernel::BearingRowDefined(1)) DrawPlanetBearingTable(1, x1, y1, h);
@@ -115,7 +117,7 @@ void DrawBearingTables(Real x1, Real y1, Real x2, Real y2, Real h) {
 
 // The widest circle of the front view: the ring gear's rim where it has one, else its root circle.
 Real RingOuterDiameter() {
-  return std::max({std::fabs(GearSet.df[kMemberH]), std::fabs(GearSet.da[kMemberH]), std::fabs(GearSet.dB[kMemberH])});
+  return std::max({std::fabs(Doc().GearSet.df[kMemberH]), std::fabs(Doc().GearSet.da[kMemberH]), std::fabs(Doc().GearSet.dB[kMemberH])});
 }
 
 // The front view of an overview sheet, size mm across the ring's outer circle, centred on (x, y);
@@ -152,7 +154,7 @@ void GearTables(int32_t gear, int column) {
 }
 
 void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
-  const Real dfH = std::fabs(GearSet.df[kMemberH]);
+  const Real dfH = std::fabs(Doc().GearSet.df[kMemberH]);
   switch (sheet) {
     case kSheetKutzbach: DrawKutzbachPlan(); break;
     case kSheetWolf: DrawWolfSymbol(1); break;
@@ -200,7 +202,7 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       if (SpectrumHasItems()) drawings::DrawLoadSpectrumSummary(112, 31.5L, h);
       DrawApplicationFactorTable(121, 37.5L, h);
       DrawBacklashTable(112, 45.5L, h);
-      if (foundation::CalcMessageList.Count > 0)
+      if (foundation::CurrentCalc().CalcMessageList.Count > 0)
         graphics::DrawMessageTable(0, 128.5L, 25.5L, h, 25);
       break;
     }
@@ -234,7 +236,7 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       kernel::CalcGearSet();
       if (SpectrumHasItems()) drawings::DrawLoadSpectrumSummary(49.5L, 274, h);
       DrawApplicationFactorTable(51.5L, 285, h);
-      if (foundation::CalcMessageList.Count > 0)
+      if (foundation::CurrentCalc().CalcMessageList.Count > 0)
         graphics::DrawMessageTable(30, 165, 137, h, 62);
       break;
     }
@@ -258,47 +260,47 @@ void DrawSetTitleLines(Real x, Real y, Real h, Real w) {
 }
 
 void DrawSetSheet(uint16_t device, uint16_t sheet, uint16_t carrierPart) {
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return;
   }
-  const int32_t q = kernel::PairWorkData.PlanetCount;
+  const int32_t q = kernel::Doc().PairWorkData.PlanetCount;
   if ((sheet == kSheetAssembly || sheet == kSheetCarrier || sheet == kSheetCarrierPart) &&
-      kernel::AssemblyViolated(GearSet.z[kMemberH], GearSet.z[kMemberSe], GearSet.z[kMemberSi],
+      kernel::AssemblyViolated(Doc().GearSet.z[kMemberH], Doc().GearSet.z[kMemberSe], Doc().GearSet.z[kMemberSi],
                                q)) {
     foundation::ShowErrorIfEnabled("assembly !");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   if (sheet == kSheetCarrierPart && q == 1) {
     foundation::ShowErrorIfEnabled("not for q = 1");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   // Sheet 8: the installed carrier question for the part (OK stores the carrier data, Cancel
   // ends); without one nothing is asked and the zero values take their defaults. On the STL
   // device the part and its coupling shaft are written as closed solids.
   if (sheet == kSheetCarrierPart && !AskCarrierData(carrierPart)) return;
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   SetMessagesKept keep;
   foundation::SetHelpNumber(8260);
   graphics::CadSetStlSolid(sheet == kSheetCarrierPart);
   graphics::CadBeginOutput(device, "qir8");
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   graphics::CadSetLayer(0);
-  const Real dfH = std::fabs(GearSet.df[kMemberH]);
+  const Real dfH = std::fabs(Doc().GearSet.df[kMemberH]);
   switch (sheet) {
     case kSheetSection: {
       // The section along the axis may be longer than the ring is wide: the window holds it.
       const SectionLayout l = ComputeSectionLayout();
       const Real c = std::max(0.6L * dfH, 1.05L * std::max(-l.PartI[0], l.PartE[1]));
-      graphics::CadBeginDrawing(-c, -c, c, c, kernel::GearSetData.CarrierValue3);
+      graphics::CadBeginDrawing(-c, -c, c, c, kernel::Doc().GearSetData.CarrierValue3);
       break;
     }
     case kSheetFront:
     case kSheetCarrierPart:
       graphics::CadBeginDrawing(-0.6L * dfH, -0.6L * dfH, 0.6L * dfH, 0.6L * dfH,
-                                kernel::GearSetData.CarrierValue3);
+                                kernel::Doc().GearSetData.CarrierValue3);
       break;
     case kSheetAssembly:
     case kSheetCarrier: drawings::SetSheetWindow(drawings::kSheetA4); break;
@@ -354,8 +356,8 @@ int32_t QuickViewSheet(int32_t kind) {
 }
 
 void DrawQuickView() {
-  if (ProgramState.AbortFlag || ProgramState.HelpLevel == 0) return;
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().AbortFlag || ProgramState.HelpLevel == 0) return;
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return;
   }
@@ -369,7 +371,7 @@ void DrawQuickView() {
 void InstallQuickViewHook() { foundation::ProgramHooks.RedrawQuickView = DrawQuickView; }
 
 void ShowMeshGeometrySheet(uint16_t device, uint16_t mesh) {
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return;
   }
@@ -381,7 +383,7 @@ void ShowMeshGeometrySheet(uint16_t device, uint16_t mesh) {
 }
 
 void ShowMeshStrengthSheet(uint16_t device, uint16_t mesh) {
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return;
   }
@@ -416,8 +418,8 @@ bool SamePair(const ToothGraphicsChoice& c, const kernel::PairWorkRecord& w) {
 }  // namespace
 
 void KeepToothGraphicsChoice() {
-  const auto& w = kernel::PairWorkData;
-  const auto& o = kernel::PairOperatingData;
+  const auto& w = kernel::Doc().PairWorkData;
+  const auto& o = kernel::Doc().PairOperatingData;
   ToothGraphicsChoice c;
   for (int32_t m = 1; m <= 4 && c.mesh == 0; ++m)
     if (o.GearName1 == kernel::MeshMemberName(m, 1) && o.GearName2 == kernel::MeshMemberName(m, 2))
@@ -439,7 +441,7 @@ void ForgetToothGraphicsChoice() { KeptChoice = {}; }
 const ToothGraphicsChoice& KeptToothGraphicsChoice() { return KeptChoice; }
 
 void PutBackToothGraphicsChoice(int32_t mesh) {
-  auto& w = kernel::PairWorkData;
+  auto& w = kernel::Doc().PairWorkData;
   const ToothGraphicsChoice& c = KeptChoice;
   if (c.mesh != mesh || !SamePair(c, w)) return;
   for (int g = 1; g <= 2; ++g) {
@@ -451,7 +453,7 @@ void PutBackToothGraphicsChoice(int32_t mesh) {
 }
 
 WheelDrawingValues StoredWheelDrawingValues(int32_t mesh, int32_t side) {
-  const auto& w = kernel::PairWorkData;
+  const auto& w = kernel::Doc().PairWorkData;
   const int g = side == 2 ? 2 : 1;
   return {mesh,         g,          w.xeMean[g],   w.xevMean[g],     w.InvolutePointCount,
           w.DrawingConfiguration, w.DrawRootCurve, w.DrawBody, w.DrawHolePattern, w.HoleCount,
@@ -460,7 +462,7 @@ WheelDrawingValues StoredWheelDrawingValues(int32_t mesh, int32_t side) {
 
 void DrawSetMemberDrawing(uint16_t device, uint16_t drawing, uint16_t member, uint16_t mesh,
                           const WheelDrawingValues* wheel) {
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return;
   }
@@ -473,7 +475,7 @@ void DrawSetMemberDrawing(uint16_t device, uint16_t drawing, uint16_t member, ui
   const auto gear = static_cast<uint16_t>(wheel ? (wheel->side == 2 ? 2 : 1) : MemberGear(chosen, member));
   if (wheel) {
     // The recalculation set the mean shifts; the wheel is drawn with what was typed.
-    auto& w = kernel::PairWorkData;
+    auto& w = kernel::Doc().PairWorkData;
     w.xeMean[gear] = wheel->xe;
     w.xevMean[gear] = wheel->xev;
     w.InvolutePointCount = wheel->InvolutePointCount;
@@ -492,7 +494,7 @@ void DrawSetMemberDrawing(uint16_t device, uint16_t drawing, uint16_t member, ui
     case 1: ToothDrawingMenu(device, gear, kToothChoiceContact, 1, 1); break;
     case 2: {
       // The ring gear's gap is drawn without the tool's tooth shape.
-      const bool ring = kernel::PairWorkData.z[gear] < 0;
+      const bool ring = kernel::Doc().PairWorkData.z[gear] < 0;
       ToothDrawingMenu(device, gear, ring ? kToothChoiceGap : kToothChoiceGapWithShape, 1, 1);
       break;
     }

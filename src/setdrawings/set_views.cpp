@@ -8,6 +8,7 @@
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
 #include "setdrawings/kinematic_text.h"
@@ -17,9 +18,9 @@
 namespace qir8::setdrawings {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
-using kernel::GearSet;
-using kernel::GearSetData;
+using kernel::Doc;
 using kernel::kMemberH;
 using kernel::kMemberPe;
 using kernel::kMemberPi;
@@ -27,13 +28,13 @@ using kernel::kMemberSe;
 using kernel::kMemberSi;
 
 void DrawSetFrontOutline() {
-  const auto& g = GearSet;
+  const auto& g = Doc().GearSet;
   const Real L = 0.56L * std::fabs(g.df[kMemberH]);
   const Real a1 = g.a[kernel::kMeshSiPi];
   const Real a3 = g.a[kernel::kMeshPeH];
-  const Real delta = GearSetData.PairAngle;
-  const int32_t q = kernel::PairWorkData.PlanetCount;
-  const auto& bearing = kernel::PlanetBearingData[1];
+  const Real delta = Doc().GearSetData.PairAngle;
+  const int32_t q = kernel::Doc().PairWorkData.PlanetCount;
+  const auto& bearing = kernel::Doc().PlanetBearingData[1];
 
   graphics::CadSetLayer(1);
   graphics::CadLine(0, -L, 0, L);
@@ -70,16 +71,16 @@ void DrawSetFrontOutline() {
 }
 
 void DrawSetFrontView(uint16_t device, uint16_t viewCode) {
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return;
   }
   SetMessagesKept keep;
   graphics::CadBeginOutput(device, ProgramState.ProductName);
-  if (ProgramState.AbortFlag) return;
-  Real c = 0.52L * std::fabs(GearSet.df[kMemberH]) + kernel::PairWorkData.mn;
+  if (CurrentCalc().AbortFlag) return;
+  Real c = 0.52L * std::fabs(Doc().GearSet.df[kMemberH]) + kernel::Doc().PairWorkData.mn;
   if (!(c > 0) || !std::isfinite(c)) c = 100;
-  Real height = GearSet.b[kMemberH];
+  Real height = Doc().GearSet.b[kMemberH];
   if (!(height > 0) || !std::isfinite(height)) height = 10;
   graphics::CadBeginDrawing(-c, -c, c, c, height);
   graphics::CadTables(0);

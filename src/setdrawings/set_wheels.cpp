@@ -9,6 +9,7 @@
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/mesh_naming.h"
 #include "setdrawings/recalc_guard.h"
@@ -17,13 +18,13 @@
 namespace qir8::setdrawings {
 
 using foundation::ProgramState;
-using kernel::GearSet;
+using foundation::CurrentCalc;
+using kernel::Doc;
 using kernel::kMemberH;
 using kernel::kMemberPe;
 using kernel::kMemberPi;
 using kernel::kMemberSe;
 using kernel::kMemberSi;
-using kernel::PairWorkData;
 
 namespace {
 
@@ -33,13 +34,13 @@ constexpr Real kPi = std::numbers::pi_v<Real>;
 void Mark(Real r, Real c) {
   graphics::CadSetLayer(5);
   const Real rad = c * kPi / 180;
-  graphics::CadCircle(r * std::cos(rad), r * std::sin(rad), 0.15L * PairWorkData.mn);
+  graphics::CadCircle(r * std::cos(rad), r * std::sin(rad), 0.15L * Doc().PairWorkData.mn);
 }
 
 // The bearing of a planet row in the wheel: outer ring, bore and pitch circle of the rolling
 // elements; or, without a bearing, the pin.
 void PlanetBore(uint16_t row, bool hasBearing, Real pin) {
-  const auto& bearing = kernel::PlanetBearingData[row];
+  const auto& bearing = kernel::Doc().PlanetBearingData[row];
   if (hasBearing) {
     graphics::CadSetLayer(5);
     graphics::CadCircle(0, 0, bearing.D / 2);
@@ -57,13 +58,13 @@ bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 }  // namespace
 
 Real RingRimDiameter() {
-  const Real rim = std::fabs(GearSet.dB[kMemberH]);
-  return std::isfinite(rim) && rim > std::fabs(GearSet.df[kMemberH]) ? rim : 0;
+  const Real rim = std::fabs(Doc().GearSet.dB[kMemberH]);
+  return std::isfinite(rim) && rim > std::fabs(Doc().GearSet.df[kMemberH]) ? rim : 0;
 }
 
 void DrawWheelTeeth(int32_t member) {
-  if (ProgramState.AbortFlag) return;
-  const int32_t z = GearSet.z[member];
+  if (CurrentCalc().AbortFlag) return;
+  const int32_t z = Doc().GearSet.z[member];
   if (z == 0) return;
   const Real s = Real(360) / z;
   const std::string block = "EVOLV" + std::to_string(member);
@@ -98,21 +99,21 @@ void InsertWheelBlocks(const WheelSelection& show, const WheelPhases& p, bool pl
   }
   if (show.Si) {
     graphics::CadInsert("RADSI", 0, 0, p.SiTurn, 1, 1);
-    graphics::CadCircle(0, 0, 0.01L * GearSet.d[kMemberSi]);
+    graphics::CadCircle(0, 0, 0.01L * Doc().GearSet.d[kMemberSi]);
   }
   if (show.Se) graphics::CadInsert("RADSE", 0, 0, p.SeTurn, 1, 1);
 }
 
 void DrawSetWheels(int32_t viewCode, const WheelOffsets& offsets) {
   InsertWheelBlocks(WheelsOfView(viewCode),
-                    ComputeWheelPhases(offsets, kernel::GearSetData.PairAngle,
-                                       kernel::GearSetData.AnglePe),
+                    ComputeWheelPhases(offsets, kernel::Doc().GearSetData.PairAngle,
+                                       kernel::Doc().GearSetData.AnglePe),
                     true);
 }
 
 void DefineToothAndWheelBlocks(const WheelBlockContent& content) {
-  const int32_t zSi = GearSet.z[kMemberSi], zPi = GearSet.z[kMemberPi];
-  const int32_t zPe = GearSet.z[kMemberPe], zSe = GearSet.z[kMemberSe];
+  const int32_t zSi = Doc().GearSet.z[kMemberSi], zPi = Doc().GearSet.z[kMemberPi];
+  const int32_t zPe = Doc().GearSet.z[kMemberPe], zSe = Doc().GearSet.z[kMemberSe];
   const int32_t selection = SunSideSelection(zSi, zPi);
 
   // Ring gear and outer planet from mesh Pe-H (Pe gear 1, H gear 2).
@@ -126,7 +127,7 @@ void DefineToothAndWheelBlocks(const WheelBlockContent& content) {
     graphics::CadSetLayer(5);
     graphics::CadCircle(0, 0, rim / 2);
   }
-  if (content.Marks) Mark(std::fabs(PairWorkData.dw[2]) / 2, RingMarkAngle(GearSet.z[kMemberH]));
+  if (content.Marks) Mark(std::fabs(Doc().PairWorkData.dw[2]) / 2, RingMarkAngle(Doc().GearSet.z[kMemberH]));
   graphics::CadEndBlock();
   graphics::CadBeginBlock("EVOLV3");
   drawings::DrawToothProfile(1, false);
@@ -135,13 +136,13 @@ void DefineToothAndWheelBlocks(const WheelBlockContent& content) {
   DrawWheelTeeth(kMemberPe);
   // The mark follows the selection this definition sets below, not whatever earlier commands left
   // in the pair, so two drawings of one set are alike.
-  if (content.Marks) Mark(PairWorkData.dw[1] / 2, OuterPlanetMarkAngle(zPe, selection));
-  if (content.Bores) PlanetBore(2, kernel::BearingRowDefined(2), GearSet.dshMember[kMemberPe]);
+  if (content.Marks) Mark(Doc().PairWorkData.dw[1] / 2, OuterPlanetMarkAngle(zPe, selection));
+  if (content.Bores) PlanetBore(2, kernel::BearingRowDefined(2), Doc().GearSet.dshMember[kMemberPe]);
   graphics::CadEndBlock();
 
   // Small sun and inner planet from mesh Si-Pi.
   RecalcMeshForDrawing(kernel::kMeshSiPi);
-  PairWorkData.PlanetSelection = selection;
+  Doc().PairWorkData.PlanetSelection = selection;
   const int siGear = zSi > zPi ? 2 : 1;
   const int piGear = 3 - siGear;
   graphics::CadBeginBlock("EVOLV1");
@@ -152,16 +153,16 @@ void DefineToothAndWheelBlocks(const WheelBlockContent& content) {
   graphics::CadEndBlock();
   graphics::CadBeginBlock("RADPI");
   DrawWheelTeeth(kMemberPi);
-  if (content.Marks) Mark(PairWorkData.dw[piGear] / 2, StandardMarkAngle(zPi));
-  if (content.Bores) PlanetBore(1, kernel::PlanetBearingData[1].d > 0, GearSet.dshMember[kMemberPi]);
+  if (content.Marks) Mark(Doc().PairWorkData.dw[piGear] / 2, StandardMarkAngle(zPi));
+  if (content.Bores) PlanetBore(1, kernel::Doc().PlanetBearingData[1].d > 0, Doc().GearSet.dshMember[kMemberPi]);
   graphics::CadEndBlock();
   graphics::CadBeginBlock("RADSI");
   DrawWheelTeeth(kMemberSi);
-  if (content.Bores && GearSet.dshMember[kMemberSi] > 0) {
+  if (content.Bores && Doc().GearSet.dshMember[kMemberSi] > 0) {
     graphics::CadSetLayer(5);
-    graphics::CadCircle(0, 0, GearSet.dshMember[kMemberSi] / 2);
+    graphics::CadCircle(0, 0, Doc().GearSet.dshMember[kMemberSi] / 2);
   }
-  if (content.Marks) Mark(PairWorkData.dw[siGear] / 2, StandardMarkAngle(zSi));
+  if (content.Marks) Mark(Doc().PairWorkData.dw[siGear] / 2, StandardMarkAngle(zSi));
   graphics::CadEndBlock();
 
   // Large sun from mesh Se-Pe.
@@ -172,7 +173,7 @@ void DefineToothAndWheelBlocks(const WheelBlockContent& content) {
   graphics::CadEndBlock();
   graphics::CadBeginBlock("RADSE");
   DrawWheelTeeth(kMemberSe);
-  if (content.Marks) Mark(PairWorkData.dw[seGear] / 2, StandardMarkAngle(zSe));
+  if (content.Marks) Mark(Doc().PairWorkData.dw[seGear] / 2, StandardMarkAngle(zSe));
   graphics::CadEndBlock();
 }
 
@@ -180,8 +181,8 @@ void DefineSetWheelBlocks(bool withMarks) {
   DefineToothAndWheelBlocks({withMarks, true});
 
   // One carrier arm: carrier centre, inner planet, outer planet.
-  const Real a1 = GearSet.a[kernel::kMeshSiPi], a3 = GearSet.a[kernel::kMeshPeH];
-  const Real delta = kernel::GearSetData.PairAngle;
+  const Real a1 = Doc().GearSet.a[kernel::kMeshSiPi], a3 = Doc().GearSet.a[kernel::kMeshPeH];
+  const Real delta = kernel::Doc().GearSetData.PairAngle;
   graphics::CadBeginBlock("CARRIER");
   graphics::CadSetLayer(1);
   graphics::CadLine(0, 0, a1 * std::cos(delta), a1 * std::sin(delta));

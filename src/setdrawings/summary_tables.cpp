@@ -5,6 +5,7 @@
 #include "foundation/number_text.h"
 #include "graphics/aus_tabelle.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
 #include "kernel/strength.h"
@@ -21,8 +22,7 @@ using foundation::RealStr;
 using foundation::RealStrFixed;
 using foundation::RealStrWidth;
 using graphics::TAusTabelle;
-using kernel::GearSet;
-using kernel::GearSetData;
+using kernel::Doc;
 
 namespace {
 
@@ -52,7 +52,7 @@ void MeshPairRow(TAusTabelle& t, const std::string& label, const std::string& un
 }  // namespace
 
 void DrawMemberGeometryTable(int variant, Real x, Real y, Real h) {
-  const auto& g = GearSet;
+  const auto& g = Doc().GearSet;
   TAusTabelle t;
   t.Init(x, y, h, variant == 2 ? 7 : 4, 4, 7, 7, 7, 7, 7, "  ", " ", "  Si", "   Pi", "   Pe",
          "     H", "    Se");
@@ -73,7 +73,7 @@ void DrawMemberGeometryTable(int variant, Real x, Real y, Real h) {
 }
 
 void DrawDriveTable(Real x, Real y, Real h) {
-  const auto& s = GearSetData;
+  const auto& s = Doc().GearSetData;
   TAusTabelle t;
   t.Init(x, y, h, 8, 6, 8, 8, 8, 8, 0, s.PowerSplit ? "Pout=Pin+Pcontrol" : "", "  ", "   Si",
          "    C", "    H", "   Se");
@@ -87,7 +87,7 @@ void DrawDriveTable(Real x, Real y, Real h) {
 }
 
 void DrawStrengthTable(Real x, Real y, Real h) {
-  const auto& g = GearSet;
+  const auto& g = Doc().GearSet;
   TAusTabelle t;
   t.Init(x, y, h, 7, 4, 7, 7, 7, 7, 7, "", "  ", "  Si", "    Pi", "    Pe", "    H", "   Se");
   MemberRow(t, "Sig.Hlim", "MPa", [&](int m) { return RealStrFixed(g.SigmaHlim[m], 8, 0); });
@@ -107,8 +107,8 @@ void DrawStrengthTable(Real x, Real y, Real h) {
 }
 
 void DrawBasicDataTable(int variant, Real x, Real y, Real h) {
-  const auto& w = kernel::PairWorkData;
-  const auto& s = GearSetData;
+  const auto& w = kernel::Doc().PairWorkData;
+  const auto& s = Doc().GearSetData;
   TAusTabelle t;
   t.Init(x, y, h, 5, 3, 5, 0, 0, 0, 0, "  ", "", " ", " ");
   const std::string angle = foundation::AngleUnit();
@@ -125,7 +125,7 @@ void DrawBasicDataTable(int variant, Real x, Real y, Real h) {
 }
 
 void DrawMeshTable(Real x, Real y, Real h) {
-  const auto& g = GearSet;
+  const auto& g = Doc().GearSet;
   TAusTabelle t;
   // One value per mesh: the last mesh is named as the menus, the set's messages and the message
   // table beside this one on the overview sheets name it.
@@ -144,7 +144,7 @@ void DrawMeshTable(Real x, Real y, Real h) {
 }
 
 void DrawApplicationFactorTable(Real x, Real y, Real h) {
-  const auto& o = kernel::PairOperatingData;
+  const auto& o = kernel::Doc().PairOperatingData;
   TAusTabelle t;
   t.Init(x, y, h, 4, 5, 0, 0, 0, 0, 0, "");
   t.AddRow("KA F", RealStrFixed(o.KAF, 2, 2));
@@ -153,7 +153,7 @@ void DrawApplicationFactorTable(Real x, Real y, Real h) {
 }
 
 std::string BearingLifeLabel(int row) {
-  const auto& b = kernel::PlanetBearingData[row];
+  const auto& b = kernel::Doc().PlanetBearingData[row];
   const int reliability = b.ReliabilityIndex;
   const int method = b.LifeMethod;
   if (reliability < 1 || reliability >= static_cast<int>(kernel::ReliabilityTable.size()) ||
@@ -165,8 +165,8 @@ std::string BearingLifeLabel(int row) {
 
 void DrawPlanetBearingTable(int row, Real x, Real y, Real h) {
   const int r = row == 2 ? 2 : 1;
-  const auto& b = kernel::PlanetBearingData[r];
-  const auto& s = GearSetData;
+  const auto& b = kernel::Doc().PlanetBearingData[r];
+  const auto& s = Doc().GearSetData;
   TAusTabelle t;
   t.Init(x, y, h, 6, 5, 7, 0, 0, 0, 0, std::string(r == 1 ? "Pi" : "Pe") + ": " + b.Designation,
          " ", " ");
@@ -178,7 +178,7 @@ void DrawPlanetBearingTable(int row, Real x, Real y, Real h) {
 }
 
 void DrawSlidingTable(Real x, Real y, Real h) {
-  const auto& g = GearSet;
+  const auto& g = Doc().GearSet;
   TAusTabelle t;
   t.Init(x, y, h, 5, 4, 4, 4, 4, 4, 0, "  ", " Si", "  Pi", "  Pe", "  H", "  Se");
   // The label column, then Si, Pi, Pe, H, Se (no unit column).
@@ -196,7 +196,7 @@ void DrawSlidingTable(Real x, Real y, Real h) {
 }
 
 void DrawBacklashTable(Real x, Real y, Real h) {
-  const auto& s = GearSetData;
+  const auto& s = Doc().GearSetData;
   TAusTabelle t;
   t.Init(x, y, h, 5, 3, 5, 5, 0, 0, 0, "jt", "  ", "in (" + DriveMemberName(s.DriveIn) + ")",
          "out(" + DriveMemberName(s.DriveOut) + ")");

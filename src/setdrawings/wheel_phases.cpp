@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
 
@@ -21,12 +22,12 @@ Real Ratio(int32_t a, int32_t b) { return b != 0 ? Real(a) / b : 0; }
 }  // namespace
 
 WheelPhases ComputeWheelPhases(const WheelOffsets& o, Real gamma, Real delta2) {
-  const auto& g = kernel::GearSet;
+  const auto& g = kernel::Doc().GearSet;
   const int32_t zSi = g.z[kernel::kMemberSi], zPi = g.z[kernel::kMemberPi];
   const int32_t zPe = g.z[kernel::kMemberPe], zH = g.z[kernel::kMemberH];
   const int32_t zSe = g.z[kernel::kMemberSe];
   const Real a1 = g.a[kernel::kMeshSiPi], a3 = g.a[kernel::kMeshPeH];
-  const int32_t q = kernel::PairWorkData.PlanetCount;
+  const int32_t q = kernel::Doc().PairWorkData.PlanetCount;
   const Real aC = Rad(o.C);
 
   WheelPhases w;

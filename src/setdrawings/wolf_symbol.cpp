@@ -5,6 +5,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
+#include "kernel/document.h"
 #include "setdrawings/kinematic_text.h"
 
 namespace qir8::setdrawings {
@@ -12,8 +13,7 @@ namespace qir8::setdrawings {
 using namespace graphics;
 using foundation::RealStr;
 using foundation::WithPlusSign;
-using kernel::GearSet;
-using kernel::GearSetData;
+using kernel::Doc;
 
 namespace {
 
@@ -81,14 +81,14 @@ void DrawPowerFlowArrow(const std::string& name, int shaft, int sumShaft, Real x
 }
 
 void DrawWolfSymbol(int mode) {
-  const auto& s = GearSetData;
+  const auto& s = Doc().GearSetData;
   const auto& in = s.InnerStage;
   const auto& out = s.OuterStage;
   CadSetLayer(19);
   if (mode == 1) {
     CadSetTextStyle(0, 0, 2.5L, 1.8L);
     CadMoveTo(2, 115);
-    CadTextLine(GearSet.zname[0] + "  " + GearSet.znr[0]);
+    CadTextLine(Doc().GearSet.zname[0] + "  " + Doc().GearSet.znr[0]);
     for (int k = 1; k <= 3; ++k)
       CadTextLine(foundation::ProgramState.CommentLines[static_cast<size_t>(k)]);
   }

@@ -14,12 +14,14 @@
 #include "foundation/text_helpers.h"
 #include "graphics/cad_state.h"
 #include "graphics/display_list.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "platform/process.h"
 
 namespace qir8::shell {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 ShellSettingsRecord ShellSettings;
@@ -28,7 +30,7 @@ ShellSettingsRecord ShellSettings;
 #define CS graphics::CadState
 #define GS graphics::GraphSettings
 #define PR graphics::PrintSettings
-#define V3 kernel::View3DDefaults
+#define V3 kernel::Doc().View3DDefaults
 #define SS ShellSettings
 
 namespace {
@@ -340,15 +342,15 @@ class ConfigLines {
 // The whole file as lines (CR LF, LF or CR); false when it cannot be opened.
 bool LoadLines(const std::string& path, std::vector<std::string>* lines) {
   foundation::DataFile file;
-  uint8_t abort = ProgramState.AbortFlag;
+  uint8_t abort = CurrentCalc().AbortFlag;
   if (!file.OpenRead(path)) {
-    ProgramState.AbortFlag = abort;
+    CurrentCalc().AbortFlag = abort;
     return false;
   }
   std::string line;
   while (!file.AtEnd() && file.ReadLine(&line)) lines->push_back(line);
   file.Close();
-  ProgramState.AbortFlag = abort;
+  CurrentCalc().AbortFlag = abort;
   return true;
 }
 
@@ -491,7 +493,7 @@ std::string ConfigFilePath() {
 void ReadConfigFileAt(const std::string& path) {
   std::vector<std::string> lines;
   if (!LoadLines(path, &lines)) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   ReadConfigLines(std::move(lines));
@@ -568,7 +570,7 @@ void ReadConfigFile() {
   PR.TextWindowRect[3] = s.ScreenHeight() - 80;
   WinConfig.DialogScalePercent =
       RoundToInt(FrameFactor() * (static_cast<Real>(s.DpiY()) / 96) * 100);
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
 }
 
 void FinishConfigRead() {
@@ -612,7 +614,7 @@ void DefaultTextWindow() {
 }
 
 void WriteConfigFile() {
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   std::error_code ec;
   std::filesystem::create_directories(foundation::NativePath(WinConfig.ConfigDir), ec);
   WriteConfigFileTo(ConfigFilePath());
@@ -630,7 +632,7 @@ bool WriteConfigFileTo(const std::string& path) {
   if (file.IsOpen()) file.Close();
   if (!file.Create(path)) {
     foundation::ShowErrorIfEnabled("I/O-Error " + std::to_string(errno) + " " + path);
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return false;
   }
   const std::string baseName = std::filesystem::path(foundation::NativePath(path)).stem().string();
@@ -735,9 +737,9 @@ ConfigImportResult ImportConfigFile(const std::string& path) {
   const std::string configDir = WinConfig.ConfigDir;
   const std::string shortName = ProgramState.ShortName;
   ConfigSnapshot before;
-  uint8_t abort = ProgramState.AbortFlag;
+  uint8_t abort = CurrentCalc().AbortFlag;
   ReadConfigLines(std::move(lines));
-  if (ProgramState.AbortFlag && !abort) {
+  if (CurrentCalc().AbortFlag && !abort) {
     before.Restore();
     result.message = "Cannot read " + path + ": nothing imported.";
   } else {

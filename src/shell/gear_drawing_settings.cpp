@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::shell {
 
 namespace {
-const kernel::PairWorkRecord& P() { return kernel::PairWorkData; }
+const kernel::PairWorkRecord& P() { return kernel::Doc().PairWorkData; }
 int Side(int g) { return g == 2 ? 2 : 1; }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "foundation/text_helpers.h"
 #include "kernel/bearing_records.h"
 #include "kernel/bearing_tables.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/table_pickers.h"
@@ -25,6 +26,7 @@
 namespace qir8::shell {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 MainWindowHooksRecord MainWindowHooks;
@@ -497,7 +499,7 @@ std::vector<MenuRow> DocumentationMenu() {
            [] { return Cm(kDocumentSetup); },
            [] {
              CallSlot(MainMenuSlots.ShowDocumentLinksDialog);
-             if (!ProgramState.AbortFlag) ProgramState.ModifiedFlag = 1;
+             if (!CurrentCalc().AbortFlag) ProgramState.ModifiedFlag = 1;
            }),
   };
 }
@@ -630,7 +632,7 @@ bool RunMenuCommand(const std::string& objectName) {
   const MenuRow* row = FindMenuRow(objectName);
   if (row == nullptr || row->handler == nullptr) return false;
   CurrentCommandCaption = WithoutAmpersands(MenuItem(objectName).caption);
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   row->handler();
   return true;
 }
@@ -645,10 +647,10 @@ void AssignMenuCaptions() {
 
 void UpdateMenuState() {
   MenuItemState& errors = MenuItem("mi_viewErrorMessages");
-  const int count = foundation::CalcMessageList.Count;
+  const int count = foundation::CurrentCalc().CalcMessageList.Count;
   errors.caption = Cm(kErrorMessages) + " (" + std::to_string(count) + ")";
   errors.enabled = count > 0;
-  const bool spectrum = kernel::PairOperatingData.LoadSpectrumCount > 0;
+  const bool spectrum = kernel::Doc().PairOperatingData.LoadSpectrumCount > 0;
   MenuItem("mi_viewLastkollektiv").enabled = spectrum;
   MenuItem("mi_viewprintlastkollektiv").enabled = spectrum;
   MenuItem("mi_viewprintwaelzlager").enabled =

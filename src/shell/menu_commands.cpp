@@ -29,6 +29,7 @@
 =======
 #include "project/doc_data.h"
 >>>>>>> levels
+#include "kernel/document.h"
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
 #include "shell/menu_slots.h"
@@ -51,11 +52,12 @@
 namespace qir8::shell {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 namespace {
 
-uint8_t& Abort() { return ProgramState.AbortFlag; }
+uint8_t& Abort() { return CurrentCalc().AbortFlag; }
 
 // The project as a save would write it (empty while no writer is wired).
 std::string ProjectText() {
@@ -85,7 +87,7 @@ void Accept(const std::string& before) {
 // when that input is not there (said so, AbortFlag set).
 bool StrengthInput() {
   const ScreenMetrics& screen = Screen();
-  if (kernel::PairWorkData.CalcMethodCode == 3 || screen.ScreenHeight() < 750 ||
+  if (kernel::Doc().PairWorkData.CalcMethodCode == 3 || screen.ScreenHeight() < 750 ||
       screen.ScreenWidth() < 1024)
     return CallSlot(MainMenuSlots.EditStrengthDataPaged);
   return CallSlot(MainMenuSlots.StrengthDialog);
@@ -398,15 +400,15 @@ void EditStrength() {
 
 void EditLoadSpectrumStandard() {
   kernel::FetchSetLoadSpectrum();
-  const auto before = kernel::PairOperatingData.LoadSpectrumItems;
-  const auto countBefore = kernel::PairOperatingData.LoadSpectrumCount;
+  const auto before = kernel::Doc().PairOperatingData.LoadSpectrumItems;
+  const auto countBefore = kernel::Doc().PairOperatingData.LoadSpectrumCount;
   CallSlot(MainMenuSlots.EditLoadSpectrumList);
   const uint8_t abort = Abort();
   kernel::StoreSetLoadSpectrum();
   // The list editor keeps its edits also after a Cancel: what is stored is marked as changed,
   // so that it is not lost on close.
-  const bool changed = kernel::PairOperatingData.LoadSpectrumCount != countBefore ||
-                       kernel::PairOperatingData.LoadSpectrumItems != before;
+  const bool changed = kernel::Doc().PairOperatingData.LoadSpectrumCount != countBefore ||
+                       kernel::Doc().PairOperatingData.LoadSpectrumItems != before;
   if (abort && !changed) return;
   ProgramState.ModifiedFlag = 1;
   Abort() = 0;
@@ -417,8 +419,8 @@ void EditLoadSpectrumStandard() {
 
 void EditLoadSpectrumTable() {
   kernel::FetchSetLoadSpectrum();
-  const auto before = kernel::PairOperatingData.LoadSpectrumItems;
-  const auto countBefore = kernel::PairOperatingData.LoadSpectrumCount;
+  const auto before = kernel::Doc().PairOperatingData.LoadSpectrumItems;
+  const auto countBefore = kernel::Doc().PairOperatingData.LoadSpectrumCount;
   CallSlot(MainMenuSlots.LoadSpectrumTableDialog);
   const uint8_t abort = Abort();
   if (!abort) {
@@ -426,8 +428,8 @@ void EditLoadSpectrumTable() {
     kernel::EvalLoadSpectrum(100, 100);
   }
   kernel::StoreSetLoadSpectrum();
-  const bool changed = kernel::PairOperatingData.LoadSpectrumCount != countBefore ||
-                       kernel::PairOperatingData.LoadSpectrumItems != before;
+  const bool changed = kernel::Doc().PairOperatingData.LoadSpectrumCount != countBefore ||
+                       kernel::Doc().PairOperatingData.LoadSpectrumItems != before;
   if (Abort() && !changed) return;
   ProgramState.ModifiedFlag = 1;
   Abort() = 0;
@@ -545,7 +547,7 @@ void WheelSettings(uint16_t member, int mesh) {
     default: break;
   }
   Abort() = 0;
-  kernel::PairWorkData.DrawingConfiguration = 1;
+  kernel::Doc().PairWorkData.DrawingConfiguration = 1;
   CallSlot(MainMenuSlots.GearDrawingSettingsDialog, kernel::MemberSideInMesh(mesh, member));
 }
 
@@ -615,7 +617,7 @@ void ExportProjectToSpreadsheet() {
 
 std::string PrintoutToSpreadsheet(uint16_t mode) {
   Abort() = 0;
-  if (ProgramState.FatalFlag) {
+  if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
     return {};
   }

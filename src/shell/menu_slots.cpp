@@ -12,7 +12,7 @@ std::string CurrentCommandCaption;
 void NotAvailableYet(const std::string& caption) {
   foundation::ShowNoticeBox((caption.empty() ? std::string("This command") : caption) +
                             ": not available yet");
-  foundation::ProgramState.AbortFlag = 1;
+  foundation::CurrentCalc().AbortFlag = 1;
 }
 
 void ClearMenuSlots() { MainMenuSlots = MenuSlots{}; }

@@ -13,6 +13,7 @@
 namespace qir8::shell {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 namespace {
 
@@ -66,17 +67,17 @@ void StorePrintDialogValues(const PrintDialogValues& v) {
 }
 
 bool OpenPrintPresetTable() {
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   const std::string local = foundation::JoinPath(foundation::WinConfig.WorkingDir, "printout.dbf");
   std::error_code ec;
   if (!foundation::WinConfig.WorkingDir.empty() &&
       std::filesystem::is_regular_file(foundation::NativePath(local), ec)) {
     foundation::DbOpenPath(local);
-    if (ProgramState.AbortFlag == 0) return true;
-    ProgramState.AbortFlag = 0;
+    if (CurrentCalc().AbortFlag == 0) return true;
+    CurrentCalc().AbortFlag = 0;
   }
   foundation::DbOpen("printout");
-  return ProgramState.AbortFlag == 0;
+  return CurrentCalc().AbortFlag == 0;
 }
 
 PrintDialogValues ReadPrintPreset() {
@@ -99,7 +100,7 @@ PrintDialogValues ReadPrintPreset() {
 
 void AppendPrintPreset(const std::string& name, const PrintDialogValues& v) {
   foundation::DbAppend();
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   foundation::DbSetTextByName("name", name.substr(0, 25));
   foundation::DbSetFloatByName("xscale", v.ScaleX);
   foundation::DbSetFloatByName("yscale", v.ScaleY);
@@ -112,30 +113,30 @@ void AppendPrintPreset(const std::string& name, const PrintDialogValues& v) {
 }
 
 bool PickPrintPreset(PrintDialogValues* values) {
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   if (!OpenPrintPresetTable()) return false;
   foundation::DbSetTitles("Printout", "");
   if (PR.PrintPresetRecord > 0) foundation::DbGo(PR.PrintPresetRecord);
   foundation::SetHelpNumber(1040);
   foundation::DbBrowse("", 1);
-  const bool picked = ProgramState.AbortFlag == 0;
+  const bool picked = CurrentCalc().AbortFlag == 0;
   if (picked) {
     PR.PrintPresetRecord = static_cast<uint16_t>(foundation::DbRecNo());
     *values = ReadPrintPreset();
   }
   foundation::DbClose();
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   return picked;
 }
 
 bool StorePrintPreset(const PrintDialogValues& values) {
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   if (!OpenPrintPresetTable()) return false;
   std::string name;
   foundation::InputText("Name", 25, &name);
-  const bool stored = ProgramState.AbortFlag == 0;
+  const bool stored = CurrentCalc().AbortFlag == 0;
   if (stored) AppendPrintPreset(name, values);
-  const bool ok = stored && ProgramState.AbortFlag == 0;
+  const bool ok = stored && CurrentCalc().AbortFlag == 0;
   foundation::DbClose();
   return ok;
 }

@@ -12,6 +12,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "foundation/text_helpers.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/set_kinematics.h"
 #include "reports/spreadsheet.h"
@@ -42,9 +43,9 @@ bool NumericColumn(int c) { return (c >= 8 && c <= 16) || c >= 19; }
 ProjectRowValues ProjectRowValuesFromProgramData() {
   kernel::CalcSetKinematics();
   kernel::CalcSetTorques();
-  const auto& gs = kernel::GearSet;
-  const auto& gsd = kernel::GearSetData;
-  const auto& pw = kernel::PairWorkData;
+  const auto& gs = kernel::Doc().GearSet;
+  const auto& gsd = kernel::Doc().GearSetData;
+  const auto& pw = kernel::Doc().PairWorkData;
   ProjectRowValues v;
   for (int m = 0; m <= 5; ++m) v.Numbers[m] = gs.znr[m];
   for (int m = 1; m <= 5; ++m) v.z[m] = gs.z[m];

@@ -11,6 +11,7 @@
 namespace qir8::shell {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 std::string SessionFilePath() {
@@ -21,7 +22,7 @@ void ReadSessionFile() {
   auto& list = WinConfig.RecentFileList;
   for (int k = 1; k <= 4; ++k) list[k].clear();
   foundation::DataFile file;
-  uint8_t abort = ProgramState.AbortFlag;
+  uint8_t abort = CurrentCalc().AbortFlag;
   if (file.OpenRead(SessionFilePath())) {
     std::string line;
     file.ReadLine(&line);
@@ -32,13 +33,13 @@ void ReadSessionFile() {
       if (list[k].empty())
         for (int j = k; j <= 4; ++j) list[j].clear();
   }
-  ProgramState.AbortFlag = abort;
+  CurrentCalc().AbortFlag = abort;
 }
 
 void WriteSessionFile() {
   const auto& list = WinConfig.RecentFileList;
   if (list[1].empty()) return;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   foundation::DataFile& file = ProgramState.DataTextFile;
   if (file.IsOpen()) file.Close();
   // Without a configuration file the folder is the per-user one, which may not exist yet.

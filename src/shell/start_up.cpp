@@ -1,6 +1,7 @@
 #include "shell/start_up.h"
 
 #include "dbf/dataset/db_access_tdbf4.h"
+#include "kernel/document.h"
 #include "project/doc_data.h"
 #include "foundation/bundled_data.h"
 #include "foundation/data_file.h"
@@ -24,6 +25,7 @@
 namespace qir8::shell {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 namespace {
@@ -55,15 +57,15 @@ StartOutcome EvaluateWindowCommandLine(const std::vector<std::string>& args) {
     return {false, 0};
   }
   ProgramState.ErrorBoxSwitch = 0;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   CallSlot(MainMenuSlots.LoadProjectFile, p1);
-  const bool loaded = ProgramState.AbortFlag == 0;
+  const bool loaded = CurrentCalc().AbortFlag == 0;
   ProgramState.PathInFileName = 1;
   ProgramState.ErrorBoxSwitch = 1;
   if (!loaded) {
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     foundation::CheckNewFileName(p1);
-    if (ProgramState.AbortFlag) return {false, 0};
+    if (CurrentCalc().AbortFlag) return {false, 0};
   }
   return {};
 }
@@ -76,7 +78,7 @@ void SetStartIdentity() {
   ProgramState.ShortName = "qir8";
   ProgramState.DataFileExt = "qr8";
   ProgramState.ProgramTitle = "QIR8 - Ravigneux Gear Set";
-  kernel::PairWorkData.DrawRootCurve = 1;
+  kernel::Doc().PairWorkData.DrawRootCurve = 1;
 }
 
 std::vector<std::string> BundledDataDirs = {foundation::LocateBundledData()};
@@ -113,11 +115,11 @@ void PrepareHeadlessRun() {
   kernel::ResetHardnessConversion();
   SetStartIdentity();
   ReadConfigFile();
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   project::DocumentationStartValues();
   ProgramState.ErrorBoxSwitch = 1;
   CheckDirectories();
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   UseBundledDataWhereMissing();
   dbf::InstallDbBrowseWindow();
 }
@@ -126,14 +128,14 @@ bool PromptUserId() {
   const std::string base = WinConfig.DefaultDataDir;
   if (!foundation::DirCanBeEntered(base.empty() ? "." : base)) {
     foundation::ShowErrorBox("Invalid Directory " + base);
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return false;
   }
   foundation::SetHelpNumber(1120);
   std::string id;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   foundation::InputText("User ID", 8, &id);
-  if (ProgramState.AbortFlag) return false;
+  if (CurrentCalc().AbortFlag) return false;
   id = foundation::TrimBlanks(id);
   // One name of a folder directly below the default data directory: nothing that climbs out of
   // it or names another drive.
@@ -141,7 +143,7 @@ bool PromptUserId() {
                      id.find_first_of("/\\:") == std::string::npos && id.size() <= 8;
   if (!plain || !foundation::DirExists(foundation::JoinPath(base.empty() ? "." : base, id))) {
     foundation::ShowErrorBox("Invalid user ID " + id + " !");
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return false;
   }
   ProgramState.DataDir = id;
@@ -150,7 +152,7 @@ bool PromptUserId() {
 
 StartOutcome RunStartUp(const std::vector<std::string>& args) {
   SetStartIdentity();
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   ProgramState.ErrorBoxSwitch = 1;
   CheckDirectories();
   UseBundledDataWhereMissing();
@@ -161,7 +163,7 @@ StartOutcome RunStartUp(const std::vector<std::string>& args) {
     ProgramState.DataDir.clear();
   } else {
     if (WinConfig.AskUserAtStart) {
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       if (!PromptUserId()) return {false, 0};
     }
     foundation::SetHourglassCursor();
@@ -170,16 +172,16 @@ StartOutcome RunStartUp(const std::vector<std::string>& args) {
     graphics::ScreenDraw.Logo();
     const std::string projectTemplate = TemplateProjectPath();
     if (!projectTemplate.empty() && MainMenuSlots.LoadProjectFile) {
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       MainMenuSlots.LoadProjectFile(projectTemplate);
     }
     // The template is never the current file, and without one there is none either.
     ProgramState.CurrentFileName.clear();
     foundation::ResetCursor();
   }
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   kernel::CalcGearSet();
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   ProgramState.ModifiedFlag = 0;
   std::string picture = FileIn(ProgramState.PltDir, "start.plt");
   if (picture.empty()) picture = BundledDataFile("start.plt");
@@ -198,10 +200,10 @@ StartOutcome FormCreate(const std::vector<std::string>& args) {
   kernel::ResetHardnessConversion();
   SetStartIdentity();
   ReadConfigFile();
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   project::DocumentationStartValues();
   ReadSessionFile();
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   ShowRecentItems();
   dbf::InstallDbBrowseWindow();
   const StartOutcome outcome = RunStartUp(args);
@@ -209,7 +211,7 @@ StartOutcome FormCreate(const std::vector<std::string>& args) {
     DeleteTempDrawingFiles();
     return outcome;
   }
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   if (MainWindowHooks.Setup) MainWindowHooks.Setup();
   UpdateWindowCaption();
   if (WinConfig.MenuLanguage > 0)
@@ -220,15 +222,15 @@ StartOutcome FormCreate(const std::vector<std::string>& args) {
 }
 
 bool FormCloseQuery() {
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   AskSaveModified();
-  if (ProgramState.AbortFlag) return false;
+  if (CurrentCalc().AbortFlag) return false;
   DeleteTempDrawingFiles();
   return true;
 }
 
 bool DeleteTempDrawingFiles() {
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   graphics::CadEraseTemporaryFiles();
   foundation::RemoveProcessTempFolder();
   return true;

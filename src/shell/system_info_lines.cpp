@@ -16,6 +16,7 @@
 namespace qir8::shell {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 SystemFacts MeasureSystemFacts() {
   SystemFacts f;

@@ -34,6 +34,7 @@
 #include "graphics/display_list.h"
 #include "graphics/qt/graphics_forms_qt.h"
 #include "graphics/screen_draw.h"
+#include "kernel/document.h"
 #include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
@@ -56,6 +57,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 using qir8::testing::Click;
 using qir8::testing::ModalDriver;
@@ -175,7 +177,7 @@ TEST_F(WiredWindowTest, MenuItemsReachTheirRealForms) {
   window_->Action("mi_viewsicherheitSiPi")->trigger();
   shell::MainMenuSlots.DrawMeshDiagram = diagram;
   EXPECT_TRUE(dialogs_.Showed(": not available yet"));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
 }
 
 // File > New through the real input forms: the set is calculated, the quick view replaces the
@@ -212,9 +214,9 @@ TEST_F(WiredWindowTest, NewSaveAsOpenWithTheRealFormsScreenshot) {
   }
   // The chain runs to its end through the strength form; the set is calculated.
   EXPECT_FALSE(dialogs_.Showed("not available yet"));
-  EXPECT_EQ(kernel::PairOperatingData.KAH, 1.25L);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
-  EXPECT_EQ(kernel::PairWorkData.mn, 2.5L);
+  EXPECT_EQ(kernel::Doc().PairOperatingData.KAH, 1.25L);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+  EXPECT_EQ(kernel::Doc().PairWorkData.mn, 2.5L);
   EXPECT_EQ(ProgramState.CommentLines[1], "Flow set");
   EXPECT_EQ(ProgramState.ModifiedFlag, 1);
   EXPECT_GE(quickViews_, 1);
@@ -225,8 +227,8 @@ TEST_F(WiredWindowTest, NewSaveAsOpenWithTheRealFormsScreenshot) {
   Choose("mi_file", "mi_FileSaveAs");
   ASSERT_TRUE(fs::exists(Project("flow")));
   EXPECT_EQ(window_->windowTitle(), "QIR8 - Ravigneux Gear Set  -  flow.qr8");
-  const kernel::qir1type typed = kernel::GearSet;
-  const kernel::PairWorkRecord typedPair = kernel::PairWorkData;
+  const kernel::qir1type typed = kernel::Doc().GearSet;
+  const kernel::PairWorkRecord typedPair = kernel::Doc().PairWorkData;
 
   {
     ModalDriver driver;
@@ -240,7 +242,7 @@ TEST_F(WiredWindowTest, NewSaveAsOpenWithTheRealFormsScreenshot) {
   const int before = quickViews_;
   Keys(Qt::Key_O, Qt::ControlModifier);
   // The inputs of the forms come back as they were typed and stored.
-  const kernel::qir1type& set = kernel::GearSet;
+  const kernel::qir1type& set = kernel::Doc().GearSet;
   EXPECT_EQ(set.zname, typed.zname);
   EXPECT_EQ(set.znr, typed.znr);
   EXPECT_EQ(set.extzname, typed.extzname);
@@ -259,11 +261,11 @@ TEST_F(WiredWindowTest, NewSaveAsOpenWithTheRealFormsScreenshot) {
   EXPECT_EQ(set.rhofP0, typed.rhofP0);
   EXPECT_EQ(set.RzZ, typed.RzZ);
   EXPECT_EQ(set.RzZ[2], 3.5L);
-  EXPECT_EQ(kernel::PairOperatingData.KAH, 1.25L);
-  EXPECT_EQ(kernel::PairWorkData.mn, 2.5L);
-  EXPECT_EQ(kernel::PairWorkData.alpha, typedPair.alpha);
-  EXPECT_EQ(kernel::PairWorkData.beta, typedPair.beta);
-  EXPECT_EQ(kernel::PairWorkData.PlanetCount, typedPair.PlanetCount);
+  EXPECT_EQ(kernel::Doc().PairOperatingData.KAH, 1.25L);
+  EXPECT_EQ(kernel::Doc().PairWorkData.mn, 2.5L);
+  EXPECT_EQ(kernel::Doc().PairWorkData.alpha, typedPair.alpha);
+  EXPECT_EQ(kernel::Doc().PairWorkData.beta, typedPair.beta);
+  EXPECT_EQ(kernel::Doc().PairWorkData.PlanetCount, typedPair.PlanetCount);
   EXPECT_EQ(ProgramState.CommentLines[1], "Flow set");
   EXPECT_EQ(ProgramState.ModifiedFlag, 0);
   EXPECT_GT(quickViews_, before);
@@ -285,9 +287,9 @@ TEST_F(WiredWindowTest, NewSaveAsOpenWithTheRealFormsScreenshot) {
   Keys(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(ProgramState.ModifiedFlag, 0);
   EXPECT_EQ(dialogs_.questions.size(), asked);
-  kernel::PairOperatingData.KAF = 0;
+  kernel::Doc().PairOperatingData.KAF = 0;
   project::LoadProjectFile(Project("flow"));
-  EXPECT_EQ(kernel::PairOperatingData.KAF, 1.3L);
+  EXPECT_EQ(kernel::Doc().PairOperatingData.KAF, 1.3L);
   Shot("final");
 }
 
@@ -298,13 +300,13 @@ TEST_F(WiredWindowTest, NewSaveAsOpenWithTheRealFormsScreenshot) {
 TEST_F(WiredWindowTest, StartAndNewGiveTheOneTemplateSet) {
   Start();
   LargeScreen();
-  const kernel::qir1type atStart = kernel::GearSet;
-  const kernel::PairWorkRecord pairAtStart = kernel::PairWorkData;
-  const kernel::GearSetDataRecord dataAtStart = kernel::GearSetData;
+  const kernel::qir1type atStart = kernel::Doc().GearSet;
+  const kernel::PairWorkRecord pairAtStart = kernel::Doc().PairWorkData;
+  const kernel::GearSetDataRecord dataAtStart = kernel::Doc().GearSetData;
   auto messages = [] {
     std::vector<std::string> out;
-    for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
-      out.push_back(foundation::CalcMessageList.Texts[static_cast<size_t>(i)]);
+    for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
+      out.push_back(foundation::CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)]);
     return out;
   };
   const std::vector<std::string> startMessages = messages();
@@ -313,7 +315,7 @@ TEST_F(WiredWindowTest, StartAndNewGiveTheOneTemplateSet) {
     EXPECT_EQ(m.rfind("Fatal", 0), std::string::npos) << m;
     EXPECT_EQ(m.find("b min"), std::string::npos) << m;
   }
-  EXPECT_EQ(ProgramState.FatalFlag, 0);
+  EXPECT_EQ(CurrentCalc().FatalFlag, 0);
   for (int m = 1; m <= 5; ++m) {
     SCOPED_TRACE(m);
     if (pairAtStart.beta != 0) {
@@ -335,11 +337,11 @@ TEST_F(WiredWindowTest, StartAndNewGiveTheOneTemplateSet) {
     Keys(Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(driver.Done());
   }
-  const kernel::qir1type& set = kernel::GearSet;
-  EXPECT_EQ(kernel::PairWorkData.mn, pairAtStart.mn);
-  EXPECT_EQ(kernel::PairWorkData.beta, pairAtStart.beta);
-  EXPECT_EQ(kernel::PairWorkData.alpha, pairAtStart.alpha);
-  EXPECT_EQ(kernel::PairWorkData.PlanetCount, pairAtStart.PlanetCount);
+  const kernel::qir1type& set = kernel::Doc().GearSet;
+  EXPECT_EQ(kernel::Doc().PairWorkData.mn, pairAtStart.mn);
+  EXPECT_EQ(kernel::Doc().PairWorkData.beta, pairAtStart.beta);
+  EXPECT_EQ(kernel::Doc().PairWorkData.alpha, pairAtStart.alpha);
+  EXPECT_EQ(kernel::Doc().PairWorkData.PlanetCount, pairAtStart.PlanetCount);
   EXPECT_EQ(set.z, atStart.z);
   EXPECT_EQ(set.b, atStart.b);
   EXPECT_EQ(set.HelixHand, atStart.HelixHand);
@@ -350,10 +352,10 @@ TEST_F(WiredWindowTest, StartAndNewGiveTheOneTemplateSet) {
     EXPECT_NEAR(static_cast<double>(set.x[static_cast<size_t>(m)]),
                 static_cast<double>(atStart.x[static_cast<size_t>(m)]), 1e-4)
         << m;
-  EXPECT_EQ(kernel::GearSetData.DriveIn, dataAtStart.DriveIn);
-  EXPECT_EQ(kernel::GearSetData.DriveOut, dataAtStart.DriveOut);
-  EXPECT_EQ(kernel::GearSetData.PIn, dataAtStart.PIn);
-  EXPECT_EQ(kernel::GearSetData.nIn, dataAtStart.nIn);
+  EXPECT_EQ(kernel::Doc().GearSetData.DriveIn, dataAtStart.DriveIn);
+  EXPECT_EQ(kernel::Doc().GearSetData.DriveOut, dataAtStart.DriveOut);
+  EXPECT_EQ(kernel::Doc().GearSetData.PIn, dataAtStart.PIn);
+  EXPECT_EQ(kernel::Doc().GearSetData.nIn, dataAtStart.nIn);
   EXPECT_EQ(messages(), startMessages);
 }
 
@@ -362,9 +364,9 @@ TEST_F(WiredWindowTest, ErrorCountAfterReopenIsTheListShown) {
   Start();
   // A set with more messages than the example: the example's face widths halved.
   project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-  for (int m = 1; m <= 5; ++m) kernel::GearSet.b[static_cast<size_t>(m)] /= 4;
+  for (int m = 1; m <= 5; ++m) kernel::Doc().GearSet.b[static_cast<size_t>(m)] /= 4;
   kernel::CalcGearSet();
-  const int narrow = foundation::CalcMessageList.Count;
+  const int narrow = foundation::CurrentCalc().CalcMessageList.Count;
   ASSERT_GT(narrow, 0);
   dialogs_.texts.push_back({true, Project("narrow")});
   Choose("mi_file", "mi_FileSaveAs");
@@ -377,7 +379,7 @@ TEST_F(WiredWindowTest, ErrorCountAfterReopenIsTheListShown) {
     ASSERT_EQ(ProgramState.CurrentFileName, name);
     const std::string caption = window_->Action("mi_viewErrorMessages")->text().toStdString();
     kernel::CalcGearSet();  // what View > Error messages lists
-    EXPECT_NE(caption.find("(" + std::to_string(foundation::CalcMessageList.Count) + ")"),
+    EXPECT_NE(caption.find("(" + std::to_string(foundation::CurrentCalc().CalcMessageList.Count) + ")"),
               std::string::npos)
         << caption;
   }
@@ -392,12 +394,12 @@ TEST_F(WiredWindowTest, CarrierDrawingAsksInTheCarrierForm) {
   kernel::CalcGearSet();
   ASSERT_NE(setdrawings::InstalledCarrierQuestion(), nullptr);
   WinConfig.BatchCadOutput = 1;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   ModalDriver driver;
   driver.Next("TForm_qir8carr", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
   setdrawings::DrawSetSheet(graphics::kDeviceDxf, setdrawings::kSheetCarrierPart, 1);
   EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   UnwireGui();
   EXPECT_EQ(setdrawings::InstalledCarrierQuestion(), nullptr);
   WireGui();
@@ -425,7 +427,7 @@ TEST_F(WiredWindowTest, ProjectTablePickKeepsTheOldNameAfterARefusedFile) {
 TEST_F(WiredWindowTest, ProjectTableAsksFirstAndLeavesTheRecentFiles) {
   Start();
   ProgramState.CurrentFileName.clear();
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   project::SaveProjectFile(Project("picked"));
   ASSERT_TRUE(fs::exists(Project("picked")));
   ProgramState.DataDir = fs::path(Project("picked")).parent_path().string() + "/";
@@ -489,7 +491,7 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 
 // The mesh's drawing values the tooth graphics and gear wheel settings show, exactly.
 std::vector<foundation::Real> DrawingValues() {
-  const auto& p = kernel::PairWorkData;
+  const auto& p = kernel::Doc().PairWorkData;
   return {p.xeMean[1],          p.xeMean[2],     p.xevMean[1],          p.xevMean[2],
           p.DrawCentreDistance, p.DrawChordAngle, p.HoleCircleDiameter, p.HoleDiameter};
 }
@@ -545,7 +547,7 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
     Keys(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(ProgramState.CurrentFileName + ".qr8", project);
     kernel::CalcGearSet();  // the results as the program computes them, not as the file rounds them
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(project) + " " + c.item);
       ProgramState.ModifiedFlag = 0;
@@ -587,7 +589,7 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
   });
   Choose("mi_View", "mi_viewAnimationPlanet");
   EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(kernel::GearSetData.nIn, 1234);
+  EXPECT_EQ(kernel::Doc().GearSetData.nIn, 1234);
   EXPECT_EQ(ProgramState.ModifiedFlag, 1);
 }
 

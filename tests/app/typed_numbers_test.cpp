@@ -54,6 +54,7 @@ namespace qir8::app {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
 using qir8::testing::Child;
 using qir8::testing::ChildAs;
@@ -407,11 +408,11 @@ TEST_F(TypedNumbers, RangeEndsCalculateToFiniteResults) {
         EXPECT_TRUE(driver.Done()) << where;
         if (!typed) continue;
         ++runs;
-        foundation::ProgramState.AbortFlag = 0;
+        foundation::CurrentCalc().AbortFlag = 0;
         kernel::CalcGearSet();
         std::string messages;
-        for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
-          messages += foundation::CalcMessageList.Texts[static_cast<size_t>(i)] + "\n";
+        for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
+          messages += foundation::CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)] + "\n";
         project::SaveProjectFile(file);
         std::ifstream in(file, std::ios::binary);
         std::stringstream saved;

@@ -51,7 +51,7 @@ class DbfTest : public ::testing::Test {
     TzCenturyBase = 1956;
     TzDecimalChar = '.';
     TzThousandsChar = ',';
-    foundation::ProgramState.AbortFlag = 0;
+    foundation::CurrentCalc().AbortFlag = 0;
     dir_ = fs::temp_directory_path() /
            ("qir8_dbf_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
     fs::remove_all(dir_);

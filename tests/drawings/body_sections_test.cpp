@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "drawings_test_env.h"
+#include "foundation/calc_state.h"
 #include "graphics/cad_state.h"
 
 namespace qir8::drawings::testing {
@@ -122,7 +123,7 @@ TEST_F(BodySectionsTest, PlateOutlineIsClosedWithLobesAtTheAssemblyAngles) {
   graphics::CadState.CadArcsToLines = 0;
   // zS 30, |zH| 72, q 4: 102 teeth, positions round(k * 25.5) = 26, 51, 76, 102 tooth pitches.
   auto rows = DrawRows([] { DrawCarrierPlateOutline(4, -72, 30, 10, 40, 0, 12, 60); });
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   auto arcs = OfKind(rows, "ARC");
   ASSERT_EQ(arcs.size(), 4u);
   const int pitches[] = {26, 51, 76, 102};
@@ -159,8 +160,8 @@ TEST_F(BodySectionsTest, CarrierContoursRefuseNoPlanetsOrZeroRadius) {
       if (which == 2) DrawCarrierWebOutline(0, 10, 40, 0, 0, 8, 0, 20, 60, 0.1L, 0.1L, 0);
       if (which == 3) DrawCarrierWebOutline(3, 10, 0, 0, 0, 8, 0, 20, 60, 0.1L, 0.1L, 0);
     });
-    EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
-    foundation::ProgramState.AbortFlag = 0;
+    EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
+    foundation::CurrentCalc().AbortFlag = 0;
   }
 }
 

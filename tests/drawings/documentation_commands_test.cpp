@@ -10,12 +10,14 @@
 #include <sstream>
 
 #include "drawings_test_env.h"
+#include "foundation/calc_state.h"
 #include "reports/report_engine.h"
 
 namespace qir8::drawings::testing {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 class CapturingHandoff : public reports::ReportHandoff {
  public:
@@ -94,7 +96,7 @@ TEST_F(DocumentationTest, NewChangeAndCancelFollowTheProtocolRules) {
   EXPECT_EQ(project::DrawingInfoData.ModificationCount, 3);
   ASSERT_FALSE(dialogs.questions.empty());
   EXPECT_EQ(dialogs.questions.back(), "Delete modification c (mod 3) ?");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(handoff.shown.empty());
   // Yes: "cancel" on 3 leaves 2 and shows the protocol; "new" brings back entry 3's text, dated
   // today.
@@ -119,7 +121,7 @@ TEST_F(DocumentationTest, NewChangeAndCancelFollowTheProtocolRules) {
   ChangesMenu(1);
   EXPECT_EQ(project::DrawingInfoData.ModificationCount, 3);
   EXPECT_EQ(project::DrawingInfoData.Modifications[4].Date, "2020-02-02");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(handoff.shown.size(), 2u);
   dialogs.answers.push_back({true, "edited 3"});
   ChangesMenu(2);
@@ -127,7 +129,7 @@ TEST_F(DocumentationTest, NewChangeAndCancelFollowTheProtocolRules) {
   EXPECT_EQ(project::DrawingInfoData.Modifications[3].Modification, "edited 3");
   // "change" on an empty protocol does nothing.
   project::DrawingInfoData.ModificationCount = 0;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   ChangesMenu(2);
   EXPECT_EQ(dialogs.forms.size(), 3u);
 }
@@ -155,12 +157,12 @@ TEST_F(DocumentationTest, ProtocolLinesNumberWithLowerCaseLettersUnlessStyleOne)
 
 TEST_F(DocumentationTest, PrintoutGoesToTheConfiguredDeviceAndStopsOnCancel) {
   Fill(2);
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   foundation::WinConfig.TextDevice = reports::kDeviceFile;
   const std::string file = (dir_ / "protocol.txt").string();
   dialogs.texts.push_back({true, file});
   ChangesMenu(5);
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -172,7 +174,7 @@ TEST_F(DocumentationTest, PrintoutGoesToTheConfiguredDeviceAndStopsOnCancel) {
   foundation::WinConfig.ShowTextDeviceDialog = 1;
   dialogs.choices = {0};
   ChangesMenu(5);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(handoff.shown.empty());
 }
@@ -180,13 +182,13 @@ TEST_F(DocumentationTest, PrintoutGoesToTheConfiguredDeviceAndStopsOnCancel) {
 TEST_F(DocumentationTest, FormsCancelHeadlessAndSetTheAbortFlag) {
   foundation::InstallDialogs(nullptr);  // the headless back end
   ShowDrawingInfoDialog();
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   ShowDocumentLinksDialog();
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   foundation::InstallDialogs(&dialogs);
   dialogs.answers.push_back({true, ""});
   ShowDocumentLinksDialog();
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(dialogs.forms.back().first, kFormDocumentLinks);
   // Menu mode: item 6 opens the drawing information.
   dialogs.choices = {6};

@@ -89,7 +89,7 @@ class DrawingsTest : public ::testing::Test {
                             uint16_t device = graphics::kDeviceText) {
     foundation::ProgramState.CurrentFileName = (dir_ / base).string();
     graphics::CadBeginOutput(device);
-    if (foundation::ProgramState.AbortFlag) return {};
+    if (foundation::CurrentCalc().AbortFlag) return {};
     graphics::CadBeginDrawing(-5, -5, 215, 307, 0);
     graphics::CadBeginEntities();
     draw();

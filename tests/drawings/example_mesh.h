@@ -17,6 +17,7 @@ class ExampleMeshTest : public DrawingsTest {
  protected:
   bool LoadExampleMesh(void (*load)()) {
     using foundation::ProgramState;
+    using foundation::CurrentCalc;
     kernel::KernelStartValues();
     kernel::InitPlanetBearingData();
     if (!qir8::testing::LoadExampleProject(load).empty()) return false;

@@ -5,6 +5,7 @@
 #include "drawings/production_drawing.h"
 #include "drawings/tooth_drawings.h"
 #include "drawings_test_env.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -15,6 +16,7 @@ namespace qir8::drawings::testing {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 class IgesReaderTest : public DrawingsTest {
  protected:
@@ -48,9 +50,9 @@ TEST_F(IgesReaderTest, ProductionAndToothDrawingsReadInTheOpenCascadeReader) {
     for (uint16_t choice : {kChoiceFrontElevation, kChoiceSideSection, kChoiceProductionSheet, kChoiceGearDataTable}) {
       SCOPED_TRACE(std::string(m.name) + " production choice " + std::to_string(choice));
       const std::string base = Base(std::string(m.name) + "_prod" + std::to_string(choice));
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       ProductionDrawingMenu(graphics::kDeviceIges, choice == kChoiceProductionSheet ? 3 : 2, choice, "Si-Pi");
-      ASSERT_EQ(ProgramState.AbortFlag, 0);
+      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
       EXPECT_EQ(qir8::testing::IgesReadFailure(reader, base + ".igs"), "");
       ++checked;
     }
@@ -58,10 +60,10 @@ TEST_F(IgesReaderTest, ProductionAndToothDrawingsReadInTheOpenCascadeReader) {
                             kToothChoiceWheelWithShape, kToothChoiceRack, kToothChoiceContact, kToothChoicePlanetSet}) {
       SCOPED_TRACE(std::string(m.name) + " tooth choice " + std::to_string(choice));
       const std::string base = Base(std::string(m.name) + "_tooth" + std::to_string(choice));
-      ProgramState.AbortFlag = 0;
-      kernel::PairWorkData.RingShapeCount = 20;
+      CurrentCalc().AbortFlag = 0;
+      kernel::Doc().PairWorkData.RingShapeCount = 20;
       ToothDrawingMenu(graphics::kDeviceIges, 2, choice, 1, 1);
-      ASSERT_EQ(ProgramState.AbortFlag, 0);
+      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
       EXPECT_EQ(qir8::testing::IgesReadFailure(reader, base + ".igs"), "");
       ++checked;
     }

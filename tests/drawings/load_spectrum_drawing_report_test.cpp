@@ -8,6 +8,7 @@
 #include <string>
 
 #include "drawings/load_spectrum_drawing.h"
+#include "kernel/document.h"
 #include "reports/report_fixture.h"
 
 #ifdef QIR8_BUILT_DATA_DIR
@@ -15,14 +16,15 @@ namespace qir8::drawings {
 namespace {
 
 using foundation::ProgramState;
-using kernel::PairOperatingData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 using reports::testing::ReportTest;
 
 class LoadSpectrumReportTest : public ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
-    auto& o = PairOperatingData;
+    auto& o = Doc().PairOperatingData;
     o.LoadSpectrumCount = 2;
     o.LoadSpectrumItems[1] = {2000000, 1000};
     o.LoadSpectrumItems[2] = {500000, 400};
@@ -31,8 +33,8 @@ class LoadSpectrumReportTest : public ReportTest {
     o.TeqF = 750, o.TeqH = 700;
     o.TnFeq = 350, o.TnHeq = 380, o.T0Feq = 1300, o.T0Heq = 1200;
     o.LifeRow = 1;
-    kernel::GearSetData.TIn = 250;
-    auto& g = kernel::GearSet;
+    kernel::Doc().GearSetData.TIn = 250;
+    auto& g = kernel::Doc().GearSet;
     g.TnF = {0, 401, 402, 403, 404};
     g.T0F = {0, 1501, 1502, 1503, 1504};
   }
@@ -45,8 +47,8 @@ TEST_F(LoadSpectrumReportTest, TxtHoldsLifeRowItemsAndMeshOneAndThree) {
   // The life table's first row, as the kernel reads it.
   ASSERT_FALSE(Row(lines, "tooth root lifetime const.", "N0F").empty());
   EXPECT_EQ(Row(lines, "tooth root lifetime const.", "N0F").back(),
-            foundation::RealStrSci(kernel::LifeRecord.N0F));
-  EXPECT_GT(kernel::LifeRecord.N0F, 0);
+            foundation::RealStrSci(kernel::Doc().LifeRecord.N0F));
+  EXPECT_GT(kernel::Doc().LifeRecord.N0F, 0);
   const int items = IndexOf(lines, "LOAD SPECTRUM");
   ASSERT_GE(items, 0);
   bool first = false;

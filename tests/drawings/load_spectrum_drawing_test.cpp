@@ -13,6 +13,7 @@
 #include "foundation/program_state.h"
 #include "graphics/diagram.h"
 #include "drawings/load_spectrum_drawing.h"
+#include "kernel/document.h"
 #include "reports/report_engine.h"
 #include "setdrawings/setdrawings_test_env.h"
 
@@ -22,8 +23,8 @@ namespace {
 namespace st = setdrawings::testing;
 namespace fs = std::filesystem;
 using foundation::ProgramState;
-using kernel::LifeRecord;
-using kernel::PairOperatingData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 std::string Trim(const std::string& s) {
   const size_t a = s.find_first_not_of(' ');
@@ -41,19 +42,19 @@ class LoadSpectrumDrawingTest : public st::SetDrawingsTest {
     st::SetDrawingsTest::SetUp();
     foundation::WinConfig.AskDiagramLimits = 0;
     // Three steps, 1E6 cycles in all; the evaluation's results as the kernel leaves them.
-    auto& o = PairOperatingData;
+    auto& o = Doc().PairOperatingData;
     SetItems({{200000, 1000}, {300000, 800}, {500000, 500}});
     o.T[1] = 600;
-    kernel::PairWorkData.Ft = 20000;  // the pair carries load
+    kernel::Doc().PairWorkData.Ft = 20000;  // the pair carries load
     o.TeqF = 750, o.TeqH = 700;
     o.T0F = 1500, o.T0H = 1400, o.TnF = 400, o.TnH = 450;
     o.T0Feq = 1300, o.T0Heq = 1200, o.TnFeq = 350, o.TnHeq = 380;
     o.Neq = 640000, o.KAFspectrum = 1.25L, o.KAHspectrum = 1.1L;
-    LifeRecord = {"St", 10000, 3000000, 8.7, 100000, 50000000, 6.6};
+    Doc().LifeRecord = {"St", 10000, 3000000, 8.7, 100000, 50000000, 6.6};
   }
 
   static void SetItems(const std::vector<std::pair<Real, Real>>& items) {
-    auto& o = PairOperatingData;
+    auto& o = Doc().PairOperatingData;
     o.LoadSpectrumCount = static_cast<int32_t>(items.size());
     o.Nsum = 0;
     for (size_t i = 0; i < items.size(); ++i) {
@@ -172,9 +173,9 @@ TEST_F(LoadSpectrumDrawingTest, StaircaseHasTwoSegmentsPerItemAtMappedPoints) {
 // on to Nn = 3E6 in steps of 0.2 cycles). The frame admits the diagram's 1 % tolerance: N sum =
 // 1000010 lies just past the rounded limit 1E6.
 TEST_F(LoadSpectrumDrawingTest, LoadCurveJustAboveN0StaysInFrameWithFewSegments) {
-  LifeRecord.N0F = 1000000;
+  Doc().LifeRecord.N0F = 1000000;
   SetItems({{600000, 1000}, {400010, 800}});
-  PairOperatingData.T0F = 1050, PairOperatingData.T0Feq = 1000;
+  Doc().PairOperatingData.T0F = 1050, Doc().PairOperatingData.T0Feq = 1000;
   bool ran = false;
   const auto rows = DrawDxf(kSpectrumRootDiagram, &ran);
   if (!ran) return;
@@ -192,8 +193,8 @@ TEST_F(LoadSpectrumDrawingTest, LoadCurveJustAboveN0StaysInFrameWithFewSegments)
 
 // With N0F at or beyond N sum the load curve is the line at T 0F up to N sum and nothing more.
 TEST_F(LoadSpectrumDrawingTest, LoadCurveBeyondTheSpectrumIsOneHorizontalLine) {
-  LifeRecord.N0F = 2000000;
-  PairOperatingData.T0F = 1000;
+  Doc().LifeRecord.N0F = 2000000;
+  Doc().PairOperatingData.T0F = 1000;
   bool ran = false;
   const auto rows = DrawDxf(kSpectrumRootDiagram, &ran);
   if (!ran) return;
@@ -254,7 +255,7 @@ TEST(LoadSpectrumItemTable, TextHeightShrinksOnlyWhenRowsOverflow) {
 }
 
 TEST_F(LoadSpectrumDrawingTest, LogViewDrawsCyclesOnDecades) {
-  PairOperatingData.LoadSpectrumLogView = 1;
+  Doc().PairOperatingData.LoadSpectrumLogView = 1;
   bool ran = false;
   const auto rows = DrawDxf(kSpectrumPittingDiagram, &ran);
   EXPECT_EQ(graphics::DiagramState.DiagramAxisMode, 4);
@@ -271,12 +272,12 @@ TEST_F(LoadSpectrumDrawingTest, LogViewDrawsCyclesOnDecades) {
 
 TEST_F(LoadSpectrumDrawingTest, RefusesWithoutItemsOrEvaluation) {
   auto& dialogs = scoped.dialogs;
-  PairOperatingData.T0H = 0;
+  Doc().PairOperatingData.T0H = 0;
   DrawLoadSpectrum(kSpectrumSheet, graphics::kDeviceText);
   EXPECT_TRUE(dialogs.Showed("error at load spectrum"));
   EXPECT_FALSE(fs::exists(dir_ / "noname.txt"));
 
-  PairOperatingData.LoadSpectrumCount = 0;
+  Doc().PairOperatingData.LoadSpectrumCount = 0;
   ProgramState.ErrorBoxSwitch = 0;
   OutputLoadSpectrum(2, graphics::kDeviceText);
   EXPECT_TRUE(dialogs.Showed("no load spectrum defined"));

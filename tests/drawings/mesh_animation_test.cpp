@@ -5,6 +5,7 @@
 
 #include "drawings/mesh_animation.h"
 #include "drawings_test_env.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -15,7 +16,8 @@ namespace qir8::drawings::testing {
 namespace {
 
 using foundation::ProgramState;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 // Answers the animation dialog with the texts given, or cancels.
 class AnimationDialogs : public qir8::testing::ScriptedDialogs {
@@ -40,8 +42,8 @@ class MeshAnimationTest : public DrawingsTest {
     ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::LoadMeshSiPi), "");
     ProgramState.TempDir = dir_.string();
     graphics::GraphWindowModel().FormCreate();
-    PairWorkData.InvolutePointCount = 33;
-    PairWorkData.FilletResolution = 44;
+    Doc().PairWorkData.InvolutePointCount = 33;
+    Doc().PairWorkData.FilletResolution = 44;
   }
   void TearDown() override {
     foundation::InstallDialogs(previous_);
@@ -64,34 +66,34 @@ TEST_F(MeshAnimationTest, FramesPausesAndLimits) {
                         {"5000", "0", 1001, "13;0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     dialogs_.steps = c.steps;
     dialogs_.pause = c.pause;
     AnimateMesh();
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     const auto pauses = qir8::testing::PauseRecords();
     EXPECT_EQ(pauses.size(), c.frames);
     if (!pauses.empty()) {
       EXPECT_EQ(pauses.front(), c.record);
     }
-    EXPECT_EQ(PairWorkData.InvolutePointCount, 33);
-    EXPECT_EQ(PairWorkData.FilletResolution, 44);
+    EXPECT_EQ(Doc().PairWorkData.InvolutePointCount, 33);
+    EXPECT_EQ(Doc().PairWorkData.FilletResolution, 44);
   }
   // The dialog offers one pitch either way and the angles of A, C and E.
-  const int32_t z1 = std::abs(PairWorkData.z[1]);
+  const int32_t z1 = std::abs(Doc().PairWorkData.z[1]);
   EXPECT_EQ(dialogs_.seen.start, foundation::RealStr(360.0L / z1));
   EXPECT_EQ(dialogs_.seen.end, foundation::RealStr(-360.0L / z1));
-  EXPECT_EQ(dialogs_.seen.angleC, PairWorkData.DrawChordAngle1);
+  EXPECT_EQ(dialogs_.seen.angleC, Doc().PairWorkData.DrawChordAngle1);
 }
 
 TEST_F(MeshAnimationTest, CancelDrawsNothingAndRestoresTheCounts) {
   dialogs_.cancel = true;
   const size_t before = graphics::GraphWindowState.DisplayList.size();
   AnimateMesh();
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(graphics::GraphWindowState.DisplayList.size(), before);
-  EXPECT_EQ(PairWorkData.InvolutePointCount, 33);
-  EXPECT_EQ(PairWorkData.FilletResolution, 44);
+  EXPECT_EQ(Doc().PairWorkData.InvolutePointCount, 33);
+  EXPECT_EQ(Doc().PairWorkData.FilletResolution, 44);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "drawings/mesh_diagrams.h"
 #include "example_mesh.h"
+#include "kernel/document.h"
 #include "kernel/pair_calc.h"
 #include "kernel/strength.h"
 
@@ -13,16 +14,16 @@ namespace qir8::drawings::testing {
 namespace {
 
 using foundation::ProgramState;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 // The results a diagram must leave as they were.
 struct Results {
   Real T1, T2, P, SF1, SF2, SH1, SH2, tF1, tF2, tH1, tH2, Ft;
   int32_t q1, q2;
   static Results Take() {
-    const auto& o = PairOperatingData;
-    const auto& w = PairWorkData;
+    const auto& o = Doc().PairOperatingData;
+    const auto& w = Doc().PairWorkData;
     return {o.T[1], o.T[2], o.P, o.SF[1], o.SF[2], o.SH[1], o.SH[2], o.tF[1], o.tF[2], o.tH1[1], o.tH1[2], w.Ft,
             w.Quality[1], w.Quality[2]};
   }
@@ -57,7 +58,7 @@ TEST(MeshDiagramLimitsTest, LifeTextNamesInfiniteFractureAndPitting) {
 
 TEST_F(MeshDiagramsTest, TorqueLimitStopsAtTheFirstWeakSafetyAndKeepsT1) {
   ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
-  auto& o = PairOperatingData;
+  auto& o = Doc().PairOperatingData;
   const Real t1 = o.T[1], p = o.P;
   const Real limit = FindDiagramTorqueLimit();
   EXPECT_EQ(o.T[1], t1);
@@ -78,7 +79,7 @@ TEST_F(MeshDiagramsTest, TorqueLimitStopsAtTheFirstWeakSafetyAndKeepsT1) {
 
 TEST_F(MeshDiagramsTest, APairThatNeverWeakensReachesT1TimesOnePointTwoToThe101) {
   ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
-  auto& o = PairOperatingData;
+  auto& o = Doc().PairOperatingData;
   // Life factors entered far above 1 keep every safety high at any torque of the search.
   o.LifeFactorMode = 1;
   o.YNT[1] = o.YNT[2] = o.ZNT[1] = o.ZNT[2] = 1e12L;
@@ -93,9 +94,9 @@ TEST_F(MeshDiagramsTest, RefusalsDrawNothing) {
     uint16_t kind;
     std::function<void()> set;
     const char* message;
-  } cases[] = {{2, [] { PairOperatingData.T[1] = 0; }, "Not for T1 = 0 !"},
-               {1, [] { PairOperatingData.n[1] = 0; }, "Not for n=0 !"},
-               {1, [] { PairOperatingData.LifeFactorMode = 1; }, "Not for input YNT, ZNT !"}};
+  } cases[] = {{2, [] { Doc().PairOperatingData.T[1] = 0; }, "Not for T1 = 0 !"},
+               {1, [] { Doc().PairOperatingData.n[1] = 0; }, "Not for n=0 !"},
+               {1, [] { Doc().PairOperatingData.LifeFactorMode = 1; }, "Not for input YNT, ZNT !"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
@@ -114,26 +115,26 @@ TEST_F(MeshDiagramsTest, ThePairsResultsAreRestoredOnEveryWayOut) {
   const Results before = Results::Take();
   for (uint16_t kind : {1, 2, 3}) {
     SCOPED_TRACE(kind);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     const std::string path = Target("diagram" + std::to_string(kind), "txt");
     DrawMeshDiagram(kind, graphics::kDeviceText, "S-Pi");
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
 
     EXPECT_TRUE(fs::exists(path));
     Results::Take().ExpectEqual(before);
   }
   for (uint16_t kind : {1, 2}) {
     SCOPED_TRACE(kind);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     foundation::WinConfig.BatchCadOutput = 0;  // the save dialog asks; the script cancels
     scoped.dialogs.texts = {{false, ""}};
     DrawMeshDiagram(kind, graphics::kDeviceDxf, "S-Pi");
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     Results::Take().ExpectEqual(before);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     scoped.dialogs.choices = {0};  // Cancel in the device choice
     DrawMeshDiagram(kind, 0, "S-Pi");
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     Results::Take().ExpectEqual(before);
     foundation::WinConfig.BatchCadOutput = 1;
   }

@@ -9,6 +9,7 @@
 #include "drawings/mesh_diagrams.h"
 #include "drawings/mesh_sheets.h"
 #include "example_mesh.h"
+#include "foundation/calc_state.h"
 #include "support/run_command.h"
 #include "support/test_support.h"
 
@@ -16,6 +17,7 @@ namespace qir8::drawings::testing {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 struct Kind {
   const char* name;
@@ -55,7 +57,7 @@ TEST_F(MeshDrawingFilesTest, DxfAuditsCleanWithoutNanAndRendersOncePerKind) {
       const std::string base = std::string(k.name) + (load == kernel::LoadMeshPeH ? "_ring" : "");
       const std::string path = Target(base, "dxf");
       k.draw(graphics::kDeviceDxf);
-      ASSERT_EQ(ProgramState.AbortFlag, 0);
+      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
       ASSERT_TRUE(fs::exists(path));
       EXPECT_FALSE(HasNanOrInf(qir8::testing::ReadFileBytes(path)));
       files += " '" + path + "'";
@@ -94,7 +96,7 @@ TEST_F(MeshDrawingFilesTest, IgesReadsInTheOpenCascadeReaderAndTextListHasNoNan)
     SCOPED_TRACE(k.name);
     const std::string path = Target(k.name, "igs");
     k.draw(graphics::kDeviceIges);
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     EXPECT_EQ(qir8::testing::IgesReadFailure(QIR8_IGES_CHECK, path), "");
   }
 #else

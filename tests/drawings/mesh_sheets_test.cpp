@@ -8,12 +8,14 @@
 #include "drawings/mesh_sheets.h"
 #include "drawings/mesh_tables.h"
 #include "example_mesh.h"
+#include "kernel/document.h"
 
 namespace qir8::drawings::testing {
 namespace {
 
 using foundation::ProgramState;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 // The text entity list writes the OEM beta (0xE1) as the screen shows it.
 #define kBetaText "\xC3\x9F"
@@ -46,8 +48,8 @@ TEST_F(MeshSheetsTest, StrengthSheetRowsFollowTheCalculationMethod) {
                {4, true, true, true, true, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
-    PairWorkData.CalcMethodCode = c.method;
-    PairWorkData.InputFsh = 0;
+    Doc().PairWorkData.CalcMethodCode = c.method;
+    Doc().PairWorkData.InputFsh = 0;
     const auto rows = Rows("str" + std::to_string(c.method),
                            [](uint16_t device) { DrawMeshStrengthSheet(device, "Si", "Pi"); });
     ASSERT_FALSE(rows.empty());
@@ -71,7 +73,7 @@ TEST_F(MeshSheetsTest, StrengthSheetRowsFollowTheCalculationMethod) {
 
 TEST_F(MeshSheetsTest, StrengthSheetRefusesARingWithItsPinionsToothCount) {
   ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshPeH));
-  PairWorkData.z[2] = -PairWorkData.z[1];
+  Doc().PairWorkData.z[2] = -Doc().PairWorkData.z[1];
   const std::string path = Target("refused", "dxf");
   DrawMeshStrengthSheet(graphics::kDeviceDxf, "Pe", "H");
   EXPECT_TRUE(scoped.dialogs.Showed("No strength calculation if z2=-z1 !"));
@@ -84,14 +86,14 @@ TEST_F(MeshSheetsTest, CancelledOrFatalDrawsNothing) {
   scoped.dialogs.texts = {{false, ""}};
   const std::string path = Target("cancel", "dxf");
   DrawMeshGeometrySheet(graphics::kDeviceDxf, "1=Si", "2=Pi");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_FALSE(fs::exists(path));
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   foundation::WinConfig.BatchCadOutput = 1;
-  ProgramState.FatalFlag = 1;
+  CurrentCalc().FatalFlag = 1;
   DrawMeshStrengthSheet(graphics::kDeviceDxf, "Si", "Pi");
   EXPECT_FALSE(fs::exists(Target("cancel", "dxf")));
-  ProgramState.FatalFlag = 0;
+  CurrentCalc().FatalFlag = 0;
 }
 
 // Gear 2 external, root 100, bore dsh, blank inside diameter di: the rim is (100 - di)/2 thick and
@@ -101,7 +103,7 @@ TEST_F(MeshSheetsTest, SpokesOnlyWhenTheHubLiesInsideTheInsideDiameter) {
     Real dsh, di;
     size_t spokeEdges;
   } cases[] = {{10, 80, 8}, {20, 60, 0}, {30, 40, 0}, {0, 80, 0}, {90, 80, 0}};
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "dsh " << static_cast<double>(c.dsh) << " di " << static_cast<double>(c.di));
     w = kernel::PairWorkRecord{};
@@ -153,8 +155,8 @@ TEST_F(MeshSheetsTest, BasicRackTableRowsAndTextHeight) {
                                         " hFfP0",   " al.kP0",  " q",       " q tol"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    kernel::PairWorkData = kernel::PairWorkRecord{};
-    c.set(kernel::PairWorkData);
+    kernel::Doc().PairWorkData = kernel::PairWorkRecord{};
+    c.set(kernel::Doc().PairWorkData);
     const auto rows = DrawRows([] { DrawBasicRackTable("Si", "Pi", 133, 66, 1.2L); }, "rack");
     size_t n = 0;
     for (const auto& r : OfKind(rows, "TEXT"))

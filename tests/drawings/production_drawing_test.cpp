@@ -11,6 +11,7 @@
 #include "drawings/sheet_frame.h"
 #include "drawings/specific_sliding.h"
 #include "drawings_test_env.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -20,7 +21,8 @@ namespace qir8::drawings::testing {
 namespace {
 
 using foundation::ProgramState;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 class ProductionDrawingTest : public DrawingsTest {
  protected:
@@ -56,16 +58,16 @@ TEST_F(ProductionDrawingTest, EveryChoiceOfThreeMeshesReadsCleanInEzdxf) {
     for (uint16_t choice = 1; choice <= 15; ++choice) {
       SCOPED_TRACE(std::string(m.name) + " choice " + std::to_string(choice));
       const std::string base = Base(std::string(m.name) + "_" + std::to_string(choice));
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       const bool both = choice == 4 || choice == 5 || choice == 7 || choice == 9 || choice == 10;
       ProductionDrawingMenu(graphics::kDeviceDxf, both ? 3 : 2, choice, "Si-Pi");
-      const bool refused = choice == 15 && (PairWorkData.z[2] < 0 || !(PairWorkData.dB[1] > 0));
+      const bool refused = choice == 15 && (Doc().PairWorkData.z[2] < 0 || !(Doc().PairWorkData.dB[1] > 0));
       if (refused) {
-        EXPECT_EQ(ProgramState.AbortFlag, 1);
+        EXPECT_EQ(CurrentCalc().AbortFlag, 1);
         EXPECT_FALSE(fs::exists(base + ".dxf"));
         continue;
       }
-      ASSERT_EQ(ProgramState.AbortFlag, 0);
+      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
       ASSERT_TRUE(fs::exists(base + ".dxf"));
       files += " '" + base + ".dxf'";
       ++written;
@@ -109,7 +111,7 @@ TEST_F(ProductionDrawingTest, SheetsRenderToPng) {
     const std::string base = Base(sh.name);
     ProductionDrawingMenu(graphics::kDeviceDxf, sh.gear, sh.choice,
                           sh.load == kernel::LoadMeshPeH ? "Pe-H" : "Si-Pi");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     if (!RenderPngWanted()) continue;
     const std::string png = std::string(QIR8_ARTEFACT_DIR) + "/" + sh.name + ".png";
     int status = 0;
@@ -124,9 +126,9 @@ TEST_F(ProductionDrawingTest, SheetsRenderToPng) {
 
 TEST_F(ProductionDrawingTest, SheetOfOneGearHasItsScaleTablesAndSideElevation) {
   LoadExampleMesh(kernel::LoadMeshSiPi);
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   ProductionDrawingMenu(graphics::kDeviceText, 1, kChoiceProductionSheet, "Si-Pi");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   auto rows = TextRows("noname");
   // Scale: NiceStep(min(140 / b, 80 / da)) computed here from the pair's own b and da.
   const Real raw = std::min(140 / w.b[1], 80 / w.da[1]);
@@ -149,7 +151,7 @@ TEST_F(ProductionDrawingTest, SheetOfOneGearHasItsScaleTablesAndSideElevation) {
 TEST_F(ProductionDrawingTest, BothGearsGiveTwoSheetsSideBySide) {
   LoadExampleMesh(kernel::LoadMeshSiPi);
   ProductionDrawingMenu(graphics::kDeviceText, 3, kChoiceProductionSheet, "Si-Pi");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   auto inserts = OfKind(TextRows("noname"), "INSERT");
   std::vector<std::pair<std::string, Real>> top;
   for (const auto& r : inserts)
@@ -162,9 +164,9 @@ TEST_F(ProductionDrawingTest, BothGearsGiveTwoSheetsSideBySide) {
 }
 
 TEST_F(ProductionDrawingTest, TableCellsOfHandSetValues) {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w = kernel::PairWorkRecord{};
-  kernel::PairDrawingTexts = kernel::PairDrawingTextsRecord{};
+  kernel::Doc().PairDrawingTexts = kernel::PairDrawingTextsRecord{};
   w.z = {0, 40, -80};
   w.mn = 3;
   w.df = {0, 120, -200};
@@ -173,7 +175,7 @@ TEST_F(ProductionDrawingTest, TableCellsOfHandSetValues) {
   w.xemax = {0, 0.2L, -0.1L};
   w.FpT = {0, 12, 12};
   w.Quality = {0, 6, 7};
-  kernel::PairOperatingData.QualityStandardCode = 1;
+  kernel::Doc().PairOperatingData.QualityStandardCode = 1;
   auto rows = DrawRows([] {
     DrawGearDataTable(0, 1, 0, 200, 2.8L);
     DrawGearDataTable(0, 2, 100, 200, 2.8L);
@@ -192,7 +194,7 @@ TEST_F(ProductionDrawingTest, TableCellsOfHandSetValues) {
   EXPECT_NE(Cell(rows, "gen.addend.modif.coef.(-)"), nullptr);
   w.beta = 10;
   w.HelixHand = {0, 3, 1};
-  kernel::PairOperatingData.QualityStandardCode = 0;
+  kernel::Doc().PairOperatingData.QualityStandardCode = 0;
   rows = DrawRows([] {
     DrawGearDataTable(0, 1, 0, 200, 2.8L);
     DrawFlankToleranceTable(1, 0, 0, 100, 2.8L);
@@ -203,7 +205,7 @@ TEST_F(ProductionDrawingTest, TableCellsOfHandSetValues) {
 }
 
 TEST_F(ProductionDrawingTest, RingGearRollAnglesUseMagnitudes) {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w = kernel::PairWorkRecord{};
   w.z = {0, 30, -72};
   // Ring gear: db 135.316 (d 144 at 20 degrees), da -140 (below the base circle: 0), d -144.
@@ -223,7 +225,7 @@ TEST_F(ProductionDrawingTest, RingGearRollAnglesUseMagnitudes) {
 }
 
 TEST_F(ProductionDrawingTest, ScaleOfFiftyTwoByOneHundredTwentyIsOneToTwo) {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w = kernel::PairWorkRecord{};
   w.z = {0, 40, 50};
   w.b = {0, 52, 52};
@@ -239,25 +241,25 @@ TEST_F(ProductionDrawingTest, ScaleOfFiftyTwoByOneHundredTwentyIsOneToTwo) {
 }
 
 TEST_F(ProductionDrawingTest, CarrierRefusalsAndTheEnteredCentreDistance) {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w = kernel::PairWorkRecord{};
   w.z = {0, 30, -72};
   w.dB = {0, 20, 0};
   w.a = 50;
   CheckCarrierDrawing();
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(scoped.dialogs.Showed("not for z2 < 0"));
   w.z[2] = 40;
   w.dB[1] = 0;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   CheckCarrierDrawing();
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(scoped.dialogs.Showed("not for dBore = 0"));
   // The tooth-thickness sheet without any allowance is refused, nothing written.
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   ProgramState.CurrentFileName = (dir_ / "tooth").string();
   ProductionDrawingMenu(graphics::kDeviceText, 1, kChoiceToothThickness, "");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(scoped.dialogs.Showed("not for tolerance = 0 !"));
   EXPECT_FALSE(fs::exists(dir_ / "tooth.txt"));
   ProgramState.CurrentFileName = (dir_ / "noname").string();
@@ -266,10 +268,10 @@ TEST_F(ProductionDrawingTest, CarrierRefusalsAndTheEnteredCentreDistance) {
   w.da = {0, 66, 86};
   w.mn = 2;
   graphics::CadState.CadArcsToLines = 0;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   scoped.dialogs.texts.push_back({true, "80"});
   ProductionDrawingMenu(graphics::kDeviceText, 1, kChoiceCarrier, "");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   auto circles = OfKind(TextRows("noname"), "CIRCLE");
   ASSERT_EQ(circles.size(), 2u);
   EXPECT_NEAR(static_cast<double>(circles[1].num(1) - circles[0].num(1)), 80, 1e-9);
@@ -303,7 +305,7 @@ TEST_F(ProductionDrawingTest, MenuPreselectsTheItemAfterTheLastDrawing) {
 }
 
 TEST_F(ProductionDrawingTest, ToothThicknessSheetWithoutLargestBacklashShowsTheValuesOnly) {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w = kernel::PairWorkRecord{};
   w.alphaNRad = 20 * 3.14159265358979323846L / 180;
   w.a = 100;
@@ -330,7 +332,7 @@ TEST_F(ProductionDrawingTest, ToothThicknessSheetWithoutLargestBacklashShowsTheV
 }
 
 TEST_F(ProductionDrawingTest, FrontElevationHasArmsOnlyInsideTheBlank) {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w = kernel::PairWorkRecord{};
   w.z = {0, 40, 50};
   w.d = {0, 105, 0};

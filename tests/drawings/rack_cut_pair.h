@@ -9,6 +9,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/numeric.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::drawings::testing {
@@ -30,7 +31,7 @@ inline void SetRackCutPair(const RackCutPair& p) {
   using foundation::Real;
   kernel::KernelStartValues();
   foundation::ResetCalcMessages();
-  auto& w = kernel::PairWorkData;
+  auto& w = kernel::Doc().PairWorkData;
   const Real deg = foundation::kPi / 180, mn = 2;
   w.mn = mn;
   w.alpha = 20;

@@ -7,6 +7,7 @@
 #include "drawings/tooth_profile.h"
 #include "drawings_test_env.h"
 #include "graphics/cad_state.h"
+#include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
 #include "rack_cut_pair.h"
@@ -14,7 +15,7 @@
 namespace qir8::drawings::testing {
 namespace {
 
-using kernel::PairWorkData;
+using kernel::Doc;
 
 struct RootCase {
   const char* name;
@@ -29,7 +30,7 @@ struct RootCase {
 void LoadGear(const RootCase& c) {
   SetRackCutPair({.z1 = c.z, .z2 = c.z, .beta = c.beta, .x = c.x, .haP0 = c.haP0, .rhoaP0 = c.rhoaP0,
                   .protuberance = !c.startTool, .prP0 = c.prP0, .alprP0 = c.alprP0, .rootCurve = 1});
-  kernel::CalcToothDrawingGeometry(PairWorkData.xeMean);
+  kernel::CalcToothDrawingGeometry(Doc().PairWorkData.xeMean);
 }
 
 const RootCase kCases[] = {
@@ -63,7 +64,7 @@ TEST_F(RootFilletTest, OutlineStaysBetweenRootAndTipAndFilletMeetsTheInvolute) {
   for (const RootCase& c : kCases) {
     SCOPED_TRACE(c.name);
     LoadGear(c);
-    const auto& w = PairWorkData;
+    const auto& w = Doc().PairWorkData;
     const Real ra = w.DrawTipDiameter[1] / 2, rf = w.DrawRootDiameter[1] / 2;
 
     const std::vector<ToothPoint> root = GeneratedRootPoints(1);
@@ -81,7 +82,7 @@ TEST_F(RootFilletTest, OutlineStaysBetweenRootAndTipAndFilletMeetsTheInvolute) {
     }
 
     const auto rows = DrawRows([] { DrawToothProfile(1, false); }, c.name);
-    ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+    ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
     const auto lines = OfKind(rows, "LINE");
     ASSERT_GT(lines.size(), 20u);
     EXPECT_TRUE(OfKind(rows, "ARC").empty());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "drawings_test_env.h"
+#include "foundation/calc_state.h"
 #include "graphics/cad_state.h"
 
 namespace qir8::drawings::testing {
@@ -206,9 +207,9 @@ TEST_F(SheetFrameTest, HeaderSwitchAndAbortFlagSuppressTheSheet) {
   EXPECT_TRUE(OfKind(Sheet(kSheetA4), "LINE").empty());
   CadState.DrawingFrameSwitches[kSheetHeaderOff] = 0;
   auto rows = DrawRows([] {
-    foundation::ProgramState.AbortFlag = 1;
+    foundation::CurrentCalc().AbortFlag = 1;
     DrawSheetFrame(kSheetA3, "T", "S", "N");
-    foundation::ProgramState.AbortFlag = 0;
+    foundation::CurrentCalc().AbortFlag = 0;
   });
   EXPECT_TRUE(OfKind(rows, "LINE").empty());
   EXPECT_EQ(graphics::PrintSettings.DrawingKind, 3);

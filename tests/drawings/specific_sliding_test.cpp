@@ -7,17 +7,18 @@
 
 #include "drawings_test_env.h"
 #include "graphics/diagram.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::drawings::testing {
 namespace {
 
-using kernel::PairWorkData;
+using kernel::Doc;
 constexpr Real kPi = 3.14159265358979323846264338327950288L;
 
 // A pair at 20 degrees without profile shift: dw = d, db = d cos 20.
 void SetPair(int32_t z1, int32_t z2) {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w = kernel::PairWorkRecord{};
   const Real m = 2, c = std::cos(20 * kPi / 180);
   w.z = {0, z1, z2};
@@ -34,7 +35,7 @@ void SetPair(int32_t z1, int32_t z2) {
 
 // Independent evaluation: radii of curvature along the line of action.
 Real Zeta(int gear, Real x) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const Real t1 = std::sqrt(w.dw[1] * w.dw[1] - w.db[1] * w.db[1]) / 2;
   const Real t2 = std::sqrt(w.dw[2] * w.dw[2] - w.db[2] * w.db[2]) / 2;
   const bool internal = w.z[2] < 0;
@@ -50,7 +51,7 @@ TEST_F(SpecificSlidingTest, ZeroAtThePitchPointForExternalAndRingPairs) {
   for (auto [z1, z2] : {std::pair{20, 40}, std::pair{18, -72}}) {
     SCOPED_TRACE(z2);
     SetPair(z1, z2);
-    const auto& w = PairWorkData;
+    const auto& w = Doc().PairWorkData;
     const Real t1 = std::sqrt(w.dw[1] * w.dw[1] - w.db[1] * w.db[1]) / 2;
     const Real t2 = std::sqrt(w.dw[2] * w.dw[2] - w.db[2] * w.db[2]) / 2;
     for (int gear : {1, 2}) {
@@ -67,7 +68,7 @@ TEST_F(SpecificSlidingTest, ZeroAtThePitchPointForExternalAndRingPairs) {
 
 TEST_F(SpecificSlidingTest, CurvesRunFromAToEInOneHundredStepsAndLimitsClip) {
   SetPair(20, 40);
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w.zetaf[1] = -25;  // at A: the lower limit is held at -10
   w.zetaa[1] = Zeta(1, 4);
   w.zetaa[2] = Zeta(2, -3);
@@ -95,7 +96,7 @@ TEST_F(SpecificSlidingTest, CurvesRunFromAToEInOneHundredStepsAndLimitsClip) {
 
 TEST_F(SpecificSlidingTest, ToleranceLabelsOnlyWhereTheyStandApart) {
   SetPair(20, 40);
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w.zetaf[1] = Zeta(1, -3);
   w.zetaa[1] = Zeta(1, 4);
   w.zetaa[2] = Zeta(2, -3);

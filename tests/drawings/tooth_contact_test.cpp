@@ -6,6 +6,7 @@
 #include "drawings/tooth_contact.h"
 #include "drawings/tooth_drawings.h"
 #include "drawings_test_env.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -15,7 +16,8 @@ namespace qir8::drawings::testing {
 namespace {
 
 using foundation::ProgramState;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 class ToothContactTest : public DrawingsTest {
  protected:
@@ -28,14 +30,14 @@ class ToothContactTest : public DrawingsTest {
   std::vector<Row> Contact() {
     ProgramState.CurrentFileName = (dir_ / "contact").string();
     ToothDrawingMenu(graphics::kDeviceText, 2, kToothChoiceContact, 1, 1);
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     return ReadRows(dir_ / "contact.txt");
   }
   // Centre of the marker circle whose label stands at (x - mn/10, y + mn/8).
   bool Marker(const std::vector<Row>& rows, const std::string& label, Real* x, Real* y) {
     const Row* t = FindText(rows, label);
     if (!t) return false;
-    const Real mn = PairWorkData.mn;
+    const Real mn = Doc().PairWorkData.mn;
     for (const Row& r : OfKind(rows, "CIRCLE"))
       if (std::fabs(r.num(3) - mn / 15) < 1e-6L && std::fabs(r.num(1) - mn / 10 - t->num(1)) < 1e-5L &&
           std::fabs(r.num(2) + mn / 8 - t->num(2)) < 1e-5L) {
@@ -47,7 +49,7 @@ class ToothContactTest : public DrawingsTest {
 };
 
 TEST_F(ToothContactTest, PointsLieOnTheirCirclesAndTheLineOfAction) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const auto rows = Contact();
   const Real aD = w.DrawCentreDistance, al = w.alphawt;
   // The line of action through the tangent points of both base circles.
@@ -79,7 +81,7 @@ TEST_F(ToothContactTest, PointsLieOnTheirCirclesAndTheLineOfAction) {
 }
 
 TEST_F(ToothContactTest, ContactRatioAtMostOneAndAMissedTipCircle) {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w.epsalpha = 1.05L;
   // A usable tip circle of gear 1 inside its base circle: the line of action never reaches it.
   w.dNa[1] = 0.5L * w.db[1];
@@ -93,7 +95,7 @@ TEST_F(ToothContactTest, ContactRatioAtMostOneAndAMissedTipCircle) {
 }
 
 TEST_F(ToothContactTest, ViewExtentsFollowTheToothCounts) {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w.mn = 2;
   w.DrawTipDiameter[1] = 40;
   w.DrawTipDiameter[2] = 100;

@@ -4,6 +4,7 @@
 
 #include "drawings/tooth_drawings.h"
 #include "drawings_test_env.h"
+#include "kernel/document.h"
 #include "support/example_project.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
@@ -13,6 +14,7 @@ namespace qir8::drawings::testing {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 class ToothDrawingsDxfTest : public DrawingsTest {};
 
@@ -28,17 +30,17 @@ TEST_F(ToothDrawingsDxfTest, EveryChoiceOfBothMeshesAuditsClean) {
     ASSERT_EQ(qir8::testing::LoadExampleProject(m.load), "");
     ProgramState.TempDir = dir_.string();
     ProgramState.CadDir = dir_.string();
-    kernel::PairWorkData.RingShapeCount = 24;
+    kernel::Doc().PairWorkData.RingShapeCount = 24;
     for (uint16_t gear = 1; gear <= 2; ++gear)
       for (uint16_t choice = kToothChoiceTooth; choice <= kToothChoicePlanetSet; ++choice) {
         // The contact view and the planet set draw both gears: once per mesh.
         if (gear == 1 && (choice == kToothChoiceContact || choice == kToothChoicePlanetSet)) continue;
         const std::string name = std::string(m.name) + "_" + std::to_string(gear) + "_" + std::to_string(choice);
         SCOPED_TRACE(name);
-        ProgramState.AbortFlag = 0;
+        CurrentCalc().AbortFlag = 0;
         ProgramState.CurrentFileName = (dir_ / name).string();
         ToothDrawingMenu(graphics::kDeviceDxf, gear, choice, 1, 1);
-        ASSERT_EQ(ProgramState.AbortFlag, 0);
+        ASSERT_EQ(CurrentCalc().AbortFlag, 0);
         ASSERT_TRUE(fs::exists(dir_ / (name + ".dxf")));
         files += " '" + (dir_ / (name + ".dxf")).string() + "'";
         ++written;

@@ -9,6 +9,7 @@
 #include "graphics/graphics_test_env.h"
 #include "graphics/stl_mesh.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -18,7 +19,7 @@ namespace qir8::drawings {
 namespace {
 
 using foundation::Real;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 constexpr Real kPiL = 3.14159265358979323846264338327950288L;
 
@@ -65,7 +66,7 @@ class ToothDrawingsTest : public graphics::testing::GraphicsTest {
     foundation::ProgramState.TempDir = dir_.string();
     foundation::ProgramState.CadDir = dir_.string();
     foundation::WinConfig.BatchCadOutput = 1;
-    foundation::ProgramState.AbortFlag = 0;
+    foundation::CurrentCalc().AbortFlag = 0;
     return true;
   }
 };
@@ -75,7 +76,7 @@ class ToothDrawingsTest : public graphics::testing::GraphicsTest {
 // tip circle's annulus.
 TEST_F(ToothDrawingsTest, ExampleWheelsAreClosedStlSolids) {
   ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshPeH));
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   ASSERT_EQ(w.z[2], -72);
   if (w.BodyDiameter[2] == 0) w.BodyDiameter[2] = -(std::fabs(w.df[2]) + 12 * w.mn);
   if (w.BodyDiameter[1] == 0) w.BodyDiameter[1] = w.df[1] / 2;
@@ -90,12 +91,12 @@ TEST_F(ToothDrawingsTest, ExampleWheelsAreClosedStlSolids) {
     for (int gear = 1; gear <= 2; ++gear) {
       SCOPED_TRACE(::testing::Message() << "gear " << gear << " mode " << mode);
       const std::string path = Target("wheel" + std::to_string(gear) + "-" + std::to_string(mode)) + ".stl";
-      foundation::CalcMessageList.Count = 0;
+      foundation::CurrentCalc().CalcMessageList.Count = 0;
       ToothDrawingMenu(graphics::kDeviceStl, static_cast<uint16_t>(gear), kToothChoiceWheel, 1, 1);
-      ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
-      for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
-        EXPECT_EQ(foundation::CalcMessageList.Texts[i].find("STL outline"), std::string::npos)
-            << foundation::CalcMessageList.Texts[i];
+      ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
+      for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
+        EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Texts[i].find("STL outline"), std::string::npos)
+            << foundation::CurrentCalc().CalcMessageList.Texts[i];
       const double b = static_cast<double>(w.b[gear]);
       const double body = std::fabs(static_cast<double>(w.BodyDiameter[gear]));
       const double df = std::fabs(static_cast<double>(w.df[gear])), da = std::fabs(static_cast<double>(w.da[gear]));

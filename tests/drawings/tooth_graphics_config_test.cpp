@@ -7,18 +7,20 @@
 #include "drawings/tooth_graphics_config.h"
 #include "example_mesh.h"
 #include "graphics/cad_state.h"
+#include "kernel/document.h"
 
 namespace qir8::drawings::testing {
 namespace {
 
 using foundation::ProgramState;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 class ToothGraphicsConfigTest : public ExampleMeshTest {};
 
 TEST_F(ToothGraphicsConfigTest, EveryItemStoresItsAnswersAndReturnRecalculates) {
   ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   auto& d = scoped.dialogs;
   w.DrawRootCurve = 1;
   graphics::CadState.CadNativePolylines = 0;
@@ -33,7 +35,7 @@ TEST_F(ToothGraphicsConfigTest, EveryItemStoresItsAnswersAndReturnRecalculates) 
   d.texts = {{true, "50"}, {true, "12"}, {true, "300"}, {true, "40"}, {true, "0.125"},
              {true, foundation::RealStrDecDot(typedA, 3)}};
   ToothGraphicsConfigMenu();
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(w.DrawRootCurve, 0);
   EXPECT_EQ(w.FilletResolution, 50);
   EXPECT_EQ(w.InvolutePointCount, 12);
@@ -54,12 +56,12 @@ TEST_F(ToothGraphicsConfigTest, EveryItemStoresItsAnswersAndReturnRecalculates) 
 
 TEST_F(ToothGraphicsConfigTest, CancelInTheMenuIsQuietCancelInAQuestionAborts) {
   ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w.DrawCentreDistance = w.a + 0.5L * w.mn;
   const Real dw1 = w.DrawPitchDiameter[1];
   scoped.dialogs.choices = {0};
   ToothGraphicsConfigMenu();
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(w.DrawPitchDiameter[1], dw1);  // nothing recalculated
 
   const Real nominal[] = {w.a, w.a + w.Aae, w.a + w.Aai};
@@ -73,7 +75,7 @@ TEST_F(ToothGraphicsConfigTest, CancelInTheMenuIsQuietCancelInAQuestionAborts) {
   scoped.dialogs.yesNo = {'J'};
   scoped.dialogs.texts = {{true, "60"}, {false, ""}};
   ToothGraphicsConfigMenu();
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(w.FilletResolution, 60);
   EXPECT_EQ(w.InvolutePointCount, points);
   EXPECT_TRUE(scoped.dialogs.choices.empty());
@@ -81,12 +83,12 @@ TEST_F(ToothGraphicsConfigTest, CancelInTheMenuIsQuietCancelInAQuestionAborts) {
 
 TEST_F(ToothGraphicsConfigTest, ToothDrawingMenuConfigItemRunsTheSettingsAndDrawsNothing) {
   ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshPeH));
-  PairWorkData.DrawingConfiguration = 1;
+  Doc().PairWorkData.DrawingConfiguration = 1;
   scoped.dialogs.choices = {4, 2, 5};
   const std::string path = Target("config", "txt");
   ToothDrawingMenu(graphics::kDeviceText, 1, kToothChoiceConfig, 1, 1);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
-  EXPECT_EQ(PairWorkData.DrawingConfiguration, 2);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+  EXPECT_EQ(Doc().PairWorkData.DrawingConfiguration, 2);
   EXPECT_FALSE(fs::exists(path));
   EXPECT_TRUE(scoped.dialogs.choices.empty());
 }

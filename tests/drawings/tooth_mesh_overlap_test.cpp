@@ -6,6 +6,7 @@
 #include "drawings/tooth_drawings.h"
 #include "drawings_test_env.h"
 #include "graphics/cad_state.h"
+#include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
 #include "rack_cut_pair.h"
@@ -14,13 +15,14 @@ namespace qir8::drawings::testing {
 namespace {
 
 using foundation::ProgramState;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 // A spur pair of module 2 on standard tools, both gears thinned by xe = -0.05 so that the flanks
 // keep a backlash at the reference centre distance; z2 < 0 is a ring gear.
 void LoadPair(int32_t z1, int32_t z2) {
   SetRackCutPair({.z1 = z1, .z2 = z2, .x = -0.05L, .rootCurve = 0});
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   const Real mn = w.mn;
   const int32_t z[3] = {0, z1, z2};
   for (int i = 1; i <= 2; ++i) w.b[i] = 20;
@@ -45,10 +47,10 @@ class ToothMeshOverlapTest : public DrawingsTest {
   }
   // Draws the choice of the pair into name.dxf; the check's argument "mode:path".
   std::string Draw(const std::string& name, uint16_t choice, const std::string& mode) {
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     ProgramState.CurrentFileName = (dir_ / name).string();
     ToothDrawingMenu(graphics::kDeviceDxf, 2, choice, 1, 1);
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     const std::string path = (dir_ / (name + ".dxf")).string();
     EXPECT_TRUE(fs::exists(path));
     return mode + ":" + path;
@@ -86,7 +88,7 @@ TEST_F(ToothMeshOverlapTest, NoPlanetCrossesTheSunForEveryParity) {
           "planets_" + std::to_string(z1) + "_" + std::to_string(z2) + "_sun" + std::to_string(selection);
       SCOPED_TRACE(name);
       LoadPair(z1, z2);
-      PairWorkData.PlanetSelection = selection;
+      Doc().PairWorkData.PlanetSelection = selection;
       args.push_back(Draw(name, kToothChoicePlanetSet, "planets"));
     }
   Check(args, "planet_set_parity.png");

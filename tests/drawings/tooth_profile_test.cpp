@@ -15,6 +15,7 @@
 #include "foundation/calc_messages.h"
 #include "graphics/cad_state.h"
 #include "graphics/graphics_test_env.h"
+#include "kernel/document.h"
 #include "support/example_project.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_set.h"
@@ -28,7 +29,7 @@ namespace {
 using foundation::Real;
 using graphics::testing::RunCommand;
 using graphics::testing::RenderPngWanted;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 struct GearCase {
   const char* name;
@@ -45,7 +46,7 @@ struct GearCase {
 void LoadGear(const GearCase& c) {
   kernel::KernelStartValues();
   foundation::ResetCalcMessages();
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   const Real deg = foundation::kPi / 180;
   w.mn = c.mn;
   w.alpha = c.alphan;
@@ -101,7 +102,7 @@ class ToothProfileTest : public graphics::testing::GraphicsTest {
   }
   // Runs the independent check on gear `gear` of the pair as drawn into `dxf`.
   void CheckProfile(const std::string& name, const std::string& dxf, int gear) {
-    const auto& w = PairWorkData;
+    const auto& w = Doc().PairWorkData;
     const Real xr = w.q[gear] > 1e-5L ? w.xevMean[gear] : w.xeMean[gear];
     const std::string json = (dir_ / (name + ".json")).string();
     std::ofstream(json) << std::setprecision(17) << "{\"dxf\": \"" << dxf << "\", \"z\": "
@@ -142,7 +143,7 @@ TEST_F(ToothProfileTest, OutlinesLieOnInvoluteTipAndGeneratedRoot) {
     SCOPED_TRACE(c.name);
     LoadGear(c);
     const std::string dxf = WriteProfile(c.name);
-    ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+    ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
     CheckProfile(c.name, dxf, 1);
   }
 }
@@ -155,18 +156,18 @@ TEST_F(ToothProfileTest, ExampleRingAndOuterPlanetLieOnTheirInvolutes) {
   kernel::KernelStartValues();
   kernel::InitPlanetBearingData();
   ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::LoadMeshPeH), "");
-  ASSERT_EQ(PairWorkData.z[2], -72);
+  ASSERT_EQ(Doc().PairWorkData.z[2], -72);
   foundation::ProgramState.TempDir = dir_.string();
   foundation::ProgramState.CadDir = dir_.string();
   foundation::WinConfig.BatchCadOutput = 1;
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
   graphics::CadState.CadArcsToLines = 0;
-  PairWorkData.DrawRootCurve = 1;
+  Doc().PairWorkData.DrawRootCurve = 1;
   for (int gear = 1; gear <= 2; ++gear) {
     SCOPED_TRACE(gear);
     const std::string name = gear == 1 ? "example_Pe" : "example_H";
     const std::string dxf = WriteProfile(name, gear);
-    ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+    ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
     CheckProfile(name, dxf, gear);
   }
 }
@@ -188,7 +189,7 @@ TEST_F(ToothProfileTest, WheelsAreClosedDownToTheRootCircle) {
   for (const GearCase& c : cases) {
     SCOPED_TRACE(c.name);
     LoadGear(c);
-    const auto& w = PairWorkData;
+    const auto& w = Doc().PairWorkData;
     const std::string base = Target(std::string("wheel_") + c.name);
     graphics::CadBeginOutput(graphics::kDeviceDxf);
     graphics::CadBeginDrawing(-100, -100, 100, 100, 10);
@@ -202,7 +203,7 @@ TEST_F(ToothProfileTest, WheelsAreClosedDownToTheRootCircle) {
     for (int k = 0; k < std::abs(w.z[1]); ++k) graphics::CadInsert("EVOLV1", 0, 0, 360.0L * k / w.z[1], 1, 1);
     graphics::CadEndSection();
     graphics::CadEndOutput();
-    ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+    ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
     std::ostringstream f;
     f << std::setprecision(17) << (files.empty() ? "" : ", ") << "{\"dxf\": \"" << base << ".dxf\", \"wheels\": "
       << "{\"EVOLV1\": {\"name\": \"" << c.name << "\", \"z\": " << w.z[1] << ", \"df\": "
@@ -237,7 +238,7 @@ TEST_F(ToothProfileTest, WheelAndToothRenderToPng) {
     SCOPED_TRACE(p.name);
     LoadGear(*p.gear);
     const std::string base = Target(p.name);
-    const auto& w = PairWorkData;
+    const auto& w = Doc().PairWorkData;
     graphics::CadBeginOutput(graphics::kDeviceDxf);
     graphics::CadBeginDrawing(-50, -50, 50, 50, 10);
     graphics::CadTables(0);
@@ -262,7 +263,7 @@ TEST_F(ToothProfileTest, WheelAndToothRenderToPng) {
     }
     graphics::CadEndSection();
     graphics::CadEndOutput();
-    ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+    ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
     if (!RenderPngWanted()) continue;
     int status = 0;
     const std::string png = std::string(QIR8_ARTEFACT_DIR) + "/" + p.name + ".png";
@@ -300,11 +301,11 @@ TEST_F(ToothProfileTest, PointCountsFromAFileAreClampedAndZeroTakesTheStartValue
   for (const Row& row : rows) {
     SCOPED_TRACE(row.stored);
     LoadGear(kCases[1]);
-    PairWorkData.DrawRootCurve = 0;
-    PairWorkData.InvolutePointCount = row.stored;
+    Doc().PairWorkData.DrawRootCurve = 0;
+    Doc().PairWorkData.InvolutePointCount = row.stored;
     const std::string dxf = WriteProfile("count");
-    EXPECT_EQ(PairWorkData.InvolutePointCount, row.storedAfter);
-    EXPECT_EQ(foundation::ProgramState.FatalFlag, 0);
+    EXPECT_EQ(Doc().PairWorkData.InvolutePointCount, row.storedAfter);
+    EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0);
     int status = 0;
     const std::string out = RunCommand(
         "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
@@ -320,7 +321,7 @@ TEST_F(ToothProfileTest, PlainToolIsSevenLinesAndTwoArcsAndRollsTwiceTheShapeCou
   if (!qir8::testing::ToolAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf"))
     return;
   LoadGear(kCases[1]);
-  PairWorkData.ToothShapeCount = 0;
+  Doc().PairWorkData.ToothShapeCount = 0;
   const std::string base = Target("tool");
   graphics::CadBeginOutput(graphics::kDeviceDxf);
   graphics::CadBeginDrawing(-50, -50, 50, 50, 10);
@@ -335,8 +336,8 @@ TEST_F(ToothProfileTest, PlainToolIsSevenLinesAndTwoArcsAndRollsTwiceTheShapeCou
   GenerateToothShape(1);
   graphics::CadEndSection();
   graphics::CadEndOutput();
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
-  EXPECT_EQ(PairWorkData.ToothShapeCount, kShapeCountStart);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
+  EXPECT_EQ(Doc().PairWorkData.ToothShapeCount, kShapeCountStart);
   auto counts = EntityCounts(base + ".dxf");
   EXPECT_EQ(counts["LINE 3"], 7);
   EXPECT_EQ(counts["ARC 3"], 2);

@@ -12,6 +12,7 @@
 
 #include "drawings/tooth_drawings.h"
 #include "drawings_test_env.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/mesh_transfer.h"
 #include "support/example_project.h"
@@ -20,7 +21,8 @@ namespace qir8::drawings::testing {
 namespace {
 
 using foundation::ProgramState;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 // What view_geometry.py found in one file.
 struct ViewFindings {
@@ -56,7 +58,7 @@ TEST_F(ToothViewWindowTest, RingAndPlanetViewsLieInsideTheirWindows) {
   ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::LoadMeshPeH), "");
   ProgramState.TempDir = dir_.string();
   ProgramState.CadDir = dir_.string();
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   ASSERT_LT(w.z[2], 0);  // gear 2 of mesh Pe-H is the ring
   struct Case {
     const char* name;
@@ -71,11 +73,11 @@ TEST_F(ToothViewWindowTest, RingAndPlanetViewsLieInsideTheirWindows) {
   const Real rf = std::fabs(w.DrawRootDiameter[2]) / 2, ra = std::fabs(w.DrawTipDiameter[2]) / 2;
   std::string files;
   for (const Case& c : cases) {
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     w.DrawingConfiguration = c.configuration;
     ProgramState.CurrentFileName = (dir_ / c.name).string();
     ToothDrawingMenu(graphics::kDeviceDxf, c.gear, c.choice, 1, 1);
-    ASSERT_EQ(ProgramState.AbortFlag, 0) << c.name;
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0) << c.name;
     ASSERT_TRUE(fs::exists(dir_ / (std::string(c.name) + ".dxf"))) << c.name;
     files += " '" + (dir_ / (std::string(c.name) + ".dxf")).string() + "'";
   }

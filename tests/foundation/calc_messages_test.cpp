@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/calc_state.h"
 #include "foundation/numeric.h"
 #include "fresh_state.h"
 
@@ -35,9 +36,9 @@ TEST_F(CalcMessagesTest, PrefixComesFromTheSeverity) {
     SCOPED_TRACE(c.stored);
     ClearCalcMessages();
     AddCalcMessage(c.severity, "x = 0 !", c.spelling);
-    ASSERT_EQ(CalcMessageList.Count, 1);
-    EXPECT_EQ(CalcMessageList.Texts[1], c.stored);
-    EXPECT_EQ(CalcMessageList.Severities[1], c.severity);
+    ASSERT_EQ(CurrentCalc().CalcMessageList.Count, 1);
+    EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[1], c.stored);
+    EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[1], c.severity);
     EXPECT_EQ(std::string(MessagePrefix(c.severity, c.spelling)) + "x = 0 !", c.stored);
   }
 }
@@ -48,12 +49,12 @@ TEST_F(CalcMessagesTest, FatalIsKnownByItsSeverityNotByItsText) {
   AddCalcMessage(MessageSeverity::Fatal, "q = 0 !", PrefixSpelling::Short);
   AddCalcMessage(MessageSeverity::Note, "Fatal  : looks fatal");
   AddCalcMessage(MessageSeverity::Warning, "Fatal  : a warning");
-  ASSERT_EQ(CalcMessageList.Count, 3);
-  EXPECT_EQ(CalcMessageList.Texts[1], "Fatal: q = 0 !");
-  EXPECT_EQ(CalcMessageList.Severities[1], MessageSeverity::Fatal);
-  EXPECT_EQ(CalcMessageList.Severities[2], MessageSeverity::Note);
-  EXPECT_EQ(CalcMessageList.Texts[3], "Warning: Fatal  : a warning");
-  EXPECT_EQ(CalcMessageList.Severities[3], MessageSeverity::Warning);
+  ASSERT_EQ(CurrentCalc().CalcMessageList.Count, 3);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[1], "Fatal: q = 0 !");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[1], MessageSeverity::Fatal);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[2], MessageSeverity::Note);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[3], "Warning: Fatal  : a warning");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[3], MessageSeverity::Warning);
 }
 
 // The guarded maths report with the severity of their context; a bare context is a note.
@@ -62,63 +63,63 @@ TEST_F(CalcMessagesTest, GuardedMathsReportTheSeverityOfTheirContext) {
   PowerChecked("KFbeta", -2, 0.5L);
   DivideChecked({MessageSeverity::Fatal, "q"}, 1, 0);
   ArcCosTolerant("Fatal  : db > da", 2);
-  ASSERT_EQ(CalcMessageList.Count, 4);
-  EXPECT_EQ(CalcMessageList.Texts[1], "Error  : ZE (sqrt)");
-  EXPECT_EQ(CalcMessageList.Severities[1], MessageSeverity::Error);
-  EXPECT_EQ(CalcMessageList.Texts[2], "KFbeta (pow)");
-  EXPECT_EQ(CalcMessageList.Severities[2], MessageSeverity::Note);
-  EXPECT_EQ(CalcMessageList.Texts[3], "Fatal  : q (div)");
-  EXPECT_EQ(CalcMessageList.Severities[3], MessageSeverity::Fatal);
+  ASSERT_EQ(CurrentCalc().CalcMessageList.Count, 4);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[1], "Error  : ZE (sqrt)");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[1], MessageSeverity::Error);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[2], "KFbeta (pow)");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[2], MessageSeverity::Note);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[3], "Fatal  : q (div)");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[3], MessageSeverity::Fatal);
   // The context is a part of the arc function's error, whatever it says.
-  EXPECT_EQ(CalcMessageList.Texts[4], "Error : Fatal  : db > da arccos(2)");
-  EXPECT_EQ(CalcMessageList.Severities[4], MessageSeverity::Error);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[4], "Error : Fatal  : db > da arccos(2)");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[4], MessageSeverity::Error);
 }
 
 TEST_F(CalcMessagesTest, DuplicatesStandOnceButCaseAndBlanksDiffer) {
   AddCalcMessage(MessageSeverity::Warning, "x !");
   AddCalcMessage(MessageSeverity::Warning, "x !");
-  EXPECT_EQ(CalcMessageList.Count, 1);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 1);
   AddCalcMessage(MessageSeverity::Note, "warning: x !");
   AddCalcMessage(MessageSeverity::Warning, "x ! ");
-  EXPECT_EQ(CalcMessageList.Count, 3);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 3);
   // The same text stands once, with the severity it came with first.
   AddCalcMessage(MessageSeverity::Note, "Warning: x !");
-  EXPECT_EQ(CalcMessageList.Count, 3);
-  EXPECT_EQ(CalcMessageList.Severities[1], MessageSeverity::Warning);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 3);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[1], MessageSeverity::Warning);
 }
 
 TEST_F(CalcMessagesTest, KeepsTheFirstTwelve) {
   for (int i = 1; i <= 13; ++i) AddCalcMessage(MessageSeverity::Note, "m" + std::to_string(i));
-  EXPECT_EQ(CalcMessageList.Count, 12);
-  for (int i = 1; i <= 12; ++i) EXPECT_EQ(CalcMessageList.Texts[i], "m" + std::to_string(i));
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 12);
+  for (int i = 1; i <= 12; ++i) EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[i], "m" + std::to_string(i));
   AddCalcMessage(MessageSeverity::Note, "m5");
   AddCalcMessage(MessageSeverity::Fatal, "m14");
-  EXPECT_EQ(CalcMessageList.Count, 12);
-  EXPECT_EQ(CalcMessageList.Texts[12], "m12");
-  EXPECT_EQ(CalcMessageList.Severities[12], MessageSeverity::Note);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 12);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[12], "m12");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[12], MessageSeverity::Note);
 }
 
 TEST_F(CalcMessagesTest, AddNeverSetsFlagsResetClearsBoth) {
   AddCalcMessage(MessageSeverity::Fatal, "z = 0 !");
-  EXPECT_EQ(ProgramState.FatalFlag, 0);
-  ProgramState.FatalFlag = 1;
-  ProgramState.AbortFlag = 1;
+  EXPECT_EQ(CurrentCalc().FatalFlag, 0);
+  CurrentCalc().FatalFlag = 1;
+  CurrentCalc().AbortFlag = 1;
   ResetCalcMessages();
-  EXPECT_EQ(CalcMessageList.Count, 0);
-  EXPECT_EQ(ProgramState.FatalFlag, 0);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);
+  EXPECT_EQ(CurrentCalc().FatalFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   // The leftover text beyond Count does not block the same text.
-  EXPECT_EQ(CalcMessageList.Texts[1], "Fatal  : z = 0 !");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[1], "Fatal  : z = 0 !");
   AddCalcMessage(MessageSeverity::Fatal, "z = 0 !");
-  EXPECT_EQ(CalcMessageList.Count, 1);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 1);
 }
 
 TEST_F(CalcMessagesTest, ClearErasesTextsAndSeverities) {
   AddCalcMessage(MessageSeverity::Error, "a");
   ClearCalcMessages();
-  EXPECT_EQ(CalcMessageList.Count, 0);
-  EXPECT_TRUE(CalcMessageList.Texts[1].empty());
-  EXPECT_EQ(CalcMessageList.Severities[1], MessageSeverity::Note);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);
+  EXPECT_TRUE(CurrentCalc().CalcMessageList.Texts[1].empty());
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[1], MessageSeverity::Note);
 }
 
 }  // namespace

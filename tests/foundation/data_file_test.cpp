@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/calc_state.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/system_info.h"
 #include "support/scripted_dialogs.h"
@@ -68,7 +69,7 @@ TEST_F(DataFileTest, EveryLineKindWrittenAndReadBack) {
   WriteDataTextFlush("tail");
   ASSERT_FALSE(fs::exists(path));  // nothing replaces the target before the file is complete
   ASSERT_TRUE(ProgramState.DataTextFile.Close());
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
 
   EXPECT_EQ(qir8::testing::ReadFileBytes(path),
             "text \x84\r\n\r\n-42\r\n0\r\n1.0000000\r\n-1\r\n-20\r\n0.5000000\r\n-3.2500000\r\n"
@@ -112,7 +113,7 @@ TEST_F(DataFileTest, EveryLineKindWrittenAndReadBack) {
   EXPECT_EQ(flag, 0);
   ReadDataBoolNotFalse(&flag);
   EXPECT_EQ(flag, 1);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_TRUE(ProgramState.DataTextFile.Close());
 }
 
@@ -155,7 +156,7 @@ TEST_F(DataFileTest, ReadersAcceptCommasLineEndsAndOddValues) {
   EXPECT_EQ(w, 0);  // out of range for a word
   ReadDataReal(&r);
   EXPECT_EQ(r, 4.5L);  // a trailing blank does not lose the value
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
 }
 
 TEST_F(DataFileTest, LongRecordLinesSplitWhole) {
@@ -186,15 +187,15 @@ TEST_F(DataFileTest, FailuresSetAbortFlagAndKeepTheOldFile) {
   ASSERT_TRUE(ProgramState.DataTextFile.CreateDirect("/dev/full"));
   for (int k = 0; k < 2000; ++k) WriteDataLine("0123456789");
   EXPECT_FALSE(ProgramState.DataTextFile.Close());
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
 
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   EXPECT_FALSE(ProgramState.DataTextFile.Create(PathOf("missing/dir/x.qr8")));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
-  ProgramState.AbortFlag = 0;
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  CurrentCalc().AbortFlag = 0;
   std::string line = "x";
   ReadDataLine(&line);  // nothing open
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(line, "");
   uint8_t flag = 1;
   ReadDataBoolTrue(&flag);  // a failed read leaves the flag as it was
@@ -230,7 +231,7 @@ TEST_F(DataFileTest, HelpersLeaveAnOpenDataFileAlone) {
   WriteDataLine("two");
   ASSERT_TRUE(ProgramState.DataTextFile.Close());
   EXPECT_EQ(qir8::testing::ReadFileBytes(data), "one\r\ntwo\r\n");
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
 
   // The same while a file is being read: the read goes on where it was.
   Spit(other, "y");
@@ -249,7 +250,7 @@ TEST_F(DataFileTest, HelpersLeaveAnOpenDataFileAlone) {
   ReadDataLine(&line);
   EXPECT_EQ(line, "two");
   EXPECT_TRUE(ProgramState.DataTextFile.IsOpen());
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
 }
 
 TEST_F(DataFileTest, GarbageReadsAsValuesNeverAsFailure) {
@@ -283,7 +284,7 @@ TEST_F(DataFileTest, GarbageReadsAsValuesNeverAsFailure) {
     ReadDataFields4(&a, &b, &cc, &dd);
   }
   EXPECT_TRUE(ProgramState.DataTextFile.AtEnd());
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   ProgramState.DataTextFile.Close();
 }
 
@@ -307,25 +308,25 @@ TEST_F(DataFileTest, FileAndDirectoryHelpers) {
   fs::create_directories(dir_ / "t");
   fs::create_directories(dir_ / "empty");
   CopyFilesByMask("*.dbf", dir_.string(), PathOf("t"));
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(qir8::testing::ReadFileBytes(PathOf("t/a.dbf")), "A");
   EXPECT_EQ(qir8::testing::ReadFileBytes(PathOf("t/B.DBF")), "BB");
   EXPECT_FALSE(fs::exists(PathOf("t/c.txt")));
   CopyFilesByMask("*.dbf", PathOf("empty"), PathOf("t"));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
 
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   CopyFileBlocks(PathOf("c.txt"), PathOf("t/c2.txt"));
   EXPECT_EQ(qir8::testing::ReadFileBytes(PathOf("t/c2.txt")), "C");
   CopyFileBlocks(PathOf("none.txt"), PathOf("t/c3.txt"));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_FALSE(fs::exists(PathOf("t/c3.txt")));
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   CopyFileBuffered(PathOf("c.txt"), PathOf("empty"));
   EXPECT_EQ(qir8::testing::ReadFileBytes(PathOf("empty/c.txt")), "C");
   CopyFileIntoDir(PathOf("a.dbf"), PathOf("empty/whatever.name"));
   EXPECT_EQ(qir8::testing::ReadFileBytes(PathOf("empty/a.dbf")), "A");
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
 
   EraseFilesByMask(PathOf("t"), "*.DBF");
   EXPECT_FALSE(fs::exists(PathOf("t/a.dbf")));
@@ -396,15 +397,15 @@ TEST_F(DataFileTest, FifoUnderADataFileNameIsRefusedAsUnreadable) {
 
   EXPECT_FALSE(FileExistsOpen(path));
   DataFile file;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   EXPECT_FALSE(file.OpenRead(path));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_FALSE(file.IsOpen());
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   CheckFileReadable(path);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs.dialogs.Showed("file " + path + " not found or no access !"));
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   CopyFileBlocks(path, PathOf("copy.cfg"));
   EXPECT_FALSE(fs::exists(PathOf("copy.cfg")));
   ::close(writer);
@@ -414,7 +415,7 @@ TEST_F(DataFileTest, FifoUnderADataFileNameIsRefusedAsUnreadable) {
   fs::remove(path);
   Spit(path, "line\r\n");
   EXPECT_TRUE(FileExistsOpen(path));
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   ASSERT_TRUE(file.OpenRead(path));
   std::string line;
   EXPECT_TRUE(file.ReadLine(&line));

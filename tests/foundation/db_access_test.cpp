@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/calc_state.h"
 #include "fresh_state.h"
 
 namespace qir8::foundation {
@@ -11,7 +12,7 @@ using DbAccessTest = FreshState;
 
 TEST_F(DbAccessTest, NothingInstalledFailsQuietly) {
   DbOpen("qirwst");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   std::string text = "x";
   DbFieldText(1, &text);
   EXPECT_EQ(text, "");
@@ -57,7 +58,7 @@ TEST_F(DbAccessTest, FreeFunctionsForwardToTheInstalledAccess) {
   EXPECT_EQ(text, "v2");
   EXPECT_EQ(db.lastSet, "abc");
   EXPECT_EQ(DbRecNo(), 4);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   InstallDbAccess(previous);
   EXPECT_EQ(DbRecNo(), 0);
 }

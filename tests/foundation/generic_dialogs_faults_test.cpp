@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/calc_state.h"
 #include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
 #include "fresh_state.h"
@@ -46,10 +47,10 @@ TEST_F(GenericDialogFaults, OnlyAFileNamedActualIsReplacedUnasked) {
     std::ofstream(path) << "old";
     testing::ScopedDialogs scripted;
     scripted.dialogs.yesNo = {'N'};
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     CheckNewFileName(path);
     EXPECT_EQ(scripted.dialogs.questions.size(), c.asked ? 1u : 0u);
-    EXPECT_EQ(ProgramState.AbortFlag, c.asked ? 1 : 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, c.asked ? 1 : 0);
   }
   std::filesystem::remove_all(dir);
 }

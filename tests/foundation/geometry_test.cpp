@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/calc_state.h"
 #include "fresh_state.h"
 
 namespace qir8::foundation {
@@ -120,22 +121,22 @@ TEST_F(GeometryTest, ArcCenters) {
   GetArcCenter(1, 0, -1, 0, kPi, &xm, &ym, &p1, &p2, &r);
   EXPECT_REAL(xm, 0);
   EXPECT_REAL(r, 1);
-  EXPECT_EQ(CalcMessageList.Count, 0);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);
 
   xm = 7;
   GetArcCenter(1, 0, 0, 1, 0, &xm, &ym, &p1, &p2, &r);
   EXPECT_EQ(xm, 7);
-  ASSERT_EQ(CalcMessageList.Count, 1);
-  EXPECT_EQ(CalcMessageList.Texts[1], "Fehler in GetArcCenter (dphi = 0 ! ");
+  ASSERT_EQ(CurrentCalc().CalcMessageList.Count, 1);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[1], "Fehler in GetArcCenter (dphi = 0 ! ");
   GetArcCenter(2, 2, 2, 2, 1, &xm, &ym, &p1, &p2, &r);
-  EXPECT_EQ(CalcMessageList.Texts[2], "GetArcCenter l12=0");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[2], "GetArcCenter l12=0");
   EXPECT_REAL(xm, 2);
   GetArcCenterDirected(3, 3, 3, 3, 1, &xm, &ym, &p1, &p2, &r);
-  EXPECT_EQ(CalcMessageList.Count, 2);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 2);
   WinConfig.MathMessagesOff = 1;
   ResetCalcMessages();
   GetArcCenter(1, 0, 0, 1, 0, &xm, &ym, &p1, &p2, &r);
-  EXPECT_EQ(CalcMessageList.Count, 0);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);
 }
 
 TEST(Geometry, FilletAtCorner) {

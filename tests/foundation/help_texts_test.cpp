@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/calc_state.h"
 #include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/program_hooks.h"
@@ -131,7 +132,7 @@ TEST_F(HelpTexts, ShowHelpBoxAndPictureHook) {
   // No picture hook: said so, never silent.
   ShowHelp(1210, 2);
   EXPECT_TRUE(scripted.dialogs.Showed("Help picture: not available yet"));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   ProgramHooks.ShowHelpPicture = [&](const std::string& path) { picture = path; };
   ShowHelp(1210, 2);
   EXPECT_EQ(std::filesystem::path(picture).filename(), "gear.plt");

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "foundation/calc_messages.h"
+#include "foundation/calc_state.h"
 #include "foundation/data_file.h"
 #include "foundation/help_texts.h"
 #include "foundation/text_helpers.h"
@@ -102,7 +103,7 @@ TEST_F(MessageHelp, BrowserOrderAndNotices) {
     testing::ScopedDialogs scripted;
     scripted.dialogs.choices = {0};
     ShowCalcMessages();  // the first message preselected; Cancel ends
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   }
   {
     SetCommandLineArgs({"/NOGUI"});

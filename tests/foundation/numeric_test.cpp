@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/calc_state.h"
 #include "fresh_state.h"
 
 namespace qir8::foundation {
@@ -40,22 +41,22 @@ TEST_F(NumericTest, GuardedRoutinesReturnFallbacksAndReport) {
                 c.expected == 0 ? 0.0 : 1.0, 1e-12);
     if (c.message) {
       bool found = false;
-      for (int i = 1; i <= CalcMessageList.Count; ++i) found |= CalcMessageList.Texts[i] == c.message;
+      for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i) found |= CurrentCalc().CalcMessageList.Texts[i] == c.message;
       EXPECT_TRUE(found) << c.message;
     }
   }
-  EXPECT_EQ(CalcMessageList.Count, 7);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 7);
 }
 
 TEST_F(NumericTest, EmptyContextOrMessagesOffStaySilent) {
   EXPECT_EQ(SqrtChecked("", -4), 0);
   EXPECT_EQ(DivideChecked("", 1, 0), 1E30L);
-  EXPECT_EQ(CalcMessageList.Count, 0);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);
   WinConfig.MathMessagesOff = 1;
   SqrtChecked("b", -4);
   ArcSinChecked(3);
   ArcCosTolerant("k", 2);
-  EXPECT_EQ(CalcMessageList.Count, 0);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);
 }
 
 TEST_F(NumericTest, ValuesThatAreNoNumbersTakeTheFallback) {
@@ -63,18 +64,18 @@ TEST_F(NumericTest, ValuesThatAreNoNumbersTakeTheFallback) {
   EXPECT_EQ(DivideChecked("n", 1, NAN), 1E30L);
   EXPECT_EQ(ArcSinChecked(NAN), kPi / 2);
   EXPECT_EQ(ArcCosChecked(NAN), 0);
-  EXPECT_EQ(CalcMessageList.Count, 4);
-  EXPECT_EQ(CalcMessageList.Texts[3], "Error: ArcSin NAN");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 4);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[3], "Error: ArcSin NAN");
 }
 
 TEST_F(NumericTest, ArcInvInvertsTheInvolute) {
   Real a = ArcInv(Involute(0.35L));
   EXPECT_NEAR(static_cast<double>(a), 0.35, 1e-12);
   EXPECT_LT(std::fabs(Involute(a) - Involute(0.35L)), 1e-15L);
-  EXPECT_EQ(CalcMessageList.Count, 0);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);
   // An involute beyond tan(1.57) cannot be reached: 0 and the message.
   EXPECT_EQ(ArcInv(1e6L), 0);
-  EXPECT_EQ(CalcMessageList.Texts[1], "Error: ArcInv in unit math");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[1], "Error: ArcInv in unit math");
 }
 
 TEST(Numeric, RoundingAndExponents) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/calc_messages.h"
+#include "foundation/calc_state.h"
 #include "fresh_state.h"
 #include "support/scripted_dialogs.h"
 
@@ -48,14 +49,14 @@ TEST_F(OnlineInput, ArrowKeysMoveTheNextRunAndTheEndsKeepTheirRow) {
     RunOnlineInput(&row, 4800, &changed);
     EXPECT_EQ(row, c.rowAfter);
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     EXPECT_EQ(OnlineInputData.OnlineInputTexts[c.row], "9");
     RunOnlineInput(&row, 4800, &changed);  // the empty queue closes
     ASSERT_EQ(scripted.dialogs.onlineSeen.size(), 2u);
     EXPECT_EQ(scripted.dialogs.onlineSeen[1].row, c.nextFocused);
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     EndOnlineInput();
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     EXPECT_EQ(ProgramState.ErrorBoxSwitch, 1);
   }
 }
@@ -64,13 +65,13 @@ TEST_F(OnlineInput, CloseKeepsTypedTextsAndBeginSwitchesErrorBoxesOff) {
   AddCalcMessage(MessageSeverity::Error, "old");
   testing::ScopedDialogs scripted;
   BeginOnlineInput("Hardness", 3, 3);
-  EXPECT_EQ(CalcMessageList.Count, 0);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);
   EXPECT_EQ(ProgramState.ErrorBoxSwitch, 0);
   scripted.dialogs.onlineRuns.push_back(Script{{{2, "450"}}, 2, 0, true});
   uint16_t row = 2;
   uint8_t changed = 0;
   RunOnlineInput(&row, 7000, &changed);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(OnlineInputData.OnlineInputTexts[2], "450");
 }
 

@@ -31,7 +31,7 @@ TEST_F(ProgramStateTest, StartValuesBeforeConfigurationIsRead) {
 }
 
 TEST_F(ProgramStateTest, ResetRestoresStartValuesAndClosesTheDataFile) {
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
   ProgramState.DecimalsSetting = 6;
   ProgramState.ItemText[7] = "x";
   ProgramState.LineSlots.resize(9);
@@ -39,7 +39,7 @@ TEST_F(ProgramStateTest, ResetRestoresStartValuesAndClosesTheDataFile) {
   WinConfig.RecentFileList[1] = "a.qr8";
   ProgramState.DataTextFile.CreateDirect("/dev/null");
   ResetProgramSettings();
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(ProgramState.DecimalsSetting, 3);
   EXPECT_EQ(ProgramState.ItemText[7], std::string(65, ' '));
   EXPECT_EQ(ProgramState.LineSlots.size(), 6u);

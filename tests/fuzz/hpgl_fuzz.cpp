@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      list.RecordText(i).c_str());
         std::abort();
       }
-  if (qir8::foundation::ProgramState.AbortFlag != 0) {
+  if (qir8::foundation::CurrentCalc().AbortFlag != 0) {
     std::fprintf(stderr, "the picture ended with AbortFlag set\n");
     std::abort();
   }

@@ -3,6 +3,7 @@
 // refused, quotes that cannot break a line and a list that survives a failed write.
 #include "graphics/aux_images.h"
 
+#include "foundation/calc_state.h"
 #include "foundation/program_hooks.h"
 #include "graphics/hpgl.h"
 #include "graphics_test_env.h"
@@ -60,11 +61,11 @@ TEST_F(AuxImagesTest, ShowsTheFirstAtOnceThenWhatIsChosen) {
     EXPECT_EQ(Shown(), "4;0;0;2;0");
     return false;  // OK: the manager ends
   };
-  foundation::ProgramState.AbortFlag = 1;
+  foundation::CurrentCalc().AbortFlag = 1;
   AuxImagesMenu();
   AuxImagesForm = nullptr;
   EXPECT_EQ(preselected, (std::vector<int>{1, 2}));
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(Shown(), "4;0;0;2;0") << "the image shown last stays";
 }
 
@@ -84,7 +85,7 @@ TEST_F(AuxImagesTest, ListEditsKeepWholeNamesAndQuotes) {
             "\"renamed\",\"new text\"\r\n"
             "\"pic3\",\"third\"\r\n"
             "\"longername\",\"a 'quoted' one\"\r\n");
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   EXPECT_FALSE(fs::exists(ListPath() + ".$$$"));
   bool exists = false;
   const auto entries = ReadAuxImageList(ListPath(), &exists);
@@ -102,7 +103,7 @@ TEST_F(AuxImagesTest, RefusesAndFailuresKeepTheList) {
   AuxImagesMenu();
   EXPECT_TRUE(d.Showed("is not in the PLT directory"));
   EXPECT_EQ(ListText(), three_);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
 
   // "No" to "Delete ?" ends the manager with the list as it was.
   d.choices = {5};
@@ -125,7 +126,7 @@ TEST_F(AuxImagesTest, RefusesAndFailuresKeepTheList) {
   }
   EXPECT_TRUE(d.Showed("file write error"));
   EXPECT_EQ(ListText(), three_);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   size_t files = 0;
   for (const auto& entry : fs::directory_iterator(plt_)) files += entry.path().extension() != ".plt";
   EXPECT_EQ(files, 1u);
@@ -166,7 +167,7 @@ TEST_F(AuxImagesTest, ShowAuxImageAndTheHooks) {
   EXPECT_EQ(Shown(), "4;0;0;3;0");
   foundation::ShowHelpPictureFile("");
   EXPECT_EQ(Shown(), "");
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   foundation::ClearProgramHooks();
 }
 

@@ -2,6 +2,7 @@
 // nesting limits, case of names, and blocks a file device does not define.
 #include <gtest/gtest.h>
 
+#include "foundation/calc_state.h"
 #include "graphics/text_util.h"
 #include "graphics_test_env.h"
 
@@ -28,7 +29,7 @@ class BlocksTest : public GraphicsTest {
     return out;
   }
   bool HasMessage(const std::string& text) {
-    const auto& l = foundation::CalcMessageList;
+    const auto& l = foundation::CurrentCalc().CalcMessageList;
     for (int i = 1; i <= l.Count; ++i)
       if (l.Texts[i] == text) return true;
     return false;
@@ -217,7 +218,7 @@ TEST_F(BlocksTest, DamagedFilesAreReportedAndTheDrawingGoesOn) {
   WriteUserBlock("novertex", "  0\r\nPOLYLINE\r\n 66\r\n1\r\n  0\r\nLINE\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n  0\r\nEOF\r\n");
   WriteUserBlock("self", "  0\r\nLINE\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n  0\r\nINSERT\r\n  2\r\nself\r\n 10\r\n1\r\n 20\r\n0\r\n  0\r\nEOF\r\n");
   EXPECT_TRUE(InsertOnScreen("badcode", 0, 0, 0, 1, 1).empty());
-  EXPECT_TRUE(HasMessage("Error  : DXF:  1x")) << foundation::CalcMessageList.Texts[1];
+  EXPECT_TRUE(HasMessage("Error  : DXF:  1x")) << foundation::CurrentCalc().CalcMessageList.Texts[1];
   EXPECT_TRUE(InsertOnScreen("unknown", 0, 0, 0, 1, 1).empty());
   EXPECT_TRUE(HasMessage("Error  : DXF: SPLINE"));
   EXPECT_EQ(InsertOnScreen("novertex", 0, 0, 0, 1, 1).size(), 1u);
@@ -225,12 +226,12 @@ TEST_F(BlocksTest, DamagedFilesAreReportedAndTheDrawingGoesOn) {
   // A block that inserts itself: four levels drawn, the fifth left out with a message.
   EXPECT_EQ(InsertOnScreen("self", 0, 0, 0, 1, 1).size(), 4u);
   EXPECT_TRUE(scoped.dialogs.Showed("error blockno.5"));
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(CadState.BlockNesting, 0);
   // A block without a file stops the drawing.
   InsertOnScreen("absent", 0, 0, 0, 1, 1);
   EXPECT_TRUE(HasMessage("Invalid temp directory"));
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
 }
 
 TEST_F(BlocksTest, LogoBlocksOfThePlotDeviceAreDrawnNotInserted) {

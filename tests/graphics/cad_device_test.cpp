@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/calc_state.h"
 #include "graphics/graphics_test_env.h"
 #include "platform/file_io.h"
 
@@ -76,7 +77,7 @@ TEST_F(CadDeviceTest, DxfDeviceFailingAtEachWriteLeavesTheOldFile) {
   // One good run counts the writes the output does.
   const long before = platform::WriteCount();
   DrawFixture(kDeviceDxf);
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   const long writes = platform::WriteCount() - before;
   ASSERT_GT(writes, 0);
 
@@ -88,14 +89,14 @@ TEST_F(CadDeviceTest, DxfDeviceFailingAtEachWriteLeavesTheOldFile) {
   for (const auto& [fault, n] : faults) {
     SCOPED_TRACE(::testing::Message() << "fault " << fault << " at write " << n);
     std::ofstream(path, std::ios::binary) << old;
-    foundation::ProgramState.AbortFlag = 0;
+    foundation::CurrentCalc().AbortFlag = 0;
     scoped.dialogs.messages.clear();
     if (fault == kWrite) platform::InjectWriteFault(n);
     if (fault == kSync) platform::InjectSyncFault(EIO);
     if (fault == kRename) platform::InjectRenameFault(EACCES);
     DrawFixture(kDeviceDxf);
     platform::ClearFileFaults();
-    EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+    EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
     EXPECT_EQ(ReadFileBytes(path), old);
     EXPECT_TRUE(scoped.dialogs.Showed(fault == kRename ? "cannot be renamed" : "cannot be written"));
     size_t files = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <regex>
 
+#include "foundation/calc_state.h"
 #include "foundation/number_text.h"
 #include "graphics/stl_writer.h"
 #include "graphics/text_util.h"
@@ -29,7 +30,7 @@ class DevicesTest : public GraphicsTest {};
 TEST_F(DevicesTest, DxfFixtureReadsCleanWithEntitiesAndLayersAsDrawn) {
   std::string base = Target("fixture");
   DrawFixture(kDeviceDxf);
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   ASSERT_TRUE(fs::exists(base + ".dxf"));
   EXPECT_FALSE(fs::exists(base + ".dxf.part~"));
   ASSERT_EQ(launcher.opened.size(), 1u);  // opened with its program
@@ -72,7 +73,7 @@ TEST_F(DevicesTest, DxfDiagramWithoutTablesReadsClean) {
   DiagramLegendLine("curve", 1);
   CadEndSection();
   CadEndOutput();
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   if (!ToolAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
   int status = 0;
   std::string out = RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/dxf_check.py " + base + ".dxf 2>&1", &status);
@@ -94,7 +95,7 @@ TEST_F(DevicesTest, DxfTextReachesCadReadersInTheirCodePage) {
   CadText("Ma\xE1" "e \xF1 0.1 mm, 20\xF8", 10, 10);  // OEM: sharp s, plus-minus, degree
   CadEndSection();
   CadEndOutput();
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   if (!ToolAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
   int status = 0;
   std::string out = RunCommand("/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
@@ -186,7 +187,7 @@ TEST_F(DevicesTest, DxfNumbersLayerNamesAndOptionalGroups) {
 TEST_F(DevicesTest, TextListFixtureHasOneRowPerEntity) {
   std::string base = Target("fixture");
   DrawFixture(kDeviceText);
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   std::string text = ReadFileBytes(base + ".txt");
   EXPECT_EQ(text.rfind("MINMAX\t0.000000\t0.000000\t200.000000\t150.000000\r\n", 0), 0u) << text.substr(0, 80);
   EXPECT_NE(text.find("SECTION BLOCKS\r\nBLOCK\tINNER\r\n"), std::string::npos);
@@ -247,7 +248,7 @@ TEST_F(DevicesTest, StlFixtureInBothFormsPassesAdmesh) {
     CadState.StlMode = mode;
     std::string base = Target(mode == 1 ? "ascii" : "binary");
     DrawFixture(kDeviceStl);
-    ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+    ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
     const std::string path = base + ".stl";
     ASSERT_TRUE(fs::exists(path));
     uint32_t written = 0;
@@ -287,7 +288,7 @@ TEST_F(DevicesTest, StlNormalsMatchTheWrittenVerticesFarFromTheOrigin) {
     CadCircleHole(0, 0, 20);
     CadArc(500, 300, 10, 170, 45);
     CadEndOutput();
-    ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+    ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
     if (!ToolAvailable("/usr/bin/admesh --version", "admesh")) return;
     AdmeshReport r = Admesh(base + ".stl");
     EXPECT_GT(r.facets, 1000);
@@ -356,20 +357,20 @@ TEST_F(DevicesTest, StlHeightQuestionCancelledWritesNothingAndZeroKeepsTheGivenH
   scoped.dialogs.reals.push_back({false, 0});
   CadBeginOutput(kDeviceStl);
   CadBeginDrawing(0, 0, 10, 10, 7);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   CadSetStlZRange(0, 7);
   CadLine(0, 0, 10, 0);
   CadEndOutput();
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   EXPECT_FALSE(fs::exists(cancelled + ".stl"));
   EXPECT_TRUE(scoped.dialogs.messages.empty());
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
 
   Target("height");
   scoped.dialogs.reals.push_back({true, 7});
   CadBeginOutput(kDeviceStl);
   CadBeginDrawing(0, 0, 10, 10, 7);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(CadState.StlZHigh, 7);
   scoped.dialogs.reals.push_back({true, 0});
   CadBeginDrawing(0, 0, 10, 10, 7);
@@ -383,7 +384,7 @@ TEST_F(DevicesTest, StlHeightQuestionCancelledWritesNothingAndZeroKeepsTheGivenH
 TEST_F(DevicesTest, IgesFixturePassesTheStrictParser) {
   std::string base = Target("fixture");
   DrawFixture(kDeviceIges);
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   IgesFile iges;
   std::string error;
   ASSERT_TRUE(ParseIges(ReadFileBytes(base + ".igs"), &iges, &error)) << error;
@@ -455,7 +456,7 @@ TEST_F(DevicesTest, IgesLongNoteBigBlockAndUnknownBlock) {
   for (const auto& e : iges.entities) instances += e.type == 408, matrices += e.type == 124;
   EXPECT_EQ(instances, 1);
   EXPECT_EQ(matrices, 0);  // not turned
-  EXPECT_TRUE(std::count(foundation::CalcMessageList.Texts.begin(), foundation::CalcMessageList.Texts.end(),
+  EXPECT_TRUE(std::count(foundation::CurrentCalc().CalcMessageList.Texts.begin(), foundation::CurrentCalc().CalcMessageList.Texts.end(),
                          "Blockname missing not found !"));
 
   // The subfigures belong to their file: the next file does not know MANY.
@@ -468,14 +469,14 @@ TEST_F(DevicesTest, IgesLongNoteBigBlockAndUnknownBlock) {
   ASSERT_TRUE(ParseIges(ReadFileBytes(base + ".igs"), &iges, &error)) << error;
   ASSERT_EQ(iges.entities.size(), 1u);
   EXPECT_EQ(iges.entities[0].type, 110);
-  EXPECT_TRUE(std::count(foundation::CalcMessageList.Texts.begin(), foundation::CalcMessageList.Texts.end(),
+  EXPECT_TRUE(std::count(foundation::CurrentCalc().CalcMessageList.Texts.begin(), foundation::CurrentCalc().CalcMessageList.Texts.end(),
                          "Blockname MANY not found !"));
 }
 
 TEST_F(DevicesTest, PlotDeviceWritesKorvantDxfAndStartsTheProgram) {
   CadState.PlotCommandLines[1] = "plotter KORVANT.DXF /M1.0";
   DrawFixture(kDevicePlot);
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   fs::path file = dir_ / "korvant.dxf";
   ASSERT_TRUE(fs::exists(file));
   ASSERT_EQ(launcher.started.size(), 1u);
@@ -496,7 +497,7 @@ TEST_F(DevicesTest, PlotDeviceWritesKorvantDxfAndStartsTheProgram) {
 TEST_F(DevicesTest, PlotCommandOfAnotherSystemOpensThePlotFileWithTheDesktopHandler) {
   CadState.PlotCommandLines[1] = "C:\\KORVANT\\WKORVANT KORVANT.DXF /M1.0";
   DrawFixture(kDevicePlot);
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   const fs::path file = dir_ / "korvant.dxf";
   ASSERT_TRUE(fs::exists(file));
   ASSERT_EQ(launcher.started.size(), 1u);
@@ -506,12 +507,12 @@ TEST_F(DevicesTest, PlotCommandOfAnotherSystemOpensThePlotFileWithTheDesktopHand
 TEST_F(DevicesTest, WriteErrorLeavesNoFileOpensNothingAndSetsAbort) {
   for (uint16_t device : {kDeviceDxf, kDeviceIges, kDeviceText, kDeviceStl}) {
     SCOPED_TRACE(device);
-    foundation::ProgramState.AbortFlag = 0;
+    foundation::CurrentCalc().AbortFlag = 0;
     std::string base = Target("broken" + std::to_string(device));
     OutputFile::FailAfterBytesForTesting(100);
     DrawFixture(device);
     OutputFile::FailAfterBytesForTesting(-1);
-    EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+    EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
     for (const auto& entry : fs::directory_iterator(dir_))
       EXPECT_EQ(entry.path().filename().string().rfind("broken", 0), std::string::npos) << entry.path();
   }
@@ -525,15 +526,15 @@ TEST_F(DevicesTest, ChosenNamesGetTheExtensionAndTwoDotsAreRefused) {
   CadBeginOutput(kDeviceDxf);
   EXPECT_EQ(CadState.CadOutputFileName, (dir_ / "part.dxf").string());
   CadEndOutput();
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
   scoped.dialogs.texts.push_back({true, (dir_ / "part.old.dxf").string()});
   CadBeginOutput(kDeviceDxf);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(scoped.dialogs.Showed("too many dots"));
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
   scoped.dialogs.choices.push_back(0);  // Cancel in the device choice
   CadBeginOutput(kDeviceAsk);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 
+#include "foundation/calc_state.h"
 #include "graphics_test_env.h"
 
 namespace qir8::graphics::testing {
@@ -104,7 +105,7 @@ TEST_F(DrawnTest, DiagramLimitsDialogOnFilesOnly) {
   scoped.dialogs.reals = {{false, 0}};
   DrawDiagram("x", "y", "t", 0, 0, 97, 10, 0);  // Cancel: the computed limits stand
   EXPECT_EQ(DiagramState.xMax, 100);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   ResetDiagram();
   SetDiagramAxisMode(4);
   scoped.dialogs.reals = {{true, 0}, {true, 0}, {true, 100}, {true, 10}};
@@ -201,9 +202,9 @@ TEST_F(DrawnTest, HatchEdgeCases) {
   std::string text = Finish();
   auto lines = Lines(text);
   ASSERT_EQ(lines.size(), 4u + 2u);
-  EXPECT_TRUE(std::count(foundation::CalcMessageList.Texts.begin(), foundation::CalcMessageList.Texts.end(),
+  EXPECT_TRUE(std::count(foundation::CurrentCalc().CalcMessageList.Texts.begin(), foundation::CurrentCalc().CalcMessageList.Texts.end(),
                          "Schraffurfehler"));
-  EXPECT_TRUE(std::count(foundation::CalcMessageList.Texts.begin(), foundation::CalcMessageList.Texts.end(),
+  EXPECT_TRUE(std::count(foundation::CurrentCalc().CalcMessageList.Texts.begin(), foundation::CurrentCalc().CalcMessageList.Texts.end(),
                          "Fatal  : n schraff !"));
 }
 
@@ -229,8 +230,8 @@ TEST_F(DrawnTest, HatchArcsAndTooManyCrossings) {
   AddHatchPoint(24, 0);
   HatchBuffered(0, 1, 180);
   Finish();
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
-  EXPECT_TRUE(std::count(foundation::CalcMessageList.Texts.begin(), foundation::CalcMessageList.Texts.end(),
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
+  EXPECT_TRUE(std::count(foundation::CurrentCalc().CalcMessageList.Texts.begin(), foundation::CurrentCalc().CalcMessageList.Texts.end(),
                          "Fatal  : schraff schnittp"));
 }
 

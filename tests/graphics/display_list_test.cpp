@@ -2,6 +2,7 @@
 // onto a recording painter.
 #include <gtest/gtest.h>
 
+#include "foundation/calc_state.h"
 #include "graphics/screen_draw.h"
 #include "graphics_test_env.h"
 
@@ -97,9 +98,9 @@ TEST_F(DisplayListTest, WindowScalesAndZeroWindow) {
   w.Header(0, 0, 160, 120);  // isotropic with a border
   EXPECT_EQ(list.RecordText(1), "10;1;1;799;599;0;0;160;120");
   EXPECT_EQ(GraphWindowState.ScaleX, GraphWindowState.ScaleY);
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
   w.SetWindow(true, true, 0, 0, 1, 1, 5, 0, 5, 10);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(list.size(), 4u);  // the record is appended all the same (Header also set the line style)
 }
 
@@ -129,13 +130,13 @@ TEST_F(DisplayListTest, ReplayStopsAtPausesSingleStepsAndZeroWindows) {
   // A window of zero width ends the replay there.
   w.SetWindow(false, false, 0, 0, 1, 1, 0, 0, 0, 100);
   w.line(1, 1, 2, 2);
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
   RecordingPainter second;
   ReplayCursor again(&second);
   while ((r = again.Run()).stop == ReplayStop::Pause) {
   }
   EXPECT_EQ(r.stop, ReplayStop::ZeroWindow);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(again.finished());
 }
 
@@ -256,7 +257,7 @@ TEST_F(DisplayListTest, HeaderTakesTheAspectOfItsOwnWindow) {
 
 TEST_F(DisplayListTest, ScreenDeviceRecordsTheFixture) {
   DrawFixture(kDeviceScreen);
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   auto t = Texts();
   ASSERT_GT(t.size(), 200u);
   // The window comes before the first drawn record.
@@ -357,7 +358,7 @@ TEST_F(DisplayListTest, ReplayTextColours) {
 
 TEST_F(DisplayListTest, CheckFileNamesAMissingFileWithoutItsBlanks) {
   ScreenDraw.CheckFile((dir_ / "no such file.plt").string());
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(scoped.dialogs.Showed((dir_ / "nosuchfile.plt").string() + " not found !"));
 }
 

@@ -102,7 +102,7 @@ using qir8::testing::RunCommand;
 // native and emulated polylines with arcs, dimensions, hatching, a diagram and a table.
 inline void DrawFixture(uint16_t device) {
   CadBeginOutput(device);
-  if (foundation::ProgramState.AbortFlag) return;
+  if (foundation::CurrentCalc().AbortFlag) return;
   CadBeginDrawing(0, 0, 200, 150, 5);
   CadTables(2);
   CadBeginBlocks();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "foundation/calc_state.h"
 #include "graphics/screen_draw.h"
 #include "graphics_test_env.h"
 
@@ -55,7 +56,7 @@ TEST_F(HpglTest, PicturesBecomeRecords) {
     SCOPED_TRACE(c.name);
     HpglState = HpglStateRecord{};
     EXPECT_EQ(Draw(c.text), c.records);
-    EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+    EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   }
 }
 
@@ -88,21 +89,21 @@ TEST_F(HpglTest, BrokenInputIsReadLinearlyAndStaysFinite) {
     }
   EXPECT_EQ(HpglState.Pen, 15);
   EXPECT_EQ(list.TextOf(list[list.size() - 1]).size(), 255u);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
 }
 
 TEST_F(HpglTest, FileIsDrawnAndAMissingOneSaysSo) {
   const std::string path = (dir_ / "pic.plt").string();
   std::ofstream(path, std::ios::binary) << "IN;SP1;PU100,200;PD500,200;";
   GraphWindowModel().Clear();
-  foundation::ProgramState.AbortFlag = 1;  // left over from before: the picture is drawn all the same
+  foundation::CurrentCalc().AbortFlag = 1;  // left over from before: the picture is drawn all the same
   DrawHpglFile(path);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(GraphWindowState.DisplayList.size(), 2u);
 
   GraphWindowModel().Clear();
   DrawHpglFile((dir_ / "gone.plt").string());
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(scoped.dialogs.messages.size(), 1u);
   EXPECT_EQ(GraphWindowState.DisplayList.size(), 0u) << "nothing drawn";
 }

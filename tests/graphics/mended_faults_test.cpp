@@ -2,6 +2,7 @@
 // the overwrite question, the device question, and the temporary files at exit.
 #include <gtest/gtest.h>
 
+#include "foundation/calc_state.h"
 #include "graphics/text_util.h"
 #include "graphics_test_env.h"
 #include "iges_parser.h"
@@ -54,9 +55,9 @@ TEST_F(MendedTest, ExistingFileIsKeptWhenTheUserSaysNo) {
   scoped.dialogs.texts.push_back({true, file.string()});
   scoped.dialogs.yesNo.push_back('N');
   CadBeginOutput(kDeviceDxf);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(ReadFileBytes(file), "old");
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
   scoped.dialogs.texts.push_back({true, file.string()});
   scoped.dialogs.yesNo.push_back('J');
   CadBeginOutput(kDeviceDxf);
@@ -72,7 +73,7 @@ TEST_F(MendedTest, DeviceQuestionForThePlotProgram) {
   scoped.dialogs.choices = {4, 2};
   scoped.dialogs.texts = {{true, "edited KORVANT.DXF /M2"}};
   CadBeginOutput(kDeviceAsk);
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(CadState.CadDevice, kDevicePlot);
   EXPECT_EQ(CadState.PlotCommandIndex, 2);
   EXPECT_EQ(CadState.PlotCommandLines[2], "edited KORVANT.DXF /M2");
@@ -98,7 +99,7 @@ TEST_F(MendedTest, ExitErasesOnlyTheProgramsOwnBlockFiles) {
   CadBeginOutput(kDeviceScreen);
   CadBeginBlocks();
   CadBeginBlock("again");
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   CadEndBlock();
   CadEndSection();
   CadEndOutput();

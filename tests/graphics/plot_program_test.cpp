@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/calc_state.h"
 #include "graphics/plot_program.h"
 #include "graphics_test_env.h"
 
@@ -44,7 +45,7 @@ TEST_F(PlotProgramTest, TextMenuBuildsTheLineAndAScriptForLongLines) {
   d.texts = {{true, (dir_ / "k").string()}, {true, "p1"}};
   std::string line = "old";
   PlotCommandMenu(&line);
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   // The folder names make the line longer than 60 characters: it went into a script.
   EXPECT_TRUE(d.Showed("command line too long"));
   EXPECT_NE(ReadFileBytes(dir_ / "p1.BAT").find(" '/CHPL' '/D1' '/P2'\n"), std::string::npos) << ReadFileBytes(dir_ / "p1.BAT");
@@ -54,7 +55,7 @@ TEST_F(PlotProgramTest, TextMenuBuildsTheLineAndAScriptForLongLines) {
              {true, "plot"}};
   line = "old";
   PlotCommandMenu(&line);
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   fs::path script = dir_ / "plot.BAT";
   EXPECT_EQ(platform::SplitCommandLine(line), std::vector<std::string>{script.string()});
   struct stat st {};
@@ -67,7 +68,7 @@ TEST_F(PlotProgramTest, TextMenuBuildsTheLineAndAScriptForLongLines) {
   line = "kept";
   PlotCommandMenu(&line);
   EXPECT_EQ(line, "kept");
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
 }
 
 TEST_F(PlotProgramTest, SplitsStoredLinesWithQuotes) {

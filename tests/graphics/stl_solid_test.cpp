@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "foundation/calc_state.h"
 #include "graphics/stl_solid.h"
 #include "graphics_test_env.h"
 #include "stl_mesh.h"
@@ -30,7 +31,7 @@ bool NormalsFollowTheWinding(const Mesh& mesh) {
 class StlSolidTest : public GraphicsTest {
  protected:
   bool HasWarning(const std::string& prefix) {
-    const auto& l = foundation::CalcMessageList;
+    const auto& l = foundation::CurrentCalc().CalcMessageList;
     for (int i = 1; i <= l.Count; ++i)
       if (l.Texts[i].rfind(prefix, 0) == 0) return true;
     return false;
@@ -60,7 +61,7 @@ TEST_F(StlSolidTest, PlateWithHolesAndIslandIsClosedOutwardAndOfItsVolume) {
   const std::string base = Target("plate");
   CadSetStlSolid(true);
   DrawPlateWithHolesAndIsland();
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   EXPECT_FALSE(CadStlSolid()) << "the switch holds for one output";
   EXPECT_FALSE(HasWarning("Warning: STL"));
   const Mesh mesh = ReadBinaryStl(base + ".stl");

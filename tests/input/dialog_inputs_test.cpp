@@ -13,6 +13,7 @@
 #include "input/drive_input.h"
 #include "input/geometry_input.h"
 #include "input/predimension_input.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
 #include "support/all_records.h"
@@ -21,14 +22,13 @@
 namespace qir8::input {
 namespace {
 
-using foundation::CalcMessageList;
+using foundation::CurrentCalc;
 using foundation::ProgramState;
-using kernel::GearSet;
-using kernel::GearSetData;
+using kernel::Doc;
 
 bool HasMessage(const std::string& text) {
-  for (int i = 1; i <= CalcMessageList.Count; ++i)
-    if (CalcMessageList.Texts[i] == text) return true;
+  for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i)
+    if (CurrentCalc().CalcMessageList.Texts[i] == text) return true;
   return false;
 }
 
@@ -69,7 +69,7 @@ TEST_F(DialogInputs, RingShiftGivesPeHTheCentreDistanceOfSePe) {
     const Real a = foundation::DegToRad(in.alpha), b = foundation::DegToRad(in.beta);
     const Real aPeH = kernel::CentreDistanceFromShifts(in.zPe, -in.zH, in.xPe, r.xH, in.mn, b, a);
     EXPECT_NEAR(static_cast<double>(aPeH), static_cast<double>(-aSePe), 1e-6);
-    EXPECT_EQ(CalcMessageList.Count, 0);  // (32 + 80) / 4 is whole
+    EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);  // (32 + 80) / 4 is whole
   }
 }
 

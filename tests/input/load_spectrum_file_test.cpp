@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "project/project_samples.h"
 #include "kernel/gear_records.h"
 #include "support/scripted_dialogs.h"
@@ -14,6 +15,7 @@ namespace qir8::input {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 namespace fs = std::filesystem;
 
 class LoadSpectrumFileTest : public ::testing::Test {
@@ -29,13 +31,13 @@ class LoadSpectrumFileTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   void Items(std::initializer_list<std::pair<long double, long double>> items) {
-    auto& po = kernel::PairOperatingData;
+    auto& po = kernel::Doc().PairOperatingData;
     po.LoadSpectrumCount = 0;
     for (auto [n, t] : items) po.LoadSpectrumItems[++po.LoadSpectrumCount] = {n, t};
   }
   void Load(const std::string& bytes) {
     std::ofstream((dir_ / "in.kol").string(), std::ios::binary) << bytes;
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     dialogs_.dialogs.messages.clear();
     ReadLoadSpectrumFile((dir_ / "in.kol").string());
   }
@@ -45,20 +47,20 @@ class LoadSpectrumFileTest : public ::testing::Test {
 
 TEST_F(LoadSpectrumFileTest, TwoItemsGiveEightLinesAndReadBack) {
   Items({{1000, 250}, {5e6, 100}});
-  kernel::PairOperatingData.LifeRow = 3;
+  kernel::Doc().PairOperatingData.LifeRow = 3;
   WriteLoadSpectrumFile("steps");  // in DataDir with the extension "kol"
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(testing::ReadFileBytes(dir_ / "steps.kol"),
             "Load Spectrum\r\n-------------\r\n3\r\n2\r\n1000.0000000\r\n250.0000000\r\n"
             "5000000.0000000\r\n100.0000000\r\n");
   EXPECT_EQ(ProgramState.DataFileExt, "qr8");
   EXPECT_EQ(ProgramState.CurrentFileName, "project");
   Items({});
-  kernel::PairOperatingData.LifeRow = 1;
+  kernel::Doc().PairOperatingData.LifeRow = 1;
   ReadLoadSpectrumFile("steps");
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(ProgramState.CurrentFileName, "project");
-  auto& po = kernel::PairOperatingData;
+  auto& po = kernel::Doc().PairOperatingData;
   ASSERT_EQ(po.LoadSpectrumCount, 2);
   EXPECT_EQ(po.LoadSpectrumItems[2].N, 5e6L);
   EXPECT_EQ(po.LoadSpectrumItems[1].T, 250);
@@ -70,24 +72,24 @@ TEST_F(LoadSpectrumFileTest, DamagedFiles) {
   // Not a load-spectrum file, a negative count: nothing changes.
   for (const char* bad : {"Load spectra\r\n-\r\n1\r\n0\r\n", "Load Spectrum\r\n-\r\n1\r\n-4\r\n"}) {
     Load(bad);
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     EXPECT_EQ(dialogs_.dialogs.messages.size(), 1u);
-    EXPECT_EQ(kernel::PairOperatingData.LoadSpectrumCount, 1);
+    EXPECT_EQ(kernel::Doc().PairOperatingData.LoadSpectrumCount, 1);
   }
   // 200 items: 128 kept.
   std::string big = "Load Spectrum\r\n-------------\r\n1\r\n200\r\n";
   for (int i = 1; i <= 200; ++i) big += std::to_string(i) + "\r\n7,5\r\n";
   Load(big);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
-  EXPECT_EQ(kernel::PairOperatingData.LoadSpectrumCount, 128);
-  EXPECT_EQ(kernel::PairOperatingData.LoadSpectrumItems[128].N, 128);
-  EXPECT_EQ(kernel::PairOperatingData.LoadSpectrumItems[128].T, 7.5L);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+  EXPECT_EQ(kernel::Doc().PairOperatingData.LoadSpectrumCount, 128);
+  EXPECT_EQ(kernel::Doc().PairOperatingData.LoadSpectrumItems[128].N, 128);
+  EXPECT_EQ(kernel::Doc().PairOperatingData.LoadSpectrumItems[128].T, 7.5L);
   EXPECT_TRUE(dialogs_.dialogs.Showed("line 4"));
   // An early end keeps the complete items; a line without a number reads 0 and is named.
   Load("Load Spectrum\n-------------\n1\n3\n10\n20\nx\n40\n50\n");
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
-  EXPECT_EQ(kernel::PairOperatingData.LoadSpectrumCount, 2);
-  EXPECT_EQ(kernel::PairOperatingData.LoadSpectrumItems[2].N, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+  EXPECT_EQ(kernel::Doc().PairOperatingData.LoadSpectrumCount, 2);
+  EXPECT_EQ(kernel::Doc().PairOperatingData.LoadSpectrumItems[2].N, 0);
   EXPECT_TRUE(dialogs_.dialogs.Showed("line 7"));
 }
 
@@ -99,7 +101,7 @@ TEST_F(LoadSpectrumFileTest, FailedWriteKeepsOldFile) {
     testing::FileSizeLimit limit(16);
     WriteLoadSpectrumFile("steps");
   }
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("steps.kol"));
   EXPECT_EQ(testing::ReadFileBytes(dir_ / "steps.kol"), "old");
   size_t files = 0;
@@ -110,7 +112,7 @@ TEST_F(LoadSpectrumFileTest, FailedWriteKeepsOldFile) {
 TEST_F(LoadSpectrumFileTest, CancelledQuestionWritesNothing) {
   dialogs_.dialogs.texts.push_back({false, ""});
   WriteLoadSpectrumFile("");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "project/project_file.h"
 #include "kernel/bearing_test_support.h"
 #include "kernel/gear_set.h"
@@ -20,7 +21,8 @@ namespace qir8::input {
 namespace {
 
 using foundation::ProgramState;
-using kernel::PlanetBearingData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 using kernel::bearing_testing::FakeBrowseWindow;
 
 // A cylindrical roller bearing row of the table: designation, bore 20, outer 42, width, C, C0.
@@ -41,10 +43,10 @@ class PlanetBearingInputTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     ProgramState.DbfDir = ProgramState.TempDir = ProgramState.CadDir = ProgramState.PltDir = dir_.string();
     project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     kernel::CalcGearSet();
-    ASSERT_EQ(ProgramState.FatalFlag, 0);
-    ProgramState.AbortFlag = 0;
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+    CurrentCalc().AbortFlag = 0;
     previous_ = foundation::InstallDbAccess(&db);
   }
   void TearDown() override {
@@ -63,8 +65,8 @@ class PlanetBearingInputTest : public ::testing::Test {
   }
   // The planet's face width and speed as the test needs them.
   static void Planet(Real b, Real n) {
-    kernel::GearSet.b[kernel::kMemberPi] = b;
-    kernel::GearSetData.nPiBearing = n;
+    kernel::Doc().GearSet.b[kernel::kMemberPi] = b;
+    kernel::Doc().GearSetData.nPiBearing = n;
   }
 
   FakeBrowseWindow db;
@@ -94,8 +96,8 @@ TEST(PlanetBearingRules, ArrangementOnlyForTaperAngularAndNj) {
                {9, "3204", false}, {5, "NJ 204", true}, {5, "NU 204", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PlanetBearingData[1].TypeCode = c.type;
-    PlanetBearingData[1].Designation = c.name;
+    Doc().PlanetBearingData[1].TypeCode = c.type;
+    Doc().PlanetBearingData[1].Designation = c.name;
     EXPECT_EQ(AsksArrangement(1), c.asks);
   }
 }
@@ -107,25 +109,25 @@ TEST_F(PlanetBearingInputTest, NarrowNjBearingAsksNumberAndArrangement) {
   db.picks = {1};
   scoped.dialogs.choices = {5, 2, 1};  // cylindrical roller, two bearings, X
   SelectPlanetBearing(1);
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   const auto& q = scoped.dialogs.questions;
   ASSERT_EQ(q.size(), 3u);
   EXPECT_EQ(q[0], "bearing type for Pi");
   EXPECT_EQ(q[1], "number of bearings");
   EXPECT_EQ(q[2], "configuration");
-  EXPECT_EQ(PlanetBearingData[1].Designation, "NJ 204");
-  EXPECT_EQ(PlanetBearingData[1].BearingsPerPlanet, 2);
-  EXPECT_EQ(PlanetBearingData[1].Arrangement, 1);
-  EXPECT_EQ(kernel::GearSet.dB[kernel::kMemberPi], 20);
+  EXPECT_EQ(Doc().PlanetBearingData[1].Designation, "NJ 204");
+  EXPECT_EQ(Doc().PlanetBearingData[1].BearingsPerPlanet, 2);
+  EXPECT_EQ(Doc().PlanetBearingData[1].Arrangement, 1);
+  EXPECT_EQ(kernel::Doc().GearSet.dB[kernel::kMemberPi], 20);
 
   // 20 mm on 38 mm: one bearing, nothing asked.
   scoped.dialogs.questions.clear();
   db.picks = {2};
   scoped.dialogs.choices = {5};
   SelectPlanetBearing(1);
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(scoped.dialogs.questions.size(), 1u);
-  EXPECT_EQ(PlanetBearingData[1].BearingsPerPlanet, 1);
+  EXPECT_EQ(Doc().PlanetBearingData[1].BearingsPerPlanet, 1);
 }
 
 // A cancel after the pick (number of bearings, arrangement, the life question, the browser) leaves
@@ -133,11 +135,11 @@ TEST_F(PlanetBearingInputTest, NarrowNjBearingAsksNumberAndArrangement) {
 TEST_F(PlanetBearingInputTest, EveryStopAfterThePickRestoresRowAndPin) {
   Planet(38, 1000);
   kernel::CalcGearSet();  // the set's own speeds again
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   AddZyrola({Zyrola("NJ 204", "18", "50000")});
-  ASSERT_FALSE(PlanetBearingData[1].Designation.empty());
-  const auto before = PlanetBearingData[1];
-  const Real pin = kernel::GearSet.dB[kernel::kMemberPi];
+  ASSERT_FALSE(Doc().PlanetBearingData[1].Designation.empty());
+  const auto before = Doc().PlanetBearingData[1];
+  const Real pin = kernel::Doc().GearSet.dB[kernel::kMemberPi];
   ProgramState.HelpLevel = 0;
   const struct {
     const char* what;
@@ -149,11 +151,11 @@ TEST_F(PlanetBearingInputTest, EveryStopAfterThePickRestoresRowAndPin) {
     scoped.dialogs.choices.assign(c.choices.begin(), c.choices.end());
     db.picks.assign(c.picks.begin(), c.picks.end());
     SelectPlanetBearing(1);
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
-    EXPECT_EQ(PlanetBearingData[1].Designation, before.Designation);
-    EXPECT_EQ(PlanetBearingData[1].d, before.d);
-    EXPECT_EQ(PlanetBearingData[1].L10, before.L10);
-    EXPECT_EQ(kernel::GearSet.dB[kernel::kMemberPi], pin);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+    EXPECT_EQ(Doc().PlanetBearingData[1].Designation, before.Designation);
+    EXPECT_EQ(Doc().PlanetBearingData[1].d, before.d);
+    EXPECT_EQ(Doc().PlanetBearingData[1].L10, before.L10);
+    EXPECT_EQ(kernel::Doc().GearSet.dB[kernel::kMemberPi], pin);
   }
 }
 
@@ -168,8 +170,8 @@ TEST_F(PlanetBearingInputTest, LifeQuestionOnlyOutsideOneToFive) {
   scoped.dialogs.choices = {5};
   ProgramState.HelpLevel = 0;
   SelectPlanetBearing(1);
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
-  const Real P = PlanetBearingData[1].P;
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  const Real P = Doc().PlanetBearingData[1].P;
   ASSERT_GT(P, 0);
   AddZyrola({Zyrola("NU 204", "20", std::to_string(std::llround(0.8L * P))),
              Zyrola("NU 205", "20", std::to_string(std::llround(3 * P)))});
@@ -184,9 +186,9 @@ TEST_F(PlanetBearingInputTest, LifeQuestionOnlyOutsideOneToFive) {
   db.picks = {2};
   scoped.dialogs.choices = {5};
   SelectPlanetBearing(1);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_FALSE(asked());
-  EXPECT_EQ(PlanetBearingData[1].Designation, "NU 205");
+  EXPECT_EQ(Doc().PlanetBearingData[1].Designation, "NU 205");
 
   // 0.8: asked; No picks again (the 3 one), Cancel would restore.
   scoped.dialogs.questions.clear();
@@ -194,26 +196,26 @@ TEST_F(PlanetBearingInputTest, LifeQuestionOnlyOutsideOneToFive) {
   scoped.dialogs.choices = {5};
   scoped.dialogs.yesNo = {'N'};
   SelectPlanetBearing(1);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_TRUE(asked());
-  EXPECT_EQ(PlanetBearingData[1].Designation, "NU 205");
+  EXPECT_EQ(Doc().PlanetBearingData[1].Designation, "NU 205");
 
   db.picks = {1};
   scoped.dialogs.choices = {5};
   scoped.dialogs.yesNo = {'C'};
   SelectPlanetBearing(1);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
-  EXPECT_EQ(PlanetBearingData[1].Designation, "NU 205");
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  EXPECT_EQ(Doc().PlanetBearingData[1].Designation, "NU 205");
 }
 
 TEST_F(PlanetBearingInputTest, ResetForgetsTheChoiceOnlyOnYes) {
   kernel::bearing_testing::SetUpCylindricalRollerNJ206(2);
   scoped.dialogs.yesNo = {'N'};
   ResetPlanetBearingChoice(2);
-  EXPECT_EQ(PlanetBearingData[2].Designation, "NJ 206 EC");
+  EXPECT_EQ(Doc().PlanetBearingData[2].Designation, "NJ 206 EC");
   scoped.dialogs.yesNo = {'J'};
   ResetPlanetBearingChoice(2);
-  EXPECT_EQ(PlanetBearingData[2].Designation, "");
+  EXPECT_EQ(Doc().PlanetBearingData[2].Designation, "");
 }
 
 // "<" for a23 rates the row by method 1 but leaves the row's lives those of its own method 3.
@@ -221,17 +223,17 @@ TEST_F(PlanetBearingInputTest, LifeMethodButtonLeavesTheRowRatedByItsOwnMethod) 
   auto& b = kernel::bearing_testing::SetUpCylindricalRollerNJ206(1);
   b.LifeMethod = 3;
   EditPlanetBearingUse(1, [](uint16_t) { return true; });
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
-  const Real lnmIso = PlanetBearingData[1].Lnm;
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  const Real lnmIso = Doc().PlanetBearingData[1].Lnm;
   const Real a23 = RateWithLifeMethod(1, 1);
   EXPECT_GT(a23, 0);
-  EXPECT_EQ(PlanetBearingData[1].LifeMethod, 3);
-  EXPECT_EQ(PlanetBearingData[1].Lnm, lnmIso);
+  EXPECT_EQ(Doc().PlanetBearingData[1].LifeMethod, 3);
+  EXPECT_EQ(Doc().PlanetBearingData[1].Lnm, lnmIso);
   // A cancelled dialog rates nothing.
-  PlanetBearingData[1].Lnm = -1;
+  Doc().PlanetBearingData[1].Lnm = -1;
   EditPlanetBearingUse(1, [](uint16_t) { return false; });
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
-  EXPECT_EQ(PlanetBearingData[1].Lnm, -1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  EXPECT_EQ(Doc().PlanetBearingData[1].Lnm, -1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
@@ -68,13 +69,13 @@ TEST(MeasuringSizeProposals, EveryMemberGetsKAndBallDiameter) {
   qir8::testing::ResetAllRecords();
   qir8::testing::ScopedDialogs scoped;
   project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   kernel::CalcGearSet();
-  auto& g = kernel::GearSet;
+  auto& g = kernel::Doc().GearSet;
   for (int i = 1; i <= 5; ++i) g.k[i] = 0, g.Dm[i] = 0;
   ProposeMeasuringSizes(1);
   ProposeMeasuringSizes(2);
-  EXPECT_EQ(foundation::ProgramState.FatalFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0);
   for (int i = 1; i <= 5; ++i) {
     SCOPED_TRACE(i);
     EXPECT_GE(std::abs(g.k[i]), 2);  // the ring gear's sizes are negative

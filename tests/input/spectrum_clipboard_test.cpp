@@ -13,6 +13,7 @@
 #include <string>
 
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "support/all_records.h"
 #include "support/test_support.h"
 
@@ -177,7 +178,7 @@ TEST_F(SpectrumGridTest, ItemOperations) {
 }
 
 TEST_F(SpectrumGridTest, ItemDialogValues) {
-  kernel::GearSetData.TIn = -95.49L;
+  kernel::Doc().GearSetData.TIn = -95.49L;
   EXPECT_EQ(NominalItemTorque(), 95.49L);
   // n 1000, T 95.49 Nm: about 10 kW; 2 h at e = 1: 120000 cycles.
   EXPECT_NEAR(PowerFromSpeedTorque(1000, 95.49L), 10, 0.001);

@@ -13,6 +13,7 @@
 #ifdef QIR8_BUILT_DATA_DIR
 #include "dbf/dataset/db_access_tdbf4.h"
 #endif
+#include "kernel/document.h"
 #include "support/all_records.h"
 #include "support/scripted_dialogs.h"
 
@@ -20,7 +21,7 @@ namespace qir8::input {
 namespace {
 
 using foundation::WinConfig;
-using kernel::GearSet;
+using kernel::Doc;
 
 class StrengthInputTest : public ::testing::Test {
  protected:
@@ -63,18 +64,18 @@ TEST_F(StrengthInputTest, NinetySevenPromptsEachWithItsOwnField) {
   ASSERT_EQ(prompts.size(), 97u);
   EXPECT_EQ(prompts.front().text + prompts.front().suffix, "dynamic load factor Kv Si-Pi");
   EXPECT_EQ(prompts.back().text + prompts.back().suffix, "alternating load factor YA Se");
-  EXPECT_EQ(prompts.front().target, &GearSet.Kv[1]);
-  EXPECT_EQ(prompts.back().target, &GearSet.YA[5]);
+  EXPECT_EQ(prompts.front().target, &Doc().GearSet.Kv[1]);
+  EXPECT_EQ(prompts.back().target, &Doc().GearSet.YA[5]);
   // Prompts 1 to 9 of mesh 1, then mesh 2 starts with Kv again.
   EXPECT_EQ(prompts[1].text, "face load factor flank KH\xE1");
-  EXPECT_EQ(prompts[9].target, &GearSet.Kv[2]);
+  EXPECT_EQ(prompts[9].target, &Doc().GearSet.Kv[2]);
   // The YF/YS pairs: side 1 of meshes 1..4 first, then side 2.
   const auto yf = [&](size_t k) { return prompts[k].text + prompts[k].suffix; };
   EXPECT_EQ(yf(57), "tooth form factor YF1 Si-Pi");
   EXPECT_EQ(yf(58), "stress correction factor YS1 Si-Pi");
-  EXPECT_EQ(prompts[57].target, &GearSet.YF1[1]);
-  EXPECT_EQ(prompts[65].target, &GearSet.YF2[1]);
-  EXPECT_EQ(prompts[66].target, &GearSet.YS2[1]);
+  EXPECT_EQ(prompts[57].target, &Doc().GearSet.YF1[1]);
+  EXPECT_EQ(prompts[65].target, &Doc().GearSet.YF2[1]);
+  EXPECT_EQ(prompts[66].target, &Doc().GearSet.YS2[1]);
   std::set<Real*> targets;
   for (const auto& p : prompts) {
     EXPECT_NE(p.target, nullptr);
@@ -87,26 +88,26 @@ TEST_F(StrengthInputTest, NinetySevenPromptsEachWithItsOwnField) {
 TEST_F(StrengthInputTest, CancelAtTheFifthPromptKeepsFour) {
   auto& d = scoped.dialogs;
   d.texts = {{true, "1.1"}, {true, "1.2"}, {true, "1.3"}, {true, "1.4"}, {false, ""}};
-  GearSet.KFalpha[1] = 7;
+  Doc().GearSet.KFalpha[1] = 7;
   AskStrengthFactors();
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(d.questions.size(), 5u);
-  EXPECT_EQ(GearSet.Kv[1], 1.1L);
-  EXPECT_EQ(GearSet.KHbeta[1], 1.2L);
-  EXPECT_EQ(GearSet.KFbeta[1], 1.3L);
-  EXPECT_EQ(GearSet.KHalpha[1], 1.4L);
-  EXPECT_EQ(GearSet.KFalpha[1], 7);
+  EXPECT_EQ(Doc().GearSet.Kv[1], 1.1L);
+  EXPECT_EQ(Doc().GearSet.KHbeta[1], 1.2L);
+  EXPECT_EQ(Doc().GearSet.KFbeta[1], 1.3L);
+  EXPECT_EQ(Doc().GearSet.KHalpha[1], 1.4L);
+  EXPECT_EQ(Doc().GearSet.KFalpha[1], 7);
 }
 
 TEST_F(StrengthInputTest, AllPromptsAskedAndStored) {
   auto& d = scoped.dialogs;
   for (int k = 0; k < 97; ++k) d.texts.push_back({true, std::to_string(1 + k / 100.0)});
   AskStrengthFactors();
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   ASSERT_EQ(d.questions.size(), 97u);
   EXPECT_EQ(d.questions.back(), "alternating load factor YA Se");
-  EXPECT_NEAR(GearSet.YA[5], 1.96L, 1E-12);
-  EXPECT_NEAR(GearSet.Kv[1], 1.0L, 1E-12);
+  EXPECT_NEAR(Doc().GearSet.YA[5], 1.96L, 1E-12);
+  EXPECT_NEAR(Doc().GearSet.Kv[1], 1.0L, 1E-12);
 }
 
 }  // namespace
@@ -123,13 +124,13 @@ TEST_F(StrengthInputTest, BundledMaterialTableHoldsTheStartRows) {
   foundation::DbAccess* previous = foundation::InstallDbAccess(nullptr);
   dbf::InstallDbBrowseWindow();
   foundation::DbOpen("qirwst.dbf");
-  ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   const struct {
     int32_t row;
     const char* name;
     const char* sigmaHlim;
-  } cases[] = {{kernel::PairOperatingData.MaterialRow[1], "20MnCr5", "1500"},
-               {kernel::PairOperatingData.MaterialRow[2], "17CrNi6-6", "1500"}};
+  } cases[] = {{kernel::Doc().PairOperatingData.MaterialRow[1], "20MnCr5", "1500"},
+               {kernel::Doc().PairOperatingData.MaterialRow[2], "17CrNi6-6", "1500"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
     foundation::DbGo(c.row);
@@ -153,8 +154,8 @@ namespace qir8::input {
 namespace {
 
 TEST_F(StrengthInputTest, RimAndShaftProposals) {
-  auto& g = GearSet;
-  auto& bearings = kernel::PlanetBearingData;
+  auto& g = Doc().GearSet;
+  auto& bearings = kernel::Doc().PlanetBearingData;
   bearings[1].D = 42, bearings[1].d = 20;
   bearings[2].D = 0, bearings[2].d = 0;
   g.di = {0, 11, 12, 13, 14, 15};

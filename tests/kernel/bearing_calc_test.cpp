@@ -8,6 +8,7 @@
 #include "foundation/calc_messages.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/viscosity.h"
 
 namespace qir8::kernel {
@@ -15,7 +16,7 @@ namespace {
 
 using bearing_testing::BearingTest;
 using bearing_testing::HasMessage;
-using foundation::CalcMessageList;
+using foundation::CurrentCalc;
 using foundation::ProgramState;
 
 using BearingCalc = BearingTest;
@@ -41,8 +42,8 @@ TEST_F(BearingCalc, GrooveBall6205RatedByIso281) {
   EXPECT_SIG4(b.Frm, 55.780L);
   EXPECT_SIG4(b.FaPerm, 3900);
   EXPECT_SIG4(b.Mass, 0.10708L);
-  EXPECT_EQ(CalcMessageList.Count, 0);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
 
   b.LifeMethod = 3;
   CalcPlanetBearing(1, 2, 0, 2000, 1000, 3000);
@@ -52,7 +53,7 @@ TEST_F(BearingCalc, GrooveBall6205RatedByIso281) {
   b.ReliabilityIndex = 6;  // 99 %, a1 = 0.25
   CalcPlanetBearing(1, 2, 0, 2000, 1000, 3000);
   EXPECT_SIG4(b.Lnm, 40.592L);
-  EXPECT_EQ(CalcMessageList.Count, 0);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);
 }
 
 TEST_F(BearingCalc, CylindricalRollerNJ206RatedByIso281) {
@@ -74,7 +75,7 @@ TEST_F(BearingCalc, CylindricalRollerNJ206RatedByIso281) {
   EXPECT_SIG4(b.Frm, 114.75L);
   EXPECT_SIG4(b.FaPerm, 587.77L);
   EXPECT_TRUE(HasMessage("perm.Axial Load bearing 2 !"));
-  EXPECT_EQ(CalcMessageList.Count, 1);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 1);
 
   b.LifeMethod = 3;
   CalcPlanetBearing(2, 2, 0, 6000, 1500, 4000);
@@ -86,7 +87,7 @@ TEST_F(BearingCalc, LifeFactorCurves) {
   // Past the asymptote of the aISO curve (load far below the fatigue limit): the cap 50, silently.
   EXPECT_EQ(AIsoBallFactor(4, 1, 335, 30), 50);
   EXPECT_EQ(AIsoRollerFactor(4, 1, 4550, 500), 50);  // eC Cu / P 9.1, past 6.7
-  EXPECT_EQ(CalcMessageList.Count, 0);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);
   EXPECT_EQ(AIsoBallFactor(0.05L, 0.2L, 335, 2000), 0);
   EXPECT_SIG4(A23Factor(0.05L), std::pow(10.0L, 0.53L * std::log10(0.05L) - 0.49L));
   EXPECT_SIG4(A23Factor(0.5L), std::pow(0.5L, 1.75L));
@@ -145,7 +146,7 @@ TEST_F(BearingCalc, MinimumLoadFactorAndAxialCapacityByDesignation) {
   };
   for (const KrCase& c : cases) {
     InitPlanetBearingData();
-    WaelzLagerTyp& b = PlanetBearingData[1];
+    WaelzLagerTyp& b = Doc().PlanetBearingData[1];
     b.TypeCode = c.type;
     b.Designation = c.designation;
     b.d = c.d;
@@ -200,7 +201,7 @@ TEST_F(BearingCalc, EquivalentLoadsAtTheLimits) {
   for (const LoadCase& c : cases) {
     InitPlanetBearingData();
     foundation::ResetCalcMessages();
-    WaelzLagerTyp& b = PlanetBearingData[1];
+    WaelzLagerTyp& b = Doc().PlanetBearingData[1];
     b.TypeCode = c.type;
     b.Designation = c.designation;
     b.d = 25;
@@ -222,7 +223,7 @@ TEST_F(BearingCalc, EquivalentLoadsAtTheLimits) {
 }
 
 TEST_F(BearingCalc, AngularContactPairUsesThePairFactors) {
-  WaelzLagerTyp& b = PlanetBearingData[1];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[1];
   b.TypeCode = 8;
   b.Designation = "7205 BE";
   b.d = 25; b.D = 52; b.B = 15; b.C = 20000; b.C0 = 10000;
@@ -302,24 +303,24 @@ TEST_F(BearingCalc, TemperatureWarningAboveLimit) {
 }
 
 TEST_F(BearingCalc, FailuresLeaveFlagsAndMessages) {
-  WaelzLagerTyp& b = PlanetBearingData[1];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[1];
   b.Mass = 1.5L;
   CalcPlanetBearing(1, 2, 0, 1000, 0, 1000);  // no designation: untouched
   EXPECT_EQ(b.Mass, 1.5L);
-  EXPECT_EQ(CalcMessageList.Count, 0);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);
 
   b.Designation = "6205";
   CalcPlanetBearing(1, 2, 0, 1000, 0, 1000);
   EXPECT_TRUE(HasMessage("Fatal  : rolling bearing undefined !"));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
-  EXPECT_EQ(ProgramState.FatalFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().FatalFlag, 0);
 
   foundation::ResetCalcMessages();
   bearing_testing::SetUpGrooveBall6205(1);
   b.Nu40 = 0;
   CalcPlanetBearing(1, 2, 0, 1000, 0, 1000);
   EXPECT_TRUE(HasMessage("Fatal  : viscosity rolling bearing 1 !"));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
 
   // No load at all: the error box and FatalFlag.
   foundation::ResetCalcMessages();
@@ -329,7 +330,7 @@ TEST_F(BearingCalc, FailuresLeaveFlagsAndMessages) {
   b.Y = 0;
   CalcPlanetBearing(1, 2, 0, 1000, 0, 1000);
   EXPECT_TRUE(dialogs.dialogs.Showed("no load defined !"));
-  EXPECT_EQ(ProgramState.FatalFlag, 1);
+  EXPECT_EQ(CurrentCalc().FatalFlag, 1);
 
   // Minimum load not reached; CU missing for aISO.
   foundation::ResetCalcMessages();
@@ -354,7 +355,7 @@ TEST_F(BearingCalc, MassIsEstimatedForGrooveBallOnlyAndKeptOtherwise) {
   EXPECT_EQ(b.Mass, 0.25L);
   bearing_testing::SetUpGrooveBall6205(2).Mass = 9;
   CalcPlanetBearing(2, 2, 0, 2000, 1000, 3000);
-  EXPECT_SIG4(PlanetBearingData[2].Mass, 0.10708L);
+  EXPECT_SIG4(Doc().PlanetBearingData[2].Mass, 0.10708L);
 }
 
 }  // namespace

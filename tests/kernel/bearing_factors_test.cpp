@@ -14,6 +14,7 @@
 #include "foundation/calc_messages.h"
 #include "foundation/data_file.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "support/test_support.h"
 
 namespace qir8::kernel {
@@ -22,6 +23,7 @@ namespace {
 using bearing_testing::BearingTest;
 using bearing_testing::HasMessage;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 using BearingFactors = BearingTest;
 
@@ -58,7 +60,7 @@ TEST_F(BearingFactors, InterpolatesInFaOverC0) {
     ReadClearanceFactors(Fixture(c.file).string(), &x, &y, c.fr, c.fa, 1000);
     EXPECT_SIG4(x, c.x) << c.what;
     EXPECT_SIG4(y, c.y) << c.what;
-    EXPECT_EQ(ProgramState.AbortFlag, 0) << c.what;
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0) << c.what;
   }
 }
 
@@ -69,14 +71,14 @@ TEST_F(BearingFactors, RefusedInputsLeaveTheFactors) {
   EXPECT_TRUE(HasMessage("Fatal  : C0 = 0 !"));
   ReadClearanceFactors(Fixture("three_blocks.hdf").string(), &x, &y, 0, 0, 1000);
   EXPECT_TRUE(HasMessage("Fatal  : Fr=0, Fa=0 !"));
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
-  EXPECT_EQ(ProgramState.FatalFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().FatalFlag, 0);
 
   for (const char* file : {"missing.hdf", "no_title.hdf", "no_block.hdf"}) {
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     dialogs.dialogs.messages.clear();
     ReadClearanceFactors(Fixture(file).string(), &x, &y, 100, 50, 1000);
-    EXPECT_EQ(ProgramState.AbortFlag, 1) << file;
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1) << file;
     EXPECT_EQ(dialogs.dialogs.messages.size(), 1u) << file;
   }
   EXPECT_EQ(x, 7);
@@ -97,7 +99,7 @@ TEST_F(BearingFactors, FifoUnderAFactorFileNameIsUnreadable) {
   ::close(writer);
   ::close(reader);
   std::filesystem::remove(path);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs.dialogs.Showed("not found or no access"));
   EXPECT_EQ(x, 7);
   EXPECT_EQ(y, 8);
@@ -112,19 +114,19 @@ TEST_F(BearingFactors, TruncatedAndDamagedFilesGiveFactorsOrAMessage) {
   const std::string path = (dbfDir / "damaged.hdf").string();
   auto check = [&](const std::string& content, bool unreadable, const std::string& what) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     dialogs.dialogs.messages.clear();
     Real x = 7;
     Real y = 8;
     ReadClearanceFactors(path, &x, &y, 100, 300, 1000);
     EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << what;
-    if (ProgramState.AbortFlag) {
+    if (CurrentCalc().AbortFlag) {
       EXPECT_EQ(x, 7) << what;
       EXPECT_EQ(y, 8) << what;
       EXPECT_EQ(dialogs.dialogs.messages.size(), 1u) << what;
     }
     if (unreadable) {
-      EXPECT_EQ(ProgramState.AbortFlag, 1) << what;
+      EXPECT_EQ(CurrentCalc().AbortFlag, 1) << what;
     }
   };
   for (size_t length = 0; length < good.size(); ++length) {
@@ -170,14 +172,14 @@ TEST_F(BearingFactors, DeliveredFilesCarryTheirClearanceGroups) {
     ReadClearanceFactors((data / g.file).string(), &x, &y, 100, 900, 1000);
     EXPECT_SIG4(y, 1) << g.file;
   }
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
 }
 
 TEST_F(BearingFactors, ChoiceOfTheFactorSource) {
   // Copied from a system that ignores case: found by its name in capitals.
   std::filesystem::copy_file(std::filesystem::path(QIR8_DATA_DIR) / "rikul_c3.hdf",
                              dbfDir / "RIKUL_C3.HDF");
-  WaelzLagerTyp& b = PlanetBearingData[2];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[2];
   b.C0 = 1000;
   dialogs.dialogs.choices = {3};
   SelectClearanceFactors(2, 14, 14);
@@ -190,11 +192,11 @@ TEST_F(BearingFactors, ChoiceOfTheFactorSource) {
 
   dialogs.dialogs.choices = {0};
   SelectClearanceFactors(2, 14, 14);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(b.ClearanceCode, 3);
 
   // Entered factors; a value out of range is refused and asked again.
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   dialogs.dialogs.choices = {1};
   dialogs.dialogs.texts = {{true, "150"}, {true, "0.6"}, {true, "1,7"}};
   SelectClearanceFactors(2, 14, 14);
@@ -206,7 +208,7 @@ TEST_F(BearingFactors, ChoiceOfTheFactorSource) {
   // Cancel at Y keeps the X entered before.
   dialogs.dialogs.texts = {{true, "0.7"}, {false, ""}};
   InputXYFactors(2);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(b.X, 0.7L);
   EXPECT_EQ(b.Y, 1.7L);
 }

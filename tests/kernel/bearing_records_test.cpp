@@ -10,6 +10,7 @@
 #include "foundation/data_file.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_section.h"
+#include "kernel/document.h"
 #include "support/test_support.h"
 
 namespace qir8::kernel {
@@ -17,6 +18,7 @@ namespace {
 
 using bearing_testing::BearingTest;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 using BearingRecords = BearingTest;
 
@@ -26,7 +28,7 @@ std::vector<std::string> FileLines(const std::string& path) {
 
 TEST_F(BearingRecords, FreshRowsAndTheirSection) {
   for (int row : {1, 2}) {
-    const WaelzLagerTyp& b = PlanetBearingData[row];
+    const WaelzLagerTyp& b = Doc().PlanetBearingData[row];
     EXPECT_EQ(b.TypeCode, 1);
     EXPECT_TRUE(b.Designation.empty());
     EXPECT_FALSE(BearingRowDefined(row));
@@ -61,7 +63,7 @@ TEST_F(BearingRecords, FreshRowsAndTheirSection) {
 }
 
 TEST_F(BearingRecords, SectionReadsBackWhatWasWritten) {
-  WaelzLagerTyp& b = PlanetBearingData[2];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[2];
   b.TypeCode = 6;
   b.TableRow = 17;
   b.Designation = "32206 J2/Q";
@@ -101,8 +103,8 @@ TEST_F(BearingRecords, SectionReadsBackWhatWasWritten) {
   ASSERT_TRUE(ProgramState.DataTextFile.OpenRead(path));
   EXPECT_TRUE(ReadBearingSection(2));
   ProgramState.DataTextFile.Close();
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
-  const WaelzLagerTyp& r = PlanetBearingData[2];
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+  const WaelzLagerTyp& r = Doc().PlanetBearingData[2];
   EXPECT_EQ(r.TypeCode, 6);
   EXPECT_EQ(r.TableRow, 17);
   EXPECT_EQ(r.Designation, "32206 J2/Q");
@@ -121,11 +123,11 @@ TEST_F(BearingRecords, SectionReadsBackWhatWasWritten) {
   EXPECT_EQ(r.BearingsPerPlanet, 2);
   EXPECT_EQ(r.Arrangement, 1);
   // Row 1 is not touched by reading row 2.
-  EXPECT_EQ(PlanetBearingData[1].Designation, "");
+  EXPECT_EQ(Doc().PlanetBearingData[1].Designation, "");
 }
 
 TEST_F(BearingRecords, RowQueries) {
-  WaelzLagerTyp& b = PlanetBearingData[1];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[1];
   b.TypeCode = 5;
   b.Designation = "nj 204";
   EXPECT_FALSE(IsBearingNJ(1));
@@ -138,7 +140,7 @@ TEST_F(BearingRecords, RowQueries) {
   EXPECT_TRUE(BearingRowDefined(1));
 
   for (int row : {1, 2}) {
-    WaelzLagerTyp& r = PlanetBearingData[row];
+    WaelzLagerTyp& r = Doc().PlanetBearingData[row];
     r.TypeCode = 6;
     r.TableRow = 4;
     r.Designation = "30204";
@@ -149,7 +151,7 @@ TEST_F(BearingRecords, RowQueries) {
   }
   ClearBearingName(0);
   for (int row : {1, 2}) {
-    const WaelzLagerTyp& r = PlanetBearingData[row];
+    const WaelzLagerTyp& r = Doc().PlanetBearingData[row];
     EXPECT_EQ(r.TableRow, 0);
     EXPECT_TRUE(r.Designation.empty());
     EXPECT_EQ(r.d, 0);
@@ -158,9 +160,9 @@ TEST_F(BearingRecords, RowQueries) {
     EXPECT_EQ(r.P, 1234);
     EXPECT_EQ(r.L10, 99);
   }
-  PlanetBearingData[2].Designation = "30204";
+  Doc().PlanetBearingData[2].Designation = "30204";
   ClearBearingName(1);
-  EXPECT_EQ(PlanetBearingData[2].Designation, "30204");
+  EXPECT_EQ(Doc().PlanetBearingData[2].Designation, "30204");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "bearing_test_support.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_calc.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 
@@ -12,6 +13,7 @@ namespace {
 using bearing_testing::BearingTest;
 using bearing_testing::HasMessage;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
 
 class BearingSet : public BearingTest {
@@ -27,16 +29,16 @@ class BearingSet : public BearingTest {
 
 TEST_F(BearingSet, SetCalculationRatesBothRowsTheSameEachTime) {
   CalcGearSet();
-  ASSERT_EQ(ProgramState.FatalFlag, 0);
-  const WaelzLagerTyp first1 = PlanetBearingData[1];
-  const WaelzLagerTyp first2 = PlanetBearingData[2];
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+  const WaelzLagerTyp first1 = Doc().PlanetBearingData[1];
+  const WaelzLagerTyp first2 = Doc().PlanetBearingData[2];
   EXPECT_GT(first1.P, 0);
   EXPECT_GT(first2.L10, 0);
-  EXPECT_GT(GearSetData.mP[1], 0);
+  EXPECT_GT(Doc().GearSetData.mP[1], 0);
   CalcGearSet();
   for (int row : {1, 2}) {
     const WaelzLagerTyp& a = row == 1 ? first1 : first2;
-    const WaelzLagerTyp& b = PlanetBearingData[row];
+    const WaelzLagerTyp& b = Doc().PlanetBearingData[row];
     EXPECT_EQ(a.X, b.X) << row;
     EXPECT_EQ(a.Y, b.Y) << row;
     EXPECT_EQ(a.P, b.P) << row;
@@ -52,18 +54,18 @@ TEST_F(BearingSet, SetCalculationRatesBothRowsTheSameEachTime) {
 }
 
 TEST_F(BearingSet, BrokenFirstRowDoesNotKeepTheSecondFromBeingRated) {
-  PlanetBearingData[1].d = 0;  // designation without bore
+  Doc().PlanetBearingData[1].d = 0;  // designation without bore
   CalcGearSet();
   EXPECT_TRUE(HasMessage("Fatal  : rolling bearing undefined !"));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
-  EXPECT_GT(PlanetBearingData[2].Nu1, 0);
-  EXPECT_GT(PlanetBearingData[2].L10, 0);
-  EXPECT_GT(PlanetBearingData[2].S, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  EXPECT_GT(Doc().PlanetBearingData[2].Nu1, 0);
+  EXPECT_GT(Doc().PlanetBearingData[2].L10, 0);
+  EXPECT_GT(Doc().PlanetBearingData[2].S, 0);
 
   // Both rows sound: the flag is clear after the set calculation.
-  PlanetBearingData[1].d = 25;
+  Doc().PlanetBearingData[1].d = 25;
   CalcGearSet();
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
 }
 
 // Nominal planet loads of 8000 N (Pi) and 6000 N (Pe), mean spectrum loads of half that. The static
@@ -81,22 +83,22 @@ TEST_F(BearingSet, StaticSafetyTakesTheLargestLoadAndLifeTheMean) {
                         {"no spectrum", 0, 200, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GearSetData.TIn = 100;
-    GearSetData.StoredLoadSpectrum[1] = {1e4L, c.largest};
-    GearSetData.StoredLoadSpectrum[2] = {1e5L, 80};
-    GearSetData.StoredLoadSpectrum[3] = {1e6L, 50};
-    PairOperatingData.LoadSpectrumCount = c.count;
-    GearSetData.FlPN = {0, 8000, 6000};
-    GearSetData.FlPm = {0, 4000, 3000};
-    GearSet.Fxw[1] = 500;
-    GearSet.Fxw[2] = 300;
-    GearSetData.nPiBearing = 3000;
-    GearSetData.nPeBearing = 2000;
-    for (int row : {1, 2}) PlanetBearingData[row].BearingsPerPlanet = 1;
+    Doc().GearSetData.TIn = 100;
+    Doc().GearSetData.StoredLoadSpectrum[1] = {1e4L, c.largest};
+    Doc().GearSetData.StoredLoadSpectrum[2] = {1e5L, 80};
+    Doc().GearSetData.StoredLoadSpectrum[3] = {1e6L, 50};
+    Doc().PairOperatingData.LoadSpectrumCount = c.count;
+    Doc().GearSetData.FlPN = {0, 8000, 6000};
+    Doc().GearSetData.FlPm = {0, 4000, 3000};
+    Doc().GearSet.Fxw[1] = 500;
+    Doc().GearSet.Fxw[2] = 300;
+    Doc().GearSetData.nPiBearing = 3000;
+    Doc().GearSetData.nPeBearing = 2000;
+    for (int row : {1, 2}) Doc().PlanetBearingData[row].BearingsPerPlanet = 1;
     EXPECT_EQ(LargestSpectrumLoadFactor(), c.factor);
     CalcPlanetBearings();
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    const WaelzLagerTyp spectrum[3] = {{}, PlanetBearingData[1], PlanetBearingData[2]};
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    const WaelzLagerTyp spectrum[3] = {{}, Doc().PlanetBearingData[1], Doc().PlanetBearingData[2]};
 
     // The life is rated for the mean load alone, as a row rated on its own for that load.
     CalcPlanetBearing(1, 2, 0, 4000, 500, 3000);
@@ -104,7 +106,7 @@ TEST_F(BearingSet, StaticSafetyTakesTheLargestLoadAndLifeTheMean) {
     for (int row : {1, 2}) {
       SCOPED_TRACE(row);
       const WaelzLagerTyp& got = spectrum[row];
-      const WaelzLagerTyp& mean = PlanetBearingData[row];
+      const WaelzLagerTyp& mean = Doc().PlanetBearingData[row];
       const Real nominal = row == 1 ? 8000 : 6000;
       EXPECT_NEAR(got.P0, c.factor * nominal, 1e-9L);
       EXPECT_NEAR(got.S0, got.C0 / (c.factor * nominal), 1e-12L);

@@ -9,6 +9,7 @@
 
 #include "bearing_test_support.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 
 namespace qir8::kernel {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using bearing_testing::BearingTest;
 using bearing_testing::FakeBrowseWindow;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 // A table whose first and last columns are texts and all others numbers. Columns 2 to 4 carry
 // distinct names: DBF field names ignore case, so "d" and "D" could not both be used.
@@ -43,8 +45,8 @@ class BearingTables : public BearingTest {
                          "46.3", "0", "0", "335", "4.1", "second"},
                         {"6204", "20", "47", "14", "1", "12700", "6550", "19000", "20000", "27",
                          "40", "0", "0", "280", "3.0", "third"}}));
-    PlanetBearingData[1].Nu40 = 68;
-    PlanetBearingData[1].Theta = 70;
+    Doc().PlanetBearingData[1].Nu40 = 68;
+    Doc().PlanetBearingData[1].Theta = 70;
   }
 };
 
@@ -60,7 +62,7 @@ TEST_F(BearingTables, PickOfAGrooveBallBearingByBoreThenRated) {
   db.picks = {-1};             // accept the record the browser stands on
   dialogs.dialogs.choices = {2};  // normal clearance
   SelectBearing(1, 1, 1, 25, 2000, 1000, 3000, 1, 2, 1);
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
 
   // Size index over bore, outer diameter and width, then over the bore for the seek.
   ASSERT_EQ(db.builtIndexes.size(), 2u);
@@ -77,7 +79,7 @@ TEST_F(BearingTables, PickOfAGrooveBallBearingByBoreThenRated) {
   EXPECT_FALSE(db.isOpen);
   EXPECT_EQ(db.titles[1], "bearing load Fr = 2000 N   Fa = 1000 N ");
 
-  const WaelzLagerTyp& b = PlanetBearingData[1];
+  const WaelzLagerTyp& b = Doc().PlanetBearingData[1];
   EXPECT_EQ(b.TypeCode, 1);
   EXPECT_EQ(b.TableRow, 2);
   EXPECT_EQ(b.Designation, "6205");
@@ -96,12 +98,12 @@ TEST_F(BearingTables, PickOfAGrooveBallBearingByBoreThenRated) {
 // The normal-clearance factors are in the row before the clearance question; a cancelled
 // question leaves them there and the row unrated.
 TEST_F(BearingTables, GrooveBallPickReadsNormalFactorsBeforeTheClearanceQuestion) {
-  WaelzLagerTyp& b = PlanetBearingData[1];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[1];
   b.ClearanceCode = 4;
   db.picks = {2};
   dialogs.dialogs.choices = {0};
   SelectBearing(1, 1, 1, 25, 2000, 1000, 3000, 1, 2, 1);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   ASSERT_FALSE(dialogs.dialogs.questions.empty());
   EXPECT_EQ(dialogs.dialogs.questions.back(), "radial and axial factor");
   EXPECT_EQ(b.ClearanceCode, 4);
@@ -113,15 +115,15 @@ TEST_F(BearingTables, GrooveBallPickReadsNormalFactorsBeforeTheClearanceQuestion
 }
 
 TEST_F(BearingTables, RepeatedPickShowsThePreviousRecord) {
-  PlanetBearingData[1].TypeCode = 1;
-  PlanetBearingData[1].TableRow = 1;
+  Doc().PlanetBearingData[1].TypeCode = 1;
+  Doc().PlanetBearingData[1].TableRow = 1;
   db.picks = {3};
   dialogs.dialogs.choices = {2};
   SelectBearing(1, 1, 1, 25, 2000, 500, 3000, 1, 2, 1);
   EXPECT_EQ(db.browsedFrom.back(), 1);  // by record number, not by the proposed bore
   EXPECT_TRUE(db.soughtKeys.empty());
-  EXPECT_EQ(PlanetBearingData[1].TableRow, 3);
-  EXPECT_EQ(PlanetBearingData[1].Designation, "6204");
+  EXPECT_EQ(Doc().PlanetBearingData[1].TableRow, 3);
+  EXPECT_EQ(Doc().PlanetBearingData[1].Designation, "6204");
 }
 
 TEST_F(BearingTables, NeedleCagePickTakesThreeQuartersOfTheLimitAsReferenceSpeed) {
@@ -131,7 +133,7 @@ TEST_F(BearingTables, NeedleCagePickTakesThreeQuartersOfTheLimitAsReferenceSpeed
                                  "5", "0", "1.5", "cage"}}));
   // A table file named in capitals passes the file check as well.
   std::filesystem::rename(dbfDir / "nadelk.dbf", dbfDir / "NADELK.DBF");
-  WaelzLagerTyp& b = PlanetBearingData[2];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[2];
   b.Mass = 2;
   b.r = 0.6L;
   b.Nu40 = 68;
@@ -174,13 +176,13 @@ TEST_F(BearingTables, TaperRollerTableIsIndexedOnItsFourthColumn) {
     return r;
   };
   AddTable("kerola", MakeTable(fields, {record("30206", "30"), record("30205", "25")}));
-  PlanetBearingData[1].Nu40 = 68;
+  Doc().PlanetBearingData[1].Nu40 = 68;
   db.picks = {-1};
   SelectBearing(6, 1, 1, 99, 5000, 1000, 1500, 1, 2, 1);
   ASSERT_FALSE(db.builtIndexes.empty());
   EXPECT_EQ(db.builtIndexes[0].first, "BORE*1000000+OUTER*1000+T");
   EXPECT_EQ(db.browsedFrom.back(), 2);  // bore 99 not found: first in index order (bore 25)
-  const WaelzLagerTyp& b = PlanetBearingData[1];
+  const WaelzLagerTyp& b = Doc().PlanetBearingData[1];
   EXPECT_EQ(b.Designation, "30205");
   EXPECT_EQ(b.DimT, 17.25L);
   EXPECT_EQ(b.B, 16);
@@ -213,27 +215,27 @@ TEST_F(BearingTables, AngleReplacementsStayFinite) {
 
   db.picks = {1};
   SelectBearing(2, 1, 1, 25, 1000, 0, 1000, 1, 2, 1);
-  EXPECT_SIG4(PlanetBearingData[1].Alpha, std::atan(33.0L / 154) * 180 / std::acos(-1.0L));
-  EXPECT_SIG4(PlanetBearingData[1].Mass, 0.14L);  // the table's mass is kept
+  EXPECT_SIG4(Doc().PlanetBearingData[1].Alpha, std::atan(33.0L / 154) * 180 / std::acos(-1.0L));
+  EXPECT_SIG4(Doc().PlanetBearingData[1].Mass, 0.14L);  // the table's mass is kept
   db.picks = {2};
   SelectBearing(2, 1, 1, 25, 1000, 0, 1000, 1, 2, 1);
-  EXPECT_EQ(PlanetBearingData[1].Alpha, 0);  // d + D = 0: no angle to derive
+  EXPECT_EQ(Doc().PlanetBearingData[1].Alpha, 0);  // d + D = 0: no angle to derive
   db.picks = {1};
   SelectBearing(9, 2, 1, 25, 1000, 0, 1000, 1, 2, 1);
-  EXPECT_EQ(PlanetBearingData[2].Y, 0);  // no contact angle: no axial factor
+  EXPECT_EQ(Doc().PlanetBearingData[2].Y, 0);  // no contact angle: no axial factor
 }
 
 TEST_F(BearingTables, TableCommandOnlyBrowses) {
-  PlanetBearingData[1].TypeCode = 3;
-  PlanetBearingData[1].TableRow = 0;
+  Doc().PlanetBearingData[1].TypeCode = 3;
+  Doc().PlanetBearingData[1].TableRow = 0;
   dialogs.dialogs.choices = {1};
   db.picks = {3};
   SelectBearing(0, 1, 0, 0, 0, 0, 0, 0, 0, 0);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(db.browseModes.back(), 0);
   EXPECT_TRUE(db.builtIndexes.empty());
   EXPECT_FALSE(db.isOpen);
-  const WaelzLagerTyp& b = PlanetBearingData[1];
+  const WaelzLagerTyp& b = Doc().PlanetBearingData[1];
   EXPECT_EQ(b.TypeCode, 3);
   EXPECT_TRUE(b.Designation.empty());
   EXPECT_EQ(b.TableRow, 0);
@@ -243,27 +245,27 @@ TEST_F(BearingTables, TableCommandOnlyBrowses) {
   db.picks = {2};
   SelectBearing(1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   EXPECT_TRUE(db.isOpen);
-  EXPECT_TRUE(PlanetBearingData[1].Designation.empty());
+  EXPECT_TRUE(Doc().PlanetBearingData[1].Designation.empty());
 }
 
 TEST_F(BearingTables, CancelAndMissingTableLeaveTheRow) {
   db.picks = {0};
   SelectBearing(1, 1, 1, 25, 2000, 1000, 3000, 1, 2, 1);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_FALSE(db.isOpen);
-  EXPECT_TRUE(PlanetBearingData[1].Designation.empty());
+  EXPECT_TRUE(Doc().PlanetBearingData[1].Designation.empty());
 
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   const size_t opened = db.opened.size();
   SelectBearing(7, 1, 1, 25, 2000, 1000, 3000, 1, 2, 1);  // no perola table
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(db.opened.size(), opened);
   EXPECT_TRUE(dialogs.dialogs.Showed("perola.dbf not found or no access !"));
 
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   dialogs.dialogs.choices = {0};
   SelectBearing(0, 1, 1, 25, 2000, 1000, 3000, 1, 2, 1);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(db.opened.size(), opened);
 }
 

@@ -22,6 +22,7 @@
 #include "foundation/db_access.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "support/scripted_dialogs.h"
 #include "support/all_records.h"
 
@@ -34,7 +35,7 @@ inline std::string Lower(std::string s) {
 
 // True when the message list holds the text.
 inline bool HasMessage(const std::string& text) {
-  const auto& list = foundation::CalcMessageList;
+  const auto& list = foundation::CurrentCalc().CalcMessageList;
   for (int k = 1; k <= list.Count; ++k)
     if (list.Texts[k] == text) return true;
   return false;
@@ -77,7 +78,7 @@ class FakeBrowseWindow : public foundation::DbAccess {
     opened.push_back(key);
     auto it = tables.find(key);
     if (it == tables.end()) {
-      foundation::ProgramState.AbortFlag = 1;
+      foundation::CurrentCalc().AbortFlag = 1;
       return;
     }
     table_ = &it->second;
@@ -103,12 +104,12 @@ class FakeBrowseWindow : public foundation::DbAccess {
       picks.pop_front();
     }
     if (pick == 0) {
-      foundation::ProgramState.AbortFlag = 1;
+      foundation::CurrentCalc().AbortFlag = 1;
       foundation::ProgramState.LastKeyChar = 27;
       return;
     }
     if (pick > 0) recNo_ = pick;
-    foundation::ProgramState.AbortFlag = 0;
+    foundation::CurrentCalc().AbortFlag = 0;
     foundation::ProgramState.LastKeyChar = 13;
     foundation::ProgramState.BrowseRecordNo = recNo_;
   }
@@ -234,7 +235,7 @@ class BearingTest : public ::testing::Test {
 
 // The catalogue values of the worked examples.
 inline WaelzLagerTyp& SetUpGrooveBall6205(uint16_t row) {
-  WaelzLagerTyp& b = PlanetBearingData[row];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[row];
   b.TypeCode = 1;
   b.Designation = "6205";
   b.d = 25; b.D = 52; b.B = 15;
@@ -246,7 +247,7 @@ inline WaelzLagerTyp& SetUpGrooveBall6205(uint16_t row) {
 }
 
 inline WaelzLagerTyp& SetUpCylindricalRollerNJ206(uint16_t row) {
-  WaelzLagerTyp& b = PlanetBearingData[row];
+  WaelzLagerTyp& b = Doc().PlanetBearingData[row];
   b.TypeCode = 5;
   b.Designation = "NJ 206 EC";
   b.d = 30; b.D = 62; b.B = 16;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/calc_messages.h"
+#include "foundation/calc_state.h"
 #include "kernel/hardness.h"
 #include "kernel/strength_pair_fixture.h"
 
@@ -31,7 +32,7 @@ TEST(Hardness, Conversions) {
     EXPECT_NEAR(static_cast<double>(ConvertedHardness(c.resultScale)), static_cast<double>(c.expected), 1e-9)
         << HardnessScaleName(c.scale) << " " << static_cast<double>(c.value) << " -> "
         << HardnessScaleName(c.resultScale);
-    EXPECT_EQ(foundation::CalcMessageList.Count, 0);
+    EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0);
   }
 }
 
@@ -45,12 +46,12 @@ TEST(Hardness, OutOfRange) {
     ConvertHardness(kHV, 300);
     ConvertHardness(c.scale, c.value);
     for (int s = 1; s <= 13; ++s) EXPECT_EQ(ConvertedHardness(s), 0);
-    EXPECT_EQ(foundation::CalcMessageList.Count, 1);
+    EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 1);
   }
   foundation::ResetCalcMessages();
   ConvertHardness(kHRC, 68.1L);
   EXPECT_TRUE(strength_testing::HasMessage("HRC:  20.3..  68.0 !"))
-      << foundation::CalcMessageList.Texts[1];
+      << foundation::CurrentCalc().CalcMessageList.Texts[1];
 }
 
 TEST(Hardness, TableColumnsRiseOverTheirRows) {

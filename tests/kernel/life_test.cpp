@@ -10,6 +10,7 @@
 #include "foundation/calc_messages.h"
 #include "foundation/db_access.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/life.h"
 #include "kernel/strength_pair_fixture.h"
@@ -44,10 +45,10 @@ class LifeTableFake : public foundation::DbAccess {
   void Browse(const std::string&, int mode) override {
     browseMode = mode;
     if (pickRow == 0) {
-      foundation::ProgramState.AbortFlag = 1;
+      foundation::CurrentCalc().AbortFlag = 1;
     } else {
       current = pickRow;
-      foundation::ProgramState.AbortFlag = 0;
+      foundation::CurrentCalc().AbortFlag = 0;
     }
   }
   void Go(int32_t n) override { current = std::max(1, std::min<int32_t>(n, static_cast<int32_t>(rows.size()))); }
@@ -93,7 +94,7 @@ class LifeTableTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
   void SetSpectrum(std::initializer_list<LoadSpectrumItem> items) {
-    auto& o = PairOperatingData;
+    auto& o = Doc().PairOperatingData;
     o.LoadSpectrumCount = static_cast<int32_t>(items.size());
     int i = 1;
     for (const auto& it : items) o.LoadSpectrumItems[i++] = it;
@@ -164,22 +165,22 @@ TEST(LifeLines, HoursFromCycles) {
 TEST_F(LifeTableTest, SingleItemAtNominalTorqueGivesFactorsOne) {
   SetSpectrum({{1E6L, 300}});
   EvalLoadSpectrum(500, 400);
-  const auto& o = PairOperatingData;
+  const auto& o = Doc().PairOperatingData;
   EXPECT_EQ(fake_.opened, "qirlife.dbf");
   EXPECT_NEAR(static_cast<double>(o.KAFspectrum), 1.0, 1e-15);
   EXPECT_NEAR(static_cast<double>(o.KAHspectrum), 1.0, 1e-15);
   EXPECT_NEAR(static_cast<double>(o.MeanTorqueFactor), 1.0, 1e-15);
   EXPECT_NEAR(static_cast<double>(o.TnF), 500, 1e-9);
   EXPECT_NEAR(static_cast<double>(o.T0F), 500 * std::pow(3000.0, 1 / 8.7), 1e-6);
-  EXPECT_EQ(foundation::ProgramState.FatalFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0);
 }
 
 TEST_F(LifeTableTest, TwoItemsByHand) {
-  PairOperatingData.LifeRow = 2;  // flank exponent 13.2
+  Doc().PairOperatingData.LifeRow = 2;  // flank exponent 13.2
   SetSpectrum({{1E5L, 450}, {1E6L, 300}});
   EvalLoadSpectrum(500, 400);
-  const auto& o = PairOperatingData;
-  EXPECT_EQ(LifeRecord.pH, 13.2);
+  const auto& o = Doc().PairOperatingData;
+  EXPECT_EQ(Doc().LifeRecord.pH, 13.2);
   const double sf = (std::pow(1.5, 8.7) * 1e5 + 1e6) / 1.1e6;
   const double sh = (std::pow(1.5, 13.2) * 1e5 + 1e6) / 1.1e6;
   const double kaf = std::pow(sf, 1 / 8.7);
@@ -197,13 +198,13 @@ TEST_F(LifeTableTest, SpectrumFailures) {
   SetSpectrum({{1E5L, 100}, {1E6L, 300}});
   EvalLoadSpectrum(500, 400);
   EXPECT_TRUE(HasMessage("Lastkoll: T2 > T1"));
-  EXPECT_EQ(foundation::ProgramState.FatalFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0);
 
   foundation::ResetCalcMessages();
   SetSpectrum({{1E5L, 100}, {1E6L, 50}});
   EvalLoadSpectrum(500, 400);
   EXPECT_TRUE(HasMessage("Fatal  : Neq = 0 !"));
-  EXPECT_EQ(foundation::ProgramState.FatalFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 1);
 
   foundation::ResetCalcMessages();
   SetSpectrum({{1E6L, 300}});
@@ -211,29 +212,29 @@ TEST_F(LifeTableTest, SpectrumFailures) {
   EXPECT_TRUE(HasMessage("error at load spectrum"));
 
   foundation::ResetCalcMessages();
-  PairOperatingData.T[1] = 0;
+  Doc().PairOperatingData.T[1] = 0;
   EvalLoadSpectrum(500, 400);
   EXPECT_TRUE(HasMessage("Error  : T1 = 0 !"));
-  EXPECT_EQ(foundation::ProgramState.FatalFlag, 1);
-  PairOperatingData.T[1] = 300;
+  EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 1);
+  Doc().PairOperatingData.T[1] = 300;
 
   foundation::ResetCalcMessages();
   std::filesystem::remove(dir_ / "QIRLIFE.DBF");
   EvalLoadSpectrum(500, 400);
   EXPECT_TRUE(HasMessage("QIRLIFE.DBF not found"));
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
 }
 
 // A row without a usable life line, or cycles that cancel out, give a message or neutral values,
 // never a result of an earlier evaluation and never a value that is not finite.
 TEST_F(LifeTableTest, UnusableRowAndCancellingCycles) {
-  auto& o = PairOperatingData;
+  auto& o = Doc().PairOperatingData;
   o.LifeRow = 3;  // root exponent 0
   o.T0F = o.KAFspectrum = 123;
   SetSpectrum({{1E6L, 300}});
   EvalLoadSpectrum(500, 400);
   EXPECT_TRUE(HasMessage("Error  : QIRLIFE.DBF row 3 !"));
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(o.T0F, 0);
   EXPECT_EQ(o.KAFspectrum, 0);
 
@@ -246,21 +247,21 @@ TEST_F(LifeTableTest, UnusableRowAndCancellingCycles) {
 }
 
 TEST_F(LifeTableTest, SelectLifeMaterialTakesThePickedRow) {
-  PairOperatingData.LifeRow = 1;
+  Doc().PairOperatingData.LifeRow = 1;
   SelectLifeMaterial(1);
   EXPECT_EQ(fake_.browseMode, 1);
   EXPECT_EQ(fake_.title, "select material and heat treatment");
-  EXPECT_EQ(PairOperatingData.LifeRow, 2);
-  EXPECT_EQ(LifeRecord.MaterialClassText, "Eh (case-hardened)");
-  EXPECT_EQ(LifeRecord.NnH, 50000000);
-  EXPECT_EQ(LifeRecord.pH, 13.2);
+  EXPECT_EQ(Doc().PairOperatingData.LifeRow, 2);
+  EXPECT_EQ(Doc().LifeRecord.MaterialClassText, "Eh (case-hardened)");
+  EXPECT_EQ(Doc().LifeRecord.NnH, 50000000);
+  EXPECT_EQ(Doc().LifeRecord.pH, 13.2);
 
   // Cancel (the answer of a run without display) leaves the choice alone.
   fake_.pickRow = 0;
-  PairOperatingData.LifeRow = 1;
+  Doc().PairOperatingData.LifeRow = 1;
   SelectLifeMaterial(1);
-  EXPECT_EQ(PairOperatingData.LifeRow, 1);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(Doc().PairOperatingData.LifeRow, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
 }
 
 }  // namespace

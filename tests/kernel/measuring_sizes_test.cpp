@@ -4,6 +4,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/measuring_sizes.h"
 #include "kernel/strength_pair_fixture.h"
@@ -18,10 +19,10 @@ using foundation::Real;
 // centre from inv(alphaK) = inv(alphat) + Dm/(z·mn·cos alphan) - (pi/2 - 2·x·tan alphan)/z).
 TEST(MeasuringSizes, SpanAndBallsOfTheTestPair) {
   strength_testing::LoadHelicalTestPair();
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w.Dm = {0, 7, 7};
   w.k = {0, 0, 0};
-  PairOperatingData.AutoMeasuringSizes = 0;
+  Doc().PairOperatingData.AutoMeasuringSizes = 0;
   struct Row {
     int gear;
     int32_t k;
@@ -46,7 +47,7 @@ TEST(MeasuringSizes, SpanAndBallsOfTheTestPair) {
 
 TEST(MeasuringSizes, ProposedBallDiameter) {
   strength_testing::LoadHelicalTestPair();
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   foundation::WinConfig.UnitSystem = 0;
   const Real dm = CalcBallDiameter(19, w.betaRad, w.alphaNRad, 0.3L, 4);
   // A ball that touches near the reference circle: about 1.7 modules, on the 0.1 mm grid.
@@ -54,11 +55,11 @@ TEST(MeasuringSizes, ProposedBallDiameter) {
   EXPECT_LT(dm, 2.0L * 4);
   EXPECT_NEAR(static_cast<double>(dm * 10), std::nearbyint(static_cast<double>(dm * 10)), 1e-9);
   // Automatic sizes take that ball and count the teeth spanned afresh.
-  PairOperatingData.AutoMeasuringSizes = 1;
-  PairWorkData.k[1] = 7;
+  Doc().PairOperatingData.AutoMeasuringSizes = 1;
+  Doc().PairWorkData.k[1] = 7;
   CalcGearMeasuringSizes(1);
-  EXPECT_EQ(PairWorkData.Dm[1], dm);
-  EXPECT_EQ(PairWorkData.k[1], 3);
+  EXPECT_EQ(Doc().PairWorkData.Dm[1], dm);
+  EXPECT_EQ(Doc().PairWorkData.k[1], 3);
 }
 
 // A ring gear (gear 2 with -60 teeth, shift 0.2) under the sign convention of the pair blocks: the
@@ -67,7 +68,7 @@ TEST(MeasuringSizes, ProposedBallDiameter) {
 // - 2·x·tan(alphan)/|z| - Dm/(|z|·mn·cos alphan), dimension between balls db/cos(alphaK) - Dm.
 TEST(MeasuringSizes, RingGearGivesNegativeCountAndSizes) {
   strength_testing::LoadHelicalTestPair();
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w.z[2] = -60;
   w.x[2] = 0.2L;
   w.xemin = w.xemax = w.xevmin = w.xevmax = w.x;
@@ -75,14 +76,14 @@ TEST(MeasuringSizes, RingGearGivesNegativeCountAndSizes) {
   w.db[2] = -w.db[2];
   w.Dm = {0, 7, 7};
   w.k = {0, 0, 0};
-  PairOperatingData.AutoMeasuringSizes = 0;
+  Doc().PairOperatingData.AutoMeasuringSizes = 0;
   CalcGearMeasuringSizes(2);
   // Spaces spanned: -Trunc(|zw|·alphany/pi + 1) with zw = -66.235773, alphany = 19.025033°.
   EXPECT_EQ(w.k[2], -8);
   EXPECT_NEAR(static_cast<double>(w.W[2]), -91.727381770960, 1e-9);
   EXPECT_NEAR(static_cast<double>(w.MdK[2]), -236.245221889746, 1e-9);
   EXPECT_EQ(w.MdR[2], w.MdK[2]);  // even tooth count
-  EXPECT_EQ(foundation::CalcMessageList.Count, 0);
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0);
 }
 
 // Ring gears of module 1.75 with 20° pressure angle: the spaces spanned must put the anvils' contact
@@ -112,7 +113,7 @@ TEST(MeasuringSizes, RingGearSpanTouchesTheInvolute) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.z);
     strength_testing::LoadHelicalTestPair();
-    auto& w = PairWorkData;
+    auto& w = Doc().PairWorkData;
     const Real deg = foundation::kPi / 180;
     w.mn = 1.75L;
     w.beta = r.betaDeg;
@@ -127,7 +128,7 @@ TEST(MeasuringSizes, RingGearSpanTouchesTheInvolute) {
     EXPECT_NEAR(static_cast<double>(w.db[2]), static_cast<double>(r.db), 1e-9);
     w.Dm = {0, 3, 3};
     w.k = {0, 0, 0};
-    PairOperatingData.AutoMeasuringSizes = 0;
+    Doc().PairOperatingData.AutoMeasuringSizes = 0;
     CalcGearMeasuringSizes(2);
     EXPECT_EQ(w.k[2], r.k);
     EXPECT_NEAR(static_cast<double>(w.W[2]), static_cast<double>(r.W), 1e-9);
@@ -143,16 +144,16 @@ TEST(MeasuringSizes, RingGearSpanTouchesTheInvolute) {
 // message that does not stop the calculation.
 TEST(MeasuringSizes, BallThatCannotBeFormed) {
   strength_testing::LoadHelicalTestPair();
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   EXPECT_EQ(CalcBallDiameter(19, w.betaRad, w.alphaNRad, -1, 4), 0);
   EXPECT_TRUE(strength_testing::HasMessage("Fatal  : Diametr.Dim.o.balls DmMess !"));
-  EXPECT_EQ(foundation::ProgramState.FatalFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0);
 }
 
 TEST(MeasuringSizes, ZeroTeethIsFatal) {
   strength_testing::LoadHelicalTestPair();
   EXPECT_EQ(CalcTeethSpanned(0, 0, 0.35L, 0, 4), 0);
-  EXPECT_EQ(foundation::ProgramState.FatalFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 1);
   EXPECT_TRUE(strength_testing::HasMessage("Fatal  : z = 0 !"));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "kernel/document.h"
 #include "kernel/set_kinematics.h"
 #include "set_fixture.h"
 
@@ -26,9 +27,9 @@ TEST_F(MeshTransfer, GearOneIsTheMemberWithFewerTeeth) {
                         {LoadMeshSePe, 16, 47}};
   for (const Case& c : cases) {
     c.load();
-    EXPECT_EQ(PairWorkData.z[1], c.z1);
-    EXPECT_EQ(PairWorkData.z[2], c.z2);
-    EXPECT_EQ(PairWorkData.DiameterInputMode[1], 2);
+    EXPECT_EQ(Doc().PairWorkData.z[1], c.z1);
+    EXPECT_EQ(Doc().PairWorkData.z[2], c.z2);
+    EXPECT_EQ(Doc().PairWorkData.DiameterInputMode[1], 2);
   }
 }
 
@@ -50,105 +51,105 @@ TEST_F(MeshTransfer, ResultPairsKeepTheMeshOrientation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mesh);
     c.load();
-    PairWorkData.dw = {0, 125, 171};
-    PairOperatingData.SH = {0, 1.5L, 1.2L};
+    Doc().PairWorkData.dw = {0, 125, 171};
+    Doc().PairOperatingData.SH = {0, 1.5L, 1.2L};
     c.store();
-    EXPECT_EQ(GearSet.dw1[c.mesh], c.exchanged ? 171 : 125);
-    EXPECT_EQ(GearSet.dw2[c.mesh], c.exchanged ? 125 : 171);
-    EXPECT_EQ(GearSet.SH1[c.mesh], c.exchanged ? 1.2L : 1.5L);
-    EXPECT_EQ(PairOperatingData.GearName1, c.gear1);
+    EXPECT_EQ(Doc().GearSet.dw1[c.mesh], c.exchanged ? 171 : 125);
+    EXPECT_EQ(Doc().GearSet.dw2[c.mesh], c.exchanged ? 125 : 171);
+    EXPECT_EQ(Doc().GearSet.SH1[c.mesh], c.exchanged ? 1.2L : 1.5L);
+    EXPECT_EQ(Doc().PairOperatingData.GearName1, c.gear1);
   }
   // Member fields go to the members of the pair's gear order.
   LoadMeshSiPi();
-  PairWorkData.d = {0, 125, 171};
+  Doc().PairWorkData.d = {0, 125, 171};
   StoreMeshSiPi();
-  EXPECT_EQ(GearSet.d[kMemberPi], 125);
-  EXPECT_EQ(GearSet.d[kMemberSi], 171);
+  EXPECT_EQ(Doc().GearSet.d[kMemberPi], 125);
+  EXPECT_EQ(Doc().GearSet.d[kMemberSi], 171);
 }
 
 TEST_F(MeshTransfer, EqualSunAndPlanetCountsMakePlanetGearOne) {
-  GearSet.z[kMemberSe] = 16;
+  Doc().GearSet.z[kMemberSe] = 16;
   LoadMeshSePe();
-  PairWorkData.dw = {0, 1, 2};
+  Doc().PairWorkData.dw = {0, 1, 2};
   StoreMeshSePe();
-  EXPECT_EQ(GearSet.dw1[4], 1);
-  EXPECT_EQ(PairOperatingData.GearName1, "Pe");
+  EXPECT_EQ(Doc().GearSet.dw1[4], 1);
+  EXPECT_EQ(Doc().PairOperatingData.GearName1, "Pe");
 }
 
 TEST_F(MeshTransfer, EnteredFactorsSurviveALoadAndStoreOfASwappedMesh) {
-  GearSet.YF1[1] = 2.1L;  // Si
-  GearSet.YF2[1] = 2.5L;  // Pi
+  Doc().GearSet.YF1[1] = 2.1L;  // Si
+  Doc().GearSet.YF2[1] = 2.5L;  // Pi
   LoadMeshSiPi();
-  EXPECT_EQ(PairWorkData.YF[1], 2.5L);  // gear 1 is Pi
-  EXPECT_EQ(PairWorkData.YF[2], 2.1L);
+  EXPECT_EQ(Doc().PairWorkData.YF[1], 2.5L);  // gear 1 is Pi
+  EXPECT_EQ(Doc().PairWorkData.YF[2], 2.1L);
   StoreMeshSiPi();
-  EXPECT_EQ(GearSet.YF1[1], 2.1L);
-  EXPECT_EQ(GearSet.YF2[1], 2.5L);
+  EXPECT_EQ(Doc().GearSet.YF1[1], 2.1L);
+  EXPECT_EQ(Doc().GearSet.YF2[1], 2.5L);
 }
 
 TEST_F(MeshTransfer, ToothCorrectionTextsSurviveACalculationOfTheirMesh) {
-  GearSet.ToothCorrectionText[kMemberPe] = "tip relief 0.02";
-  GearSet.ToothCorrectionText[kMemberH] = "crowned";
+  Doc().GearSet.ToothCorrectionText[kMemberPe] = "tip relief 0.02";
+  Doc().GearSet.ToothCorrectionText[kMemberH] = "crowned";
   LoadMeshPeH();
   StoreMeshPeH();
-  EXPECT_EQ(GearSet.ToothCorrectionText[kMemberPe], "tip relief 0.02");
-  EXPECT_EQ(GearSet.ToothCorrectionText[kMemberH], "crowned");
+  EXPECT_EQ(Doc().GearSet.ToothCorrectionText[kMemberPe], "tip relief 0.02");
+  EXPECT_EQ(Doc().GearSet.ToothCorrectionText[kMemberH], "crowned");
 }
 
 TEST_F(MeshTransfer, AnglesGoBackInDegrees) {
   LoadMeshPeH();
-  PairWorkData.alphawt = 3.14159265358979323846L / 9;
-  PairWorkData.alFen = {0, 3.14159265358979323846L / 6, 0};
+  Doc().PairWorkData.alphawt = 3.14159265358979323846L / 9;
+  Doc().PairWorkData.alFen = {0, 3.14159265358979323846L / 6, 0};
   StoreMeshPeH();
-  EXPECT_NEAR(GearSet.alphawt[3], 20, 1e-12L);
-  EXPECT_NEAR(GearSet.alFen1[3], 30, 1e-12L);
+  EXPECT_NEAR(Doc().GearSet.alphawt[3], 20, 1e-12L);
+  EXPECT_NEAR(Doc().GearSet.alFen1[3], 30, 1e-12L);
 }
 
 TEST_F(MeshTransfer, SpectrumResultsAreStoredOnlyForAPairWithASpectrum) {
-  GearSet.T0F[2] = 7;
+  Doc().GearSet.T0F[2] = 7;
   LoadMeshPiPe();
-  PairOperatingData.T0F = 99;
+  Doc().PairOperatingData.T0F = 99;
   StoreMeshPiPe();
-  EXPECT_EQ(GearSet.T0F[2], 7);
-  PairOperatingData.LoadSpectrumCount = 1;
+  EXPECT_EQ(Doc().GearSet.T0F[2], 7);
+  Doc().PairOperatingData.LoadSpectrumCount = 1;
   StoreMeshPiPe();
-  EXPECT_EQ(GearSet.T0F[2], 99);
+  EXPECT_EQ(Doc().GearSet.T0F[2], 99);
 }
 
 class MeshLoads : public SetStartState {
  protected:
   void SetUp() override {
     SetStartState::SetUp();
-    GearSetData.InnerStage.i0 = 80.0L / 26;
-    GearSetData.OuterStage.i0 = -80.0L / 47;
-    GearSetData.DriveFree = kShaftH;
-    GearSetData.DriveControlled = kShaftSe;
-    GearSetData.PowerSplit = 1;
-    GearSetData.nControlled = 200;
-    GearSetData.TIn = 30;
+    Doc().GearSetData.InnerStage.i0 = 80.0L / 26;
+    Doc().GearSetData.OuterStage.i0 = -80.0L / 47;
+    Doc().GearSetData.DriveFree = kShaftH;
+    Doc().GearSetData.DriveControlled = kShaftSe;
+    Doc().GearSetData.PowerSplit = 1;
+    Doc().GearSetData.nControlled = 200;
+    Doc().GearSetData.TIn = 30;
     CalcSetKinematics();
     CalcSetTorques();
   }
 };
 
 TEST_F(MeshLoads, PowerOfTheRingMeshComesFromBothStages) {
-  const long double q = PairWorkData.PlanetCount;
+  const long double q = Doc().PairWorkData.PlanetCount;
   LoadMeshPeH();
-  EXPECT_NEAR(PairOperatingData.P,
-              std::fabs(GearSetData.InnerStage.PW + GearSetData.OuterStage.PW) / q, 1e-12L);
+  EXPECT_NEAR(Doc().PairOperatingData.P,
+              std::fabs(Doc().GearSetData.InnerStage.PW + Doc().GearSetData.OuterStage.PW) / q, 1e-12L);
   LoadMeshSePe();
-  EXPECT_NEAR(PairOperatingData.P, std::fabs(GearSetData.OuterStage.PW) / q, 1e-12L);
-  EXPECT_NEAR(PairOperatingData.n[1], std::fabs(GearSetData.nPeC), 1e-12L);
-  EXPECT_NEAR(PairOperatingData.T[1], std::fabs(16.0L * GearSetData.Tshaft[kShaftSe] / 47 / q),
+  EXPECT_NEAR(Doc().PairOperatingData.P, std::fabs(Doc().GearSetData.OuterStage.PW) / q, 1e-12L);
+  EXPECT_NEAR(Doc().PairOperatingData.n[1], std::fabs(Doc().GearSetData.nPeC), 1e-12L);
+  EXPECT_NEAR(Doc().PairOperatingData.T[1], std::fabs(16.0L * Doc().GearSetData.Tshaft[kShaftSe] / 47 / q),
               1e-12L);
 }
 
 TEST_F(MeshLoads, SpectrumTorquesAreScaledToGearOne) {
-  GearSetData.StoredLoadSpectrum[1] = {1e6L, 15};
-  GearSetData.StoredLoadSpectrum[2] = {2e6L, 30};
-  PairOperatingData.LoadSpectrumCount = 2;
+  Doc().GearSetData.StoredLoadSpectrum[1] = {1e6L, 15};
+  Doc().GearSetData.StoredLoadSpectrum[2] = {2e6L, 30};
+  Doc().PairOperatingData.LoadSpectrumCount = 2;
   LoadMeshSiPi();
-  const PairOperatingRecord& o = PairOperatingData;
+  const PairOperatingRecord& o = Doc().PairOperatingData;
   ASSERT_GT(o.n[1], 0);
   EXPECT_NEAR(o.T[1], o.P * 30000 / 3.14159265358979323846L / o.n[1], 1e-9L);
   EXPECT_EQ(o.LoadSpectrumItems[2].N, 2e6L);
@@ -156,33 +157,33 @@ TEST_F(MeshLoads, SpectrumTorquesAreScaledToGearOne) {
 }
 
 TEST_F(MeshLoads, SpectrumWithoutNominalTorqueIsReportedNotDividedByZero) {
-  GearSetData.StoredLoadSpectrum[1] = {1e6L, 15};
-  PairOperatingData.LoadSpectrumCount = 1;
-  GearSetData.TIn = 0;
+  Doc().GearSetData.StoredLoadSpectrum[1] = {1e6L, 15};
+  Doc().PairOperatingData.LoadSpectrumCount = 1;
+  Doc().GearSetData.TIn = 0;
   LoadMeshSiPi();
   EXPECT_TRUE(HasMessage("Error  : load spectrum: T in = 0 !"));
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].T, 0);
-  EXPECT_TRUE(std::isfinite(PairOperatingData.T[1]));
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].T, 0);
+  EXPECT_TRUE(std::isfinite(Doc().PairOperatingData.T[1]));
 }
 
 TEST_F(MeshLoads, NoPlanetsGiveNoMeshLoadInsteadOfInfinity) {
-  PairWorkData.PlanetCount = 0;
+  Doc().PairWorkData.PlanetCount = 0;
   LoadMeshPiPe();
-  EXPECT_EQ(PairOperatingData.T[1], 0);
-  EXPECT_EQ(PairOperatingData.P, 0);
+  EXPECT_EQ(Doc().PairOperatingData.T[1], 0);
+  EXPECT_EQ(Doc().PairOperatingData.P, 0);
   EXPECT_TRUE(HasMessage("Error  : mesh load (div)"));
 }
 
 TEST_F(MeshTransfer, NumbersOutsideTheRangesDoNothing) {
-  const PairWorkRecord before = PairWorkData;
+  const PairWorkRecord before = Doc().PairWorkData;
   LoadMeshData(6, 1, 1);
   LoadMeshData(1, 2, 5);
   LoadMesh(0);
-  EXPECT_EQ(PairWorkData.z, before.z);
-  const qir1type set = GearSet;
+  EXPECT_EQ(Doc().PairWorkData.z, before.z);
+  const qir1type set = Doc().GearSet;
   StoreMeshData(1, 2, 0);
   SwapMeshResults(9);
-  EXPECT_TRUE(GearSet == set);
+  EXPECT_TRUE(Doc().GearSet == set);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/pair_calc.h"
 #include "plain_pair_inputs.h"
@@ -22,7 +23,7 @@ class PairGeometry : public SetStartState {
   // Spur pair, module 2, 20 deg, standard rack (haP0 = 1.25 mn, hfP0 = mn), no tooth-thickness
   // allowances, no centre-distance tolerance, no tip reduction, face width 20.
   static void SpurPair(int32_t z1, int32_t z2, long double x1, long double x2) {
-    PairWorkRecord& w = PairWorkData;
+    PairWorkRecord& w = Doc().PairWorkData;
     w.mn = 2;
     w.alpha = 20;
     w.beta = 0;
@@ -72,10 +73,10 @@ TEST_F(PairGeometry, ExternalAndInternalPairsMatchHandValues) {
     SCOPED_TRACE(::testing::Message() << c.z2 << " beta " << static_cast<double>(c.beta));
     SetStartState::SetUp();
     SpurPair(c.z1, c.z2, c.x1, c.x2);
-    PairWorkData.beta = c.beta;
+    Doc().PairWorkData.beta = c.beta;
     CalcPairGeometry();
     ASSERT_FALSE(Fatal());
-    const PairWorkRecord& w = PairWorkData;
+    const PairWorkRecord& w = Doc().PairWorkData;
     EXPECT_NEAR(w.d[1], c.d1, 1e-6L);
     EXPECT_NEAR(w.db[1], c.db1, 1e-6L);
     EXPECT_NEAR(w.db[2], c.db2, 1e-6L);
@@ -107,27 +108,27 @@ TEST_F(PairGeometry, SpecificSlidingAtBothEndsOfContact) {
   SpurPair(20, 40, 0.3L, -0.1L);
   CalcPairGeometry();
   ASSERT_FALSE(Fatal());
-  EXPECT_NEAR(PairWorkData.zetaf[1], -1.729397L, 1e-5L);
-  EXPECT_NEAR(PairWorkData.zetaa[2], 0.633619L, 1e-5L);
-  EXPECT_NEAR(PairWorkData.zetaa[1], 0.638114L, 1e-5L);
-  EXPECT_NEAR(PairWorkData.zetaf[2], -1.763298L, 1e-5L);
+  EXPECT_NEAR(Doc().PairWorkData.zetaf[1], -1.729397L, 1e-5L);
+  EXPECT_NEAR(Doc().PairWorkData.zetaa[2], 0.633619L, 1e-5L);
+  EXPECT_NEAR(Doc().PairWorkData.zetaa[1], 0.638114L, 1e-5L);
+  EXPECT_NEAR(Doc().PairWorkData.zetaf[2], -1.763298L, 1e-5L);
 }
 
 TEST_F(PairGeometry, InternalGearTakesSameHandNoUndercutLimitAndNegativeBore) {
   SpurPair(20, -60, 0.2L, 0.2L);
-  PairWorkData.HelixHand = {0, 1, 0};
-  PairWorkData.dB = {0, 0, 150};
+  Doc().PairWorkData.HelixHand = {0, 1, 0};
+  Doc().PairWorkData.dB = {0, 0, 150};
   CheckPairInput();
-  EXPECT_EQ(PairWorkData.HelixHand[2], 1);
-  EXPECT_EQ(PairWorkData.xmin[2], 0);
-  EXPECT_EQ(PairWorkData.dB[2], -150);
+  EXPECT_EQ(Doc().PairWorkData.HelixHand[2], 1);
+  EXPECT_EQ(Doc().PairWorkData.xmin[2], 0);
+  EXPECT_EQ(Doc().PairWorkData.dB[2], -150);
   // zg = 2 / sin^2 20 = 17.097; xmin = (5/6 zg - 20) / zg.
   const long double zg = 2 / std::pow(std::sin(20 * kPiL / 180), 2);
-  EXPECT_NEAR(PairWorkData.xmin[1], (zg * 5 / 6 - 20) / zg, 1e-15L);
+  EXPECT_NEAR(Doc().PairWorkData.xmin[1], (zg * 5 / 6 - 20) / zg, 1e-15L);
   SpurPair(20, 40, 0, 0);
-  PairWorkData.HelixHand = {0, 1, 0};
+  Doc().PairWorkData.HelixHand = {0, 1, 0};
   CheckPairInput();
-  EXPECT_EQ(PairWorkData.HelixHand[2], 2);
+  EXPECT_EQ(Doc().PairWorkData.HelixHand[2], 2);
 }
 
 TEST_F(PairGeometry, InputChecks) {
@@ -152,15 +153,15 @@ TEST_F(PairGeometry, InputChecks) {
                  << static_cast<double>(c.alpha) << " " << c.z1 << " " << c.z2);
     SetStartState::SetUp();
     SpurPair(c.z1, c.z2, 0, 0);
-    PairWorkData.alpha = c.alpha;
-    PairWorkData.beta = c.beta;
-    PairWorkData.beff = 20;
+    Doc().PairWorkData.alpha = c.alpha;
+    Doc().PairWorkData.beta = c.beta;
+    Doc().PairWorkData.beff = 20;
     CheckPairInput();
     EXPECT_EQ(Fatal(), c.fatal);
     if (c.message) {
       EXPECT_TRUE(HasMessage(c.message));
     } else {
-      EXPECT_EQ(foundation::CalcMessageList.Count, 0);
+      EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0);
     }
   }
 }
@@ -168,21 +169,21 @@ TEST_F(PairGeometry, InputChecks) {
 TEST_F(PairGeometry, OverlapRatioUsesThisPairsFaceWidth) {
   // The previous pair left beff = 88; this helical pair is 20 wide.
   SpurPair(20, 40, 0, 0);
-  PairWorkData.beta = 15;
-  PairWorkData.beff = 88;
+  Doc().PairWorkData.beta = 15;
+  Doc().PairWorkData.beff = 88;
   CalcPairGeometry();
   ASSERT_FALSE(Fatal());
   const long double sinBeta = std::sin(15 * kPiL / 180);
-  EXPECT_EQ(PairWorkData.beff, 20);
-  EXPECT_NEAR(PairWorkData.epsbeta, sinBeta * 20 / kPiL / 2, 1e-12L);
-  PairWorkData.DoubleHelical = 'J';
+  EXPECT_EQ(Doc().PairWorkData.beff, 20);
+  EXPECT_NEAR(Doc().PairWorkData.epsbeta, sinBeta * 20 / kPiL / 2, 1e-12L);
+  Doc().PairWorkData.DoubleHelical = 'J';
   CalcPairGeometry();
-  EXPECT_NEAR(PairWorkData.epsbeta, sinBeta * 10 / kPiL / 2, 1e-12L);
+  EXPECT_NEAR(Doc().PairWorkData.epsbeta, sinBeta * 10 / kPiL / 2, 1e-12L);
 }
 
 TEST_F(PairGeometry, GearsOffsetByTheirWidthStopTheChain) {
   SpurPair(20, 40, 0, 0);
-  PairWorkData.bctr = 20;
+  Doc().PairWorkData.bctr = 20;
   CalcPairGeometry();
   EXPECT_TRUE(Fatal());
   EXPECT_TRUE(HasMessage("Fatal  : b <= 0!"));
@@ -190,15 +191,15 @@ TEST_F(PairGeometry, GearsOffsetByTheirWidthStopTheChain) {
 
 TEST_F(PairGeometry, AllowancesFromTablesAndTolerances) {
   SpurPair(20, 80, 0, 0);  // a0 = 100 mm
-  PairWorkData.ToleranceSeries = {0, 0, 7};
-  PairWorkData.AllowanceSeries = {0, 8, 8};
-  PairWorkData.CentreDistanceTolCode = 7;  // js10
-  PairWorkData.a = 100;
-  PairWorkData.q = {0, 5e-6L, 0};
-  PairWorkData.Aq = {0, 0.1L, 0};
+  Doc().PairWorkData.ToleranceSeries = {0, 0, 7};
+  Doc().PairWorkData.AllowanceSeries = {0, 8, 8};
+  Doc().PairWorkData.CentreDistanceTolCode = 7;  // js10
+  Doc().PairWorkData.a = 100;
+  Doc().PairWorkData.q = {0, 5e-6L, 0};
+  Doc().PairWorkData.Aq = {0, 0.1L, 0};
   CalcPairGeometry();
   ASSERT_FALSE(Fatal());
-  const PairWorkRecord& w = PairWorkData;
+  const PairWorkRecord& w = Doc().PairWorkData;
   // Series 0: the table allowance with no tolerance, kept from now on as an entered value.
   EXPECT_NEAR(w.Asne[1], -0.030L, 1e-15L);  // d = 40: class 2, "e"
   EXPECT_EQ(w.Asni[1], w.Asne[1]);
@@ -216,37 +217,37 @@ TEST_F(PairGeometry, AllowancesFromTablesAndTolerances) {
 
 TEST_F(PairGeometry, UnreachableCentreDistanceIsCorrected) {
   SpurPair(20, 40, 0, 0);
-  PairWorkData.a = 30;  // a0 = 60
-  PairWorkData.alphaNRad = 20 * kPiL / 180;
+  Doc().PairWorkData.a = 30;  // a0 = 60
+  Doc().PairWorkData.alphaNRad = 20 * kPiL / 180;
   CheckPairInput();
   CalcWorkingPressureAngle();
   EXPECT_TRUE(HasMessage("cent.distance corr. !"));
-  EXPECT_EQ(PairWorkData.a, 60);
-  EXPECT_NEAR(PairWorkData.SumXForA, 0, 1e-15L);
+  EXPECT_EQ(Doc().PairWorkData.a, 60);
+  EXPECT_NEAR(Doc().PairWorkData.SumXForA, 0, 1e-15L);
 }
 
 TEST_F(PairGeometry, TinyTipReductionCountsAsNone) {
   SpurPair(20, 40, 0.3L, -0.1L);
-  PairWorkData.DiameterInputMode = {0, 3, 2};
-  PairWorkData.da = {0, 45.199L, 0};
+  Doc().PairWorkData.DiameterInputMode = {0, 3, 2};
+  Doc().PairWorkData.da = {0, 45.199L, 0};
   CalcPairGeometry();
   ASSERT_FALSE(Fatal());
-  EXPECT_EQ(PairWorkData.kmn[1], 0);
-  EXPECT_EQ(PairWorkData.da[1], PairWorkData.da0[1]);
+  EXPECT_EQ(Doc().PairWorkData.kmn[1], 0);
+  EXPECT_EQ(Doc().PairWorkData.da[1], Doc().PairWorkData.da0[1]);
   // No chamfer and no tool root radius: the tip form diameters are the tip limits.
-  EXPECT_EQ(PairWorkData.dFamax[1], PairWorkData.da[1]);
-  EXPECT_EQ(PairWorkData.dFamin[1], PairWorkData.damin[1]);
+  EXPECT_EQ(Doc().PairWorkData.dFamax[1], Doc().PairWorkData.da[1]);
+  EXPECT_EQ(Doc().PairWorkData.dFamin[1], Doc().PairWorkData.damin[1]);
 }
 
 TEST_F(PairGeometry, EnteredTipClearanceOrTipDiameterCompletesTheOthers) {
   // a = 60.390614, df = 36.2, 74.6, da0 = 45.2, 83.6 (see the hand values above).
   SpurPair(20, 40, 0.3L, -0.1L);
-  PairWorkData.DiameterInputMode = {0, 1, 3};
-  PairWorkData.ck = {0, 0.5L, 0};
-  PairWorkData.da = {0, 0, 83};
+  Doc().PairWorkData.DiameterInputMode = {0, 1, 3};
+  Doc().PairWorkData.ck = {0, 0.5L, 0};
+  Doc().PairWorkData.da = {0, 0, 83};
   CalcPairGeometry();
   ASSERT_FALSE(Fatal());
-  const PairWorkRecord& w = PairWorkData;
+  const PairWorkRecord& w = Doc().PairWorkData;
   EXPECT_NEAR(w.da[1], 2 * (60.390614L - 0.5L) - 74.6L, 1e-6L);
   EXPECT_NEAR(w.ck[1], 0.5L, 1e-12L);
   EXPECT_NEAR(w.kmn[1], (45.2L - w.da[1]) / 2, 1e-12L);
@@ -261,7 +262,7 @@ TEST_F(PairGeometry, EnteredTipClearanceOrTipDiameterCompletesTheOthers) {
 // pi m / 2 + 2 x m tan 45 + 2 hFfP0 (tan 45 - tan 20)); solved apart: 43.50725 mm.
 TEST_F(PairGeometry, ToolChamferGivesTheTipFormDiameter) {
   SpurPair(20, 40, 0.3L, -0.1L);
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   w.ToolProfileCode = {0, 4, 1};
   w.hfP0mn = {0, 1, 1};
   w.haP0mn = {0, 1.25L, 1.25L};
@@ -284,11 +285,11 @@ TEST_F(PairGeometry, ToolChamferGivesTheTipFormDiameter) {
 
 TEST_F(PairGeometry, ChainDoesNothingWhileFatalFlagIsSet) {
   SpurPair(20, 40, 0, 0);
-  PairWorkData.beff = 88;
-  foundation::ProgramState.FatalFlag = 1;
+  Doc().PairWorkData.beff = 88;
+  foundation::CurrentCalc().FatalFlag = 1;
   CalcPairGeometry();
-  EXPECT_EQ(PairWorkData.beff, 88);
-  EXPECT_EQ(PairWorkData.d[1], 0);
+  EXPECT_EQ(Doc().PairWorkData.beff, 88);
+  EXPECT_EQ(Doc().PairWorkData.d[1], 0);
   EXPECT_TRUE(HasMessage("Fatal  : Unit0"));
 }
 
@@ -303,10 +304,10 @@ TEST_F(PairGeometry, RootFormDiameterWithoutProtuberanceIsTheRackForm) {
 
 TEST_F(PairGeometry, DrawingValuesOfTheToolAndTheTeeth) {
   SpurPair(20, 40, 0.3L, -0.1L);
-  PairWorkData.kmn = {0, 0.5L, 0};
+  Doc().PairWorkData.kmn = {0, 0.5L, 0};
   CalcPairGeometry();
   ASSERT_FALSE(Fatal());
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   EXPECT_EQ(w.ProtuberanceJoinHeight[1], 0);
   EXPECT_EQ(w.DrawCentreDistance, w.a);
   EXPECT_EQ(w.DrawPlanetCount, w.PlanetCount);
@@ -326,12 +327,12 @@ TEST_F(PairGeometry, DrawingValuesOfTheToolAndTheTeeth) {
 
 TEST_F(PairGeometry, ProtuberanceToolFlanksMeetAboveTheToolTip) {
   SpurPair(20, 40, 0.3L, -0.1L);
-  PairWorkData.ToolProfileCode = {0, 3, 3};
+  Doc().PairWorkData.ToolProfileCode = {0, 3, 3};
   CalcPairGeometry();
   ASSERT_FALSE(Fatal());
-  EXPECT_GT(PairWorkData.ProtuberanceJoinHeight[1], 0);
-  EXPECT_TRUE(std::isfinite(PairWorkData.ProtuberanceJoinHeight[1]));
-  EXPECT_EQ(PairWorkData.ToolName[1], "Protub.");
+  EXPECT_GT(Doc().PairWorkData.ProtuberanceJoinHeight[1], 0);
+  EXPECT_TRUE(std::isfinite(Doc().PairWorkData.ProtuberanceJoinHeight[1]));
+  EXPECT_EQ(Doc().PairWorkData.ToolName[1], "Protub.");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/pair_warnings.h"
 #include "kernel/strength_pair_fixture.h"
@@ -14,7 +15,7 @@ using strength_testing::HasMessage;
 // The test pair with the inspection values of a sound pair, so that only the spoiled value speaks.
 void LoadSoundPair() {
   strength_testing::LoadHelicalTestPair();
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w.sat = w.san = {0, 2, 2};
   w.xmin = {0, -1, -1};
   w.ck = {0, 1, 1};
@@ -40,8 +41,8 @@ void LoadSoundPair() {
 TEST(PairWarnings, SoundPairIsQuiet) {
   LoadSoundPair();
   CheckPairGeometry();
-  for (int k = 1; k <= foundation::CalcMessageList.Count; ++k) {
-    ADD_FAILURE() << foundation::CalcMessageList.Texts[k];
+  for (int k = 1; k <= foundation::CurrentCalc().CalcMessageList.Count; ++k) {
+    ADD_FAILURE() << foundation::CurrentCalc().CalcMessageList.Texts[k];
   }
 }
 
@@ -53,16 +54,16 @@ TEST(PairWarnings, Findings) {
     bool quiet;
   };
   const Case cases[] = {
-      {[] { PairWorkData.ck[1] = 0; }, "Warning: clearance sh.add. < 0.12mn ! (1)", "Error  : clearance sh.add. < 0 ! (1)", false},
-      {[] { PairWorkData.ck[1] = 0; }, nullptr, "Warning: clearance sh.add. < 0.12mn ! (1)", true},
-      {[] { PairWorkData.ck[2] = -0.1L; }, "Error  : clearance sh.add. < 0 ! (2)", nullptr, true},
-      {[] { PairWorkData.u = 3; }, "gear ratio !", nullptr, false},
-      {[] { PairWorkData.u = 3; }, nullptr, "gear ratio !", true},
-      {[] { PairWorkData.di[1] = 75; }, "Error  : di > df ! (1)", nullptr, true},
-      {[] { PairWorkData.di[1] = 75; }, "Warning: di > df ! (1)", nullptr, true},
-      {[] { PairWorkData.k[2] = 13; }, "no. of teeth measured 2 !", nullptr, true},
-      {[] { PairWorkData.snMin[1] = 5; }, "Error  : Tol. Asne,Asni!", nullptr, true},
-      {[] { PairWorkData.epsbeta = 0.9L; }, "eps.beta < 1 !", nullptr, false},
+      {[] { Doc().PairWorkData.ck[1] = 0; }, "Warning: clearance sh.add. < 0.12mn ! (1)", "Error  : clearance sh.add. < 0 ! (1)", false},
+      {[] { Doc().PairWorkData.ck[1] = 0; }, nullptr, "Warning: clearance sh.add. < 0.12mn ! (1)", true},
+      {[] { Doc().PairWorkData.ck[2] = -0.1L; }, "Error  : clearance sh.add. < 0 ! (2)", nullptr, true},
+      {[] { Doc().PairWorkData.u = 3; }, "gear ratio !", nullptr, false},
+      {[] { Doc().PairWorkData.u = 3; }, nullptr, "gear ratio !", true},
+      {[] { Doc().PairWorkData.di[1] = 75; }, "Error  : di > df ! (1)", nullptr, true},
+      {[] { Doc().PairWorkData.di[1] = 75; }, "Warning: di > df ! (1)", nullptr, true},
+      {[] { Doc().PairWorkData.k[2] = 13; }, "no. of teeth measured 2 !", nullptr, true},
+      {[] { Doc().PairWorkData.snMin[1] = 5; }, "Error  : Tol. Asne,Asni!", nullptr, true},
+      {[] { Doc().PairWorkData.epsbeta = 0.9L; }, "eps.beta < 1 !", nullptr, false},
   };
   for (const Case& c : cases) {
     LoadSoundPair();
@@ -81,14 +82,14 @@ TEST(PairWarnings, Findings) {
 
 TEST(PairWarnings, StrengthDefaults) {
   LoadSoundPair();
-  PairWorkData.RzZ[1] = 0;
-  PairWorkData.RzY[2] = 0;
-  PairOperatingData.rho[2] = 0;
+  Doc().PairWorkData.RzZ[1] = 0;
+  Doc().PairWorkData.RzY[2] = 0;
+  Doc().PairOperatingData.rho[2] = 0;
   CheckPairGeometry();
-  EXPECT_EQ(PairWorkData.RzZ[1], 1.0L);
-  EXPECT_EQ(PairWorkData.RzY[2], 1.0L);
-  EXPECT_EQ(PairOperatingData.rho[2], 7.8L);
-  EXPECT_EQ(foundation::ProgramState.FatalFlag, 0);
+  EXPECT_EQ(Doc().PairWorkData.RzZ[1], 1.0L);
+  EXPECT_EQ(Doc().PairWorkData.RzY[2], 1.0L);
+  EXPECT_EQ(Doc().PairOperatingData.rho[2], 7.8L);
+  EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0);
 }
 
 }  // namespace

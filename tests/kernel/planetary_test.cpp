@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "kernel/document.h"
 #include "kernel/gear_body.h"
 #include "kernel/mesh_naming.h"
 #include "set_fixture.h"
@@ -52,7 +53,7 @@ TEST_F(Planetary, StepsSunUntilPlanetsCanBeAssembled) {
   EXPECT_EQ(zS, 33);  // (33 + 90) / 3 = 41
   FitToothCountsSimple('H', '<', 3, &zS, &zP, &zH);
   EXPECT_EQ(zH, -87);  // (33 + 87) / 3 = 40
-  EXPECT_EQ(foundation::CalcMessageList.Count, 0);
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0);
 }
 
 TEST_F(Planetary, ZeroPlanetsStopAfterOneStepWithOneMessage) {
@@ -63,7 +64,7 @@ TEST_F(Planetary, ZeroPlanetsStopAfterOneStepWithOneMessage) {
   FitToothCountsCompound('H', '>', 0, &zS, &zP, &zH);
   EXPECT_EQ(zH, -91);
   EXPECT_TRUE(HasMessage("Fatal: q = 0 !"));
-  EXPECT_EQ(foundation::CalcMessageList.Count, 2);
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 2);
   EXPECT_FALSE(Fatal());
 }
 
@@ -76,8 +77,8 @@ TEST_F(Planetary, AssemblyConditionOfBothSuns) {
 
 TEST_F(Planetary, PlanetPositions) {
   EXPECT_EQ(PlanetAngle(0), 0);
-  EXPECT_NEAR(PlanetAngle(PairWorkData.PlanetCount), 2 * kPiL, 1e-15L);
-  PairWorkData.PlanetCount = 0;
+  EXPECT_NEAR(PlanetAngle(Doc().PairWorkData.PlanetCount), 2 * kPiL, 1e-15L);
+  Doc().PairWorkData.PlanetCount = 0;
   EXPECT_EQ(PlanetAngle(1), 0);
   // 120 teeth, 3 planets: planet 1 sits exactly a third of the way round.
   EXPECT_NEAR(PlanetAssemblyAngle(1, -90, 30, 3, false), 2 * kPiL / 3, 1e-15L);
@@ -107,9 +108,9 @@ TEST_F(Planetary, GearOneIsTheMemberWithFewerTeeth) {
   EXPECT_EQ(MemberSideInMesh(4, kMemberSe), 2);
   EXPECT_EQ(MemberSideInMesh(4, kMemberH), 0);
   EXPECT_EQ(MemberSideInMesh(7, kMemberSe), 0);
-  GearSet.z[kMemberSe] = GearSet.z[kMemberPe];
+  Doc().GearSet.z[kMemberSe] = Doc().GearSet.z[kMemberPe];
   EXPECT_EQ(MeshMemberIndex(4, 1), kMemberPe);
-  GearSet.z[kMemberPi] = GearSet.z[kMemberSi];
+  Doc().GearSet.z[kMemberPi] = Doc().GearSet.z[kMemberSi];
   EXPECT_EQ(MeshMemberName(1, 1), "Si");
 }
 
@@ -118,24 +119,24 @@ TEST_F(Planetary, DefaultValuesOfTheInputs) {
   EXPECT_EQ(DefaultFaceWidth(kMemberH, 2), 70);
   EXPECT_EQ(DefaultFaceWidth(kMemberSi, 2), 30);
   EXPECT_EQ(DefaultFaceWidth(0, 2), 0);
-  GearSet.z[kMemberH] = -75;
+  Doc().GearSet.z[kMemberH] = -75;
   EXPECT_EQ(DefaultCutterToothCount(), 37);
-  GearSet.x[kMemberH] = 0.3L;
+  Doc().GearSet.x[kMemberH] = 0.3L;
   EXPECT_EQ(DefaultCutterProfileShift(), -0.3L);
   // A sun without a bending strength gets Int(df / 2); with 12 teeth Se is gear 1 of mesh 4.
-  GearSet.z[kMemberSe] = 12;
-  GearSet.df[kMemberSe] = 41.3L;
-  GearSet.SigmaFE[kMemberSe] = 0;
+  Doc().GearSet.z[kMemberSe] = 12;
+  Doc().GearSet.df[kMemberSe] = 41.3L;
+  Doc().GearSet.SigmaFE[kMemberSe] = 0;
   EXPECT_EQ(DefaultShaftDiameter(4), 20);
-  GearSet.b[kMemberSe] = 11;
+  Doc().GearSet.b[kMemberSe] = 11;
   EXPECT_EQ(DefaultBearingDistance(4), 33);
 }
 
 TEST_F(Planetary, DefaultRimAndBoreDiameters) {
-  GearSet.df = {0, 36, 40, 40, -124.2L, 90};
-  GearSet.h = {0, 4.5L, 4.5L, 4.5L, 4.5L, 4.5L};
-  GearSet.dB = {0, 20, 0, 0, 0, 95};
-  GearSet.di = {0, 25, 0, 0, 0, 0};
+  Doc().GearSet.df = {0, 36, 40, 40, -124.2L, 90};
+  Doc().GearSet.h = {0, 4.5L, 4.5L, 4.5L, 4.5L, 4.5L};
+  Doc().GearSet.dB = {0, 20, 0, 0, 0, 95};
+  Doc().GearSet.di = {0, 25, 0, 0, 0, 0};
   // Suns: the larger of blank inside and bore diameter; a bore that does not fit gives none.
   EXPECT_EQ(DefaultRimInnerDiameter(kMemberSi), 25);
   EXPECT_EQ(DefaultBoreDiameter(kMemberSi), 20);
@@ -144,7 +145,7 @@ TEST_F(Planetary, DefaultRimAndBoreDiameters) {
   EXPECT_EQ(DefaultBoreDiameter(kMemberPe), 26);
   EXPECT_EQ(DefaultRimInnerDiameter(kMemberPe), 0);
   // With a bearing its outer diameter is both.
-  PlanetBearingData[2].D = 30;
+  Doc().PlanetBearingData[2].D = 30;
   EXPECT_EQ(DefaultBoreDiameter(kMemberPe), 30);
   EXPECT_EQ(DefaultRimInnerDiameter(kMemberPe), 30);
   // The ring gear: Round(df - 3 h) lies outside its (negative) root circle.
@@ -181,7 +182,7 @@ TEST_F(Planetary, GearBodyMassAndInertia) {
 }
 
 TEST_F(Planetary, EffectiveFaceWidthFromWidthsChamfersAndOffset) {
-  PairWorkRecord& w = PairWorkData;
+  PairWorkRecord& w = Doc().PairWorkData;
   w.mn = 2;
   w.b = {0, 20, 20};
   w.bcha = {0, 0, 0};

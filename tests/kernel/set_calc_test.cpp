@@ -7,6 +7,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/predimensioning.h"
@@ -26,8 +27,8 @@ struct NamedValues {
 // Every real of the set record and the set block, by field name.
 std::vector<NamedValues> SetValues() {
   std::vector<NamedValues> out;
-#define F(n) NamedValues{#n, std::vector<Real>(GearSet.n.begin() + 1, GearSet.n.end())}
-#define S(n) NamedValues{#n, {GearSetData.n}}
+#define F(n) NamedValues{#n, std::vector<Real>(Doc().GearSet.n.begin() + 1, Doc().GearSet.n.end())}
+#define S(n) NamedValues{#n, {Doc().GearSetData.n}}
   out = {
       F(a),
       F(Aae),
@@ -262,7 +263,7 @@ std::vector<NamedValues> SetValues() {
 }
 
 std::vector<std::string> Messages() {
-  const auto& list = foundation::CalcMessageList;
+  const auto& list = foundation::CurrentCalc().CalcMessageList;
   return std::vector<std::string>(list.Texts.begin() + 1, list.Texts.begin() + 1 + list.Count);
 }
 
@@ -272,9 +273,9 @@ TEST(SetCalculation, StartSetIsFiniteAndRepeatable) {
   for (int16_t method : {int16_t{4}, int16_t{1}}) {
     KernelStartValues();
     foundation::ResetCalcMessages();
-    PairWorkData.CalcMethodCode = method;
+    Doc().PairWorkData.CalcMethodCode = method;
     CalcGearSet();
-    ASSERT_EQ(foundation::ProgramState.FatalFlag, 0) << "method " << method;
+    ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0) << "method " << method;
     const auto first = SetValues();
     const auto firstMessages = Messages();
     for (const auto& f : first) {
@@ -284,9 +285,9 @@ TEST(SetCalculation, StartSetIsFiniteAndRepeatable) {
     // The loaded meshes were rated (the start drive leaves one mesh idle).
     int rated = 0;
     for (int m = 1; m <= 4; ++m) {
-      if (GearSet.Ft[m] > 0) {
-        EXPECT_GT(GearSet.SH1[m], 0) << "mesh " << m;
-        EXPECT_GT(GearSet.SF2[m], 0) << "mesh " << m;
+      if (Doc().GearSet.Ft[m] > 0) {
+        EXPECT_GT(Doc().GearSet.SH1[m], 0) << "mesh " << m;
+        EXPECT_GT(Doc().GearSet.SF2[m], 0) << "mesh " << m;
         ++rated;
       }
     }
@@ -314,26 +315,26 @@ TEST(PreDimensioning, ToothCountsFromStationaryRatios) {
     KernelStartValues();
     foundation::ResetCalcMessages();
     CalcGearSet();
-    GearSet.z[4] = c.zH;
-    GearSetData.InnerStage.i0 = c.i0i;
-    GearSetData.OuterStage.i0 = c.i0e;
-    GearSetData.nIn = 1500;
-    GearSetData.PIn = 100;
-    GearSetData.Kgamma = 1.1L;
+    Doc().GearSet.z[4] = c.zH;
+    Doc().GearSetData.InnerStage.i0 = c.i0i;
+    Doc().GearSetData.OuterStage.i0 = c.i0e;
+    Doc().GearSetData.nIn = 1500;
+    Doc().GearSetData.PIn = 100;
+    Doc().GearSetData.Kgamma = 1.1L;
     PreDimensionSet();
-    EXPECT_EQ(GearSet.z[1], c.z1);
-    EXPECT_EQ(GearSet.z[2], c.z2);
-    EXPECT_EQ(GearSet.z[3], c.z3);
-    EXPECT_EQ(GearSet.z[5], c.z5);
-    EXPECT_EQ(GearSet.z[4], c.zH);
-    EXPECT_NEAR(static_cast<double>(GearSetData.TIn), 100 * 1000 / (2 * M_PI * 1500 / 60), 1e-9);
+    EXPECT_EQ(Doc().GearSet.z[1], c.z1);
+    EXPECT_EQ(Doc().GearSet.z[2], c.z2);
+    EXPECT_EQ(Doc().GearSet.z[3], c.z3);
+    EXPECT_EQ(Doc().GearSet.z[5], c.z5);
+    EXPECT_EQ(Doc().GearSet.z[4], c.zH);
+    EXPECT_NEAR(static_cast<double>(Doc().GearSetData.TIn), 100 * 1000 / (2 * M_PI * 1500 / 60), 1e-9);
     // A standard module, and the contact and alternation data the check list expects.
-    EXPECT_GT(PairWorkData.mn, 0);
+    EXPECT_GT(Doc().PairWorkData.mn, 0);
     for (const char* text : {"Warning: nSi <> q planet", "Warning: nPi <> 2", "Warning: nPe <> 2",
                              "Warning: nHi <> q planet", "Warning: nPalt = 0 !"}) {
       EXPECT_FALSE(strength_testing::HasMessage(text)) << text;
     }
-    EXPECT_EQ(GearSet.dB[4], GearSet.di[4]);
+    EXPECT_EQ(Doc().GearSet.dB[4], Doc().GearSet.di[4]);
   }
 }
 
@@ -361,13 +362,13 @@ TEST(SetCheckList, SafetyLabelsAndQuietChecks) {
   KernelStartValues();
   foundation::ResetCalcMessages();
   CalcGearSet();
-  ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
-  GearSet.Ft[4] = 1000;
-  GearSet.SH1[4] = 0.8L;
-  GearSet.SF2[4] = 0.5L;
-  GearSet.ck1[2] = -0.1L;
-  PairWorkData.PlanetCount = 0;
-  GearSetData.Kgamma = 0.9L;
+  ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
+  Doc().GearSet.Ft[4] = 1000;
+  Doc().GearSet.SH1[4] = 0.8L;
+  Doc().GearSet.SF2[4] = 0.5L;
+  Doc().GearSet.ck1[2] = -0.1L;
+  Doc().PairWorkData.PlanetCount = 0;
+  Doc().GearSetData.Kgamma = 0.9L;
   foundation::ResetCalcMessages();
   foundation::WinConfig.MathMessagesOff = 1;  // the quiet checks stay silent
   CalcSetCheckList();
@@ -381,7 +382,7 @@ TEST(SetCheckList, SafetyLabelsAndQuietChecks) {
   EXPECT_FALSE(strength_testing::HasMessage("Warning: clearance sh.add. < 0.12mn ! (Pi-Pe)"));
   EXPECT_TRUE(strength_testing::HasMessage("Fatal  : q = 0 !"));
   EXPECT_FALSE(strength_testing::HasMessage("Error  : planet security distance !"));
-  EXPECT_EQ(foundation::ProgramState.FatalFlag, 0);  // the check list only reports
+  EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0);  // the check list only reports
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/predimensioning.h"
@@ -24,7 +25,7 @@ void CalculatedStartSet() {
   foundation::WinConfig.MathMessagesOff = 0;
   foundation::ResetCalcMessages();
   CalcGearSet();
-  ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
   foundation::ResetCalcMessages();
 }
 
@@ -38,24 +39,24 @@ TEST(SetCheckList, FindingsOnSpoiledValues) {
     const char* absent;
   };
   const Case cases[] = {
-      {"outer planet off its radius", [] { GearSet.a[4] = -GearSet.a[3] + 0.01L; }, "Fatal  : zP !", nullptr},
+      {"outer planet off its radius", [] { Doc().GearSet.a[4] = -Doc().GearSet.a[3] + 0.01L; }, "Fatal  : zP !", nullptr},
       {"idle mesh", [] {
-         GearSet.Ft[2] = 0;
-         GearSet.SH1[2] = 0.5L;
-         GearSet.KHalpha[2] = 9;
+         Doc().GearSet.Ft[2] = 0;
+         Doc().GearSet.SH1[2] = 0.5L;
+         Doc().GearSet.KHalpha[2] = 9;
        },
        nullptr, "Warning: SH<1 (SH-Pi-PiPe=0.50) !"},
       {"idle mesh", [] {
-         GearSet.Ft[2] = 0;
-         GearSet.KHalpha[2] = 9;
+         Doc().GearSet.Ft[2] = 0;
+         Doc().GearSet.KHalpha[2] = 9;
        },
        nullptr, "Warning: KHalpha > eps.alpha ! (Pi-Pe)"},
       {"one planet", [] {
-         PairWorkData.PlanetCount = 1;
-         GearSetData.PlanetClearance = 0;
+         Doc().PairWorkData.PlanetCount = 1;
+         Doc().GearSetData.PlanetClearance = 0;
        },
        nullptr, "Error  : planet security distance !"},
-      {"planets too close", [] { GearSetData.PlanetClearance = 0.05L * PairWorkData.mn; },
+      {"planets too close", [] { Doc().GearSetData.PlanetClearance = 0.05L * Doc().PairWorkData.mn; },
        "Error  : planet security distance !", nullptr},
   };
   for (const Case& c : cases) {
@@ -68,20 +69,20 @@ TEST(SetCheckList, FindingsOnSpoiledValues) {
     if (c.absent) {
       EXPECT_FALSE(HasMessage(c.absent)) << c.what;
     }
-    EXPECT_EQ(foundation::ProgramState.FatalFlag, 0) << c.what;
+    EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0) << c.what;
   }
 }
 
 TEST(SetCheckList, SpurSetHasNoOverlapOrWidthWarnings) {
   CalculatedStartSet();
-  for (int m = 1; m <= 4; ++m) GearSet.epsbeta[m] = 0;
-  for (int k = 1; k <= 5; ++k) GearSet.b[k] = 0;
-  PairWorkData.beta = 0;
+  for (int m = 1; m <= 4; ++m) Doc().GearSet.epsbeta[m] = 0;
+  for (int k = 1; k <= 5; ++k) Doc().GearSet.b[k] = 0;
+  Doc().PairWorkData.beta = 0;
   CalcSetCheckList();
   EXPECT_FALSE(HasMessageStarting("eps.beta < 1 ! ("));
   EXPECT_FALSE(HasMessageStarting("Warning: b < b min. ("));
   // The same widths in a helical set are reported.
-  PairWorkData.beta = 10;
+  Doc().PairWorkData.beta = 10;
   foundation::ResetCalcMessages();
   CalcSetCheckList();
   EXPECT_TRUE(HasMessageStarting("Warning: b < b min. ("));
@@ -90,17 +91,17 @@ TEST(SetCheckList, SpurSetHasNoOverlapOrWidthWarnings) {
 // The module of a pre-dimensioned set is a standard module, never the raw estimate.
 TEST(PreDimensioning, ModuleIsAStandardModule) {
   CalculatedStartSet();
-  GearSet.z[4] = -90;
-  GearSetData.InnerStage.i0 = 3;
-  GearSetData.OuterStage.i0 = -3;
-  GearSetData.nIn = 1500;
-  GearSetData.PIn = 100;
-  GearSetData.Kgamma = 1.1L;
+  Doc().GearSet.z[4] = -90;
+  Doc().GearSetData.InnerStage.i0 = 3;
+  Doc().GearSetData.OuterStage.i0 = -3;
+  Doc().GearSetData.nIn = 1500;
+  Doc().GearSetData.PIn = 100;
+  Doc().GearSetData.Kgamma = 1.1L;
   PreDimensionSet();
-  const Real mn = PairWorkData.mn;
+  const Real mn = Doc().PairWorkData.mn;
   ASSERT_GT(mn, 0);
   EXPECT_EQ(StandardModuleStep(0, mn), mn);
-  EXPECT_EQ(GearSet.z[1], 30);
+  EXPECT_EQ(Doc().GearSet.z[1], 30);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "foundation/db_access.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
 #include "one_life_row.h"
@@ -29,14 +30,14 @@ class SetDriver : public SetStartState {
  protected:
   // A set whose input power and torque make the strength stages work on real loads.
   static void LoadedStartSet() {
-    GearSetData.PIn = 20;
-    GearSetData.TIn = 0;
+    Doc().GearSetData.PIn = 20;
+    Doc().GearSetData.TIn = 0;
   }
 
   // The results that reports and drawings read, checked for NaN and infinity.
   static void ExpectFiniteResults() {
-    const GearSetDataRecord& s = GearSetData;
-    const qir1type& g = GearSet;
+    const GearSetDataRecord& s = Doc().GearSetData;
+    const qir1type& g = Doc().GearSet;
     for (int k = 1; k <= 4; ++k) {
       SCOPED_TRACE(k);
       for (long double v : {s.nShaft[k], s.Tshaft[k], s.Pshaft[k], s.SetBacklash[k], g.a[k],
@@ -92,51 +93,51 @@ TEST_F(SetDriver, SecondCalculationGivesTheSameResults) {
   LoadedStartSet();
   CalcGearSet();
   ASSERT_FALSE(Fatal());
-  const qir1type set = GearSet;
-  const GearSetDataRecord data = GearSetData;
+  const qir1type set = Doc().GearSet;
+  const GearSetDataRecord data = Doc().GearSetData;
   CalcGearSet();
-  EXPECT_TRUE(GearSet == set);
-  EXPECT_TRUE(GearSetData == data);
+  EXPECT_TRUE(Doc().GearSet == set);
+  EXPECT_TRUE(Doc().GearSetData == data);
   ExpectFiniteResults();
 }
 
 TEST_F(SetDriver, CalculationRightAfterLoadingEqualsARepeatedOne) {
   // A loaded project brings the set records; the pair blocks still hold whatever was there.
   LoadedStartSet();
-  GearSet.x[kMemberPe] = 0.2L;
-  GearSet.b[kMemberSe] = 40;
+  Doc().GearSet.x[kMemberPe] = 0.2L;
+  Doc().GearSet.b[kMemberSe] = 40;
   CalcGearSet();
-  const qir1type savedSet = GearSet;
-  const GearSetDataRecord savedData = GearSetData;
+  const qir1type savedSet = Doc().GearSet;
+  const GearSetDataRecord savedData = Doc().GearSetData;
   CalcGearSet();
-  const qir1type repeatedSet = GearSet;
+  const qir1type repeatedSet = Doc().GearSet;
 
   SetStartState::SetUp();
-  GearSet = savedSet;
-  GearSetData = savedData;
+  Doc().GearSet = savedSet;
+  Doc().GearSetData = savedData;
   CalcGearSet();
-  EXPECT_TRUE(GearSet == repeatedSet);
+  EXPECT_TRUE(Doc().GearSet == repeatedSet);
 }
 
 TEST_F(SetDriver, PlanetClearanceUsesThisCalculationsPairAngle) {
   CalcGearSet();
-  const GearSetDataRecord& s = GearSetData;
-  const auto& a = GearSet.a;
+  const GearSetDataRecord& s = Doc().GearSetData;
+  const auto& a = Doc().GearSet.a;
   const long double angle =
       std::acos((a[2] * a[2] - a[3] * a[3] - a[1] * a[1]) / (2 * a[1] * a[3]));
   EXPECT_NEAR(s.PairAngle, angle, 1e-12L);
   EXPECT_NEAR(s.AnglePi, kPiL - s.PairAngle - s.AnglePe, 1e-15L);
   const long double centres = std::sqrt(
       a[1] * a[1] + a[3] * a[3] - 2 * std::fabs(a[3]) * a[1] * std::cos(2 * kPiL / 3 - angle));
-  EXPECT_NEAR(s.PlanetClearance, centres - GearSet.da[kMemberPi] / 2 - GearSet.da[kMemberPe] / 2,
+  EXPECT_NEAR(s.PlanetClearance, centres - Doc().GearSet.da[kMemberPi] / 2 - Doc().GearSet.da[kMemberPe] / 2,
               1e-9L);
 }
 
 TEST_F(SetDriver, RepairsTheFreeShaftOfAnIncompleteDrive) {
-  GearSetData.DriveFree = kShaftH;  // 1, 2, 3, 3
+  Doc().GearSetData.DriveFree = kShaftH;  // 1, 2, 3, 3
   CalcGearSet();
   EXPECT_FALSE(Fatal());
-  EXPECT_EQ(GearSetData.DriveFree, kShaftSe);
+  EXPECT_EQ(Doc().GearSetData.DriveFree, kShaftSe);
 }
 
 TEST_F(SetDriver, DriveThatCannotBeRepairedStopsBeforeAnyCalculation) {
@@ -148,87 +149,87 @@ TEST_F(SetDriver, DriveThatCannotBeRepairedStopsBeforeAnyCalculation) {
                         {0, 2, 3, 4}};  // repair gives code 1 twice
   for (const Case& c : cases) {
     SetStartState::SetUp();
-    GearSetData.DriveIn = c.in;
-    GearSetData.DriveOut = c.out;
-    GearSetData.DriveControlled = c.ctrl;
-    GearSetData.DriveFree = c.free;
+    Doc().GearSetData.DriveIn = c.in;
+    Doc().GearSetData.DriveOut = c.out;
+    Doc().GearSetData.DriveControlled = c.ctrl;
+    Doc().GearSetData.DriveFree = c.free;
     CalcGearSet();
     EXPECT_TRUE(Fatal());
     EXPECT_TRUE(HasMessage("Fatal  : drive members !"));
-    EXPECT_EQ(GearSetData.nOut, 0);
-    EXPECT_EQ(GearSet.d[1], 0);
+    EXPECT_EQ(Doc().GearSetData.nOut, 0);
+    EXPECT_EQ(Doc().GearSet.d[1], 0);
   }
 }
 
 TEST_F(SetDriver, InputChecksBeforeTheKinematics) {
-  GearSet.z[kMemberPe] = 0;
+  Doc().GearSet.z[kMemberPe] = 0;
   CalcGearSet();
   EXPECT_TRUE(Fatal());
   EXPECT_TRUE(HasMessage("Fatal  : xzPe=0!"));
-  EXPECT_EQ(GearSet.d[kMemberSi], 0);
+  EXPECT_EQ(Doc().GearSet.d[kMemberSi], 0);
 
   SetStartState::SetUp();
-  PairWorkData.mn = 0;
+  Doc().PairWorkData.mn = 0;
   CalcGearSet();
   EXPECT_TRUE(HasMessage("Fatal  : mn = 0 !"));
 }
 
 TEST_F(SetDriver, CompletesRingSignFaceWidthsAndNominalTorque) {
-  GearSet.z[kMemberH] = 80;
-  GearSet.b[kMemberH] = 0;
-  PairWorkData.mn = 2;
-  GearSetData.TIn = 0;
-  GearSetData.PIn = 10;
+  Doc().GearSet.z[kMemberH] = 80;
+  Doc().GearSet.b[kMemberH] = 0;
+  Doc().PairWorkData.mn = 2;
+  Doc().GearSetData.TIn = 0;
+  Doc().GearSetData.PIn = 10;
   CalcGearSet();
-  EXPECT_EQ(GearSet.z[kMemberH], -80);
-  EXPECT_EQ(GearSet.b[kMemberH], 70);
-  EXPECT_NEAR(GearSetData.TIn, 95.4929658L, 1e-6L);
+  EXPECT_EQ(Doc().GearSet.z[kMemberH], -80);
+  EXPECT_EQ(Doc().GearSet.b[kMemberH], 70);
+  EXPECT_NEAR(Doc().GearSetData.TIn, 95.4929658L, 1e-6L);
 }
 
 TEST_F(SetDriver, NominalTorqueWithoutInputSpeedIsGuarded) {
-  GearSetData.TIn = 0;
-  GearSetData.nIn = 0;
+  Doc().GearSetData.TIn = 0;
+  Doc().GearSetData.nIn = 0;
   CalcGearSet();
-  EXPECT_EQ(GearSetData.TIn, 0);
+  EXPECT_EQ(Doc().GearSetData.TIn, 0);
   ExpectFiniteResults();
 }
 
 TEST_F(SetDriver, NoPlanetsGiveNoInfiniteValues) {
   LoadedStartSet();
-  PairWorkData.PlanetCount = 0;
+  Doc().PairWorkData.PlanetCount = 0;
   CalcGearSet();
   ExpectFiniteResults();
 }
 
 TEST_F(SetDriver, FatalMeshStopsWithEarlierMeshesStored) {
   // Pe shifted so far that its root diameter is negative: mesh 2 (Pi-Pe) fails.
-  GearSet.x[kMemberPe] = -8;
+  Doc().GearSet.x[kMemberPe] = -8;
   CalcGearSet();
   EXPECT_TRUE(Fatal());
-  EXPECT_GT(GearSet.epsalpha[1], 0);
-  EXPECT_EQ(GearSet.epsalpha[2], 0);
-  EXPECT_EQ(GearSet.epsalpha[4], 0);
+  EXPECT_GT(Doc().GearSet.epsalpha[1], 0);
+  EXPECT_EQ(Doc().GearSet.epsalpha[2], 0);
+  EXPECT_EQ(Doc().GearSet.epsalpha[4], 0);
   EXPECT_TRUE(HasMessage("Fatal  : df <=0 ! (1)"));
 }
 
 TEST_F(SetDriver, AfterARunThePairBlocksHoldTheLastMesh) {
   CalcGearSet();
-  EXPECT_EQ(PairWorkData.z[1], 16);
-  EXPECT_EQ(PairWorkData.z[2], 47);
-  EXPECT_EQ(PairOperatingData.GearName2, "Se");
+  EXPECT_EQ(Doc().PairWorkData.z[1], 16);
+  EXPECT_EQ(Doc().PairWorkData.z[2], 47);
+  EXPECT_EQ(Doc().PairOperatingData.GearName2, "Se");
   // Hands of helix follow the small sun (start: free).
-  EXPECT_EQ(GearSet.HelixHand[kMemberH], 0);
-  GearSet.HelixHand[kMemberSi] = 1;
+  EXPECT_EQ(Doc().GearSet.HelixHand[kMemberH], 0);
+  Doc().GearSet.HelixHand[kMemberSi] = 1;
   CalcGearSet();
-  EXPECT_EQ(GearSet.HelixHand[kMemberPi], 2);
-  EXPECT_EQ(GearSet.HelixHand[kMemberH], 1);
+  EXPECT_EQ(Doc().GearSet.HelixHand[kMemberPi], 2);
+  EXPECT_EQ(Doc().GearSet.HelixHand[kMemberH], 1);
 }
 
 TEST_F(SetDriver, SingleMeshEntryPointsIgnoreOtherNumbers) {
-  const qir1type before = GearSet;
+  const qir1type before = Doc().GearSet;
   CalcMesh(5);
   CalcMesh(0);
-  EXPECT_TRUE(GearSet == before);
+  EXPECT_TRUE(Doc().GearSet == before);
 }
 
 TEST_F(SetDriver, OddInputsNeverLeaveNaNOrInfinity) {
@@ -244,25 +245,25 @@ TEST_F(SetDriver, OddInputsNeverLeaveNaNOrInfinity) {
     std::array<int16_t, 4> drive = {1, 2, 3, 4};
     std::shuffle(drive.begin(), drive.end(), random);
     if (pick(0, 9) == 0) drive[3] = drive[pick(0, 2)];
-    GearSetData.DriveIn = drive[0];
-    GearSetData.DriveOut = drive[1];
-    GearSetData.DriveControlled = drive[2];
-    GearSetData.DriveFree = drive[3];
-    GearSetData.PowerSplit = static_cast<uint8_t>(pick(0, 1));
-    GearSetData.nIn = real(-3000, 3000) * pick(0, 1);
-    GearSetData.nControlled = real(-500, 500) * pick(0, 1);
-    GearSetData.PIn = real(0, 50);
-    GearSetData.TIn = real(0, 500) * pick(0, 1);
-    PairWorkData.mn = real(0.5, 8);
-    PairWorkData.alpha = real(4, 30);
-    PairWorkData.beta = real(-20, 30);
-    PairWorkData.PlanetCount = pick(0, 5);
+    Doc().GearSetData.DriveIn = drive[0];
+    Doc().GearSetData.DriveOut = drive[1];
+    Doc().GearSetData.DriveControlled = drive[2];
+    Doc().GearSetData.DriveFree = drive[3];
+    Doc().GearSetData.PowerSplit = static_cast<uint8_t>(pick(0, 1));
+    Doc().GearSetData.nIn = real(-3000, 3000) * pick(0, 1);
+    Doc().GearSetData.nControlled = real(-500, 500) * pick(0, 1);
+    Doc().GearSetData.PIn = real(0, 50);
+    Doc().GearSetData.TIn = real(0, 500) * pick(0, 1);
+    Doc().PairWorkData.mn = real(0.5, 8);
+    Doc().PairWorkData.alpha = real(4, 30);
+    Doc().PairWorkData.beta = real(-20, 30);
+    Doc().PairWorkData.PlanetCount = pick(0, 5);
     const int zPe = pick(12, 30), zSe = pick(20, 60);
-    GearSet.z = {0, pick(15, 40), pick(12, 30), zPe, -(zSe + 2 * zPe + pick(-2, 2)), zSe};
-    if (pick(0, 9) == 0) GearSet.z[pick(1, 5)] = pick(-2, 2);
+    Doc().GearSet.z = {0, pick(15, 40), pick(12, 30), zPe, -(zSe + 2 * zPe + pick(-2, 2)), zSe};
+    if (pick(0, 9) == 0) Doc().GearSet.z[pick(1, 5)] = pick(-2, 2);
     for (int k = 1; k <= 5; ++k) {
-      GearSet.x[k] = real(-0.6, 0.8);
-      GearSet.b[k] = real(0, 60);
+      Doc().GearSet.x[k] = real(-0.6, 0.8);
+      Doc().GearSet.b[k] = real(0, 60);
     }
     CalcGearSet();
     if (!Fatal()) ++complete;
@@ -285,37 +286,37 @@ TEST_F(SetDriver, LoadSpectrumRunsTheSecondPassWithItsApplicationFactors) {
   foundation::DbAccess* previous = foundation::InstallDbAccess(&table);
 
   LoadedStartSet();
-  PairOperatingData.KAF = 1.7L;
-  PairOperatingData.KAFromSpectrum = 1;
+  Doc().PairOperatingData.KAF = 1.7L;
+  Doc().PairOperatingData.KAFromSpectrum = 1;
   CalcGearSet();
-  EXPECT_EQ(PairOperatingData.KAF, 1.7L);  // no spectrum: one pass, factors as entered
+  EXPECT_EQ(Doc().PairOperatingData.KAF, 1.7L);  // no spectrum: one pass, factors as entered
 
   // Torques of the set's spectrum around its nominal torque TIn = 20 kW / 1000 1/min = 191 Nm.
-  GearSetData.StoredLoadSpectrum[1] = {1e5L, 250};
-  GearSetData.StoredLoadSpectrum[2] = {1e7L, 150};
-  PairOperatingData.LoadSpectrumCount = 2;
+  Doc().GearSetData.StoredLoadSpectrum[1] = {1e5L, 250};
+  Doc().GearSetData.StoredLoadSpectrum[2] = {1e7L, 150};
+  Doc().PairOperatingData.LoadSpectrumCount = 2;
   CalcGearSet();
   EXPECT_FALSE(Fatal());
   ExpectFiniteResults();
-  EXPECT_GT(GearSet.KAFspectrum[kMeshPeH], 0);
-  EXPECT_GT(GearSet.T0F[kMeshPeH], 0);
+  EXPECT_GT(Doc().GearSet.KAFspectrum[kMeshPeH], 0);
+  EXPECT_GT(Doc().GearSet.T0F[kMeshPeH], 0);
   // The start drive leaves Se-Pe idle: it shows no spectrum results, not those of Pe-H.
-  ASSERT_EQ(GearSet.Ft[kMeshSePe], 0);
-  EXPECT_EQ(GearSet.T0F[kMeshSePe], 0);
-  EXPECT_EQ(GearSet.T0H[kMeshSePe], 0);
-  EXPECT_EQ(GearSet.KAFspectrum[kMeshSePe], 0);
+  ASSERT_EQ(Doc().GearSet.Ft[kMeshSePe], 0);
+  EXPECT_EQ(Doc().GearSet.T0F[kMeshSePe], 0);
+  EXPECT_EQ(Doc().GearSet.T0H[kMeshSePe], 0);
+  EXPECT_EQ(Doc().GearSet.KAFspectrum[kMeshSePe], 0);
   // The pair blocks keep the factors the last mesh left; a repeated calculation, whose meshes
   // start from them, still gives the same set, limit torques included.
-  const qir1type set = GearSet;
+  const qir1type set = Doc().GearSet;
   CalcGearSet();
-  EXPECT_TRUE(GearSet == set);
+  EXPECT_TRUE(Doc().GearSet == set);
   // A loaded mesh is rated in its second pass with the factors of its own spectrum.
   LoadMeshPeH();
   RecalcCurrentMesh();
   EXPECT_FALSE(Fatal());
-  EXPECT_EQ(PairOperatingData.KAFspectrum, GearSet.KAFspectrum[kMeshPeH]);
-  EXPECT_EQ(PairOperatingData.KAF, PairOperatingData.KAFspectrum);
-  EXPECT_EQ(PairOperatingData.KAH, PairOperatingData.KAHspectrum);
+  EXPECT_EQ(Doc().PairOperatingData.KAFspectrum, Doc().GearSet.KAFspectrum[kMeshPeH]);
+  EXPECT_EQ(Doc().PairOperatingData.KAF, Doc().PairOperatingData.KAFspectrum);
+  EXPECT_EQ(Doc().PairOperatingData.KAH, Doc().PairOperatingData.KAHspectrum);
 
   foundation::InstallDbAccess(previous);
   foundation::ProgramState.DbfDir = previousDir;
@@ -371,15 +372,15 @@ TEST_F(SetDriver, SetBacklashFollowsTheKinematicRatioOfEveryDrive) {
     SCOPED_TRACE(::testing::Message() << r.drive[0] << r.drive[1] << r.drive[2] << r.drive[3]);
     SetStartState::SetUp();
     LoadedStartSet();
-    GearSetData.DriveIn = static_cast<int16_t>(r.drive[0]);
-    GearSetData.DriveOut = static_cast<int16_t>(r.drive[1]);
-    GearSetData.DriveControlled = static_cast<int16_t>(r.drive[2]);
-    GearSetData.DriveFree = static_cast<int16_t>(r.drive[3]);
-    GearSetData.SetBacklash = {0, -1, -1, -1, -1};  // nothing of an earlier drive may remain
+    Doc().GearSetData.DriveIn = static_cast<int16_t>(r.drive[0]);
+    Doc().GearSetData.DriveOut = static_cast<int16_t>(r.drive[1]);
+    Doc().GearSetData.DriveControlled = static_cast<int16_t>(r.drive[2]);
+    Doc().GearSetData.DriveFree = static_cast<int16_t>(r.drive[3]);
+    Doc().GearSetData.SetBacklash = {0, -1, -1, -1, -1};  // nothing of an earlier drive may remain
     CalcGearSet();
     ASSERT_FALSE(Fatal());
-    const auto& g = GearSet;
-    const auto& b = GearSetData.SetBacklash;
+    const auto& g = Doc().GearSet;
+    const auto& b = Doc().GearSetData.SetBacklash;
     ASSERT_GT(g.ShaftBacklashMin[r.inShaft], 0);
     EXPECT_NEAR(b[1], g.ShaftBacklashMin[r.inShaft] * r.inFactor, 1e-12L);
     EXPECT_NEAR(b[2], g.ShaftBacklashMax[r.inShaft] * r.inFactor, 1e-12L);

@@ -21,13 +21,13 @@ class SetStartState : public ::testing::Test {
   }
 
   static bool HasMessage(const std::string& text) {
-    const auto& list = foundation::CalcMessageList;
+    const auto& list = foundation::CurrentCalc().CalcMessageList;
     for (int i = 1; i <= list.Count; ++i) {
       if (list.Texts[i] == text) return true;
     }
     return false;
   }
-  static bool Fatal() { return foundation::ProgramState.FatalFlag != 0; }
+  static bool Fatal() { return foundation::CurrentCalc().FatalFlag != 0; }
 };
 
 }  // namespace qir8::kernel::testing

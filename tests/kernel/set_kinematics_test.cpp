@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "kernel/document.h"
 #include "kernel/gear_set.h"
 #include "set_fixture.h"
 
@@ -20,14 +21,14 @@ class Kinematics : public SetStartState {
  protected:
   // Stage ratios of the start set z = 26, 19, 16, -80, 47: ii = 80/26, ie = -80/47.
   void PrepareStages() {
-    GearSetData.InnerStage.i0 = 80.0L / 26;
-    GearSetData.OuterStage.i0 = -80.0L / 47;
+    Doc().GearSetData.InnerStage.i0 = 80.0L / 26;
+    Doc().GearSetData.OuterStage.i0 = -80.0L / 47;
   }
   void SetDrive(const std::array<int, 4>& d) {
-    GearSetData.DriveIn = static_cast<int16_t>(d[0]);
-    GearSetData.DriveOut = static_cast<int16_t>(d[1]);
-    GearSetData.DriveControlled = static_cast<int16_t>(d[2]);
-    GearSetData.DriveFree = static_cast<int16_t>(d[3]);
+    Doc().GearSetData.DriveIn = static_cast<int16_t>(d[0]);
+    Doc().GearSetData.DriveOut = static_cast<int16_t>(d[1]);
+    Doc().GearSetData.DriveControlled = static_cast<int16_t>(d[2]);
+    Doc().GearSetData.DriveFree = static_cast<int16_t>(d[3]);
   }
   static std::string Describe(const std::array<int, 4>& d) {
     return std::string(ShaftNames[d[0]]) + "|" + ShaftNames[d[1]] + "|" + ShaftNames[d[2]] + "|" +
@@ -44,17 +45,17 @@ TEST_F(Kinematics, EverySpeedFormulaSatisfiesBothStageRelations) {
     SCOPED_TRACE(Describe(drive));
     SetStartState::SetUp();
     SetDrive(drive);
-    GearSetData.nIn = 1000;
-    GearSetData.nControlled = 300;
+    Doc().GearSetData.nIn = 1000;
+    Doc().GearSetData.nControlled = 300;
     CalcSetKinematics();
     ASSERT_FALSE(Fatal());
-    const auto& n = GearSetData.nShaft;
+    const auto& n = Doc().GearSetData.nShaft;
     const long double ii = 80.0L / 26, ie = -80.0L / 47;
     EXPECT_NEAR(n[kShaftSi] - n[kShaftC], ii * (n[kShaftH] - n[kShaftC]), 1e-9L);
     EXPECT_NEAR(n[kShaftSe] - n[kShaftC], ie * (n[kShaftH] - n[kShaftC]), 1e-9L);
     EXPECT_EQ(n[drive[0]], 1000);
     EXPECT_EQ(n[drive[2]], 300);
-    EXPECT_EQ(GearSetData.nOut, n[drive[1]]);
+    EXPECT_EQ(Doc().GearSetData.nOut, n[drive[1]]);
     ++cases;
   } while (std::next_permutation(drive.begin(), drive.end()));
   EXPECT_EQ(cases, 24);
@@ -63,23 +64,23 @@ TEST_F(Kinematics, EverySpeedFormulaSatisfiesBothStageRelations) {
 TEST_F(Kinematics, SmallSunInputWithRingHeldDrivesCarrierBackwards) {
   // nC = nSi / (1 - ii) = 1000 / (1 - 80/26) = -481.48; i = 1000 / nC = -2.077.
   CalcSetKinematics();
-  EXPECT_NEAR(GearSetData.nShaft[kShaftC], -481.48148L, 1e-4L);
-  EXPECT_NEAR(GearSetData.iTotal, -2.0769231L, 1e-6L);
+  EXPECT_NEAR(Doc().GearSetData.nShaft[kShaftC], -481.48148L, 1e-4L);
+  EXPECT_NEAR(Doc().GearSetData.iTotal, -2.0769231L, 1e-6L);
   // Planet speeds relative to the carrier: (nC - nSi) z1/z2 and -(nC - nSi) z1/z3.
-  EXPECT_NEAR(GearSetData.nPiC, (-481.48148L - 1000) * 26 / 19, 1e-3L);
-  EXPECT_NEAR(GearSetData.nPeC, (481.48148L + 1000) * 26 / 16, 1e-3L);
-  EXPECT_EQ(GearSetData.nPiBearing, GearSetData.nPiC);
+  EXPECT_NEAR(Doc().GearSetData.nPiC, (-481.48148L - 1000) * 26 / 19, 1e-3L);
+  EXPECT_NEAR(Doc().GearSetData.nPeC, (481.48148L + 1000) * 26 / 16, 1e-3L);
+  EXPECT_EQ(Doc().GearSetData.nPiBearing, Doc().GearSetData.nPiC);
 }
 
 TEST_F(Kinematics, ZeroOutputSpeedGivesZeroRatio) {
-  GearSetData.nIn = 0;
+  Doc().GearSetData.nIn = 0;
   CalcSetKinematics();
-  EXPECT_EQ(GearSetData.nOut, 0);
-  EXPECT_EQ(GearSetData.iTotal, 0);
+  EXPECT_EQ(Doc().GearSetData.nOut, 0);
+  EXPECT_EQ(Doc().GearSetData.iTotal, 0);
 }
 
 TEST_F(Kinematics, ZeroSunToothCountsAreFatal) {
-  GearSet.z[kMemberSe] = 0;
+  Doc().GearSet.z[kMemberSe] = 0;
   CalcSetKinematics();
   EXPECT_TRUE(Fatal());
   EXPECT_TRUE(HasMessage("Fatal  : zSe = 0 !"));
@@ -95,21 +96,21 @@ TEST_F(Kinematics, EveryDriveKeepsStagesBalancedAndFreeShaftUnloaded) {
       SetStartState::SetUp();
       PrepareStages();
       SetDrive(drive);
-      GearSetData.PowerSplit = static_cast<uint8_t>(split);
-      GearSetData.TIn = 100;
+      Doc().GearSetData.PowerSplit = static_cast<uint8_t>(split);
+      Doc().GearSetData.TIn = 100;
       CalcSetKinematics();
       CalcSetTorques();
-      for (const StageRecord* stage : {&GearSetData.InnerStage, &GearSetData.OuterStage}) {
+      for (const StageRecord* stage : {&Doc().GearSetData.InnerStage, &Doc().GearSetData.OuterStage}) {
         const auto& T = stage->T;
         EXPECT_NEAR(T[kStageSun] + T[kStageC] + T[kStageRing], 0, 1e-9L);
         EXPECT_NEAR(T[kStageRing], -stage->i0 * T[kStageSun], 1e-9L);
       }
-      EXPECT_NEAR(GearSetData.Tshaft[drive[3]], 0, 1e-9L);
+      EXPECT_NEAR(Doc().GearSetData.Tshaft[drive[3]], 0, 1e-9L);
       if (!split) {
-        EXPECT_NEAR(GearSetData.Tshaft[drive[0]], 100, 1e-9L);
+        EXPECT_NEAR(Doc().GearSetData.Tshaft[drive[0]], 100, 1e-9L);
       }
-      const long double total = GearSetData.Tshaft[1] + GearSetData.Tshaft[2] +
-                                GearSetData.Tshaft[3] + GearSetData.Tshaft[4];
+      const long double total = Doc().GearSetData.Tshaft[1] + Doc().GearSetData.Tshaft[2] +
+                                Doc().GearSetData.Tshaft[3] + Doc().GearSetData.Tshaft[4];
       EXPECT_NEAR(total, 0, 1e-9L);
     } while (std::next_permutation(drive.begin(), drive.end()));
   }
@@ -117,32 +118,32 @@ TEST_F(Kinematics, EveryDriveKeepsStagesBalancedAndFreeShaftUnloaded) {
 
 TEST_F(Kinematics, SunInputWithOuterSunFreeLoadsTheInnerStageOnly) {
   PrepareStages();
-  GearSetData.TIn = 10;
+  Doc().GearSetData.TIn = 10;
   CalcSetKinematics();
   CalcSetTorques();
   const long double ii = 80.0L / 26;
-  EXPECT_NEAR(GearSetData.Tshaft[kShaftSi], 10, 1e-12L);
-  EXPECT_NEAR(GearSetData.Tshaft[kShaftH], -ii * 10, 1e-12L);
-  EXPECT_NEAR(GearSetData.Tshaft[kShaftC], -10 + ii * 10, 1e-12L);
-  EXPECT_EQ(GearSetData.Tshaft[kShaftSe], 0);
+  EXPECT_NEAR(Doc().GearSetData.Tshaft[kShaftSi], 10, 1e-12L);
+  EXPECT_NEAR(Doc().GearSetData.Tshaft[kShaftH], -ii * 10, 1e-12L);
+  EXPECT_NEAR(Doc().GearSetData.Tshaft[kShaftC], -10 + ii * 10, 1e-12L);
+  EXPECT_EQ(Doc().GearSetData.Tshaft[kShaftSe], 0);
   // Powers follow T n pi / 30000; the held ring carries none.
-  EXPECT_NEAR(GearSetData.Pshaft[kShaftSi], 10 * 1000 * 3.14159265358979L / 30000, 1e-9L);
-  EXPECT_EQ(GearSetData.Pshaft[kShaftH], 0);
+  EXPECT_NEAR(Doc().GearSetData.Pshaft[kShaftSi], 10 * 1000 * 3.14159265358979L / 30000, 1e-9L);
+  EXPECT_EQ(Doc().GearSetData.Pshaft[kShaftH], 0);
 }
 
 TEST_F(Kinematics, PowerSplitWithRingFreeSharesInputBetweenTheSuns) {
   // Si in, C out, Se controlled, H free: both suns drive, the ring turns idle.
   PrepareStages();
   SetDrive({kShaftSi, kShaftC, kShaftSe, kShaftH});
-  GearSetData.PowerSplit = 1;
-  GearSetData.TIn = 100;
+  Doc().GearSetData.PowerSplit = 1;
+  Doc().GearSetData.TIn = 100;
   CalcSetKinematics();
   CalcSetTorques();
   const long double ii = 80.0L / 26, ie = -80.0L / 47;
   const long double s = ii * 100 / (ii - ie);
-  EXPECT_NEAR(GearSetData.Tshaft[kShaftSi], 100 - s, 1e-9L);
-  EXPECT_NEAR(GearSetData.Tshaft[kShaftSe], s, 1e-9L);
-  EXPECT_NEAR(GearSetData.Tshaft[kShaftH], 0, 1e-9L);
+  EXPECT_NEAR(Doc().GearSetData.Tshaft[kShaftSi], 100 - s, 1e-9L);
+  EXPECT_NEAR(Doc().GearSetData.Tshaft[kShaftSe], s, 1e-9L);
+  EXPECT_NEAR(Doc().GearSetData.Tshaft[kShaftH], 0, 1e-9L);
 }
 
 TEST_F(Kinematics, StartSetRingGearClosesBothCentreDistancesOfTheOuterPlanet) {
@@ -152,15 +153,15 @@ TEST_F(Kinematics, StartSetRingGearClosesBothCentreDistancesOfTheOuterPlanet) {
   // 0.475373.
   CalcGearSet();
   ASSERT_FALSE(Fatal());
-  EXPECT_NEAR(GearSet.a[kMeshSePe], 207.30223L, 1e-4L);
-  EXPECT_NEAR(GearSet.a[kMeshPeH], -207.30223L, 1e-4L);
-  EXPECT_NEAR(GearSet.x[kMemberH], 0.4753732L, 1e-6L);
-  EXPECT_NEAR(GearSet.alphawt[kMeshPeH], 17.59618L, 1e-4L);
+  EXPECT_NEAR(Doc().GearSet.a[kMeshSePe], 207.30223L, 1e-4L);
+  EXPECT_NEAR(Doc().GearSet.a[kMeshPeH], -207.30223L, 1e-4L);
+  EXPECT_NEAR(Doc().GearSet.x[kMemberH], 0.4753732L, 1e-6L);
+  EXPECT_NEAR(Doc().GearSet.alphawt[kMeshPeH], 17.59618L, 1e-4L);
 }
 
 TEST_F(Kinematics, SetGeometryFlagsToothCountsThatCannotBeAssembled) {
-  PairWorkData.alphaNRad = 20 * 3.14159265358979323846L / 180;
-  PairWorkData.betaRad = 9 * 3.14159265358979323846L / 180;
+  Doc().PairWorkData.alphaNRad = 20 * 3.14159265358979323846L / 180;
+  Doc().PairWorkData.betaRad = 9 * 3.14159265358979323846L / 180;
   CalcSetGeometry();
   EXPECT_FALSE(Fatal());
   // (zSe - zH) / q = (47 + 80) / 3 is not whole.
@@ -169,12 +170,12 @@ TEST_F(Kinematics, SetGeometryFlagsToothCountsThatCannotBeAssembled) {
 
 TEST_F(Kinematics, SetGeometryWithoutWorkingCentreDistanceKeepsRingShift) {
   // A zero module gives no working centre distance of Se-Pe.
-  GearSet.x[kMemberH] = 0.25L;
-  PairWorkData.mn = 0;
+  Doc().GearSet.x[kMemberH] = 0.25L;
+  Doc().PairWorkData.mn = 0;
   const long double xH = CalcSetGeometry();
   EXPECT_EQ(xH, 0.25L);
   EXPECT_TRUE(HasMessage("Fatal  : a = 0 !"));
-  EXPECT_TRUE(std::isfinite(PairWorkData.alphawt));
+  EXPECT_TRUE(std::isfinite(Doc().PairWorkData.alphawt));
 }
 
 }  // namespace

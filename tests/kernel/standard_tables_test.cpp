@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/viscosity.h"
 #include "set_fixture.h"
 
@@ -28,9 +29,9 @@ TEST(StandardModuleStep, StepsThroughTheModuleSeries) {
 }
 
 TEST(StandardModuleStep, GivesZeroWhileAbortFlagIsSet) {
-  foundation::ProgramState.AbortFlag = 1;
+  foundation::CurrentCalc().AbortFlag = 1;
   EXPECT_EQ(StandardModuleStep(1, 2.2L), 0);
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
 }
 
 TEST(StandardTables, ClassBoundariesIncludeTheUpperSize) {
@@ -53,35 +54,35 @@ TEST(StandardTables, ClassBoundariesIncludeTheUpperSize) {
 class StartValues : public SetStartState {};
 
 TEST_F(StartValues, SetAndExamplePairStartAsDocumented) {
-  EXPECT_EQ(GearSet.z, (MemberArray<int32_t>{0, 26, 19, 16, -80, 47}));
-  EXPECT_EQ(GearSet.e, (MemberArray<Real>{0, 3, 2, 2, 3, 3}));
-  EXPECT_EQ(GearSet.Np, (MemberArray<Real>{0, 0, 1, 1, 0, 0}));
-  for (int k = 0; k <= 5; ++k) EXPECT_TRUE(GearSet.znr[k].empty());
-  EXPECT_EQ(GearSetData.DriveFree, kShaftSe);
-  EXPECT_EQ(GearSetData.nIn, 1000);
+  EXPECT_EQ(Doc().GearSet.z, (MemberArray<int32_t>{0, 26, 19, 16, -80, 47}));
+  EXPECT_EQ(Doc().GearSet.e, (MemberArray<Real>{0, 3, 2, 2, 3, 3}));
+  EXPECT_EQ(Doc().GearSet.Np, (MemberArray<Real>{0, 0, 1, 1, 0, 0}));
+  for (int k = 0; k <= 5; ++k) EXPECT_TRUE(Doc().GearSet.znr[k].empty());
+  EXPECT_EQ(Doc().GearSetData.DriveFree, kShaftSe);
+  EXPECT_EQ(Doc().GearSetData.nIn, 1000);
   // The pair blocks hold the example pair until the first mesh is loaded, with the unit's own
   // values overriding the operating start values.
-  EXPECT_EQ(PairWorkData.z[1], 16);
-  EXPECT_EQ(PairWorkData.z[2], 58);
-  EXPECT_EQ(PairWorkData.mn, 6.5L);
-  EXPECT_EQ(PairOperatingData.MaterialClass[1], 2);
-  EXPECT_EQ(PairOperatingData.MaterialName[2], "17CrNiMo6");
-  EXPECT_EQ(LifeRecord.N0F, 1000);
-  EXPECT_EQ(LifeRecord.NnH, 50000000);
-  EXPECT_EQ(LifeRecord.pF, 8.7);
+  EXPECT_EQ(Doc().PairWorkData.z[1], 16);
+  EXPECT_EQ(Doc().PairWorkData.z[2], 58);
+  EXPECT_EQ(Doc().PairWorkData.mn, 6.5L);
+  EXPECT_EQ(Doc().PairOperatingData.MaterialClass[1], 2);
+  EXPECT_EQ(Doc().PairOperatingData.MaterialName[2], "17CrNiMo6");
+  EXPECT_EQ(Doc().LifeRecord.N0F, 1000);
+  EXPECT_EQ(Doc().LifeRecord.NnH, 50000000);
+  EXPECT_EQ(Doc().LifeRecord.pF, 8.7);
 }
 
 TEST_F(StartValues, SetLoadSpectrumCopiesItemsUpToTheCount) {
-  GearSetData.StoredLoadSpectrum[0] = {5, 50};
-  GearSetData.StoredLoadSpectrum[1] = {6, 60};
-  PairOperatingData.LoadSpectrumCount = 0;
+  Doc().GearSetData.StoredLoadSpectrum[0] = {5, 50};
+  Doc().GearSetData.StoredLoadSpectrum[1] = {6, 60};
+  Doc().PairOperatingData.LoadSpectrumCount = 0;
   FetchSetLoadSpectrum();
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[0], (LoadSpectrumItem{5, 50}));
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1], (LoadSpectrumItem{0, 0}));
-  PairOperatingData.LoadSpectrumItems[0] = {};
-  PairOperatingData.LoadSpectrumCount = -1;
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[0], (LoadSpectrumItem{5, 50}));
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1], (LoadSpectrumItem{0, 0}));
+  Doc().PairOperatingData.LoadSpectrumItems[0] = {};
+  Doc().PairOperatingData.LoadSpectrumCount = -1;
   FetchSetLoadSpectrum();
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[0], (LoadSpectrumItem{0, 0}));
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[0], (LoadSpectrumItem{0, 0}));
 }
 
 TEST(Viscosity, FollowsTheDoubleLogarithmicLine) {

@@ -7,6 +7,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/pair_calc.h"
 #include "kernel/strength.h"
@@ -60,7 +61,7 @@ TEST(StrengthDinRules, SingleContactFactorsFollowTheOverlapRatio) {
       SCOPED_TRACE(::testing::Message() << r.z1 << "/" << r.z2 << " eps_beta " << static_cast<double>(r.eb)
                                         << " method " << method);
       LoadHelicalTestPair();
-      auto& w = PairWorkData;
+      auto& w = Doc().PairWorkData;
       w.CalcMethodCode = method;
       w.z = {0, r.z1, r.z2};
       w.betaRad = r.betaDeg * foundation::kPi / 180;
@@ -85,7 +86,7 @@ TEST(StrengthDinRules, SingleContactFactorsFollowTheOverlapRatio) {
 // The wheel's contact stress under DIN is taken at its inner point of single contact as well.
 TEST(StrengthDinRules, WheelStressTakesZD) {
   LoadHelicalTestPair();
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w.CalcMethodCode = 1;
   // The spur pair z 17/19 of the table above: M2 = 1.026195.
   w.z = {0, 17, 19};
@@ -98,7 +99,7 @@ TEST(StrengthDinRules, WheelStressTakesZD) {
   w.epsbeta = 0;
   w.epsgamma = w.epsalpha;
   CalcPairStrength();
-  ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
   EXPECT_NEAR(static_cast<double>(w.ZD), 1.026195052452, 1e-9);
   EXPECT_EQ(w.SigmaH[2], w.SigmaHC * w.ZD);
   EXPECT_EQ(w.SigmaH[1], w.SigmaHC * w.ZB);
@@ -131,8 +132,8 @@ TEST(StrengthDinRules, WorkHardeningGoesToTheSofterGear) {
     for (int method : {1, 2}) {
       SCOPED_TRACE(::testing::Message() << r.what << " method " << method);
       LoadHelicalTestPair();
-      auto& w = PairWorkData;
-      auto& o = PairOperatingData;
+      auto& w = Doc().PairWorkData;
+      auto& o = Doc().PairOperatingData;
       w.CalcMethodCode = method;
       o.HeatTreatment = {0, r.ht1, r.ht2};
       o.MaterialClass = {0, r.ht1 == 2 ? int16_t{2} : int16_t{3}, r.ht2 == 2 ? int16_t{2} : int16_t{3}};
@@ -140,7 +141,7 @@ TEST(StrengthDinRules, WorkHardeningGoesToTheSofterGear) {
       o.SigmaHlim = {0, 1500, 740};
       w.RzZ[1] = w.RzZ[2] = r.rz1;
       CalcPairStrength();
-      ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
+      ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
       EXPECT_NEAR(static_cast<double>(w.ZWGear[1]), static_cast<double>(r.zw1), 1e-12);
       EXPECT_NEAR(static_cast<double>(w.ZWGear[2]), static_cast<double>(r.zw2), 1e-12);
       for (int i = 1; i <= 2; ++i) {
@@ -164,8 +165,8 @@ class IntegralPinionShaft : public ::testing::Test {
     foundation::ResetCalcMessages();
     foundation::ClearCalcMessages();
     foundation::WinConfig.MathMessagesOff = 0;
-    auto& w = PairWorkData;
-    auto& o = PairOperatingData;
+    auto& w = Doc().PairWorkData;
+    auto& o = Doc().PairOperatingData;
     w.CalcMethodCode = 1;
     w.mn = 16;
     w.alpha = 20;
@@ -220,9 +221,9 @@ class IntegralPinionShaft : public ::testing::Test {
 // ZW = 1.2 - 136/1700 = 1.12; the pinion none.
 TEST_F(IntegralPinionShaft, ShaftDeflectionWithTheShaftAsEntered) {
   CalcGearPair();
-  ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
-  const auto& w = PairWorkData;
-  const auto& o = PairOperatingData;
+  ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
+  const auto& w = Doc().PairWorkData;
+  const auto& o = Doc().PairOperatingData;
   EXPECT_EQ(w.dsh, 370);
   EXPECT_LT(w.df[1], w.dsh);
   EXPECT_NEAR(static_cast<double>(w.d[1]), 370.763615768856, 1e-9);
@@ -247,10 +248,10 @@ TEST_F(IntegralPinionShaft, ShaftDeflectionWithTheShaftAsEntered) {
 
 // A shaft diameter of 0 still takes the pinion's root diameter (its integer part).
 TEST_F(IntegralPinionShaft, NoShaftDiameterTakesTheRootDiameter) {
-  PairWorkData.dsh = 0;
+  Doc().PairWorkData.dsh = 0;
   CalcGearPair();
-  ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
-  EXPECT_EQ(PairWorkData.dsh, std::trunc(PairWorkData.df[1]));
+  ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
+  EXPECT_EQ(Doc().PairWorkData.dsh, std::trunc(Doc().PairWorkData.df[1]));
 }
 
 }  // namespace

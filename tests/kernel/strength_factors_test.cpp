@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/calc_messages.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/strength.h"
 #include "kernel/strength_pair_fixture.h"
@@ -86,10 +87,10 @@ TEST(StrengthFactors, NotchSensitivityLayers) {
 
 TEST(StrengthIso, GrindingNotchAndLifeFactorMode) {
   LoadHelicalTestPair();
-  PairWorkData.GrindingNotch = 1;
-  PairWorkData.tgrg = {0, 3, 0.5L};
+  Doc().PairWorkData.GrindingNotch = 1;
+  Doc().PairWorkData.tgrg = {0, 3, 0.5L};
   CalcPairStrength();
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   EXPECT_EQ(w.tgrg[1], 2);
   EXPECT_NEAR(static_cast<double>(w.YSg[1]), static_cast<double>(1.3L * w.YS[1] / (1.3L - 0.6L * std::sqrt(2.0L))), 1e-12);
   EXPECT_NEAR(static_cast<double>(w.YSg[2]), static_cast<double>(1.3L * w.YS[2] / (1.3L - 0.6L * std::sqrt(0.5L))), 1e-12);
@@ -99,24 +100,24 @@ TEST(StrengthIso, GrindingNotchAndLifeFactorMode) {
   CalcPairStrength();
   const Real sHG = w.SigmaHG[1];
   const Real sFG = w.SigmaFG[2];
-  PairOperatingData.LifeFactorMode = 1;
-  PairOperatingData.ZNT = {0, 1.2L, 1};
-  PairOperatingData.YNT = {0, 1, 1.5L};
-  PairOperatingData.tH2 = {0, 123, 123};
-  PairOperatingData.NLF = {0, 456, 456};
+  Doc().PairOperatingData.LifeFactorMode = 1;
+  Doc().PairOperatingData.ZNT = {0, 1.2L, 1};
+  Doc().PairOperatingData.YNT = {0, 1, 1.5L};
+  Doc().PairOperatingData.tH2 = {0, 123, 123};
+  Doc().PairOperatingData.NLF = {0, 456, 456};
   CalcPairStrength();
   EXPECT_NEAR(static_cast<double>(w.SigmaHG[1]), static_cast<double>(1.2L * sHG), 1e-9);
   EXPECT_NEAR(static_cast<double>(w.SigmaFG[2]), static_cast<double>(1.5L * sFG), 1e-9);
-  EXPECT_EQ(PairOperatingData.tH2[1], 123);
-  EXPECT_EQ(PairOperatingData.NLF[2], 456);
+  EXPECT_EQ(Doc().PairOperatingData.tH2[1], 123);
+  EXPECT_EQ(Doc().PairOperatingData.NLF[2], 456);
 }
 
 TEST(StrengthDin, Part41FaceLoadAndSmallPinion) {
   LoadHelicalTestPair();
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w.CalcMethodCode = 2;
   CalcPairStrength();
-  ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
   EXPECT_NEAR(static_cast<double>(w.fma), 5.5, 1e-12);  // half the larger helix slope tolerance
   EXPECT_NEAR(static_cast<double>(w.ybeta), 0.15 * 5.5, 1e-12);
   EXPECT_NEAR(static_cast<double>(w.KHbeta), static_cast<double>(1 + w.cgamma * (5.5L - 0.825L) / (2 * w.Fmb)), 1e-12);
@@ -127,19 +128,19 @@ TEST(StrengthDin, MaterialChecksStopWithFatalFlag) {
     void (*spoil)();
     const char* message;
   };
-  const Case cases[] = {{[] { PairWorkData.RzY[2] = 0; }, "Fatal  : Rz = 0 !"},
-                        {[] { PairOperatingData.E[2] = 0; }, "Fatal  : E-Modul = 0 !"},
-                        {[] { PairOperatingData.KAH = 0; }, "Fatal  : KAH = 0 !"},
-                        {[] { PairWorkData.dw[1] = 0; }, "Fatal  : dw1 = 0 !"},
-                        {[] { PairOperatingData.rho[1] = 0; }, "Fatal  : rho = 0 !"}};
+  const Case cases[] = {{[] { Doc().PairWorkData.RzY[2] = 0; }, "Fatal  : Rz = 0 !"},
+                        {[] { Doc().PairOperatingData.E[2] = 0; }, "Fatal  : E-Modul = 0 !"},
+                        {[] { Doc().PairOperatingData.KAH = 0; }, "Fatal  : KAH = 0 !"},
+                        {[] { Doc().PairWorkData.dw[1] = 0; }, "Fatal  : dw1 = 0 !"},
+                        {[] { Doc().PairOperatingData.rho[1] = 0; }, "Fatal  : rho = 0 !"}};
   for (const Case& c : cases) {
     LoadHelicalTestPair();
-    PairWorkData.CalcMethodCode = 1;
+    Doc().PairWorkData.CalcMethodCode = 1;
     c.spoil();
     CalcPairStrength();
     EXPECT_TRUE(HasMessage(c.message)) << c.message;
-    EXPECT_EQ(foundation::ProgramState.FatalFlag, 1) << c.message;
-    EXPECT_EQ(PairOperatingData.SH[1], 0) << c.message;
+    EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 1) << c.message;
+    EXPECT_EQ(Doc().PairOperatingData.SH[1], 0) << c.message;
   }
 }
 

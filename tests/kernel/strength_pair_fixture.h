@@ -11,13 +11,14 @@
 #include "foundation/calc_messages.h"
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "support/all_records.h"
 
 namespace qir8::kernel::strength_testing {
 
 inline bool HasMessage(const std::string& text) {
-  const auto& list = foundation::CalcMessageList;
+  const auto& list = foundation::CurrentCalc().CalcMessageList;
   for (int k = 1; k <= list.Count; ++k) {
     if (list.Texts[k] == text) return true;
   }
@@ -25,7 +26,7 @@ inline bool HasMessage(const std::string& text) {
 }
 
 inline bool HasMessageStarting(const std::string& prefix) {
-  const auto& list = foundation::CalcMessageList;
+  const auto& list = foundation::CurrentCalc().CalcMessageList;
   for (int k = 1; k <= list.Count; ++k) {
     if (list.Texts[k].rfind(prefix, 0) == 0) return true;
   }
@@ -34,8 +35,8 @@ inline bool HasMessageStarting(const std::string& prefix) {
 
 inline void LoadHelicalTestPair() {
   qir8::testing::ResetAllRecords();
-  auto& w = PairWorkData;
-  auto& o = PairOperatingData;
+  auto& w = Doc().PairWorkData;
+  auto& o = Doc().PairOperatingData;
   const foundation::Real deg = foundation::kPi / 180;
   w.CalcMethodCode = 4;
   w.mn = 4;

@@ -5,6 +5,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/permissible_torque.h"
 #include "kernel/strength.h"
@@ -27,7 +28,7 @@ void ExpectRel(Real expected, Real actual, Real rel, const std::string& what) {
 
 // Method 3: the influence factors are the user's, here all 1 (form factors 2).
 void EnterFactorsByHand() {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w.CalcMethodCode = 3;
   w.ZH = w.ZB = w.Zeps = w.Zbeta = 1;
   w.Kv = w.KHbeta = w.KHalpha = w.KFbeta = w.KFalpha = 1;
@@ -45,9 +46,9 @@ void EnterFactorsByHand() {
 TEST(StrengthIso, HelicalPairAgreesWithHandCalculation) {
   LoadHelicalTestPair();
   CalcPairStrength();
-  ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
-  const auto& w = PairWorkData;
-  const auto& o = PairOperatingData;
+  ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
+  const auto& w = Doc().PairWorkData;
+  const auto& o = Doc().PairOperatingData;
   struct Row {
     const char* name;
     Real actual;
@@ -88,7 +89,7 @@ TEST(StrengthDriver, TorqueFromPowerAndPowerMismatch) {
   const Case cases[] = {{0, 10, 95.4929658551372L, false}, {100, 10, 100, true}};
   for (const Case& c : cases) {
     LoadHelicalTestPair();
-    auto& o = PairOperatingData;
+    auto& o = Doc().PairOperatingData;
     o.T[1] = c.t1;
     o.P = c.p;
     o.n[1] = 1000;
@@ -96,7 +97,7 @@ TEST(StrengthDriver, TorqueFromPowerAndPowerMismatch) {
     EXPECT_NEAR(static_cast<double>(o.T[1]), static_cast<double>(c.expectedT1), 1e-9);
     EXPECT_EQ(HasMessage("Fatal  : P<>T*n*2PI"), c.mismatch);
     // The disagreement is reported only; the pair is still rated with T1.
-    EXPECT_EQ(foundation::ProgramState.FatalFlag, 0);
+    EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0);
     EXPECT_GT(o.SH[1], 0);
   }
 }
@@ -116,7 +117,7 @@ TEST(StrengthDriver, ResonanceBands) {
     LoadHelicalTestPair();
     // Factors entered by the user: the resonance speeds stay as set.
     EnterFactorsByHand();
-    PairWorkData.nE = {0, PairOperatingData.n[1] / c.ratio, 0};
+    Doc().PairWorkData.nE = {0, Doc().PairOperatingData.n[1] / c.ratio, 0};
     CalcPairStrength();
     const bool any = HasMessageStarting("Warning: resonance") || HasMessageStarting("Warning: upper resonance");
     if (c.message == nullptr) {
@@ -152,19 +153,19 @@ TEST(StrengthIso, ResonanceLowerEnd) {
   // The same light load of 50 N/mm lowers the single mesh stiffness by 0.5^0.25.
   LoadHelicalTestPair();
   CalcPairStrength();
-  const Real nominal = PairWorkData.cPrime;
-  auto& o = PairOperatingData;
-  o.T[1] = 50 * PairWorkData.beff / o.KAH * PairWorkData.d[1] / 2000;  // KA·Ft/b = 50 N/mm
+  const Real nominal = Doc().PairWorkData.cPrime;
+  auto& o = Doc().PairOperatingData;
+  o.T[1] = 50 * Doc().PairWorkData.beff / o.KAH * Doc().PairWorkData.d[1] / 2000;  // KA·Ft/b = 50 N/mm
   o.P = 2 * foundation::kPi * o.T[1] * o.n[1] / 60000;
   CalcPairStrength();
-  ExpectRel(nominal * std::pow(0.5L, 0.25L), PairWorkData.cPrime, 1e-12L, "c' at 50 N/mm");
+  ExpectRel(nominal * std::pow(0.5L, 0.25L), Doc().PairWorkData.cPrime, 1e-12L, "c' at 50 N/mm");
 }
 
 // Method B tooth form of the pinion of the test pair, load applied at the tip (dFamax = da), worked
 // out by hand with the same standard formulas.
 TEST(StrengthDin, ToothFormMethodB) {
   LoadHelicalTestPair();
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const ToothFormResult t =
       ToothFormFactorsDin(w.da[1], w.da[1], w.d[1], w.df[1], w.zn[1], 19, 0.3L, 1.52L, 5, 0, 4, w.alphaNRad,
                           w.betaRad, w.betab, w.epsalpha);
@@ -181,11 +182,11 @@ TEST(StrengthDin, ToothFormMethodB) {
 // calculation above; SH1 = 1.574099267·1.016603139/1.006973422 against the old M1-only rule), Zbeta = sqrt(cos beta), ZR from Rz100 and the notch sensitivity 0.9434 + 0.0231·sqrt(qs + 1).
 TEST(StrengthDin, HelicalPairAgreesWithHandCalculation) {
   LoadHelicalTestPair();
-  PairWorkData.CalcMethodCode = 1;
+  Doc().PairWorkData.CalcMethodCode = 1;
   CalcPairStrength();
-  ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
-  const auto& w = PairWorkData;
-  const auto& o = PairOperatingData;
+  ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
+  const auto& w = Doc().PairWorkData;
+  const auto& o = Doc().PairOperatingData;
   struct Row {
     const char* name;
     Real actual;
@@ -218,23 +219,23 @@ TEST(StrengthDriver, StoppedFactorStageRatesNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {4, [] { PairWorkData.h = {0, 0, 0}; }, "Fatal: h0 !"},
-      {1, [] { PairWorkData.h = {0, 0, 0}; }, "Fatal: h0 !"},
-      {1, [] { PairWorkData.epsalpha = 0; }, "Fatal: eps.alpha <=0 !"},
+      {4, [] { Doc().PairWorkData.h = {0, 0, 0}; }, "Fatal: h0 !"},
+      {1, [] { Doc().PairWorkData.h = {0, 0, 0}; }, "Fatal: h0 !"},
+      {1, [] { Doc().PairWorkData.epsalpha = 0; }, "Fatal: eps.alpha <=0 !"},
   };
   for (const Case& c : cases) {
     LoadHelicalTestPair();
-    PairWorkData.CalcMethodCode = static_cast<int16_t>(c.method);
+    Doc().PairWorkData.CalcMethodCode = static_cast<int16_t>(c.method);
     CalcPairStrength();
-    ASSERT_GT(PairOperatingData.SH[1], 1);
+    ASSERT_GT(Doc().PairOperatingData.SH[1], 1);
     foundation::ResetCalcMessages();
     c.spoil();
     CalcPairStrength();
     EXPECT_TRUE(HasMessage(c.message));
-    EXPECT_EQ(PairOperatingData.SH[1], 0);
-    EXPECT_EQ(PairOperatingData.SF[2], 0);
-    EXPECT_EQ(PairWorkData.SigmaH[1], 0);
-    EXPECT_EQ(PairWorkData.SigmaF[1], 0);
+    EXPECT_EQ(Doc().PairOperatingData.SH[1], 0);
+    EXPECT_EQ(Doc().PairOperatingData.SF[2], 0);
+    EXPECT_EQ(Doc().PairWorkData.SigmaH[1], 0);
+    EXPECT_EQ(Doc().PairWorkData.SigmaF[1], 0);
   }
 }
 
@@ -242,8 +243,8 @@ TEST(StrengthDriver, StoppedFactorStageRatesNothing) {
 // lubricant's viscosity at 40 °C, carried from the 50 °C value.
 TEST(StrengthIso, WorkHardeningUsesViscosityAt40) {
   LoadHelicalTestPair();
-  auto& w = PairWorkData;
-  auto& o = PairOperatingData;
+  auto& w = Doc().PairWorkData;
+  auto& o = Doc().PairOperatingData;
   o.MaterialClass = {0, 2, 3};
   o.HeatTreatment = {0, 2, 3};
   o.HB = {0, 700, 300};
@@ -271,20 +272,20 @@ TEST(StrengthDriver, FatalTextsSetTheFlagOnlyWhereTheRatingStops) {
     bool fatal;
   };
   const Case cases[] = {
-      {1, [] { PairWorkData.l1 = 0; }, "Fatal  : l1 angepasst", false},
-      {1, [] { PairWorkData.dMid[1] = 0; }, "Fatal: m red <=0 !", false},
-      {1, [] { PairWorkData.dMid[1] = 0; }, "Fatal  : ne1=0!", false},
-      {3, [] { PairWorkData.ZH = 0; }, "Fatal  : SH !", false},
-      {3, [] { PairWorkData.YF = {0, 0, 0}; }, "Fatal  : Sigma F = 0 !", false},
-      {1, [] { PairWorkData.h = {0, 0, 0}; }, "Fatal: h0 !", false},
+      {1, [] { Doc().PairWorkData.l1 = 0; }, "Fatal  : l1 angepasst", false},
+      {1, [] { Doc().PairWorkData.dMid[1] = 0; }, "Fatal: m red <=0 !", false},
+      {1, [] { Doc().PairWorkData.dMid[1] = 0; }, "Fatal  : ne1=0!", false},
+      {3, [] { Doc().PairWorkData.ZH = 0; }, "Fatal  : SH !", false},
+      {3, [] { Doc().PairWorkData.YF = {0, 0, 0}; }, "Fatal  : Sigma F = 0 !", false},
+      {1, [] { Doc().PairWorkData.h = {0, 0, 0}; }, "Fatal: h0 !", false},
       {1, [] {
-         PairWorkData.dsh = 0;
-         PairWorkData.df[1] = 0;
+         Doc().PairWorkData.dsh = 0;
+         Doc().PairWorkData.df[1] = 0;
        },
        "Fatal: dsh = 0 !", true},
       {4, [] {
-         PairWorkData.b = {0, 0, 0};
-         PairWorkData.beff = 0;
+         Doc().PairWorkData.b = {0, 0, 0};
+         Doc().PairWorkData.beff = 0;
        },
        "Fatal  : beff=0!", true},
   };
@@ -293,37 +294,37 @@ TEST(StrengthDriver, FatalTextsSetTheFlagOnlyWhereTheRatingStops) {
     if (c.method == 3) {
       EnterFactorsByHand();
     } else {
-      PairWorkData.CalcMethodCode = static_cast<int16_t>(c.method);
+      Doc().PairWorkData.CalcMethodCode = static_cast<int16_t>(c.method);
     }
     c.spoil();
     CalcPairStrength();
     EXPECT_TRUE(HasMessage(c.message)) << c.message;
-    EXPECT_EQ(foundation::ProgramState.FatalFlag, c.fatal ? 1 : 0) << c.message;
+    EXPECT_EQ(foundation::CurrentCalc().FatalFlag, c.fatal ? 1 : 0) << c.message;
   }
 }
 
 // Poisson ratios of 1 are reported and leave no elastic compliance; the rating stays finite.
 TEST(StrengthDriver, PoissonRatioOfOneStaysFinite) {
   LoadHelicalTestPair();
-  PairWorkData.CalcMethodCode = 1;
-  PairOperatingData.nue = {0, 1, 1};
+  Doc().PairWorkData.CalcMethodCode = 1;
+  Doc().PairOperatingData.nue = {0, 1, 1};
   CalcPairStrength();
   EXPECT_TRUE(HasMessage("Error  : mue >= 1 !"));
   EXPECT_TRUE(HasMessage("Error  : ZE (div)"));
-  EXPECT_TRUE(std::isfinite(PairWorkData.SigmaH[1]));
-  EXPECT_TRUE(std::isfinite(PairOperatingData.SH[1]));
+  EXPECT_TRUE(std::isfinite(Doc().PairWorkData.SigmaH[1]));
+  EXPECT_TRUE(std::isfinite(Doc().PairOperatingData.SH[1]));
 }
 
 TEST(StrengthDriver, InternalPairWithEqualCountsOnlyClearsTheLoad) {
   LoadHelicalTestPair();
   CalcPairStrength();
-  const Real sh = PairOperatingData.SH[1];
-  PairWorkData.z = {0, 19, -19};
+  const Real sh = Doc().PairOperatingData.SH[1];
+  Doc().PairWorkData.z = {0, 19, -19};
   CalcPairStrength();
   EXPECT_TRUE(HasMessage("Warning: z1+z2=0 !"));
-  EXPECT_EQ(PairOperatingData.P, 0);
-  EXPECT_EQ(PairOperatingData.T[1], 0);
-  EXPECT_EQ(PairOperatingData.SH[1], sh);
+  EXPECT_EQ(Doc().PairOperatingData.P, 0);
+  EXPECT_EQ(Doc().PairOperatingData.T[1], 0);
+  EXPECT_EQ(Doc().PairOperatingData.SH[1], sh);
 }
 
 // The torque search leaves the nominal load exactly as it found it and lands where the weaker gear
@@ -331,28 +332,28 @@ TEST(StrengthDriver, InternalPairWithEqualCountsOnlyClearsTheLoad) {
 TEST(PermissibleTorque, FindsLimitAndRestoresNominalLoad) {
   for (int16_t kind : {int16_t{1}, int16_t{2}}) {
     LoadHelicalTestPair();
-    const Real t1 = PairOperatingData.T[1];
-    const Real p = PairOperatingData.P;
+    const Real t1 = Doc().PairOperatingData.T[1];
+    const Real p = Doc().PairOperatingData.P;
     const Real limit = PermissibleTorque(kind);
-    EXPECT_EQ(PairOperatingData.T[1], t1);
-    EXPECT_EQ(PairOperatingData.P, p);
+    EXPECT_EQ(Doc().PairOperatingData.T[1], t1);
+    EXPECT_EQ(Doc().PairOperatingData.P, p);
     ASSERT_GT(limit, t1);
-    PairOperatingData.T[1] = limit;
-    PairOperatingData.P = limit * 2 * foundation::kPi * PairOperatingData.n[1] / 60000;
+    Doc().PairOperatingData.T[1] = limit;
+    Doc().PairOperatingData.P = limit * 2 * foundation::kPi * Doc().PairOperatingData.n[1] / 60000;
     CalcPairStrength();
-    const Real s = kind == 1 ? std::fmin(PairOperatingData.SF[1], PairOperatingData.SF[2])
-                             : std::fmin(PairOperatingData.SH[1], PairOperatingData.SH[2]);
+    const Real s = kind == 1 ? std::fmin(Doc().PairOperatingData.SF[1], Doc().PairOperatingData.SF[2])
+                             : std::fmin(Doc().PairOperatingData.SH[1], Doc().PairOperatingData.SH[2]);
     EXPECT_NEAR(static_cast<double>(s), 1.0, 0.01);
   }
   LoadHelicalTestPair();
   EXPECT_EQ(PermissibleTorque(3), 0);
   // Without a nominal torque every trial runs at zero load and never reaches a safety of 1.
   LoadHelicalTestPair();
-  PairOperatingData.T[1] = 0;
-  PairOperatingData.P = 0;
+  Doc().PairOperatingData.T[1] = 0;
+  Doc().PairOperatingData.P = 0;
   EXPECT_EQ(PermissibleTorque(1), 0);
-  EXPECT_EQ(PairOperatingData.T[1], 0);
-  EXPECT_EQ(PairOperatingData.P, 0);
+  EXPECT_EQ(Doc().PairOperatingData.T[1], 0);
+  EXPECT_EQ(Doc().PairOperatingData.P, 0);
 }
 
 // The search counts a safety within 0.01 of 1 as found on any of its 101 trials, the last ones

@@ -2,6 +2,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/tolerances.h"
 #include "kernel/strength_pair_fixture.h"
@@ -56,7 +57,7 @@ TEST(Tolerances, IsoValidityWarningsFollowMathMessages) {
   foundation::ResetCalcMessages();
   foundation::WinConfig.MathMessagesOff = 1;
   IsoGearTolerances(6, 0.3L, 3, 3, 10);
-  EXPECT_EQ(foundation::CalcMessageList.Count, 0);
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0);
   foundation::WinConfig.MathMessagesOff = 0;
 }
 
@@ -91,13 +92,13 @@ TEST(Tolerances, Din3961) {
 TEST(Tolerances, QualityStageFillsThePair) {
   for (int32_t standard : {1, 0}) {
     strength_testing::LoadHelicalTestPair();
-    auto& w = PairWorkData;
-    PairOperatingData.QualityStandardCode = standard;
+    auto& w = Doc().PairWorkData;
+    Doc().PairOperatingData.QualityStandardCode = standard;
     w.Quality = {0, 6, 8};
     w.Dm = {0, 7, 7};
     w.df[2] = 0;  // no root circle: reported, not fatal
     CalcQualityTolerances();
-    EXPECT_EQ(foundation::ProgramState.FatalFlag, 0);
+    EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0);
     EXPECT_TRUE(strength_testing::HasMessage("Invalid Data !"));
     const GearToleranceValues g2 = standard == 1 ? IsoGearTolerances(8, 4, w.d[2], 60, 40)
                                                  : DinGearTolerances(8, 4, w.d[2], 60, 40, w.Tsn[2], 2);

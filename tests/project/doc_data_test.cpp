@@ -16,6 +16,7 @@ namespace qir8::project {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 namespace fs = std::filesystem;
 
 // Lines split at CR LF only, as the project reader splits a file written with CR LF.

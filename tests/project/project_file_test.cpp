@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "kernel/document.h"
 #include "project/doc_data.h"
 #include "foundation/data_file.h"
 #include "foundation/program_state.h"
@@ -25,6 +26,7 @@ namespace qir8::project {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using testing::ExampleSet;
 using testing::FreshProgramState;
 using testing::ReadFileBytes;
@@ -61,19 +63,19 @@ class ProjectFileTest : public ::testing::Test {
   std::string Saved(const std::string& name = "a.qr8") {
     fs::remove(Path(name));
     SaveProjectFile(Path(name));
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     return ReadFileBytes(Path(name));
   }
   // Loads bytes written to a file of their own.
   void LoadBytes(const std::string& bytes, const std::string& name = "in.qr8") {
     std::ofstream(Path(name), std::ios::binary) << bytes;
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     LoadProjectFile(Path(name));
   }
   // Load, then save again: the bytes must not change.
   void ExpectStable(const std::string& bytes) {
     LoadBytes(bytes);
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     EXPECT_FALSE(dialogs_.dialogs.Showed("line")) << dialogs_.dialogs.messages.back().text;
     std::string again = Saved("again.qr8");
     EXPECT_EQ(again, bytes);
@@ -85,7 +87,7 @@ class ProjectFileTest : public ::testing::Test {
 
 TEST_F(ProjectFileTest, FreshSetHas470LinesBeforeTheDocumentation) {
   auto correction = [](int m) { return "correction " + std::to_string(m); };
-  for (int m = 1; m <= 5; ++m) kernel::GearSet.ToothCorrectionText[m] = correction(m);
+  for (int m = 1; m <= 5; ++m) kernel::Doc().GearSet.ToothCorrectionText[m] = correction(m);
   auto lines = SplitCrLf(Saved());
   // Line 37 of group F holds each member's own tooth correction.
   for (int m = 1; m <= 5; ++m) EXPECT_EQ(lines[55 + (m - 1) * 44 + 36], correction(m));
@@ -129,13 +131,13 @@ TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdentical) {
   std::string example = Saved();
   EXPECT_NE(example.find("Pe face width 20 mm|\nchecked"), std::string::npos);
   ExpectStable(example);
-  kernel::PairOperatingData.LoadSpectrumCount = 128;
+  kernel::Doc().PairOperatingData.LoadSpectrumCount = 128;
   for (int i = 1; i <= 128; ++i)
-    kernel::GearSetData.StoredLoadSpectrum[i] = {1000.0L * i + 0.125L, 500.0L - i / 3.0L};
+    kernel::Doc().GearSetData.StoredLoadSpectrum[i] = {1000.0L * i + 0.125L, 500.0L - i / 3.0L};
   std::string full = Saved();
   EXPECT_EQ(IndexOf(SplitCrLf(full), "ISO 7200 Header"), size_t(ProjectLinesBeforeSections(128)));
   ExpectStable(full);
-  EXPECT_EQ(kernel::PairOperatingData.LoadSpectrumCount, 128);
+  EXPECT_EQ(kernel::Doc().PairOperatingData.LoadSpectrumCount, 128);
 }
 
 TEST_F(ProjectFileTest, BundledProjectsAreStable) {
@@ -145,18 +147,18 @@ TEST_F(ProjectFileTest, BundledProjectsAreStable) {
     ASSERT_FALSE(bytes.empty());
     ExpectStable(bytes);
   }
-  EXPECT_EQ(kernel::GearSet.z[1], 30);
-  EXPECT_EQ(kernel::GearSet.z[4], -72);
-  EXPECT_EQ(kernel::PairWorkData.mn, 1.75L);
-  EXPECT_EQ(kernel::PlanetBearingData[2].TypeCode, 10);
+  EXPECT_EQ(kernel::Doc().GearSet.z[1], 30);
+  EXPECT_EQ(kernel::Doc().GearSet.z[4], -72);
+  EXPECT_EQ(kernel::Doc().PairWorkData.mn, 1.75L);
+  EXPECT_EQ(kernel::Doc().PlanetBearingData[2].TypeCode, 10);
   EXPECT_EQ(project::DrawingInfoData.ModificationCount, 2);
 }
 
 TEST_F(ProjectFileTest, TextsKeepOemBytesAndCommaFilesReadTheSame) {
   ExampleSet();
   ProgramState.DataDir = dir_.string();
-  kernel::GearSet.MaterialName[2] = "St\x84hl \x94l \x81" "ber \xE1";  // OEM ä ö ü ß
-  kernel::GearSet.x[2] = 0.3125L;
+  kernel::Doc().GearSet.MaterialName[2] = "St\x84hl \x94l \x81" "ber \xE1";  // OEM ä ö ü ß
+  kernel::Doc().GearSet.x[2] = 0.3125L;
   std::string bytes = Saved();
   // The same file with a decimal comma in every real (as a program running with ',' wrote it)
   // reads back to the same data: saving it again gives the original bytes.
@@ -170,7 +172,7 @@ TEST_F(ProjectFileTest, TextsKeepOemBytesAndCommaFilesReadTheSame) {
   }
   ASSERT_GT(changed, 100u);
   LoadBytes(Join(lines));
-  EXPECT_EQ(kernel::GearSet.x[2], 0.3125L);
+  EXPECT_EQ(kernel::Doc().GearSet.x[2], 0.3125L);
   EXPECT_EQ(Saved("b.qr8"), bytes);
   // Under a German locale (when one can be had) with the comma chosen for text output the file
   // still holds '.'.
@@ -186,7 +188,7 @@ TEST_F(ProjectFileTest, TextsKeepOemBytesAndCommaFilesReadTheSame) {
       foundation::WinConfig.TxtDecimalSign = 1;
     }
   }
-  EXPECT_EQ(kernel::GearSet.MaterialName[2], "St\x84hl \x94l \x81" "ber \xE1");
+  EXPECT_EQ(kernel::Doc().GearSet.MaterialName[2], "St\x84hl \x94l \x81" "ber \xE1");
 }
 
 TEST_F(ProjectFileTest, TruncatedFilesLoadWhatTheyHoldAndNameTheLine) {
@@ -204,27 +206,27 @@ TEST_F(ProjectFileTest, TruncatedFilesLoadWhatTheyHoldAndNameTheLine) {
     SCOPED_TRACE(c.what);
     FreshProgramState();
     ProgramState.DataDir = dir_.string();
-    kernel::GearSet.z[5] = 99;  // a value the file would set
+    kernel::Doc().GearSet.z[5] = 99;  // a value the file would set
     dialogs_.dialogs.messages.clear();
     LoadBytes(Join(lines, c.keep));
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs_.dialogs.messages[0].text.find("line " + std::to_string(c.keep + 1)),
               std::string::npos)
         << dialogs_.dialogs.messages[0].text;
-    EXPECT_EQ(kernel::GearSet.z[1], 30);  // read before the end
+    EXPECT_EQ(kernel::Doc().GearSet.z[1], 30);  // read before the end
   }
   // Mid group F: Pi's face width was read, Pe's tooth count not: it takes its start value.
   LoadBytes(Join(lines, 55 + 44 + 10));
-  EXPECT_EQ(kernel::GearSet.b[2], 40);
-  EXPECT_EQ(kernel::GearSet.z[3], 16);
-  EXPECT_EQ(kernel::GearSet.z[5], 47);
+  EXPECT_EQ(kernel::Doc().GearSet.b[2], 40);
+  EXPECT_EQ(kernel::Doc().GearSet.z[3], 16);
+  EXPECT_EQ(kernel::Doc().GearSet.z[5], 47);
   EXPECT_EQ(project::DrawingInfoData.ModificationCount, 0);
   // Before "Lager 2": row 1 is the file's, row 2 the start row.
   LoadBytes(Join(lines, IndexOf(lines, "Lager 2")));
-  EXPECT_EQ(kernel::PlanetBearingData[1].Designation, "K15x19x13");
-  EXPECT_EQ(kernel::PlanetBearingData[2].Designation, "");
-  EXPECT_EQ(kernel::PlanetBearingData[2].TypeCode, 1);
+  EXPECT_EQ(kernel::Doc().PlanetBearingData[1].Designation, "K15x19x13");
+  EXPECT_EQ(kernel::Doc().PlanetBearingData[2].Designation, "");
+  EXPECT_EQ(kernel::Doc().PlanetBearingData[2].TypeCode, 1);
   EXPECT_EQ(project::DrawingInfoData.ModificationCount, 2);
 }
 
@@ -239,19 +241,19 @@ TEST_F(ProjectFileTest, BadValuesTakeStartValuesWithOneMessage) {
   lines[lager1 + 48] = "6";          // ClearanceCode: out of 1..5
   lines[IndexOf(lines, "ISO 7200 Header") + 1] = "9";  // TitleBlockKind
   lines[304] = "7";                  // CalcMethodCode (first line of group G)
-  kernel::GearSet.x[1] = 0.5L;
+  kernel::Doc().GearSet.x[1] = 0.5L;
   LoadBytes(Join(lines));
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
   EXPECT_NE(dialogs_.dialogs.messages[0].text.find("line 58"), std::string::npos);
-  EXPECT_EQ(kernel::GearSet.x[1], 0);
-  EXPECT_EQ(kernel::GearSet.MaterialClass[1], 1);
-  EXPECT_EQ(kernel::PlanetBearingData[1].TypeCode, 1);
-  EXPECT_EQ(kernel::PlanetBearingData[1].ClearanceCode, 2);
-  EXPECT_EQ(kernel::PlanetBearingData[1].Designation, "K15x19x13");  // read on
+  EXPECT_EQ(kernel::Doc().GearSet.x[1], 0);
+  EXPECT_EQ(kernel::Doc().GearSet.MaterialClass[1], 1);
+  EXPECT_EQ(kernel::Doc().PlanetBearingData[1].TypeCode, 1);
+  EXPECT_EQ(kernel::Doc().PlanetBearingData[1].ClearanceCode, 2);
+  EXPECT_EQ(kernel::Doc().PlanetBearingData[1].Designation, "K15x19x13");  // read on
   EXPECT_EQ(foundation::WinConfig.TitleBlockKind, 2);
-  EXPECT_EQ(kernel::PairWorkData.CalcMethodCode, 4);
-  EXPECT_EQ(kernel::GearSet.z[2], 17);
+  EXPECT_EQ(kernel::Doc().PairWorkData.CalcMethodCode, 4);
+  EXPECT_EQ(kernel::Doc().GearSet.z[2], 17);
 }
 
 TEST_F(ProjectFileTest, CountsBeyondTheStoresDropTheSurplus) {
@@ -266,9 +268,9 @@ TEST_F(ProjectFileTest, CountsBeyondTheStoresDropTheSurplus) {
   spectrum.erase(spectrum.begin() + 469, spectrum.begin() + 479);
   spectrum.insert(spectrum.begin() + 469, items.begin(), items.end());
   LoadBytes(Join(spectrum));
-  EXPECT_EQ(kernel::PairOperatingData.LoadSpectrumCount, 128);
-  EXPECT_EQ(kernel::GearSetData.StoredLoadSpectrum[128].N, 128.5L);
-  EXPECT_EQ(kernel::PlanetBearingData[2].Designation, "K16x20x10");  // still in step
+  EXPECT_EQ(kernel::Doc().PairOperatingData.LoadSpectrumCount, 128);
+  EXPECT_EQ(kernel::Doc().GearSetData.StoredLoadSpectrum[128].N, 128.5L);
+  EXPECT_EQ(kernel::Doc().PlanetBearingData[2].Designation, "K16x20x10");  // still in step
   EXPECT_TRUE(dialogs_.dialogs.Showed("200 load-spectrum items, 128 kept"));
   // A negative count refuses the file: nothing changes.
   FreshProgramState();
@@ -276,8 +278,8 @@ TEST_F(ProjectFileTest, CountsBeyondTheStoresDropTheSurplus) {
   spectrum = lines;
   spectrum[468] = "-1";
   LoadBytes(Join(spectrum));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
-  EXPECT_EQ(kernel::GearSet.z[1], 26);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  EXPECT_EQ(kernel::Doc().GearSet.z[1], 26);
 }
 
 TEST_F(ProjectFileTest, NonProjectFileChangesNothing) {
@@ -287,7 +289,7 @@ TEST_F(ProjectFileTest, NonProjectFileChangesNothing) {
   auto lines = SplitCrLf(bytes);
   FreshProgramState();
   ProgramState.DataDir = dir_.string();
-  kernel::GearSet.z[1] = 31;
+  kernel::Doc().GearSet.z[1] = 31;
   for (std::string bad : {std::string("Load Spectrum\r\n-------------\r\n1\r\n0\r\n"),
                           Join(std::vector<std::string>(lines.begin() + 1, lines.end())),
                           [&] {
@@ -302,16 +304,16 @@ TEST_F(ProjectFileTest, NonProjectFileChangesNothing) {
                           }()}) {
     dialogs_.dialogs.messages.clear();
     LoadBytes(bad);
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     EXPECT_EQ(dialogs_.dialogs.messages.size(), 1u);
-    EXPECT_EQ(kernel::GearSet.z[1], 31);
-    EXPECT_EQ(kernel::GearSet.z[2], 19);
+    EXPECT_EQ(kernel::Doc().GearSet.z[1], 31);
+    EXPECT_EQ(kernel::Doc().GearSet.z[2], 19);
   }
   // In a batch run nothing is shown.
   ProgramState.ErrorBoxSwitch = 0;
   dialogs_.dialogs.messages.clear();
   LoadBytes("nonsense");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.messages.empty());
 }
 
@@ -326,10 +328,10 @@ TEST_F(ProjectFileTest, FailedSaveLeavesOldFileAndData) {
     testing::FileSizeLimit limit(4096);
     SaveProjectFile(Path("a.qr8"));
   }
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("a.qr8"));
   EXPECT_EQ(ReadFileBytes(Path("a.qr8")), old);
-  EXPECT_EQ(kernel::GearSet.z[1], 30);
+  EXPECT_EQ(kernel::Doc().GearSet.z[1], 30);
   size_t files = 0;
   for (auto& e : fs::directory_iterator(dir_)) (void)e, ++files;
   EXPECT_EQ(files, 1u);  // the temporary file is gone
@@ -341,7 +343,7 @@ TEST_F(ProjectFileTest, SaveFailingAtEachWriteSyncOrRenameLeavesTheOldFile) {
   // One good save counts the writes of the file service.
   const long before = platform::WriteCount();
   SaveProjectFile(Path("count.qr8"));
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   const long writes = platform::WriteCount() - before;
   ASSERT_GT(writes, 1);
   fs::remove(Path("count.qr8"));
@@ -355,7 +357,7 @@ TEST_F(ProjectFileTest, SaveFailingAtEachWriteSyncOrRenameLeavesTheOldFile) {
   for (const auto& [fault, n] : faults) {
     SCOPED_TRACE(::testing::Message() << "fault " << fault << " at write " << n);
     std::ofstream(Path("a.qr8"), std::ios::binary) << old;
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     dialogs_.dialogs.messages.clear();
     dialogs_.dialogs.yesNo.push_back('J');  // overwrite
     if (fault == kWrite) platform::InjectWriteFault(n);
@@ -363,7 +365,7 @@ TEST_F(ProjectFileTest, SaveFailingAtEachWriteSyncOrRenameLeavesTheOldFile) {
     if (fault == kRename) platform::InjectRenameFault(EACCES);
     SaveProjectFile(Path("a.qr8"));
     platform::ClearFileFaults();
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     EXPECT_TRUE(dialogs_.dialogs.Showed("file write error " + Path("a.qr8")));
     EXPECT_EQ(ReadFileBytes(Path("a.qr8")), old);
     size_t files = 0;
@@ -383,7 +385,7 @@ TEST_F(ProjectFileTest, ModificationTextsKeepTheBarsTyped) {
   m.Description = "one | two\r\nthree|";
   Saved();
   LoadProjectFile(Path("a.qr8"));
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   const auto& back = project::DrawingInfoData.Modifications[1];
   EXPECT_EQ(back.Modification, "a|b |");
   EXPECT_EQ(back.Responsible, "|x");
@@ -393,34 +395,34 @@ TEST_F(ProjectFileTest, ModificationTextsKeepTheBarsTyped) {
 TEST_F(ProjectFileTest, BarInAnApprovalCellRefusesTheSave) {
   project::DrawingInfoData.CheckName = "A|B";
   SaveProjectFile(Path("a.qr8"));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("CheckName"));
   EXPECT_FALSE(fs::exists(Path("a.qr8")));
 }
 
 TEST_F(ProjectFileTest, NamesResolveInTheDataFolder) {
   SaveProjectFile("gear");
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_TRUE(fs::exists(dir_ / "gear.qr8"));
   // An existing file: a declined overwrite question leaves it untouched.
   std::string before = ReadFileBytes(dir_ / "gear.qr8");
-  kernel::GearSet.z[1] = 33;
+  kernel::Doc().GearSet.z[1] = 33;
   dialogs_.dialogs.yesNo.push_back('N');
   SaveProjectFile("gear");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(ReadFileBytes(dir_ / "gear.qr8"), before);
   // Too many dots.
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   SaveProjectFile(Path("a.b.qr8"));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   // Loading by bare name sets the current file name.
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   LoadProjectFile("gear");
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(ProgramState.CurrentFileName, "gear");
-  EXPECT_EQ(kernel::GearSet.z[1], 26);
+  EXPECT_EQ(kernel::Doc().GearSet.z[1], 26);
   LoadProjectFile("missing");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(ProgramState.CurrentFileName, "");
 }
 
@@ -431,8 +433,8 @@ TEST_F(ProjectFileTest, DamagedCopiesOfTheExampleGiveAtMostOneMessage) {
     dialogs_.dialogs.messages.clear();
     LoadBytes(bytes);
     EXPECT_LE(dialogs_.dialogs.messages.size(), 1u);
-    EXPECT_GE(kernel::PairOperatingData.LoadSpectrumCount, 0);
-    EXPECT_LE(kernel::PairOperatingData.LoadSpectrumCount, 128);
+    EXPECT_GE(kernel::Doc().PairOperatingData.LoadSpectrumCount, 0);
+    EXPECT_LE(kernel::Doc().PairOperatingData.LoadSpectrumCount, 128);
     EXPECT_LE(project::DrawingInfoData.ModificationCount, 25);
     EXPECT_LE(project::DrawingInfoData.DrawingTextCount, 8);
   };
@@ -448,10 +450,10 @@ TEST_F(ProjectFileTest, DamagedCopiesOfTheExampleGiveAtMostOneMessage) {
 
 TEST_F(ProjectFileTest, ExampleCalculatesWithoutMessages) {
   LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   kernel::CalcGearSet();
-  EXPECT_EQ(ProgramState.FatalFlag, 0);
-  EXPECT_EQ(foundation::CalcMessageList.Count, 0) << foundation::CalcMessageList.Texts[1];
+  EXPECT_EQ(CurrentCalc().FatalFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0) << foundation::CurrentCalc().CalcMessageList.Texts[1];
 }
 
 // The bundled template is one consistent set: it calculates without Error, Fatal or face-width
@@ -460,19 +462,19 @@ TEST_F(ProjectFileTest, ExampleCalculatesWithoutMessages) {
 // New runs it after loading and calculating the template, lays out the same set again.
 TEST_F(ProjectFileTest, TemplateIsConsistentAndItsOwnPreDimensioning) {
   LoadProjectFile(std::string(QIR8_DATA_DIR) + "/null.qr8");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   kernel::CalcGearSet();
-  EXPECT_EQ(ProgramState.FatalFlag, 0);
+  EXPECT_EQ(CurrentCalc().FatalFlag, 0);
   std::vector<std::string> messages;
-  for (int i = 1; i <= foundation::CalcMessageList.Count; ++i) {
-    const std::string& m = foundation::CalcMessageList.Texts[static_cast<size_t>(i)];
+  for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i) {
+    const std::string& m = foundation::CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)];
     messages.push_back(m);
     EXPECT_NE(m.rfind("Error", 0), 0u) << m;
     EXPECT_NE(m.rfind("Fatal", 0), 0u) << m;
     EXPECT_EQ(m.find("b min"), std::string::npos) << m;
   }
-  const kernel::qir1type loaded = kernel::GearSet;
-  const kernel::PairWorkRecord pair = kernel::PairWorkData;
+  const kernel::qir1type loaded = kernel::Doc().GearSet;
+  const kernel::PairWorkRecord pair = kernel::Doc().PairWorkData;
   std::ifstream table(std::string(QIR8_DATA_DIR) + "/tables/qirwst.csv");
   std::vector<std::string> rows;
   for (std::string line; std::getline(table, line);) rows.push_back(line);
@@ -498,17 +500,17 @@ TEST_F(ProjectFileTest, TemplateIsConsistentAndItsOwnPreDimensioning) {
     EXPECT_EQ(loaded.MaterialClass[k], 1) << "the class the pre-dimensioning gives";
   }
   kernel::PreDimensionSet();
-  EXPECT_EQ(kernel::PairWorkData.mn, pair.mn);
-  EXPECT_EQ(kernel::PairWorkData.beta, pair.beta);
-  EXPECT_EQ(kernel::GearSet.z, loaded.z);
-  EXPECT_EQ(kernel::GearSet.b, loaded.b);
+  EXPECT_EQ(kernel::Doc().PairWorkData.mn, pair.mn);
+  EXPECT_EQ(kernel::Doc().PairWorkData.beta, pair.beta);
+  EXPECT_EQ(kernel::Doc().GearSet.z, loaded.z);
+  EXPECT_EQ(kernel::Doc().GearSet.b, loaded.b);
   for (int m = 1; m <= 5; ++m)
-    EXPECT_NEAR(static_cast<double>(kernel::GearSet.x[static_cast<size_t>(m)]),
+    EXPECT_NEAR(static_cast<double>(kernel::Doc().GearSet.x[static_cast<size_t>(m)]),
                 static_cast<double>(loaded.x[static_cast<size_t>(m)]), 1e-6)
         << m;
   std::vector<std::string> again;
-  for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
-    again.push_back(foundation::CalcMessageList.Texts[static_cast<size_t>(i)]);
+  for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
+    again.push_back(foundation::CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)]);
   EXPECT_EQ(again, messages);
 }
 
@@ -532,19 +534,19 @@ TEST_F(ProjectFileTest, ReopenedProjectCalculatesToWhatWasSaved) {
     FreshProgramState();
     ProgramState.DataDir = dir_.string();
     LoadProjectFile(data + "/" + c.before);
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     kernel::CalcGearSet();
     LoadProjectFile(data + "/" + c.project);
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     kernel::CalcGearSet();
     if (c.preDimension) kernel::PreDimensionSet();
-    ASSERT_EQ(ProgramState.FatalFlag, 0);
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
     const std::string saved = Saved("session.qr8");
 
     FreshProgramState();
     ProgramState.DataDir = dir_.string();
     LoadProjectFile(Path("session.qr8"));
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     kernel::CalcGearSet();
     const auto first = SplitCrLf(saved);
     const auto again = SplitCrLf(Saved("reopened.qr8"));
@@ -560,13 +562,13 @@ TEST_F(ProjectFileTest, RegenerateBundledProjects) {
   ProgramState.DataDir = QIR8_DATA_DIR;
   dialogs_.dialogs.yesNo = {'J', 'J'};
   testing::TemplateSet();
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   SaveProjectFile(std::string(QIR8_DATA_DIR) + "/null.qr8");
   ExampleSet();
   kernel::CalcGearSet();
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   SaveProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "kernel/document.h"
 #include "project/doc_data.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
@@ -42,10 +43,10 @@ inline void FreshProgramState() {
 // protocol of two modifications.
 inline void ExampleSet() {
   FreshProgramState();
-  auto& gs = kernel::GearSet;
-  auto& gsd = kernel::GearSetData;
-  auto& pw = kernel::PairWorkData;
-  auto& po = kernel::PairOperatingData;
+  auto& gs = kernel::Doc().GearSet;
+  auto& gsd = kernel::Doc().GearSetData;
+  auto& pw = kernel::Doc().PairWorkData;
+  auto& po = kernel::Doc().PairOperatingData;
   foundation::ProgramState.CommentLines = {"", "Ravigneaux example set", "needle cages on both pins",
                                            "5-step load spectrum"};
   gs.z = {0, 30, 17, 18, -72, 36};
@@ -79,8 +80,8 @@ inline void ExampleSet() {
   po.LoadSpectrumCount = 5;
   const long double steps[6][2] = {{0, 0}, {1e4, 450}, {1e5, 400}, {1e6, 350}, {1e7, 250}, {1e8, 150}};
   for (int i = 1; i <= 5; ++i) gsd.StoredLoadSpectrum[i] = {steps[i][0], steps[i][1]};
-  auto& pi = kernel::PlanetBearingData[1];
-  auto& pe = kernel::PlanetBearingData[2];
+  auto& pi = kernel::Doc().PlanetBearingData[1];
+  auto& pe = kernel::Doc().PlanetBearingData[2];
   pi.TypeCode = 10;
   pi.Designation = "K15x19x13";
   pi.d = 15, pi.D = 19, pi.B = 13;
@@ -112,8 +113,8 @@ inline void ExampleSet() {
 // pre-dimensions from the template's wishes, lays out the set the program starts with.
 inline void TemplateSet() {
   FreshProgramState();
-  auto& gs = kernel::GearSet;
-  auto& gsd = kernel::GearSetData;
+  auto& gs = kernel::Doc().GearSet;
+  auto& gsd = kernel::Doc().GearSetData;
   gsd.nIn = 1000;
   gsd.PIn = kTemplatePower;
   for (int m = 1; m <= 5; ++m) {
@@ -129,9 +130,9 @@ inline void TemplateSet() {
   }
   for (int pass = 0; pass < 4; ++pass) {
     kernel::CalcGearSet();
-    foundation::ProgramState.AbortFlag = 0;
+    foundation::CurrentCalc().AbortFlag = 0;
     kernel::PreDimensionSet();
-    foundation::ProgramState.AbortFlag = 0;
+    foundation::CurrentCalc().AbortFlag = 0;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/data_file.h"
 #include "foundation/text_helpers.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "reports/report_fixture.h"
 
@@ -16,10 +17,8 @@ namespace qir8::reports::testing {
 namespace {
 
 using foundation::ProgramState;
-using kernel::GearSet;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
-using kernel::PlanetBearingData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 class GearSetReportTest : public ReportTest {
  protected:
@@ -58,8 +57,8 @@ TEST_F(GearSetReportTest, ModesSelectTheParts) {
   EXPECT_TRUE(HasRow(lines, "borehole diameter", "d"));
   EXPECT_EQ(IndexOf(lines, "Warning: a remark"), -1);
   // ... and nothing at all without a bearing.
-  PlanetBearingData[1].Designation.clear();
-  PlanetBearingData[2].d = 0;
+  Doc().PlanetBearingData[1].Designation.clear();
+  Doc().PlanetBearingData[2].d = 0;
   lines = Set(6);
   EXPECT_TRUE(lines.empty());
 }
@@ -74,21 +73,21 @@ TEST_F(GearSetReportTest, RowsSwitchedByTheSunsAndPlanets) {
     bool shown;
   };
   const Case cases[] = {
-      {"tip reduction on Si", 1, [](int m) { GearSet.kmn[m] = 0.1L; }, "tip dia.w.tip reduction", "da", true},
-      {"tip reduction within 1e-5 of 0 on Si", 1, [](int m) { GearSet.kmn[m] = 5e-6L; },
+      {"tip reduction on Si", 1, [](int m) { Doc().GearSet.kmn[m] = 0.1L; }, "tip dia.w.tip reduction", "da", true},
+      {"tip reduction within 1e-5 of 0 on Si", 1, [](int m) { Doc().GearSet.kmn[m] = 5e-6L; },
        "tip dia.w.tip reduction", "da", false},
-      {"tip reduction on H", 4, [](int m) { GearSet.kmn[m] = 0.1L; }, "tip dia.w.tip reduction", "da", false},
-      {"tip reduction on Se", 5, [](int m) { GearSet.kmn[m] = 0.1L; }, "tip dia.w.tip reduction", "da", false},
-      {"protuberance on Pe", 3, [](int m) { GearSet.prP0mn[m] = 0.02L; }, "protuberance", "prP0", true},
-      {"protuberance on H", 4, [](int m) { GearSet.prP0mn[m] = 0.02L; }, "protuberance", "prP0", false},
-      {"protuberance on Se", 5, [](int m) { GearSet.prP0mn[m] = 0.02L; }, "protuberance", "prP0", false},
-      {"allowance on Pi", 2, [](int m) { GearSet.q[m] = 0.1L; }, "span meas. premachined, max.", "Wqmax", true},
-      {"allowance on Pe", 3, [](int m) { GearSet.q[m] = 0.1L; }, "span meas. premachined, max.", "Wqmax", false},
-      {"allowance on Se", 5, [](int m) { GearSet.q[m] = 0.1L; }, "gen.addend.modif.coef. premach.", "xeq", false},
+      {"tip reduction on H", 4, [](int m) { Doc().GearSet.kmn[m] = 0.1L; }, "tip dia.w.tip reduction", "da", false},
+      {"tip reduction on Se", 5, [](int m) { Doc().GearSet.kmn[m] = 0.1L; }, "tip dia.w.tip reduction", "da", false},
+      {"protuberance on Pe", 3, [](int m) { Doc().GearSet.prP0mn[m] = 0.02L; }, "protuberance", "prP0", true},
+      {"protuberance on H", 4, [](int m) { Doc().GearSet.prP0mn[m] = 0.02L; }, "protuberance", "prP0", false},
+      {"protuberance on Se", 5, [](int m) { Doc().GearSet.prP0mn[m] = 0.02L; }, "protuberance", "prP0", false},
+      {"allowance on Pi", 2, [](int m) { Doc().GearSet.q[m] = 0.1L; }, "span meas. premachined, max.", "Wqmax", true},
+      {"allowance on Pe", 3, [](int m) { Doc().GearSet.q[m] = 0.1L; }, "span meas. premachined, max.", "Wqmax", false},
+      {"allowance on Se", 5, [](int m) { Doc().GearSet.q[m] = 0.1L; }, "gen.addend.modif.coef. premach.", "xeq", false},
   };
-  const kernel::qir1type saved = GearSet;
+  const kernel::qir1type saved = Doc().GearSet;
   for (const Case& c : cases) {
-    GearSet = saved;
+    Doc().GearSet = saved;
     c.change(c.member);
     const auto lines = Set(1);
     EXPECT_EQ(HasRow(lines, c.label, c.symbol), c.shown) << c.what;
@@ -102,8 +101,8 @@ TEST_F(GearSetReportTest, RowsSwitchedByTheSunsAndPlanets) {
 }
 
 TEST_F(GearSetReportTest, SmallModuleWarnsAndStillPrintsAllDinRows) {
-  PairOperatingData.QualityStandardCode = 0;
-  PairWorkData.mn = 0.5L;
+  Doc().PairOperatingData.QualityStandardCode = 0;
+  Doc().PairWorkData.mn = 0.5L;
   auto lines = Set(1);
   const int title = IndexOf(lines, "ALLOWABLE DEVIATIONS ACC. TO DIN 3961");
   ASSERT_GE(title, 0);
@@ -112,16 +111,16 @@ TEST_F(GearSetReportTest, SmallModuleWarnsAndStillPrintsAllDinRows) {
   for (int i = title + 2; i < static_cast<int>(lines.size()) && Fields(lines[i]).size() == 8; ++i) ++rows;
   EXPECT_EQ(rows, 18);
   // An unknown standard code prints the DIN block under a title without a name.
-  PairOperatingData.QualityStandardCode = 5;
-  PairWorkData.mn = 2;
+  Doc().PairOperatingData.QualityStandardCode = 5;
+  Doc().PairWorkData.mn = 2;
   lines = Set(1);
   EXPECT_GE(IndexOf(lines, "ALLOWABLE DEVIATIONS ACC. TO "), 0);
   EXPECT_TRUE(HasRow(lines, "flank tolerance class to ", ""));
 }
 
 TEST_F(GearSetReportTest, RingGearLimitsAndNegativeToothCount) {
-  GearSet.WMin[4] = -47.57L;
-  GearSet.WMax[4] = -47.53L;
+  Doc().GearSet.WMin[4] = -47.57L;
+  Doc().GearSet.WMax[4] = -47.53L;
   const auto lines = Set(1);
   EXPECT_EQ(Row(lines, "no. of teeth", "z")[6], "  -72");
   EXPECT_EQ(Row(lines, "span meas. finished, max.", "Wmax")[6], " 47.57");
@@ -146,7 +145,7 @@ class LifeLinesTest : public ReportTest {
 };
 
 TEST_F(LifeLinesTest, RootLinesByMethodAndCycles) {
-  auto& op = PairOperatingData;
+  auto& op = Doc().PairOperatingData;
   op.NLF = {0, 2.5e6L, 0};
   auto lines = Print([] { PrintRootLifeLines({0, 1.10L, 1.50L}, {0, -1234.5L, 99}, 4); });
   auto hours = Row(lines, "lifetime until tooth breakage", "tF");
@@ -164,7 +163,7 @@ TEST_F(LifeLinesTest, RootLinesByMethodAndCycles) {
 }
 
 TEST_F(LifeLinesTest, FlankLinesLeaveOutEqualExtremePitting) {
-  auto& op = PairOperatingData;
+  auto& op = Doc().PairOperatingData;
   op.NLH1 = {0, 3e7L, 1e10L};
   op.NLH2 = {0, 5e7L, 1e10L};
   auto lines = Print([] { PrintFlankLifeLines({0, 0.95L, 2}, {0, 100, 5}, {0, 100, 5}, 1); });
@@ -183,7 +182,7 @@ class BearingSpecsTest : public LifeLinesTest {
  protected:
   void SetUp() override {
     LifeLinesTest::SetUp();
-    auto& b = PlanetBearingData[1];
+    auto& b = Doc().PlanetBearingData[1];
     b.Designation = "6204";
     b.TypeCode = 1;
     b.d = 20;
@@ -220,7 +219,7 @@ TEST_F(BearingSpecsTest, RowsOfTheBlock) {
   EXPECT_TRUE(HasRow(lines, "life expect. hours", "L10h"));
 
   // Life method 4 with EP: "(EP)" in the calculation line, the plain ratio row only.
-  PlanetBearingData[1].LifeMethod = 4;
+  Doc().PlanetBearingData[1].LifeMethod = 4;
   lines = Specs(0);
   EXPECT_GE(IndexOf(lines, "calculation : aISO manual entry    Lnm(EP) = L10 x a1 x aISO"), 0);
   EXPECT_FALSE(HasRow(lines, "viscosity ratio EP", "kappa"));
@@ -231,18 +230,18 @@ TEST_F(BearingSpecsTest, RowsOfTheBlock) {
   EXPECT_TRUE(HasRow(lines, "life expect. revolutions", "L10"));
 
   // A cylindrical roller bearing has no clearance row.
-  PlanetBearingData[1].TypeCode = 5;
+  Doc().PlanetBearingData[1].TypeCode = 5;
   lines = Specs(1000);
   EXPECT_EQ(IndexOf(lines, "clearance "), -1);
   // No designation or no bore: nothing at all.
-  PlanetBearingData[1].Designation.clear();
+  Doc().PlanetBearingData[1].Designation.clear();
   lines = Specs(1000);
   EXPECT_EQ(IndexOf(lines, "BEARING SPECS"), -1);
   EXPECT_FALSE(HasRow(lines, "borehole diameter", "d"));
 }
 
 TEST_F(BearingSpecsTest, UnknownCodesGiveEmptyNames) {
-  auto& b = PlanetBearingData[1];
+  auto& b = Doc().PlanetBearingData[1];
   b.TypeCode = 77;
   b.ClearanceCode = 9;
   b.LifeMethod = 12;
@@ -268,9 +267,8 @@ namespace {
 // sees why; with "/NOGUI" on the command line nothing at all is shown.
 TEST_F(ReportTest, PrintoutOfAFailedSetOpensTheMessageBrowser) {
   LoadExample();
-  auto& ps = foundation::ProgramState;
   foundation::AddCalcMessage(foundation::MessageSeverity::Error, "assembly !");
-  ps.FatalFlag = 1;
+  qir8::foundation::CurrentCalc().FatalFlag = 1;
   const std::string browser = "Calculation done. Select message for more info or continue.";
   for (const bool nogui : {false, true}) {
     SCOPED_TRACE(nogui ? "/NOGUI" : "window");

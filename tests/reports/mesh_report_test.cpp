@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "reports/report_fixture.h"
 
@@ -12,9 +13,8 @@ namespace qir8::reports::testing {
 namespace {
 
 using foundation::ProgramState;
-using kernel::GearSet;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 // The report of one mesh of the calculated example (mesh 1 Si-Pi unless said).
 class MeshReportTest : public ReportTest {
@@ -23,7 +23,7 @@ class MeshReportTest : public ReportTest {
     ReportTest::SetUp();
     LoadExample();
     LoadAndCalcMesh(1);
-    ASSERT_EQ(ProgramState.FatalFlag, 0);
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
     foundation::ClearCalcMessages();
   }
   std::vector<std::string> Pair(uint16_t part) {
@@ -47,7 +47,7 @@ TEST_F(MeshReportTest, PartsSelectGeometryStrengthOrNothing) {
 }
 
 TEST_F(MeshReportTest, InternalCounterpartWithSameToothCount) {
-  PairWorkData.z[2] = -PairWorkData.z[1];
+  Doc().PairWorkData.z[2] = -Doc().PairWorkData.z[1];
   for (uint16_t part : {0, 2, 3}) {
     dialogs_.dialogs.messages.clear();
     EXPECT_TRUE(Pair(part).empty()) << part;
@@ -60,14 +60,14 @@ TEST_F(MeshReportTest, InternalCounterpartWithSameToothCount) {
 }
 
 TEST_F(MeshReportTest, RackRowsFromAThousandTeeth) {
-  PairWorkData.z[2] = 999;
+  Doc().PairWorkData.z[2] = 999;
   auto lines = Pair(1);
   EXPECT_FALSE(HasRow(lines, "center distance - pitch diam.2/2", "a-r2"));
   EXPECT_FALSE(HasRow(lines, "control dimension ball-da rack", "MKamax"));
-  PairWorkData.z[2] = 1000;
-  PairWorkData.MdKMax[2] = 30;
-  PairWorkData.MdKMin[2] = 29;
-  PairWorkData.da[2] = 20;
+  Doc().PairWorkData.z[2] = 1000;
+  Doc().PairWorkData.MdKMax[2] = 30;
+  Doc().PairWorkData.MdKMin[2] = 29;
+  Doc().PairWorkData.da[2] = 20;
   lines = Pair(1);
   EXPECT_TRUE(HasRow(lines, "center distance - pitch diam.2/2", "a-r2"));
   const auto max = Row(lines, "control dimension ball-da rack", "MKamax");
@@ -95,8 +95,8 @@ TEST_F(MeshReportTest, FlankTolerancesByStandardAndModule) {
       {7, 1.75L, "ALLOWABLE DEVIATIONS ACC. TO "},
   };
   for (const Case& c : cases) {
-    PairOperatingData.QualityStandardCode = c.standard;
-    PairWorkData.mn = c.mn;
+    Doc().PairOperatingData.QualityStandardCode = c.standard;
+    Doc().PairWorkData.mn = c.mn;
     const auto lines = Pair(1);
     const bool din = HasRow(lines, "profile form tolerance", "ff");
     const bool iso = HasRow(lines, "Profile form tolerance", "ffalphaT");
@@ -114,10 +114,10 @@ TEST_F(MeshReportTest, FlankTolerancesByStandardAndModule) {
 }
 
 TEST_F(MeshReportTest, InternalGearLimitsPrintAsMagnitudes) {
-  PairWorkData.WMin[1] = 10.1L;
-  PairWorkData.WMax[1] = 10.2L;
-  PairWorkData.WMin[2] = -40.5L;
-  PairWorkData.WMax[2] = -40.25L;
+  Doc().PairWorkData.WMin[1] = 10.1L;
+  Doc().PairWorkData.WMax[1] = 10.2L;
+  Doc().PairWorkData.WMin[2] = -40.5L;
+  Doc().PairWorkData.WMax[2] = -40.25L;
   const auto lines = Pair(1);
   const auto max = Row(lines, "span meas. finished, max.", "Wmax");
   const auto min = Row(lines, "span meas. finished, min.", "Wmin");
@@ -130,12 +130,12 @@ TEST_F(MeshReportTest, InternalGearLimitsPrintAsMagnitudes) {
 }
 
 TEST_F(MeshReportTest, TipReductionAndToothCorrectionSwitchRows) {
-  PairWorkData.kmn = {0, 0, 0};
+  Doc().PairWorkData.kmn = {0, 0, 0};
   auto lines = Pair(1);
   EXPECT_TRUE(HasRow(lines, "tip diameter", "da max"));
   EXPECT_TRUE(HasRow(lines, "tip diameter tolerance", "A da"));
   EXPECT_FALSE(HasRow(lines, "tip dia.w.tip reduction", "da"));
-  PairWorkData.kmn[2] = 0.1L;
+  Doc().PairWorkData.kmn[2] = 0.1L;
   lines = Pair(1);
   EXPECT_FALSE(HasRow(lines, "tip diameter", "da max"));
   EXPECT_TRUE(HasRow(lines, "tip dia.w/o.tip reduction", "da0"));
@@ -147,7 +147,7 @@ TEST_F(MeshReportTest, TipReductionAndToothCorrectionSwitchRows) {
   EXPECT_EQ(lines[xemin + 1], "");
   EXPECT_EQ(lines[xemin + 2], "");
   EXPECT_EQ(lines[xemin + 3], "TOOTH PITCHES, TOOTH DIMENSIONS");
-  PairWorkData.ToothCorrectionText[2] = "tip relief 5 \xE6m";
+  Doc().PairWorkData.ToothCorrectionText[2] = "tip relief 5 \xE6m";
   lines = Pair(1);
   xemin = IndexOf(lines, "gen.addend.modif.coef. fin.\txemin");
   EXPECT_EQ(lines[xemin + 2], "TOOTH CORRECTION FACTOR, TOOTH RELIEF");
@@ -155,13 +155,13 @@ TEST_F(MeshReportTest, TipReductionAndToothCorrectionSwitchRows) {
 }
 
 TEST_F(MeshReportTest, UnknownCodesPrintEmptyNamesAndNothingUnprintable) {
-  PairOperatingData.HeatTreatment = {0, 99, -3};
-  PairWorkData.CalcMethodCode = 9;
-  PairWorkData.HelixHand = {0, 1, 42};
-  PairWorkData.ContactPattern = 300;
-  PairWorkData.InputFsh = 0;
-  PairWorkData.dw = {0, 0, 0};
-  PairWorkData.jtmin = 0.05L;
+  Doc().PairOperatingData.HeatTreatment = {0, 99, -3};
+  Doc().PairWorkData.CalcMethodCode = 9;
+  Doc().PairWorkData.HelixHand = {0, 1, 42};
+  Doc().PairWorkData.ContactPattern = 300;
+  Doc().PairWorkData.InputFsh = 0;
+  Doc().PairWorkData.dw = {0, 0, 0};
+  Doc().PairWorkData.jtmin = 0.05L;
   const std::string text = OnTxt([] { PrintPairReport(0); });
   const auto lines = SplitCrLf(text);
   EXPECT_GE(IndexOf(lines, "heat treatment               gear1:              "), 0);
@@ -177,8 +177,8 @@ TEST_F(MeshReportTest, UnknownCodesPrintEmptyNamesAndNothingUnprintable) {
 }
 
 TEST_F(MeshReportTest, StrengthSwitches) {
-  auto& w = PairWorkData;
-  auto& op = PairOperatingData;
+  auto& w = Doc().PairWorkData;
+  auto& op = Doc().PairOperatingData;
   w.PrintIntermediateValues = 1;
   w.InputFsh = 0;
   w.GrindingNotch = 0;
@@ -263,7 +263,7 @@ TEST_F(MeshReportTest, ColumnHeadsNameTheMembersOfTheMesh) {
   for (const auto& l : lines)
     if (l.find(" 1: Pe") != std::string::npos && l.find(" 2: H") != std::string::npos) found = true;
   EXPECT_TRUE(found);
-  EXPECT_EQ(PairWorkData.z[2], GearSet.z[kernel::kMemberH]);
+  EXPECT_EQ(Doc().PairWorkData.z[2], Doc().GearSet.z[kernel::kMemberH]);
 }
 
 TEST_F(MeshReportTest, WorkshopSheetSideFollowsTheToothCounts) {
@@ -277,20 +277,20 @@ TEST_F(MeshReportTest, WorkshopSheetSideFollowsTheToothCounts) {
       {5, 20, 17, 20, 40, 2}, {5, 20, 17, 40, 20, 1}, {5, 20, 17, 20, 20, 2},
       {3, 30, 17, 18, 36, 1}, {4, 30, 17, 18, 36, 2}, {0, 30, 17, 18, 36, 0},
   };
-  const auto saved = GearSet.z;
+  const auto saved = Doc().GearSet.z;
   for (const Case& c : cases) {
-    GearSet.z = saved;
-    GearSet.z[1] = c.zSi;
-    GearSet.z[2] = c.zPi;
-    GearSet.z[3] = c.zPe;
-    GearSet.z[5] = c.zSe;
+    Doc().GearSet.z = saved;
+    Doc().GearSet.z[1] = c.zSi;
+    Doc().GearSet.z[2] = c.zPi;
+    Doc().GearSet.z[3] = c.zPe;
+    Doc().GearSet.z[5] = c.zSe;
     EXPECT_EQ(MemberMeshAndSide(c.member), c.side) << c.member << " " << c.zSi << " " << c.zSe;
   }
-  GearSet.z = saved;
+  Doc().GearSet.z = saved;
 }
 
 TEST_F(MeshReportTest, ManufacturingSheetRows) {
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   w.q = {0, 0, 0};
   w.Aq = {0, 0.1L, 0.1L};
   w.beta = 0;

@@ -24,6 +24,7 @@ namespace qir8::reports {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 // Records what a report hands on and keeps a copy of the viewer file.
@@ -260,7 +261,7 @@ TEST_F(ReportEngineTest, AbortedPrintoutHandsNothingOn) {
   ReportRewrite();
   ReportPageHeader(0, 0);
   ReportLine("x");
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
   ReportClose();
   EXPECT_TRUE(handoff_.shown.empty());
 }
@@ -297,7 +298,7 @@ TEST_F(ReportEngineTest, FileNamesKeepEveryCharacterInTheHeader) {
     dialogs.dialogs.texts.push_back({true, htmlPath});
     ReportSetHeader("T", "", "", "", "", 0);
     ReportOpen(kDeviceHtmlFile, "x");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     ReportRewrite();
     ReportPageHeader(0, 1);
     ReportLine("x");
@@ -312,7 +313,7 @@ TEST_F(ReportEngineTest, FileNamesKeepEveryCharacterInTheHeader) {
   dialogs.dialogs.texts.push_back({true, filePath});
   ReportSetHeader("T", "", "", "", "", 0);
   ReportOpen(kDeviceFile, "x");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   ReportRewrite();
   ReportPageHeader(0, 0);
   ReportLine("x");
@@ -331,7 +332,7 @@ TEST_F(ReportEngineTest, HtmlIsEscapedAndParsesStrictly) {
   dialogs.dialogs.texts.push_back({true, htmlPath});
   ReportSetHeader("T", "proj <1>", tricky, "", "", 0);
   ReportOpen(kDeviceHtmlFile, "x");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   ReportRewrite();
   ReportPageHeader(0, 1);
   ReportLine(tricky);
@@ -362,7 +363,7 @@ TEST_F(ReportEngineTest, MissingConfiguredProgramIsNamedWithWhereToSetIt) {
     handoff_.started.clear();
     ReportSetHeader("T", "", "", "", "", 0);
     ReportOpen(c.device, "x");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     ReportRewrite();
     ReportLine("line");
     ReportClose();
@@ -505,7 +506,7 @@ TEST_F(ReportEngineTest, PrinterSetupFileGoesToTheTextPrinterOnly) {
   dialogs.dialogs.yesNo.push_back('N');  // "single page printing ?"
   ReportSetHeader("Title", "", "", "", "", 0);
   ReportOpen(kDeviceTextPrinter, "x");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   ReportRewrite();
   ReportPageHeader(0, 0);
   ReportLine("body");
@@ -561,24 +562,24 @@ TEST_F(ReportEngineTest, StoppedPrintoutClosesItsFileAndHandsNothingOn) {
   ProgramState.LinesPerPage = 20;
   ReportSetHeader("T", "", "", "", "", 0);
   ReportOpen(kDeviceTextPrinter, "x");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   const std::string reportFile = ReportState.reportFileName;
   ReportRewrite();
   ReportPageHeader(0, 0);
-  for (int i = 0; i < 30 && !ProgramState.AbortFlag; ++i) ReportLine("x");
-  ASSERT_EQ(ProgramState.AbortFlag, 1);
+  for (int i = 0; i < 30 && !CurrentCalc().AbortFlag; ++i) ReportLine("x");
+  ASSERT_EQ(CurrentCalc().AbortFlag, 1);
   ReportStop();
   EXPECT_FALSE(ProgramState.DataTextFile.IsOpen());
   EXPECT_TRUE(handoff_.printed.empty());
   EXPECT_FALSE(std::filesystem::exists(reportFile));
   // The TXT device: the converted copy named after the project is not made.
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   ReportSetHeader("T", "", "", "", "", 0);
   ReportOpen(kDeviceTxtProject, "x");
   ReportRewrite();
   ReportPageHeader(0, 0);
   ReportLine("x");
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
   ReportClose();
   EXPECT_FALSE(ProgramState.DataTextFile.IsOpen());
   EXPECT_FALSE(std::filesystem::exists(ProgramState.CurrentFileName + ".txt"));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/calc_messages.h"
+#include "kernel/document.h"
 #include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "reports/gear_set_report.h"
@@ -24,6 +25,7 @@ namespace qir8::reports::testing {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 // A text that an HTML file must escape, with signs outside ASCII (OEM: ß 0xE1, ° 0xF8, ² 0xFD).
 const std::string kOemAwkward = "Set <1> & \"A\" \xE1\xF8\xFD";
@@ -72,7 +74,7 @@ class ReportOutputTest : public ReportTest {
   void AwkwardTexts() {
     ProgramState.CommentLines[1] = kOemAwkward;
     ProgramState.CurrentFileName = "ex&<a>";
-    kernel::GearSet.zname[0] = kOemAwkward;
+    kernel::Doc().GearSet.zname[0] = kOemAwkward;
     foundation::AddCalcMessage(foundation::MessageSeverity::Warning, "<odd> & \"quoted\" \xE1");
   }
 };
@@ -93,11 +95,11 @@ TEST_F(ReportOutputTest, HtmlOfEveryPrintoutParsesAndGivesBackItsTexts) {
   ExpectHtmlParses(OnHtml([] { PrintGearSetReport(0); }),
                    {kUtf8Awkward, "helix angle at base circle", "\xC3\x9F" "b", "\xC2\xB5m",
                     "Warning: <odd> & \"quoted\" \xC3\x9F"});
-  kernel::PairDrawingTexts.zname[1] = kOemAwkward;
+  kernel::Doc().PairDrawingTexts.zname[1] = kOemAwkward;
   ExpectHtmlParses(OnHtml([] { PrintMeshReport(1, 0); }),
                    {kUtf8Awkward, " 1: Pi", "poisson ratio", "n\xC3\xBC", "(N/mm\xC2\xB2)^1/2",
                     "Sigma-H0"});
-  kernel::PairDrawingTexts.zname[1] = kOemAwkward;
+  kernel::Doc().PairDrawingTexts.zname[1] = kOemAwkward;
   ExpectHtmlParses(OnHtml([] { PrintManufacturingSheet(1); }),
                    {kUtf8Awkward, "MdR max.", "DM", "36.701"});
 }
@@ -145,7 +147,7 @@ TEST_F(ReportOutputTest, TextPageValuesNeverRunTogether) {
        }},
       {"carrier held, Se driven backwards",
        [] {
-         auto& d = kernel::GearSetData;
+         auto& d = kernel::Doc().GearSetData;
          d.DriveIn = 1, d.DriveOut = 4, d.DriveControlled = 2, d.DriveFree = 3, d.nControlled = 0;
          kernel::CalcGearSet();
        }},
@@ -168,7 +170,7 @@ TEST_F(ReportOutputTest, TextPageValuesNeverRunTogether) {
   for (const Set& set : sets) {
     LoadExample();
     set.make();
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     for (const auto& [name, print] : printouts) {
       SCOPED_TRACE(std::string(set.name) + ", " + name);
       bool messages = false;

@@ -20,6 +20,7 @@ namespace qir8::reports {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 using platform::InstallLauncher;
 using platform::ProcessLauncher;
@@ -95,7 +96,7 @@ TEST_F(Spreadsheet, EveryLineIsATextCellInItsRow) {
   testing::ScopedDialogs scripted;
   const std::string book = ExportFileToExcel("set");
   ASSERT_EQ(book, (dir_ / "set.xlsx").string());
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   ASSERT_EQ(launcher_.opened.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(book + ".part"));
 
@@ -167,7 +168,7 @@ TEST_F(Spreadsheet, OpenerFoundOnlyWhenTheDesktopNamesAProgram) {
   launcher_.associationOk = true;
   testing::ScopedDialogs scripted;
   EXPECT_EQ(ExportFileToExcel("set"), "");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(scripted.dialogs.Showed("No program to open spreadsheets"));
   EXPECT_TRUE(launcher_.opened.empty());
   EXPECT_FALSE(std::filesystem::exists(dir_ / "set.xlsx"));
@@ -178,7 +179,7 @@ TEST_F(Spreadsheet, FailuresSayWhy) {
   {
     testing::ScopedDialogs scripted;
     EXPECT_NE(ExportFileToExcel("empty"), "");  // one empty cell A1
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   }
   struct Case {
     std::string name;
@@ -194,12 +195,12 @@ TEST_F(Spreadsheet, FailuresSayWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     ProgramState.TempDir = c.temp;
     ExcelApplication = {true, c.opener};
     testing::ScopedDialogs scripted;
     EXPECT_EQ(ExportFileToExcel(c.name), "");
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     EXPECT_TRUE(scripted.dialogs.Showed(c.message));
   }
 }

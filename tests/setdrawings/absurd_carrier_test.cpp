@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/document.h"
 #include "setdrawings/carrier.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings_test_env.h"
@@ -20,6 +21,7 @@ namespace qir8::setdrawings {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using namespace testing;
 
 class AbsurdCarrierTest : public SetDrawingsTest {
@@ -27,7 +29,7 @@ class AbsurdCarrierTest : public SetDrawingsTest {
   // The carrier-part sheet of part on device, named base; the path it would have written.
   std::string WriteSheet(uint16_t device, uint16_t part, const std::string& base) {
     ProgramState.CurrentFileName = (dir_ / base).string();
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     ProgramState.ErrorBoxSwitch = 1;
     scoped.dialogs.messages.clear();
     fs::remove(dir_ / (base + FileExtension(device)));
@@ -37,7 +39,7 @@ class AbsurdCarrierTest : public SetDrawingsTest {
 
   // Refused: aborted, a message naming the coordinate, no file and no temporary file left.
   void ExpectRefused(const std::string& path) {
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     EXPECT_FALSE(fs::exists(path)) << path;
     bool named = false;
     for (const auto& m : scoped.dialogs.messages) named |= m.text.find("Drawing not written") != std::string::npos;
@@ -71,13 +73,13 @@ TEST_F(AbsurdCarrierTest, EveryFileDeviceRefusesAnAbsurdShaftDiameter) {
           SCOPED_TRACE(::testing::Message() << "device " << device << " " << c.name << " = "
                                             << static_cast<double>(value) << " part " << part);
           SetCarrier(1, true);
-          kernel::GearSet.dshMember[c.member] = value;
+          kernel::Doc().GearSet.dshMember[c.member] = value;
           ExpectRefused(WriteSheet(device, part, "absurd"));
         }
   // The same sheet with plausible diameters is written again afterwards.
   SetCarrier(1, true);
   const std::string path = WriteSheet(graphics::kDeviceStl, kCarrierPartI, "plausible");
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_TRUE(fs::exists(path));
 }
 
@@ -88,9 +90,9 @@ TEST_F(AbsurdCarrierTest, AbsurdCarrierHeightIsRefusedOrStopsAtTheHeightBoxsLimi
   for (const Real height : {1e308L, 1e7L}) {
     SCOPED_TRACE(static_cast<double>(height));
     SetCarrier(1, true);
-    kernel::GearSetData.CarrierValue3 = height;
+    kernel::Doc().GearSetData.CarrierValue3 = height;
     const std::string path = WriteSheet(graphics::kDeviceStl, kCarrierPartI, "tall");
-    if (ProgramState.AbortFlag) {
+    if (CurrentCalc().AbortFlag) {
       ExpectRefused(path);
       continue;
     }

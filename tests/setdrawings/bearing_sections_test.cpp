@@ -10,13 +10,14 @@
 #include <string>
 
 #include "graphics/iges_parser.h"
+#include "kernel/document.h"
 #include "setdrawings/bearing_sections.h"
 #include "setdrawings_test_env.h"
 
 namespace qir8::setdrawings::testing {
 namespace {
 
-using kernel::PlanetBearingData;
+using kernel::Doc;
 using kernel::WaelzLagerTyp;
 
 struct RowValues {
@@ -26,7 +27,7 @@ struct RowValues {
 };
 
 WaelzLagerTyp& SetRow(uint16_t row, const RowValues& v) {
-  auto& b = PlanetBearingData[row];
+  auto& b = Doc().PlanetBearingData[row];
   b.TypeCode = v.type;
   b.Designation = v.designation;
   b.d = v.d, b.D = v.D, b.B = v.B, b.r = v.r, b.d1 = v.d1, b.D1 = v.D1;
@@ -318,14 +319,14 @@ TEST_F(BearingSectionTest, EveryRowOfEveryBundledTableReadsClean) {
       Real x = 0;
       for (const auto& row : rows)
         for (uint16_t full : {0, 1}) {
-          PlanetBearingData[1] = row;
+          Doc().PlanetBearingData[1] = row;
           graphics::CadSetOrigin(x, type * 400.0L + full * 200);
           graphics::SetHatchMode(1);
           DrawPlanetBearingSection(1, full);
           if (type != 5) {
             EXPECT_EQ(graphics::CadState.HatchMode, 1) << row.Designation;
           }
-          EXPECT_EQ(foundation::ProgramState.AbortFlag, 0) << row.Designation;
+          EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0) << row.Designation;
           x += row.D + 10;
           ++drawn;
         }
@@ -334,7 +335,7 @@ TEST_F(BearingSectionTest, EveryRowOfEveryBundledTableReadsClean) {
   });
   EXPECT_GT(drawn, 400);
   // No checked arc function and no hatch buffer overflow complained.
-  EXPECT_EQ(foundation::CalcMessageList.Count, 0) << foundation::CalcMessageList.Texts[1];
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0) << foundation::CurrentCalc().CalcMessageList.Texts[1];
   const std::string text = ReadWhole(path);
   EXPECT_EQ(text.find("nan"), std::string::npos);
   bool ran = false;

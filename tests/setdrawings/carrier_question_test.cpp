@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "setdrawings/carrier.h"
 #include "setdrawings/carrier_question.h"
@@ -16,40 +17,40 @@ namespace qir8::setdrawings {
 namespace {
 
 using foundation::ProgramState;
-using kernel::GearSet;
-using kernel::GearSetData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 using namespace testing;
 
 TEST(CarrierDefaults, EachPartTakesItsOwnAndGivenValuesStay) {
   auto prepare = [] {
     qir8::testing::ResetAllRecords();
-    GearSet.dB[kernel::kMemberPi] = 12;
-    GearSet.dB[kernel::kMemberPe] = 14;
-    GearSet.b[kernel::kMemberSi] = 26;
-    GearSet.b[kernel::kMemberH] = 60;
-    GearSet.dshMember[kernel::kMemberSi] = 15.3L;
-    GearSet.dshMember[kernel::kMemberSe] = 40;
+    Doc().GearSet.dB[kernel::kMemberPi] = 12;
+    Doc().GearSet.dB[kernel::kMemberPe] = 14;
+    Doc().GearSet.b[kernel::kMemberSi] = 26;
+    Doc().GearSet.b[kernel::kMemberH] = 60;
+    Doc().GearSet.dshMember[kernel::kMemberSi] = 15.3L;
+    Doc().GearSet.dshMember[kernel::kMemberSe] = 40;
   };
   prepare();
   ApplyCarrierDefaults(kCarrierPartI);
-  EXPECT_EQ(GearSet.dshMember[kernel::kMemberPi], 12);
-  EXPECT_EQ(GearSet.dshMember[kernel::kMemberPe], 14);
-  EXPECT_EQ(GearSetData.CarrierValue3, 26);    // hC = b(Si)
-  EXPECT_EQ(GearSetData.CarrierValue1, 30.6L);  // dC = 2 dshSi
-  EXPECT_EQ(GearSetData.CarrierValue2, 46);    // lC = 1.5 * 30.6 = 45.9, whole mm
+  EXPECT_EQ(Doc().GearSet.dshMember[kernel::kMemberPi], 12);
+  EXPECT_EQ(Doc().GearSet.dshMember[kernel::kMemberPe], 14);
+  EXPECT_EQ(Doc().GearSetData.CarrierValue3, 26);    // hC = b(Si)
+  EXPECT_EQ(Doc().GearSetData.CarrierValue1, 30.6L);  // dC = 2 dshSi
+  EXPECT_EQ(Doc().GearSetData.CarrierValue2, 46);    // lC = 1.5 * 30.6 = 45.9, whole mm
   prepare();
   ApplyCarrierDefaults(kCarrierPartE);
-  EXPECT_EQ(GearSetData.CarrierValue3, 60);  // b(H)
-  EXPECT_EQ(GearSetData.CarrierValue1, 80);  // 2 dshSe
-  EXPECT_EQ(GearSetData.CarrierValue2, 120);
+  EXPECT_EQ(Doc().GearSetData.CarrierValue3, 60);  // b(H)
+  EXPECT_EQ(Doc().GearSetData.CarrierValue1, 80);  // 2 dshSe
+  EXPECT_EQ(Doc().GearSetData.CarrierValue2, 120);
   // Values already given stay.
   prepare();
-  GearSetData.CarrierValue1 = 33;
-  GearSetData.CarrierValue3 = 5;
+  Doc().GearSetData.CarrierValue1 = 33;
+  Doc().GearSetData.CarrierValue3 = 5;
   ApplyCarrierDefaults(kCarrierPartI);
-  EXPECT_EQ(GearSetData.CarrierValue1, 33);
-  EXPECT_EQ(GearSetData.CarrierValue3, 5);
-  EXPECT_EQ(GearSetData.CarrierValue2, 50);  // 1.5 * 33 = 49.5, halves to even
+  EXPECT_EQ(Doc().GearSetData.CarrierValue1, 33);
+  EXPECT_EQ(Doc().GearSetData.CarrierValue3, 5);
+  EXPECT_EQ(Doc().GearSetData.CarrierValue2, 50);  // 1.5 * 33 = 49.5, halves to even
 }
 
 // A question that records what it was asked and answers as scripted.
@@ -58,8 +59,8 @@ class RecordingQuestion : public CarrierQuestion {
   explicit RecordingQuestion(bool accept) : accept_(accept) {}
   bool AskCarrier(uint16_t part) override {
     asked.push_back(part);
-    if (accept_) GearSetData.CarrierValue3 = 25;  // as if typed into the form
-    ProgramState.AbortFlag = accept_ ? 0 : 1;
+    if (accept_) Doc().GearSetData.CarrierValue3 = 25;  // as if typed into the form
+    CurrentCalc().AbortFlag = accept_ ? 0 : 1;
     return accept_;
   }
   std::vector<uint16_t> asked;
@@ -77,7 +78,7 @@ class CarrierQuestionTest : public SetDrawingsTest {
   // The carrier-part sheet of part as DXF; the path it writes.
   std::string DrawPart(uint16_t part) {
     ProgramState.CurrentFileName = (dir_ / "carrier").string();
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     DrawSetSheet(graphics::kDeviceDxf, kSheetCarrierPart, part);
     return (dir_ / "carrier.dxf").string();
   }
@@ -86,16 +87,16 @@ class CarrierQuestionTest : public SetDrawingsTest {
 TEST_F(CarrierQuestionTest, WithoutAQuestionNothingIsAskedAndTheStoredValuesAreDrawn) {
   LoadExample();
   ASSERT_EQ(InstalledCarrierQuestion(), nullptr);
-  GearSetData.CarrierValue1 = 0;  // defaulted: 2 dshSi
-  GearSetData.CarrierValue3 = 17;  // stored: kept
-  const Real dshSi = GearSet.dshMember[kernel::kMemberSi];
+  Doc().GearSetData.CarrierValue1 = 0;  // defaulted: 2 dshSi
+  Doc().GearSetData.CarrierValue3 = 17;  // stored: kept
+  const Real dshSi = Doc().GearSet.dshMember[kernel::kMemberSi];
   scoped.dialogs.questions.clear();
   const std::string path = DrawPart(kCarrierPartI);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_TRUE(fs::exists(path));
   EXPECT_TRUE(scoped.dialogs.questions.empty());
-  EXPECT_EQ(GearSetData.CarrierValue3, 17);
-  EXPECT_EQ(GearSetData.CarrierValue1, 2 * dshSi);
+  EXPECT_EQ(Doc().GearSetData.CarrierValue3, 17);
+  EXPECT_EQ(Doc().GearSetData.CarrierValue1, 2 * dshSi);
 }
 
 TEST_F(CarrierQuestionTest, AnInstalledQuestionIsAskedForItsPartAndCancelDrawsNothing) {
@@ -103,20 +104,20 @@ TEST_F(CarrierQuestionTest, AnInstalledQuestionIsAskedForItsPartAndCancelDrawsNo
   RecordingQuestion cancel(false);
   InstallCarrierQuestion(&cancel);
   EXPECT_EQ(InstalledCarrierQuestion(), &cancel);
-  const kernel::GearSetDataRecord before = GearSetData;
+  const kernel::GearSetDataRecord before = Doc().GearSetData;
   const std::string path = DrawPart(kCarrierPartE);
   EXPECT_EQ(cancel.asked, std::vector<uint16_t>{kCarrierPartE});
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_FALSE(fs::exists(path));
-  EXPECT_EQ(GearSetData, before);
+  EXPECT_EQ(Doc().GearSetData, before);
 
   RecordingQuestion accept(true);
   InstallCarrierQuestion(&accept);
   DrawPart(kCarrierPartI);
   EXPECT_EQ(accept.asked, std::vector<uint16_t>{kCarrierPartI});
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_TRUE(fs::exists(path));
-  EXPECT_EQ(GearSetData.CarrierValue3, 25);
+  EXPECT_EQ(Doc().GearSetData.CarrierValue3, 25);
 }
 
 }  // namespace

@@ -7,14 +7,14 @@
 #include <map>
 
 #include "foundation/number_text.h"
+#include "kernel/document.h"
 #include "setdrawings/kinematic_text.h"
 #include "setdrawings_test_env.h"
 
 namespace qir8::setdrawings::testing {
 namespace {
 
-using kernel::GearSet;
-using kernel::GearSetData;
+using kernel::Doc;
 
 constexpr Real kPi = 3.14159265358979323846264338327950288L;
 
@@ -45,7 +45,7 @@ Real ValueOf(const std::vector<std::string>& lines, const std::string& label) {
 // negative), outer stage i0 = zH/zSe. Each shaft speed is a combination a*nC + b*nH; two known
 // speeds fix nC and nH.
 std::array<Real, 5> WillisSpeeds(int knownA, Real nA, int knownB, Real nB) {
-  const auto& z = GearSet.z;
+  const auto& z = Doc().GearSet.z;
   const Real ii = -static_cast<Real>(z[kernel::kMemberH]) / z[kernel::kMemberSi];
   const Real ie = static_cast<Real>(z[kernel::kMemberH]) / z[kernel::kMemberSe];
   // Coefficients (of nC, of nH) per shaft 1 Si, 2 C, 3 H, 4 Se.
@@ -70,8 +70,8 @@ void ExpectNear(const std::vector<std::string>& lines, const std::string& label,
 // (nPi0 - nC = -zSi/zPi (nSi - nC)) and with H (nPe0 - nC = -zH/zPe (nH - nC)), velocities
 // v = n * r * 2 pi / 60000 m/s.
 void ExpectWorkedBlock(const std::vector<std::string>& lines) {
-  const auto& s = GearSetData;
-  const auto& g = GearSet;
+  const auto& s = Doc().GearSetData;
+  const auto& g = Doc().GearSet;
   const auto n = WillisSpeeds(s.DriveIn, s.nIn, s.DriveControlled, s.nControlled);
   ASSERT_EQ(lines.size(), 35u);
   const std::map<int, std::string> names = {{1, "Si"}, {2, "C"}, {3, "H"}, {4, "Se"}};
@@ -107,13 +107,13 @@ void ExpectWorkedBlock(const std::vector<std::string>& lines) {
 
 TEST_F(KinematicTextTest, ExampleSetInItsOwnDriveMatchesWillis) {
   LoadExample();
-  ASSERT_NE(GearSetData.nOut, 0);
+  ASSERT_NE(Doc().GearSetData.nOut, 0);
   ExpectWorkedBlock(BlockLines());
 }
 
 TEST_F(KinematicTextTest, CarrierInputWithSunControlledMatchesWillis) {
   LoadExample();
-  auto& s = GearSetData;
+  auto& s = Doc().GearSetData;
   s.DriveIn = kernel::kShaftC;
   s.DriveControlled = kernel::kShaftSi;
   s.DriveOut = kernel::kShaftSe;
@@ -122,7 +122,7 @@ TEST_F(KinematicTextTest, CarrierInputWithSunControlledMatchesWillis) {
   s.nControlled = -250;
   s.PowerSplit = 0;
   kernel::CalcGearSet();
-  ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
+  ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
   const auto lines = BlockLines();
   ExpectWorkedBlock(lines);
   EXPECT_EQ(lines[0], "n in = 100/min (C)");
@@ -137,8 +137,8 @@ TEST(PitchLineVelocity, IsSpeedTimesRadiusInMetresPerSecond) {
 
 // A set that was never calculated, filled by hand.
 void FillRecords() {
-  auto& s = GearSetData;
-  auto& g = GearSet;
+  auto& s = Doc().GearSetData;
+  auto& g = Doc().GearSet;
   s.DriveIn = kernel::kShaftSi;
   s.DriveOut = kernel::kShaftC;
   s.DriveControlled = kernel::kShaftH;
@@ -181,9 +181,9 @@ TEST_F(KinematicTextTest, EdgeCasesOfTheLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FillRecords();
-    GearSetData.nOut = c.nOut;
-    GearSetData.PowerSplit = c.powerSplit;
-    GearSetData.nControlled = c.nControlled;
+    Doc().GearSetData.nOut = c.nOut;
+    Doc().GearSetData.PowerSplit = c.powerSplit;
+    Doc().GearSetData.nControlled = c.nControlled;
     foundation::WinConfig.UnitSystem = c.unitSystem;
     const auto lines = BlockLines();
     ASSERT_EQ(lines.size(), c.count);

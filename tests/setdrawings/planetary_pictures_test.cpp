@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/document.h"
 #include "kernel/planetary.h"
 #include "setdrawings/wheel_phases.h"
 #include "setdrawings_test_env.h"
@@ -18,9 +19,8 @@ namespace qir8::setdrawings {
 namespace {
 
 using foundation::ProgramState;
-using kernel::GearSet;
-using kernel::GearSetData;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 using namespace testing;
 constexpr Real kPi = std::numbers::pi_v<Real>;
 Real Deg(Real rad) { return rad * 180 / kPi; }
@@ -61,14 +61,14 @@ class PlanetaryPicturesTest : public SetDrawingsTest {
   // of 44, so that the outer stage still closes, and three planet pairs; recalculated.
   void LoadRing80Set() {
     LoadExample();
-    auto& z = GearSet.z;
+    auto& z = Doc().GearSet.z;
     z[kernel::kMemberSe] += z[kernel::kMemberH] + 80;
     z[kernel::kMemberH] = -80;
-    PairWorkData.PlanetCount = 3;
+    Doc().PairWorkData.PlanetCount = 3;
     kernel::CalcGearSet();
-    ASSERT_EQ(ProgramState.FatalFlag, 0)
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0)
         << "zSi " << z[1] << " zPi " << z[2] << " zPe " << z[3] << " zSe " << z[5];
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   }
 };
 
@@ -79,7 +79,7 @@ TEST_F(PlanetaryPicturesTest, WheelFrameAsDxf) {
   const std::string path = Draw(
       graphics::kDeviceDxf, "planet_wheels", [] { DrawPlanetWheels(0, 0, 0, 0, 0, 0, 0); },
       [] { DefinePlanetWheelBlocks(); });
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   // Each mesh was recalculated for its teeth; the set, its messages and flags are as before.
   Snapshot::Take().ExpectEqual(before, "wheel blocks");
   ExpectReadableDxf(path, "planet_wheels");
@@ -104,7 +104,7 @@ TEST_F(PlanetaryPicturesTest, WheelFrameAsDxf) {
 
   ASSERT_EQ(carriers.size(), 3u);
   const bool assembles =
-      !kernel::AssemblyViolated(-80, GearSet.z[kernel::kMemberSe], GearSet.z[kernel::kMemberSi], 3);
+      !kernel::AssemblyViolated(-80, Doc().GearSet.z[kernel::kMemberSe], Doc().GearSet.z[kernel::kMemberSi], 3);
   for (int k = 0; k < 3; ++k) {
     EXPECT_NEAR(AngleDiff(carriers[k], Deg(kernel::PlanetAngle(k)) - 90), 0, 1e-6) << k;
     if (assembles) {
@@ -112,9 +112,9 @@ TEST_F(PlanetaryPicturesTest, WheelFrameAsDxf) {
     }
   }
 
-  const Real a1 = std::fabs(GearSet.a[kernel::kMeshSiPi]);
-  const Real a2 = std::fabs(GearSet.a[kernel::kMeshPiPe]);
-  const Real a3 = std::fabs(GearSet.a[kernel::kMeshPeH]);
+  const Real a1 = std::fabs(Doc().GearSet.a[kernel::kMeshSiPi]);
+  const Real a2 = std::fabs(Doc().GearSet.a[kernel::kMeshPiPe]);
+  const Real a3 = std::fabs(Doc().GearSet.a[kernel::kMeshPeH]);
   ASSERT_EQ(pi.size(), 3u);
   ASSERT_EQ(pe.size(), 3u);
   for (size_t k = 0; k < 3; ++k) {
@@ -124,25 +124,25 @@ TEST_F(PlanetaryPicturesTest, WheelFrameAsDxf) {
   }
 
   // The assembly mark of each wheel: one small circle on its pitch circle.
-  const Real mark = 0.15L * PairWorkData.mn;
+  const Real mark = 0.15L * Doc().PairWorkData.mn;
   for (const char* block : {"RADSI", "RADPI", "RADPE", "RADH", "RADSE"}) {
     ASSERT_EQ(circles[block].size(), 1u) << block;
     EXPECT_NEAR(circles[block][0].v[2], mark, 1e-9) << block;
   }
   const Entity& si = circles["RADSI"][0];
   EXPECT_NEAR(
-      AngleDiff(Deg(std::atan2(si.v[1], si.v[0])), StandardMarkAngle(GearSet.z[kernel::kMemberSi])),
+      AngleDiff(Deg(std::atan2(si.v[1], si.v[0])), StandardMarkAngle(Doc().GearSet.z[kernel::kMemberSi])),
       0, 1e-6);
-  EXPECT_NEAR(std::hypot(si.v[0], si.v[1]), GearSet.dw1[kernel::kMeshSiPi] / 2, 1e-3);
+  EXPECT_NEAR(std::hypot(si.v[0], si.v[1]), Doc().GearSet.dw1[kernel::kMeshSiPi] / 2, 1e-3);
 }
 
 // The small sun's mark: at the bottom of its pitch circle for an odd count, half a pitch off it
 // for an even one.
 TEST_F(PlanetaryPicturesTest, SmallSunMarkByParity) {
   LoadExample();
-  const int32_t zSi = GearSet.z[kernel::kMemberSi];
+  const int32_t zSi = Doc().GearSet.z[kernel::kMemberSi];
   for (int32_t z : {zSi, zSi + 1}) {
-    GearSet.z[kernel::kMemberSi] = z;
+    Doc().GearSet.z[kernel::kMemberSi] = z;
     const std::string name = "planet_small_sun_" + std::to_string(z);
     const std::string path = Draw(
         graphics::kDeviceDxf, name, [] { DrawPlanetWheels(1, 0, 0, 0, 0, 0, 0); },
@@ -171,11 +171,11 @@ TEST_F(PlanetaryPicturesTest, SchematicFrameAsDxf) {
   bool ran = false;
   const auto entities = Dump(path, &ran);
   if (!ran) return;
-  const auto& g = GearSet;
+  const auto& g = Doc().GearSet;
   const Real rPi = g.dw2[kernel::kMeshSiPi] / 2, rPe = g.dw2[kernel::kMeshPiPe] / 2;
   const Real rSi = g.dw1[kernel::kMeshSiPi] / 2;
   const Real a2 = std::fabs(g.a[kernel::kMeshPiPe]);
-  const int q = PairWorkData.PlanetCount;
+  const int q = Doc().PairWorkData.PlanetCount;
   ASSERT_GT(q, 1);
   std::vector<std::pair<Real, Real>> pi, pe;
   int siMarkers = 0;
@@ -205,7 +205,7 @@ TEST_F(PlanetaryPicturesTest, SchematicFrameAsDxf) {
 
 TEST_F(PlanetaryPicturesTest, CodesChooseTheMembers) {
   LoadExample();
-  const int q = PairWorkData.PlanetCount;
+  const int q = Doc().PairWorkData.PlanetCount;
   struct Case {
     int code;
     int h, carrier, pe, pi, si, se;  // inserts per block (planet blocks per pair)
@@ -256,12 +256,12 @@ TEST_F(PlanetaryPicturesTest, SmallSunPhaseWithAndWithoutThePlanets) {
     }
     return Real(NAN);
   };
-  const int32_t zSi = GearSet.z[kernel::kMemberSi], zPi = GearSet.z[kernel::kMemberPi];
-  const Real gamma = GearSetData.PairAngle;
+  const int32_t zSi = Doc().GearSet.z[kernel::kMemberSi], zPi = Doc().GearSet.z[kernel::kMemberPi];
+  const Real gamma = Doc().GearSetData.PairAngle;
   const Real hSi = zSi % 2 == 0 ? Real(180) / zSi : 0;
   const Real alone = Deg(gamma) * (Real(zPi) / zSi + 1) + hSi + aSi;
   EXPECT_NEAR(AngleDiff(siTurn(1), alone), 0, 1e-4);
-  const WheelPhases p = ComputeWheelPhases({}, gamma, GearSetData.AnglePe);
+  const WheelPhases p = ComputeWheelPhases({}, gamma, Doc().GearSetData.AnglePe);
   ASSERT_FALSE(p.Pairs.empty());
   EXPECT_NEAR(AngleDiff(siTurn(0), alone - p.Pairs[0].PiTurn * zPi / zSi), 0, 1e-4);
 }

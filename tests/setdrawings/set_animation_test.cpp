@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "graphics/display_list.h"
+#include "kernel/document.h"
 #include "setdrawings_test_env.h"
 
 namespace qir8::setdrawings {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using graphics::GraphWindowState;
-using kernel::GearSet;
-using kernel::GearSetData;
-using kernel::PairWorkData;
+using kernel::Doc;
 using namespace testing;
 constexpr Real kPi = std::numbers::pi_v<Real>;
 
@@ -69,7 +69,7 @@ TEST(AnimationDialog, AnswersAreLimited) {
 // Speeds of the four shafts (index DriveMemberCode) from two known ones by Willis' equation of each
 // stage, n = nC + i0 (nH - nC), inner i0 = -zH/zSi, outer i0 = zH/zSe.
 std::array<Real, 5> WillisSpeeds(int knownA, Real nA, int knownB, Real nB) {
-  const auto& z = GearSet.z;
+  const auto& z = Doc().GearSet.z;
   const Real ii = -static_cast<Real>(z[kernel::kMemberH]) / z[kernel::kMemberSi];
   const Real ie = static_cast<Real>(z[kernel::kMemberH]) / z[kernel::kMemberSe];
   const std::array<std::array<Real, 2>, 5> k = {
@@ -110,8 +110,8 @@ class SetAnimationTest : public SetDrawingsTest {
   }
   static std::vector<std::string> Warnings() {
     std::vector<std::string> w;
-    for (int i = 1; i <= foundation::CalcMessageList.Count; ++i) {
-      const std::string& t = foundation::CalcMessageList.Texts[static_cast<size_t>(i)];
+    for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i) {
+      const std::string& t = foundation::CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)];
       if (t.rfind("Warning: ", 0) == 0) w.push_back(t);
     }
     return w;
@@ -127,7 +127,7 @@ class SetAnimationTest : public SetDrawingsTest {
 // erased, the erase pass starting with colour 0; the small sun's marker turns by phi nSi / nIn.
 TEST_F(SetAnimationTest, CarrierDrivenFramesFollowWillis) {
   LoadExample();
-  auto& s = GearSetData;
+  auto& s = Doc().GearSetData;
   s.DriveIn = kernel::kShaftC, s.DriveOut = kernel::kShaftSe, s.DriveControlled = kernel::kShaftSi,
   s.DriveFree = kernel::kShaftH;
   s.nIn = 100, s.nControlled = -250;
@@ -138,7 +138,7 @@ TEST_F(SetAnimationTest, CarrierDrivenFramesFollowWillis) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
     RecordPlanetAnimation(kAnimationSchematic, {false, c.steps, c.angle, "0", false});
-    ASSERT_EQ(ProgramState.FatalFlag, 0);
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
     EXPECT_NEAR(s.nShaft[kernel::kShaftSi], -250, 1e-9);
     ExpectFinite();
     const auto pauses = Pauses();
@@ -152,7 +152,7 @@ TEST_F(SetAnimationTest, CarrierDrivenFramesFollowWillis) {
     }
     const auto n = WillisSpeeds(kernel::kShaftC, 100, kernel::kShaftSi, -250);
     const Real total = std::stold(c.angle) * kPi / 180;
-    const Real rSi = GearSet.dw1[kernel::kMeshSiPi] / 2, rSe = GearSet.dw2[kernel::kMeshSePe] / 2;
+    const Real rSi = Doc().GearSet.dw1[kernel::kMeshSiPi] / 2, rSe = Doc().GearSet.dw2[kernel::kMeshSePe] / 2;
     ASSERT_GT(std::fabs(rSi - rSe), 1e-3);
     // Draw and erase passes alternate: frame k is entry 2k.
     const auto si = MarkerAngles(rSi), se = MarkerAngles(rSe);
@@ -173,10 +173,10 @@ TEST_F(SetAnimationTest, CarrierDrivenFramesFollowWillis) {
 // the set's messages survive, and the user's tooth-drawing settings are back afterwards.
 TEST_F(SetAnimationTest, TeethFramesKeepSetAndSettings) {
   LoadExample();
-  PairWorkData.InvolutePointCount = 33, PairWorkData.FilletResolution = 44;
-  PairWorkData.DrawingConfiguration = 2;
+  Doc().PairWorkData.InvolutePointCount = 33, Doc().PairWorkData.FilletResolution = 44;
+  Doc().PairWorkData.DrawingConfiguration = 2;
   RecordPlanetAnimation(kAnimationTeeth, {false, "3", "30", "0", true});
-  EXPECT_EQ(ProgramState.FatalFlag, 0);
+  EXPECT_EQ(CurrentCalc().FatalFlag, 0);
   EXPECT_TRUE(graphics::GraphWindowModel().SingleStep);
   graphics::GraphWindowModel().SingleStep = false;
   ExpectFinite();
@@ -186,9 +186,9 @@ TEST_F(SetAnimationTest, TeethFramesKeepSetAndSettings) {
   EXPECT_EQ(pauses[2] - pauses[1], pauses[3] - pauses[2]);
   EXPECT_GT(pauses[3] - pauses[2], 1000u);
   EXPECT_TRUE(Warnings().empty());
-  EXPECT_EQ(PairWorkData.InvolutePointCount, 33);
-  EXPECT_EQ(PairWorkData.FilletResolution, 44);
-  EXPECT_EQ(PairWorkData.DrawingConfiguration, 2);
+  EXPECT_EQ(Doc().PairWorkData.InvolutePointCount, 33);
+  EXPECT_EQ(Doc().PairWorkData.FilletResolution, 44);
+  EXPECT_EQ(Doc().PairWorkData.DrawingConfiguration, 2);
 }
 
 // The command asks with the presets of the mode and the set's ring and records for the answers.
@@ -204,7 +204,7 @@ TEST_F(SetAnimationTest, CommandAsksWithThePresets) {
   EXPECT_EQ(asked[0].PauseMs, "0");
   EXPECT_EQ(Pauses().size(), 3u);
 
-  ProgramState.FatalFlag = 1;
+  CurrentCalc().FatalFlag = 1;
   scoped.dialogs.choices.assign(8, 0);
   AnimatePlanetarySet(kAnimationSchematic, [&](const AnimationPresets& p) {
     asked.push_back(p);
@@ -218,14 +218,14 @@ TEST_F(SetAnimationTest, CommandAsksWithThePresets) {
 TEST_F(SetAnimationTest, MenuCommandHeadlessRunsWithThePresets) {
   LoadExample();
   AnimatePlanetarySet(kAnimationSchematic);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(Pauses().size(), 181u);  // "180" steps
   EXPECT_EQ(List()[Pauses().front()].v[0], 40);
 }
 
 TEST_F(SetAnimationTest, CancelFatalAndFailedRecalculationRecordNothing) {
   LoadExample();
-  PairWorkData.InvolutePointCount = 33;
+  Doc().PairWorkData.InvolutePointCount = 33;
   // Cancel: the screen drawing is emptied and nothing recorded.
   GraphWindowState.DisplayList.AppendInts(graphics::kRecColor, {3});
   RecordPlanetAnimation(kAnimationTeeth, {true, "3", "30", "0", false});
@@ -233,33 +233,33 @@ TEST_F(SetAnimationTest, CancelFatalAndFailedRecalculationRecordNothing) {
 
   // A set under FatalFlag: the message browser, the screen as it was.
   GraphWindowState.DisplayList.AppendInts(graphics::kRecColor, {3});
-  ProgramState.FatalFlag = 1;
+  CurrentCalc().FatalFlag = 1;
   scoped.dialogs.choices.push_back(1);
   RecordPlanetAnimation(kAnimationSchematic, {false, "3", "30", "0", false});
   EXPECT_EQ(List().size(), 1u);
-  ProgramState.FatalFlag = 0;
+  CurrentCalc().FatalFlag = 0;
 
   // A set that no longer calculates: nothing drawn, settings as the user left them.
-  GearSet.z[kernel::kMemberSi] = 0;
+  Doc().GearSet.z[kernel::kMemberSi] = 0;
   scoped.dialogs.choices.assign(8, 0);
   RecordPlanetAnimation(kAnimationTeeth, {false, "3", "30", "0", false});
-  EXPECT_EQ(ProgramState.FatalFlag, 1);
+  EXPECT_EQ(CurrentCalc().FatalFlag, 1);
   EXPECT_EQ(Pauses().size(), 0u);
-  EXPECT_EQ(PairWorkData.InvolutePointCount, 33);
+  EXPECT_EQ(Doc().PairWorkData.InvolutePointCount, 33);
 }
 
 // An input member at rest: the members keep their angles and one warning says so.
 TEST_F(SetAnimationTest, InputAtRestStandsStill) {
   LoadExample();
-  auto& s = GearSetData;
+  auto& s = Doc().GearSetData;
   s.DriveIn = kernel::kShaftC, s.DriveOut = kernel::kShaftSe, s.DriveControlled = kernel::kShaftSi,
   s.DriveFree = kernel::kShaftH;
   s.nIn = 0, s.nControlled = -250;
   RecordPlanetAnimation(kAnimationSchematic, {false, "4", "360", "0", false});
-  if (ProgramState.FatalFlag) GTEST_SKIP() << "the set calculation refuses an input at rest";
+  if (CurrentCalc().FatalFlag) GTEST_SKIP() << "the set calculation refuses an input at rest";
   ExpectFinite();
   EXPECT_EQ(Pauses().size(), 5u);
-  const auto si = MarkerAngles(GearSet.dw1[kernel::kMeshSiPi] / 2);
+  const auto si = MarkerAngles(Doc().GearSet.dw1[kernel::kMeshSiPi] / 2);
   ASSERT_EQ(si.size(), 9u);
   for (Real a : si) EXPECT_NEAR(a, si[0], 1e-12);
   int still = 0;

@@ -13,6 +13,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "graphics/display_list.h"
+#include "kernel/document.h"
 #include "kernel/mesh_naming.h"
 #include "kernel/planetary.h"
 #include "setdrawings/carrier.h"
@@ -29,8 +30,8 @@ namespace qir8::setdrawings {
 namespace {
 
 using foundation::ProgramState;
-using kernel::GearSet;
-using kernel::GearSetData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 using namespace testing;
 constexpr Real kPi = std::numbers::pi_v<Real>;
 
@@ -62,7 +63,7 @@ void SetDrawingFilesTest::ExpectCleanOutputs(const std::vector<NamedDrawing>& ca
   for (const NamedDrawing& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Write(graphics::kDeviceDxf, c.name, c.draw);
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     ASSERT_TRUE(fs::exists(path));
     Snapshot::Take().ExpectEqual(before, c.name);
     written.emplace_back(path, c.name);
@@ -101,12 +102,12 @@ TEST_F(SetDrawingFilesTest, EdgeSetsDrawEverySheetTheyAllow) {
     std::string name;
     std::function<void()> change;
   } variants[] = {
-      {"zSe_eq_zPe", [] { GearSet.z[kernel::kMemberSe] = GearSet.z[kernel::kMemberPe]; }},
-      {"q1", [] { kernel::PairWorkData.PlanetCount = 1; }},
+      {"zSe_eq_zPe", [] { Doc().GearSet.z[kernel::kMemberSe] = Doc().GearSet.z[kernel::kMemberPe]; }},
+      {"q1", [] { kernel::Doc().PairWorkData.PlanetCount = 1; }},
       {"carrier_held",
        [] {
-         GearSetData.DriveIn = 1, GearSetData.DriveOut = 4, GearSetData.DriveControlled = 2,
-         GearSetData.DriveFree = 3, GearSetData.nControlled = 0;
+         Doc().GearSetData.DriveIn = 1, Doc().GearSetData.DriveOut = 4, Doc().GearSetData.DriveControlled = 2,
+         Doc().GearSetData.DriveFree = 3, Doc().GearSetData.nControlled = 0;
        }},
   };
   for (const Variant& v : variants) {
@@ -115,8 +116,8 @@ TEST_F(SetDrawingFilesTest, EdgeSetsDrawEverySheetTheyAllow) {
     SetCarrier(1, true);
     v.change();
     kernel::CalcGearSet();
-    ProgramState.AbortFlag = 0;
-    if (ProgramState.FatalFlag) {
+    CurrentCalc().AbortFlag = 0;
+    if (CurrentCalc().FatalFlag) {
       EXPECT_FALSE(fs::exists(Write(graphics::kDeviceText, v.name, [] {
         DrawSetSheet(graphics::kDeviceText, kSheetQuick3, 0);
       })));
@@ -124,17 +125,17 @@ TEST_F(SetDrawingFilesTest, EdgeSetsDrawEverySheetTheyAllow) {
     }
     const Snapshot before = Snapshot::Take();
     const bool assembles = !kernel::AssemblyViolated(
-        GearSet.z[kernel::kMemberH], GearSet.z[kernel::kMemberSe], GearSet.z[kernel::kMemberSi],
-        kernel::PairWorkData.PlanetCount);
+        Doc().GearSet.z[kernel::kMemberH], Doc().GearSet.z[kernel::kMemberSe], Doc().GearSet.z[kernel::kMemberSi],
+        kernel::Doc().PairWorkData.PlanetCount);
     for (uint16_t sheet = 1; sheet <= 13; ++sheet) {
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       const bool refused = (!assembles && (sheet == 5 || sheet == 7 || sheet == 8)) ||
-                           (sheet == 8 && kernel::PairWorkData.PlanetCount == 1);
+                           (sheet == 8 && kernel::Doc().PairWorkData.PlanetCount == 1);
       const std::string path = Write(graphics::kDeviceText, v.name + std::to_string(sheet),
                                      [&] { DrawSetSheet(graphics::kDeviceText, sheet, 1); });
       EXPECT_EQ(fs::exists(path), !refused) << sheet;
-      EXPECT_EQ(ProgramState.AbortFlag, refused ? 1 : 0) << sheet;
-      ProgramState.AbortFlag = 0;
+      EXPECT_EQ(CurrentCalc().AbortFlag, refused ? 1 : 0) << sheet;
+      CurrentCalc().AbortFlag = 0;
       Snapshot::Take().ExpectEqual(before, v.name + " sheet " + std::to_string(sheet));
       if (!refused) {
         const std::string text = ReadWhole(path);
@@ -156,7 +157,7 @@ TEST_F(SetDrawingFilesTest, SheetsAsIgesAndEntityListAreWritten) {
     for (uint16_t sheet : {3, 5, 7, 10, 11}) {
       const std::string path = Write(device, "sheet" + std::to_string(sheet),
                                      [&] { DrawSetSheet(device, sheet, 0); });
-      EXPECT_EQ(ProgramState.AbortFlag, 0) << path;
+      EXPECT_EQ(CurrentCalc().AbortFlag, 0) << path;
       const std::string text = ReadWhole(path);
       EXPECT_GT(text.size(), 1000u) << path;
       for (const char* bad : {"nan", "inf"}) EXPECT_EQ(text.find(bad), std::string::npos) << path;
@@ -174,14 +175,14 @@ TEST_F(SetDrawingFilesTest, OverviewSheetsShowTheLoadSpectrumSummaryWithItemsOnl
   } cases[] = {{kSheetQuick3, 112, 31.5L}, {kSheetQuick4, 49.5L, 274}};
   for (const int32_t items : {0, 3}) {
     LoadExample();
-    auto& spectrum = GearSetData.StoredLoadSpectrum;
+    auto& spectrum = Doc().GearSetData.StoredLoadSpectrum;
     for (int32_t i = 1; i <= items; ++i) {
       spectrum[i].N = std::pow(10.0L, 5 + i);
-      spectrum[i].T = GearSetData.TIn * (1.2L - 0.3L * i);
+      spectrum[i].T = Doc().GearSetData.TIn * (1.2L - 0.3L * i);
     }
-    kernel::PairOperatingData.LoadSpectrumCount = items;
+    kernel::Doc().PairOperatingData.LoadSpectrumCount = items;
     kernel::CalcGearSet();
-    ASSERT_EQ(ProgramState.FatalFlag, 0);
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
     for (const Case& c : cases) {
       SCOPED_TRACE("sheet " + std::to_string(c.sheet) + " items " + std::to_string(items));
       const std::string path = Write(graphics::kDeviceText, "summary", [&] {
@@ -215,10 +216,10 @@ TEST_F(SetDrawingFilesTest, EverySheetAsIgesReadsInTheOpenCascadeReader) {
   SetCarrier(1, true);
   for (uint16_t sheet = 0; sheet <= 14; ++sheet) {
     SCOPED_TRACE("sheet " + std::to_string(sheet));
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     const std::string path = Write(graphics::kDeviceIges, "sheet" + std::to_string(sheet),
                                    [&] { DrawSetSheet(graphics::kDeviceIges, sheet, 1); });
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     int status = 0;
     const std::string out = qir8::testing::RunIgesCheck(QIR8_IGES_CHECK, path, &status);
     const bool empty = sheet == kSheetEmpty || sheet > kSheetTerms;
@@ -247,9 +248,9 @@ TEST_F(SetDrawingFilesTest, FrontViewsAndMemberDrawingsAsIgesReadInTheOpenCascad
                        [=] { DrawSetMemberDrawing(graphics::kDeviceIges, code, 1, 1); }});
   for (const NamedDrawing& c : cases) {
     SCOPED_TRACE(c.name);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     const std::string path = Write(graphics::kDeviceIges, c.name, c.draw);
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     EXPECT_EQ(qir8::testing::IgesReadFailure(QIR8_IGES_CHECK, path), "");
   }
 #endif
@@ -261,10 +262,10 @@ TEST_F(SetDrawingFilesTest, FrontViewPutsTheWheelsOnThePlanetCentres) {
   LoadExample();
   const std::string path =
       Write(graphics::kDeviceText, "front", [] { DrawSetFrontView(graphics::kDeviceText, 0); });
-  const Real a1 = std::fabs(GearSet.a[kernel::kMeshSiPi]);
-  const Real a2 = std::fabs(GearSet.a[kernel::kMeshPiPe]);
-  const Real a3 = std::fabs(GearSet.a[kernel::kMeshPeH]);
-  const int q = kernel::PairWorkData.PlanetCount;
+  const Real a1 = std::fabs(Doc().GearSet.a[kernel::kMeshSiPi]);
+  const Real a2 = std::fabs(Doc().GearSet.a[kernel::kMeshPiPe]);
+  const Real a3 = std::fabs(Doc().GearSet.a[kernel::kMeshPeH]);
+  const int q = kernel::Doc().PairWorkData.PlanetCount;
   ASSERT_GT(q, 1);
   std::vector<std::pair<Real, Real>> pi, pe;
   std::map<std::string, int> count;
@@ -288,7 +289,7 @@ TEST_F(SetDrawingFilesTest, FrontViewPutsTheWheelsOnThePlanetCentres) {
     EXPECT_NEAR(std::hypot(pi[k].first - pe[k].first, pi[k].second - pe[k].second), a2, 1e-3);
   }
   // The ring's block: |zH| tooth inserts, the first at 360 + s / 2, then stepping by -s.
-  const int zH = GearSet.z[kernel::kMemberH];
+  const int zH = Doc().GearSet.z[kernel::kMemberH];
   std::vector<Real> ringTurns;
   bool inRing = false;
   for (const auto& line : SplitLines(ReadWhole(path))) {
@@ -305,7 +306,7 @@ TEST_F(SetDrawingFilesTest, FrontViewPutsTheWheelsOnThePlanetCentres) {
 
 TEST_F(SetDrawingFilesTest, ViewCodesChooseTheWheels) {
   LoadExample();
-  const int q = kernel::PairWorkData.PlanetCount;
+  const int q = kernel::Doc().PairWorkData.PlanetCount;
   struct Case {
     int view;
     // inserts per block (planet blocks per pair); the ring only in 0, 4, 11 and 12
@@ -358,7 +359,7 @@ TEST_F(SetDrawingFilesTest, AssemblyDrawingDoesNotDependOnAnEarlierGearSelection
   LoadExample();
   std::string files[2];
   for (int selection : {1, 2}) {
-    kernel::PairWorkData.PlanetSelection = selection;
+    kernel::Doc().PairWorkData.PlanetSelection = selection;
     files[selection - 1] = ReadWhole(Write(graphics::kDeviceText, "assembly", [] {
       DrawSetSheet(graphics::kDeviceText, kSheetAssembly, 0);
     }));
@@ -368,58 +369,57 @@ TEST_F(SetDrawingFilesTest, AssemblyDrawingDoesNotDependOnAnEarlierGearSelection
 }
 
 TEST_F(SetDrawingFilesTest, RefusedSheetsWriteNothingAndSayWhy) {
-  auto& ps = ProgramState;
   project::LoadProjectFile(std::string(QIR8_SOURCE_DIR) + "/tests/app/fixtures/unassemblable.qr8");
-  ASSERT_EQ(ps.AbortFlag, 0);
+  ASSERT_EQ(qir8::foundation::CurrentCalc().AbortFlag, 0);
   kernel::CalcGearSet();
-  ps.FatalFlag = 0;
-  ps.AbortFlag = 0;
+  qir8::foundation::CurrentCalc().FatalFlag = 0;
+  qir8::foundation::CurrentCalc().AbortFlag = 0;
   SetCarrier(1, false);
   for (uint16_t sheet : {5, 7, 8}) {
-    ps.AbortFlag = 0;
+    qir8::foundation::CurrentCalc().AbortFlag = 0;
     const std::string path = Write(graphics::kDeviceDxf, "refused" + std::to_string(sheet),
                                    [&] { DrawSetSheet(graphics::kDeviceDxf, sheet, 1); });
     EXPECT_FALSE(fs::exists(path)) << sheet;
-    EXPECT_EQ(ps.AbortFlag, 1) << sheet;
+    EXPECT_EQ(qir8::foundation::CurrentCalc().AbortFlag, 1) << sheet;
     ASSERT_FALSE(scoped.dialogs.messages.empty());
     EXPECT_EQ(scoped.dialogs.messages.back().text, "assembly !");
   }
-  ps.AbortFlag = 0;
+  qir8::foundation::CurrentCalc().AbortFlag = 0;
   EXPECT_TRUE(fs::exists(Write(graphics::kDeviceDxf, "front_outline",
                                [] { DrawSetSheet(graphics::kDeviceDxf, kSheetFront, 0); })));
 
   // One planet pair: no carrier parts.
-  ps.AbortFlag = 0;
+  qir8::foundation::CurrentCalc().AbortFlag = 0;
   LoadExample();
-  kernel::PairWorkData.PlanetCount = 1;
-  ps.AbortFlag = 0;
+  kernel::Doc().PairWorkData.PlanetCount = 1;
+  qir8::foundation::CurrentCalc().AbortFlag = 0;
   EXPECT_FALSE(fs::exists(Write(graphics::kDeviceDxf, "q1",
                                 [] { DrawSetSheet(graphics::kDeviceDxf, 8, 1); })));
   EXPECT_EQ(scoped.dialogs.messages.back().text, "not for q = 1");
 
   // A fatal set: the messages instead of any drawing, and nothing is loaded or written.
-  ps.AbortFlag = 0;
+  qir8::foundation::CurrentCalc().AbortFlag = 0;
   LoadExample();
-  ps.FatalFlag = 1;
-  const auto pair = kernel::PairWorkData.z;
+  qir8::foundation::CurrentCalc().FatalFlag = 1;
+  const auto pair = kernel::Doc().PairWorkData.z;
   for (const auto& draw : std::vector<std::function<void()>>{
            [] { DrawSetSheet(graphics::kDeviceDxf, 10, 0); },
            [] { DrawSetFrontView(graphics::kDeviceDxf, 0); },
            [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 3, 4, 0); }})
     EXPECT_FALSE(fs::exists(Write(graphics::kDeviceDxf, "fatal", draw)));
-  EXPECT_EQ(kernel::PairWorkData.z, pair);
+  EXPECT_EQ(kernel::Doc().PairWorkData.z, pair);
 }
 
 TEST_F(SetDrawingFilesTest, SectionBearingInsertsByKindAndCount) {
   LoadExample();
-  const Real bPi = GearSet.b[kernel::kMemberPi];
+  const Real bPi = Doc().GearSet.b[kernel::kMemberPi];
   // The long planet holds the inner row, carrier part m (the carrier height, or two modules while
   // that is not entered) and the large sun's row.
-  const Real bSi = GearSet.b[kernel::kMemberSi];
-  const Real hC = GearSetData.CarrierValue3 > 0 ? GearSetData.CarrierValue3 : 2 * kernel::PairWorkData.mn;
-  const Real bPe = std::max(GearSet.b[kernel::kMemberPe],
-                            std::max(bSi, bPi) + hC + GearSet.b[kernel::kMemberSe]);
-  const Real a1 = GearSet.a[kernel::kMeshSiPi], a3 = GearSet.a[kernel::kMeshPeH];
+  const Real bSi = Doc().GearSet.b[kernel::kMemberSi];
+  const Real hC = Doc().GearSetData.CarrierValue3 > 0 ? Doc().GearSetData.CarrierValue3 : 2 * kernel::Doc().PairWorkData.mn;
+  const Real bPe = std::max(Doc().GearSet.b[kernel::kMemberPe],
+                            std::max(bSi, bPi) + hC + Doc().GearSet.b[kernel::kMemberSe]);
+  const Real a1 = Doc().GearSet.a[kernel::kMeshSiPi], a3 = Doc().GearSet.a[kernel::kMeshPeH];
   struct Case {
     uint16_t row, type, count, arrangement;
     std::string designation;
@@ -439,7 +439,7 @@ TEST_F(SetDrawingFilesTest, SectionBearingInsertsByKindAndCount) {
   };
   for (const Case& c : cases) {
     kernel::InitPlanetBearingData();
-    auto& b = kernel::PlanetBearingData[c.row];
+    auto& b = kernel::Doc().PlanetBearingData[c.row];
     b.TypeCode = c.type;
     b.Designation = c.designation;
     b.d = 20, b.D = 47, b.B = 14, b.DimT = 15.25L;
@@ -466,10 +466,10 @@ TEST_F(SetDrawingFilesTest, SectionBearingInsertsByKindAndCount) {
 // The planet bores of each part at the assembly angles round(k/q N) 2 pi / N, N = |zH| - zSi.
 TEST_F(SetDrawingFilesTest, CarrierBoresStandAtTheAssemblyAngles) {
   LoadExample();
-  const int q = kernel::PairWorkData.PlanetCount;
-  const int zH = GearSet.z[kernel::kMemberH], zSi = GearSet.z[kernel::kMemberSi];
-  const Real a1 = GearSet.a[kernel::kMeshSiPi], a3 = GearSet.a[kernel::kMeshPeH];
-  const Real delta = GearSetData.PairAngle;
+  const int q = kernel::Doc().PairWorkData.PlanetCount;
+  const int zH = Doc().GearSet.z[kernel::kMemberH], zSi = Doc().GearSet.z[kernel::kMemberSi];
+  const Real a1 = Doc().GearSet.a[kernel::kMeshSiPi], a3 = Doc().GearSet.a[kernel::kMeshPeH];
+  const Real delta = Doc().GearSetData.PairAngle;
   const int N = std::abs(zH) - zSi;
   for (int16_t form : {1, 2, 3, 7}) {
     SetCarrier(form, false);
@@ -511,7 +511,7 @@ TEST_F(SetDrawingFilesTest, CouplingShaftStandsOnTopOfTheCarrier) {
     graphics::CadSetStlZRange(0, 20);
     const std::string path = Write(graphics::kDeviceStl, "carrier", [&] {
       graphics::CadBeginOutput(graphics::kDeviceStl);
-      graphics::CadBeginDrawing(-100, -100, 100, 100, GearSetData.CarrierValue3);
+      graphics::CadBeginDrawing(-100, -100, 100, 100, Doc().GearSetData.CarrierValue3);
       graphics::CadBeginEntities();
       DrawCarrierPart(c.part);
       graphics::CadEndSection();
@@ -562,13 +562,13 @@ TEST_F(SetDrawingFilesTest, CarrierPartSheetWritesClosedSolids) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "form " << c.form << " part " << c.part);
     SetCarrier(c.form, c.coupled);
-    foundation::CalcMessageList.Count = 0;
+    foundation::CurrentCalc().CalcMessageList.Count = 0;
     const std::string path = Write(graphics::kDeviceStl, "carrier_solid",
                                    [&] { DrawSetSheet(graphics::kDeviceStl, kSheetCarrierPart, c.part); });
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
-    for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
-      EXPECT_EQ(foundation::CalcMessageList.Texts[i].find("STL outline"), std::string::npos)
-          << foundation::CalcMessageList.Texts[i];
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
+      EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Texts[i].find("STL outline"), std::string::npos)
+          << foundation::CurrentCalc().CalcMessageList.Texts[i];
     int status = 0;
     const std::string out = RunCommand("/usr/bin/admesh -e -d -v '" + path + "' 2>&1", &status);
     auto field = [&out](const std::string& name) {
@@ -587,8 +587,8 @@ TEST_F(SetDrawingFilesTest, CarrierPartSheetWritesClosedSolids) {
 
 TEST_F(SetDrawingFilesTest, CarrierCoordinateTableUsesTheEvenPlanetAngles) {
   LoadExample();
-  const int q = kernel::PairWorkData.PlanetCount;
-  const Real a3 = std::fabs(GearSet.a[kernel::kMeshPeH]);
+  const int q = kernel::Doc().PairWorkData.PlanetCount;
+  const Real a3 = std::fabs(Doc().GearSet.a[kernel::kMeshPeH]);
   std::vector<std::string> texts;
   for (const auto& r : EntityRows([] { DrawCarrierCoordinateTable(); }))
     if (r[0] == "TEXT") texts.push_back(r.back());
@@ -614,7 +614,7 @@ TEST_F(SetDrawingFilesTest, MemberDrawingChoosesMeshAndGear) {
                 {0, 3, 3}, {0, 0, 0}, {0, 4, 4}};
   for (const Case& c : meshes)
     EXPECT_EQ(MemberDrawingMesh(c.member, c.mesh), c.wantMesh) << c.member << "/" << c.mesh;
-  auto& z = GearSet.z;
+  auto& z = Doc().GearSet.z;
   z[kernel::kMemberSe] = z[kernel::kMemberPe];
   EXPECT_EQ(MemberGear(4, kernel::kMemberSe), 2);  // ties: Pe is gear 1
   z[kernel::kMemberSi] = z[kernel::kMemberPi];
@@ -639,11 +639,11 @@ TEST_F(SetDrawingFilesTest, ToothDrawingsOfAMemberAreThePairsToothDrawings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("code " + std::to_string(c.code) + " member " + std::to_string(c.member));
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     const std::string got = Write(graphics::kDeviceText, "member", [&] {
       DrawSetMemberDrawing(graphics::kDeviceText, c.code, c.member, 0);
     });
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     // The same drawing straight from the pair drawings on the mesh the member lies in.
     RecalcMeshForDrawing(c.mesh);
     const auto gear = static_cast<uint16_t>(MemberGear(c.mesh, c.member));
@@ -655,26 +655,26 @@ TEST_F(SetDrawingFilesTest, ToothDrawingsOfAMemberAreThePairsToothDrawings) {
     EXPECT_EQ(gotText, ReadWhole(want));
   }
   // The mesh sheets recalculate their mesh and keep the set as calculated.
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   const Snapshot before = Snapshot::Take();
   for (uint16_t mesh = 1; mesh <= 4; ++mesh) {
     ShowMeshGeometrySheet(graphics::kDeviceScreen, mesh);
     ShowMeshStrengthSheet(graphics::kDeviceScreen, mesh);
-    EXPECT_EQ(kernel::PairWorkData.z[1], GearSet.z[kernel::MeshMemberName(mesh, 1) == "Si"   ? 1
+    EXPECT_EQ(kernel::Doc().PairWorkData.z[1], Doc().GearSet.z[kernel::MeshMemberName(mesh, 1) == "Si"   ? 1
                                                   : kernel::MeshMemberName(mesh, 1) == "Pi" ? 2
                                                   : kernel::MeshMemberName(mesh, 1) == "Pe" ? 3
                                                                                             : 5]);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     Snapshot::Take().ExpectEqual(before, "mesh sheets " + std::to_string(mesh));
   }
   // Code 4 and codes outside the table recalculate and draw nothing, without complaint.
   for (uint16_t code : {0, 4, 13}) {
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     const size_t shown = scoped.dialogs.messages.size();
     EXPECT_FALSE(fs::exists(Write(graphics::kDeviceDxf, "nothing", [&] {
       DrawSetMemberDrawing(graphics::kDeviceDxf, code, 1, 0);
     })));
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     EXPECT_EQ(scoped.dialogs.messages.size(), shown);
   }
 }
@@ -691,14 +691,14 @@ TEST_F(SetDrawingFilesTest, QuickViewDrawsTheConfiguredSheetOnTheScreen) {
   foundation::WinConfig.QuickViewKind = 0;
   graphics::GraphWindowModel().Clear();
   foundation::RedrawQuickView();
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_GT(list.size(), 100u);
 
   // HelpLevel 0: nothing, not even the messages of a fatal set.
   graphics::GraphWindowModel().Clear();
   const size_t empty = list.size();
   ProgramState.HelpLevel = 0;
-  ProgramState.FatalFlag = 1;
+  CurrentCalc().FatalFlag = 1;
   const size_t shown = scoped.dialogs.messages.size();
   foundation::RedrawQuickView();
   EXPECT_EQ(list.size(), empty);
@@ -714,10 +714,10 @@ TEST_F(SetDrawingFilesTest, SheetsStayInsideTheirFrameWithTitleAndScaleOfThePart
   if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
   LoadExample();
   SetCarrier(1, true);
-  GearSet.zname[0] = "Ravigneaux set";
-  GearSet.znr[0] = "RS-100";
-  GearSet.zname[kernel::kMemberSi] = "Small sun";
-  GearSet.znr[kernel::kMemberSi] = "RS-101";
+  Doc().GearSet.zname[0] = "Ravigneaux set";
+  Doc().GearSet.znr[0] = "RS-100";
+  Doc().GearSet.zname[kernel::kMemberSi] = "Small sun";
+  Doc().GearSet.znr[kernel::kMemberSi] = "RS-101";
   const struct {
     const char* name;
     std::function<void()> draw;

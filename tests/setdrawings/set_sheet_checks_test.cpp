@@ -16,6 +16,7 @@
 #include "drawings/tooth_drawings.h"
 #include "foundation/number_text.h"
 #include "graphics/real_format.h"
+#include "kernel/document.h"
 #include "setdrawings/carrier.h"
 #include "setdrawings/set_section.h"
 #include "setdrawings/set_sheets.h"
@@ -27,8 +28,8 @@ namespace qir8::setdrawings {
 namespace {
 
 using foundation::ProgramState;
-using kernel::GearSet;
-using kernel::GearSetData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 using namespace testing;
 constexpr Real kPi = std::numbers::pi_v<Real>;
 
@@ -50,10 +51,10 @@ Real Disc(Real r) { return kPi * r * r; }
 // Plan area of a carrier part drawn as circles (forms 2, 3 and other), worked out from the set's
 // radii: the outer circle less the central bore and the planet bores.
 Real CircleCarrierArea(int32_t form, uint16_t part) {
-  const Real mn = kernel::PairWorkData.mn;
-  const Real a1 = std::fabs(GearSet.a[kernel::kMeshSiPi]), a3 = std::fabs(GearSet.a[kernel::kMeshPeH]);
+  const Real mn = kernel::Doc().PairWorkData.mn;
+  const Real a1 = std::fabs(Doc().GearSet.a[kernel::kMeshSiPi]), a3 = std::fabs(Doc().GearSet.a[kernel::kMeshPeH]);
   const Real dshPi = 10, dshPe = 10, Bi = ClearanceRadius(20), Be = ClearanceRadius(30);
-  const int q = kernel::PairWorkData.PlanetCount;
+  const int q = kernel::Doc().PairWorkData.PlanetCount;
   Real outer = 0, bore = 0;
   if (form == 2) {
     outer = part == kCarrierPartI ? a3 + 2 * mn + dshPe / 2
@@ -64,8 +65,8 @@ Real CircleCarrierArea(int32_t form, uint16_t part) {
     outer = part == kCarrierPartI ? a3 + 2 * mn + dshPe / 2 : part == kCarrierPartM ? a1 + dshPi : a3 + dshPe;
     bore = part == kCarrierPartI ? a1 - 2 * mn - dshPi / 2 : part == kCarrierPartM ? a1 - dshPi : a3 - dshPe;
   } else {
-    outer = part == kCarrierPartM ? a1 + 0.45L * GearSet.df[kernel::kMemberPi]
-                                  : a3 + 0.4L * GearSet.d[kernel::kMemberPe];
+    outer = part == kCarrierPartM ? a1 + 0.45L * Doc().GearSet.df[kernel::kMemberPi]
+                                  : a3 + 0.4L * Doc().GearSet.d[kernel::kMemberPe];
   }
   Real pins = 0;
   if (part != kCarrierPartM) pins += q * Disc(dshPe / 2);
@@ -80,12 +81,12 @@ Real CircleCarrierArea(int32_t form, uint16_t part) {
 Real LobedCarrierArea(uint16_t part) {
   using kernel::kMemberPe;
   using kernel::kMemberPi;
-  const Real mn = kernel::PairWorkData.mn;
-  const int q = kernel::PairWorkData.PlanetCount;
-  const Real a1 = std::fabs(GearSet.a[kernel::kMeshSiPi]), a3 = std::fabs(GearSet.a[kernel::kMeshPeH]);
-  const Real delta = GearSetData.PairAngle, delta2 = GearSetData.AnglePe;
-  const Real dshSi = GearSet.dshMember[kernel::kMemberSi], dshSe = GearSet.dshMember[kernel::kMemberSe];
-  const Real dshPi = GearSet.dshMember[kMemberPi], dshPe = GearSet.dshMember[kMemberPe];
+  const Real mn = kernel::Doc().PairWorkData.mn;
+  const int q = kernel::Doc().PairWorkData.PlanetCount;
+  const Real a1 = std::fabs(Doc().GearSet.a[kernel::kMeshSiPi]), a3 = std::fabs(Doc().GearSet.a[kernel::kMeshPeH]);
+  const Real delta = Doc().GearSetData.PairAngle, delta2 = Doc().GearSetData.AnglePe;
+  const Real dshSi = Doc().GearSet.dshMember[kernel::kMemberSi], dshSe = Doc().GearSet.dshMember[kernel::kMemberSe];
+  const Real dshPi = Doc().GearSet.dshMember[kMemberPi], dshPe = Doc().GearSet.dshMember[kMemberPe];
   const Real step = 2 * kPi / q;
   auto at = [](Real r, Real a) { return std::pair<Real, Real>{r * std::cos(a), r * std::sin(a)}; };
   auto plus = [](std::pair<Real, Real> p, std::pair<Real, Real> d) {
@@ -181,7 +182,7 @@ TEST_F(SetSheetChecksTest, CarrierSolidVolumeIsPlanAreaTimesHeight) {
     if (c.shaft && c.part != kCarrierPartM && c.form <= 2)
       want += (Disc(20) - Disc(ClearanceRadius(c.part == kCarrierPartI ? 20 : 30))) * 30;
     const std::string stl = Sheet(graphics::kDeviceStl, "solid", kSheetCarrierPart, c.part);
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     const Real volume = Admesh(stl).Field("Volume");
     EXPECT_NEAR(volume, want, 0.005L * want) << "area " << area;
   }
@@ -192,14 +193,14 @@ TEST_F(SetSheetChecksTest, CarrierSolidVolumeIsPlanAreaTimesHeight) {
 // of the volume its construction gives.
 TEST_F(SetSheetChecksTest, ExampleCarrierPartsFitInsideTheRingAndAreSolids) {
   LoadExample();
-  ASSERT_EQ(GearSetData.CarrierForm, 1);
+  ASSERT_EQ(Doc().GearSetData.CarrierForm, 1);
   if (ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) {
     std::string files;
     for (uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE}) {
       files += " '" + Sheet(graphics::kDeviceDxf, "part" + std::to_string(part), kSheetCarrierPart, part) + "'";
-      ASSERT_EQ(ProgramState.AbortFlag, 0);
+      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     }
-    const std::string root = graphics::FixedDot(std::fabs(GearSet.df[kernel::kMemberH]) / 2, 6);
+    const std::string root = graphics::FixedDot(std::fabs(Doc().GearSet.df[kernel::kMemberH]) / 2, 6);
     int status = 0;
     const std::string out =
         RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/carrier_check.py " + root + files + " 2>&1", &status);
@@ -212,11 +213,11 @@ TEST_F(SetSheetChecksTest, ExampleCarrierPartsFitInsideTheRingAndAreSolids) {
   for (uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE}) {
     SCOPED_TRACE(::testing::Message() << "part " << part);
     const std::string stl = Sheet(graphics::kDeviceStl, "solid" + std::to_string(part), kSheetCarrierPart, part);
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     const AdmeshReport report = Admesh(stl);
     ExpectClosedSolid(report, 1);
     // The carrier height the part was drawn with (the dialog's default when the project has none).
-    const Real want = LobedCarrierArea(part) * GearSetData.CarrierValue3;
+    const Real want = LobedCarrierArea(part) * Doc().GearSetData.CarrierValue3;
     EXPECT_NEAR(report.Field("Volume"), want, 0.005L * want);
   }
 }
@@ -229,16 +230,16 @@ TEST_F(SetSheetChecksTest, WheelSolidsHaveTheirBoresAndTheRingItsRim) {
   if (!ReaderAvailable("/usr/bin/admesh --version", "admesh")) return;
   for (int member : {kernel::kMemberPi, kernel::kMemberPe, kernel::kMemberH}) {
     SCOPED_TRACE(::testing::Message() << "member " << member);
-    const Real b = GearSet.b[member], dB = std::fabs(GearSet.dB[member]);
-    const Real da = std::fabs(GearSet.da[member]), df = std::fabs(GearSet.df[member]);
+    const Real b = Doc().GearSet.b[member], dB = std::fabs(Doc().GearSet.dB[member]);
+    const Real da = std::fabs(Doc().GearSet.da[member]), df = std::fabs(Doc().GearSet.df[member]);
     ASSERT_GT(dB, 0);
     ASSERT_TRUE(drawings::PrepareStlToothOutput());
     ProgramState.CurrentFileName = (dir_ / ("wheel" + std::to_string(member))).string();
     DrawSetMemberDrawing(graphics::kDeviceStl, 5, static_cast<uint16_t>(member), 0);
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     const AdmeshReport report = Admesh(ProgramState.CurrentFileName + ".stl");
     ExpectClosedSolid(report, 1);
-    const bool ring = GearSet.z[member] < 0;
+    const bool ring = Doc().GearSet.z[member] < 0;
     const Real lo = kPi / 4 * (ring ? dB * dB - df * df : df * df - dB * dB) * b;
     const Real hi = kPi / 4 * (ring ? dB * dB - da * da : da * da - dB * dB) * b;
     const Real volume = report.Field("Volume");
@@ -252,12 +253,12 @@ TEST_F(SetSheetChecksTest, WheelSolidsHaveTheirBoresAndTheRingItsRim) {
 TEST_F(SetSheetChecksTest, SheetInsertsStandAtTheirPointsAndScales) {
   LoadExample();
   SetCarrier(1, false);
-  const Real k = 1 / std::fabs(GearSet.df[kernel::kMemberH]);
+  const Real k = 1 / std::fabs(Doc().GearSet.df[kernel::kMemberH]);
   // The overview sheets scale the front view to the ring's outer circle (its rim where it has one)
   // and draw the section at the front view's scale only while its length (both carrier parts) fits
   // the room beside it, centred on the middle of that room.
-  const Real outer = std::max({std::fabs(GearSet.df[kernel::kMemberH]), std::fabs(GearSet.da[kernel::kMemberH]),
-                               std::fabs(GearSet.dB[kernel::kMemberH])});
+  const Real outer = std::max({std::fabs(Doc().GearSet.df[kernel::kMemberH]), std::fabs(Doc().GearSet.da[kernel::kMemberH]),
+                               std::fabs(Doc().GearSet.dB[kernel::kMemberH])});
   const SectionLayout l = ComputeSectionLayout();
   const Real length = l.PartE[1] - l.PartI[0], middle = (l.PartI[0] + l.PartE[1]) / 2;
   const Real f3 = 64 / outer, f4 = 80 / outer;
@@ -288,7 +289,7 @@ TEST_F(SetSheetChecksTest, SheetInsertsStandAtTheirPointsAndScales) {
   for (uint16_t sheet : {kSheetAssembly, kSheetCarrier, kSheetQuick1, kSheetQuick3, kSheetQuick4}) {
     for (const auto& r : ModelRows(Sheet(graphics::kDeviceText, "sheet" + std::to_string(sheet), sheet)))
       if (r[0] == "INSERT") drawn[sheet].push_back(r);
-    ASSERT_EQ(ProgramState.AbortFlag, 0) << sheet;
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0) << sheet;
   }
   // "Quick 1" shows only its front view; the other blocks it defines stay unused.
   EXPECT_EQ(drawn[kSheetQuick1].size(), 1u);
@@ -342,18 +343,18 @@ TEST_F(SetSheetChecksTest, OverviewSheetsAreReadableAndFreeOfOverlaps) {
   for (const Real load : {1.0L, 3.0L}) {
     LoadExample();
     SetCarrier(1, false);
-    GearSetData.TIn *= load;
-    GearSetData.PIn *= load;
+    Doc().GearSetData.TIn *= load;
+    Doc().GearSetData.PIn *= load;
     kernel::CalcGearSet();
-    ASSERT_EQ(ProgramState.FatalFlag, 0);
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
     if (load > 1) {
-      ASSERT_GT(foundation::CalcMessageList.Count, 0);
+      ASSERT_GT(foundation::CurrentCalc().CalcMessageList.Count, 0);
     }
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << c.name << " torque x " << static_cast<double>(load));
       const Real hmin = ReadableTextHeight(1280, 800, c.worldW, c.worldH);
       const std::string dxf = Sheet(graphics::kDeviceDxf, c.name, c.sheet);
-      ASSERT_EQ(ProgramState.AbortFlag, 0);
+      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
       bool ran = false;
       const std::string png = load > 1 ? "" : (artefacts / (std::string(c.name) + ".png")).string();
       const auto findings = MeasureOverviewLayout(dxf, c.area, hmin, c.frame, png, &ran);
@@ -375,21 +376,21 @@ TEST_F(SetSheetChecksTest, OverviewSheetsAreReadableAndFreeOfOverlaps) {
 // Se" shows the set results of that drive, and the sheet leaves them as they were.
 TEST_F(SetSheetChecksTest, OperatingModesRowOfTheOwnDriveEqualsTheSetResults) {
   LoadExample();
-  auto& s = GearSetData;
+  auto& s = Doc().GearSetData;
   s.DriveIn = 1;
   s.DriveOut = 3;
   s.DriveControlled = 2;
   s.DriveFree = 4;
   s.nControlled = 0;
   kernel::CalcGearSet();
-  ASSERT_EQ(ProgramState.FatalFlag, 0);
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
   ASSERT_NE(s.nOut, 0);
   const std::vector<std::string> want = {
       "(1) Si", "H", "C", "Se", foundation::RealStrFixed(s.nOut, 6, 0),
       foundation::TorqueStrFixed(s.TOut, 7, 0), foundation::RealStrFixed(s.iTotal, 3, 3)};
   const Real nOut = s.nOut, tOut = s.TOut, i = s.iTotal;
   const std::string path = Sheet(graphics::kDeviceText, "modes", kSheetOperatingModes);
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   // The texts of the table rows by height, in drawing order.
   std::map<std::string, std::vector<std::string>> rows;
   std::string rowY;

@@ -11,6 +11,7 @@
 
 #include "foundation/number_text.h"
 #include "graphics/diagram.h"
+#include "kernel/document.h"
 #include "project/project_file.h"
 #include "setdrawings/kutzbach.h"
 #include "setdrawings/operating_modes.h"
@@ -26,17 +27,16 @@
 namespace qir8::setdrawings {
 namespace {
 
-using kernel::GearSet;
-using kernel::GearSetData;
+using kernel::Doc;
 using namespace testing;
 
 // Shaft speeds [1..4] (Si, C, H, Se) by Willis: the inner stage (plus planet) has the stationary
 // ratio |zH|/zSi, the outer stage (minus planet) -|zH|/zSe; the input and the controlled shaft run
 // at the given speeds. Solved by elimination over the two free unknowns.
 std::array<Real, 5> WillisSpeeds(int in, Real nIn, int controlled, Real nControlled) {
-  const Real zH = std::fabs(Real(GearSet.z[kernel::kMemberH]));
-  const Real i0i = zH / GearSet.z[kernel::kMemberSi];
-  const Real i0e = -zH / GearSet.z[kernel::kMemberSe];
+  const Real zH = std::fabs(Real(Doc().GearSet.z[kernel::kMemberH]));
+  const Real i0i = zH / Doc().GearSet.z[kernel::kMemberSi];
+  const Real i0e = -zH / Doc().GearSet.z[kernel::kMemberSe];
   // Every speed is linear in (nC, nH): n = c1 nC + c2 nH.
   auto coef = [&](int shaft) -> std::array<Real, 2> {
     switch (shaft) {
@@ -61,7 +61,7 @@ class SetSheetsTest : public SetDrawingsTest {
   void ExpectCleanDxf(const std::string& base, const std::function<void()>& body) {
     foundation::ProgramState.CurrentFileName = (dir_ / base).string();
     graphics::CadBeginOutput(graphics::kDeviceDxf, "qir8");
-    ASSERT_EQ(foundation::ProgramState.AbortFlag, 0);
+    ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
     graphics::CadSetLayer(0);
     graphics::CadBeginDrawingStd();
     graphics::CadTables(2);
@@ -75,7 +75,7 @@ class SetSheetsTest : public SetDrawingsTest {
   }
 
   void SetDrive(int in, int out, int controlled, int idle) {
-    auto& s = GearSetData;
+    auto& s = Doc().GearSetData;
     s.DriveIn = static_cast<int16_t>(in);
     s.DriveOut = static_cast<int16_t>(out);
     s.DriveControlled = static_cast<int16_t>(controlled);
@@ -92,17 +92,17 @@ TEST_F(SetSheetsTest, MeshRecalculationKeepsTheSetsMessagesAndFlags) {
     Snapshot::Take().ExpectEqual(before, "mesh " + std::to_string(mesh));
   }
   // An output that had failed stays failed, a fatal set stays fatal.
-  foundation::ProgramState.AbortFlag = 1;
-  foundation::ProgramState.FatalFlag = 1;
+  foundation::CurrentCalc().AbortFlag = 1;
+  foundation::CurrentCalc().FatalFlag = 1;
   RecalcMeshForDrawing(kernel::kMeshPeH);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
-  EXPECT_EQ(foundation::ProgramState.FatalFlag, 1);
-  EXPECT_EQ(foundation::CalcMessageList.Count, before.messages.size());
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, before.messages.size());
   // The bare mesh calculation is what loses them and leaves the outer planet's torque of its mesh
   // in the set record.
   kernel::CalcMesh(kernel::kMeshPeH);
-  EXPECT_EQ(foundation::ProgramState.FatalFlag, 0);
-  EXPECT_FALSE(GearSet == before.set);
+  EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0);
+  EXPECT_FALSE(Doc().GearSet == before.set);
 }
 
 // The lines of a drawing in the data coordinates of the diagram last drawn: (v, r) end points.
@@ -124,12 +124,12 @@ constexpr Real kVelocityPerRpmMm = 2 * 3.14159265358979323846L / 60000;  // m/s 
 
 TEST_F(SetSheetsTest, KutzbachVelocityLinesFollowWillis) {
   LoadExample();
-  const auto& s = GearSetData;
+  const auto& s = Doc().GearSetData;
   const auto n = WillisSpeeds(s.DriveIn, s.nIn, s.DriveControlled, s.nControlled);
   ASSERT_NE(n[1], 0);
   const auto segments = DiagramSegments(EntityRows([] { DrawKutzbachPlan(); }));
   const Real tolV = 2e-3L * graphics::DiagramState.xRange;
-  const auto& g = GearSet;
+  const auto& g = Doc().GearSet;
   const Real rwSi = g.dw1[kernel::kMeshSiPi] / 2;
   // A member's speed from the velocity line that reaches its radius (not a horizontal mark); the
   // lines from the axis origin give the suns' speeds by their slope even where the frame clips them.
@@ -167,8 +167,8 @@ TEST_F(SetSheetsTest, TermsSheetReadsNoDataAndIsCleanDxf) {
 
 TEST_F(SetSheetsTest, KutzbachAxisTakesMagnitudesOfBothSpeeds) {
   LoadExample();
-  auto& g = GearSet;
-  auto& s = GearSetData;
+  auto& g = Doc().GearSet;
+  auto& s = Doc().GearSetData;
   const Real k = kVelocityPerRpmMm / 2;  // v = n d / 2 per 1/min, doubled
   struct Case {
     Real nSi, nH, expected;
@@ -243,16 +243,16 @@ std::map<int, std::map<int, std::string>> ModeCells(
 
 TEST_F(SetSheetsTest, OperatingModesFollowWillisAndLeaveNoTrace) {
   LoadExample();
-  const auto& s = GearSetData;
+  const auto& s = Doc().GearSetData;
   // A drive with a standing carrier and zero smallest bearing loads, which the set calculation
   // fills from the planets' centrifugal force when the carrier turns.
   SetDrive(kernel::kShaftSi, kernel::kShaftH, kernel::kShaftC, kernel::kShaftSe);
-  GearSetData.nControlled = 0;
-  kernel::PlanetBearingData[1].FrMin = 0;
-  kernel::PlanetBearingData[2].FrMin = 0;
+  Doc().GearSetData.nControlled = 0;
+  kernel::Doc().PlanetBearingData[1].FrMin = 0;
+  kernel::Doc().PlanetBearingData[2].FrMin = 0;
   kernel::CalcGearSet();
-  ASSERT_EQ(foundation::ProgramState.FatalFlag, 0);
-  foundation::ProgramState.AbortFlag = 0;
+  ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
+  foundation::CurrentCalc().AbortFlag = 0;
   const Snapshot before = Snapshot::Take();
   const std::string nOut = foundation::RealStrFixed(s.nOut, 6, 0);
   const std::string tOut = foundation::TorqueStrFixed(s.TOut, 7, 0);
@@ -307,7 +307,7 @@ TEST_F(SetSheetsTest, OverviewSheetsNameEachMeshOneWay) {
   LoadExample();
   project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/null.qr8");
   kernel::CalcGearSet();
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
   for (uint16_t sheet : {kSheetQuick3, kSheetQuick4}) {
     SCOPED_TRACE(sheet);
     std::set<std::string> names;
@@ -328,7 +328,7 @@ class WolfSymbolTest : public testing::SetDrawingsTest {};
 
 TEST_F(WolfSymbolTest, StagesShowTheirValuesWithSignsAndTheSumShaftDoubled) {
   LoadExample();
-  const auto& s = kernel::GearSetData;
+  const auto& s = kernel::Doc().GearSetData;
   const auto rows = EntityRows([] { DrawWolfSymbol(1); });
   std::vector<std::string> texts;
   int lines = 0;
@@ -387,7 +387,7 @@ class SetDataTableTest : public testing::SetDrawingsTest {
 
 TEST_F(SetDataTableTest, MeshSafetiesStandUnderTheirMembersAndTheRingKeepsItsSign) {
   LoadExample();
-  const auto& g = kernel::GearSet;
+  const auto& g = kernel::Doc().GearSet;
   const auto rows = EntityRows([] { DrawSetDataTable(0); });
   // Strength table at (5, 50), h 1.9: member columns Si, Pi, Pe, H, Se; row 5 is SH-PeH, row 6
   // SH-PeSe, row 10 SF-PeSe. The example's Se runs idle: mesh Se-Pe has no safety.
@@ -429,7 +429,7 @@ class SummaryTablesTest : public testing::SetDrawingsTest {
 
 TEST_F(SummaryTablesTest, BearingTableLifeRowOnlyForKnownCodes) {
   LoadExample();
-  auto& b = kernel::PlanetBearingData[1];
+  auto& b = kernel::Doc().PlanetBearingData[1];
   ASSERT_TRUE(kernel::BearingRowDefined(1));
   struct Case {
     int reliability, method;
@@ -456,7 +456,7 @@ TEST_F(SummaryTablesTest, BearingTableLifeRowOnlyForKnownCodes) {
 
 TEST_F(SummaryTablesTest, OverviewTablesAreCleanDxf) {
   LoadExample();
-  const auto& s = kernel::GearSetData;
+  const auto& s = kernel::Doc().GearSetData;
   ASSERT_EQ(s.PowerSplit, 0);
   const auto texts = Texts(EntityRows([] { DrawDriveTable(10, 100, 2); }));
   EXPECT_EQ(std::count(texts.begin(), texts.end(), " Pout=Pin+Pcontrol"), 0);

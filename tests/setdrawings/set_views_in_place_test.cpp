@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "graphics/diagram.h"
+#include "kernel/document.h"
 #include "kernel/planetary.h"
 #include "setdrawings/kutzbach.h"
 #include "setdrawings/set_sheets.h"
@@ -26,8 +27,8 @@ namespace qir8::setdrawings {
 namespace {
 
 using foundation::ProgramState;
-using kernel::GearSet;
-using kernel::GearSetData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 using namespace testing;
 constexpr Real kPi = std::numbers::pi_v<Real>;
 constexpr Real kVelocityPerRpmMm = 2 * kPi / 60000;  // m/s per 1/min and mm
@@ -131,9 +132,9 @@ class SetViewsInPlaceTest : public SetDrawingsTest {
  protected:
   std::string Sheet(const std::string& base, uint16_t sheet) {
     ProgramState.CurrentFileName = (dir_ / base).string();
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     DrawSetSheet(graphics::kDeviceDxf, sheet, 0);
-    EXPECT_EQ(ProgramState.AbortFlag, 0) << base;
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0) << base;
     return (dir_ / base).string() + ".dxf";
   }
 };
@@ -143,12 +144,12 @@ class SetViewsInPlaceTest : public SetDrawingsTest {
 // than twice the small sun at its reference circle, and a drive where Se runs fastest of all.
 TEST_F(SetViewsInPlaceTest, KutzbachAxisHoldsEverySpeedOfTheSet) {
   LoadExample();
-  auto& s = GearSetData;
+  auto& s = Doc().GearSetData;
   const std::array<Real, 5> example = s.nShaft;
   for (const std::array<Real, 5>& speeds :
        {example, std::array<Real, 5>{0, 500, -800, 200, 2500}}) {
     s.nShaft = speeds;
-    const auto& g = GearSet;
+    const auto& g = Doc().GearSet;
     struct Point {
       const char* name;
       Real n, r;
@@ -184,7 +185,7 @@ TEST_F(SetViewsInPlaceTest, KutzbachAxisHoldsEverySpeedOfTheSet) {
 
 TEST_F(SetViewsInPlaceTest, SheetsStandWhereTheSetHasItsMembers) {
   LoadExample();
-  const auto& g = GearSet;
+  const auto& g = Doc().GearSet;
   const Real dfH = std::fabs(g.df[kernel::kMemberH]);
   std::map<std::string, std::string> files = {
       {"in_place_kutzbach", Sheet("in_place_kutzbach", kSheetKutzbach)},
@@ -194,13 +195,13 @@ TEST_F(SetViewsInPlaceTest, SheetsStandWhereTheSetHasItsMembers) {
       {"in_place_carrier", Sheet("in_place_carrier", kSheetCarrier)},
   };
   // The example's carrier height (not entered: 0), then one of 20 mm.
-  const Real exampleHeight = GearSetData.CarrierValue3;
-  GearSetData.CarrierValue3 = 20;
+  const Real exampleHeight = Doc().GearSetData.CarrierValue3;
+  Doc().GearSetData.CarrierValue3 = 20;
   files["in_place_section_hc20"] = Sheet("in_place_section_hc20", kSheetSection);
-  GearSetData.CarrierValue3 = exampleHeight;
+  Doc().GearSetData.CarrierValue3 = exampleHeight;
   ProgramState.CurrentFileName = (dir_ / "in_place_front_view").string();
   DrawSetFrontView(graphics::kDeviceDxf, 0);
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   files["in_place_front_view"] = (dir_ / "in_place_front_view.dxf").string();
   if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
   std::string args;
@@ -232,9 +233,9 @@ TEST_F(SetViewsInPlaceTest, SheetsStandWhereTheSetHasItsMembers) {
 
   // Planets: the outer planet of pair k at the planet angle, the inner one the pair angle further
   // counter-clockwise; "Quick 1" and the front view turn the whole set by -90 degrees.
-  const int q = kernel::PairWorkData.PlanetCount;
+  const int q = kernel::Doc().PairWorkData.PlanetCount;
   ASSERT_GT(q, 1);
-  const Real gamma = Deg(GearSetData.PairAngle);
+  const Real gamma = Deg(Doc().GearSetData.PairAngle);
   ASSERT_GT(std::fabs(gamma), 1);  // a mirror image would show
   const Real a1 = std::fabs(g.a[kernel::kMeshSiPi]), a3 = std::fabs(g.a[kernel::kMeshPeH]);
   auto wanted = [&](Real turn, Real offset) {
@@ -277,7 +278,7 @@ TEST_F(SetViewsInPlaceTest, SheetsStandWhereTheSetHasItsMembers) {
   // long planet; each member as wide as its face. A carrier height not entered is drawn as plates
   // of two modules.
   using namespace kernel;
-  const Real exampleThickness = exampleHeight > 0 ? exampleHeight : 2 * PairWorkData.mn;
+  const Real exampleThickness = exampleHeight > 0 ? exampleHeight : 2 * Doc().PairWorkData.mn;
   for (const auto& [name, hC] : {std::pair<std::string, Real>{"in_place_section", exampleThickness},
                                  {"in_place_section_hc20", 20}}) {
     SCOPED_TRACE(name);

@@ -25,6 +25,7 @@
 #include "graphics/cad_state.h"
 #include "graphics/hatching.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "support/example_project.h"
@@ -85,16 +86,16 @@ inline const char* FileExtension(uint16_t device) {
 // Carrier data of a plausible set: form, coupling shaft dC 40 long lC 30 (coupled or not), carrier
 // height 20; shafts of 20 (Si), 30 (Se) and pins of 10 (Pi, Pe).
 inline void SetCarrier(int16_t form, bool coupled) {
-  auto& s = kernel::GearSetData;
+  auto& s = kernel::Doc().GearSetData;
   s.CarrierForm = form;
   s.CarrierValue1 = 40;
   s.CarrierValue2 = 30;
   s.CarrierValue3 = 20;
   s.CarrierValue4 = coupled ? 1 : 0;
-  kernel::GearSet.dshMember[kernel::kMemberSi] = 20;
-  kernel::GearSet.dshMember[kernel::kMemberSe] = 30;
-  kernel::GearSet.dshMember[kernel::kMemberPi] = 10;
-  kernel::GearSet.dshMember[kernel::kMemberPe] = 10;
+  kernel::Doc().GearSet.dshMember[kernel::kMemberSi] = 20;
+  kernel::Doc().GearSet.dshMember[kernel::kMemberSe] = 30;
+  kernel::Doc().GearSet.dshMember[kernel::kMemberPi] = 10;
+  kernel::Doc().GearSet.dshMember[kernel::kMemberPe] = 10;
 }
 
 using qir8::testing::ReaderAvailable;
@@ -135,7 +136,7 @@ class SetDrawingsTest : public ::testing::Test {
                    const std::function<void()>& blocks = {}) {
     foundation::ProgramState.CurrentFileName = (dir_ / base).string();
     graphics::CadBeginOutput(device);
-    EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+    EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
     graphics::CadBeginDrawing(-100, -100, 400, 200, 10);
     graphics::CadTables(2);
     if (blocks) {
@@ -252,15 +253,15 @@ struct Snapshot {
   std::vector<std::string> messages;
   uint8_t fatal, abort;
   static Snapshot Take() {
-    Snapshot s{kernel::GearSet, kernel::GearSetData, {}, {}, foundation::ProgramState.FatalFlag,
-               foundation::ProgramState.AbortFlag};
+    Snapshot s{kernel::Doc().GearSet, kernel::Doc().GearSetData, {}, {}, foundation::CurrentCalc().FatalFlag,
+               foundation::CurrentCalc().AbortFlag};
     for (int row : {1, 2}) {
-      const auto& b = kernel::PlanetBearingData[row];
+      const auto& b = kernel::Doc().PlanetBearingData[row];
       s.bearings.insert(s.bearings.end(), {b.FrMin, b.P, b.P0, b.L10, b.Lnm, b.S, b.S0, b.Kappa,
                                            b.A23, b.AIso, b.Nu, b.Frm});
     }
-    for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
-      s.messages.push_back(foundation::CalcMessageList.Texts[static_cast<size_t>(i)]);
+    for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
+      s.messages.push_back(foundation::CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)]);
     return s;
   }
   void ExpectEqual(const Snapshot& o, const std::string& what) const {

@@ -20,6 +20,7 @@
 #include "graphics/cad.h"
 #include "graphics/display_list.h"
 #include "drawings/load_spectrum_drawing.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -33,11 +34,9 @@ namespace qir8::setdrawings {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
-using kernel::GearSet;
-using kernel::GearSetData;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 // A TEXT entity of the text entity list: position and text (UTF-8).
 struct Text {
@@ -97,13 +96,13 @@ class SheetValuesTest : public reports::testing::ReportTest {
   bool LoadDrive(const Drive& d) {
     LoadExample();
     if (d.in != 1 || d.out != 2) {
-      GearSetData.DriveIn = d.in, GearSetData.DriveOut = d.out;
-      GearSetData.DriveControlled = d.controlled, GearSetData.DriveFree = d.free;
-      GearSetData.nControlled = 0;
+      Doc().GearSetData.DriveIn = d.in, Doc().GearSetData.DriveOut = d.out;
+      Doc().GearSetData.DriveControlled = d.controlled, Doc().GearSetData.DriveFree = d.free;
+      Doc().GearSetData.nControlled = 0;
       kernel::CalcGearSet();
     }
-    ProgramState.AbortFlag = 0;
-    return !ProgramState.FatalFlag;
+    CurrentCalc().AbortFlag = 0;
+    return !CurrentCalc().FatalFlag;
   }
 
   // Draws through the text entity list device into <base>.txt and reads its texts back.
@@ -149,7 +148,7 @@ TEST_F(SheetValuesTest, ProductionDrawingTablesShowThePairsValues) {
       ASSERT_FALSE(texts.empty());
       const int mesh = MemberDrawingMesh(member, 0);
       const int n = MemberGear(mesh, member);
-      const auto& w = PairWorkData;
+      const auto& w = Doc().PairWorkData;
       // A value cell: one number that shows v.
       auto one = [&](const std::string& symbol, Real v) {
         SCOPED_TRACE(symbol);
@@ -220,7 +219,7 @@ TEST_F(SheetValuesTest, ProductionDrawingTablesShowThePairsValues) {
       measure("W min", w.WqMin[n], w.WqMax[n], w.WMin[n], w.WMax[n], false);
       measure("k", w.k[n], w.k[n], w.k[n], w.k[n], true);
       // Flank tolerances in mm.
-      const bool iso = PairOperatingData.QualityStandardCode == 1;
+      const bool iso = Doc().PairOperatingData.QualityStandardCode == 1;
       one(iso ? "FpT" : "Fp", w.FpT[n] / 1000);
       one(iso ? "fpT" : "fp", w.fpT[n] / 1000);
       one(iso ? "FrT" : "Fr", w.FrT[n] / 1000);
@@ -245,10 +244,10 @@ TEST_F(SheetValuesTest, AnIdleMeshIsUnloadedNotFailing) {
       const auto report = TxtLines([&] { reports::PrintMeshReport(mesh, 2); });
       ASSERT_TRUE(HasRow(report, "safety factor pitting", "SH"));
       EXPECT_EQ(kernel::PairCarriesLoad(), !idle);
-      const auto& o = PairOperatingData;
+      const auto& o = Doc().PairOperatingData;
       std::vector<std::string> messages;
-      for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
-        messages.push_back(foundation::CalcMessageList.Texts[static_cast<size_t>(i)]);
+      for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
+        messages.push_back(foundation::CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)]);
       const auto sh = Row(report, "safety factor pitting", "SH");
       const auto sf = Row(report, "safety factor tooth breakage", "SF");
       ASSERT_GE(sh.size(), 5u);
@@ -336,7 +335,7 @@ TEST_F(SheetValuesTest, DiagramsOfAnIdleMeshLeaveNoOtherMeshsChart) {
     EXPECT_EQ(dialogs_.dialogs.messages.back().text, "Not for T1 = 0 !");
     EXPECT_FALSE(screenHas("safety factor"));
     EXPECT_FALSE(screenHas(c.title));
-    EXPECT_FALSE(ProgramState.FatalFlag);
+    EXPECT_FALSE(CurrentCalc().FatalFlag);
   }
 }
 
@@ -346,12 +345,12 @@ TEST_F(SheetValuesTest, OneLoadSpectrumSummaryEverywhere) {
   for (const Drive& d : {kDrives[0], kDrives[2]}) {
     SCOPED_TRACE(d.name);
     ASSERT_TRUE(LoadDrive(d));
-    ASSERT_GT(PairOperatingData.LoadSpectrumCount, 0);
+    ASSERT_GT(Doc().PairOperatingData.LoadSpectrumCount, 0);
     // The calculation's own values: mesh Si-Pi, loaded in every drive here.
     kernel::LoadMesh(1);
     kernel::RecalcCurrentMesh();
     kernel::StoreMesh(1);
-    const Real nsum = PairOperatingData.Nsum, neq = PairOperatingData.Neq, kaf = PairOperatingData.KAFspectrum;
+    const Real nsum = Doc().PairOperatingData.Nsum, neq = Doc().PairOperatingData.Neq, kaf = Doc().PairOperatingData.KAFspectrum;
     ASSERT_GT(nsum, 0);
     ASSERT_GT(kaf, 0);
     // Sheets: the summary table's cells beside "N sum", "N eq" and its "KA F" (below "N sum").

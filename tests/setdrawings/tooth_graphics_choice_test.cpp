@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_naming.h"
@@ -19,7 +20,8 @@ namespace {
 
 using namespace testing;
 using foundation::ProgramState;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 struct Contact {
   Real rmax = 0;
@@ -35,7 +37,7 @@ class ToothGraphicsChoiceTest : public SetDrawingsTest {
   }
   // The tooth-contact drawing of mesh Pe-H as DXF, measured; false without ezdxf.
   bool DrawContact(const std::string& base, Contact* c) {
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     ProgramState.CurrentFileName = (dir_ / base).string();
     DrawSetMemberDrawing(graphics::kDeviceDxf, 1, 0, kernel::kMeshPeH);
     const std::string dxf = (dir_ / (base + ".dxf")).string();
@@ -63,7 +65,7 @@ bool HasAngle(const std::vector<Real>& angles, Real want) {
 TEST_F(ToothGraphicsChoiceTest, ContactDrawingTakesTheSetShiftCentreDistanceAndAngle) {
   LoadExample();
   kernel::CalcMesh(kernel::kMeshPeH);
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   ASSERT_LT(std::fabs(w.kmn[1]), 1e-5L);
   ASSERT_LE(w.q[1], 1e-5L);
   const Real mean = w.xeMean[1], xe = w.xemax[1], a = w.a + 0.3L, angle = 7;

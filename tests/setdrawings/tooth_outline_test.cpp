@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "drawings/tooth_drawings.h"
+#include "kernel/document.h"
 #include "kernel/mesh_naming.h"
 #include "kernel/planetary.h"
 #include "setdrawings/recalc_guard.h"
@@ -27,15 +28,15 @@ namespace qir8::setdrawings {
 namespace {
 
 using foundation::ProgramState;
-using kernel::GearSet;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 using namespace testing;
 
 const char* const kMemberNames[6] = {"", "Si", "Pi", "Pe", "H", "Se"};
 
 bool HasCalcMessage(const std::string& text) {
-  for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
-    if (foundation::CalcMessageList.Texts[static_cast<size_t>(i)] == text) return true;
+  for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
+    if (foundation::CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)] == text) return true;
   return false;
 }
 
@@ -48,19 +49,19 @@ std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 // Root and tip diameter of the drawing of one gear of the loaded mesh, as the kernel gives them.
 std::string WheelEntry(const std::string& block, int member, int gear) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   return Quote(block) + ": {\"name\": " + Quote(kMemberNames[member]) + ", \"z\": " + std::to_string(w.z[gear]) +
          ", \"df\": " + Num(w.DrawRootDiameter[gear]) + ", \"da\": " + Num(w.DrawTipDiameter[gear]) + "}";
 }
 
 std::string MeshEntry(int mesh) {
   return "[" + Quote(kMemberNames[kernel::MeshMemberIndex(mesh, 1)]) + ", " +
-         Quote(kMemberNames[kernel::MeshMemberIndex(mesh, 2)]) + ", " + Num(std::fabs(GearSet.a[mesh])) + "]";
+         Quote(kMemberNames[kernel::MeshMemberIndex(mesh, 2)]) + ", " + Num(std::fabs(Doc().GearSet.a[mesh])) + "]";
 }
 
 // The contact view of the loaded mesh: both gears, their mesh and the line of action's values.
 std::string ContactEntries(int mesh) {
-  const auto& w = PairWorkData;
+  const auto& w = Doc().PairWorkData;
   const std::string g1 = kMemberNames[kernel::MeshMemberIndex(mesh, 1)];
   const std::string g2 = kMemberNames[kernel::MeshMemberIndex(mesh, 2)];
   return "\"wheels\": {" + WheelEntry("EVOLV1", kernel::MeshMemberIndex(mesh, 1), 1) + ", " +
@@ -76,11 +77,11 @@ std::string ContactEntries(int mesh) {
 // The ring's rim in a front view, and the ring's outline at its outside diameter in the section
 // inserted as block (empty: drawn without a block).
 std::string RimEntry() {
-  return "\"rim\": {\"ring\": \"H\", \"d\": " + Num(std::fabs(GearSet.dB[kernel::kMemberH])) + "}";
+  return "\"rim\": {\"ring\": \"H\", \"d\": " + Num(std::fabs(Doc().GearSet.dB[kernel::kMemberH])) + "}";
 }
 std::string SectionEntry(const std::string& block) {
-  return "\"section\": {\"block\": " + Quote(block) + ", \"d\": " + Num(std::fabs(GearSet.dB[kernel::kMemberH])) +
-         ", \"b\": " + Num(GearSet.b[kernel::kMemberH]) + "}";
+  return "\"section\": {\"block\": " + Quote(block) + ", \"d\": " + Num(std::fabs(Doc().GearSet.dB[kernel::kMemberH])) +
+         ", \"b\": " + Num(Doc().GearSet.b[kernel::kMemberH]) + "}";
 }
 
 class ToothOutlineTest : public SetDrawingsTest {
@@ -89,12 +90,12 @@ class ToothOutlineTest : public SetDrawingsTest {
   std::vector<std::string> DrawAll(const std::string& set) {
     std::vector<std::string> files;
     auto path = [&](const std::string& name) {
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       ProgramState.CurrentFileName = (dir_ / (set + "_" + name)).string();
       return ProgramState.CurrentFileName + ".dxf";
     };
     auto add = [&](const std::string& file, const std::string& body) {
-      EXPECT_EQ(ProgramState.AbortFlag, 0) << file;
+      EXPECT_EQ(CurrentCalc().AbortFlag, 0) << file;
       EXPECT_TRUE(fs::exists(file)) << file;
       files.push_back("{\"dxf\": " + Quote(file) + ", " + body + "}");
     };
@@ -114,7 +115,7 @@ class ToothOutlineTest : public SetDrawingsTest {
                 WheelEntry("EVOLV" + std::to_string(s.member), s.member, kernel::MemberSideInMesh(s.mesh, s.member));
     }
     std::string angles;
-    for (int32_t k = 0; k < PairWorkData.PlanetCount; ++k)
+    for (int32_t k = 0; k < Doc().PairWorkData.PlanetCount; ++k)
       angles += (k ? ", " : "") + Num(kernel::PlanetAngle(k) * 180 / foundation::kPi);
     std::string meshes;
     for (int mesh = 1; mesh <= 4; ++mesh) meshes += (mesh > 1 ? ", " : "") + MeshEntry(mesh);
@@ -129,7 +130,7 @@ class ToothOutlineTest : public SetDrawingsTest {
       path(name);
       const std::string igs = ProgramState.CurrentFileName + ".igs";
       DrawSetFrontView(graphics::kDeviceIges, static_cast<uint16_t>(view));
-      EXPECT_EQ(ProgramState.AbortFlag, 0) << igs;
+      EXPECT_EQ(CurrentCalc().AbortFlag, 0) << igs;
       EXPECT_TRUE(fs::exists(igs)) << igs;
       const std::string shown = view == 0 ? meshes : MeshEntry(kernel::kMeshPeH) + ", " + MeshEntry(kernel::kMeshSePe);
       files.push_back("{\"iges\": " + Quote(igs) + ", \"reader\": " + Quote(QIR8_IGES_CHECK) + ", \"wheels\": {" +
@@ -185,16 +186,16 @@ class ToothOutlineTest : public SetDrawingsTest {
       path(std::string("solid") + kMemberNames[member]);
       const std::string stl = ProgramState.CurrentFileName + ".stl";
       DrawSetMemberDrawing(graphics::kDeviceStl, 5, static_cast<uint16_t>(member), 0);
-      EXPECT_EQ(ProgramState.AbortFlag, 0) << stl;
+      EXPECT_EQ(CurrentCalc().AbortFlag, 0) << stl;
       EXPECT_TRUE(fs::exists(stl)) << stl;
-      const auto& w = PairWorkData;
+      const auto& w = Doc().PairWorkData;
       // The bore of an external gear inside its root circle, the ring's rim outside it; one that
       // would cut the teeth is not made (the calculation reports "dB > df").
-      const Real dB = std::fabs(GearSet.dB[member]), df = std::fabs(GearSet.df[member]);
-      const Real bore = GearSet.z[member] < 0 ? (dB > df ? dB : 0) : (dB < df ? dB : 0);
+      const Real dB = std::fabs(Doc().GearSet.dB[member]), df = std::fabs(Doc().GearSet.df[member]);
+      const Real bore = Doc().GearSet.z[member] < 0 ? (dB > df ? dB : 0) : (dB < df ? dB : 0);
       files.push_back("{\"stl\": " + Quote(stl) + ", \"name\": " + Quote(kMemberNames[member]) + ", \"z\": " +
                       std::to_string(w.z[gear]) + ", \"df\": " + Num(w.DrawRootDiameter[gear]) + ", \"da\": " +
-                      Num(w.DrawTipDiameter[gear]) + ", \"b\": " + Num(GearSet.b[member]) +
+                      Num(w.DrawTipDiameter[gear]) + ", \"b\": " + Num(Doc().GearSet.b[member]) +
                       ", \"bore\": " + Num(bore) + "}");
     }
     return files;
@@ -240,10 +241,10 @@ TEST_F(ToothOutlineTest, ExampleSet) {
 // circle.
 TEST_F(ToothOutlineTest, SetWithAnUndercutInnerPlanet) {
   LoadExample();
-  GearSet.z[kernel::kMemberPi] = 8;
-  GearSet.x[kernel::kMemberPi] = 0;
+  Doc().GearSet.z[kernel::kMemberPi] = 8;
+  Doc().GearSet.x[kernel::kMemberPi] = 0;
   kernel::CalcGearSet();
-  ASSERT_EQ(ProgramState.FatalFlag, 0);
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
   ASSERT_TRUE(HasCalcMessage("Warning: undercut ! (Pi)"));
   // The example's needle-cage bore does not fit into 8 teeth: the solid of Pi has none.
   ASSERT_TRUE(HasCalcMessage("Error  : dB > df ! (Pi)"));
@@ -255,12 +256,12 @@ TEST_F(ToothOutlineTest, SetWithAnUndercutInnerPlanet) {
 // drawings still take the rim from the outside diameter.
 TEST_F(ToothOutlineTest, HelicalSet) {
   LoadExample();
-  PairWorkData.beta = 15;
-  const Real dfH = std::fabs(GearSet.df[kernel::kMemberH]), dBH = std::fabs(GearSet.dB[kernel::kMemberH]);
-  GearSet.di[kernel::kMemberH] = -(dfH + dBH) / 2;
+  Doc().PairWorkData.beta = 15;
+  const Real dfH = std::fabs(Doc().GearSet.df[kernel::kMemberH]), dBH = std::fabs(Doc().GearSet.dB[kernel::kMemberH]);
+  Doc().GearSet.di[kernel::kMemberH] = -(dfH + dBH) / 2;
   kernel::CalcGearSet();
-  ASSERT_EQ(ProgramState.FatalFlag, 0);
-  ASSERT_LT(std::fabs(GearSet.di[kernel::kMemberH]), std::fabs(GearSet.dB[kernel::kMemberH]));
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+  ASSERT_LT(std::fabs(Doc().GearSet.di[kernel::kMemberH]), std::fabs(Doc().GearSet.dB[kernel::kMemberH]));
   Check("helical", DrawAll("helical"), {"geometry_sheet3"});
 }
 

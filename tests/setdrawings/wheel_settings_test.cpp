@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_naming.h"
@@ -19,7 +20,8 @@ namespace {
 
 using namespace testing;
 using foundation::ProgramState;
-using kernel::PairWorkData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 
 class WheelSettingsTest : public SetDrawingsTest {
  protected:
@@ -31,10 +33,10 @@ class WheelSettingsTest : public SetDrawingsTest {
   Measured DrawAndMeasure(uint16_t member, int mesh, const std::string& block, bool* ran) {
     const WheelDrawingValues stored =
         StoredWheelDrawingValues(mesh, kernel::MemberSideInMesh(mesh, member));
-    ProgramState.AbortFlag = 0;  // as OK leaves it
+    CurrentCalc().AbortFlag = 0;  // as OK leaves it
     ProgramState.CurrentFileName = (dir_ / "wheel").string();
     DrawSetMemberDrawing(graphics::kDeviceDxf, 5, member, 0, &stored);
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     const std::string dxf = (dir_ / "wheel.dxf").string();
     EXPECT_TRUE(fs::exists(dxf));
     const DxfMeasures d = MeasureDxf(dir_, dxf, block);
@@ -46,7 +48,7 @@ class WheelSettingsTest : public SetDrawingsTest {
   // diameters not drawn.
   static int OpenSettings(uint16_t member, int mesh) {
     kernel::CalcMesh(mesh);
-    PairWorkData.DrawingConfiguration = 1;
+    Doc().PairWorkData.DrawingConfiguration = 1;
     return kernel::MemberSideInMesh(mesh, member);
   }
 };
@@ -57,7 +59,7 @@ class WheelSettingsTest : public SetDrawingsTest {
 TEST_F(WheelSettingsTest, PlanetOutlineReachesTheTipOfTheTypedShift) {
   LoadExample();
   const int g = OpenSettings(kernel::kMemberPe, kernel::kMeshPeH);
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   ASSERT_LT(std::fabs(w.kmn[g]), 1e-5L);
   ASSERT_LE(w.q[g], 1e-5L);
   const Real xe = w.xemax[g];
@@ -75,7 +77,7 @@ TEST_F(WheelSettingsTest, PlanetOutlineReachesTheTipOfTheTypedShift) {
 TEST_F(WheelSettingsTest, RingGearHolesAsTyped) {
   LoadExample();
   const int g = OpenSettings(kernel::kMemberH, kernel::kMeshPeH);
-  auto& w = PairWorkData;
+  auto& w = Doc().PairWorkData;
   ASSERT_LT(w.z[g], 0);
   const Real mn = w.mn;
   w.BodyDiameter[g] = w.d[g] - 14 * mn;  // the rim, negative as the ring gear's diameters

@@ -10,6 +10,7 @@
 #include "foundation/program_state.h"
 #include "graphics/cad_state.h"
 #include "graphics/display_list.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
@@ -19,6 +20,7 @@ namespace qir8::shell {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 namespace fs = std::filesystem;
 auto& CS = graphics::CadState;
@@ -84,7 +86,7 @@ class ConfigFileTest : public ::testing::Test {
     PR.ScreendumpScale = 0.5;
     PR.PrintScaleVertical = 0.25;
     PR.TextWindowRect = {5, 6, 800, 500};
-    kernel::View3DDefaults.Angles = {0.1L, 0.2L, 0.3L};
+    kernel::Doc().View3DDefaults.Angles = {0.1L, 0.2L, 0.3L};
     GS.Palette[3] = 0x123456;
     ShellSettings.Convert3DTo2D = 0;
     CS.CadChordLength = 0.25L;
@@ -135,10 +137,10 @@ TEST_F(ConfigFileTest, EveryEntryRoundTrips) {
   SetOddValues();
   auto written = Snapshot();
   WriteConfigFile();
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   Reset();
   ReadConfigFile();
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(Snapshot(), written);
   EXPECT_EQ(ShellSettings.Convert3DTo2D, 0);
   // Reals are written with '.' and lines end CR LF.
@@ -168,7 +170,7 @@ TEST_F(ConfigFileTest, OldShortFilesLoadAndLaterSettingsKeepStartValues) {
     WriteLines(dir_ / "qir8.cfg", full, LinesUpTo(n, 3));
     Reset();
     ReadConfigFile();
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     EXPECT_EQ(ProgramState.HelpLevel, 2);              // entry 18, always read
     EXPECT_EQ(ProgramState.DecimalsSetting, n > 23 ? 5 : 3);
     EXPECT_EQ(WinConfig.TxtDecimalSign, n >= 78 ? 2 : 1);
@@ -301,12 +303,12 @@ TEST_F(ConfigFileTest, NoFileUsesThePerUserFolderAndScreenDefaults) {
   ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
   ReadConfigFile();
   ::unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(WinConfig.ConfigDir, (dir_ / "veldran" / "qir8").string() + "/");
   EXPECT_EQ(ProgramState.GraphPixelsX, screen_.width - 9);
   EXPECT_EQ(ProgramState.GraphPixelsY, screen_.height - 91);
   // Writing then creates the folder and the file there.
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   WriteConfigFile();
   EXPECT_TRUE(fs::exists(dir_ / "veldran" / "qir8" / "qir8.cfg"));
 }
@@ -328,7 +330,7 @@ TEST_F(ConfigFileTest, SearchTakesTheConfiguredFolderThenTheMakersFolders) {
     Reset();
     WinConfig.ConfigDir = (dir_ / "cfg").string();
     ReadConfigFile();
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     EXPECT_EQ(ProgramState.HelpLevel, level);
     EXPECT_EQ(fs::path(WinConfig.ConfigDir), fs::path(folder.string() + (level < 2 ? "/" : "")));
     fs::remove(folder / "qir8.cfg");
@@ -340,18 +342,18 @@ TEST_F(ConfigFileTest, FailedWriteReturnsWithMessageAndKeepsOldFile) {
   // The target name is taken by a non-empty folder, so the finished file cannot replace it.
   fs::create_directories(dir_ / "qir8.cfg" / "inside");
   WriteConfigFile();
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("qir8.cfg"));
   EXPECT_TRUE(fs::is_directory(dir_ / "qir8.cfg" / "inside"));
   size_t files = 0;
   for (auto& entry : fs::directory_iterator(dir_)) (void)entry, ++files;
   EXPECT_EQ(files, 1u);  // no temporary file left behind
   // A folder that cannot be made at all.
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   std::ofstream(dir_ / "plain") << "x";
   WinConfig.ConfigDir = (dir_ / "plain" / "sub").string();
   WriteConfigFile();
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
 }
 
 TEST_F(ConfigFileTest, DirectoryCheckFillsEmptyFoldersAndNamesBadOnes) {

@@ -9,6 +9,7 @@
 #include "foundation/menu_texts.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_slots.h"
@@ -20,6 +21,7 @@ namespace qir8::shell {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 class MainMenuTest : public ::testing::Test {
@@ -102,7 +104,7 @@ TEST_F(MainMenuTest, ItemsCarryTheirShortcutsAndEnglishCaptions) {
 
 TEST_F(MainMenuTest, EmptySlotSaysNotAvailableAndSetsAbortFlag) {
   EXPECT_TRUE(RunMenuCommand("mi_viewquick3"));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.Showed("Quick 3: not available yet"));
   EXPECT_FALSE(RunMenuCommand("mi_View"));  // a menu runs nothing
 }
@@ -188,8 +190,8 @@ TEST_F(MainMenuTest, WheelSettingsStartWithConfigurationOneAndCancelDrawsNothing
   bool cancel = false;
   MainMenuSlots.GearDrawingSettingsDialog = [&](uint16_t side) {
     sides.push_back(side);
-    configurationsSeen.push_back(kernel::PairWorkData.DrawingConfiguration);
-    if (cancel) ProgramState.AbortFlag = 1;
+    configurationsSeen.push_back(kernel::Doc().PairWorkData.DrawingConfiguration);
+    if (cancel) CurrentCalc().AbortFlag = 1;
   };
   int drawings = 0;
   std::vector<std::tuple<uint16_t, uint16_t, uint16_t>> wheels;
@@ -199,18 +201,18 @@ TEST_F(MainMenuTest, WheelSettingsStartWithConfigurationOneAndCancelDrawsNothing
     ++drawings;
   };
   MainMenuSlots.PrepareStlToothOutput = [] { return true; };
-  kernel::PairWorkData.DrawingConfiguration = 4;
+  kernel::Doc().PairWorkData.DrawingConfiguration = 4;
   RunMenuCommand("mi_cadzahnradSe");
   EXPECT_EQ(drawings, 1);
   // The wheel is drawn from the mesh whose settings were edited: Se from Se-Pe, Pe from Pe-H.
   RunMenuCommand("mi_cadzahnradPe");
   EXPECT_EQ(wheels, (std::vector<std::tuple<uint16_t, uint16_t, uint16_t>>{{0, 5, 4}, {0, 3, 3}}));
   drawings = 1;
-  kernel::PairWorkData.DrawingConfiguration = 3;
+  kernel::Doc().PairWorkData.DrawingConfiguration = 3;
   cancel = true;
   RunMenuCommand("mi_stlH");
   EXPECT_EQ(drawings, 1) << "a cancelled STL ring gear writes nothing";
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(configurationsSeen, (std::vector<uint16_t>{1, 1, 1}));
   // The STL check refusing ends the command too.
   cancel = false;
@@ -226,8 +228,8 @@ TEST_F(MainMenuTest, UpdateMenuStateFollowsMessagesSpectrumAndBearings) {
   EXPECT_FALSE(MenuItem("mi_viewLastkollektiv").enabled);
   EXPECT_FALSE(MenuItem("mi_viewprintlastkollektiv").enabled);
   EXPECT_FALSE(MenuItem("mi_viewprintwaelzlager").enabled);
-  foundation::CalcMessageList.Count = 2;
-  kernel::PairOperatingData.LoadSpectrumCount = 3;
+  foundation::CurrentCalc().CalcMessageList.Count = 2;
+  kernel::Doc().PairOperatingData.LoadSpectrumCount = 3;
   UpdateMenuState();
   EXPECT_EQ(MenuItem("mi_viewErrorMessages").caption, "&Error messages (2)");
   EXPECT_TRUE(MenuItem("mi_viewErrorMessages").enabled);
@@ -320,7 +322,7 @@ TEST_F(MainMenuTest, SpreadsheetItemsNeedASavedProjectFirst) {
 
 TEST_F(MainMenuTest, HelpAddressesWithoutSettingSayNoneIsSetUp) {
   RunMenuCommand("mi_helpwww");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.Showed("No home page is set up"));
 }
 

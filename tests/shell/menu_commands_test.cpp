@@ -11,6 +11,7 @@
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "platform/process.h"
 #include "project/project_file.h"
@@ -30,6 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 // Records the files the desktop would open, starts nothing.
@@ -85,7 +87,7 @@ class MenuCommandsTest : public ::testing::Test {
     return [this, name, edit] {
       log_.push_back(name);
       if (name == cancelName_) {
-        ProgramState.AbortFlag = 1;
+        CurrentCalc().AbortFlag = 1;
         return;
       }
       if (edit) edit();
@@ -94,12 +96,12 @@ class MenuCommandsTest : public ::testing::Test {
   void InstallInputFakes() {
     MainMenuSlots.PreDimensioningDialog = Fake("TForm_qir8vor");
     MainMenuSlots.TextDialog = Fake("TForm_qir8text", [] { ProgramState.CommentLines[1] = "Flow set"; });
-    MainMenuSlots.DriveDialog = Fake("TForm_qir8antr", [] { kernel::GearSetData.nIn = 1234; });
+    MainMenuSlots.DriveDialog = Fake("TForm_qir8antr", [] { kernel::Doc().GearSetData.nIn = 1234; });
     MainMenuSlots.DrawSetSheet = [this](uint16_t d, uint16_t s, uint16_t) {
       log_.push_back("sheet " + std::to_string(d) + "," + std::to_string(s));
     };
     MainMenuSlots.ToolProfileDialog = Fake("TForm_qir8prof");
-    MainMenuSlots.DimensionsDialog = Fake("TForm_qir8geo", [] { kernel::GearSet.x[1] = 0.125L; });
+    MainMenuSlots.DimensionsDialog = Fake("TForm_qir8geo", [] { kernel::Doc().GearSet.x[1] = 0.125L; });
     MainMenuSlots.MaterialDialog = Fake("TForm_qir8wst");
     MainMenuSlots.QualityDialog = Fake("TForm_qir8qual");
     MainMenuSlots.MeasuringSizesDialog = Fake("TForm_qir8mes");
@@ -130,7 +132,7 @@ TEST_F(MenuCommandsTest, NewSaveAsNewOpenGivesBackWhatWasTyped) {
 
   dialogs_.texts.push_back({true, Project("flow")});
   ASSERT_TRUE(RunMenuCommand("mi_FileSaveAs"));
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(ProgramState.CurrentFileName, "flow");
   EXPECT_EQ(ProgramState.ModifiedFlag, 0);
   EXPECT_TRUE(fs::exists(Project("flow")));
@@ -139,16 +141,16 @@ TEST_F(MenuCommandsTest, NewSaveAsNewOpenGivesBackWhatWasTyped) {
   // A new set from the template, cancelled at once: the typed values are gone.
   cancelName_ = "TForm_qir8vor";
   RunMenuCommand("mi_fileNew");
-  EXPECT_NE(kernel::GearSetData.nIn, 1234);
+  EXPECT_NE(kernel::Doc().GearSetData.nIn, 1234);
   EXPECT_EQ(ProgramState.ModifiedFlag, 0);
   EXPECT_EQ(ProgramState.CurrentFileName, "");
 
   dialogs_.texts.push_back({true, Project("flow")});
   ASSERT_TRUE(RunMenuCommand("mi_fileOpen"));
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(ProgramState.CommentLines[1], "Flow set");
-  EXPECT_EQ(kernel::GearSetData.nIn, 1234);
-  EXPECT_EQ(kernel::GearSet.x[1], 0.125L);
+  EXPECT_EQ(kernel::Doc().GearSetData.nIn, 1234);
+  EXPECT_EQ(kernel::Doc().GearSet.x[1], 0.125L);
   EXPECT_EQ(ProgramState.CurrentFileName, "flow");
   EXPECT_EQ(ProgramState.ModifiedFlag, 0);
   EXPECT_EQ(fs::path(WinConfig.RecentFileList[1]).lexically_normal(),
@@ -184,7 +186,7 @@ TEST_F(MenuCommandsTest, StrengthInputFollowsMethodAndScreen) {
   InstallScreenMetrics(&small);
   RunMenuCommand("mi_editfestigkeit");
   InstallScreenMetrics(&big);
-  kernel::PairWorkData.CalcMethodCode = 3;
+  kernel::Doc().PairWorkData.CalcMethodCode = 3;
   RunMenuCommand("mi_editfestigkeit");
   InstallScreenMetrics(nullptr);
   std::vector<std::string> dialogs;
@@ -205,7 +207,7 @@ TEST_F(MenuCommandsTest, RefusedRecentFileLendsNoNameAndVanishedOneLeavesTheList
   WinConfig.RecentFileList = {"", Project("bad"), Project("gone"), "", ""};
 
   RunMenuCommand("mi_file1");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(ProgramState.CurrentFileName, "good");
   RunMenuCommand("mi_FileSave");
   EXPECT_EQ(qir8::testing::ReadFileBytes(Project("bad")), badBytes);
@@ -220,23 +222,23 @@ TEST_F(MenuCommandsTest, RefusedRecentFileLendsNoNameAndVanishedOneLeavesTheList
   dialogs_.texts.push_back({true, Project("bad")});
   RunMenuCommand("mi_fileOpen");
   EXPECT_EQ(ProgramState.CurrentFileName, "good");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
 }
 
 TEST_F(MenuCommandsTest, PreDimensioningCancelKeepsTheBearings) {
-  kernel::PlanetBearingData[1].Designation = "NA 4905";
-  kernel::PlanetBearingData[2].Designation = "NA 4906";
+  kernel::Doc().PlanetBearingData[1].Designation = "NA 4905";
+  kernel::Doc().PlanetBearingData[2].Designation = "NA 4906";
   MainMenuSlots.PreDimensioningDialog = Fake("TForm_qir8vor");
   cancelName_ = "TForm_qir8vor";
   RunMenuCommand("mi_editPreDimensioning");
-  EXPECT_EQ(kernel::PlanetBearingData[1].Designation, "NA 4905");
-  EXPECT_EQ(kernel::PlanetBearingData[2].Designation, "NA 4906");
+  EXPECT_EQ(kernel::Doc().PlanetBearingData[1].Designation, "NA 4905");
+  EXPECT_EQ(kernel::Doc().PlanetBearingData[2].Designation, "NA 4906");
   // Accepted: both are cleared, then the dimensions dialog follows.
   cancelName_.clear();
   MainMenuSlots.DimensionsDialog = Fake("TForm_qir8geo");
   RunMenuCommand("mi_editPreDimensioning");
-  EXPECT_TRUE(kernel::PlanetBearingData[1].Designation.empty());
-  EXPECT_TRUE(kernel::PlanetBearingData[2].Designation.empty());
+  EXPECT_TRUE(kernel::Doc().PlanetBearingData[1].Designation.empty());
+  EXPECT_TRUE(kernel::Doc().PlanetBearingData[2].Designation.empty());
   EXPECT_NE(std::find(log_.begin(), log_.end(), "TForm_qir8geo"), log_.end());
   // Modified input is protected by the question.
   ProgramState.ModifiedFlag = 1;
@@ -248,14 +250,14 @@ TEST_F(MenuCommandsTest, PreDimensioningCancelKeepsTheBearings) {
 
 // The list editor keeps its edits after a Cancel: they are stored, so they count as a change.
 TEST_F(MenuCommandsTest, LoadSpectrumEditsKeptAfterCancelMarkTheProject) {
-  auto& po = kernel::PairOperatingData;
+  auto& po = kernel::Doc().PairOperatingData;
   bool edit = false;
   MainMenuSlots.EditLoadSpectrumList = [&] {
     if (edit) {
       po.LoadSpectrumCount = 1;
       po.LoadSpectrumItems[1] = {1e6L, 500};
     }
-    ProgramState.AbortFlag = 1;  // the user leaves with Cancel
+    CurrentCalc().AbortFlag = 1;  // the user leaves with Cancel
   };
   ProgramState.ModifiedFlag = 0;
   RunMenuCommand("mi_editlastkollektivstandard");
@@ -263,7 +265,7 @@ TEST_F(MenuCommandsTest, LoadSpectrumEditsKeptAfterCancelMarkTheProject) {
   edit = true;
   RunMenuCommand("mi_editlastkollektivstandard");
   EXPECT_EQ(ProgramState.ModifiedFlag, 1);
-  EXPECT_EQ(kernel::GearSetData.StoredLoadSpectrum[1].T, 500);
+  EXPECT_EQ(kernel::Doc().GearSetData.StoredLoadSpectrum[1].T, 500);
 }
 
 TEST_F(MenuCommandsTest, PrintoutToSpreadsheetWritesTheReportRowsSplitAtTabs) {
@@ -274,10 +276,10 @@ TEST_F(MenuCommandsTest, PrintoutToSpreadsheetWritesTheReportRowsSplitAtTabs) {
   const std::string older =
       (root_ / "temp" / ("$$" + std::to_string(ProgramState.SpreadsheetFileCounter + 1) + ".txt")).string();
   std::ofstream(older) << "old\treport\r\n";
-  ProgramState.FatalFlag = 1;
+  CurrentCalc().FatalFlag = 1;
   EXPECT_EQ(PrintoutToSpreadsheet(3), "");
   EXPECT_TRUE(launcher_.opened.empty());
-  ProgramState.FatalFlag = 0;
+  CurrentCalc().FatalFlag = 0;
 
   const std::string book = PrintoutToSpreadsheet(3);
   ASSERT_FALSE(book.empty());

@@ -16,6 +16,7 @@ namespace qir8::shell {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 namespace fs = std::filesystem;
 
@@ -85,7 +86,7 @@ TEST_F(SessionFileTest, MissingFolderIsMadeAndFailedWriteKeepsOldFile) {
   WinConfig.ConfigDir = (dir_ / "veldran" / "qir8").string();
   AddRecentFile("x");
   WriteSessionFile();
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   ASSERT_TRUE(fs::exists(dir_ / "veldran" / "qir8" / "qir8.cff"));
   // Writes beyond 8 bytes fail for the time of the next write: the old file stays.
   const std::string old = ReadFileBytes(dir_ / "veldran" / "qir8" / "qir8.cff");
@@ -94,7 +95,7 @@ TEST_F(SessionFileTest, MissingFolderIsMadeAndFailedWriteKeepsOldFile) {
     FileSizeLimit limit(8);
     WriteSessionFile();
   }
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("qir8.cff"));
   EXPECT_EQ(ReadFileBytes(dir_ / "veldran" / "qir8" / "qir8.cff"), old);
   size_t files = 0;
@@ -104,7 +105,7 @@ TEST_F(SessionFileTest, MissingFolderIsMadeAndFailedWriteKeepsOldFile) {
   std::ofstream(dir_ / "plain") << "x";
   WinConfig.ConfigDir = (dir_ / "plain" / "sub").string();
   WriteSessionFile();
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
 }
 
 TEST_F(SessionFileTest, LongPathsAreShortenedInTheMiddle) {

@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 auto& CS = graphics::CadState;
 auto& GS = graphics::GraphSettings;

@@ -33,11 +33,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 bool HasMessage(const std::string& fragment) {
-  for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
-    if (foundation::CalcMessageList.Texts[i].find(fragment) != std::string::npos) return true;
+  for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
+    if (foundation::CurrentCalc().CalcMessageList.Texts[i].find(fragment) != std::string::npos) return true;
   return false;
 }
 
@@ -115,7 +116,7 @@ TEST_F(StartUpTest, TemplateAndStartPictureDecideTheFirstWindow) {
     EXPECT_EQ(HasMessage("assembly"), c.assemblyError);
     EXPECT_EQ(ProgramState.CurrentFileName, "");
     EXPECT_EQ(ProgramState.ModifiedFlag, 0);
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     // The start picture comes from the plot directory, else from the bundled data.
     EXPECT_EQ(!picture_.empty(), c.picture || c.bundled);
     EXPECT_TRUE(fs::equivalent(ProgramState.DataDir, root_ / "data"));
@@ -270,7 +271,7 @@ TEST_F(StartUpTest, FormCreateReadsTheConfigurationWhereverItIs) {
       WinConfig.DefaultDataDir = data.string();
       ProgramState.TempDir = Dir("temp");
       WriteConfigFile();
-      ASSERT_EQ(ProgramState.AbortFlag, 0);
+      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     }
     qir8::testing::ResetAllRecords();
     ResetMenuState();
@@ -278,7 +279,7 @@ TEST_F(StartUpTest, FormCreateReadsTheConfigurationWhereverItIs) {
     WinConfig.DefaultDataDir = (root_ / "cwd").string();
     const StartOutcome outcome = FormCreate({});
     EXPECT_TRUE(outcome.runWindow);
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     if (k < 3) {
       EXPECT_TRUE(fs::equivalent(ProgramState.DataDir, data));
       EXPECT_TRUE(fs::equivalent(WinConfig.ConfigDir, places[k]));
@@ -299,7 +300,7 @@ TEST_F(StartUpTest, ProjectFromTheCommandLineKeepsOneExtension) {
   EXPECT_EQ(graphics::CurrentDataFileLabel(), project.string());
   ProgramState.ModifiedFlag = 1;
   FileSave();
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(graphics::CurrentDataFileLabel(), project.string());
   ProgramState.ModifiedFlag = 1;
   dialogs_.yesNo.push_back('N');
@@ -309,7 +310,7 @@ TEST_F(StartUpTest, ProjectFromTheCommandLineKeepsOneExtension) {
   fs::remove(project);
   dialogs_.messages.clear();
   FileSaveAs();  // the proposal taken as it stands
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front().text;
   EXPECT_TRUE(fs::exists(project));
   EXPECT_EQ(ProgramState.CurrentFileName, "example");

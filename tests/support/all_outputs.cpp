@@ -78,6 +78,7 @@
 #include "graphics/cad_state.h"
 #include "input/load_spectrum_drawing.h"
 #include "input/project_file.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "platform/process.h"
@@ -100,6 +101,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qir8;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 // ---------------------------------------------------------------------------------------------
@@ -238,7 +240,7 @@ void FreshProgram() {
   // The gear-drawing settings form accepted as it comes.
   shell::MainMenuSlots.GearDrawingSettingsDialog = [](uint16_t) {};
   shell::MainMenuSlots.SaveProjectFile = [](const std::string& name) { input::SaveProjectFile(name); };
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -258,25 +260,25 @@ const std::vector<GearSetCase>& Sets() {
       {"example", {}},
       {"undercut",
        [] {
-         kernel::GearSet.z[kernel::kMemberPi] = 8;
-         kernel::GearSet.x[kernel::kMemberPi] = 0;
+         kernel::Doc().GearSet.z[kernel::kMemberPi] = 8;
+         kernel::Doc().GearSet.x[kernel::kMemberPi] = 0;
        }},
       {"helical",
        [] {
-         kernel::PairWorkData.beta = 15;
-         const auto dfH = std::fabs(kernel::GearSet.df[kernel::kMemberH]);
-         const auto dBH = std::fabs(kernel::GearSet.dB[kernel::kMemberH]);
-         kernel::GearSet.di[kernel::kMemberH] = -(dfH + dBH) / 2;
+         kernel::Doc().PairWorkData.beta = 15;
+         const auto dfH = std::fabs(kernel::Doc().GearSet.df[kernel::kMemberH]);
+         const auto dBH = std::fabs(kernel::Doc().GearSet.dB[kernel::kMemberH]);
+         kernel::Doc().GearSet.di[kernel::kMemberH] = -(dfH + dBH) / 2;
        }},
       {"torque3",
        [] {
-         kernel::GearSetData.TIn *= 3;
-         kernel::GearSetData.PIn *= 3;
+         kernel::Doc().GearSetData.TIn *= 3;
+         kernel::Doc().GearSetData.PIn *= 3;
        }},
       {"torque3_without_tables",
        [] {
-         kernel::GearSetData.TIn *= 3;
-         kernel::GearSetData.PIn *= 3;
+         kernel::Doc().GearSetData.TIn *= 3;
+         kernel::Doc().GearSetData.PIn *= 3;
        },
        true},
   };
@@ -293,7 +295,7 @@ bool LoadSet(const GearSetCase& set) {
     ProgramState.PltDir = "notables";
   }
   input::LoadProjectFile(g_norm.sourceData + "/example.qr8");
-  if (ProgramState.AbortFlag) {
+  if (CurrentCalc().AbortFlag) {
     std::fprintf(stderr, "qir8_all_outputs: the example project does not load\n");
     return false;
   }
@@ -303,12 +305,12 @@ bool LoadSet(const GearSetCase& set) {
     kernel::CalcGearSet();
   }
   static std::set<std::string> told;  // each set's messages once
-  if (ProgramState.FatalFlag && g_verbose && told.insert(set.name).second) {
+  if (CurrentCalc().FatalFlag && g_verbose && told.insert(set.name).second) {
     std::fprintf(stderr, "qir8_all_outputs: set %s ends with a fatal message:\n", set.name.c_str());
-    for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
-      std::fprintf(stderr, "  %s\n", foundation::CalcMessageList.Texts[static_cast<size_t>(i)].c_str());
+    for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
+      std::fprintf(stderr, "  %s\n", foundation::CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)].c_str());
   }
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   // As the batch run has it: the project named without a folder.
   ProgramState.DataDir.clear();
   return true;
@@ -495,7 +497,7 @@ std::vector<Drawing> SetDrawings(bool quick) {
   for (const auto& w : wheels)
     d.push_back({"cad_wheel_" + MemberName(w.member), [=](uint16_t dev) {
                    shell::WheelSettings(w.member, w.mesh);
-                   if (ProgramState.AbortFlag) return;
+                   if (CurrentCalc().AbortFlag) return;
                    shell::MainMenuSlots.DrawEditedWheel(dev, w.member, w.mesh);
                  }});
   for (uint16_t mesh = 1; mesh <= 4; ++mesh) {

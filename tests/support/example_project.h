@@ -17,16 +17,17 @@ namespace qir8::testing {
 // text when done, else what failed (the load set AbortFlag, or the calculation FatalFlag).
 inline std::string LoadExampleProject(void (*loadMesh)() = nullptr) {
   using foundation::ProgramState;
-  ProgramState.AbortFlag = 0;
+  using foundation::CurrentCalc;
+  CurrentCalc().AbortFlag = 0;
   project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-  if (ProgramState.AbortFlag) return "the example project does not load";
+  if (CurrentCalc().AbortFlag) return "the example project does not load";
   kernel::CalcGearSet();
-  if (ProgramState.FatalFlag) return "the example set does not calculate";
+  if (CurrentCalc().FatalFlag) return "the example set does not calculate";
   if (loadMesh) {
     loadMesh();
     kernel::RecalcCurrentMesh();
   }
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   return "";
 }
 

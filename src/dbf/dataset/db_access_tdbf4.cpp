@@ -24,6 +24,7 @@ namespace qir8::dbf {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 namespace {
@@ -62,7 +63,7 @@ Tdbf4::~Tdbf4() {
 
 void Tdbf4::ReportDatasetError(const DatasetError& e) {
   foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "", e.what());
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
 }
 
 namespace {
@@ -75,9 +76,9 @@ std::string LocateTable(const std::string& nameIn, std::string* base) {
   if (name.find('.') == std::string::npos) name += ".dbf";
   const std::string path = foundation::JoinPath(*base, name);
   const std::string found = FindFileNoCase(foundation::NativePath(path).string());
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   foundation::CheckFileReadable(found);
-  if (ProgramState.AbortFlag) return {};
+  if (CurrentCalc().AbortFlag) return {};
   return found;
 }
 
@@ -86,7 +87,7 @@ std::string LocateTable(const std::string& nameIn, std::string* base) {
 void Tdbf4::Open(const std::string& nameIn) {
   std::string base;
   std::string path = LocateTable(nameIn, &base);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   // A table opened for editing is used where it can be written: else as a copy in the temporary
   // directory.
   const fs::path test = foundation::NativePath(base) / "TEST.$$$";
@@ -121,7 +122,7 @@ void Tdbf4::Open(const std::string& nameIn) {
 void Tdbf4::OpenReadOnly(const std::string& nameIn) {
   std::string base;
   const std::string path = LocateTable(nameIn, &base);
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   tzdbf.ReadOnly = true;  // until the next open
   OpenTable(path);
 }
@@ -135,7 +136,7 @@ void Tdbf4::OpenTable(const std::string& path) {
   } catch (const DatasetError& e) {
     ReportDatasetError(e);
   }
-  if (!tzdbf.Active()) ProgramState.AbortFlag = 1;
+  if (!tzdbf.Active()) CurrentCalc().AbortFlag = 1;
 }
 
 void Tdbf4::CloseTable() {
@@ -167,7 +168,7 @@ bool Tdbf4::AppendAllowed() {
   // The copy of a table whose folder cannot be written: the next open copies the table over it
   // again, so a record appended here would be lost without a word.
   foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "", kNoWriteAccessText);
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
   return false;
 }
 
@@ -226,7 +227,7 @@ void Tdbf4::AppendRecord() {
   }
   // Refused: nothing is written, neither a new record nor the values set for it.
   foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "", "Lock failed [Insert]");
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
   tzdbf.Cancel();
 }
 
@@ -334,7 +335,7 @@ void Tdbf4::FindKey(const std::string& keyIn) {
 
 void Tdbf4::ShowBrowser(const std::string& command, int mode) {
   if (!tzdbf.Active()) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   foundation::BrowseRequest request;
@@ -367,7 +368,7 @@ void Tdbf4::ShowBrowser(const std::string& command, int mode) {
     case foundation::BrowseOutcome::Cancel:
     case foundation::BrowseOutcome::Closed:
       // The title-bar close is a Cancel: the caller must not take the current record for a pick.
-      ProgramState.AbortFlag = 1;
+      CurrentCalc().AbortFlag = 1;
       ProgramState.LastKeyChar = 27;
       tzdbf.Cancel();  // an edit of the cancelled window is not kept
       break;
@@ -375,7 +376,7 @@ void Tdbf4::ShowBrowser(const std::string& command, int mode) {
 }
 
 void Tdbf4::AcceptRecord(int32_t row, int32_t column) {
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   try {
     tzdbf.Post();
   } catch (const DatasetError& e) {
@@ -417,7 +418,7 @@ void Tdbf4::SearchCommand() {
   foundation::SelectHelpNumber(2450);
   std::string text = LastSearchText;
   if (!foundation::Dialogs().InputText("", "Type search string", &text)) {
-    ProgramState.AbortFlag = 0;  // a cancelled search is no cancelled pick
+    CurrentCalc().AbortFlag = 0;  // a cancelled search is no cancelled pick
     foundation::SelectHelpNumber(savedHelp);
     return;
   }
@@ -533,7 +534,7 @@ bool Tdbf4::ExportHtml(const std::string& path, std::string* error) {
   auto text = [this](const std::string& oem) {
     return HtmlEscaped(tzdbf.TableLanguage == tlOem ? foundation::ToScreenText(oem) : foundation::AnsiToUtf8(oem));
   };
-  const uint8_t abort = ProgramState.AbortFlag;
+  const uint8_t abort = CurrentCalc().AbortFlag;
   foundation::DataFile file;
   bool ok = file.Create(path);
   std::string upper = path;
@@ -568,7 +569,7 @@ bool Tdbf4::ExportHtml(const std::string& path, std::string* error) {
   if (!ok) {
     // Create() wrote beside the target: a failed page leaves nothing behind.
     *error = "the file could not be written";
-    ProgramState.AbortFlag = abort;
+    CurrentCalc().AbortFlag = abort;
   }
   return ok;
 }
@@ -632,7 +633,7 @@ void Tdbf4::PrintCommand() {
     return;
   }
   foundation::Dialogs().ShowMessage(foundation::MessageKind::Info, "", "Print..: not available yet");
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
 }
 
 Tdbf4& InstallDbBrowseWindow() {

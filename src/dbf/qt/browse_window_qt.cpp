@@ -26,6 +26,7 @@
 namespace qir8::dbf {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 namespace {
 
@@ -196,17 +197,17 @@ void Tdbf4Window::Build() {
   });
   connect(helpDbf, &QAction::triggered, this, [] {
     foundation::ShowHelp(0, 1);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   });
   connect(helpCommon, &QAction::triggered, this, [] {
     foundation::ShowHelp(3210, 1);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   });
   connect(helpImage, &QAction::triggered, this, [this] {
     foundation::ShowHelp(0, 2);
     raise();
     activateWindow();
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   });
   connect(helpFile, &QAction::triggered, this, [this] {
     foundation::Dialogs().ShowMessage(foundation::MessageKind::Info, "", table_.FileNameLabel);

@@ -25,6 +25,7 @@ namespace qir8::drawings::qt {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
 using foundation::qt::FormDialog;
 
@@ -95,7 +96,7 @@ QHBoxLayout* ButtonRow(FormDialog* dialog, std::function<bool()> store) {
 // Runs the dialog modally (the form kit centres it); true for OK.
 bool Run(FormDialog* dialog) {
   const bool ok = dialog->exec() == QDialog::Accepted;
-  ProgramState.AbortFlag = ok ? 0 : 1;
+  CurrentCalc().AbortFlag = ok ? 0 : 1;
   return ok;
 }
 

@@ -36,6 +36,7 @@ namespace qir8::drawings::qt {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
 using foundation::qt::FormDialog;
 
@@ -90,7 +91,7 @@ QHBoxLayout* ButtonRow(FormDialog& form, QPushButton* ok, const char* helpCaptio
 
 bool EditModificationForm(uint16_t n) {
   if (n < 1 || n > project::kMaxModifications) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return false;
   }
   project::AendRecord& record = project::DrawingInfoData.Modifications[n];
@@ -356,7 +357,7 @@ bool DocumentLinksForm() {
         std::string path = FolderOf(edit->text().toStdString());
         if (foundation::Dialogs().ChooseOpenFile(i == 0 ? "Program" : "File", mask, &path))
           edit->setText(QString::fromStdString(path));
-        ProgramState.AbortFlag = 0;
+        CurrentCalc().AbortFlag = 0;
       });
       grid->addWidget(label, i, 0);
       grid->addWidget(edits[i], i, 1);
@@ -423,7 +424,7 @@ bool ShowDocumentationForm(int form, int n) {
     case kFormDocumentLinks:
       return DocumentLinksForm();
     default:
-      ProgramState.AbortFlag = 1;
+      CurrentCalc().AbortFlag = 1;
       return false;
   }
 }

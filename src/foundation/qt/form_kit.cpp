@@ -313,7 +313,7 @@ void FormDialog::ConnectOk(QPushButton* button, std::function<bool()> store,
                            std::function<void()> calc) {
   button->setDefault(true);
   connect(button, &QPushButton::clicked, this, [this, store, calc] {
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     if (store && !store()) return;
     if (calc) calc();
     accept();
@@ -323,7 +323,7 @@ void FormDialog::ConnectOk(QPushButton* button, std::function<bool()> store,
 void FormDialog::ConnectCalc(QPushButton* button, std::function<bool()> store,
                              std::function<void()> calc) {
   connect(button, &QPushButton::clicked, this, [this, store, calc] {
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     if (store && !store()) return;
     if (calc) calc();
     RedrawQuickView();
@@ -334,14 +334,14 @@ void FormDialog::ConnectCalc(QPushButton* button, std::function<bool()> store,
 void FormDialog::ConnectHelpText(QPushButton* button, uint16_t helpNumber) {
   connect(button, &QPushButton::clicked, this, [helpNumber] {
     ShowHelp(helpNumber, 1);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   });
 }
 
 void FormDialog::ConnectHelpPicture(QAbstractButton* button, uint16_t helpNumber) {
   connect(button, &QAbstractButton::clicked, this, [this, helpNumber] {
     ShowHelp(helpNumber, 2);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     BringToFront();
   });
 }
@@ -356,7 +356,7 @@ void FormDialog::ConnectUnitToggle(QPushButton* button, std::function<bool()> st
 }
 
 void FormDialog::reject() {
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
   QDialog::reject();
 }
 

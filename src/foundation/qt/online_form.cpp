@@ -61,10 +61,10 @@ class OnlineForm : public QDialog {
         Label(outputs, "lbau_", j, data.OnlineOutputUnits[j], 102, 27 * j + 2, 36, hint);
       }
       auto* messages = Group("GroupBox_fehler", " Error Messages ", 320, 5, 300, 354);
-      for (int k = 1; k <= CalcMessageList.Count; ++k) {
+      for (int k = 1; k <= CurrentCalc().CalcMessageList.Count; ++k) {
         std::string origin;
         GetMessageOrigin(k, &origin);
-        Label(messages, "lber_", k, CalcMessageList.Texts[k], 10, 27 * k, 285, Screen(origin));
+        Label(messages, "lber_", k, CurrentCalc().CalcMessageList.Texts[k], 10, 27 * k, 285, Screen(origin));
       }
     }
     auto button = [this](const char* name, const QString& text, int left) {
@@ -84,16 +84,16 @@ class OnlineForm : public QDialog {
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] {
       ShowHelp(1000, 1);
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       raise();
     });
     connect(image, &QPushButton::clicked, this, [this] {
       ShowHelp(OnlineInputHintNumber(static_cast<uint16_t>(helpBase_), row_), 2);
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
     });
     connect(images, &QPushButton::clicked, this, [] {
       AuxImagesMenu();
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
     });
     row_ = std::clamp(row_, 1, n_);
   }

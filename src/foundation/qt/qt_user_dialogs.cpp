@@ -86,7 +86,7 @@ class InputForm : public Form {
     connect(findChild<QPushButton*>("Button_cancel"), &QPushButton::clicked, this, &QDialog::reject);
     auto showHelp = [this, clearAbort](uint16_t mode) {
       ShowHelp(static_cast<uint16_t>(CurrentHelpNumber), mode);
-      if (clearAbort) ProgramState.AbortFlag = 0;
+      if (clearAbort) CurrentCalc().AbortFlag = 0;
       raise();
       activateWindow();
     };
@@ -193,7 +193,7 @@ int QtUserDialogs::ChooseItem(const std::string& caption, const std::vector<std:
     CenterDialog(&form);
     list->setFocus();
     if (form.exec() != QDialog::Accepted || list->currentRow() < 0) return 0;
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     return list->currentRow() + 1;
   }
   InputForm form("Tin_radiodialog", "Select", caption, 0, true);

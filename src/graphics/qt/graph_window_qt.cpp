@@ -24,6 +24,7 @@
 namespace qir8::graphics::qt {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 namespace {
 constexpr size_t kSliceRecords = 50000;
@@ -488,7 +489,7 @@ std::string TFveldgra::PrintDrawing(const std::string& pdfPath, bool forcePdf) {
     pdf = foundation::qt::PdfBesideDocument(ProgramState.CurrentFileName, ProgramState.DataFileExt);
   pdf = foundation::qt::PrinterOrPdf(&printer, pdf, forcePdf);
   if (!PrintOn(&printer)) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return {};
   }
   return pdf;

@@ -26,6 +26,7 @@
 namespace qir8::graphics::qt {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 namespace {
 
@@ -85,10 +86,10 @@ TEinDiagramLimits::TEinDiagramLimits(int axisMode, const std::array<Real, 4>& va
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(help, &QPushButton::clicked, this, [] {
     foundation::ShowHelp(1950, 0);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   });
   connect(calc, &QPushButton::clicked, this, &TEinDiagramLimits::Calculate);
-  connect(this, &QDialog::rejected, this, [] { ProgramState.AbortFlag = 1; });
+  connect(this, &QDialog::rejected, this, [] { CurrentCalc().AbortFlag = 1; });
   foundation::qt::CenterDialog(this);
 }
 
@@ -137,7 +138,7 @@ void TEinDiagramLimits::Accept() {
     return;
   }
   values_ = read;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   accept();
 }
 
@@ -301,11 +302,11 @@ TForm_confkorvant::TForm_confkorvant(const std::string& commandLine, QWidget* pa
         (com_->isEnabled() && !ReadEdit(com_, Quantity::Integer, 1, 99, &value)) ||
         (lpt_->isEnabled() && !ReadEdit(lpt_, Quantity::Integer, 1, 9, &value)))
       return;
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     accept();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(this, &QDialog::rejected, this, [] { ProgramState.AbortFlag = 1; });
+  connect(this, &QDialog::rejected, this, [] { CurrentCalc().AbortFlag = 1; });
   connect(help, &QPushButton::clicked, this, [] { foundation::ShowHelp(2055, 0); });
 
   outcode_[start.destination]->setChecked(true);
@@ -406,12 +407,12 @@ TForm_hilfebild::TForm_hilfebild(int entryCount, int preselect, QWidget* parent)
   // OK (also Esc and the frame's close): the manager ends.
   connect(ok, &QPushButton::clicked, this, &QDialog::reject);
   connect(this, &QDialog::rejected, this, [this] {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     ImageAction = 0;
   });
   connect(help, &QPushButton::clicked, this, [] {
     foundation::ShowHelp(static_cast<uint16_t>(foundation::CurrentHelpNumber), 0);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   });
   connect(neu, &QPushButton::clicked, this, [this] { Act(1); });
   connect(insert, &QPushButton::clicked, this, [this] { Act(2); });
@@ -431,13 +432,13 @@ void TForm_hilfebild::Choose(int index) {
   if (Busy) return;
   list_->setCurrentIndex(index);
   ImageAction = 0;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   accept();
 }
 
 void TForm_hilfebild::Act(int action) {
   ImageAction = action;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   accept();
 }
 

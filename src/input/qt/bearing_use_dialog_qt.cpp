@@ -23,12 +23,13 @@
 #include "input/qt/dialog_parts.h"
 #include "kernel/bearing_calc.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 
 namespace qir8::input::qt {
 
 namespace {
 
-using kernel::PlanetBearingData;
+using kernel::Doc;
 
 constexpr int kA23Manual = 1, kAIsoManual = 3, kEcEntered = 7;
 
@@ -128,7 +129,7 @@ class BearingUseForm {
 
  private:
   void Fill() {
-    const kernel::WaelzLagerTyp& row = PlanetBearingData[row_];
+    const kernel::WaelzLagerTyp& row = Doc().PlanetBearingData[row_];
     forceUnit_->setText(Screen(foundation::ForceUnit()));
     tempUnit_->setText(Screen(foundation::TemperatureUnit()));
     form_.SetValue(frMin_, row.FrMin);
@@ -164,7 +165,7 @@ class BearingUseForm {
     const int c = cleanliness_.Index();
     ec_->setEnabled(c == kEcEntered);
     if (c >= 0 && c < kEcEntered) {
-      const kernel::WaelzLagerTyp& row = PlanetBearingData[row_];
+      const kernel::WaelzLagerTyp& row = Doc().PlanetBearingData[row_];
       form_.SetValue(ec_, kernel::ContaminationFactor(static_cast<uint16_t>(c + 1),
                                                       (row.d + row.D) / 2));
     }
@@ -178,7 +179,7 @@ class BearingUseForm {
 
   bool Store() {
     if (!form_.ValidateInputs()) return false;
-    kernel::WaelzLagerTyp& row = PlanetBearingData[row_];
+    kernel::WaelzLagerTyp& row = Doc().PlanetBearingData[row_];
     row.FrMin = form_.Value(frMin_);
     row.Theta = form_.Value(temp_);
     row.Nu40 = form_.Value(visko_);
@@ -211,7 +212,7 @@ bool EditBearingOperatingData(uint16_t row) {
 
 bool EditPlanetBearingUseForm(uint16_t planet) {
   EditPlanetBearingUse(planet, [](uint16_t row) { return EditBearingOperatingData(row); });
-  return ProgramState.AbortFlag == 0;
+  return CurrentCalc().AbortFlag == 0;
 }
 
 }  // namespace qir8::input::qt

@@ -15,6 +15,7 @@
 #include "foundation/qt/center_dialog.h"
 #include "foundation/qt/form_kit.h"
 #include "input/qt/dialog_parts.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::input::qt {
@@ -22,10 +23,10 @@ namespace qir8::input::qt {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 using foundation::qt::FormDialog;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 RadioGroup SourceGroup(QWidget* parent) {
   return MakeRadioGroup(parent, "RadioGroup_ka", "application factor KAH and KAF",
@@ -78,9 +79,9 @@ class GeometryMethodForm {
     });
     grid->addLayout(ButtonRow(&form_, [this] { Store(); }), 4, 0, 1, 3);
     form_.setLayout(grid);
-    source_.SetIndex(PairOperatingData.KAFromSpectrum == 1 ? 1 : 0);
-    balls_.SetIndex(PairOperatingData.AutoMeasuringSizes == 1 ? 1 : 0);
-    standard_.SetIndex(PairOperatingData.QualityStandardCode == 1 ? 1 : 0);
+    source_.SetIndex(Doc().PairOperatingData.KAFromSpectrum == 1 ? 1 : 0);
+    balls_.SetIndex(Doc().PairOperatingData.AutoMeasuringSizes == 1 ? 1 : 0);
+    standard_.SetIndex(Doc().PairOperatingData.QualityStandardCode == 1 ? 1 : 0);
     warnings_->setCurrentIndex(WinConfig.MathMessagesOff != 0 ? 1 : 0);
   }
 
@@ -88,9 +89,9 @@ class GeometryMethodForm {
 
  private:
   void Store() {
-    PairOperatingData.KAFromSpectrum = source_.Index() == 1 ? 1 : 0;
-    PairOperatingData.AutoMeasuringSizes = balls_.Index() == 1 ? 1 : 0;
-    PairOperatingData.QualityStandardCode = standard_.Index() == 1 ? 1 : 0;
+    Doc().PairOperatingData.KAFromSpectrum = source_.Index() == 1 ? 1 : 0;
+    Doc().PairOperatingData.AutoMeasuringSizes = balls_.Index() == 1 ? 1 : 0;
+    Doc().PairOperatingData.QualityStandardCode = standard_.Index() == 1 ? 1 : 0;
     WinConfig.MathMessagesOff = warnings_->currentIndex() == 1 ? 1 : 0;
   }
 
@@ -150,17 +151,17 @@ class StrengthMethodForm {
   static constexpr int kInputKYZ = 2;
 
   void Fill() {
-    const bool spectrum = PairOperatingData.LoadSpectrumCount > 0;
-    source_.SetIndex(spectrum && PairOperatingData.KAFromSpectrum == 1 ? 1 : 0);
+    const bool spectrum = Doc().PairOperatingData.LoadSpectrumCount > 0;
+    source_.SetIndex(spectrum && Doc().PairOperatingData.KAFromSpectrum == 1 ? 1 : 0);
     source_.box->setEnabled(spectrum);
-    const int method = PairWorkData.CalcMethodCode - 1;
+    const int method = Doc().PairWorkData.CalcMethodCode - 1;
     method_->setCurrentIndex(method >= 0 && method <= 3 ? method : 0);
-    const int shift = PairWorkData.StrengthShiftMode;
+    const int shift = Doc().PairWorkData.StrengthShiftMode;
     shift_->setCurrentIndex(shift >= 0 && shift <= 6 ? shift : 0);
-    print_->setChecked(PairWorkData.PrintIntermediateValues != 0);
-    fsh_->setChecked(PairWorkData.InputFsh != 0);
-    fma_->setChecked(PairWorkData.InputFma != 0);
-    life_.SetIndex(PairOperatingData.LifeFactorMode == 1 ? 1 : 0);
+    print_->setChecked(Doc().PairWorkData.PrintIntermediateValues != 0);
+    fsh_->setChecked(Doc().PairWorkData.InputFsh != 0);
+    fma_->setChecked(Doc().PairWorkData.InputFma != 0);
+    life_.SetIndex(Doc().PairOperatingData.LifeFactorMode == 1 ? 1 : 0);
   }
 
   // "Input K, Y, Z" has no detailed printout.
@@ -171,13 +172,13 @@ class StrengthMethodForm {
   }
 
   void Store() {
-    PairOperatingData.KAFromSpectrum = source_.Index() == 1 ? 1 : 0;
-    PairWorkData.CalcMethodCode = static_cast<int16_t>(method_->currentIndex() + 1);
-    PairWorkData.StrengthShiftMode = static_cast<int16_t>(shift_->currentIndex());
-    PairWorkData.PrintIntermediateValues = print_->isChecked() ? 1 : 0;
-    PairWorkData.InputFsh = fsh_->isChecked() ? 1 : 0;
-    PairWorkData.InputFma = fma_->isChecked() ? 1 : 0;
-    PairOperatingData.LifeFactorMode = life_.Index() == 1 ? 1 : 0;
+    Doc().PairOperatingData.KAFromSpectrum = source_.Index() == 1 ? 1 : 0;
+    Doc().PairWorkData.CalcMethodCode = static_cast<int16_t>(method_->currentIndex() + 1);
+    Doc().PairWorkData.StrengthShiftMode = static_cast<int16_t>(shift_->currentIndex());
+    Doc().PairWorkData.PrintIntermediateValues = print_->isChecked() ? 1 : 0;
+    Doc().PairWorkData.InputFsh = fsh_->isChecked() ? 1 : 0;
+    Doc().PairWorkData.InputFma = fma_->isChecked() ? 1 : 0;
+    Doc().PairOperatingData.LifeFactorMode = life_.Index() == 1 ? 1 : 0;
   }
 
   FormDialog form_;

@@ -20,6 +20,7 @@
 #include "foundation/qt/form_kit.h"
 #include "input/qt/dialog_parts.h"
 #include "input/qt/input_dialogs.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "setdrawings/carrier_question.h"
 
@@ -27,8 +28,7 @@ namespace qir8::input::qt {
 
 namespace {
 
-using kernel::GearSet;
-using kernel::GearSetData;
+using kernel::Doc;
 
 constexpr Real kMaxDiameter = 10000;       // mm
 constexpr Real kMaxCarrierHeight = 1000;  // mm
@@ -60,11 +60,11 @@ class CarrierForm {
     for (QLineEdit* d : {dshsi_, dshse_, dshpi_, dshpe_, dc_, lc_}) form_.SetRange(d, 0, kMaxDiameter);
     form_.SetRange(hc_, 0, kMaxCarrierHeight);
 
-    Proposal(dshsi_, [] { return GearSet.dshMember[kernel::kMemberSi]; });
-    Proposal(dshse_, [] { return GearSet.dshMember[kernel::kMemberSe]; });
-    Proposal(dshpi_, [] { return GearSet.dB[kernel::kMemberPi]; });
-    Proposal(dshpe_, [] { return GearSet.dB[kernel::kMemberPe]; });
-    Proposal(hc_, [] { return std::nearbyint(0.6L * GearSet.b[kernel::kMemberPi]); });
+    Proposal(dshsi_, [] { return Doc().GearSet.dshMember[kernel::kMemberSi]; });
+    Proposal(dshse_, [] { return Doc().GearSet.dshMember[kernel::kMemberSe]; });
+    Proposal(dshpi_, [] { return Doc().GearSet.dB[kernel::kMemberPi]; });
+    Proposal(dshpe_, [] { return Doc().GearSet.dB[kernel::kMemberPe]; });
+    Proposal(hc_, [] { return std::nearbyint(0.6L * Doc().GearSet.b[kernel::kMemberPi]); });
     Proposal(dc_, [this] { return 2 * std::max(form_.Value(dshsi_), form_.Value(dshse_)); });
     Proposal(lc_, [this] { return std::nearbyint(0.8L * form_.Value(dc_)); });
 
@@ -123,31 +123,31 @@ class CarrierForm {
   void Fill() {
     setdrawings::ApplyCarrierDefaults(part_);
     for (QLabel* unit : units_) unit->setText(Screen(foundation::LengthUnit()));
-    form_.SetValue(dshsi_, GearSet.dshMember[kernel::kMemberSi]);
-    form_.SetValue(dshse_, GearSet.dshMember[kernel::kMemberSe]);
-    form_.SetValue(dshpi_, GearSet.dshMember[kernel::kMemberPi]);
-    form_.SetValue(dshpe_, GearSet.dshMember[kernel::kMemberPe]);
-    form_.SetValue(hc_, GearSetData.CarrierValue3);
-    form_.SetValue(dc_, GearSetData.CarrierValue1);
-    form_.SetValue(lc_, GearSetData.CarrierValue2);
-    combo_->setCurrentIndex(GearSetData.CarrierForm >= 1 && GearSetData.CarrierForm <= 3
-                                ? GearSetData.CarrierForm - 1
+    form_.SetValue(dshsi_, Doc().GearSet.dshMember[kernel::kMemberSi]);
+    form_.SetValue(dshse_, Doc().GearSet.dshMember[kernel::kMemberSe]);
+    form_.SetValue(dshpi_, Doc().GearSet.dshMember[kernel::kMemberPi]);
+    form_.SetValue(dshpe_, Doc().GearSet.dshMember[kernel::kMemberPe]);
+    form_.SetValue(hc_, Doc().GearSetData.CarrierValue3);
+    form_.SetValue(dc_, Doc().GearSetData.CarrierValue1);
+    form_.SetValue(lc_, Doc().GearSetData.CarrierValue2);
+    combo_->setCurrentIndex(Doc().GearSetData.CarrierForm >= 1 && Doc().GearSetData.CarrierForm <= 3
+                                ? Doc().GearSetData.CarrierForm - 1
                                 : -1);
-    coupling_->setChecked(GearSetData.CarrierValue4 != 0);
+    coupling_->setChecked(Doc().GearSetData.CarrierValue4 != 0);
   }
 
   bool Store() {
     if (!form_.ValidateInputs()) return false;
-    GearSet.dshMember[kernel::kMemberSi] = form_.Value(dshsi_);
-    GearSet.dshMember[kernel::kMemberSe] = form_.Value(dshse_);
-    GearSet.dshMember[kernel::kMemberPi] = form_.Value(dshpi_);
-    GearSet.dshMember[kernel::kMemberPe] = form_.Value(dshpe_);
-    GearSetData.CarrierValue3 = form_.Value(hc_);
-    GearSetData.CarrierValue2 = form_.Value(lc_);
-    GearSetData.CarrierValue1 = form_.Value(dc_);
+    Doc().GearSet.dshMember[kernel::kMemberSi] = form_.Value(dshsi_);
+    Doc().GearSet.dshMember[kernel::kMemberSe] = form_.Value(dshse_);
+    Doc().GearSet.dshMember[kernel::kMemberPi] = form_.Value(dshpi_);
+    Doc().GearSet.dshMember[kernel::kMemberPe] = form_.Value(dshpe_);
+    Doc().GearSetData.CarrierValue3 = form_.Value(hc_);
+    Doc().GearSetData.CarrierValue2 = form_.Value(lc_);
+    Doc().GearSetData.CarrierValue1 = form_.Value(dc_);
     // A form code the list does not hold stays as it was.
-    if (combo_->currentIndex() >= 0) GearSetData.CarrierForm = static_cast<int16_t>(combo_->currentIndex() + 1);
-    GearSetData.CarrierValue4 = coupling_->isChecked() ? 1 : 0;
+    if (combo_->currentIndex() >= 0) Doc().GearSetData.CarrierForm = static_cast<int16_t>(combo_->currentIndex() + 1);
+    Doc().GearSetData.CarrierValue4 = coupling_->isChecked() ? 1 : 0;
     return true;
   }
 

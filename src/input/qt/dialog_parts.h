@@ -32,6 +32,7 @@ namespace qir8::input::qt {
 // The names every input form uses.
 namespace fd = foundation;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
 using foundation::qt::FormDialog;
 using foundation::qt::Quantity;

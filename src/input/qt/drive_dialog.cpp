@@ -20,6 +20,7 @@
 #include "input/predimension_input.h"
 #include "input/qt/dialog_parts.h"
 #include "input/qt/input_dialogs.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/set_kinematics.h"
@@ -28,8 +29,7 @@ namespace qir8::input::qt {
 
 namespace {
 
-using kernel::GearSet;
-using kernel::GearSetData;
+using kernel::Doc;
 
 class DriveForm {
  public:
@@ -148,30 +148,30 @@ class DriveForm {
   // Shows the stored drive: n, T and P as stored, none of them derived again from the others.
   void Fill() {
     completing_ = true;
-    in_.SetIndex(GearSetData.DriveIn - 1);
-    out_.SetIndex(GearSetData.DriveOut - 1);
-    control_.SetIndex(GearSetData.DriveControlled - 1);
-    free_.SetIndex(GearSetData.DriveFree - 1);
-    form_.SetValue(n_, GearSetData.nIn);
-    form_.SetValue(t_, GearSetData.TIn);
-    form_.SetValue(p_, GearSetData.PIn);
-    form_.SetValue(ncontrol_, GearSetData.nControlled);
-    nabtr_->setText("n out = " + RealText(GearSetData.nOut) + " /min   (i= " + RealText(GearSetData.iTotal) + ")");
-    np_->setText("npi = " + RealText(GearSetData.nPi) + " /min   npe = " + RealText(GearSetData.nPe) + " /min");
+    in_.SetIndex(Doc().GearSetData.DriveIn - 1);
+    out_.SetIndex(Doc().GearSetData.DriveOut - 1);
+    control_.SetIndex(Doc().GearSetData.DriveControlled - 1);
+    free_.SetIndex(Doc().GearSetData.DriveFree - 1);
+    form_.SetValue(n_, Doc().GearSetData.nIn);
+    form_.SetValue(t_, Doc().GearSetData.TIn);
+    form_.SetValue(p_, Doc().GearSetData.PIn);
+    form_.SetValue(ncontrol_, Doc().GearSetData.nControlled);
+    nabtr_->setText("n out = " + RealText(Doc().GearSetData.nOut) + " /min   (i= " + RealText(Doc().GearSetData.iTotal) + ")");
+    np_->setText("npi = " + RealText(Doc().GearSetData.nPi) + " /min   npe = " + RealText(Doc().GearSetData.nPe) + " /min");
     nabtr_->setVisible(true);
     np_->setVisible(true);
-    npt_.SetIndex(kernel::PairOperatingData.NPTInputMode - 1);
-    blocked_->setChecked(GearSetData.DriveDialogFlag != 0);
-    split_->setChecked(GearSetData.PowerSplit != 0);
+    npt_.SetIndex(kernel::Doc().PairOperatingData.NPTInputMode - 1);
+    blocked_->setChecked(Doc().GearSetData.DriveDialogFlag != 0);
+    split_->setChecked(Doc().GearSetData.PowerSplit != 0);
     Complete();  // the enabling only
     completing_ = false;
   }
 
   // The stationary ratios from the stored tooth counts; "?" without a sun tooth count.
   void ShowStationaryRatios() {
-    const Real zH = GearSet.z[kernel::kMemberH];
-    auto i0i = GuardedQuotient(-zH, GearSet.z[kernel::kMemberSi]);
-    auto i0e = GuardedQuotient(zH, GearSet.z[kernel::kMemberSe]);
+    const Real zH = Doc().GearSet.z[kernel::kMemberH];
+    auto i0i = GuardedQuotient(-zH, Doc().GearSet.z[kernel::kMemberSi]);
+    auto i0e = GuardedQuotient(zH, Doc().GearSet.z[kernel::kMemberSe]);
     i0i_->setText("i0i = " + (i0i ? RealText(*i0i) : "?"));
     i0e_->setText("i0e = " + (i0e ? RealText(*i0e) : "?"));
   }
@@ -182,17 +182,17 @@ class DriveForm {
     auto code = [](const RadioGroup& g, int16_t* target) {
       if (g.Index() >= 0) *target = static_cast<int16_t>(g.Index() + 1);
     };
-    code(in_, &GearSetData.DriveIn);
-    code(out_, &GearSetData.DriveOut);
-    code(control_, &GearSetData.DriveControlled);
-    code(free_, &GearSetData.DriveFree);
-    GearSetData.nIn = form_.Value(n_);
-    GearSetData.PIn = form_.Value(p_);
-    GearSetData.TIn = form_.Value(t_);
-    GearSetData.nControlled = form_.Value(ncontrol_);
-    code(npt_, &kernel::PairOperatingData.NPTInputMode);
-    GearSetData.DriveDialogFlag = blocked_->isChecked() ? 1 : 0;
-    GearSetData.PowerSplit = split_->isChecked() ? 1 : 0;
+    code(in_, &Doc().GearSetData.DriveIn);
+    code(out_, &Doc().GearSetData.DriveOut);
+    code(control_, &Doc().GearSetData.DriveControlled);
+    code(free_, &Doc().GearSetData.DriveFree);
+    Doc().GearSetData.nIn = form_.Value(n_);
+    Doc().GearSetData.PIn = form_.Value(p_);
+    Doc().GearSetData.TIn = form_.Value(t_);
+    Doc().GearSetData.nControlled = form_.Value(ncontrol_);
+    code(npt_, &kernel::Doc().PairOperatingData.NPTInputMode);
+    Doc().GearSetData.DriveDialogFlag = blocked_->isChecked() ? 1 : 0;
+    Doc().GearSetData.PowerSplit = split_->isChecked() ? 1 : 0;
     return true;
   }
 

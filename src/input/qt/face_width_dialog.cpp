@@ -17,14 +17,14 @@
 #include "input/face_width_input.h"
 #include "input/qt/dialog_parts.h"
 #include "input/qt/input_dialogs.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::input::qt {
 
 namespace {
 
-using kernel::GearSet;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 class FaceWidthForm {
  public:
@@ -42,12 +42,12 @@ class FaceWidthForm {
       grid->addWidget(units_[r], r + 1, 6);
     }
     for (int i = 1; i <= 5; ++i) {
-      b_[i] = Edit("Edit_b" + QString::number(i), &GearSet.b[i]);
+      b_[i] = Edit("Edit_b" + QString::number(i), &Doc().GearSet.b[i]);
       grid->addWidget(b_[i], 1, i);
-      fase_[i] = Edit("Edit_fase" + QString::number(i), &GearSet.bcha[i]);
+      fase_[i] = Edit("Edit_fase" + QString::number(i), &Doc().GearSet.bcha[i]);
       grid->addWidget(fase_[i], 2, i);
       if (i <= 4) {
-        mv_[i] = Edit("Edit_mv" + QString::number(i), &GearSet.bctr[i]);
+        mv_[i] = Edit("Edit_mv" + QString::number(i), &Doc().GearSet.bctr[i]);
         grid->addWidget(mv_[i], 3, i);
       }
     }
@@ -59,10 +59,10 @@ class FaceWidthForm {
     grid->addWidget(mvButton, 3, 7);
     QObject::connect(bButton, &QPushButton::clicked, &form_, [this] {
       const Real factor[] = {0, 15, 15, 34, 35, 15};
-      for (int i = 1; i <= 5; ++i) form_.SetValue(b_[i], factor[i] * PairWorkData.mn);
+      for (int i = 1; i <= 5; ++i) form_.SetValue(b_[i], factor[i] * Doc().PairWorkData.mn);
     });
     QObject::connect(faseButton, &QPushButton::clicked, &form_, [this] {
-      for (int i = 1; i <= 5; ++i) form_.SetValue(fase_[i], PairWorkData.mn);
+      for (int i = 1; i <= 5; ++i) form_.SetValue(fase_[i], Doc().PairWorkData.mn);
     });
     QObject::connect(mvButton, &QPushButton::clicked, &form_, [this] {
       for (int i = 1; i <= 3; ++i) form_.SetValue(mv_[i], 0);

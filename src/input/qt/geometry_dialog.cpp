@@ -28,6 +28,7 @@
 #include "input/geometry_input.h"
 #include "input/qt/dialog_parts.h"
 #include "input/qt/input_dialogs.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_naming.h"
@@ -42,9 +43,7 @@ namespace qir8::input::qt {
 namespace {
 
 using foundation::qt::SpinButton;
-using kernel::GearSet;
-using kernel::GearSetData;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 class GeometryForm {
  public:
@@ -245,20 +244,20 @@ class GeometryForm {
     Updating guard(&updating_);
     for (QLabel* l : angleUnits_) l->setText(Screen(foundation::AngleUnit()));
     for (QLabel* l : lengthUnits_) l->setText(Screen(foundation::LengthUnit()));
-    form_.SetValue(alpha_, PairWorkData.alpha);
-    form_.SetValue(beta_, PairWorkData.beta);
-    form_.SetValue(mn_, PairWorkData.mn);
-    q_->setValue(PairWorkData.PlanetCount);
+    form_.SetValue(alpha_, Doc().PairWorkData.alpha);
+    form_.SetValue(beta_, Doc().PairWorkData.beta);
+    form_.SetValue(mn_, Doc().PairWorkData.mn);
+    q_->setValue(Doc().PairWorkData.PlanetCount);
     for (int i = 1; i <= 5; ++i) {
-      form_.SetValue(z_[i], GearSet.z[i]);
-      form_.SetValue(x_[i], GearSet.x[i]);
-      form_.SetValue(kmn_[i], GearSet.kmn[i]);
-      form_.SetValue(b_[i], GearSet.b[i]);
-      form_.SetValue(db_[i], GearSet.dB[i]);
+      form_.SetValue(z_[i], Doc().GearSet.z[i]);
+      form_.SetValue(x_[i], Doc().GearSet.x[i]);
+      form_.SetValue(kmn_[i], Doc().GearSet.kmn[i]);
+      form_.SetValue(b_[i], Doc().GearSet.b[i]);
+      form_.SetValue(db_[i], Doc().GearSet.dB[i]);
     }
-    form_.SetValue(a_, GearSet.a[kernel::kMeshSePe]);
-    aconst_->setChecked(GearSetData.aConst != 0);
-    const int hand = GearSet.HelixHand[kernel::kMemberSi];
+    form_.SetValue(a_, Doc().GearSet.a[kernel::kMeshSePe]);
+    aconst_->setChecked(Doc().GearSetData.aConst != 0);
+    const int hand = Doc().GearSet.HelixHand[kernel::kMemberSi];
     hand_->setCurrentIndex(hand >= 1 && hand <= 3 ? hand - 1 : -1);
   }
 
@@ -272,25 +271,25 @@ class GeometryForm {
       return false;
     }
     const Real alpha = form_.Value(alpha_);
-    PairWorkData.alpha = alpha == 0 ? 20 : alpha;
-    PairWorkData.beta = form_.Value(beta_);
-    PairWorkData.mn = form_.Value(mn_);
-    PairWorkData.PlanetCount = q_->value() == 0 ? 3 : q_->value();
+    Doc().PairWorkData.alpha = alpha == 0 ? 20 : alpha;
+    Doc().PairWorkData.beta = form_.Value(beta_);
+    Doc().PairWorkData.mn = form_.Value(mn_);
+    Doc().PairWorkData.PlanetCount = q_->value() == 0 ? 3 : q_->value();
     for (int i = 1; i <= 5; ++i) {
       int32_t z = form_.IntValue(z_[i]);
       if (i == kernel::kMemberH && z > 0) z = -z;
-      GearSet.z[i] = z;
-      GearSet.x[i] = form_.Value(x_[i]);
-      GearSet.kmn[i] = form_.Value(kmn_[i]);
-      GearSet.b[i] = form_.Value(b_[i]);
-      GearSet.dB[i] = form_.Value(db_[i]);
+      Doc().GearSet.z[i] = z;
+      Doc().GearSet.x[i] = form_.Value(x_[i]);
+      Doc().GearSet.kmn[i] = form_.Value(kmn_[i]);
+      Doc().GearSet.b[i] = form_.Value(b_[i]);
+      Doc().GearSet.dB[i] = form_.Value(db_[i]);
     }
     for (int i = 1; i <= 5; ++i)
-      if (GearSet.b[i] <= 0) GearSet.b[i] = kernel::DefaultFaceWidth(i, PairWorkData.mn);
-    GearSet.a[kernel::kMeshSePe] = form_.Value(a_);
-    GearSetData.aConst = aconst_->isChecked() ? 1 : 0;
+      if (Doc().GearSet.b[i] <= 0) Doc().GearSet.b[i] = kernel::DefaultFaceWidth(i, Doc().PairWorkData.mn);
+    Doc().GearSet.a[kernel::kMeshSePe] = form_.Value(a_);
+    Doc().GearSetData.aConst = aconst_->isChecked() ? 1 : 0;
     if (hand_->currentIndex() >= 0)
-      GearSet.HelixHand[kernel::kMemberSi] = static_cast<int16_t>(hand_->currentIndex() + 1);
+      Doc().GearSet.HelixHand[kernel::kMemberSi] = static_cast<int16_t>(hand_->currentIndex() + 1);
     return true;
   }
 
@@ -318,25 +317,25 @@ class GeometryForm {
     in.q = q_->value();
     for (bool b : ok)
       if (!b) return;
-    PairWorkData.alpha = in.alpha;
-    PairWorkData.beta = in.beta;
-    PairWorkData.mn = in.mn;
+    Doc().PairWorkData.alpha = in.alpha;
+    Doc().PairWorkData.beta = in.beta;
+    Doc().PairWorkData.mn = in.mn;
     RingShiftResult r = ComputeRingShift(in);
     if (!r.computed) return;
-    if (opening && std::fabs(r.xH - GearSet.x[kernel::kMemberH]) <= 1e-12L) return;
+    if (opening && std::fabs(r.xH - Doc().GearSet.x[kernel::kMemberH]) <= 1e-12L) return;
     form_.SetValue(x_[4], r.xH);
   }
 
   // The start of each change handler: false when the form holds an unreadable number (the
   // handler then does nothing).
   bool BeginMeshChange() {
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     return Store(true);
   }
 
   void ShowOtherShift(int member) {
     const int other = member == 5 ? 3 : 5;
-    const Real shift = PairWorkData.SumXForA - GearSet.x[member];
+    const Real shift = Doc().PairWorkData.SumXForA - Doc().GearSet.x[member];
     Updating guard(&updating_);
     if (std::isfinite(shift)) form_.SetValue(x_[other], shift);
   }
@@ -349,7 +348,7 @@ class GeometryForm {
     } else {
       RecalcSePeMesh(false);
       Updating guard(&updating_);
-      const Real a = GearSet.a[kernel::kMeshSePe];
+      const Real a = Doc().GearSet.a[kernel::kMeshSePe];
       if (std::isfinite(a)) form_.SetValue(a_, a);
     }
     UpdateRingShift();
@@ -364,15 +363,15 @@ class GeometryForm {
 
   void UpdateCentreDistance() {
     if (!Store(true)) return;
-    const Real a = SePeCentreDistance(PairWorkData.alpha, PairWorkData.beta, PairWorkData.mn,
-                                      GearSet.z[5], GearSet.z[3], GearSet.x[5], GearSet.x[3]);
+    const Real a = SePeCentreDistance(Doc().PairWorkData.alpha, Doc().PairWorkData.beta, Doc().PairWorkData.mn,
+                                      Doc().GearSet.z[5], Doc().GearSet.z[3], Doc().GearSet.x[5], Doc().GearSet.x[3]);
     if (a != 0) form_.SetValue(a_, a);
   }
 
   // The working cells of ReadToothCounts(stage); false when a count is unreadable.
   bool ReadToothCounts(int stage, int32_t* sun, int32_t* planet, int32_t* second, int32_t* ring) {
     bool ok[4] = {};
-    PairWorkData.PlanetCount = q_->value();
+    Doc().PairWorkData.PlanetCount = q_->value();
     *sun = form_.IntValue(z_[stage == 1 ? 1 : 5], &ok[0]);
     *planet = form_.IntValue(z_[stage == 1 ? 2 : 3], &ok[1]);
     *second = form_.IntValue(z_[3], &ok[2]);

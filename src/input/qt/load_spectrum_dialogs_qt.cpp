@@ -34,6 +34,7 @@
 #include "input/load_spectrum_file.h"
 #include "input/qt/dialog_parts.h"
 #include "input/spectrum_clipboard.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/life.h"
 
@@ -43,8 +44,9 @@ namespace {
 
 namespace fd = foundation;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::qt::FormDialog;
-using kernel::PairOperatingData;
+using kernel::Doc;
 
 class LoadSpectrumTableForm {
  public:
@@ -56,18 +58,18 @@ class LoadSpectrumTableForm {
     QMenu* file = menuBar->addMenu("&File");
     file->setObjectName("mi_file");
     Action(file, "mi_fileimport", "Import KOL", [this] {
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       ReadLoadSpectrumFile("");
       FillFields();
     });
     Action(file, "mi_fileExport", "Export KOL", [] {
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       WriteLoadSpectrumFile("");
     });
     QMenu* view = menuBar->addMenu("&View");
     view->setObjectName("mi_view");
     logView_ = Action(view, "mi_viewloadcycleslogarithmic", "Load cycles logarithmic", [this] {
-      PairOperatingData.LoadSpectrumLogView = logView_->isChecked() ? 1 : 0;
+      Doc().PairOperatingData.LoadSpectrumLogView = logView_->isChecked() ? 1 : 0;
     });
     logView_->setCheckable(true);
     Action(view, "mi_viewError", "Error", [this] {
@@ -121,7 +123,7 @@ class LoadSpectrumTableForm {
     QPushButton* ok = form_.Button("Button_ok", "OK");
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, &form_, [this] {
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       if (!StoreFields()) return;
       kernel::EvalLoadSpectrum(100, 100);
       form_.accept();
@@ -136,7 +138,7 @@ class LoadSpectrumTableForm {
     buttons->addWidget(picture);
     layout->addLayout(buttons);
 
-    logView_->setChecked(PairOperatingData.LoadSpectrumLogView != 0);
+    logView_->setChecked(Doc().PairOperatingData.LoadSpectrumLogView != 0);
     FillFields();
   }
 
@@ -213,8 +215,8 @@ class LoadSpectrumTableForm {
 
   void FillFields() {
     grid_->clearContents();
-    const auto& items = PairOperatingData.LoadSpectrumItems;
-    const int32_t count = PairOperatingData.LoadSpectrumCount;
+    const auto& items = Doc().PairOperatingData.LoadSpectrumItems;
+    const int32_t count = Doc().PairOperatingData.LoadSpectrumCount;
     WriteGrid(SpectrumToGrid(items, count));
     for (int32_t i = 1; i <= std::min(count, grid_->rowCount()); ++i) {
       if (QTableWidgetItem* t = grid_->item(i - 1, 1)) SetExact(t, items[i].T);
@@ -225,8 +227,8 @@ class LoadSpectrumTableForm {
   // The rows into the working spectrum; a cell that is not a number gets the input box, is
   // selected and nothing is stored.
   bool StoreFields() {
-    kernel::LoadSpectrum items = PairOperatingData.LoadSpectrumItems;
-    int32_t count = PairOperatingData.LoadSpectrumCount;
+    kernel::LoadSpectrum items = Doc().PairOperatingData.LoadSpectrumItems;
+    int32_t count = Doc().PairOperatingData.LoadSpectrumCount;
     int badRow = 0, badCol = 0;
     std::string message;
     if (!GridToSpectrum(ReadGrid(), &items, &count, &badRow, &badCol, &message)) {
@@ -240,8 +242,8 @@ class LoadSpectrumTableForm {
       Exact(grid_->item(i - 1, 1), &items[i].T);
       Exact(grid_->item(i - 1, 2), &items[i].N);
     }
-    PairOperatingData.LoadSpectrumItems = items;
-    PairOperatingData.LoadSpectrumCount = count;
+    Doc().PairOperatingData.LoadSpectrumItems = items;
+    Doc().PairOperatingData.LoadSpectrumCount = count;
     return true;
   }
 

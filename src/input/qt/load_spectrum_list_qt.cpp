@@ -31,6 +31,7 @@
 #include "input/load_spectrum_file.h"
 #include "input/qt/dialog_parts.h"
 #include "input/spectrum_clipboard.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/life.h"
 
@@ -38,7 +39,7 @@ namespace qir8::input::qt {
 
 namespace {
 
-using kernel::PairOperatingData;
+using kernel::Doc;
 
 // The list dialog's action codes.
 enum Action : int {
@@ -84,7 +85,7 @@ class ListForm {
     QPushButton* ok = form_.Button("Button_ok", "OK");
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, &form_, [this] {
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       action_ = kReturn;
       form_.accept();
     });
@@ -100,20 +101,20 @@ class ListForm {
     QPushButton* help = form_.Button("Button_help", "&Help");
     QObject::connect(help, &QPushButton::clicked, &form_, [] {
       fd::ShowHelp(0, 1);
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
     });
     QPushButton* picture = form_.Button("Button_hilfebild", "Aux. &Image");
     QObject::connect(picture, &QPushButton::clicked, &form_, [this] {
       fd::ShowHelp(0, 2);
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       form_.BringToFront();
     });
     QPushButton* error = form_.Button("Button_error", "&Error Messages");
     QObject::connect(error, &QPushButton::clicked, &form_, [] {
       fd::ShowCalcMessages();
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
     });
-    error->setVisible(fd::CalcMessageList.Count > 0);
+    error->setVisible(fd::CurrentCalc().CalcMessageList.Count > 0);
     buttons->addWidget(help);
     buttons->addWidget(picture);
     buttons->addWidget(error);
@@ -127,7 +128,7 @@ class ListForm {
   bool Run() {
     action_ = kReturn;
     form_.exec();
-    return ProgramState.AbortFlag == 0;
+    return CurrentCalc().AbortFlag == 0;
   }
   int action() const { return action_; }
   int32_t selected() const { return selected_; }
@@ -138,7 +139,7 @@ class ListForm {
     const QList<QListWidgetItem*> chosen = list_->selectedItems();
     selected_ = chosen.isEmpty() ? 0 : list_->row(chosen.front()) + 1;
     if (action == kNew) selected_ = count_ + 1;
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     action_ = action;
     form_.accept();
   }
@@ -215,7 +216,7 @@ class ItemForm {
       grid->addWidget(new QLabel(units[i], &form_), row + i, 2);
     }
     row += 3;
-    e_ = PairOperatingData.e[1];
+    e_ = Doc().PairOperatingData.e[1];
     label("Label_eingriffe", "tooth contacts per/rotation e = " + fd::RealStr(e_), row++, 0)
         ->setMinimumWidth(260);
 
@@ -237,7 +238,7 @@ class ItemForm {
     QObject::connect(picture, &QPushButton::clicked, &form_, [this] {
       if (!StoreFields()) return;
       fd::ShowHelp(6440, 2);
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       form_.BringToFront();
     });
     bottom->addWidget(picture);
@@ -246,7 +247,7 @@ class ItemForm {
     QObject::connect(tn_, &QPushButton::clicked, &form_,
                      [this] { form_.SetValue(ti_, NominalItemTorque()); });
     QObject::connect(previousN_, &QPushButton::clicked, &form_, [this] {
-      if (k_ >= 2) form_.SetValue(ni_, PairOperatingData.LoadSpectrumItems[k_ - 1].N);
+      if (k_ >= 2) form_.SetValue(ni_, Doc().PairOperatingData.LoadSpectrumItems[k_ - 1].N);
     });
     for (QRadioButton* b : {direct_, derived_})
       QObject::connect(b, &QRadioButton::toggled, &form_, [this](bool on) {
@@ -281,7 +282,7 @@ class ItemForm {
   bool Run() { return form_.exec() == QDialog::Accepted; }
 
  private:
-  kernel::LoadSpectrumItem& Item() { return PairOperatingData.LoadSpectrumItems[k_]; }
+  kernel::LoadSpectrumItem& Item() { return Doc().PairOperatingData.LoadSpectrumItems[k_]; }
 
   void FillFields() {
     guard_ = true;
@@ -294,7 +295,7 @@ class ItemForm {
     ntp_.SetIndex(0);
     timeUnit_.SetIndex(0);
     direct_->setChecked(true);
-    form_.SetValue(p_, PairOperatingData.P);
+    form_.SetValue(p_, Doc().PairOperatingData.P);
     guard_ = false;
     UpdateEnabling();
     Recalculate();
@@ -309,7 +310,7 @@ class ItemForm {
   }
 
   void Spin(int step) {
-    const int32_t n = PairOperatingData.LoadSpectrumCount;
+    const int32_t n = Doc().PairOperatingData.LoadSpectrumCount;
     if (k_ < 1 || k_ > n) return;
     if (!StoreFields()) return;
     if (step < 0 && k_ > 1) --k_;
@@ -439,7 +440,7 @@ class ItemForm {
 std::vector<std::string> ItemLines(int32_t n) {
   std::vector<std::string> lines;
   for (int32_t i = 1; i <= n; ++i) {
-    lines.push_back(LoadSpectrumItemLine(PairOperatingData.LoadSpectrumItems, i));
+    lines.push_back(LoadSpectrumItemLine(Doc().PairOperatingData.LoadSpectrumItems, i));
     if (i <= fd::kItemTextCount) ProgramState.ItemText[static_cast<size_t>(i)] = lines.back();
   }
   return lines;
@@ -455,7 +456,7 @@ bool Position(const std::string& prompt, int32_t selected, int32_t n, int32_t* p
   ItemLines(n);
   uint16_t choice = 1;
   fd::ChooseItem(prompt, n, &choice);
-  if (ProgramState.AbortFlag) return false;
+  if (CurrentCalc().AbortFlag) return false;
   *p = choice;
   return true;
 }
@@ -466,14 +467,14 @@ bool EditItem(int32_t k) {
   fd::SetHelpNumber(6440);
   ItemForm form(k);
   if (form.Run()) return true;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   return false;
 }
 
 // One error box, AbortFlag := 1.
 void Refuse(const std::string& message) {
   fd::ShowErrorIfEnabled(message);
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
 }
 
 // After a new or inserted step: the grown count n is stored and step k opened; a step that could
@@ -483,7 +484,7 @@ bool EditAddedItem(bool added, const std::string& message, int32_t n, int32_t k)
     Refuse(message);
     return false;
   }
-  PairOperatingData.LoadSpectrumCount = n;
+  Doc().PairOperatingData.LoadSpectrumCount = n;
   return EditItem(k);
 }
 
@@ -491,16 +492,16 @@ bool EditAddedItem(bool added, const std::string& message, int32_t n, int32_t k)
 bool AskFactor(const char* prompt, Real* factor) {
   fd::SetHelpNumber(6480);
   fd::InputReal(prompt, factor, 1e-12L, 1e12L);
-  return ProgramState.AbortFlag == 0;
+  return CurrentCalc().AbortFlag == 0;
 }
 
 }  // namespace
 
 bool EditLoadSpectrumList() {
-  auto& o = PairOperatingData;
+  auto& o = Doc().PairOperatingData;
   Real fN = 1, fT = 1;
   int32_t selected = 0;
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   for (;;) {
     o.LoadSpectrumCount = std::clamp<int32_t>(o.LoadSpectrumCount, 0, kMaxLoadSpectrumItems);
     int32_t n = o.LoadSpectrumCount;
@@ -569,15 +570,15 @@ bool EditLoadSpectrumList() {
       case kSave: WriteLoadSpectrumFile(""); break;
       default:
         // OK: the life-table row of the spectrum is confirmed or chosen.
-        ProgramState.AbortFlag = 0;
+        CurrentCalc().AbortFlag = 0;
         if (n > 0) kernel::SelectLifeMaterial(1);
         next = false;
         break;
     }
-    if (!next || ProgramState.AbortFlag) break;
+    if (!next || CurrentCalc().AbortFlag) break;
   }
   fd::ResetCursor();
-  return ProgramState.AbortFlag == 0;
+  return CurrentCalc().AbortFlag == 0;
 }
 
 }  // namespace qir8::input::qt

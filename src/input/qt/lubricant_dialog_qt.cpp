@@ -17,6 +17,7 @@
 #include "foundation/qt/center_dialog.h"
 #include "foundation/qt/form_kit.h"
 #include "input/qt/dialog_parts.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/viscosity.h"
 
@@ -24,7 +25,7 @@ namespace qir8::input::qt {
 
 namespace {
 
-using kernel::PairWorkData;
+using kernel::Doc;
 using kernel::ViscosityAtTemperature;
 
 class LubricantForm {
@@ -41,7 +42,7 @@ class LubricantForm {
     };
     label("Label_name", "lubrication fluid");
     name_ = form_.TextEdit("Edit_name");
-    form_.Bind(name_, &PairWorkData.LubricantName);
+    form_.Bind(name_, &Doc().PairWorkData.LubricantName);
     grid->addWidget(name_, row++, 1, 1, 2);
 
     const std::string degC = "\xF8" "C";
@@ -62,17 +63,17 @@ class LubricantForm {
     };
     const auto v40Row = numberRow("Label_visko40", "nominal lubricant viscosity at 40" + degC,
                                 "Edit_visko40", "Button_visko40", Quantity::Plain,
-                                &PairWorkData.Visc40, viscosity);
+                                &Doc().PairWorkData.Visc40, viscosity);
     const auto v50Row = numberRow("Label_visko50", "nominal lubricant viscosity at 50" + degC,
                                 "Edit_visko50", "Button_visko50", Quantity::Plain,
-                                &PairWorkData.Visc50, viscosity);
+                                &Doc().PairWorkData.Visc50, viscosity);
     const auto v100Row = numberRow("Label_visko100", "nominal lubricant viscosity at 100" + degC,
                                   "Edit_visko100", "Button_visko100", Quantity::Plain,
-                                  &PairWorkData.Visc100, viscosity);
+                                  &Doc().PairWorkData.Visc100, viscosity);
     const auto rhoRow = numberRow("Label_rho", "lubricant density at 15" + degC, "Edit_rho",
-                                 "Button_rho", Quantity::Plain, &PairWorkData.rho15, "kg/dm3");
+                                 "Button_rho", Quantity::Plain, &Doc().PairWorkData.rho15, "kg/dm3");
     const auto tempRow = numberRow("Label_temp", "Oil working temperature", "Edit_temp",
-                                   "Button_temp", Quantity::Temperature, &PairWorkData.TOil,
+                                   "Button_temp", Quantity::Temperature, &Doc().PairWorkData.TOil,
                                    foundation::TemperatureUnit(), &tempUnit_);
     v40_ = v40Row.first;
     v50_ = v50Row.first;

@@ -24,6 +24,7 @@
 #include "foundation/qt/center_dialog.h"
 #include "foundation/qt/form_kit.h"
 #include "input/qt/dialog_parts.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/hardness.h"
@@ -34,8 +35,7 @@ namespace qir8::input::qt {
 
 namespace {
 
-using kernel::GearSet;
-using kernel::PairOperatingData;
+using kernel::Doc;
 
 QString N(int i) { return QString::number(i); }
 
@@ -89,13 +89,13 @@ class MaterialForm {
       grid->addWidget(pick, 1, col, 1, 3);
       QObject::connect(pick, &QPushButton::clicked, &form_, [this, i] { Pick(i); });
       c.name = form_.TextEdit("Edit_name" + N(i));
-      form_.Bind(c.name, &GearSet.MaterialName[i]);
-      c.sigFE = Number("Edit_sigfe" + N(i), Quantity::Stress, &GearSet.SigmaFE[i]);
-      c.sigHlim = Number("Edit_sighlim" + N(i), Quantity::Stress, &GearSet.SigmaHlim[i]);
-      c.hb = Number("Edit_hb" + N(i), Quantity::Plain, &GearSet.HB[i]);
-      c.e = Number("Edit_e" + N(i), Quantity::Stress, &GearSet.E[i]);
-      c.mue = Number("Edit_mue" + N(i), Quantity::Plain, &GearSet.nue[i]);
-      c.rho = Number("Edit_rho" + N(i), Quantity::Plain, &GearSet.rho[i]);
+      form_.Bind(c.name, &Doc().GearSet.MaterialName[i]);
+      c.sigFE = Number("Edit_sigfe" + N(i), Quantity::Stress, &Doc().GearSet.SigmaFE[i]);
+      c.sigHlim = Number("Edit_sighlim" + N(i), Quantity::Stress, &Doc().GearSet.SigmaHlim[i]);
+      c.hb = Number("Edit_hb" + N(i), Quantity::Plain, &Doc().GearSet.HB[i]);
+      c.e = Number("Edit_e" + N(i), Quantity::Stress, &Doc().GearSet.E[i]);
+      c.mue = Number("Edit_mue" + N(i), Quantity::Plain, &Doc().GearSet.nue[i]);
+      c.rho = Number("Edit_rho" + N(i), Quantity::Plain, &Doc().GearSet.rho[i]);
       QWidget* edits[] = {c.name, c.sigFE, c.sigHlim, c.hb, c.e, c.mue, c.rho};
       for (int r = 0; r < 7; ++r) {
         static_cast<QLineEdit*>(edits[r])->setMinimumWidth(96);
@@ -166,9 +166,9 @@ class MaterialForm {
     for (QLabel* l : densityUnits_) l->setText(Screen(foundation::DensityUnit()));
     form_.ShowBound();
     for (int i = 1; i <= 5; ++i) {
-      const int cls = GearSet.MaterialClass[i] - 1;
+      const int cls = Doc().GearSet.MaterialClass[i] - 1;
       columns_[i].materialClass->setCurrentIndex(cls >= 0 && cls < 8 ? cls : -1);
-      const int heat = GearSet.HeatTreatment[i];
+      const int heat = Doc().GearSet.HeatTreatment[i];
       columns_[i].heatTreatment->setCurrentIndex(heat >= 0 && heat < 8 ? heat : -1);
     }
   }
@@ -177,8 +177,8 @@ class MaterialForm {
     if (!form_.ValidateInputs()) return false;
     form_.StoreBound();
     for (int i = 1; i <= 5; ++i) {
-      GearSet.MaterialClass[i] = static_cast<int16_t>(columns_[i].materialClass->currentIndex() + 1);
-      GearSet.HeatTreatment[i] = static_cast<int16_t>(std::max(0, columns_[i].heatTreatment->currentIndex()));
+      Doc().GearSet.MaterialClass[i] = static_cast<int16_t>(columns_[i].materialClass->currentIndex() + 1);
+      Doc().GearSet.HeatTreatment[i] = static_cast<int16_t>(std::max(0, columns_[i].heatTreatment->currentIndex()));
     }
     return true;
   }
@@ -186,30 +186,30 @@ class MaterialForm {
   // The material table's row for member i, through the gear-1 slots of the pair block (which get
   // their values back afterwards).
   void Pick(int i) {
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     if (!Store()) return;
-    auto& p = PairOperatingData;
+    auto& p = Doc().PairOperatingData;
     const auto saved = std::make_tuple(p.MaterialClass[1], p.HeatTreatment[1], p.MaterialRow[1],
                                        p.MaterialName[1], p.SigmaFE[1], p.SigmaHlim[1], p.HB[1],
                                        p.nue[1], p.rho[1], p.E[1]);
-    p.MaterialRow[1] = GearSet.MaterialRow[i];
+    p.MaterialRow[1] = Doc().GearSet.MaterialRow[i];
     kernel::SelectGearMaterial(1, 1);
-    if (ProgramState.AbortFlag == 0) {
-      GearSet.MaterialClass[i] = p.MaterialClass[1];
-      GearSet.HeatTreatment[i] = p.HeatTreatment[1];
-      GearSet.MaterialName[i] = p.MaterialName[1];
-      GearSet.SigmaFE[i] = p.SigmaFE[1];
-      GearSet.SigmaHlim[i] = p.SigmaHlim[1];
-      GearSet.HB[i] = p.HB[1];
-      GearSet.nue[i] = p.nue[1];
-      GearSet.rho[i] = p.rho[1];
-      GearSet.E[i] = p.E[1];
-      GearSet.MaterialRow[i] = p.MaterialRow[1];
+    if (CurrentCalc().AbortFlag == 0) {
+      Doc().GearSet.MaterialClass[i] = p.MaterialClass[1];
+      Doc().GearSet.HeatTreatment[i] = p.HeatTreatment[1];
+      Doc().GearSet.MaterialName[i] = p.MaterialName[1];
+      Doc().GearSet.SigmaFE[i] = p.SigmaFE[1];
+      Doc().GearSet.SigmaHlim[i] = p.SigmaHlim[1];
+      Doc().GearSet.HB[i] = p.HB[1];
+      Doc().GearSet.nue[i] = p.nue[1];
+      Doc().GearSet.rho[i] = p.rho[1];
+      Doc().GearSet.E[i] = p.E[1];
+      Doc().GearSet.MaterialRow[i] = p.MaterialRow[1];
     }
     std::tie(p.MaterialClass[1], p.HeatTreatment[1], p.MaterialRow[1], p.MaterialName[1],
              p.SigmaFE[1], p.SigmaHlim[1], p.HB[1], p.nue[1], p.rho[1], p.E[1]) = saved;
     Fill();
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   }
 
   // The hardness edit's number as HB into the conversion; its HB result back unless cancelled.
@@ -217,7 +217,7 @@ class MaterialForm {
     QLineEdit* edit = columns_[i].hb;
     kernel::ConvertHardness(11, foundation::TextToReal(edit->text().toStdString()));
     kernel::HardnessConversionDialog(7000);
-    if (ProgramState.AbortFlag == 0)
+    if (CurrentCalc().AbortFlag == 0)
       edit->setText(QString::fromStdString(foundation::RealStrDec(kernel::ConvertedHardness(11), 0)));
   }
 

@@ -23,6 +23,7 @@
 #include "input/quality_input.h"
 #include "input/qt/dialog_parts.h"
 #include "input/qt/ok_calc_help_buttons.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 
@@ -31,9 +32,10 @@ namespace qir8::input::qt {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::qt::FormDialog;
 using foundation::qt::Quantity;
-using kernel::GearSet;
+using kernel::Doc;
 
 constexpr Real kMaxTeethSpanned = 10000;
 
@@ -113,9 +115,9 @@ class MeasuringForm {
  private:
   void Fill() {
     unit_->setText(Screen(foundation::LengthUnit()));
-    for (int i = 1; i <= 5; ++i) form_.SetValue(dm_[i], GearSet.Dm[i]);
+    for (int i = 1; i <= 5; ++i) form_.SetValue(dm_[i], Doc().GearSet.Dm[i]);
     for (int i = 1; i <= 5; ++i)
-      k_[i]->setText(QString::fromStdString(foundation::IntStr(GearSet.k[i])));
+      k_[i]->setText(QString::fromStdString(foundation::IntStr(Doc().GearSet.k[i])));
   }
 
   // A diameter that is not a number is refused by the form's rule; k is read as a number rounded
@@ -138,13 +140,13 @@ class MeasuringForm {
     for (int i = 1; i <= 5; ++i) {
       const Real dm = form_.Value(dm_[i]);
       const auto k = TeethSpannedFromText(k_[i]->text().toStdString());
-      changed |= dm != GearSet.Dm[i] || k != GearSet.k[i];
-      GearSet.Dm[i] = dm;
-      GearSet.k[i] = k;
+      changed |= dm != Doc().GearSet.Dm[i] || k != Doc().GearSet.k[i];
+      Doc().GearSet.Dm[i] = dm;
+      Doc().GearSet.k[i] = k;
     }
     // Sizes the user set are no longer proposed by the calculation; an untouched form keeps the
     // choice as it was.
-    if (changed) kernel::PairOperatingData.AutoMeasuringSizes = 0;
+    if (changed) kernel::Doc().PairOperatingData.AutoMeasuringSizes = 0;
     return true;
   }
 

@@ -22,14 +22,14 @@
 #include "input/predimension_input.h"
 #include "input/qt/dialog_parts.h"
 #include "input/qt/input_dialogs.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::input::qt {
 
 namespace {
 
-using kernel::GearSet;
-using kernel::GearSetData;
+using kernel::Doc;
 
 class PreDimensionForm {
  public:
@@ -135,12 +135,12 @@ class PreDimensionForm {
   }
 
   void Fill() {
-    form_.SetValue(n_, GearSetData.nIn);
-    form_.SetValue(p_, GearSetData.PIn);
-    form_.SetValue(t_, GearSetData.TIn);
-    npt_.SetIndex(kernel::PairOperatingData.NPTInputMode - 1);
-    i0i_value_ = GearSetData.InnerStage.i0;
-    i0e_value_ = GearSetData.OuterStage.i0;
+    form_.SetValue(n_, Doc().GearSetData.nIn);
+    form_.SetValue(p_, Doc().GearSetData.PIn);
+    form_.SetValue(t_, Doc().GearSetData.TIn);
+    npt_.SetIndex(kernel::Doc().PairOperatingData.NPTInputMode - 1);
+    i0i_value_ = Doc().GearSetData.InnerStage.i0;
+    i0e_value_ = Doc().GearSetData.OuterStage.i0;
     form_.SetValue(i0i_, i0i_value_);
     form_.SetValue(i0e_, i0e_value_);
     form_.SetValue(ratio_[0], i0i_value_);
@@ -154,7 +154,7 @@ class PreDimensionForm {
     std::optional<Real> spread;
     if (auto q = GuardedQuotient(i0i_value_, i0e_value_)) spread = *q * (i0e_value_ - 1);
     ShowRatio(phi_, spread);
-    form_.SetValue(zh_, GearSet.z[kernel::kMemberH]);
+    form_.SetValue(zh_, Doc().GearSet.z[kernel::kMemberH]);
   }
 
   // Gear 1 and gear 4 through the form (exact while untouched), the shown ratios from their text.
@@ -229,12 +229,12 @@ class PreDimensionForm {
       return false;
     }
     int32_t zh = form_.IntValue(zh_);
-    GearSet.z[kernel::kMemberH] = zh > 0 ? -zh : zh;
-    GearSetData.InnerStage.i0 = form_.Value(i0i_);
-    GearSetData.OuterStage.i0 = form_.Value(i0e_);
-    GearSetData.nIn = form_.Value(n_);
-    GearSetData.PIn = form_.Value(p_);
-    GearSetData.TIn = form_.Value(t_);
+    Doc().GearSet.z[kernel::kMemberH] = zh > 0 ? -zh : zh;
+    Doc().GearSetData.InnerStage.i0 = form_.Value(i0i_);
+    Doc().GearSetData.OuterStage.i0 = form_.Value(i0e_);
+    Doc().GearSetData.nIn = form_.Value(n_);
+    Doc().GearSetData.PIn = form_.Value(p_);
+    Doc().GearSetData.TIn = form_.Value(t_);
     return true;
   }
 

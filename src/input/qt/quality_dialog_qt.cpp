@@ -24,6 +24,7 @@
 #include "input/quality_input.h"
 #include "input/qt/dialog_parts.h"
 #include "input/qt/ok_calc_help_buttons.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 
@@ -31,8 +32,7 @@ namespace qir8::input::qt {
 
 namespace {
 
-using kernel::GearSet;
-using kernel::PairOperatingData;
+using kernel::Doc;
 
 constexpr int kFreeSeriesItem = kFreeToleranceSeries - 1;    // "..."
 constexpr int kSeriesEItem = 7;                              // "e"
@@ -67,7 +67,7 @@ class QualityForm {
     };
     auto* layout = new QGridLayout;
     const char* captions[] = {" gear Si ", " gear Pi ", " gear Pe ", " gear H ", " gear Se "};
-    const std::string standard = PairOperatingData.QualityStandardCode == 1 ? "ISO 1328" : "DIN 3961";
+    const std::string standard = Doc().PairOperatingData.QualityStandardCode == 1 ? "ISO 1328" : "DIN 3961";
     for (int i = 1; i <= 5; ++i) {
       MemberGroup& g = members_[i];
       auto* box = new QGroupBox(captions[i - 1], &form_);
@@ -87,19 +87,19 @@ class QualityForm {
       label("", "Asne", "Asne", 5240, 3);
       label("", "Asni", "Asni", 5240, 4);
       label("Label_q1", "Machining allowance q", "q", 5250, 5);
-      g.quality = Combo("ComboBox_qual" + N(i), Items(QualityGradeItems(PairOperatingData.QualityStandardCode)), box);
+      g.quality = Combo("ComboBox_qual" + N(i), Items(QualityGradeItems(Doc().PairOperatingData.QualityStandardCode)), box);
       g.tol = Combo("ComboBox_tol" + N(i), Items(ToleranceSeriesItems()), box);
       g.asn = Combo("ComboBox_asn" + N(i), Items(UpperAllowanceSeriesItems()), box);
       g.asne = form_.NumberEdit("Edit_asne" + N(i), Quantity::Plain);
       g.asni = form_.NumberEdit("Edit_asni" + N(i), Quantity::Plain);
       g.q = form_.NumberEdit("Edit_q" + N(i), Quantity::Plain);
       g.aq = form_.NumberEdit(first ? QString("Edit_Aq1") : "Edit_aq" + N(i), Quantity::Plain);
-      form_.Bind(g.asne, &GearSet.Asne[i]);
-      form_.Bind(g.asni, &GearSet.Asni[i]);
-      form_.Bind(g.q, &GearSet.q[i]);
-      form_.Bind(g.aq, &GearSet.Aq[i]);
+      form_.Bind(g.asne, &Doc().GearSet.Asne[i]);
+      form_.Bind(g.asni, &Doc().GearSet.Asni[i]);
+      form_.Bind(g.q, &Doc().GearSet.q[i]);
+      form_.Bind(g.aq, &Doc().GearSet.Aq[i]);
       g.correction = form_.TextEdit("Edit_zahnkorr" + N(i));
-      form_.Bind(g.correction, &GearSet.ToothCorrectionText[i]);
+      form_.Bind(g.correction, &Doc().GearSet.ToothCorrectionText[i]);
       grid->addWidget(g.quality, 0, 1, 1, 3);
       grid->addWidget(g.tol, 1, 1, 1, 3);
       grid->addWidget(g.asn, 2, 1, 1, 3);
@@ -113,7 +113,7 @@ class QualityForm {
       QPushButton* propose = form_.Button("Button_q" + N(i), "<");
       grid->addWidget(propose, 5, 4);
       QObject::connect(propose, &QPushButton::clicked, &form_, [this, i] {
-        const Real q = MachiningAllowanceProposal(GearSet.prP0[i], kernel::PairWorkData.mn);
+        const Real q = MachiningAllowanceProposal(Doc().GearSet.prP0[i], kernel::Doc().PairWorkData.mn);
         form_.SetValue(members_[i].q, q);
         form_.SetValue(members_[i].aq, q);
       });
@@ -139,7 +139,7 @@ class QualityForm {
       CentreBlock& c = centres_[m];
       auto* box = new QGroupBox(kernel::MeshNames[m], &form_);
       auto* grid = new QGridLayout(box);
-      auto* label = new QLabel(Screen("Center distance a = " + foundation::RealStr(GearSet.a[m])), box);
+      auto* label = new QLabel(Screen("Center distance a = " + foundation::RealStr(Doc().GearSet.a[m])), box);
       label->setObjectName(labelNames[m]);
       hint(label, 5060);
       c.field = Combo(fieldNames[m], Items(CentreDistanceFieldItems()), box);
@@ -150,8 +150,8 @@ class QualityForm {
         hint(c.aae, 5070);
         hint(c.aai, 5070);
       }
-      form_.Bind(c.aae, &GearSet.Aae[m]);
-      form_.Bind(c.aai, &GearSet.Aai[m]);
+      form_.Bind(c.aae, &Doc().GearSet.Aae[m]);
+      form_.Bind(c.aai, &Doc().GearSet.Aai[m]);
       grid->addWidget(label, 0, 0, 1, 4);
       grid->addWidget(c.field, 1, 0, 1, 4);
       grid->addWidget(c.aae, 2, 0);
@@ -196,12 +196,12 @@ class QualityForm {
     form_.ShowBound();
     for (int i = 1; i <= 5; ++i) {
       MemberGroup& g = members_[i];
-      SetItem(g.quality, GearSet.Quality[i] - 1);
-      SetItem(g.tol, GearSet.ToleranceSeries[i] - 1);
-      SetItem(g.asn, GearSet.AllowanceSeries[i] - 1);
+      SetItem(g.quality, Doc().GearSet.Quality[i] - 1);
+      SetItem(g.tol, Doc().GearSet.ToleranceSeries[i] - 1);
+      SetItem(g.asn, Doc().GearSet.AllowanceSeries[i] - 1);
     }
-    for (int m = 1; m <= 3; ++m) SetItem(centres_[m].field, GearSet.AaCode[m] - 1);
-    stored_ = GearSet;
+    for (int m = 1; m <= 3; ++m) SetItem(centres_[m].field, Doc().GearSet.AaCode[m] - 1);
+    stored_ = Doc().GearSet;
     Refresh();
   }
 
@@ -219,7 +219,7 @@ class QualityForm {
       Real asne = 0, asni = 0;
       if (!free && ToothThicknessAllowances(static_cast<uint16_t>(g.tol->currentIndex() + 1),
                                             static_cast<uint16_t>(g.asn->currentIndex() + 1),
-                                            GearSet.d[i], &asne, &asni)) {
+                                            Doc().GearSet.d[i], &asne, &asni)) {
         form_.SetValue(g.asne, asne);
         form_.SetValue(g.asni, asni);
       }
@@ -231,7 +231,7 @@ class QualityForm {
       c.aae->setEnabled(free);
       c.aai->setEnabled(free);
       Real aae = 0, aai = 0;
-      if (!free && CentreDistanceAllowances(c.field->currentIndex() + 1, GearSet.a[m], &aae, &aai)) {
+      if (!free && CentreDistanceAllowances(c.field->currentIndex() + 1, Doc().GearSet.a[m], &aae, &aai)) {
         form_.SetValue(c.aae, aae);
         form_.SetValue(c.aai, aai);
       }
@@ -264,28 +264,28 @@ class QualityForm {
     form_.StoreBound();
     for (int i = 1; i <= 5; ++i) {
       const MemberGroup& g = members_[i];
-      GearSet.Quality[i] = g.quality->currentIndex() + 1;
-      GearSet.ToleranceSeries[i] = static_cast<int16_t>(g.tol->currentIndex() + 1);
-      GearSet.AllowanceSeries[i] = static_cast<int16_t>(g.asn->currentIndex() + 1);
+      Doc().GearSet.Quality[i] = g.quality->currentIndex() + 1;
+      Doc().GearSet.ToleranceSeries[i] = static_cast<int16_t>(g.tol->currentIndex() + 1);
+      Doc().GearSet.AllowanceSeries[i] = static_cast<int16_t>(g.asn->currentIndex() + 1);
     }
-    for (int m = 1; m <= 3; ++m) GearSet.AaCode[m] = centres_[m].field->currentIndex() + 1;
+    for (int m = 1; m <= 3; ++m) Doc().GearSet.AaCode[m] = centres_[m].field->currentIndex() + 1;
     // The table allowances the form shows for a choice nobody made anew do not replace the stored
     // ones (a stored set may hold others beside its code, which the calculation does not read):
     // an untouched form changes nothing.
     auto untouched = [this](const QComboBox* combo) { return chosen_.count(combo) == 0; };
     for (int i = 1; i <= 5; ++i) {
       const MemberGroup& g = members_[i];
-      if (GearSet.ToleranceSeries[i] != stored_.ToleranceSeries[i] ||
-          GearSet.AllowanceSeries[i] != stored_.AllowanceSeries[i] || !untouched(g.tol) ||
+      if (Doc().GearSet.ToleranceSeries[i] != stored_.ToleranceSeries[i] ||
+          Doc().GearSet.AllowanceSeries[i] != stored_.AllowanceSeries[i] || !untouched(g.tol) ||
           !untouched(g.asn))
         continue;
-      if (form_.Untouched(g.asne)) GearSet.Asne[i] = stored_.Asne[i];
-      if (form_.Untouched(g.asni)) GearSet.Asni[i] = stored_.Asni[i];
+      if (form_.Untouched(g.asne)) Doc().GearSet.Asne[i] = stored_.Asne[i];
+      if (form_.Untouched(g.asni)) Doc().GearSet.Asni[i] = stored_.Asni[i];
     }
     for (int m = 1; m <= 3; ++m) {
-      if (GearSet.AaCode[m] != stored_.AaCode[m] || !untouched(centres_[m].field)) continue;
-      if (form_.Untouched(centres_[m].aae)) GearSet.Aae[m] = stored_.Aae[m];
-      if (form_.Untouched(centres_[m].aai)) GearSet.Aai[m] = stored_.Aai[m];
+      if (Doc().GearSet.AaCode[m] != stored_.AaCode[m] || !untouched(centres_[m].field)) continue;
+      if (form_.Untouched(centres_[m].aae)) Doc().GearSet.Aae[m] = stored_.Aae[m];
+      if (form_.Untouched(centres_[m].aai)) Doc().GearSet.Aai[m] = stored_.Aai[m];
     }
     return true;
   }

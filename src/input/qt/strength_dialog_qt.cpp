@@ -37,6 +37,7 @@
 #include "input/qt/lubricant_dialog_qt.h"
 #include "input/qt/viscosity_converter_qt.h"
 #include "input/strength_input.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_naming.h"
@@ -45,10 +46,7 @@ namespace qir8::input::qt {
 
 namespace {
 
-using kernel::GearSet;
-using kernel::GearSetData;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 enum class Kind { kOneForm, kMembersPage, kMeshPage };
 
@@ -69,7 +67,7 @@ class StrengthForm {
               : kind == Kind::kMembersPage ? "TForm_qir8fs1"
                                            : "TForm_qir8fs2",
               fd::qt::RegisteredMainWindow()) {
-    const int16_t method = PairWorkData.CalcMethodCode;
+    const int16_t method = Doc().PairWorkData.CalcMethodCode;
     switch (kind_) {
       case Kind::kOneForm:
         form_.setWindowTitle(Screen(ProgramState.ProductName + "  Strength"));
@@ -185,7 +183,7 @@ class StrengthForm {
       if (!Store()) return;
       fd::ShowHelp(help, 2);
       form_.BringToFront();
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
     });
     return b;
   }
@@ -223,11 +221,11 @@ class StrengthForm {
     for (int i = 1; i <= 5; ++i) {
       const QString n = QString::number(i);
       grid->addWidget(Label("Label_rad" + n, kernel::MemberNames[i], kMemberHelp[i]), i, 0);
-      grid->addWidget(di_[i] = Number("Edit_di" + n, Quantity::Length, &GearSet.di[i], 5580), i, 1);
-      grid->addWidget(e_[i] = Number("Edit_neingr" + n, Quantity::Plain, &GearSet.e[i], 5595), i, 2);
-      grid->addWidget(np_[i] = Number("Edit_nlastw" + n, Quantity::Plain, &GearSet.Np[i], 5605), i, 3);
-      grid->addWidget(Micron("Edit_rzflank" + n, &GearSet.RzZ[i], 5590), i, 4);
-      grid->addWidget(Micron("Edit_rzroot" + n, &GearSet.RzY[i], 5590), i, 5);
+      grid->addWidget(di_[i] = Number("Edit_di" + n, Quantity::Length, &Doc().GearSet.di[i], 5580), i, 1);
+      grid->addWidget(e_[i] = Number("Edit_neingr" + n, Quantity::Plain, &Doc().GearSet.e[i], 5595), i, 2);
+      grid->addWidget(np_[i] = Number("Edit_nlastw" + n, Quantity::Plain, &Doc().GearSet.Np[i], 5605), i, 3);
+      grid->addWidget(Micron("Edit_rzflank" + n, &Doc().GearSet.RzZ[i], 5590), i, 4);
+      grid->addWidget(Micron("Edit_rzroot" + n, &Doc().GearSet.RzY[i], 5590), i, 5);
       // The life factors are read only in life mode 1: not bound.
       grid->addWidget(znt_[i] = Number("Edit_znt" + n, Quantity::Plain, nullptr, 6810), i, 6);
       grid->addWidget(ynt_[i] = Number("Edit_ynt" + n, Quantity::Plain, nullptr, 6820), i, 7);
@@ -265,7 +263,7 @@ class StrengthForm {
         if (di[i]) form_.SetValue(di_[i], *di[i]);
     });
     QObject::connect(contacts, &QPushButton::clicked, &form_, [this] {
-      const ContactsProposal p = ContactsAndReversalsProposal(PairWorkData.PlanetCount);
+      const ContactsProposal p = ContactsAndReversalsProposal(Doc().PairWorkData.PlanetCount);
       for (int i = 1; i <= 5; ++i) {
         form_.SetValue(e_[i], p.e[i]);
         form_.SetValue(np_[i], p.Np[i]);
@@ -281,7 +279,7 @@ class StrengthForm {
     auto* grid = new QGridLayout(oil_);
     grid->setVerticalSpacing(2);
     grid->addWidget(Label("Label_visko", "Oil viscosity at 50" + kDegC, 5615, false), 0, 0);
-    QLineEdit* visko = Number("Edit_visko", Quantity::Plain, &PairWorkData.Visc50, 5615);
+    QLineEdit* visko = Number("Edit_visko", Quantity::Plain, &Doc().PairWorkData.Visc50, 5615);
     grid->addWidget(visko, 0, 1);
     grid->addWidget(Unit("Label_viskounit", fd::ViscosityUnit), 0, 2);
     QPushButton* converter =
@@ -289,8 +287,8 @@ class StrengthForm {
     grid->addWidget(converter, 0, 3);
     QPushButton* lubricant = Small("Button_oel", "..");
     grid->addWidget(lubricant, 0, 4);
-    QLineEdit* kah = Number("Edit_kah", Quantity::Plain, &PairOperatingData.KAH, 5600);
-    QLineEdit* kaf = Number("Edit_kaf", Quantity::Plain, &PairOperatingData.KAF, 5600);
+    QLineEdit* kah = Number("Edit_kah", Quantity::Plain, &Doc().PairOperatingData.KAH, 5600);
+    QLineEdit* kaf = Number("Edit_kaf", Quantity::Plain, &Doc().PairOperatingData.KAF, 5600);
     grid->addWidget(Label("Label_kah", "application factor KAH", 5600, false), 0, 5);
     grid->addWidget(kah, 0, 6);
     grid->addWidget(Label("Label_kaf", "application factor KAF", 5600, false), 1, 5);
@@ -306,7 +304,7 @@ class StrengthForm {
     grid->addWidget(StoringHelp("Button_ka", 5600), 0, 8, 2, 1);
     const uint16_t kgammaHelp = OnePage() ? 5625 : 5610;
     grid->addWidget(Label("Label_kgamma", "mesh load factor Kgamma", kgammaHelp, false), 1, 0);
-    QLineEdit* kgamma = Number("Edit_kgamma", Quantity::Plain, &GearSetData.Kgamma, kgammaHelp);
+    QLineEdit* kgamma = Number("Edit_kgamma", Quantity::Plain, &Doc().GearSetData.Kgamma, kgammaHelp);
     grid->addWidget(kgamma, 1, 1);
     QPushButton* kgammaProposal = Small("Button_kgamma", "<");
     grid->addWidget(kgammaProposal, 1, 3);
@@ -316,10 +314,10 @@ class StrengthForm {
     pfeilHelp_ = StoringHelp("Button_pfeil", 5620);
     row->addWidget(pfeil_);
     row->addWidget(pfeilHelp_);
-    yesNo_.push_back({pfeil_, &PairWorkData.DoubleHelical});
+    yesNo_.push_back({pfeil_, &Doc().PairWorkData.DoubleHelical});
 
     QObject::connect(kgammaProposal, &QPushButton::clicked, &form_, [this, kgamma] {
-      form_.SetValue(kgamma, KgammaProposal(PairWorkData.PlanetCount));
+      form_.SetValue(kgamma, KgammaProposal(Doc().PairWorkData.PlanetCount));
     });
     QObject::connect(lubricant, &QPushButton::clicked, &form_, [this] {
       if (!Store()) return;
@@ -328,9 +326,9 @@ class StrengthForm {
     });
     QObject::connect(converter, &QPushButton::clicked, &form_, [this, visko] {
       // The converter starts from the stored viscosity; its answer keeps its exact value.
-      Real nu50 = PairWorkData.Visc50;
+      Real nu50 = Doc().PairWorkData.Visc50;
       if (RunViscosityConverter(&nu50)) form_.SetValue(visko, nu50);
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
     });
     return row;
   }
@@ -400,9 +398,9 @@ class StrengthForm {
         g->addWidget(reset, controls, col++);
         if (page) g->addWidget(form_.HelpPictureButton(QString(helpButton) + sfx, help), controls, col++);
       };
-      pictures("ComboBox_bi442", 6, &GearSet.ContactPattern[m], "Contact pattern position", 5540,
+      pictures("ComboBox_bi442", 6, &Doc().GearSet.ContactPattern[m], "Contact pattern position", 5540,
                "Button_hbi442");
-      pictures("ComboBox_bi443", 5, &GearSet.BearingArrangement[m],
+      pictures("ComboBox_bi443", 5, &Doc().GearSet.BearingArrangement[m],
                "Bearing-arrangement pinion shaft", 5550, "Button_hbi443");
       auto lengthField = [&](const char* prefix, const char* head, Real* datum, uint16_t help,
                              std::function<Real()> proposal) {
@@ -417,10 +415,10 @@ class StrengthForm {
                          [this, edit, proposal] { form_.SetValue(edit, proposal()); });
         g->addWidget(reset, controls, col++);
       };
-      lengthField("l1", "Bearing distance l", &GearSet.l1[m], 5560, [this, m] {
+      lengthField("l1", "Bearing distance l", &Doc().GearSet.l1[m], 5560, [this, m] {
         return kind_ == Kind::kMeshPage ? BearingDistanceProposal(m) : kernel::DefaultBearingDistance(m);
       });
-      lengthField("s1", "Bedding offset s", &GearSet.s1[m], 5570, [] { return Real{0}; });
+      lengthField("s1", "Bedding offset s", &Doc().GearSet.s1[m], 5570, [] { return Real{0}; });
       rows->addWidget(bearing, m, 1);
 
       // The pinion's shaft diameter beside its bearing group.
@@ -428,7 +426,7 @@ class StrengthForm {
       QLabel* dshLabel = Label("Label_dsh" + sfx,
                                page ? std::string("Shaft-diameter of the pinion dsh") : "dsh " + gear,
                                5610);
-      QLineEdit* dshEdit = Number("Edit_dsh" + sfx, Quantity::Length, &GearSet.dsh[m], 5610);
+      QLineEdit* dshEdit = Number("Edit_dsh" + sfx, Quantity::Length, &Doc().GearSet.dsh[m], 5610);
       QLabel* dshUnit = Unit("Label_dshunit" + sfx, fd::LengthUnit);
       QPushButton* dshReset = Small("Button_dsh" + sfx, "<");
       QObject::connect(dshReset, &QPushButton::clicked, &form_, [this, dshEdit, m] {
@@ -456,11 +454,11 @@ class StrengthForm {
       yesNo_.push_back({c, datum});
       return c;
     };
-    derived_.push_back(design("CheckBox_stw", "Supporting effect", 5630, &PairWorkData.SupportingEffect));
-    design("CheckBox_einl", "Lapping-in/breaking-in", 5660, &PairWorkData.LappingIn);
-    design("CheckBox_flwk", "Tooth trace angle correction", 5670, &PairWorkData.TraceAngleCorrection);
-    design("CheckBox_ball", "Central crowning", 5650, &PairWorkData.Crowning);
-    design("CheckBox_endrn", "End relief", 5640, &PairWorkData.EndRelief);
+    derived_.push_back(design("CheckBox_stw", "Supporting effect", 5630, &Doc().PairWorkData.SupportingEffect));
+    design("CheckBox_einl", "Lapping-in/breaking-in", 5660, &Doc().PairWorkData.LappingIn);
+    design("CheckBox_flwk", "Tooth trace angle correction", 5670, &Doc().PairWorkData.TraceAngleCorrection);
+    design("CheckBox_ball", "Central crowning", 5650, &Doc().PairWorkData.Crowning);
+    design("CheckBox_endrn", "End relief", 5640, &Doc().PairWorkData.EndRelief);
     switches->addStretch();
     box->addLayout(switches);
 
@@ -473,8 +471,8 @@ class StrengthForm {
                        0, m + 1);
     inputFsh_ = Check("CheckBox_Jainputfsh", "Input fsh ?", 5015, false);
     inputFma_ = Check("CheckBox_jainputfma", "Input fma ?", 5020, false);
-    flags_.push_back({inputFsh_, &PairWorkData.InputFsh});
-    flags_.push_back({inputFma_, &PairWorkData.InputFma});
+    flags_.push_back({inputFsh_, &Doc().PairWorkData.InputFsh});
+    flags_.push_back({inputFma_, &Doc().PairWorkData.InputFma});
     QLabel* fshLabel = Label("Label_fsh", "fsh", 5015, false);
     QLabel* fshUnit = Unit("Label_fshunit", fd::MicronUnit);
     comps->addWidget(inputFsh_, 1, 0);
@@ -484,8 +482,8 @@ class StrengthForm {
     fshRow_ = {inputFsh_, fshLabel, fshUnit};
     for (int m = 1; m <= 4; ++m) {
       const QString n = QString::number(m);
-      fsh_[m] = Micron("Edit_fsh" + n, &GearSet.fsh[m], 5015);
-      fma_[m] = Micron("Edit_fma" + n, &GearSet.fma[m], 5020);
+      fsh_[m] = Micron("Edit_fsh" + n, &Doc().GearSet.fsh[m], 5015);
+      fma_[m] = Micron("Edit_fma" + n, &Doc().GearSet.fma[m], 5020);
       comps->addWidget(fsh_[m], 1, m + 1);
       comps->addWidget(fma_[m], 2, m + 1);
       fshRow_.push_back(fsh_[m]);
@@ -497,7 +495,7 @@ class StrengthForm {
     auto* notch = new QGridLayout;
     notch->setVerticalSpacing(2);
     notch_ = Check("CheckBox_notch", "notch in fillet ?", 5010, false);
-    flags_.push_back({notch_, &PairWorkData.GrindingNotch});
+    flags_.push_back({notch_, &Doc().PairWorkData.GrindingNotch});
     notch->addWidget(notch_, 0, 0);
     notch->addWidget(form_.HelpPictureButton("Button4", 5010), 1, 0, Qt::AlignLeft);
     QLabel* tgrgLabel = Label("Label_tgrg", "tg/rg", 5010, false);
@@ -506,7 +504,7 @@ class StrengthForm {
     for (int i = 1; i <= 5; ++i) {
       const QString n = QString::number(i);
       QLabel* member = Label("Label_tgrgrad" + n, kernel::MemberNames[i], kMemberHelp[i], false);
-      QLineEdit* edit = Number("Edit_tgrg" + n, Quantity::Plain, &GearSet.tgrg[i], 5010);
+      QLineEdit* edit = Number("Edit_tgrg" + n, Quantity::Plain, &Doc().GearSet.tgrg[i], 5010);
       edit->setMaximumWidth(60);
       notch->addWidget(member, 0, i + 1);
       notch->addWidget(edit, 1, i + 1);
@@ -554,15 +552,15 @@ class StrengthForm {
     }
     for (const UnitLabel& u : units_) u.label->setText(Screen(u.unit()));
     if (method_) {
-      const int code = PairWorkData.CalcMethodCode;
+      const int code = Doc().PairWorkData.CalcMethodCode;
       method_->setCurrentIndex(code >= 1 && code <= 4 ? code - 1 : -1);
     }
     if (members_) {
       for (int i = 1; i <= 5; ++i) {
-        form_.SetValue(znt_[i], GearSet.ZNT[i]);
-        form_.SetValue(ynt_[i], GearSet.YNT[i]);
+        form_.SetValue(znt_[i], Doc().GearSet.ZNT[i]);
+        form_.SetValue(ynt_[i], Doc().GearSet.YNT[i]);
       }
-      life_.SetIndex(PairOperatingData.LifeFactorMode == 1 ? 1 : 0);
+      life_.SetIndex(Doc().PairOperatingData.LifeFactorMode == 1 ? 1 : 0);
     }
     for (const YesNoBox& c : yesNo_) c.box->setChecked(fd::IsYes(*c.datum));
     for (const FlagBox& c : flags_) c.box->setChecked(*c.datum != 0);
@@ -606,8 +604,8 @@ class StrengthForm {
     // gives way to the stored factors, so that it cannot block the store.
     if (members_ && life_.Index() != 1)
       for (int i = 1; i <= 5; ++i) {
-        form_.SetValue(znt_[i], GearSet.ZNT[i]);
-        form_.SetValue(ynt_[i], GearSet.YNT[i]);
+        form_.SetValue(znt_[i], Doc().GearSet.ZNT[i]);
+        form_.SetValue(ynt_[i], Doc().GearSet.YNT[i]);
       }
     if (!Validate()) return false;
     form_.StoreBound();
@@ -616,14 +614,14 @@ class StrengthForm {
       *f.datum = MicronValue(f, &valid);
     }
     if (method_ && method_->currentIndex() >= 0)
-      PairWorkData.CalcMethodCode = static_cast<int16_t>(method_->currentIndex() + 1);
+      Doc().PairWorkData.CalcMethodCode = static_cast<int16_t>(method_->currentIndex() + 1);
     if (members_) {
       const int mode = life_.Index() == 1 ? 1 : 0;
-      PairOperatingData.LifeFactorMode = mode;
+      Doc().PairOperatingData.LifeFactorMode = mode;
       if (mode == 1)
         for (int i = 1; i <= 5; ++i) {
-          GearSet.ZNT[i] = form_.Value(znt_[i]);
-          GearSet.YNT[i] = form_.Value(ynt_[i]);
+          Doc().GearSet.ZNT[i] = form_.Value(znt_[i]);
+          Doc().GearSet.YNT[i] = form_.Value(ynt_[i]);
         }
     }
     for (const YesNoBox& c : yesNo_) *c.datum = fd::YesNoChar(c.box->isChecked() ? 1 : 0);
@@ -715,12 +713,12 @@ void RunStrengthInputPages() {
   items[3] = "enter factors";
   items[4] = "ISO 6336";
   fd::SetHelpNumber(5530);
-  uint16_t code = static_cast<uint16_t>(PairWorkData.CalcMethodCode);
+  uint16_t code = static_cast<uint16_t>(Doc().PairWorkData.CalcMethodCode);
   fd::ChooseItem("calculation method", 4, &code);
-  if (ProgramState.AbortFlag) return;
-  PairWorkData.CalcMethodCode = static_cast<int16_t>(code);
+  if (CurrentCalc().AbortFlag) return;
+  Doc().PairWorkData.CalcMethodCode = static_cast<int16_t>(code);
   EditStrengthMembersPage();
-  if (ProgramState.AbortFlag) return;
+  if (CurrentCalc().AbortFlag) return;
   if (code == 1 || code == 4) {
     EditStrengthMeshPage();
   } else if (code == 3) {
@@ -731,7 +729,7 @@ void RunStrengthInputPages() {
 void EditStrengthDataPaged() {
   RunStrengthInputPages();
   kernel::CalcGearSet();
-  if (ProgramState.FatalFlag) fd::ShowCalcMessages();
+  if (CurrentCalc().FatalFlag) fd::ShowCalcMessages();
 }
 
 }  // namespace qir8::input::qt

@@ -12,13 +12,14 @@
 #include "foundation/qt/form_kit.h"
 #include "input/qt/dialog_parts.h"
 #include "input/qt/input_dialogs.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 
 namespace qir8::input::qt {
 
 namespace {
 
-using kernel::GearSet;
+using kernel::Doc;
 
 }  // namespace
 
@@ -30,7 +31,7 @@ bool EditDrawingTexts() {
                          "H (hollow gear)", "Se (outer sun)"};
   const char* rows[] = {"Drawing name", "Drawing number", "Drawing name 2"};
   const char* prefixes[] = {"Edit_zname", "Edit_znr", "Edit_extzname"};
-  kernel::TextArray* data[] = {&GearSet.zname, &GearSet.znr, &GearSet.extzname};
+  kernel::TextArray* data[] = {&Doc().GearSet.zname, &Doc().GearSet.znr, &Doc().GearSet.extzname};
   for (int i = 1; i <= 5; ++i) grid->addWidget(new QLabel(heads[i - 1], &form), 0, i);
   for (int r = 0; r < 3; ++r) {
     grid->addWidget(new QLabel(rows[r], &form), r + 1, 0);

@@ -23,6 +23,7 @@
 #include "input/qt/dialog_parts.h"
 #include "input/qt/input_dialogs.h"
 #include "input/tool_profile_input.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -32,8 +33,7 @@ namespace qir8::input::qt {
 
 namespace {
 
-using kernel::GearSet;
-using kernel::PairWorkData;
+using kernel::Doc;
 
 // The eight values of a member, in the form's row order.
 enum Row { kHfp, kHap, kRhoap, kRhofp, kPrp, kAlprp, kHffp, kAlkp, kRows };
@@ -48,21 +48,21 @@ const uint16_t kRowHints[kRows] = {5410, 5420, 5470, 6035, 5460, 5450, 5440, 543
 
 Real& Datum(int row, int member) {
   switch (row) {
-    case kHfp: return GearSet.hfP0mn[member];
-    case kHap: return GearSet.haP0mn[member];
-    case kRhoap: return GearSet.rhoaP0mn[member];
-    case kRhofp: return GearSet.rhofP0mn[member];
-    case kPrp: return GearSet.prP0mn[member];
-    case kAlprp: return GearSet.alprP0[member];
-    case kHffp: return GearSet.hFfP0mn[member];
-    default: return GearSet.alkP0[member];
+    case kHfp: return Doc().GearSet.hfP0mn[member];
+    case kHap: return Doc().GearSet.haP0mn[member];
+    case kRhoap: return Doc().GearSet.rhoaP0mn[member];
+    case kRhofp: return Doc().GearSet.rhofP0mn[member];
+    case kPrp: return Doc().GearSet.prP0mn[member];
+    case kAlprp: return Doc().GearSet.alprP0[member];
+    case kHffp: return Doc().GearSet.hFfP0mn[member];
+    default: return Doc().GearSet.alkP0[member];
   }
 }
 
 // The mesh that holds a member and the member's side in it (gear 1 has fewer teeth; the ring
 // gear is always gear 2).
 void MeshAndSide(int member, int* mesh, uint16_t* side) {
-  const auto& z = GearSet.z;
+  const auto& z = Doc().GearSet.z;
   switch (member) {
     case kernel::kMemberSi:
       *mesh = kernel::kMeshSiPi;
@@ -119,7 +119,7 @@ class ToolProfileForm {
     QObject::connect(picture, &QPushButton::clicked, &form_, [this] {
       if (!Store()) return;
       foundation::ShowHelp(5400, 2);
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       form_.BringToFront();
     });
     QPushButton* cutter = buttons.Add(form_.Button("Button_schneidrad", "pinion cutter"));
@@ -188,13 +188,13 @@ class ToolProfileForm {
     units_[kAlkp]->setText(Screen(foundation::AngleUnit()));
     for (int m = 1; m <= 5; ++m) {
       Member& mb = members_[m];
-      mb.head->setText(QString(" gear %1 (z%1 = %2) ").arg(kernel::MemberNames[m]).arg(GearSet.z[m]));
+      mb.head->setText(QString(" gear %1 (z%1 = %2) ").arg(kernel::MemberNames[m]).arg(Doc().GearSet.z[m]));
       // A code the list does not hold shows "..." and is stored as 4, as code 0 is.
-      int16_t& code = GearSet.ToolProfileCode[m];
+      int16_t& code = Doc().GearSet.ToolProfileCode[m];
       if (code < 1 || code > 4) code = 4;
       mb.combo->setCurrentIndex(code - 1);
-      mb.prot->setChecked(std::fabs(GearSet.prP0mn[m]) > 1e-5L);
-      mb.koka->setChecked(std::fabs(GearSet.alkP0[m] - PairWorkData.alpha) > 1e-5L);
+      mb.prot->setChecked(std::fabs(Doc().GearSet.prP0mn[m]) > 1e-5L);
+      mb.koka->setChecked(std::fabs(Doc().GearSet.alkP0[m] - Doc().PairWorkData.alpha) > 1e-5L);
       for (int r = 0; r < kRows; ++r) form_.SetValue(mb.edits[r], Datum(r, m));
     }
     UpdateToolControls();
@@ -204,25 +204,25 @@ class ToolProfileForm {
     if (!form_.ValidateInputs()) return false;
     for (int m = 1; m <= 5; ++m) {
       Member& mb = members_[m];
-      GearSet.ToolProfileCode[m] = static_cast<int16_t>(mb.combo->currentIndex() + 1);
-      GearSet.hfP0mn[m] = form_.Value(mb.edits[kHfp]);
-      GearSet.haP0mn[m] = form_.Value(mb.edits[kHap]);
+      Doc().GearSet.ToolProfileCode[m] = static_cast<int16_t>(mb.combo->currentIndex() + 1);
+      Doc().GearSet.hfP0mn[m] = form_.Value(mb.edits[kHfp]);
+      Doc().GearSet.haP0mn[m] = form_.Value(mb.edits[kHap]);
       if (mb.koka->isChecked()) {
-        GearSet.alkP0[m] = form_.Value(mb.edits[kAlkp]);
-        GearSet.hFfP0mn[m] = form_.Value(mb.edits[kHffp]);
+        Doc().GearSet.alkP0[m] = form_.Value(mb.edits[kAlkp]);
+        Doc().GearSet.hFfP0mn[m] = form_.Value(mb.edits[kHffp]);
       } else {
-        GearSet.alkP0[m] = PairWorkData.alpha;
-        GearSet.hFfP0mn[m] = GearSet.haP0mn[m];
+        Doc().GearSet.alkP0[m] = Doc().PairWorkData.alpha;
+        Doc().GearSet.hFfP0mn[m] = Doc().GearSet.haP0mn[m];
       }
       if (mb.prot->isChecked()) {
-        GearSet.alprP0[m] = form_.Value(mb.edits[kAlprp]);
-        GearSet.prP0mn[m] = form_.Value(mb.edits[kPrp]);
+        Doc().GearSet.alprP0[m] = form_.Value(mb.edits[kAlprp]);
+        Doc().GearSet.prP0mn[m] = form_.Value(mb.edits[kPrp]);
       } else {
-        GearSet.alprP0[m] = 0;
-        GearSet.prP0mn[m] = 0;
+        Doc().GearSet.alprP0[m] = 0;
+        Doc().GearSet.prP0mn[m] = 0;
       }
-      GearSet.rhoaP0mn[m] = form_.Value(mb.edits[kRhoap]);
-      GearSet.rhofP0mn[m] = form_.Value(mb.edits[kRhofp]);
+      Doc().GearSet.rhoaP0mn[m] = form_.Value(mb.edits[kRhoap]);
+      Doc().GearSet.rhofP0mn[m] = form_.Value(mb.edits[kRhofp]);
     }
     return true;
   }
@@ -260,7 +260,7 @@ class ToolProfileForm {
       form_.SetValue(mb.edits[kAlprp], index == 2 ? 6 : 0);
       form_.SetValue(mb.edits[kPrp], index == 2 ? 0.02L : 0);
       mb.prot->setChecked(index == 2);
-      form_.SetValue(mb.edits[kAlkp], PairWorkData.alpha);
+      form_.SetValue(mb.edits[kAlkp], Doc().PairWorkData.alpha);
       form_.SetValue(mb.edits[kHffp], 1);
       form_.SetValue(mb.edits[kRhofp], 0);
       mb.koka->setChecked(false);
@@ -293,12 +293,12 @@ class ToolProfileForm {
     kernel::SelectToolProfile(side, 1);
     kernel::StoreMesh(mesh);
     Fill();
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   }
 
   void Online(int m) {
     members_[m].combo->setCurrentIndex(3);
-    GearSet.ToolProfileCode[m] = 4;
+    Doc().GearSet.ToolProfileCode[m] = 4;
     // Only Si stores the form first; the other members take the stored values.
     if (m == kernel::kMemberSi && !Store()) return;
     int mesh = 0;
@@ -308,7 +308,7 @@ class ToolProfileForm {
     RunBasicRackOnline(side);
     kernel::StoreMesh(mesh);
     Fill();
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   }
 
   void AppendSi() {
@@ -318,7 +318,7 @@ class ToolProfileForm {
     MeshAndSide(kernel::kMemberSi, &mesh, &side);
     kernel::LoadMeshSiPi();
     kernel::AppendToolProfile(side);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   }
 
   FormDialog form_;
@@ -340,8 +340,8 @@ bool EditPinionCutter() {
   auto* grid = new QGridLayout;
   QLineEdit* z0 = form.NumberEdit("Edit_z0", Quantity::Integer);
   QLineEdit* x0 = form.NumberEdit("Edit_x0", Quantity::Plain);
-  form.Bind(z0, &PairWorkData.CutterToothCount);
-  form.Bind(x0, &PairWorkData.CutterProfileShift);
+  form.Bind(z0, &Doc().PairWorkData.CutterToothCount);
+  form.Bind(x0, &Doc().PairWorkData.CutterProfileShift);
   grid->addWidget(new QLabel("Number of teeth pinion cutter z0", &form), 0, 0);
   grid->addWidget(z0, 0, 1);
   QPushButton* z0Button = form.Button("Button_z0", "<");
@@ -351,10 +351,10 @@ bool EditPinionCutter() {
   QPushButton* x0Button = form.Button("Button_x0", "<");
   grid->addWidget(x0Button, 1, 2);
   QObject::connect(z0Button, &QPushButton::clicked, &form, [&form, z0] {
-    form.SetValue(z0, std::abs(GearSet.z[kernel::kMemberH]) / 2);
+    form.SetValue(z0, std::abs(Doc().GearSet.z[kernel::kMemberH]) / 2);
   });
   QObject::connect(x0Button, &QPushButton::clicked, &form, [&form, x0] {
-    form.SetValue(x0, -GearSet.x[kernel::kMemberH]);
+    form.SetValue(x0, -Doc().GearSet.x[kernel::kMemberH]);
   });
   ButtonRow buttons(&form, StoreBoundFields(&form), nullptr);
   buttons.HelpText(9170, "Button_help", "&Help");

@@ -20,6 +20,7 @@
 namespace qir8::reports {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 namespace {
 
@@ -74,7 +75,7 @@ std::string PrintTextFile(const std::string& path, const PrintOptions& options) 
     foundation::ShowNoticeBox(path + " not found !");
     return "";
   }
-  if (ProgramState.AbortFlag) return "";
+  if (CurrentCalc().AbortFlag) return "";
   const int32_t count = static_cast<int32_t>(pages.size());
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(Utf8(ProgramState.CurrentFileName));

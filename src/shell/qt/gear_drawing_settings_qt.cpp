@@ -18,6 +18,7 @@
 #include "foundation/qt/center_dialog.h"
 #include "foundation/qt/form_kit.h"
 #include "graphics/cad_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "shell/gear_drawing_settings.h"
 #include "shell/qt/settings_form.h"
@@ -25,6 +26,7 @@
 namespace qir8::shell::qt {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 namespace {
 
@@ -35,7 +37,7 @@ class GearDrawingForm : public SettingsForm {
   GearDrawingForm(int g, QWidget* parent) : SettingsForm(parent), g_(g == 2 ? 2 : 1) {
     setObjectName("TForm_qirconf");
     setWindowTitle(Q(foundation::ToScreenText(ProgramState.ProgramTitle)));
-    auto& p = kernel::PairWorkData;
+    auto& p = kernel::Doc().PairWorkData;
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     points_ = new QSpinBox(this);
@@ -54,12 +56,12 @@ class GearDrawingForm : public SettingsForm {
     auto* xeButton = new QPushButton("<", this);
     xeButton->setObjectName("Button_xe");
     connect(xeButton, &QPushButton::clicked, this,
-            [this] { xe_->setText(Q(foundation::RealStr6(kernel::PairWorkData.xeMean[g_]))); });
+            [this] { xe_->setText(Q(foundation::RealStr6(kernel::Doc().PairWorkData.xeMean[g_]))); });
     xeRow->addWidget(xeButton);
     // The finished gear's generating shifts of the pair calculation: the largest shift gives the
     // smallest backlash.
-    ShiftButton(xeRow, "Button_xemax", "< max", [] { return kernel::PairWorkData.xemax; });
-    ShiftButton(xeRow, "Button_xemin", "< min", [] { return kernel::PairWorkData.xemin; });
+    ShiftButton(xeRow, "Button_xemax", "< max", [] { return kernel::Doc().PairWorkData.xemax; });
+    ShiftButton(xeRow, "Button_xemin", "< min", [] { return kernel::Doc().PairWorkData.xemin; });
     form->addRow("gen.addend.modif.coef. xe", xeRow);
     diameters_ = Check("CheckBox_durchmesser_anzeigen", "draw diameters ?", p.DrawingConfiguration == 2);
     root_ = Check("CheckBox_fussausrundung_zeichnen", "Tooth Root Trochoide", p.DrawRootCurve != 0);
@@ -141,8 +143,8 @@ class GearDrawingForm : public SettingsForm {
         !ReadValue(circle_, Quantity::Length, 0, 10000, &circle) ||
         !ReadValue(hole_, Quantity::Length, 0, 10000, &hole))
       return;
-    ProgramState.AbortFlag = 0;
-    auto& p = kernel::PairWorkData;
+    CurrentCalc().AbortFlag = 0;
+    auto& p = kernel::Doc().PairWorkData;
     p.InvolutePointCount = points_->value();
     graphics::CadState.CadNativePolylines = polyline_->isChecked();
     p.xeMean[g_] = xe;

@@ -32,6 +32,7 @@
 namespace qir8::shell::qt {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 namespace {
 
@@ -84,7 +85,7 @@ class PrintForm : public QDialog {
 
  protected:
   void reject() override {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     QDialog::reject();
   }
 
@@ -176,7 +177,7 @@ class PrintForm : public QDialog {
   }
   void Ok() {
     if (!Readable()) return;
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     const PrintDialogValues v = Read();
     StorePrintDialogValues(v);
     if (v.Fit) {
@@ -207,7 +208,7 @@ class PrintForm : public QDialog {
     const bool printed = run_.Graph->PrintOn(printer_.get());
     pr.PrintOrientation = configured;
     if (!printed) {
-      ProgramState.AbortFlag = 1;
+      CurrentCalc().AbortFlag = 1;
       pdf.clear();
     }
   }

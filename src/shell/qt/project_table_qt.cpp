@@ -28,6 +28,7 @@
 namespace qir8::shell::qt {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 namespace {
 
@@ -71,7 +72,7 @@ class PreviewForm : public QDialog {
     QMenu* file = Menu(bar, "mi_File", Cm(kFile));
     Action(file, "mi_fileExportExcel", "Excel", QKeySequence(), [this] { ExportWorkbook(); });
     Action(file, "mi_fileExit", Cm(kExit), QKeySequence(), [this] {
-      ProgramState.AbortFlag = 1;
+      CurrentCalc().AbortFlag = 1;
       reject();
     });
     QMenu* edit = Menu(bar, "mi_edit", Cm(kEdit));
@@ -80,7 +81,7 @@ class PreviewForm : public QDialog {
     QMenu* help = Menu(bar, "mi_Help", Cm(kHelp));
     Action(help, "mi_HelpHelp", Cm(kHelp), QKeySequence(), [] {
       foundation::ShowHelp(3400, 1);
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
     });
 
     grid_ = new QTableWidget(this);
@@ -127,7 +128,7 @@ class PreviewForm : public QDialog {
   }
   void reject() override {
     // Esc or the window's close: like Exit.
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     QDialog::reject();
   }
 
@@ -167,7 +168,7 @@ class PreviewForm : public QDialog {
     if (row == table_->SelectedRow) return;  // the project opened last is not reopened
     table_->SelectedRow = row;
     picked = row;
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     accept();
   }
   void Sort(int column) {
@@ -219,7 +220,7 @@ class PreviewForm : public QDialog {
 }  // namespace
 
 void RunProjectTable(const ProjectTableRun& run) {
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   if (run.Prepare && !run.Prepare()) return;
   ProjectTable table;
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -230,17 +231,17 @@ void RunProjectTable(const ProjectTableRun& run) {
   });
   QApplication::restoreOverrideCursor();
   for (;;) {
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     PreviewForm form(&table, run.Parent);
     form.exec();
-    if (ProgramState.AbortFlag || form.picked <= 0) break;
+    if (CurrentCalc().AbortFlag || form.picked <= 0) break;
     const ProjectRow& row = table.Rows()[static_cast<size_t>(form.picked - 1)];
     const std::string path =
         (std::filesystem::path(foundation::NativePath(run.Dir)) / row.FileName).string();
     if (!run.Open || !run.Open(path)) break;
   }
   UpdateWindowCaption();
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
 }
 
 }  // namespace qir8::shell::qt

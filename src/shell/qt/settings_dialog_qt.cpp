@@ -45,6 +45,7 @@
 namespace qir8::shell::qt {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 namespace {
@@ -638,12 +639,12 @@ class ConfigForm : public QDialog {
     if (form) {
       ok = foundation::Dialogs().PlotProgramForm(&text);
     } else {
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       foundation::InputText("KORVANT Command Line", 80, &text);
-      ok = ProgramState.AbortFlag == 0;
+      ok = CurrentCalc().AbortFlag == 0;
     }
     if (ok) korvant_->item(line)->setText(Q(text));
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   }
 
   // ------------------------------------------------------------ fill and store
@@ -752,7 +753,7 @@ class ConfigForm : public QDialog {
     if (!TypedNumbersReadable()) return;
     Store();
     StoreFonts();
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     WriteConfigFile();
   }
   void Export() {
@@ -761,7 +762,7 @@ class ConfigForm : public QDialog {
     StoreFonts();
     std::string chosen = foundation::JoinPath(WinConfig.ConfigDir, ProgramState.ShortName + ".cfg");
     if (!foundation::Dialogs().ChooseSaveFile("Export", "*.cfg (*.cfg)", &chosen) || chosen.empty()) {
-      ProgramState.AbortFlag = 1;
+      CurrentCalc().AbortFlag = 1;
       return;
     }
     const std::string path = ExportConfigPath(chosen);
@@ -774,7 +775,7 @@ class ConfigForm : public QDialog {
   void Import() {
     std::string chosen = foundation::JoinPath(WinConfig.ConfigDir, "");
     if (!foundation::Dialogs().ChooseOpenFile("Import", "*.cfg (*.cfg)", &chosen) || chosen.empty()) {
-      ProgramState.AbortFlag = 1;
+      CurrentCalc().AbortFlag = 1;
       return;
     }
     const ConfigImportResult r = ImportConfigFile(chosen);
@@ -829,7 +830,7 @@ bool SelectCadColor(QWidget* parent, int32_t* number) {
 }
 
 void ShowConfigDialog(QWidget* parent) {
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   ConfigForm form(parent);
   form.exec();
 }

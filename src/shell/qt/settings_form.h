@@ -29,7 +29,7 @@ class SettingsForm : public QDialog {
 
  protected:
   void reject() override {
-    foundation::ProgramState.AbortFlag = 1;
+    foundation::CurrentCalc().AbortFlag = 1;
     QDialog::reject();
   }
 
@@ -74,7 +74,7 @@ class SettingsForm : public QDialog {
   void HelpButton(QHBoxLayout* row, const char* caption, uint16_t helpNumber) {
     connect(Button(row, "Button_help", caption), &QPushButton::clicked, this, [helpNumber] {
       foundation::ShowHelp(helpNumber, 1);
-      foundation::ProgramState.AbortFlag = 0;
+      foundation::CurrentCalc().AbortFlag = 0;
     });
   }
 

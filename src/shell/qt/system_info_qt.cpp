@@ -21,6 +21,7 @@
 namespace qir8::shell::qt {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 SystemFacts GatherSystemFacts() {
   SystemFacts f = MeasureSystemFacts();

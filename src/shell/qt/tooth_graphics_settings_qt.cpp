@@ -23,6 +23,7 @@
 #include "foundation/qt/center_dialog.h"
 #include "foundation/qt/form_kit.h"
 #include "graphics/cad_state.h"
+#include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
 #include "setdrawings/set_sheets.h"
@@ -31,6 +32,7 @@
 namespace qir8::shell::qt {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
 
 namespace {
@@ -91,9 +93,9 @@ class ToothGraphicsForm : public SettingsForm {
       StepAngle(step);
     });
     angleRow->addWidget(spin);
-    AngleButton(angleRow, "Button_wdrehc", "C", [] { return kernel::PairWorkData.DrawChordAngle1; });
-    AngleButton(angleRow, "Button_wdreha", "A", [] { return kernel::PairWorkData.DrawAngleA; });
-    AngleButton(angleRow, "Button_wdrehe", "E", [] { return kernel::PairWorkData.DrawAngleE; });
+    AngleButton(angleRow, "Button_wdrehc", "C", [] { return kernel::Doc().PairWorkData.DrawChordAngle1; });
+    AngleButton(angleRow, "Button_wdreha", "A", [] { return kernel::Doc().PairWorkData.DrawAngleA; });
+    AngleButton(angleRow, "Button_wdrehe", "E", [] { return kernel::Doc().PairWorkData.DrawAngleE; });
     form->addRow("angle of rotation gear 1", angleRow);
     bore_ = Check("CheckBox_jaDrawBohrung", "draw bore ?");
     form->addRow(bore_);
@@ -179,7 +181,7 @@ class ToothGraphicsForm : public SettingsForm {
     s.gear1->setEnabled(free);
     s.gear2->setEnabled(free);
     if (free) return;
-    const auto& p = kernel::PairWorkData;
+    const auto& p = kernel::Doc().PairWorkData;
     const bool premachined = item <= 3;
     const int kind = (item - 1) % 3;  // 0 mean, 1 smallest backlash, 2 largest backlash
     for (int g = 1; g <= 2; ++g) {
@@ -191,19 +193,19 @@ class ToothGraphicsForm : public SettingsForm {
   }
   void CentreDistance(int item) {
     a_->setEnabled(item == 0);
-    const auto& p = kernel::PairWorkData;
+    const auto& p = kernel::Doc().PairWorkData;
     if (item == 1) a_->setText(Q(foundation::LengthStrFine(p.a)));
     if (item == 2) a_->setText(Q(foundation::LengthStrFine(p.a + p.Aae)));
     if (item == 3) a_->setText(Q(foundation::LengthStrFine(p.a + p.Aai)));
   }
   void StepAngle(int steps) {
-    const int32_t z1 = std::abs(kernel::PairWorkData.z[1]);
+    const int32_t z1 = std::abs(kernel::Doc().PairWorkData.z[1]);
     if (z1 == 0 || steps == 0) return;
     const Real angle = foundation::TextToReal(angle_->text().toStdString()) + steps * 20.0L / z1;
     angle_->setText(Q(foundation::RealStr(angle)));
   }
   void Fill() {
-    const auto& p = kernel::PairWorkData;
+    const auto& p = kernel::Doc().PairWorkData;
     root_->setChecked(p.DrawRootCurve != 0);
     points_->setValue(p.InvolutePointCount);
     polyline_->setChecked(graphics::CadState.CadNativePolylines != 0);
@@ -232,8 +234,8 @@ class ToothGraphicsForm : public SettingsForm {
         !shift(xeh_.gear2, &xev2) || !ReadValue(a_, Quantity::FineLength, -10000, 10000, &a) ||
         !ReadValue(angle_, Quantity::Plain, -3600, 3600, &angle))
       return;
-    ProgramState.AbortFlag = 0;
-    auto& p = kernel::PairWorkData;
+    CurrentCalc().AbortFlag = 0;
+    auto& p = kernel::Doc().PairWorkData;
     p.DrawRootCurve = root_->isChecked();
     p.InvolutePointCount = points_->value();
     graphics::CadState.CadNativePolylines = polyline_->isChecked();

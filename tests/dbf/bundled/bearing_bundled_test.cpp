@@ -17,6 +17,7 @@
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
 #include "kernel/bearing_tables.h"
+#include "kernel/document.h"
 #include "support/scripted_dialogs.h"
 
 namespace qir8::dbf::test {
@@ -24,14 +25,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
-using kernel::PlanetBearingData;
+using foundation::CurrentCalc;
+using kernel::Doc;
 using Script = qir8::testing::ScriptedDialogs::BrowseScript;
 
 class BundledBearingTest : public BundledTablesFixture {
  protected:
   void SetUp() override {
     SetUpCopies("qir8_bearing_bundled_");
-    ProgramState.FatalFlag = 0;
+    CurrentCalc().FatalFlag = 0;
     foundation::WinConfig.MathMessagesOff = 0;
   }
   static std::string Text(int i) { return AllTrim(FieldTextOf(i)); }
@@ -48,7 +50,7 @@ TEST_F(BundledBearingTest, OneBearingOfEachTypePickedAndRated) {
     SCOPED_TRACE(kernel::BearingTableStem[type]);
     const std::string table = std::string(kernel::BearingTableStem[type]) + ".dbf";
     foundation::DbOpen(table);
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     const int32_t count = foundation::DbRecCount();
     ASSERT_GT(count, 0);
     const int32_t record = (count + 1) / 2;
@@ -70,11 +72,11 @@ TEST_F(BundledBearingTest, OneBearingOfEachTypePickedAndRated) {
     kernel::SelectBearing(type, 1, 1, bore, 1000, Fa, 1000, 1, 2, 1);
     std::string shown;
     for (const auto& m : dialogs_.dialogs.messages) shown += m.text + "\n";
-    ASSERT_EQ(ProgramState.AbortFlag, 0) << shown;
-    EXPECT_EQ(ProgramState.FatalFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0) << shown;
+    EXPECT_EQ(CurrentCalc().FatalFlag, 0);
     EXPECT_TRUE(dialogs_.dialogs.messages.empty()) << shown;
 
-    const kernel::WaelzLagerTyp& b = PlanetBearingData[1];
+    const kernel::WaelzLagerTyp& b = Doc().PlanetBearingData[1];
     EXPECT_EQ(b.TypeCode, type);
     EXPECT_EQ(b.TableRow, record);
     EXPECT_EQ(b.Designation, designation);
@@ -94,11 +96,11 @@ TEST_F(BundledBearingTest, OneBearingOfEachTypePickedAndRated) {
                             foundation::RealsEqual(b.Alpha, 45);
     const int expectedMessages = type == 9 && !ratedAngle ? 1 : 0;
     std::string listed;
-    for (int k = 1; k <= foundation::CalcMessageList.Count; ++k)
-      listed += foundation::CalcMessageList.Texts[k] + "\n";
-    EXPECT_EQ(foundation::CalcMessageList.Count, expectedMessages) << listed;
+    for (int k = 1; k <= foundation::CurrentCalc().CalcMessageList.Count; ++k)
+      listed += foundation::CurrentCalc().CalcMessageList.Texts[k] + "\n";
+    EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, expectedMessages) << listed;
     if (expectedMessages == 1) {
-      EXPECT_EQ(foundation::CalcMessageList.Texts[1], "Error  : schrku2: ALPHA=25,35,45!");
+      EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Texts[1], "Error  : schrku2: ALPHA=25,35,45!");
     }
   }
 }

@@ -34,7 +34,7 @@ class BundledTablesFixture : public ::testing::Test {
     }
     foundation::ProgramState.DbfDir = dir_.string();
     foundation::ProgramState.TempDir = (dir_ / "temp").string();
-    foundation::ProgramState.AbortFlag = 0;
+    foundation::CurrentCalc().AbortFlag = 0;
     foundation::WinConfig.CopyDbfToTemp = 0;
     foundation::ResetCalcMessages();
     previous_ = foundation::InstallDbAccess(&window_);

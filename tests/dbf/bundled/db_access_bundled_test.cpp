@@ -19,6 +19,7 @@
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
 #include "kernel/bearing_tables.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/life.h"
 #include "kernel/table_pickers.h"
@@ -29,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using Script = qir8::testing::ScriptedDialogs::BrowseScript;
 
 class BundledTablesTest : public BundledTablesFixture {
@@ -39,7 +41,7 @@ class BundledTablesTest : public BundledTablesFixture {
 
 TEST_F(BundledTablesTest, MaterialTableReadsEveryFieldOfEveryRecord) {
   foundation::DbOpen("qirwst.dbf");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   const int32_t count = foundation::DbRecCount();
   ASSERT_GT(count, 0);
   std::string name;
@@ -51,32 +53,32 @@ TEST_F(BundledTablesTest, MaterialTableReadsEveryFieldOfEveryRecord) {
     EXPECT_FALSE(AllTrim(Text(1)).empty()) << r;
     EXPECT_GT(CleanStrToFloat(Text(9)), 0) << r;  // modulus of elasticity
   }
-  EXPECT_EQ(foundation::CalcMessageList.Count, 0);
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0);
   foundation::DbClose();
 }
 
 TEST_F(BundledTablesTest, LifeTablePickedThroughTheKernel) {
-  kernel::PairOperatingData.LifeRow = 1;
+  kernel::Doc().PairOperatingData.LifeRow = 1;
   dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 2, 1, {}});
   kernel::SelectLifeMaterial(1);
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
-  EXPECT_EQ(kernel::PairOperatingData.LifeRow, 2);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  EXPECT_EQ(kernel::Doc().PairOperatingData.LifeRow, 2);
   foundation::DbOpen("qirlife.dbf");
   foundation::DbGo(2);
-  EXPECT_EQ(kernel::LifeRecord.MaterialClassText, Text(1));
-  EXPECT_EQ(kernel::LifeRecord.N0F, CleanStrToInt(Text(2)));
+  EXPECT_EQ(kernel::Doc().LifeRecord.MaterialClassText, Text(1));
+  EXPECT_EQ(kernel::Doc().LifeRecord.N0F, CleanStrToInt(Text(2)));
   foundation::DbClose();
   // Cancel leaves the row as it was.
   dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Cancel, 3, 1, {}});
   kernel::SelectLifeMaterial(1);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
-  EXPECT_EQ(kernel::PairOperatingData.LifeRow, 2);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  EXPECT_EQ(kernel::Doc().PairOperatingData.LifeRow, 2);
 }
 
 TEST_F(BundledTablesTest, BearingPickedByItsBoreThroughTheIndex) {
   // A bore the ball-bearing table holds: the browser opens on it and the pick takes it.
   foundation::DbOpen(std::string(kernel::BearingTableStem[1]) + ".dbf");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   const int32_t count = foundation::DbRecCount();
   ASSERT_GT(count, 2);
   foundation::DbGo(count / 2);
@@ -84,30 +86,30 @@ TEST_F(BundledTablesTest, BearingPickedByItsBoreThroughTheIndex) {
   foundation::DbClose();
   ASSERT_GT(bore, 0);
   kernel::InitPlanetBearingData();
-  kernel::PlanetBearingData[1].TableRow = 0;
+  kernel::Doc().PlanetBearingData[1].TableRow = 0;
   dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 0, 1, {}});
   kernel::SelectBearing(1, 1, 1, bore, 1000, 0, 1000, 1, 1, 0);
   std::string shown;
   for (const auto& m : dialogs_.dialogs.messages) shown += m.text + "\n";
-  ASSERT_EQ(ProgramState.AbortFlag, 0) << shown << dialogs_.dialogs.browseRequests.size();
-  const int32_t picked = kernel::PlanetBearingData[1].TableRow;
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0) << shown << dialogs_.dialogs.browseRequests.size();
+  const int32_t picked = kernel::Doc().PlanetBearingData[1].TableRow;
   ASSERT_GT(picked, 0);
   foundation::DbOpen(std::string(kernel::BearingTableStem[1]) + ".dbf");
   foundation::DbGo(picked);
   EXPECT_EQ(CleanStrToFloat(Text(2)), bore);
-  EXPECT_EQ(kernel::PlanetBearingData[1].d, bore);
+  EXPECT_EQ(kernel::Doc().PlanetBearingData[1].d, bore);
   foundation::DbClose();
 }
 
 TEST_F(BundledTablesTest, MaterialPickedIntoAGearAndPlainBrowsingTakesNothing) {
-  auto& o = kernel::PairOperatingData;
+  auto& o = kernel::Doc().PairOperatingData;
   o.MaterialRow[2] = 3;
   // A decimal comma in the engine's texts still reads as a number.
   TzDecimalChar = ',';
   dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 2, 1, {}});
   kernel::SelectGearMaterial(2, 1);
   TzDecimalChar = '.';
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   ASSERT_EQ(dialogs_.dialogs.browseRequests.size(), 1u);
   EXPECT_TRUE(dialogs_.dialogs.browseRequests[0].SelectMode);
   EXPECT_EQ(dialogs_.dialogs.browseRequests[0].Caption, "material database gear 2   ");
@@ -127,21 +129,21 @@ TEST_F(BundledTablesTest, MaterialPickedIntoAGearAndPlainBrowsingTakesNothing) {
   const auto before = o;
   dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 5, 1, {}});
   kernel::SelectGearMaterial(0, 0);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_FALSE(dialogs_.dialogs.browseRequests.back().SelectMode);
   EXPECT_EQ(o.MaterialRow, before.MaterialRow);
   EXPECT_EQ(o.MaterialName, before.MaterialName);
   // A stored row of 0 starts on row 1.
-  ProgramState.AbortFlag = 0;  // as every command starts
+  CurrentCalc().AbortFlag = 0;  // as every command starts
   o.MaterialRow[1] = 0;
   dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 0, 1, {}});
   kernel::SelectGearMaterial(1, 1);
   EXPECT_EQ(o.MaterialRow[1], 1);
-  EXPECT_EQ(foundation::CalcMessageList.Count, 0);
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0);
 }
 
 TEST_F(BundledTablesTest, ToolProfileAppendedThenPickedAgain) {
-  auto& w = kernel::PairWorkData;
+  auto& w = kernel::Doc().PairWorkData;
   w.alpha = 20;
   w.mn = 2.5L;
   w.alkP0[1] = 20;  // a chamfer at the pressure angle: stored without chamfer depth
@@ -159,7 +161,7 @@ TEST_F(BundledTablesTest, ToolProfileAppendedThenPickedAgain) {
   const int32_t count = foundation::DbRecCount();
   foundation::DbClose();
   kernel::AppendToolProfile(1);
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(w.ToolRow[1], count + 1);
   EXPECT_EQ(w.ToolProfileCode[1], 0);
   // Read back through a pick that starts on the stored row.
@@ -168,9 +170,9 @@ TEST_F(BundledTablesTest, ToolProfileAppendedThenPickedAgain) {
   ProgramState.ErrorBoxSwitch = 1;
   dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 0, 1, {}});
   kernel::SelectToolProfile(1, 1);
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(w.ToolRow[1], count + 1);
-  EXPECT_EQ(kernel::ToolProfileRecord.hFfP0mn, 0);
+  EXPECT_EQ(kernel::Doc().ToolProfileRecord.hFfP0mn, 0);
   EXPECT_NEAR(static_cast<double>(w.hfP0mn[1]), 1.4, 1e-12);
   EXPECT_NEAR(static_cast<double>(w.rhoaP0mn[1]), 0.39, 1e-12);
   EXPECT_NEAR(static_cast<double>(w.rhofP0mn[1]), 0.2, 1e-12);
@@ -192,7 +194,7 @@ TEST_F(BundledTablesTest, ToolProfileAppendedThenPickedAgain) {
   // Mode 0 takes nothing.
   dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 2, 1, {}});
   kernel::SelectToolProfile(1, 0);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(w.ToolRow[1], 1);
 }
 
@@ -203,14 +205,14 @@ TEST_F(BundledTablesTest, ToolPickStopsWhenTheTableCannotBeOpened) {
     std::ofstream garbage(dir_ / "q1toolx.dbf", std::ios::binary | std::ios::trunc);
     garbage << "not a table";
   }
-  auto& w = kernel::PairWorkData;
+  auto& w = kernel::Doc().PairWorkData;
   w.ToolRow[2] = 4;
   w.mn = 7;
-  kernel::ToolProfileRecord.mn = 2;  // a row read earlier for another module
+  kernel::Doc().ToolProfileRecord.mn = 2;  // a row read earlier for another module
   ProgramState.ErrorBoxSwitch = 1;
   dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 1, 1, {}});
   kernel::SelectToolProfile(2, 1);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.browseRequests.empty());
   EXPECT_FALSE(dialogs_.dialogs.Showed("Database is not open"));
   EXPECT_FALSE(dialogs_.dialogs.Showed("Q1TOOLX-MODUL"));
@@ -224,13 +226,13 @@ TEST_F(BundledTablesTest, RefusedAppendKeepsTheToolRow) {
   AppendLockHolder holder;
   ASSERT_TRUE(holder.Start(table));
   const auto size = fs::file_size(table);
-  kernel::PairWorkData.ToolRow[1] = 2;
-  kernel::PairWorkData.ToolProfileCode[1] = 3;
+  kernel::Doc().PairWorkData.ToolRow[1] = 2;
+  kernel::Doc().PairWorkData.ToolProfileCode[1] = 3;
   kernel::AppendToolProfile(1);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("Lock failed [Insert]"));
-  EXPECT_EQ(kernel::PairWorkData.ToolRow[1], 2);
-  EXPECT_EQ(kernel::PairWorkData.ToolProfileCode[1], 3);
+  EXPECT_EQ(kernel::Doc().PairWorkData.ToolRow[1], 2);
+  EXPECT_EQ(kernel::Doc().PairWorkData.ToolProfileCode[1], 3);
   holder.Release();
   EXPECT_EQ(fs::file_size(table), size);
 }

@@ -1,4 +1,5 @@
 #include "dbf/dbf_test_support.h"
+#include "foundation/calc_state.h"
 
 namespace qir8::dbf::test {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(EngineTest, DefaultReportReturnsToTheCaller) {
   SetTzError(215, "No database in use [X]");
   EXPECT_EQ(TzLastError, 215);
   EXPECT_EQ(TzHalted, 0);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
   EXPECT_NE(dialogs_.dialogs.messages[0].text.find("Error # 215"), std::string::npos);
   SetTzError(212, "again");
@@ -75,7 +76,7 @@ TEST_F(EngineTest, WithoutTheProgramsHooksAnErrorIsOnlyItsStatus) {
   TzProgramHooks = TzProgramHooksRec{};
   for (uint8_t abort : {uint8_t{0}, uint8_t{1}}) {
     SCOPED_TRACE(abort);
-    foundation::ProgramState.AbortFlag = abort;
+    foundation::CurrentCalc().AbortFlag = abort;
     const uint32_t reported = TzReportedErrors;
     RecNo();  // no table in use
     EXPECT_EQ(TzLastError, 215);
@@ -86,15 +87,15 @@ TEST_F(EngineTest, WithoutTheProgramsHooksAnErrorIsOnlyItsStatus) {
     EXPECT_EQ(TzMessageBox("Lock failed [Post]", "", 0x30), 0);
     EXPECT_TRUE(TzConfirm("PACK x.dbf"));
     TzCancelAction();
-    EXPECT_EQ(foundation::ProgramState.AbortFlag, abort);
+    EXPECT_EQ(foundation::CurrentCalc().AbortFlag, abort);
   }
   EXPECT_TRUE(dialogs_.dialogs.messages.empty());
   EXPECT_TRUE(dialogs_.dialogs.questions.empty());
   TzProgramHooks = installed;
   // The program's hooks, as the test programs install them: the error box and AbortFlag.
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
   RecNo();
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs_.dialogs.messages[0].caption, "DBF engine error");
   EXPECT_EQ(dialogs_.dialogs.messages[0].text, TzReportedMessage);

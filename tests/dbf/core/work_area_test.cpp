@@ -1,4 +1,5 @@
 #include "dbf/dbf_test_support.h"
+#include "foundation/calc_state.h"
 
 namespace qir8::dbf::test {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(WorkAreaTest, FieldAccess) {
 TEST_F(WorkAreaTest, ErrorUnderDefaultSwitchesLeavesTheProcessAlive) {
   RecNo();
   EXPECT_EQ(TzLastError, 215);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("No database in use"));
   USE(Path("missing.dbf"));
   EXPECT_EQ(TzLastError, 2);

@@ -3,6 +3,7 @@
 // the row map that a move keeps.
 #include "dbf/dataset/db_access_tdbf4.h"
 #include "dbf/dbf_test_support.h"
+#include "foundation/calc_state.h"
 #include "foundation/data_file.h"
 #include "foundation/db_access.h"
 #include "platform/process.h"
@@ -11,6 +12,7 @@ namespace qir8::dbf::test {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 // Records every program start instead of running it.
 class RecordingLauncher : public platform::ProcessLauncher {
@@ -84,10 +86,10 @@ TEST_F(BrowseCommandsTest, SearchFromTopNextCommaAsDotAndCancel) {
   EXPECT_TRUE(dialogs_.dialogs.Showed("\"Gamma\" not found"));
   EXPECT_EQ(table_.CurrentRecNo(), 1);
   // A cancelled input searches nothing and is no cancelled pick.
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
   dialogs_.dialogs.texts.push_back({false, ""});
   table_.SearchCommand();
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(table_.LastSearchText, "Gamma");
 }
 
@@ -180,7 +182,7 @@ TEST_F(BrowseCommandsTest, HtmlExportParsesStrictlyAndFailsCleanly) {
   table_.OpenTable(Path("b.dbf"));
   const std::string page = Path("out.htm");
   dialogs_.dialogs.texts.push_back({true, page});
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   table_.ExportHtmlCommand();
   ASSERT_TRUE(fs::exists(page));
   ASSERT_EQ(launcher_.started.size(), 1u);
@@ -273,10 +275,10 @@ TEST_F(BrowseCommandsTest, AppendDelimitedAddsTheRecordsOfTheFile) {
 TEST_F(BrowseCommandsTest, PrintGoesToTheInstalledPrintout) {
   MakeTable({{"A", "1", "T"}});
   table_.OpenTable(Path("b.dbf"));
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   table_.PrintCommand();
   EXPECT_TRUE(dialogs_.dialogs.Showed("Print..: not available yet"));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   int printed = 0;
   table_.PrintTable = [&printed](Tdbf4& t) { printed += t.TableRecCount(); };
   table_.PrintCommand();

@@ -10,6 +10,7 @@
 #include "dbf/dataset/vfile_dataset.h"
 #include "dbf/dbf_test_support.h"
 #include "dbf/memo/memo_unit.h"
+#include "foundation/calc_state.h"
 
 namespace qir8::dbf::test {
 namespace {
@@ -165,10 +166,10 @@ TEST_F(DatasetTest, BrowseEditPostCancelAppendDeleteAndMoves) {
   EXPECT_TRUE(t.Locate({"PARTNO"}, {"NU"}, false, true));
   t.Close();
   // Closed: positioning reports, sets AbortFlag and returns neutral values.
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
   dialogs_.dialogs.messages.clear();
   EXPECT_EQ(t.RecNo(), 0);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("Database is not open [tzdbf.RecNo]"));
 }
 
@@ -178,10 +179,10 @@ TEST_F(DatasetTest, ClosedDatasetWithoutTheProgramsHooksLeavesOnlyTheStatus) {
   TTzDbf t;
   const TzProgramHooksRec installed = TzProgramHooks;
   TzProgramHooks = TzProgramHooksRec{};
-  foundation::ProgramState.AbortFlag = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
   EXPECT_EQ(t.RecNo(), 0);
   TzProgramHooks = installed;
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   EXPECT_TRUE(dialogs_.dialogs.messages.empty());
   EXPECT_EQ(TzLastError, 1103);
   const std::string& message = TzReportedMessage;

@@ -4,6 +4,7 @@
 #include "dbf/dataset/db_access_tdbf4.h"
 #include "dbf/dbf_test_support.h"
 #include "foundation/calc_messages.h"
+#include "foundation/calc_state.h"
 #include "foundation/data_file.h"
 #include "foundation/db_access.h"
 
@@ -11,6 +12,7 @@ namespace qir8::dbf::test {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 using Script = qir8::testing::ScriptedDialogs::BrowseScript;
 
@@ -62,11 +64,11 @@ TEST_F(DbAccessTest, PickAStoredRecordThroughTheBrowser) {
   MakeTable("mat.dbf");
   dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 3, 2, {{1, "EDITED"}}});
   foundation::DbOpen("mat");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   foundation::DbGo(2);
   foundation::DbSetTitles("", "select material");
   foundation::DbBrowse("", 1);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(ProgramState.LastKeyChar, 13);
   EXPECT_EQ(ProgramState.BrowseRecordNo, 3);
   EXPECT_EQ(WinConfig.BrowseGridCol, 2);
@@ -110,10 +112,10 @@ TEST_F(DbAccessTest, ReadAStoredRecordAndFieldTexts) {
   EXPECT_EQ(foundation::DbRecNo(), 1);
   foundation::DbGo(-5);
   EXPECT_EQ(foundation::DbRecNo(), 1);
-  EXPECT_EQ(foundation::CalcMessageList.Count, 0);
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0);
   foundation::DbGo(4);
   EXPECT_EQ(foundation::DbRecNo(), 3);
-  EXPECT_EQ(foundation::CalcMessageList.Texts[1], "DBF #4 not found.");
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Texts[1], "DBF #4 not found.");
   foundation::DbClose();
 }
 
@@ -185,7 +187,7 @@ TEST_F(DbAccessTest, KeyedPositioningOnAnIndexOfFieldTwo) {
   dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Cancel, 0, 1, {}});
   foundation::DbBrowse("", 1);
   EXPECT_EQ(ProgramState.LastKeyChar, 27);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   foundation::DbClose();
 }
 
@@ -195,7 +197,7 @@ TEST_F(DbAccessTest, PresetsTableEditedInTheBrowser) {
   foundation::DbSetTitles("Printout", "");
   dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 2, 1, {{1, "EDITED"}, {4, "T"}}});
   foundation::DbBrowse("", 0);
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(foundation::DbRecNo(), 2);
   EXPECT_TRUE(foundation::DbGetBoolByName("OK"));
   EXPECT_FALSE(dialogs_.dialogs.browseRequests[0].SelectMode);
@@ -218,13 +220,13 @@ TEST_F(DbAccessTest, BrowseModesOutcomesAndReadingCellsKeepsTheRecord) {
   foundation::DbGo(3);
   // Mode 1 hides deleted records, mode 4 shows them.
   dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Closed, 0, 1, {}});
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   ProgramState.BrowseRecordNo = 77;
   foundation::DbBrowse("", 1);
   EXPECT_EQ(window_->RowCount(), 2);
   // Closed by the title bar: a Cancel, so that no caller takes the current record for a pick.
   EXPECT_EQ(ProgramState.BrowseRecordNo, 77);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(ProgramState.LastKeyChar, 27);
   dialogs_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Closed, 0, 1, {}});
   foundation::DbBrowse("", 4);
@@ -271,7 +273,7 @@ TEST_F(DbAccessTest, ReadOnlyTableIsUsedAsACopyWithItsMemoFile) {
   fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   foundation::DbOpen("ro");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   // The copies go into the program's own folder, removed at its end.
   const fs::path copies = foundation::ProcessTempFolder();
   EXPECT_EQ(copies.parent_path(), dir_ / "temp");
@@ -284,7 +286,7 @@ TEST_F(DbAccessTest, ReadOnlyTableIsUsedAsACopyWithItsMemoFile) {
   foundation::DbClose();
   // A missing table: message, AbortFlag, nothing opened.
   foundation::DbOpen("missing");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(foundation::DbRecNo(), 0);
 }
 
@@ -296,16 +298,16 @@ TEST_F(DbAccessTest, WhereTheTableIsOpened) {
   const auto original = ReadBytes(path);
   fs::create_directories(dir_ / "TEST.$$$");
   foundation::DbOpen("wt.dbf");  // a name with a dot is used as it is
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   const fs::path copies = foundation::ProcessTempFolder();
   EXPECT_EQ(window_->FileNameLabel, (copies / "wt.dbf").string());
   EXPECT_TRUE(fs::exists(copies / "wt.DBT"));
   // An append to the copy is refused: the next open would copy the table over it.
   const size_t messages = dialogs_.dialogs.messages.size();
   foundation::DbSetFieldText(1, "CHANGED");
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   foundation::DbAppend();
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   ASSERT_EQ(dialogs_.dialogs.messages.size(), messages + 1);
   EXPECT_NE(dialogs_.dialogs.messages.back().text.find("No Write Access for dbf directory !  Temp directory used."),
             std::string::npos);
@@ -319,10 +321,10 @@ TEST_F(DbAccessTest, WhereTheTableIsOpened) {
     fs::copy_file(copies / name, dir_ / "temp" / name, fs::copy_options::overwrite_existing);
   WinConfig.CopyDbfToTemp = 1;
   foundation::DbOpen("wt");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(window_->FileNameLabel, (dir_ / "temp" / "wt.dbf").string());
   foundation::DbAppend();
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(foundation::DbRecCount(), 4);
   EXPECT_FALSE(fs::exists(dir_ / "temp" / "TEST.$$$"));
   foundation::DbClose();
@@ -339,9 +341,9 @@ TEST_F(DbAccessTest, RefusedAppendLockWritesNothing) {
   foundation::DbOpen("shared");
   foundation::DbGo(1);
   foundation::DbSetFieldText(1, "NEVER");
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   foundation::DbAppend();
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("Lock failed [Insert]"));
   foundation::DbClose();
   holder.Release();
@@ -357,9 +359,9 @@ TEST_F(DbAccessTest, LongFieldNamesAreCutToTen) {
   foundation::DbOpen("long");
   EXPECT_EQ(TzTrimRight(Text(1)), "X");
   // A name without a field: the dataset's error becomes an error box and AbortFlag.
-  ProgramState.AbortFlag = 0;
+  CurrentCalc().AbortFlag = 0;
   foundation::DbSetTextByName("NOSUCH", "Y");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("Field 'NOSUCH' not found"));
   foundation::DbClose();
 }

@@ -22,6 +22,7 @@
 #include "dbf/qt/browse_window_qt.h"
 #include "dbf/qt/tz_grid.h"
 #include "dbf/qt/tz_navigator.h"
+#include "foundation/calc_state.h"
 #include "foundation/data_file.h"
 #include "foundation/db_access.h"
 #include "foundation/menu_texts.h"
@@ -31,6 +32,7 @@ namespace qir8::dbf::test {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 using qir8::testing::Child;
 using qir8::testing::ChildAs;
@@ -131,7 +133,7 @@ TEST_F(BrowseWindowTest, SelectModeIsReadOnlyWithFourButtonsAndOkPicks) {
     EXPECT_EQ(ChildAs<QLabel>(w, "Label_reccount")->text(), "/3");
     Click(w, "Button_ok");
   });
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(ProgramState.LastKeyChar, 13);
   EXPECT_EQ(ProgramState.BrowseRecordNo, 3);
   EXPECT_EQ(WinConfig.BrowseGridRow, 2);
@@ -143,7 +145,7 @@ TEST_F(BrowseWindowTest, EscAndTitleBarCloseCancel) {
   foundation::DbOpen("t");
   for (bool esc : {true, false}) {
     SCOPED_TRACE(esc ? "Esc" : "close");
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     ProgramState.LastKeyChar = 0;
     ProgramState.BrowseRecordNo = 77;
     Browse("", 4, [esc](QWidget* w) {
@@ -152,7 +154,7 @@ TEST_F(BrowseWindowTest, EscAndTitleBarCloseCancel) {
       if (esc) QTest::keyClick(w, Qt::Key_Escape);
       else w->close();
     });
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     EXPECT_EQ(ProgramState.LastKeyChar, 27);
     EXPECT_EQ(ProgramState.BrowseRecordNo, 77);
   }
@@ -167,7 +169,7 @@ TEST_F(BrowseWindowTest, CloseOnPickByClickAndByArrowKey) {
     EXPECT_EQ(Grid(w)->CurrentColumn(), 2);
     ClickCell(Grid(w), 2, 1);
   });
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(ProgramState.BrowseRecordNo, 3);
   EXPECT_EQ(WinConfig.BrowseGridCol, 2);
   foundation::DbGo(1);
@@ -229,7 +231,7 @@ TEST_F(BrowseWindowTest, EditModeChangesReadBackByIndependentReaders) {
     EXPECT_EQ(g->model()->rowCount(), 4);
     Click(w, "Button_ok");
   });
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(ProgramState.BrowseRecordNo, 4);
   table_.CloseTable();
   const bool ci = std::getenv("CI") && std::string(std::getenv("CI")) == "true";
@@ -677,7 +679,7 @@ TEST_F(BrowseWindowTest, BrowseWindowScreenshot) {
   ASSERT_TRUE(fs::exists(source)) << source;
   fs::copy_file(source, dir_ / "qirwst.dbf");
   foundation::DbOpen("qirwst");
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   foundation::DbGo(2);
   table_.tzdbf.Delete();
   foundation::DbGo(1);

@@ -21,6 +21,7 @@
 #include "foundation/program_state.h"
 #include "graphics/cad_state.h"
 #include "graphics/display_list.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -36,8 +37,9 @@ namespace qir8::drawings::qt {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::RealStr;
-using kernel::PairWorkData;
+using kernel::Doc;
 using testing::ChildAs;
 using testing::Click;
 using testing::Drive;
@@ -79,8 +81,8 @@ class AnimationForms : public ::testing::Test {
   // The example with its mesh Si-Pi loaded and calculated, as the View menu prepares it.
   void LoadMeshSiPi() {
     ASSERT_EQ(testing::LoadExampleProject(kernel::LoadMeshSiPi), "");
-    PairWorkData.InvolutePointCount = 33;
-    PairWorkData.FilletResolution = 44;
+    Doc().PairWorkData.InvolutePointCount = 33;
+    Doc().PairWorkData.FilletResolution = 44;
   }
   AnimationDialogs dialogs_;
   std::filesystem::path dir_;
@@ -92,7 +94,7 @@ class AnimationForms : public ::testing::Test {
 TEST_F(AnimationForms, MeshFormPresetsButtonsAndOk) {
   LoadMeshSiPi();
   Drive("TForm_qir1ani", [] { AnimateMesh(); }, [](QWidget* d) {
-    const auto& w = PairWorkData;
+    const auto& w = Doc().PairWorkData;
     const long z1 = std::abs(static_cast<long>(w.z[1]));
     EXPECT_EQ(d->windowTitle(), Q(ProgramState.ProductName + " Animation"));
     EXPECT_EQ(Text(d, "Edit_anzbild"), "50");
@@ -125,12 +127,12 @@ TEST_F(AnimationForms, MeshFormPresetsButtonsAndOk) {
     TypeInto(d, "Edit_anzbild", "3");
     Click(d, "Button_ok");
   });
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_TRUE(graphics::GraphWindowModel().SingleStep);
   const auto pauses = testing::PauseRecords();
   EXPECT_EQ(pauses, std::vector<std::string>(4, "13;0"));  // n + 1 frames, no pause
-  EXPECT_EQ(PairWorkData.InvolutePointCount, 33);
-  EXPECT_EQ(PairWorkData.FilletResolution, 44);
+  EXPECT_EQ(Doc().PairWorkData.InvolutePointCount, 33);
+  EXPECT_EQ(Doc().PairWorkData.FilletResolution, 44);
 }
 
 TEST_F(AnimationForms, MeshFormCancelAndEscDrawNothing) {
@@ -140,11 +142,11 @@ TEST_F(AnimationForms, MeshFormCancelAndEscDrawNothing) {
     graphics::GraphWindowState.DisplayList.AppendInts(graphics::kRecColor, {3});
     const size_t before = graphics::GraphWindowState.DisplayList.size();
     Drive("TForm_qir1ani", [] { AnimateMesh(); }, testing::EditThenCancel("7", esc));
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     EXPECT_EQ(graphics::GraphWindowState.DisplayList.size(), before);
     EXPECT_FALSE(graphics::GraphWindowModel().SingleStep);
-    EXPECT_EQ(PairWorkData.InvolutePointCount, 33);
-    EXPECT_EQ(PairWorkData.FilletResolution, 44);
+    EXPECT_EQ(Doc().PairWorkData.InvolutePointCount, 33);
+    EXPECT_EQ(Doc().PairWorkData.FilletResolution, 44);
   }
 }
 
@@ -158,7 +160,7 @@ TEST_F(AnimationForms, MeshAnimationFirstAndLastFramesAsPng) {
     Click(d, "Button_ms");
     Click(d, "Button_ok");
   });
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   const testing::ReplayedFrames frames = testing::ReplayFirstAndLastFrame(800, 600);
   EXPECT_EQ(frames.pauses, 7u);
   EXPECT_GT(testing::DrawnPixels(frames.first), 5000u);

@@ -34,6 +34,7 @@ namespace qir8::drawings::qt {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
 using foundation::WinConfig;
 using testing::Child;
@@ -105,7 +106,7 @@ class DocumentationForms : public ::testing::Test {
     today_ = QString::fromStdString(foundation::GetTodayText());
     previousLauncher_ = platform::InstallLauncher(&launcher);
     previousDialogs_ = foundation::InstallDialogs(&dialogs);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   }
   void TearDown() override {
     foundation::InstallDialogs(previousDialogs_);
@@ -132,7 +133,7 @@ TEST_F(DocumentationForms, ModificationOkStoresTheFieldsAndCancelLeavesThem) {
     TypeInto(d, "Edit_aenderung", "typed");
     Click(d, "Button_cancel");
   });
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(project::DrawingInfoData.Modifications[2].Modification, before.Modification);
   EXPECT_EQ(project::DrawingInfoData.Modifications[2].Description, before.Description);
   // OK untouched: the saved description keeps its bytes.
@@ -140,7 +141,7 @@ TEST_F(DocumentationForms, ModificationOkStoresTheFieldsAndCancelLeavesThem) {
     EXPECT_EQ(d->windowTitle(), "Modification 2");
     Click(d, "Button_ok");
   });
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(project::DrawingInfoData.Modifications[2].Description, before.Description);
   EXPECT_EQ(project::DrawingInfoData.Modifications[2].Date, before.Date);
   // The date button, the length limits and a description typed in two lines (CR LF stored).
@@ -204,7 +205,7 @@ TEST_F(DocumentationForms, DinDrawingInfoStoresApprovalRowsAndTheLeadingFreeText
     TypeCell(d, "StringGrid2", 3, 4, "fourth");
     Click(d, "Button_ok");
   });
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(info.CheckDate, today_.toStdString());
   EXPECT_EQ(info.CheckName, "KL");
   EXPECT_EQ(info.ApprovalName, "AP");
@@ -246,7 +247,7 @@ TEST_F(DocumentationForms, IsoDrawingInfoEmptiesTheFourthRowAndCancelStoresNothi
     TypeCell(d, "StringGrid3", 1, 0, "changed");
     Click(d, "Button_cancel");
   });
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(info.DocumentType, "");
   EXPECT_EQ(info.ApprovalName, "AP");
   Drive("TForm_zeichInfo", [] { ShowDrawingInfoDialog(); }, [](QWidget* d) {
@@ -262,7 +263,7 @@ TEST_F(DocumentationForms, IsoDrawingInfoEmptiesTheFourthRowAndCancelStoresNothi
     TypeCell(d, "StringGrid3", 2, 0, "released");
     Click(d, "Button_ok");
   });
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(info.ApprovalDate, "");
   EXPECT_EQ(info.ApprovalName, "");
   EXPECT_EQ(info.StandName, "ST");
@@ -295,7 +296,7 @@ TEST_F(DocumentationForms, DocumentLinksStartTheTypedTextsAndStoreOnOkOnly) {
     Click(d, "Button_execfile5");
     Click(d, "Button_cancel");
   });
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(links.Links[2].Program, "viewer");
   ASSERT_EQ(launcher.started.size(), 1u);
   EXPECT_EQ(launcher.started[0],
@@ -312,7 +313,7 @@ TEST_F(DocumentationForms, DocumentLinksStartTheTypedTextsAndStoreOnOkOnly) {
     TypeInto(d, "Edit_file1", "/data/notes.txt");
     Click(d, "Button_ok");
   });
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(links.Links[3].Program, "/opt/tools/editor");
   EXPECT_EQ(links.Links[1].File, "/data/notes.txt");
   EXPECT_EQ(links.Links[2].File, "/data/old.pdf");
@@ -343,10 +344,10 @@ TEST_F(DocumentationForms, AnotherSystemsLinkProgramsOpenWithTheDesktopHandler) 
 
 TEST_F(DocumentationForms, UnknownFormCodeIsRefused) {
   EXPECT_FALSE(ShowDocumentationForm(9, 0));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
-  ProgramState.AbortFlag = 0;
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  CurrentCalc().AbortFlag = 0;
   EXPECT_FALSE(ShowDocumentationForm(kFormModification, 26));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
 }
 
 // Every form once as a real window under Xvfb.

@@ -92,7 +92,7 @@ TEST_F(FormKit, UntouchedValuesStayExactInEveryUnitSystem) {
     EXPECT_EQ(f.z, -80);
     EXPECT_EQ(f.name, "Getriebe \x81");
     EXPECT_EQ(f.form.result(), QDialog::Accepted);
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   }
   // From 2 to 4 the toggle goes to imperial and back to system 0.
   WinConfig.UnitSystem = 3;
@@ -145,26 +145,26 @@ TEST_F(FormKit, CalcStoresRunsTheQuickViewAndStaysOpen) {
   int redraws = 0;
   ProgramHooks.RedrawQuickView = [&redraws] { ++redraws; };
   SmallForm f;
-  ProgramState.AbortFlag = 1;
+  CurrentCalc().AbortFlag = 1;
   TypeInto(&f.form, "Edit_mn", "3");
   Click(&f.form, "Button_calc");
   EXPECT_EQ(f.mn, 3);
   EXPECT_EQ(f.calcRuns, 1);
   EXPECT_EQ(redraws, 1);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_TRUE(f.form.isVisible());
 }
 
 TEST_F(FormKit, CancelEscapeAndFrameCloseSetAbortFlag) {
   for (int way = 0; way < 3; ++way) {
     SCOPED_TRACE(way);
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     SmallForm f;
     TypeInto(&f.form, "Edit_mn", "9");
     if (way == 0) Click(&f.form, "Button_cancel");
     if (way == 1) QTest::keyClick(&f.form, Qt::Key_Escape);
     if (way == 2) f.form.close();
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     EXPECT_FALSE(f.form.isVisible());
     EXPECT_EQ(f.mn, 1.75L);
   }

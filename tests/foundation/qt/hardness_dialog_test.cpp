@@ -43,7 +43,7 @@ TEST(HardnessDialog, ConvertsAfterEveryEnter) {
     testing::Key(d, "ed_5", Qt::Key_Escape);
   });
   kernel::HardnessConversionDialog(7000);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(ProgramState.ErrorBoxSwitch, 1);
   InstallDialogs(previous);
 }

@@ -95,7 +95,7 @@ TEST_F(QtDialogs, ChoiceFormFollowsItemCountAndPreselectsFirstForBadDefault) {
     uint16_t choice = c.start;
     ChooseItem("Which?", c.n, &choice);
     EXPECT_EQ(choice, c.expected);
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   }
 }
 
@@ -141,10 +141,10 @@ TEST_F(QtDialogs, EscapeAndCloseBoxAreCancelOnEveryForm) {
         else
           Key(d, "", Qt::Key_Escape);
       });
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       c.run();
       EXPECT_TRUE(driver.Done());
-      EXPECT_EQ(ProgramState.AbortFlag, 1);
+      EXPECT_EQ(CurrentCalc().AbortFlag, 1);
       EXPECT_TRUE(c.unchanged());
     }
   }
@@ -156,7 +156,7 @@ TEST_F(QtDialogs, HelpShowsTextAndTheFormStays) {
   SetHelpNumber(1120);
   ModalDriver driver;
   driver.Next("Tin_textdialog", [](QWidget* d) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     Click(d, "Button_help");
   });
   driver.Next("MessageBox", [](QWidget* box) {
@@ -165,7 +165,7 @@ TEST_F(QtDialogs, HelpShowsTextAndTheFormStays) {
     Click(box, "Button_ok");
   });
   driver.Next("Tin_textdialog", [](QWidget* d) {
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     TypeInto(d, "EditEinText", "abc");
     Key(d, "EditEinText", Qt::Key_Return);
   });
@@ -232,14 +232,14 @@ TEST_F(QtDialogs, ExistingFileAnsweredNoIsKept) {
     std::filesystem::create_directories(dir_ / folder);
     const std::string path = (dir_ / folder / "front.dxf").string();
     std::ofstream(path) << "old";
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     ModalDriver driver;
     driver.Next("MessageBox", [&](QWidget* b) {
       EXPECT_TRUE(b->findChild<QLabel*>("qt_msgbox_label")->text().contains("already exists"));
       Click(b, "Button_no");
     });
     CheckNewFileName(path);
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     std::ifstream in(path);
     std::string kept;
     in >> kept;
@@ -308,7 +308,7 @@ TEST_F(QtDialogs, OnlineWindowArrowAndClose) {
   RunOnlineInput(&row, 4800, &changed);
   EXPECT_EQ(row, 2);
   EXPECT_EQ(changed, 1);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(OnlineInputData.OnlineInputTexts[2], "25");
   driver.Next("TForm_online", [](QWidget* d) {
     EXPECT_EQ(QApplication::focusWidget(), testing::Child(d, "ed_3"));
@@ -317,7 +317,7 @@ TEST_F(QtDialogs, OnlineWindowArrowAndClose) {
   });
   RunOnlineInput(&row, 4800, &changed);
   EXPECT_EQ(row, 3);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(OnlineInputData.OnlineInputTexts[3], "7");
   EndOnlineInput();
 }

@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "foundation/calc_state.h"
 #include "foundation/program_hooks.h"
 #include "graphics/aux_images.h"
 #include "graphics/qt/graph_window_qt.h"
@@ -83,17 +84,17 @@ TEST_F(GraphicsFormsTest, DiagramLimitsOnALogarithmicXAxis) {
     EXPECT_TRUE(d.Showed(s.message));
   }
   Type(&form, "Edit_xmin", "2.5");
-  foundation::ProgramState.AbortFlag = 1;
+  foundation::CurrentCalc().AbortFlag = 1;
   Click(&form, "Button_ok");
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.Values(), (std::array<Real, 4>{2.5, -5, 1000, 60}));
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
 
   TEinDiagramLimits second(0, {0, 0, 1, 1});
   second.show();
   Click(&second, "Button_cancel");
   EXPECT_EQ(second.result(), QDialog::Rejected);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 1);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
 }
 
 TEST_F(GraphicsFormsTest, PlotProgramFormComposesTheLineFromItsControls) {
@@ -129,7 +130,7 @@ TEST_F(GraphicsFormsTest, PlotProgramFormComposesTheLineFromItsControls) {
   EXPECT_NE(form.CommandLine.find(" /F"), std::string::npos) << form.CommandLine;
   Click(&form, "Button_ok");
   EXPECT_EQ(form.result(), QDialog::Accepted);
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
 }
 
 TEST_F(GraphicsFormsTest, ImageWindowAnswersWithItsActions) {
@@ -152,12 +153,12 @@ TEST_F(GraphicsFormsTest, ImageWindowAnswersWithItsActions) {
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
     EXPECT_EQ(Child<QComboBox>(&form, "ListBox1")->count(), 3);
     EXPECT_EQ(Child<QComboBox>(&form, "ListBox1")->currentText(), "pic2    : second");
-    foundation::ProgramState.AbortFlag = 1 - c.abortFlag;
+    foundation::CurrentCalc().AbortFlag = 1 - c.abortFlag;
     Click(&form, c.control);
     EXPECT_EQ(form.result(), c.result);
     EXPECT_EQ(form.ImageAction, c.action);
     EXPECT_EQ(form.Selected(), c.selected);
-    EXPECT_EQ(foundation::ProgramState.AbortFlag, c.abortFlag);
+    EXPECT_EQ(foundation::CurrentCalc().AbortFlag, c.abortFlag);
   }
 }
 
@@ -188,7 +189,7 @@ TEST_F(GraphicsFormsTest, ManagerAsksThroughTheImageWindow) {
   AuxImagesForm = nullptr;
   EXPECT_TRUE(script.empty());
   EXPECT_EQ(preselected, (std::vector<int>{1, 2}));
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   const DisplayRecordList& l = GraphWindowState.DisplayList;
   ASSERT_GE(l.size(), 3u);
   EXPECT_EQ(l.RecordText(l.size() - 1), "4;-999;-999;2;0") << "the second image shown last";
@@ -264,7 +265,7 @@ TEST_F(GraphicsFormsUnderX, Screenshots) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   foundation::ShowHelpPictureFile(QIR8_DATA_DIR "/start.plt");
-  EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   EXPECT_GT(GraphWindowState.DisplayList.size(), 20u);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window.ReplayRunning(); }, 10000));
   snap(&window, "start_plt");

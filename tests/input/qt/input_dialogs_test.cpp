@@ -28,6 +28,7 @@
 #include "input/drive_input.h"
 #include "input/qt/bearing_use_dialog_qt.h"
 #include "input/qt/input_dialogs.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
 #include "kernel/predimensioning.h"
@@ -39,8 +40,8 @@ namespace qir8::input::qt {
 namespace {
 
 bool HasCalcMessage(const std::string& text) {
-  for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
-    if (foundation::CalcMessageList.Texts[i] == text) return true;
+  for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
+    if (foundation::CurrentCalc().CalcMessageList.Texts[i] == text) return true;
   return false;
 }
 
@@ -62,9 +63,9 @@ struct GeometryInputs {
   int16_t hand;
   uint8_t aConst;
   static GeometryInputs Now() {
-    return {PairWorkData.alpha, PairWorkData.beta, PairWorkData.mn, PairWorkData.PlanetCount,
-            GearSet.z, GearSet.x, GearSet.kmn, GearSet.b, GearSet.dB,
-            GearSet.HelixHand[kernel::kMemberSi], GearSetData.aConst};
+    return {Doc().PairWorkData.alpha, Doc().PairWorkData.beta, Doc().PairWorkData.mn, Doc().PairWorkData.PlanetCount,
+            Doc().GearSet.z, Doc().GearSet.x, Doc().GearSet.kmn, Doc().GearSet.b, Doc().GearSet.dB,
+            Doc().GearSet.HelixHand[kernel::kMemberSi], Doc().GearSetData.aConst};
   }
   void ExpectEqualExceptXH(const GeometryInputs& o) const {
     EXPECT_EQ(alpha, o.alpha);
@@ -93,25 +94,25 @@ TEST_F(InputDialogs, DimensionsOkUntouchedKeepsInputsInEveryUnitSystem) {
       Click(d, "Button_ok");
     }));
     GeometryInputs::Now().ExpectEqualExceptXH(before);
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
-    EXPECT_TRUE(std::isfinite(GearSet.x[kernel::kMemberH]));
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+    EXPECT_TRUE(std::isfinite(Doc().GearSet.x[kernel::kMemberH]));
   }
 }
 
 TEST_F(InputDialogs, DimensionsOkGivesOneCentreDistanceOnThePeAxis) {
-  const Real mn = PairWorkData.mn;
+  const Real mn = Doc().PairWorkData.mn;
   EXPECT_TRUE(Drive("TForm_qir8geo", EditDimensions, [](QWidget* d) {
     TypeInto(d, "Edit_x5", "0.2");  // a const off: the centre distance follows, xH too
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(GearSet.x[kernel::kMemberSe], 0.2L);
+  EXPECT_EQ(Doc().GearSet.x[kernel::kMemberSe], 0.2L);
   // Pe-H (internal, negative) and Se-Pe run at one working centre distance.
-  EXPECT_NEAR(static_cast<double>(-GearSet.a[kernel::kMeshPeH]),
-              static_cast<double>(GearSet.a[kernel::kMeshSePe]), 1e-6);
-  const Real cosBeta = std::cos(PairWorkData.beta * std::acos(-1.0L) / 180);
+  EXPECT_NEAR(static_cast<double>(-Doc().GearSet.a[kernel::kMeshPeH]),
+              static_cast<double>(Doc().GearSet.a[kernel::kMeshSePe]), 1e-6);
+  const Real cosBeta = std::cos(Doc().PairWorkData.beta * std::acos(-1.0L) / 180);
   for (int i = 1; i <= 5; ++i)
-    EXPECT_NEAR(static_cast<double>(std::fabs(GearSet.d[i])),
-                static_cast<double>(std::abs(GearSet.z[i]) * mn / cosBeta), 1e-9)
+    EXPECT_NEAR(static_cast<double>(std::fabs(Doc().GearSet.d[i])),
+                static_cast<double>(std::abs(Doc().GearSet.z[i]) * mn / cosBeta), 1e-9)
         << i;
 }
 
@@ -138,8 +139,8 @@ TEST_F(InputDialogs, DimensionsACostKeepsTheCentreDistance) {
     EXPECT_EQ(x3Before == x3After, !aConst);
     EXPECT_NE(x4Before, x4After);
     // The handlers stored already: Cancel does not undo them.
-    EXPECT_EQ(GearSet.x[kernel::kMemberSe], 0.45L);
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(Doc().GearSet.x[kernel::kMemberSe], 0.45L);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   }
 }
 
@@ -153,15 +154,15 @@ TEST_F(InputDialogs, DimensionsToothCounts) {
     EXPECT_TRUE(HasCalcMessage("Error  : zs,zp,zh"));
     Click(d, "Button_ok");
   });
-  EXPECT_EQ(GearSet.z[kernel::kMemberH], -80);
-  EXPECT_EQ(GearSet.z[kernel::kMemberSe], 47);
-  EXPECT_EQ(PairWorkData.PlanetCount, 3);
+  EXPECT_EQ(Doc().GearSet.z[kernel::kMemberH], -80);
+  EXPECT_EQ(Doc().GearSet.z[kernel::kMemberSe], 47);
+  EXPECT_EQ(Doc().PairWorkData.PlanetCount, 3);
 
   // The spin buttons step as the tooth-count helpers do.
   SetUp();
-  int32_t zSi = GearSet.z[1], zPi = GearSet.z[2], zPe = GearSet.z[3], zH = GearSet.z[4];
-  int32_t zSe = GearSet.z[5];
-  const int32_t q = PairWorkData.PlanetCount;
+  int32_t zSi = Doc().GearSet.z[1], zPi = Doc().GearSet.z[2], zPe = Doc().GearSet.z[3], zH = Doc().GearSet.z[4];
+  int32_t zSe = Doc().GearSet.z[5];
+  const int32_t q = Doc().PairWorkData.PlanetCount;
   int32_t sun = zSi, planet = zPi, ring = zH;
   kernel::FitToothCountsCompound('S', '>', q, &sun, &planet, &ring);
   int32_t sunE = zSe, second = zPe, ringE = zH;
@@ -178,8 +179,8 @@ TEST_F(InputDialogs, DimensionsToothCounts) {
 TEST_F(InputDialogs, DimensionsCompleteToothCountsAndFaceWidths) {
   // "<" beside the tooth counts computes a missing Se; "b eff" stores, opens the face-width form
   // and shows what it stored.
-  int32_t sun = 0, second = GearSet.z[3], ring = GearSet.z[4];
-  kernel::FitToothCountsSimple('S', '0', PairWorkData.PlanetCount, &sun, &second, &ring);
+  int32_t sun = 0, second = Doc().GearSet.z[3], ring = Doc().GearSet.z[4];
+  kernel::FitToothCountsSimple('S', '0', Doc().PairWorkData.PlanetCount, &sun, &second, &ring);
   ModalDriver driver;
   driver.Next("TForm_qir8geo", [sun](QWidget* d) {
     TypeInto(d, "Edit_z5", "0");
@@ -197,13 +198,13 @@ TEST_F(InputDialogs, DimensionsCompleteToothCountsAndFaceWidths) {
   });
   EXPECT_TRUE(EditDimensions());
   EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(GearSet.z[kernel::kMemberSe], sun);
-  EXPECT_EQ(GearSet.b[kernel::kMemberPi], 11);
-  EXPECT_EQ(GearSet.b[kernel::kMemberPe], 13);
+  EXPECT_EQ(Doc().GearSet.z[kernel::kMemberSe], sun);
+  EXPECT_EQ(Doc().GearSet.b[kernel::kMemberPi], 11);
+  EXPECT_EQ(Doc().GearSet.b[kernel::kMemberPe], 13);
 }
 
 TEST_F(InputDialogs, DimensionsRefuseUnreadableTextsAndReadDefaults) {
-  const Real mn = PairWorkData.mn;
+  const Real mn = Doc().PairWorkData.mn;
   for (const char* text : {"abc", "1,000.5", "7 ", "12mm"}) {
     SCOPED_TRACE(text);
     scoped_.dialogs.messages.clear();
@@ -216,7 +217,7 @@ TEST_F(InputDialogs, DimensionsRefuseUnreadableTextsAndReadDefaults) {
     });
     ASSERT_EQ(scoped_.dialogs.messages.size(), 4u);
     EXPECT_EQ(scoped_.dialogs.messages[0].text, std::string("Invalid Input \"") + text + "\" !");
-    EXPECT_EQ(PairWorkData.mn, mn);
+    EXPECT_EQ(Doc().PairWorkData.mn, mn);
     EXPECT_EQ(WinConfig.UnitSystem, 0);
   }
   // "3,5" reads 3.5; an empty alpha gives 20, an empty width the default width, beta 0 stays 0.
@@ -227,10 +228,10 @@ TEST_F(InputDialogs, DimensionsRefuseUnreadableTextsAndReadDefaults) {
     TypeInto(d, "Edit_b2", "");
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(PairWorkData.mn, 3.5L);
-  EXPECT_EQ(PairWorkData.alpha, 20);
-  EXPECT_EQ(PairWorkData.beta, 0);
-  EXPECT_EQ(GearSet.b[kernel::kMemberPi], 15 * 3.5L);
+  EXPECT_EQ(Doc().PairWorkData.mn, 3.5L);
+  EXPECT_EQ(Doc().PairWorkData.alpha, 20);
+  EXPECT_EQ(Doc().PairWorkData.beta, 0);
+  EXPECT_EQ(Doc().GearSet.b[kernel::kMemberPi], 15 * 3.5L);
 }
 
 TEST_F(InputDialogs, DimensionsLiveDisplaysStayFinite) {
@@ -252,8 +253,8 @@ TEST_F(InputDialogs, DimensionsLiveDisplaysStayFinite) {
     }
     Click(d, "Button_cancel");
   });
-  for (int i = 1; i <= 5; ++i) EXPECT_TRUE(std::isfinite(GearSet.x[i])) << i;
-  EXPECT_TRUE(std::isfinite(GearSet.a[kernel::kMeshSePe]));
+  for (int i = 1; i <= 5; ++i) EXPECT_TRUE(std::isfinite(Doc().GearSet.x[i])) << i;
+  EXPECT_TRUE(std::isfinite(Doc().GearSet.a[kernel::kMeshSePe]));
 }
 
 TEST_F(InputDialogs, DimensionsTypedLengthsInInches) {
@@ -263,8 +264,8 @@ TEST_F(InputDialogs, DimensionsTypedLengthsInInches) {
     TypeInto(d, "Edit_mn", "0.1");
     Click(d, "Button_ok");
   });
-  EXPECT_NEAR(static_cast<double>(GearSet.b[kernel::kMemberSi]), 25.4, 1e-12);
-  EXPECT_NEAR(static_cast<double>(PairWorkData.mn), 2.54, 1e-12);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSet.b[kernel::kMemberSi]), 25.4, 1e-12);
+  EXPECT_NEAR(static_cast<double>(Doc().PairWorkData.mn), 2.54, 1e-12);
   // A diametral pitch entered gives the module: 25.4 / 12.7 = 2 mm.
   Drive("TForm_qir8geo", EditDimensions, [](QWidget* d) {
     TypeInto(d, "Edit_pitch", "12.7");
@@ -272,29 +273,29 @@ TEST_F(InputDialogs, DimensionsTypedLengthsInInches) {
     EXPECT_EQ(Text(d, "Edit_mn"), QString::fromStdString(foundation::LengthStr(2)));
     Click(d, "Button_ok");
   });
-  EXPECT_NEAR(static_cast<double>(PairWorkData.mn), 2, 1e-12);
+  EXPECT_NEAR(static_cast<double>(Doc().PairWorkData.mn), 2, 1e-12);
 }
 
 TEST_F(InputDialogs, FaceWidthsUpdateLiveAndCancelKeepsThem) {
-  const Real mv4 = GearSet.bctr[kernel::kMeshSePe];
-  const Real beff2 = GearSet.beff[kernel::kMeshPiPe], beff3 = GearSet.beff[kernel::kMeshPeH];
+  const Real mv4 = Doc().GearSet.bctr[kernel::kMeshSePe];
+  const Real beff2 = Doc().GearSet.beff[kernel::kMeshPiPe], beff3 = Doc().GearSet.beff[kernel::kMeshPeH];
   EXPECT_FALSE(Drive("TForm_qir8beff", EditFaceWidths, [](QWidget* d) {
     TypeInto(d, "Edit_b3", "12");
     Click(d, "Button_mv");
     EXPECT_EQ(Text(d, "Edit_mv1"), "0");
     Click(d, "Button_cancel");
   }));
-  EXPECT_EQ(GearSet.b[kernel::kMemberPe], 12);
-  EXPECT_NE(GearSet.beff[kernel::kMeshPiPe], beff2);
-  EXPECT_NE(GearSet.beff[kernel::kMeshPeH], beff3);
-  EXPECT_EQ(GearSet.bctr[kernel::kMeshSePe], mv4);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(Doc().GearSet.b[kernel::kMemberPe], 12);
+  EXPECT_NE(Doc().GearSet.beff[kernel::kMeshPiPe], beff2);
+  EXPECT_NE(Doc().GearSet.beff[kernel::kMeshPeH], beff3);
+  EXPECT_EQ(Doc().GearSet.bctr[kernel::kMeshSePe], mv4);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   // Chamfer "<" puts the module into all five.
   Drive("TForm_qir8beff", EditFaceWidths, [](QWidget* d) {
     Click(d, "Button_fase");
     Click(d, "Button_ok");
   });
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(GearSet.bcha[i], PairWorkData.mn) << i;
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(Doc().GearSet.bcha[i], Doc().PairWorkData.mn) << i;
 }
 
 TEST_F(InputDialogs, DrawingTextsAsOemAndLong) {
@@ -307,36 +308,36 @@ TEST_F(InputDialogs, DrawingTextsAsOemAndLong) {
     TypeInto(d, "Edit_bemerk2", "second");
     Click(d, "Button_OK");
   }));
-  EXPECT_EQ(GearSet.zname[1], "Sonnenrad \x81");
-  EXPECT_EQ(GearSet.zname[0], longName);
+  EXPECT_EQ(Doc().GearSet.zname[1], "Sonnenrad \x81");
+  EXPECT_EQ(Doc().GearSet.zname[0], longName);
   EXPECT_EQ(ProgramState.CommentLines[2], "second");
   // Shown again unchanged; Cancel keeps everything.
-  const kernel::qir1type set = GearSet;
+  const kernel::qir1type set = Doc().GearSet;
   EXPECT_FALSE(Drive("TForm_qir8text", EditDrawingTexts, [](QWidget* d) {
     EXPECT_EQ(Text(d, "Edit_zname1"), QString::fromUtf8("Sonnenrad \xc3\xbc"));
     TypeInto(d, "Edit_znr3", "changed");
     Click(d, "Button_CANCEL");
   }));
-  EXPECT_EQ(GearSet, set);
+  EXPECT_EQ(Doc().GearSet, set);
 }
 
 TEST_F(InputDialogs, CarrierPartsDefaultsAndRows) {
-  GearSetData.CarrierValue1 = GearSetData.CarrierValue2 = GearSetData.CarrierValue3 = 0;
-  GearSet.dshMember[kernel::kMemberPi] = GearSet.dshMember[kernel::kMemberPe] = 0;
-  GearSetData.CarrierForm = 1;
-  GearSetData.CarrierValue4 = 1;
+  Doc().GearSetData.CarrierValue1 = Doc().GearSetData.CarrierValue2 = Doc().GearSetData.CarrierValue3 = 0;
+  Doc().GearSet.dshMember[kernel::kMemberPi] = Doc().GearSet.dshMember[kernel::kMemberPe] = 0;
+  Doc().GearSetData.CarrierForm = 1;
+  Doc().GearSetData.CarrierValue4 = 1;
   // Carrier part 1: the defaults stay even after Cancel.
   EXPECT_FALSE(Drive("TForm_qir8carr", [] { return EditCarrierData(1); }, [](QWidget* d) {
     EXPECT_TRUE(Child(d, "Edit_dshpe")->isVisibleTo(d));
     EXPECT_TRUE(Child(d, "Edit_dcarrier")->isVisibleTo(d));
     QTest::keyClick(d, Qt::Key_Escape);
   }));
-  EXPECT_EQ(GearSet.dshMember[kernel::kMemberPi], GearSet.dB[kernel::kMemberPi]);
-  EXPECT_EQ(GearSet.dshMember[kernel::kMemberPe], GearSet.dB[kernel::kMemberPe]);
-  EXPECT_EQ(GearSetData.CarrierValue3, GearSet.b[kernel::kMemberSi]);
-  EXPECT_EQ(GearSetData.CarrierValue1, 2 * GearSet.dshMember[kernel::kMemberSi]);
-  EXPECT_EQ(GearSetData.CarrierValue2, std::nearbyint(1.5L * GearSetData.CarrierValue1));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(Doc().GearSet.dshMember[kernel::kMemberPi], Doc().GearSet.dB[kernel::kMemberPi]);
+  EXPECT_EQ(Doc().GearSet.dshMember[kernel::kMemberPe], Doc().GearSet.dB[kernel::kMemberPe]);
+  EXPECT_EQ(Doc().GearSetData.CarrierValue3, Doc().GearSet.b[kernel::kMemberSi]);
+  EXPECT_EQ(Doc().GearSetData.CarrierValue1, 2 * Doc().GearSet.dshMember[kernel::kMemberSi]);
+  EXPECT_EQ(Doc().GearSetData.CarrierValue2, std::nearbyint(1.5L * Doc().GearSetData.CarrierValue1));
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   // Carrier part 2 hides dshPe and the coupling box and unticks it; form 3 hides dC and lC.
   EXPECT_TRUE(Drive("TForm_qir8carr", [] { return EditCarrierData(2); }, [](QWidget* d) {
     EXPECT_FALSE(Child(d, "Edit_dshpe")->isVisibleTo(d));
@@ -344,7 +345,7 @@ TEST_F(InputDialogs, CarrierPartsDefaultsAndRows) {
     EXPECT_FALSE(Child(d, "CheckBox_jadcarrier")->isVisibleTo(d));
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(GearSetData.CarrierValue4, 0);
+  EXPECT_EQ(Doc().GearSetData.CarrierValue4, 0);
   EXPECT_TRUE(Drive("TForm_qir8carr", [] { return EditCarrierData(3); }, [](QWidget* d) {
     EXPECT_FALSE(Child(d, "Edit_dshpi")->isVisibleTo(d));
     Click(d, "CheckBox_jadcarrier");
@@ -359,10 +360,10 @@ TEST_F(InputDialogs, CarrierPartsDefaultsAndRows) {
     Click(d, "Button_lcarrier");  // 0.8 dC, whole mm
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(GearSetData.CarrierForm, 3);
-  EXPECT_EQ(GearSetData.CarrierValue3, 1);
-  EXPECT_EQ(GearSetData.CarrierValue4, 1);
-  EXPECT_EQ(GearSetData.CarrierValue2, std::nearbyint(0.8L * GearSetData.CarrierValue1));
+  EXPECT_EQ(Doc().GearSetData.CarrierForm, 3);
+  EXPECT_EQ(Doc().GearSetData.CarrierValue3, 1);
+  EXPECT_EQ(Doc().GearSetData.CarrierValue4, 1);
+  EXPECT_EQ(Doc().GearSetData.CarrierValue2, std::nearbyint(0.8L * Doc().GearSetData.CarrierValue1));
 }
 
 TEST_F(InputDialogs, CarrierOkUntouchedAndInches) {
@@ -371,15 +372,15 @@ TEST_F(InputDialogs, CarrierOkUntouchedAndInches) {
     SetUp();
     WinConfig.UnitSystem = system;
     setdrawings::ApplyCarrierDefaults(1);
-    const kernel::GearSetDataRecord data = GearSetData;
-    const kernel::qir1type set = GearSet;
+    const kernel::GearSetDataRecord data = Doc().GearSetData;
+    const kernel::qir1type set = Doc().GearSet;
     EXPECT_TRUE(Drive("TForm_qir8carr", [] { return EditCarrierData(1); }, [](QWidget* d) {
       Click(d, "Button_metric");
       Click(d, "Button_metric");
       Click(d, "Button_ok");
     }));
-    EXPECT_EQ(GearSetData, data);
-    EXPECT_EQ(GearSet, set);
+    EXPECT_EQ(Doc().GearSetData, data);
+    EXPECT_EQ(Doc().GearSet, set);
   }
   // Inches typed are stored in mm.
   WinConfig.UnitSystem = 1;
@@ -387,13 +388,13 @@ TEST_F(InputDialogs, CarrierOkUntouchedAndInches) {
     TypeInto(d, "Edit_dshsi", "1");
     Click(d, "Button_ok");
   }));
-  EXPECT_NEAR(static_cast<double>(GearSet.dshMember[kernel::kMemberSi]), 25.4, 1e-12);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSet.dshMember[kernel::kMemberSi]), 25.4, 1e-12);
 }
 
 struct DriveInputs {
   kernel::GearSetDataRecord data;
   int16_t npt;
-  static DriveInputs Now() { return {GearSetData, kernel::PairOperatingData.NPTInputMode}; }
+  static DriveInputs Now() { return {Doc().GearSetData, kernel::Doc().PairOperatingData.NPTInputMode}; }
   void ExpectEqual(const DriveInputs& o) const {
     EXPECT_EQ(data.DriveIn, o.data.DriveIn);
     EXPECT_EQ(data.DriveOut, o.data.DriveOut);
@@ -468,10 +469,10 @@ TEST_F(InputDialogs, DriveButtonsAndCompletion) {
     Click(d, "Button_cancel");
   }));
   // Cancel keeps what "Calc. n, np" stored.
-  EXPECT_EQ(GearSetData.nIn, 1000);
-  EXPECT_NEAR(static_cast<double>(GearSetData.TIn), 95.4929658, 1e-6);
-  EXPECT_EQ(GearSetData.DriveOut, kernel::kShaftH);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(Doc().GearSetData.nIn, 1000);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSetData.TIn), 95.4929658, 1e-6);
+  EXPECT_EQ(Doc().GearSetData.DriveOut, kernel::kShaftH);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
 }
 
 TEST_F(InputDialogs, DrivePresets) {
@@ -488,21 +489,21 @@ TEST_F(InputDialogs, DrivePresets) {
       Click(d, c.button);
       Click(d, "Button_cancel");
     });
-    EXPECT_EQ(GearSetData.DriveIn, c.in);
-    EXPECT_EQ(GearSetData.DriveOut, c.out);
-    EXPECT_EQ(GearSetData.DriveControlled, c.control);
-    EXPECT_EQ(GearSetData.DriveFree, 10 - c.in - c.out - c.control);
-    EXPECT_EQ(GearSetData.DriveDialogFlag, c.locked);
+    EXPECT_EQ(Doc().GearSetData.DriveIn, c.in);
+    EXPECT_EQ(Doc().GearSetData.DriveOut, c.out);
+    EXPECT_EQ(Doc().GearSetData.DriveControlled, c.control);
+    EXPECT_EQ(Doc().GearSetData.DriveFree, 10 - c.in - c.out - c.control);
+    EXPECT_EQ(Doc().GearSetData.DriveDialogFlag, c.locked);
     if (c.locked == 0) {
-      EXPECT_EQ(GearSetData.nControlled, GearSetData.nIn);
-      EXPECT_EQ(GearSetData.PowerSplit, 1);
+      EXPECT_EQ(Doc().GearSetData.nControlled, Doc().GearSetData.nIn);
+      EXPECT_EQ(Doc().GearSetData.PowerSplit, 1);
     }
-    EXPECT_TRUE(std::isfinite(GearSetData.nOut));
+    EXPECT_TRUE(std::isfinite(Doc().GearSetData.nOut));
   }
 }
 
 TEST_F(InputDialogs, DriveStationaryRatiosWithoutSunTeeth) {
-  GearSet.z[kernel::kMemberSi] = 0;
+  Doc().GearSet.z[kernel::kMemberSi] = 0;
   Drive("TForm_qir8antr", EditDrive, [](QWidget* d) {
     EXPECT_EQ(ChildAs<QLabel>(d, "Label_i0i")->text(), "i0i = ?");
     EXPECT_TRUE(ChildAs<QLabel>(d, "Label_i0e")->text().startsWith("i0e = "));
@@ -539,12 +540,12 @@ TEST_F(InputDialogs, PreDimensioningRatios) {
     EXPECT_TRUE(Child(d, "Button_ok")->isEnabled());
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(GearSet.z[kernel::kMemberH], -90);
-  EXPECT_EQ(GearSetData.InnerStage.i0, 3);
-  EXPECT_NEAR(static_cast<double>(GearSetData.OuterStage.i0), -3, 1e-12);
+  EXPECT_EQ(Doc().GearSet.z[kernel::kMemberH], -90);
+  EXPECT_EQ(Doc().GearSetData.InnerStage.i0, 3);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSetData.OuterStage.i0), -3, 1e-12);
   kernel::PreDimensionSet();
-  EXPECT_EQ(GearSet.z[kernel::kMemberSi], 30);
-  EXPECT_EQ(GearSet.z[kernel::kMemberSe], 30);
+  EXPECT_EQ(Doc().GearSet.z[kernel::kMemberSi], 30);
+  EXPECT_EQ(Doc().GearSet.z[kernel::kMemberSe], 30);
 }
 
 TEST_F(InputDialogs, PreDimensioningOkUntouched) {
@@ -552,13 +553,13 @@ TEST_F(InputDialogs, PreDimensioningOkUntouched) {
     SCOPED_TRACE(system);
     SetUp();
     WinConfig.UnitSystem = system;
-    GearSetData.InnerStage.i0 = 3.1L / 1.1L;
-    GearSetData.OuterStage.i0 = -1.9L / 1.1L;
-    const kernel::GearSetDataRecord data = GearSetData;
-    const kernel::qir1type set = GearSet;
+    Doc().GearSetData.InnerStage.i0 = 3.1L / 1.1L;
+    Doc().GearSetData.OuterStage.i0 = -1.9L / 1.1L;
+    const kernel::GearSetDataRecord data = Doc().GearSetData;
+    const kernel::qir1type set = Doc().GearSet;
     EXPECT_TRUE(Drive("TForm_qir8vor", EditPreDimensioning, [](QWidget* d) { Click(d, "Button_ok"); }));
-    EXPECT_EQ(GearSetData, data);
-    EXPECT_EQ(GearSet, set);
+    EXPECT_EQ(Doc().GearSetData, data);
+    EXPECT_EQ(Doc().GearSet, set);
   }
 }
 
@@ -622,7 +623,7 @@ TEST_F(InputDialogs, ControlNames) {
         EXPECT_NE(d->findChild<QWidget*>(control), nullptr) << control;
       QTest::keyClick(d, Qt::Key_Escape);
     });
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   }
 }
 

@@ -25,6 +25,7 @@
 #include "foundation/db_access.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "support/all_records.h"
@@ -35,12 +36,10 @@
 namespace qir8::input::qt {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
 using foundation::WinConfig;
-using kernel::GearSet;
-using kernel::GearSetData;
-using kernel::PairOperatingData;
-using kernel::PairWorkData;
+using kernel::Doc;
 using testing::Child;
 using testing::ChildAs;
 using testing::Click;
@@ -85,7 +84,7 @@ class InputFormTest : public ::testing::Test {
     testing::ResetAllRecords();
     foundation::ClearProgramHooks();
     project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     foundation::ClearCalcMessages();
   }
   void TearDown() override {

@@ -20,6 +20,7 @@
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
 #include "input/qt/load_spectrum_dialogs_qt.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
@@ -48,35 +49,35 @@ class LoadSpectrumTable : public InputFormTest {
     int i = 0;
     for (const auto& [t, n] : steps) {
       ++i;
-      PairOperatingData.LoadSpectrumItems[i].T = t;
-      PairOperatingData.LoadSpectrumItems[i].N = n;
+      Doc().PairOperatingData.LoadSpectrumItems[i].T = t;
+      Doc().PairOperatingData.LoadSpectrumItems[i].N = n;
     }
-    PairOperatingData.LoadSpectrumCount = i;
+    Doc().PairOperatingData.LoadSpectrumCount = i;
   }
 };
 
 TEST_F(LoadSpectrumTable, EmptySpectrumOpensOneRowAndStoresOneZeroStep) {
-  PairOperatingData.LoadSpectrumCount = 0;
-  PairOperatingData.LoadSpectrumItems[1] = {123, 456};
+  Doc().PairOperatingData.LoadSpectrumCount = 0;
+  Doc().PairOperatingData.LoadSpectrumItems[1] = {123, 456};
   EXPECT_TRUE(Drive([](QWidget* d) {
     EXPECT_EQ(Grid(d)->rowCount(), 1);
     EXPECT_EQ(Cell(d, 1, 1), "");
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(PairOperatingData.LoadSpectrumCount, 1);
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].T, 0);
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].N, 0);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 1);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].T, 0);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].N, 0);
 }
 
 TEST_F(LoadSpectrumTable, EditedRowsStoreOnOkAndCancelKeepsTheSpectrum) {
   SetSpectrum({{250, 1e6}, {100, 5e6}});
-  const auto before = PairOperatingData.LoadSpectrumItems;
+  const auto before = Doc().PairOperatingData.LoadSpectrumItems;
   EXPECT_FALSE(Drive([](QWidget* d) {
     TypeCell(d, 1, 1, "300");
     QTest::keyClick(d, Qt::Key_Escape);
   }));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems, before);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems, before);
 
   EXPECT_TRUE(Drive([](QWidget* d) {
     EXPECT_EQ(Cell(d, 2, 0), "2");
@@ -86,18 +87,18 @@ TEST_F(LoadSpectrumTable, EditedRowsStoreOnOkAndCancelKeepsTheSpectrum) {
     TypeCell(d, 3, 2, "2E7");
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(PairOperatingData.LoadSpectrumCount, 3);
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].T, 300);
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].N, 1e6);
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[3].T, 50);
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[3].N, 2e7);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 3);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].T, 300);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].N, 1e6);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[3].T, 50);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[3].N, 2e7);
 }
 
 // "Non-numeric cells are stored as 0" would lose a step silently: OK refuses with the input box and
 // selects the cell, while an empty cell still reads 0.
 TEST_F(LoadSpectrumTable, OkRefusesANonNumericCellAndSelectsIt) {
   SetSpectrum({{250, 1e6}, {100, 5e6}});
-  const auto before = PairOperatingData.LoadSpectrumItems;
+  const auto before = Doc().PairOperatingData.LoadSpectrumItems;
   EXPECT_TRUE(Drive([this, before](QWidget* d) {
     TypeCell(d, 2, 2, "5x6");
     TypeCell(d, 1, 1, "");
@@ -107,12 +108,12 @@ TEST_F(LoadSpectrumTable, OkRefusesANonNumericCellAndSelectsIt) {
     EXPECT_EQ(scoped_.dialogs.messages[0].text, "Invalid Input \"5x6\" !");
     EXPECT_EQ(Grid(d)->currentRow(), 1);
     EXPECT_EQ(Grid(d)->currentColumn(), 2);
-    EXPECT_EQ(PairOperatingData.LoadSpectrumItems, before);
+    EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems, before);
     TypeCell(d, 2, 2, "5E6");
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].T, 0);
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[2].N, 5e6);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].T, 0);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[2].N, 5e6);
 }
 
 TEST_F(LoadSpectrumTable, RowButtonsKeepTheirBoundsAndCopyTheLastRow) {
@@ -130,9 +131,9 @@ TEST_F(LoadSpectrumTable, RowButtonsKeepTheirBoundsAndCopyTheLastRow) {
     EXPECT_EQ(Cell(d, 128, 0), "128");
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(PairOperatingData.LoadSpectrumCount, 128);
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].T, 10);
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[2].T, 0);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 128);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].T, 10);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[2].T, 0);
 }
 
 TEST_F(LoadSpectrumTable, CopyWritesTabAndCrLfThatASpreadsheetReaderReadsBack) {
@@ -181,17 +182,17 @@ TEST_F(LoadSpectrumTable, PasteFillsTheSameCellsForEveryLineEndAndDropsSurplusLi
       EXPECT_EQ(Grid(d)->rowCount(), 2);
       Click(d, "Button_ok");
     }));
-    EXPECT_EQ(PairOperatingData.LoadSpectrumCount, 2);
-    EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].T, 300);
-    EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].N, 2e6);
-    EXPECT_EQ(PairOperatingData.LoadSpectrumItems[2].T, 400);
-    EXPECT_EQ(PairOperatingData.LoadSpectrumItems[2].N, 3e6);
+    EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 2);
+    EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].T, 300);
+    EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].N, 2e6);
+    EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[2].T, 400);
+    EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[2].N, 3e6);
   }
 }
 
 TEST_F(LoadSpectrumTable, UnitToggleTwiceAndLogViewMenu) {
   SetSpectrum({{250, 1e6}});
-  PairOperatingData.LoadSpectrumLogView = 0;
+  Doc().PairOperatingData.LoadSpectrumLogView = 0;
   EXPECT_TRUE(Drive([](QWidget* d) {
     const QString nm = Cell(d, 1, 1);
     Click(d, "Button_metric");
@@ -203,8 +204,8 @@ TEST_F(LoadSpectrumTable, UnitToggleTwiceAndLogViewMenu) {
     Menu(d, "mi_viewloadcycleslogarithmic");
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(PairOperatingData.LoadSpectrumLogView, 1);
-  EXPECT_NEAR(static_cast<double>(PairOperatingData.LoadSpectrumItems[1].T), 250, 0.01);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumLogView, 1);
+  EXPECT_NEAR(static_cast<double>(Doc().PairOperatingData.LoadSpectrumItems[1].T), 250, 0.01);
 }
 
 TEST_F(LoadSpectrumTable, ScreenshotUnderXvfb) {

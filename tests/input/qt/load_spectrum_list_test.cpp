@@ -25,6 +25,7 @@
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
 #include "input/qt/load_spectrum_list_qt.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_slots.h"
@@ -76,8 +77,8 @@ class LoadSpectrumList : public TableFormTest {
   }
   void SetSpectrum(std::initializer_list<LoadSpectrumItem> steps) {  // {N, T}
     int32_t i = 0;
-    for (const LoadSpectrumItem& s : steps) PairOperatingData.LoadSpectrumItems[++i] = s;
-    PairOperatingData.LoadSpectrumCount = i;
+    for (const LoadSpectrumItem& s : steps) Doc().PairOperatingData.LoadSpectrumItems[++i] = s;
+    Doc().PairOperatingData.LoadSpectrumCount = i;
   }
 };
 
@@ -116,12 +117,12 @@ TEST_F(LoadSpectrumList, NewEditSpinAndDeleteThenOkConfirmsTheLifeRow) {
        }},
       {"TForm_einarray", Press("Button_ok")},
   }));
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
-  ASSERT_EQ(PairOperatingData.LoadSpectrumCount, 2);
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1], (LoadSpectrumItem{6e6L, 100}));
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[2], (LoadSpectrumItem{2e7L, 50}));
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+  ASSERT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 2);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1], (LoadSpectrumItem{6e6L, 100}));
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[2], (LoadSpectrumItem{2e7L, 50}));
   ASSERT_EQ(scoped_.dialogs.browseRequests.size(), 1u);
-  EXPECT_EQ(PairOperatingData.LifeRow, 2);
+  EXPECT_EQ(Doc().PairOperatingData.LifeRow, 2);
 }
 
 // Inserting at 1 of three moves the three up and edits the slot that still holds the old item 1;
@@ -138,12 +139,12 @@ TEST_F(LoadSpectrumList, InsertAtOneThroughTheChoiceAndDoubleClickEdits) {
          Click(d, "Button_cancel");
        }},
   }));
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(scoped_.dialogs.questions.at(0), "where do you want to insert ?");
-  ASSERT_EQ(PairOperatingData.LoadSpectrumCount, 4);
+  ASSERT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 4);
   for (int i = 1; i <= 4; ++i) {
     const Real old = i == 1 ? 1 : i - 1;
-    EXPECT_EQ(PairOperatingData.LoadSpectrumItems[i], (LoadSpectrumItem{old * 1000, old * 10})) << i;
+    EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[i], (LoadSpectrumItem{old * 1000, old * 10})) << i;
   }
 
   EXPECT_FALSE(Drive({
@@ -156,8 +157,8 @@ TEST_F(LoadSpectrumList, InsertAtOneThroughTheChoiceAndDoubleClickEdits) {
        }},
       {"TForm_einarray", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }},
   }));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[4].T, 35) << "the working copy keeps the edit";
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[4].T, 35) << "the working copy keeps the edit";
 }
 
 // With no items there is nothing to insert before: Insert, and Modify, give a new first step.
@@ -181,8 +182,8 @@ TEST_F(LoadSpectrumList, InsertAndModifyWithNoItemsActAsNew) {
         {"TForm_einarray", Press("Button_cancel")},
     }) == false);
     EXPECT_TRUE(scoped_.dialogs.questions.empty()) << "no choice among no items";
-    ASSERT_EQ(PairOperatingData.LoadSpectrumCount, 1);
-    EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1], (LoadSpectrumItem{4000, 120}));
+    ASSERT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 1);
+    EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1], (LoadSpectrumItem{4000, 120}));
   }
 }
 
@@ -192,17 +193,17 @@ TEST_F(LoadSpectrumList, TheItemLimitRefusesNewAndInsert) {
   for (const auto& [name, message] : cases) {
     const char* button = name;
     SCOPED_TRACE(button);
-    for (int i = 1; i <= 128; ++i) PairOperatingData.LoadSpectrumItems[i] = {Real(i), Real(i)};
-    PairOperatingData.LoadSpectrumCount = 128;
+    for (int i = 1; i <= 128; ++i) Doc().PairOperatingData.LoadSpectrumItems[i] = {Real(i), Real(i)};
+    Doc().PairOperatingData.LoadSpectrumCount = 128;
     scoped_.dialogs.messages.clear();
     EXPECT_FALSE(Drive({{"TForm_einarray", [button](QWidget* d) {
                           ClickLine(d, 1);
                           Click(d, button);
                         }}}));
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     EXPECT_TRUE(scoped_.dialogs.Showed(message));
-    EXPECT_EQ(PairOperatingData.LoadSpectrumCount, 128);
-    EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].N, 1);
+    EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 128);
+    EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].N, 1);
   }
 }
 
@@ -214,8 +215,8 @@ TEST_F(LoadSpectrumList, FactorsScaleCyclesThenTorques) {
   EXPECT_FALSE(Drive({{"TForm_einarray", Press("Button_156")},
                       {"TForm_einarray", Press("Button_156")}}));
   EXPECT_TRUE(scoped_.dialogs.Showed("Valid Data are: "));
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1], (LoadSpectrumItem{6e6L, 125}));
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[2], (LoadSpectrumItem{3e7L, 50}));
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1], (LoadSpectrumItem{6e6L, 125}));
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[2], (LoadSpectrumItem{3e7L, 50}));
   EXPECT_EQ(scoped_.dialogs.questions.at(1), "multiplikator for load changes");
   EXPECT_EQ(scoped_.dialogs.questions.at(2), "multiplikator for torque data");
 }
@@ -226,14 +227,14 @@ TEST_F(LoadSpectrumList, DeleteAsksWhichOrDoesNothing) {
   scoped_.dialogs.choices = {2, 0};
   EXPECT_FALSE(Drive({{"TForm_einarray", Press("Button_loeschen")},
                       {"TForm_einarray", Press("Button_loeschen")}}));
-  EXPECT_EQ(ProgramState.AbortFlag, 1) << "a cancelled choice ends the editor";
-  ASSERT_EQ(PairOperatingData.LoadSpectrumCount, 1);
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].T, 250);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1) << "a cancelled choice ends the editor";
+  ASSERT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 1);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].T, 250);
 
   SetSpectrum({});
   EXPECT_TRUE(Drive({{"TForm_einarray", Press("Button_loeschen")},
                      {"TForm_einarray", Press("Button_ok")}}));
-  EXPECT_EQ(PairOperatingData.LoadSpectrumCount, 0);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 0);
   EXPECT_TRUE(scoped_.dialogs.browseRequests.empty()) << "no life row for no items";
 }
 
@@ -241,8 +242,8 @@ TEST_F(LoadSpectrumList, DeleteAsksWhichOrDoesNothing) {
 // 120000 cycles. "Tn" gives the magnitude of the input torque, to which the stored torques refer.
 TEST_F(LoadSpectrumList, ItemDialogDerivesCyclesFromSpeedTorqueAndTime) {
   SetSpectrum({{1e6L, 250}});
-  PairOperatingData.e[1] = 1;
-  kernel::GearSetData.TIn = -321.5L;
+  Doc().PairOperatingData.e[1] = 1;
+  kernel::Doc().GearSetData.TIn = -321.5L;
   EXPECT_TRUE(Drive({
       {"TForm_einarray", Press("Button_aendern")},
       {"TForm_lki",
@@ -268,8 +269,8 @@ TEST_F(LoadSpectrumList, ItemDialogDerivesCyclesFromSpeedTorqueAndTime) {
        }},
       {"TForm_einarray", Press("Button_cancel")},
   }) == false);
-  EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].N, 120000);
-  EXPECT_NEAR(static_cast<double>(PairOperatingData.LoadSpectrumItems[1].T), 95.49, 1e-12);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].N, 120000);
+  EXPECT_NEAR(static_cast<double>(Doc().PairOperatingData.LoadSpectrumItems[1].T), 95.49, 1e-12);
 }
 
 // Direct input: the times follow from N, n and e; with e = 0 they stay as they were (empty).
@@ -277,8 +278,8 @@ TEST_F(LoadSpectrumList, ItemDialogTimesNeedToothContacts) {
   for (const Real e : {Real(0), Real(2)}) {
     SCOPED_TRACE(static_cast<double>(e));
     SetSpectrum({{1.2e6L, 300 / std::numbers::pi_v<Real>}});  // 10 kW at 1000 1/min
-    PairOperatingData.e[1] = e;
-    PairOperatingData.P = 10;
+    Doc().PairOperatingData.e[1] = e;
+    Doc().PairOperatingData.P = 10;
     Drive({{"TForm_einarray", Press("Button_aendern")},
            {"TForm_lki",
             [e](QWidget* d) {
@@ -303,17 +304,17 @@ TEST_F(LoadSpectrumList, ItemDialogRefusesUnreadableInputAndTogglesUnits) {
          Click(d, "Button_ok");
          EXPECT_TRUE(d->isVisible());
          EXPECT_TRUE(scoped_.dialogs.Showed("Invalid Input \"12x\" !"));
-         EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].N, 1e6L);
+         EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].N, 1e6L);
          TypeInto(d, "Edit_ni", "12");
          Click(d, "Button_metric");
          EXPECT_EQ(ChildAs<QLabel>(d, "Label_tiu")->text().toStdString(), foundation::TorqueUnit());
-         EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1], (LoadSpectrumItem{12, 250}));
+         EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1], (LoadSpectrumItem{12, 250}));
          Click(d, "Button_metric");
-         EXPECT_EQ(PairOperatingData.LoadSpectrumItems[1].T, 250) << "two toggles keep T exactly";
+         EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].T, 250) << "two toggles keep T exactly";
          Click(d, "Button_metric");
          TypeInto(d, "Edit_ti", "1000");
          Click(d, "Button_ok");
-         EXPECT_NEAR(static_cast<double>(PairOperatingData.LoadSpectrumItems[1].T),
+         EXPECT_NEAR(static_cast<double>(Doc().PairOperatingData.LoadSpectrumItems[1].T),
                      static_cast<double>(1000 * lbfin), 1e-9);
        }},
       {"TForm_einarray", Press("Button_cancel")},
@@ -328,9 +329,9 @@ TEST_F(LoadSpectrumList, MenuCommandStoresAndRecalculatesOnOk) {
   shell::MainMenuSlots.EditLoadSpectrumList = [] { EditLoadSpectrumList(); };
   int redraws = 0;
   foundation::ProgramHooks.RedrawQuickView = [&redraws] { ++redraws; };
-  auto& stored = kernel::GearSetData;
+  auto& stored = kernel::Doc().GearSetData;
   const auto before = stored.StoredLoadSpectrum;
-  const int32_t countBefore = PairOperatingData.LoadSpectrumCount;
+  const int32_t countBefore = Doc().PairOperatingData.LoadSpectrumCount;
   ProgramState.ModifiedFlag = 0;
   {
     ModalDriver driver;
@@ -355,17 +356,17 @@ TEST_F(LoadSpectrumList, MenuCommandStoresAndRecalculatesOnOk) {
     shell::EditLoadSpectrumStandard();
     EXPECT_TRUE(driver.Done());
   }
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(ProgramState.ModifiedFlag, 1);
   EXPECT_EQ(redraws, 1);
-  ASSERT_EQ(PairOperatingData.LoadSpectrumCount, countBefore + 1);
+  ASSERT_EQ(Doc().PairOperatingData.LoadSpectrumCount, countBefore + 1);
   EXPECT_EQ(stored.StoredLoadSpectrum[countBefore + 1], (LoadSpectrumItem{3e5L, 77}));
 }
 
 TEST_F(LoadSpectrumList, ScreenshotsUnderXvfb) {
   if (!testing::RealDisplay()) GTEST_SKIP() << "screenshots need a real display (Xvfb)";
   SetSpectrum({{1e6L, 250}, {5e6L, 100}, {2e7L, 50}});
-  PairOperatingData.e[1] = 1;
+  Doc().PairOperatingData.e[1] = 1;
   Drive({{"TForm_einarray",
           [](QWidget* d) {
             ClickLine(d, 2);

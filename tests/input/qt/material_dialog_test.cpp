@@ -23,6 +23,7 @@
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
 #include "input/qt/material_dialog_qt.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
@@ -73,7 +74,7 @@ TEST_F(MaterialDialog, PickForTheRingTakesTheTableRowAndKeepsOtherTyping) {
       FAIL() << "python3-dbfread is missing";
     GTEST_SKIP() << "python3-dbfread is missing";
   }
-  const auto before = GearSet;
+  const auto before = Doc().GearSet;
   scoped_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 4, 1, {}});
   EXPECT_TRUE(Drive([](QWidget* d) {
     TypeInto(d, "Edit_hb2", "321");
@@ -83,40 +84,40 @@ TEST_F(MaterialDialog, PickForTheRingTakesTheTableRowAndKeepsOtherTyping) {
   }));
   ASSERT_EQ(scoped_.dialogs.browseRequests.size(), 1u);
   // The table's character field keeps its blank padding.
-  EXPECT_EQ(GearSet.MaterialName[4].substr(0, GearSet.MaterialName[4].find_last_not_of(' ') + 1), row[0]);
-  EXPECT_EQ(GearSet.MaterialClass[4], std::stoi(row[1]));
-  EXPECT_EQ(GearSet.HeatTreatment[4], std::stoi(row[2]));
-  EXPECT_EQ(GearSet.HB[4], std::stod(row[3]));
-  EXPECT_EQ(GearSet.SigmaHlim[4], std::stod(row[4]));
-  EXPECT_EQ(GearSet.SigmaFE[4], std::stod(row[5]));
-  EXPECT_EQ(GearSet.E[4], std::stod(row[6]));
-  EXPECT_NEAR(static_cast<double>(GearSet.nue[4]), std::stod(row[7]), 1e-12);
-  EXPECT_NEAR(static_cast<double>(GearSet.rho[4]), std::stod(row[8]), 1e-12);
-  EXPECT_EQ(GearSet.MaterialRow[4], 4);
-  EXPECT_EQ(GearSet.HB[2], 321);
+  EXPECT_EQ(Doc().GearSet.MaterialName[4].substr(0, Doc().GearSet.MaterialName[4].find_last_not_of(' ') + 1), row[0]);
+  EXPECT_EQ(Doc().GearSet.MaterialClass[4], std::stoi(row[1]));
+  EXPECT_EQ(Doc().GearSet.HeatTreatment[4], std::stoi(row[2]));
+  EXPECT_EQ(Doc().GearSet.HB[4], std::stod(row[3]));
+  EXPECT_EQ(Doc().GearSet.SigmaHlim[4], std::stod(row[4]));
+  EXPECT_EQ(Doc().GearSet.SigmaFE[4], std::stod(row[5]));
+  EXPECT_EQ(Doc().GearSet.E[4], std::stod(row[6]));
+  EXPECT_NEAR(static_cast<double>(Doc().GearSet.nue[4]), std::stod(row[7]), 1e-12);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSet.rho[4]), std::stod(row[8]), 1e-12);
+  EXPECT_EQ(Doc().GearSet.MaterialRow[4], 4);
+  EXPECT_EQ(Doc().GearSet.HB[2], 321);
   for (int i : {1, 3, 5}) {
-    EXPECT_EQ(GearSet.MaterialName[i], before.MaterialName[i]) << i;
-    EXPECT_EQ(GearSet.SigmaHlim[i], before.SigmaHlim[i]) << i;
+    EXPECT_EQ(Doc().GearSet.MaterialName[i], before.MaterialName[i]) << i;
+    EXPECT_EQ(Doc().GearSet.SigmaHlim[i], before.SigmaHlim[i]) << i;
   }
   for (const char* missing : {"DBF #31 not found.", "DBF #19 not found."})
-    for (int i = 1; i <= foundation::CalcMessageList.Count; ++i)
-      EXPECT_NE(foundation::CalcMessageList.Texts[i], missing);
+    for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
+      EXPECT_NE(foundation::CurrentCalc().CalcMessageList.Texts[i], missing);
 }
 
 TEST_F(MaterialDialog, CancelledPickChangesNothing) {
-  const auto name = GearSet.MaterialName[1];
-  const auto row = GearSet.MaterialRow[1];
+  const auto name = Doc().GearSet.MaterialName[1];
+  const auto row = Doc().GearSet.MaterialRow[1];
   EXPECT_TRUE(Drive([](QWidget* d) {  // an empty browse queue cancels the browse
     Click(d, "Button1");
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(GearSet.MaterialName[1], name);
-  EXPECT_EQ(GearSet.MaterialRow[1], row);
+  EXPECT_EQ(Doc().GearSet.MaterialName[1], name);
+  EXPECT_EQ(Doc().GearSet.MaterialRow[1], row);
 }
 
 TEST_F(MaterialDialog, ImperialShowsPsiForStressesOnly) {
-  const auto before = GearSet;
+  const auto before = Doc().GearSet;
   EXPECT_TRUE(Drive([&before](QWidget* d) {
     const QString hb = Edit(d, "Edit_hb3")->text(), mue = Edit(d, "Edit_mue3")->text(),
                   rho = Edit(d, "Edit_rho3")->text(), sig = Edit(d, "Edit_sighlim3")->text();
@@ -134,12 +135,12 @@ TEST_F(MaterialDialog, ImperialShowsPsiForStressesOnly) {
     Click(d, "Button_ok");
   }));
   for (int i = 1; i <= 5; ++i) {
-    EXPECT_EQ(GearSet.SigmaHlim[i], before.SigmaHlim[i]);
-    EXPECT_EQ(GearSet.SigmaFE[i], before.SigmaFE[i]);
-    EXPECT_EQ(GearSet.E[i], before.E[i]);
-    EXPECT_EQ(GearSet.MaterialName[i], before.MaterialName[i]);
+    EXPECT_EQ(Doc().GearSet.SigmaHlim[i], before.SigmaHlim[i]);
+    EXPECT_EQ(Doc().GearSet.SigmaFE[i], before.SigmaFE[i]);
+    EXPECT_EQ(Doc().GearSet.E[i], before.E[i]);
+    EXPECT_EQ(Doc().GearSet.MaterialName[i], before.MaterialName[i]);
   }
-  EXPECT_EQ(GearSet.rho[1], 7.8L);
+  EXPECT_EQ(Doc().GearSet.rho[1], 7.8L);
 }
 
 TEST_F(MaterialDialog, NameIsStoredInTheOemCodePageAndListsHaveEightEntries) {
@@ -149,7 +150,7 @@ TEST_F(MaterialDialog, NameIsStoredInTheOemCodePageAndListsHaveEightEntries) {
     Edit(d, "Edit_name2")->setText(QString::fromUtf8("Stahl Güte 2"));
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(GearSet.MaterialName[2], "Stahl G\x81te 2");
+  EXPECT_EQ(Doc().GearSet.MaterialName[2], "Stahl G\x81te 2");
 }
 
 }  // namespace
@@ -166,7 +167,7 @@ TEST_F(MaterialDialog, UntouchedOkInEveryUnitSystemAndTypedStressInItsUnit) {
     TearDown();
     SetUp();
     WinConfig.UnitSystem = system;
-    const auto before = GearSet;
+    const auto before = Doc().GearSet;
     EXPECT_TRUE(Drive([](QWidget* d) {
       Click(d, "Button_metric");
       Click(d, "Button_metric");
@@ -174,14 +175,14 @@ TEST_F(MaterialDialog, UntouchedOkInEveryUnitSystemAndTypedStressInItsUnit) {
     }));
     for (int i = 1; i <= 5; ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(GearSet.SigmaHlim[i], before.SigmaHlim[i]);
-      EXPECT_EQ(GearSet.SigmaFE[i], before.SigmaFE[i]);
-      EXPECT_EQ(GearSet.E[i], before.E[i]);
-      EXPECT_EQ(GearSet.HB[i], before.HB[i]);
-      EXPECT_EQ(GearSet.nue[i], before.nue[i]);
-      EXPECT_EQ(GearSet.rho[i], before.rho[i]);
-      EXPECT_EQ(GearSet.MaterialName[i], before.MaterialName[i]);
-      EXPECT_EQ(GearSet.MaterialRow[i], before.MaterialRow[i]);
+      EXPECT_EQ(Doc().GearSet.SigmaHlim[i], before.SigmaHlim[i]);
+      EXPECT_EQ(Doc().GearSet.SigmaFE[i], before.SigmaFE[i]);
+      EXPECT_EQ(Doc().GearSet.E[i], before.E[i]);
+      EXPECT_EQ(Doc().GearSet.HB[i], before.HB[i]);
+      EXPECT_EQ(Doc().GearSet.nue[i], before.nue[i]);
+      EXPECT_EQ(Doc().GearSet.rho[i], before.rho[i]);
+      EXPECT_EQ(Doc().GearSet.MaterialName[i], before.MaterialName[i]);
+      EXPECT_EQ(Doc().GearSet.MaterialRow[i], before.MaterialRow[i]);
     }
 
     TearDown();
@@ -192,9 +193,9 @@ TEST_F(MaterialDialog, UntouchedOkInEveryUnitSystemAndTypedStressInItsUnit) {
       Click(d, "Button_ok");
     }));
     const Real expected = foundation::TextToStress("100000");
-    EXPECT_NEAR(static_cast<double>(GearSet.SigmaHlim[2]), static_cast<double>(expected), 1e-9);
+    EXPECT_NEAR(static_cast<double>(Doc().GearSet.SigmaHlim[2]), static_cast<double>(expected), 1e-9);
     if (system == 1) {  // 100000 psi = 689.48 N/mm²
-      EXPECT_NEAR(static_cast<double>(GearSet.SigmaHlim[2]), 689.48, 0.01);
+      EXPECT_NEAR(static_cast<double>(Doc().GearSet.SigmaHlim[2]), 689.48, 0.01);
     }
   }
 }

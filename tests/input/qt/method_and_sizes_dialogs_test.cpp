@@ -26,6 +26,7 @@
 #include "input/qt/measuring_dialog_qt.h"
 #include "input/qt/quality_dialog_qt.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
@@ -38,20 +39,20 @@ bool Checked(QWidget* form, const char* name) { return ChildAs<QRadioButton>(for
 using MethodAndSizesDialogs = InputFormTest;
 
 TEST_F(MethodAndSizesDialogs, MeasuringSizesRoundKAndSwitchTheProposalOff) {
-  PairOperatingData.AutoMeasuringSizes = 1;
+  Doc().PairOperatingData.AutoMeasuringSizes = 1;
   EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) {
     TypeInto(d, "Edit_k1", "3.6");
     TypeInto(d, "Edit_dm2", "4.5");
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(GearSet.k[1], 4);
-  EXPECT_EQ(GearSet.Dm[2], 4.5L);  // the set calculation proposes no other diameter
-  EXPECT_EQ(PairOperatingData.AutoMeasuringSizes, 0);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(Doc().GearSet.k[1], 4);
+  EXPECT_EQ(Doc().GearSet.Dm[2], 4.5L);  // the set calculation proposes no other diameter
+  EXPECT_EQ(Doc().PairOperatingData.AutoMeasuringSizes, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   // An OK without an edit keeps the proposal on.
-  PairOperatingData.AutoMeasuringSizes = 1;
+  Doc().PairOperatingData.AutoMeasuringSizes = 1;
   EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) { Click(d, "Button_ok"); }));
-  EXPECT_EQ(PairOperatingData.AutoMeasuringSizes, 1);
+  EXPECT_EQ(Doc().PairOperatingData.AutoMeasuringSizes, 1);
 }
 
 TEST_F(MethodAndSizesDialogs, MeasuringSizesUntouchedOkKeepsDiametersInEveryUnitSystem) {
@@ -60,16 +61,16 @@ TEST_F(MethodAndSizesDialogs, MeasuringSizesUntouchedOkKeepsDiametersInEveryUnit
     SetUp();
     WinConfig.UnitSystem = system;
     // Sizes of the user's own: with the proposal on, the calculation after OK proposes them anew.
-    PairOperatingData.AutoMeasuringSizes = 0;
-    const auto dm = GearSet.Dm;
-    const auto k = GearSet.k;
+    Doc().PairOperatingData.AutoMeasuringSizes = 0;
+    const auto dm = Doc().GearSet.Dm;
+    const auto k = Doc().GearSet.k;
     EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) {
       Click(d, "Button_metric");
       Click(d, "Button_metric");
       Click(d, "Button_ok");
     }));
-    EXPECT_EQ(GearSet.Dm, dm);
-    EXPECT_EQ(GearSet.k, k);
+    EXPECT_EQ(Doc().GearSet.Dm, dm);
+    EXPECT_EQ(Doc().GearSet.k, k);
   }
 }
 
@@ -83,7 +84,7 @@ TEST_F(MethodAndSizesDialogs, MeasuringSizesImperialReadsInchesAndRefusesGarbage
     TypeInto(d, "Edit_dm1", "0.25");
     Click(d, "Button_ok");
   }));
-  EXPECT_NEAR(static_cast<double>(GearSet.Dm[1]), 6.35, 1e-12);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSet.Dm[1]), 6.35, 1e-12);
   EXPECT_FALSE(scoped_.dialogs.messages.empty());
 }
 
@@ -92,21 +93,21 @@ TEST_F(MethodAndSizesDialogs, MeasuringSizesProposalShowsStoredDataNotTyping) {
     TypeInto(d, "Edit_dm1", "99");
     Click(d, "Button_k");
     EXPECT_NE(Text(d, "Edit_dm1"), "99");
-    EXPECT_EQ(Text(d, "Edit_k1"), QString::fromStdString(foundation::IntStr(GearSet.k[1])));
+    EXPECT_EQ(Text(d, "Edit_k1"), QString::fromStdString(foundation::IntStr(Doc().GearSet.k[1])));
     Click(d, "Button_dm");
-    EXPECT_EQ(Text(d, "Edit_dm3"), QString::fromStdString(foundation::LengthStr(GearSet.Dm[3])));
+    EXPECT_EQ(Text(d, "Edit_dm3"), QString::fromStdString(foundation::LengthStr(Doc().GearSet.Dm[3])));
     Click(d, "Button_ok");
   }));
   for (int i = 1; i <= 5; ++i) {
-    EXPECT_NE(GearSet.k[i], 0) << i;
-    EXPECT_GT(GearSet.Dm[i], 0) << i;
+    EXPECT_NE(Doc().GearSet.k[i], 0) << i;
+    EXPECT_GT(Doc().GearSet.Dm[i], 0) << i;
   }
 }
 
 TEST_F(MethodAndSizesDialogs, GeometryMethodResetChangesSwitchesOnlyOnOk) {
-  PairOperatingData.KAFromSpectrum = 1;
-  PairOperatingData.AutoMeasuringSizes = 1;
-  PairOperatingData.QualityStandardCode = 1;
+  Doc().PairOperatingData.KAFromSpectrum = 1;
+  Doc().PairOperatingData.AutoMeasuringSizes = 1;
+  Doc().PairOperatingData.QualityStandardCode = 1;
   WinConfig.MathMessagesOff = 1;
   EXPECT_FALSE(Drive("TForm_qir5con2", EditGeometryMethod, [](QWidget* d) {
     EXPECT_TRUE(Checked(d, "RadioGroup_vzq2"));
@@ -117,15 +118,15 @@ TEST_F(MethodAndSizesDialogs, GeometryMethodResetChangesSwitchesOnlyOnOk) {
     EXPECT_TRUE(Checked(d, "RadioGroup_vzq1"));
     Click(d, "Button_cancel");
   }));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
-  EXPECT_EQ(PairOperatingData.QualityStandardCode, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  EXPECT_EQ(Doc().PairOperatingData.QualityStandardCode, 1);
   EXPECT_TRUE(Drive("TForm_qir5con2", EditGeometryMethod, [](QWidget* d) {
     Click(d, "Button_reset");
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(PairOperatingData.KAFromSpectrum, 0);
-  EXPECT_EQ(PairOperatingData.AutoMeasuringSizes, 0);
-  EXPECT_EQ(PairOperatingData.QualityStandardCode, 0);
+  EXPECT_EQ(Doc().PairOperatingData.KAFromSpectrum, 0);
+  EXPECT_EQ(Doc().PairOperatingData.AutoMeasuringSizes, 0);
+  EXPECT_EQ(Doc().PairOperatingData.QualityStandardCode, 0);
   EXPECT_EQ(WinConfig.MathMessagesOff, 1);  // the warnings setting stays
 }
 
@@ -140,16 +141,16 @@ TEST_F(MethodAndSizesDialogs, HideWarningsSilencesGuardedMaths) {
   EXPECT_EQ(WinConfig.MathMessagesOff, 1);
   foundation::ClearCalcMessages();
   foundation::SqrtChecked("test", -1);
-  EXPECT_EQ(foundation::CalcMessageList.Count, 0);
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0);
   WinConfig.MathMessagesOff = 0;
   foundation::SqrtChecked("test", -1);
-  EXPECT_GT(foundation::CalcMessageList.Count, 0);
+  EXPECT_GT(foundation::CurrentCalc().CalcMessageList.Count, 0);
 }
 
 TEST_F(MethodAndSizesDialogs, StrengthMethodWithoutSpectrumStoresInputSource) {
-  PairOperatingData.LoadSpectrumCount = 0;
-  PairOperatingData.KAFromSpectrum = 1;
-  PairWorkData.PrintIntermediateValues = 1;
+  Doc().PairOperatingData.LoadSpectrumCount = 0;
+  Doc().PairOperatingData.KAFromSpectrum = 1;
+  Doc().PairWorkData.PrintIntermediateValues = 1;
   EXPECT_TRUE(Drive("TForm_qir5con3", EditStrengthMethod, [](QWidget* d) {
     EXPECT_TRUE(Checked(d, "RadioGroup_ka1"));
     EXPECT_FALSE(ChildAs<QWidget>(d, "RadioGroup_ka")->isEnabled());
@@ -160,29 +161,29 @@ TEST_F(MethodAndSizesDialogs, StrengthMethodWithoutSpectrumStoresInputSource) {
     EXPECT_FALSE(ChildAs<QWidget>(d, "CheckBox_zwischenwertedrucken")->isVisibleTo(d));
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(PairOperatingData.KAFromSpectrum, 0);
-  EXPECT_EQ(PairWorkData.CalcMethodCode, 3);
-  EXPECT_EQ(PairWorkData.PrintIntermediateValues, 0);
+  EXPECT_EQ(Doc().PairOperatingData.KAFromSpectrum, 0);
+  EXPECT_EQ(Doc().PairWorkData.CalcMethodCode, 3);
+  EXPECT_EQ(Doc().PairWorkData.PrintIntermediateValues, 0);
 }
 
 TEST_F(MethodAndSizesDialogs, StrengthMethodStoresOnlyOnOk) {
-  const auto method = PairWorkData.CalcMethodCode;
-  const auto fsh = PairWorkData.InputFsh;
+  const auto method = Doc().PairWorkData.CalcMethodCode;
+  const auto fsh = Doc().PairWorkData.InputFsh;
   EXPECT_FALSE(Drive("TForm_qir5con3", EditStrengthMethod, [](QWidget* d) {
     Click(d, "CheckBox_Jainputfsh");
     Click(d, "RadioGroup_lnt2");
     Click(d, "Button_cancel");
   }));
-  EXPECT_EQ(PairWorkData.CalcMethodCode, method);
-  EXPECT_EQ(PairWorkData.InputFsh, fsh);
+  EXPECT_EQ(Doc().PairWorkData.CalcMethodCode, method);
+  EXPECT_EQ(Doc().PairWorkData.InputFsh, fsh);
   EXPECT_TRUE(Drive("TForm_qir5con3", EditStrengthMethod, [](QWidget* d) {
     Click(d, "CheckBox_Jainputfsh");
     Click(d, "RadioGroup_lnt2");
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(PairWorkData.InputFsh, fsh ? 0 : 1);
-  EXPECT_EQ(PairOperatingData.LifeFactorMode, 1);
-  EXPECT_EQ(PairWorkData.CalcMethodCode, method);
+  EXPECT_EQ(Doc().PairWorkData.InputFsh, fsh ? 0 : 1);
+  EXPECT_EQ(Doc().PairOperatingData.LifeFactorMode, 1);
+  EXPECT_EQ(Doc().PairWorkData.CalcMethodCode, method);
 }
 
 TEST_F(MethodAndSizesDialogs, LubricantViscosityLineAndPreview) {
@@ -201,22 +202,22 @@ TEST_F(MethodAndSizesDialogs, LubricantViscosityLineAndPreview) {
     TypeInto(d, "Edit_name", QString::fromUtf8("Öl ISO VG 220"));
     Click(d, "Button_ok");
   }));
-  EXPECT_NEAR(static_cast<double>(PairWorkData.Visc100), 14.064, 0.01);
+  EXPECT_NEAR(static_cast<double>(Doc().PairWorkData.Visc100), 14.064, 0.01);
   EXPECT_TRUE(Drive("TForm_qir1visk", EditLubricant, [](QWidget* d) {
     TypeInto(d, "Edit_visko100", "0");
     EXPECT_TRUE(ChildAs<QLabel>(d, "Label_viskot")->text().isEmpty());
     Click(d, "Button_ok");
   }));
-  EXPECT_NEAR(static_cast<double>(PairWorkData.Visc40), 178.02, 0.01);
-  EXPECT_NEAR(static_cast<double>(PairWorkData.Visc50), 100, 0.01);
-  EXPECT_EQ(PairWorkData.Visc100, 0);
+  EXPECT_NEAR(static_cast<double>(Doc().PairWorkData.Visc40), 178.02, 0.01);
+  EXPECT_NEAR(static_cast<double>(Doc().PairWorkData.Visc50), 100, 0.01);
+  EXPECT_EQ(Doc().PairWorkData.Visc100, 0);
   // The name is stored in the OEM code page (O umlaut is 0x99 there).
-  EXPECT_EQ(PairWorkData.LubricantName, "\x99l ISO VG 220");
+  EXPECT_EQ(Doc().PairWorkData.LubricantName, "\x99l ISO VG 220");
 }
 
 TEST_F(MethodAndSizesDialogs, LubricantImperialPreviewReadsFahrenheit) {
   WinConfig.UnitSystem = 1;
-  const Real tOil = PairWorkData.TOil;
+  const Real tOil = Doc().PairWorkData.TOil;
   EXPECT_FALSE(Drive("TForm_qir1visk", EditLubricant, [](QWidget* d) {
     TypeInto(d, "Edit_visko100", "14");
     TypeInto(d, "Edit_temp", "212");  // 100 °C
@@ -228,7 +229,7 @@ TEST_F(MethodAndSizesDialogs, LubricantImperialPreviewReadsFahrenheit) {
     EXPECT_EQ(Text(d, "Edit_temp").toStdString(), foundation::TemperatureStr(80));
     Click(d, "Button_cancel");
   }));
-  EXPECT_EQ(PairWorkData.TOil, tOil);
+  EXPECT_EQ(Doc().PairWorkData.TOil, tOil);
 }
 
 TEST_F(MethodAndSizesDialogs, LubricantUntouchedOkKeepsDataInEveryUnitSystem) {
@@ -236,20 +237,20 @@ TEST_F(MethodAndSizesDialogs, LubricantUntouchedOkKeepsDataInEveryUnitSystem) {
     SCOPED_TRACE(system);
     SetUp();
     WinConfig.UnitSystem = system;
-    const kernel::PairWorkRecord before = PairWorkData;
+    const kernel::PairWorkRecord before = Doc().PairWorkData;
     EXPECT_TRUE(Drive("TForm_qir1visk", EditLubricant, [](QWidget* d) { Click(d, "Button_ok"); }));
-    EXPECT_EQ(PairWorkData.LubricantName, before.LubricantName);
-    EXPECT_EQ(PairWorkData.Visc40, before.Visc40);
-    EXPECT_EQ(PairWorkData.Visc50, before.Visc50);
-    EXPECT_EQ(PairWorkData.Visc100, before.Visc100);
-    EXPECT_EQ(PairWorkData.rho15, before.rho15);
-    EXPECT_EQ(PairWorkData.TOil, before.TOil);
+    EXPECT_EQ(Doc().PairWorkData.LubricantName, before.LubricantName);
+    EXPECT_EQ(Doc().PairWorkData.Visc40, before.Visc40);
+    EXPECT_EQ(Doc().PairWorkData.Visc50, before.Visc50);
+    EXPECT_EQ(Doc().PairWorkData.Visc100, before.Visc100);
+    EXPECT_EQ(Doc().PairWorkData.rho15, before.rho15);
+    EXPECT_EQ(Doc().PairWorkData.TOil, before.TOil);
   }
 }
 
 TEST_F(MethodAndSizesDialogs, BearingUseStoresRowInKiloNewtonAndFahrenheit) {
   WinConfig.UnitSystem = 2;  // kN
-  kernel::PlanetBearingData[1].LifeMethod = 1;
+  kernel::Doc().PlanetBearingData[1].LifeMethod = 1;
   EXPECT_TRUE(Drive("TForm_lun1waelz", [] { return EditPlanetBearingUseForm(1); }, [](QWidget* d) {
     auto* n = ChildAs<QLineEdit>(d, "Edit_n");
     EXPECT_FALSE(n->isEnabled());
@@ -267,32 +268,32 @@ TEST_F(MethodAndSizesDialogs, BearingUseStoresRowInKiloNewtonAndFahrenheit) {
     Click(d, "CheckBox_EP");
     Click(d, "Button_ok");
   }));
-  const kernel::WaelzLagerTyp& row = kernel::PlanetBearingData[1];
+  const kernel::WaelzLagerTyp& row = kernel::Doc().PlanetBearingData[1];
   EXPECT_EQ(row.FrMin, 2500);
   EXPECT_EQ(row.LifeMethod, 4);
   EXPECT_EQ(row.AIso, 3.5L);
   EXPECT_EQ(row.CleanlinessClass, 8);
   EXPECT_EQ(row.EC, 0.4L);
   EXPECT_EQ(row.EpAdditive, 1);
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
 
   WinConfig.UnitSystem = 1;  // °F
   EXPECT_TRUE(Drive("TForm_lun1waelz", [] { return EditPlanetBearingUseForm(1); }, [](QWidget* d) {
     TypeInto(d, "Edit_temp", "212");
     Click(d, "Button_ok");
   }));
-  EXPECT_NEAR(static_cast<double>(kernel::PlanetBearingData[1].Theta), 100, 1e-9);
+  EXPECT_NEAR(static_cast<double>(kernel::Doc().PlanetBearingData[1].Theta), 100, 1e-9);
 }
 
 TEST_F(MethodAndSizesDialogs, BearingUseCancelAndUntouchedOkKeepTheRow) {
-  const kernel::WaelzLagerTyp before = kernel::PlanetBearingData[2];
+  const kernel::WaelzLagerTyp before = kernel::Doc().PlanetBearingData[2];
   scoped_.dialogs.choices.push_back(2);  // planet 0 asks: outer planet
   EXPECT_FALSE(Drive("TForm_lun1waelz", [] { return EditPlanetBearingUseForm(0); }, [](QWidget* d) {
     TypeInto(d, "Edit_frmin", "1");
     Click(d, "Button_cancel");
   }));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
-  EXPECT_EQ(kernel::PlanetBearingData[2].FrMin, before.FrMin);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  EXPECT_EQ(kernel::Doc().PlanetBearingData[2].FrMin, before.FrMin);
   for (uint16_t system = 0; system <= 4; ++system) {
     SCOPED_TRACE(system);
     WinConfig.UnitSystem = system;
@@ -301,7 +302,7 @@ TEST_F(MethodAndSizesDialogs, BearingUseCancelAndUntouchedOkKeepTheRow) {
       Click(d, "Button_metric");
       Click(d, "Button_ok");
     }));
-    const kernel::WaelzLagerTyp& row = kernel::PlanetBearingData[2];
+    const kernel::WaelzLagerTyp& row = kernel::Doc().PlanetBearingData[2];
     EXPECT_EQ(row.FrMin, before.FrMin);
     EXPECT_EQ(row.Theta, before.Theta);
     EXPECT_EQ(row.Nu40, before.Nu40);

@@ -15,6 +15,7 @@
 #include "foundation/program_state.h"
 #include "input/quality_input.h"
 #include "input/qt/quality_dialog_qt.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
@@ -48,7 +49,7 @@ class QualityDialog : public InputFormTest {
 };
 
 TEST_F(QualityDialog, SeriesE25AndJs7GiveTheTableAllowances) {
-  const Real a = std::fabs(GearSet.a[1]);
+  const Real a = std::fabs(Doc().GearSet.a[1]);
   ASSERT_GT(It7(a), 0);
   EXPECT_TRUE(Drive([](QWidget* d) {
     Choose(d, "ComboBox_tol1", 4);  // "25"
@@ -60,17 +61,17 @@ TEST_F(QualityDialog, SeriesE25AndJs7GiveTheTableAllowances) {
     EXPECT_FALSE(Edit(d, "Edit_Aae1")->isEnabled());
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(GearSet.ToleranceSeries[1], 5);
-  EXPECT_EQ(GearSet.AllowanceSeries[1], 8);
+  EXPECT_EQ(Doc().GearSet.ToleranceSeries[1], 5);
+  EXPECT_EQ(Doc().GearSet.AllowanceSeries[1], 8);
   Real asne = 0, asni = 0;
-  ASSERT_TRUE(ToothThicknessAllowances(5, 8, GearSet.d[1], &asne, &asni));
+  ASSERT_TRUE(ToothThicknessAllowances(5, 8, Doc().GearSet.d[1], &asne, &asni));
   EXPECT_LT(asne, 0);
   EXPECT_LT(asni, asne);
-  EXPECT_NEAR(static_cast<double>(GearSet.Asne[1]), static_cast<double>(asne), 1e-12);
-  EXPECT_NEAR(static_cast<double>(GearSet.Asni[1]), static_cast<double>(asni), 1e-12);
-  EXPECT_EQ(GearSet.AaCode[1], 4);
-  EXPECT_NEAR(static_cast<double>(GearSet.Aae[1]), static_cast<double>(It7(a) / 2000), 1e-12);
-  EXPECT_NEAR(static_cast<double>(GearSet.Aai[1]), static_cast<double>(-It7(a) / 2000), 1e-12);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSet.Asne[1]), static_cast<double>(asne), 1e-12);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSet.Asni[1]), static_cast<double>(asni), 1e-12);
+  EXPECT_EQ(Doc().GearSet.AaCode[1], 4);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSet.Aae[1]), static_cast<double>(It7(a) / 2000), 1e-12);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSet.Aai[1]), static_cast<double>(-It7(a) / 2000), 1e-12);
 }
 
 TEST_F(QualityDialog, FreeSeriesKeepsNumbersAndStoresTypedValues) {
@@ -86,14 +87,14 @@ TEST_F(QualityDialog, FreeSeriesKeepsNumbersAndStoresTypedValues) {
     Edit(d, "Edit_zahnkorr1")->setText(QString::fromUtf8("Kopfrücknahme"));
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(GearSet.ToleranceSeries[2], 11);
-  EXPECT_EQ(GearSet.Asni[2], -0.2L);
+  EXPECT_EQ(Doc().GearSet.ToleranceSeries[2], 11);
+  EXPECT_EQ(Doc().GearSet.Asni[2], -0.2L);
   // Stored in the OEM code page (u umlaut is 0x81 there).
-  EXPECT_EQ(GearSet.ToothCorrectionText[1], "Kopfr\x81" "cknahme");
+  EXPECT_EQ(Doc().GearSet.ToothCorrectionText[1], "Kopfr\x81" "cknahme");
 }
 
 TEST_F(QualityDialog, IsoGradeListAndCopyIntoTheRing) {
-  kernel::PairOperatingData.QualityStandardCode = 1;
+  kernel::Doc().PairOperatingData.QualityStandardCode = 1;
   EXPECT_TRUE(Drive([](QWidget* d) {
     auto* grades = ChildAs<QComboBox>(d, "ComboBox_qual1");
     EXPECT_EQ(grades->count(), 11);
@@ -109,48 +110,48 @@ TEST_F(QualityDialog, IsoGradeListAndCopyIntoTheRing) {
     EXPECT_EQ(Edit(d, "Edit_aq4")->text(), Edit(d, "Edit_Aq1")->text());
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(GearSet.Quality[4], 6);
-  EXPECT_EQ(GearSet.q[4], 0.125L);
+  EXPECT_EQ(Doc().GearSet.Quality[4], 6);
+  EXPECT_EQ(Doc().GearSet.q[4], 0.125L);
 }
 
 TEST_F(QualityDialog, UntouchedOkKeepsAllowancesAndCancelKeepsEverything) {
-  const auto asne = GearSet.Asne, asni = GearSet.Asni, q = GearSet.q, aq = GearSet.Aq;
-  const auto aae = GearSet.Aae, aai = GearSet.Aai;
-  const auto series = GearSet.ToleranceSeries;
+  const auto asne = Doc().GearSet.Asne, asni = Doc().GearSet.Asni, q = Doc().GearSet.q, aq = Doc().GearSet.Aq;
+  const auto aae = Doc().GearSet.Aae, aai = Doc().GearSet.Aai;
+  const auto series = Doc().GearSet.ToleranceSeries;
   EXPECT_FALSE(Drive([](QWidget* d) {
     Choose(d, "ComboBox_tol3", 0);
     Click(d, "Button_q3");
     Click(d, "Button_cancel");
   }));
-  EXPECT_EQ(GearSet.ToleranceSeries, series);
-  EXPECT_EQ(GearSet.q, q);
+  EXPECT_EQ(Doc().GearSet.ToleranceSeries, series);
+  EXPECT_EQ(Doc().GearSet.q, q);
   EXPECT_TRUE(Drive([](QWidget* d) { Click(d, "Button_ok"); }));
   for (int i = 1; i <= 5; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(GearSet.q[i], q[i]);
-    EXPECT_EQ(GearSet.Aq[i], aq[i]);
+    EXPECT_EQ(Doc().GearSet.q[i], q[i]);
+    EXPECT_EQ(Doc().GearSet.Aq[i], aq[i]);
     // Free allowances stay bit-identical; table allowances are the table's.
     if (series[i] == kFreeToleranceSeries) {
-      EXPECT_EQ(GearSet.Asne[i], asne[i]);
-      EXPECT_EQ(GearSet.Asni[i], asni[i]);
+      EXPECT_EQ(Doc().GearSet.Asne[i], asne[i]);
+      EXPECT_EQ(Doc().GearSet.Asni[i], asni[i]);
     }
   }
   for (int m = 1; m <= 3; ++m) {
-    if (GearSet.AaCode[m] == kFreeCentreDistanceField) {
-      EXPECT_EQ(GearSet.Aae[m], aae[m]);
-      EXPECT_EQ(GearSet.Aai[m], aai[m]);
+    if (Doc().GearSet.AaCode[m] == kFreeCentreDistanceField) {
+      EXPECT_EQ(Doc().GearSet.Aae[m], aae[m]);
+      EXPECT_EQ(Doc().GearSet.Aai[m], aai[m]);
     }
   }
 }
 
 TEST_F(QualityDialog, MachiningAllowanceProposal) {
-  GearSet.prP0[3] = 0;
+  Doc().GearSet.prP0[3] = 0;
   EXPECT_TRUE(Drive([](QWidget* d) {
     Click(d, "Button_q3");
     Click(d, "Button_ok");
   }));
-  EXPECT_NEAR(static_cast<double>(GearSet.q[3]), static_cast<double>(0.03L * kernel::PairWorkData.mn), 1e-15);
-  EXPECT_EQ(GearSet.Aq[3], GearSet.q[3]);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSet.q[3]), static_cast<double>(0.03L * kernel::Doc().PairWorkData.mn), 1e-15);
+  EXPECT_EQ(Doc().GearSet.Aq[3], Doc().GearSet.q[3]);
 }
 
 }  // namespace

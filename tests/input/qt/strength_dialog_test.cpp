@@ -23,6 +23,7 @@
 #include "input/qt/strength_dialog_qt.h"
 #include "input/strength_input.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/mesh_naming.h"
 #include "shell/menu_commands.h"
@@ -49,9 +50,9 @@ struct StrengthData {
   int16_t method;
   std::string switches;
   static StrengthData Now() {
-    const auto& w = PairWorkData;
-    return {GearSet, GearSetData.Kgamma, w.Visc50, PairOperatingData.KAH, PairOperatingData.KAF,
-            PairOperatingData.LifeFactorMode, w.CalcMethodCode,
+    const auto& w = Doc().PairWorkData;
+    return {Doc().GearSet, Doc().GearSetData.Kgamma, w.Visc50, Doc().PairOperatingData.KAH, Doc().PairOperatingData.KAF,
+            Doc().PairOperatingData.LifeFactorMode, w.CalcMethodCode,
             std::string{w.DoubleHelical, w.SupportingEffect, w.LappingIn, w.TraceAngleCorrection,
                         w.Crowning, w.EndRelief, static_cast<char>('0' + w.InputFsh),
                         static_cast<char>('0' + w.InputFma), static_cast<char>('0' + w.GrindingNotch)}};
@@ -88,7 +89,7 @@ TEST_F(StrengthDialogs, OkStoresTheGroupsAndTheMenuCommandRecalculates) {
   // The slots as the program fills them (src/app): the one-page form and the paged one.
   shell::MainMenuSlots.StrengthDialog = [] { EditStrengthDialog(); };
   shell::MainMenuSlots.EditStrengthDataPaged = [] { EditStrengthDataPaged(); };
-  const Real sh = GearSet.SH1[1];
+  const Real sh = Doc().GearSet.SH1[1];
   ModalDriver driver;
   driver.Next("TForm_qir8fs0", [](QWidget* d) {
     TypeInto(d, "Edit_di2", "12.5");
@@ -106,19 +107,19 @@ TEST_F(StrengthDialogs, OkStoresTheGroupsAndTheMenuCommandRecalculates) {
   });
   shell::EditStrength();
   EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(GearSet.di[2], 12.5L);
-  EXPECT_EQ(GearSet.e[1], 3);
-  EXPECT_EQ(GearSet.RzZ[3], 2.5L);
-  EXPECT_EQ(PairOperatingData.KAH, 1.5L);
-  EXPECT_EQ(PairWorkData.Visc50, 220);
-  EXPECT_EQ(PairWorkData.DoubleHelical, 'J');
-  EXPECT_EQ(GearSet.ContactPattern[3], 3);
-  EXPECT_EQ(GearSet.BearingArrangement[4], 5);
-  EXPECT_EQ(GearSet.l1[2], 44);
-  EXPECT_EQ(PairWorkData.GrindingNotch, 1);
-  EXPECT_EQ(GearSet.tgrg[5], 0.3L);
+  EXPECT_EQ(Doc().GearSet.di[2], 12.5L);
+  EXPECT_EQ(Doc().GearSet.e[1], 3);
+  EXPECT_EQ(Doc().GearSet.RzZ[3], 2.5L);
+  EXPECT_EQ(Doc().PairOperatingData.KAH, 1.5L);
+  EXPECT_EQ(Doc().PairWorkData.Visc50, 220);
+  EXPECT_EQ(Doc().PairWorkData.DoubleHelical, 'J');
+  EXPECT_EQ(Doc().GearSet.ContactPattern[3], 3);
+  EXPECT_EQ(Doc().GearSet.BearingArrangement[4], 5);
+  EXPECT_EQ(Doc().GearSet.l1[2], 44);
+  EXPECT_EQ(Doc().PairWorkData.GrindingNotch, 1);
+  EXPECT_EQ(Doc().GearSet.tgrg[5], 0.3L);
   EXPECT_EQ(ProgramState.ModifiedFlag, 1);
-  EXPECT_NE(GearSet.SH1[1], sh) << "the set was calculated with KAH 1.5";
+  EXPECT_NE(Doc().GearSet.SH1[1], sh) << "the set was calculated with KAH 1.5";
 }
 
 // Cancel, Esc and the frame's close keep every datum, also after typing and ticking.
@@ -135,7 +136,7 @@ TEST_F(StrengthDialogs, CancelKeepsEverything) {
       if (how == 1) QTest::keyClick(d, Qt::Key_Escape);
       if (how == 2) d->close();
     }));
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     EXPECT_TRUE(StrengthData::Now() == before);
   }
 }
@@ -165,7 +166,7 @@ TEST_F(StrengthDialogs, UnreadableNumbersAreRefused) {
     }));
     ASSERT_FALSE(scoped_.dialogs.messages.empty());
     EXPECT_EQ(scoped_.dialogs.messages[0].text, std::string("Invalid Input \"") + c.text + "\" !");
-    EXPECT_EQ(GearSetData.Kgamma, 1.2L);
+    EXPECT_EQ(Doc().GearSetData.Kgamma, 1.2L);
   }
 }
 
@@ -174,7 +175,7 @@ TEST_F(StrengthDialogs, UnreadableNumbersAreRefused) {
 // system.
 TEST_F(StrengthDialogs, ImperialUnitsRoundTrip) {
   WinConfig.UnitSystem = 1;
-  GearSet.RzZ[1] = 2.54L;
+  Doc().GearSet.RzZ[1] = 2.54L;
   EXPECT_TRUE(Drive("TForm_qir8fs0", EditStrengthDialog, [](QWidget* d) {
     EXPECT_EQ(Text(d, "Edit_rzflank1"), "100");
     EXPECT_EQ(ChildAs<QLabel>(d, "Label_rzflankunit")->text(), QString::fromUtf8("µin"));
@@ -184,16 +185,16 @@ TEST_F(StrengthDialogs, ImperialUnitsRoundTrip) {
     TypeInto(d, "Edit_di4", "10");
     Click(d, "Button_ok");
   }));
-  EXPECT_NEAR(static_cast<double>(GearSet.RzY[2]), 0.999998, 1e-6);
-  EXPECT_NEAR(static_cast<double>(GearSet.di[4]), 254, 1e-9);
-  EXPECT_EQ(GearSet.RzZ[1], 2.54L);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSet.RzY[2]), 0.999998, 1e-6);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSet.di[4]), 254, 1e-9);
+  EXPECT_EQ(Doc().GearSet.RzZ[1], 2.54L);
 
   for (uint16_t system = 0; system <= 4; ++system) {
     SCOPED_TRACE(system);
     SetUp();
     WinConfig.UnitSystem = system;
-    GearSet.fsh[2] = 7.123456789L;
-    GearSet.RzY[5] = 1 / 3.0L;
+    Doc().GearSet.fsh[2] = 7.123456789L;
+    Doc().GearSet.RzY[5] = 1 / 3.0L;
     const StrengthData before = StrengthData::Now();
     EXPECT_TRUE(Drive("TForm_qir8fs0", EditStrengthDialog, [](QWidget* d) {
       Click(d, "Button_metric");
@@ -217,14 +218,14 @@ TEST_F(StrengthDialogs, OilButtons) {
   driver.Next("TForm_qir8fs0", [&driver](QWidget* d) {
     TypeInto(d, "Edit_kaf", "1.4");
     Click(d, "Button_oel");  // answered below
-    EXPECT_EQ(PairOperatingData.KAF, 1.4L) << "stored before the lubricant form";
+    EXPECT_EQ(Doc().PairOperatingData.KAF, 1.4L) << "stored before the lubricant form";
     EXPECT_EQ(Text(d, "Edit_visko"), "150");
     driver.Next("TForm_viskot", [](QWidget* v) {
       EXPECT_EQ(Text(v, "Edit_visko50"), "150");
       Click(v, "Button_cancel");
     });
     Click(d, "Button_viskox");
-    EXPECT_EQ(ProgramState.AbortFlag, 0) << "a cancelled converter does not cancel the form";
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0) << "a cancelled converter does not cancel the form";
     EXPECT_EQ(Text(d, "Edit_visko"), "150");
     driver.Next("TForm_viskot", [](QWidget* v) {
       Click(v, "RadioGroup_visko2");
@@ -232,7 +233,7 @@ TEST_F(StrengthDialogs, OilButtons) {
       Click(v, "Button_ok");
     });
     Click(d, "Button_viskox");
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     Click(d, "Button_ok");
   });
   driver.Next("TForm_qir1visk", [](QWidget* l) {
@@ -242,17 +243,17 @@ TEST_F(StrengthDialogs, OilButtons) {
   EXPECT_TRUE(EditStrengthDialog());
   EXPECT_TRUE(driver.Done());
   // nu40 178 is nu50 99.9915 on the viscosity-temperature line through the stored oil.
-  EXPECT_NEAR(static_cast<double>(PairWorkData.Visc50), 99.991504, 1e-5);
+  EXPECT_NEAR(static_cast<double>(Doc().PairWorkData.Visc50), 99.991504, 1e-5);
 }
 
 // The method list shows the panels of its method; "Input fsh ?" trades the bearing data for the
 // fsh edits; the notch box shows the tg/rg row; the life factors only in life mode 1, where alone
 // they are read.
 TEST_F(StrengthDialogs, PanelsFollowMethodAndSwitches) {
-  PairWorkData.InputFsh = 0;
-  PairWorkData.GrindingNotch = 0;
-  PairOperatingData.LifeFactorMode = 0;
-  const Real znt = GearSet.ZNT[2];
+  Doc().PairWorkData.InputFsh = 0;
+  Doc().PairWorkData.GrindingNotch = 0;
+  Doc().PairOperatingData.LifeFactorMode = 0;
+  const Real znt = Doc().GearSet.ZNT[2];
   EXPECT_TRUE(Drive("TForm_qir8fs0", EditStrengthDialog, [](QWidget* d) {
     const struct {
       int item;
@@ -289,13 +290,13 @@ TEST_F(StrengthDialogs, PanelsFollowMethodAndSwitches) {
     Click(d, "Button_ok");
   }));
   EXPECT_TRUE(scoped_.dialogs.messages.empty()) << "a hidden factor refuses nothing";
-  EXPECT_EQ(GearSet.ZNT[2], znt);
-  EXPECT_EQ(PairWorkData.CalcMethodCode, 1);
+  EXPECT_EQ(Doc().GearSet.ZNT[2], znt);
+  EXPECT_EQ(Doc().PairWorkData.CalcMethodCode, 1);
 }
 
 // With DIN 3990-41 the fsh row is hidden for the form's life.
 TEST_F(StrengthDialogs, AutomotiveMethodHidesTheFshRow) {
-  PairWorkData.CalcMethodCode = 2;
+  Doc().PairWorkData.CalcMethodCode = 2;
   EXPECT_TRUE(Drive("TForm_qir8fs0", EditStrengthDialog, [](QWidget* d) {
     Choose(d, "ComboBox_rfcode", 0);
     EXPECT_TRUE(Shown(d, "GroupBox_fs2"));
@@ -313,10 +314,10 @@ TEST_F(StrengthDialogs, OnePageProposals) {
     int32_t planets;
     const char* kgamma;
   } counts[] = {{3, "1"}, {4, "1.25"}, {7, "1.5"}};
-  kernel::PlanetBearingData[2].D = 0;
+  kernel::Doc().PlanetBearingData[2].D = 0;
   for (const auto& c : counts) {
     SCOPED_TRACE(c.planets);
-    PairWorkData.PlanetCount = c.planets;
+    Doc().PairWorkData.PlanetCount = c.planets;
     EXPECT_FALSE(Drive("TForm_qir8fs0", EditStrengthDialog, [&](QWidget* d) {
       Click(d, "Button_kgamma");
       EXPECT_EQ(Text(d, "Edit_kgamma"), c.kgamma);
@@ -374,15 +375,15 @@ TEST_F(StrengthDialogs, PagedInputRunsItsPagesByMethod) {
     EditStrengthDataPaged();
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(scoped_.dialogs.questions.at(0), "calculation method");
-    EXPECT_EQ(PairWorkData.CalcMethodCode, c.method);
-    EXPECT_EQ(PairOperatingData.KAF, 1.75L);
+    EXPECT_EQ(Doc().PairWorkData.CalcMethodCode, c.method);
+    EXPECT_EQ(Doc().PairOperatingData.KAF, 1.75L);
     if (c.pages.size() > 1) {
-      EXPECT_EQ(GearSet.s1[2], 4);
+      EXPECT_EQ(Doc().GearSet.s1[2], 4);
     }
   }
 
   SetUp();
-  const Real s = GearSet.s1[2];
+  const Real s = Doc().GearSet.s1[2];
   scoped_.dialogs.choices.push_back(4);
   ModalDriver driver;
   driver.Next("TForm_qir8fs1", [](QWidget* d) {
@@ -396,10 +397,10 @@ TEST_F(StrengthDialogs, PagedInputRunsItsPagesByMethod) {
   });
   RunStrengthInputPages();
   EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
-  EXPECT_EQ(PairWorkData.CalcMethodCode, 4);
-  EXPECT_EQ(PairOperatingData.KAF, 1.6L);
-  EXPECT_EQ(GearSet.s1[2], s);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  EXPECT_EQ(Doc().PairWorkData.CalcMethodCode, 4);
+  EXPECT_EQ(Doc().PairOperatingData.KAF, 1.6L);
+  EXPECT_EQ(Doc().GearSet.s1[2], s);
 }
 
 // "enter factors": page 1, then the 97 prompts in table order into their fields; a Cancel at the
@@ -410,37 +411,37 @@ TEST_F(StrengthDialogs, PagedInputAsksTheFactorsByHand) {
   for (int i = 1; i <= 97; ++i)
     scoped_.dialogs.texts.push_back({true, (i < 10 ? "1.0" : "1.") + std::to_string(i)});
   RunPagesWithOk();
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   ASSERT_EQ(scoped_.dialogs.questions.size(), 98u);
   EXPECT_EQ(scoped_.dialogs.questions[1], "dynamic load factor Kv Si-Pi");
   EXPECT_EQ(scoped_.dialogs.questions[97], "alternating load factor YA Se");
-  EXPECT_EQ(GearSet.Kv[1], 1.01L);
-  EXPECT_EQ(GearSet.Kv[2], 1.10L);    // prompts 1-9 together per mesh
-  EXPECT_EQ(GearSet.ZL[1], 1.37L);    // after the 36
-  EXPECT_EQ(GearSet.YF1[1], 1.58L);   // after 16 mesh factors and 5 ZX
-  EXPECT_EQ(GearSet.YS1[1], 1.59L);
-  EXPECT_EQ(GearSet.YF2[1], 1.66L);   // side 2 after side 1's four pairs
-  EXPECT_EQ(GearSet.YA[5], 1.97L);
+  EXPECT_EQ(Doc().GearSet.Kv[1], 1.01L);
+  EXPECT_EQ(Doc().GearSet.Kv[2], 1.10L);    // prompts 1-9 together per mesh
+  EXPECT_EQ(Doc().GearSet.ZL[1], 1.37L);    // after the 36
+  EXPECT_EQ(Doc().GearSet.YF1[1], 1.58L);   // after 16 mesh factors and 5 ZX
+  EXPECT_EQ(Doc().GearSet.YS1[1], 1.59L);
+  EXPECT_EQ(Doc().GearSet.YF2[1], 1.66L);   // side 2 after side 1's four pairs
+  EXPECT_EQ(Doc().GearSet.YA[5], 1.97L);
 
   SetUp();
-  const Real kfalpha = GearSet.KFalpha[1];
+  const Real kfalpha = Doc().GearSet.KFalpha[1];
   scoped_.dialogs.questions.clear();
   scoped_.dialogs.choices.push_back(3);
   for (int i = 1; i <= 4; ++i) scoped_.dialogs.texts.push_back({true, "2." + std::to_string(i)});
   scoped_.dialogs.texts.push_back({false, ""});
   RunPagesWithOk();
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(scoped_.dialogs.questions.size(), 6u);
-  EXPECT_EQ(GearSet.Kv[1], 2.1L);
-  EXPECT_EQ(GearSet.KHalpha[1], 2.4L);  // the fourth prompt
-  EXPECT_EQ(GearSet.KFalpha[1], kfalpha);  // the cancelled fifth
+  EXPECT_EQ(Doc().GearSet.Kv[1], 2.1L);
+  EXPECT_EQ(Doc().GearSet.KHalpha[1], 2.4L);  // the fourth prompt
+  EXPECT_EQ(Doc().GearSet.KFalpha[1], kfalpha);  // the cancelled fifth
 }
 
 // The mesh page proposes l from 3 b, dsh of a sun with sigma FE 0 and no bore 0, s 0 for every mesh.
 TEST_F(StrengthDialogs, MeshPageProposals) {
-  GearSet.SigmaFE[5] = 0;
-  GearSet.dB[5] = 0;
-  GearSet.b[1] = 20.2L;
+  Doc().GearSet.SigmaFE[5] = 0;
+  Doc().GearSet.dB[5] = 0;
+  Doc().GearSet.b[1] = 20.2L;
   EXPECT_TRUE(Drive("TForm_qir8fs2", EditStrengthMeshPage, [](QWidget* d) {
     EXPECT_EQ(d->windowTitle(), "Strength");
     EXPECT_EQ(ChildAs<QLabel>(d, "Label_dshspi")->text(), "Shaft-diameter of the pinion dsh");
@@ -453,8 +454,8 @@ TEST_F(StrengthDialogs, MeshPageProposals) {
     EXPECT_EQ(Text(d, "Edit_s1sepe"), "0");
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(GearSet.l1[1], 61);
-  EXPECT_EQ(GearSet.dsh[4], 0);
+  EXPECT_EQ(Doc().GearSet.l1[1], 61);
+  EXPECT_EQ(Doc().GearSet.dsh[4], 0);
 }
 
 class StrengthScreenshot : public StrengthDialogs {

@@ -23,6 +23,7 @@
 #include "foundation/program_state.h"
 #include "input/qt/input_dialogs.h"
 #include "input/tool_profile_input.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/mesh_transfer.h"
 #include "input_qt_test_env.h"
@@ -60,12 +61,12 @@ class ToolProfiles : public TableFormTest {
 };
 
 TEST_F(ToolProfiles, StandardProfilesAndSwitches) {
-  GearSet.ToolProfileCode[kernel::kMemberPi] = 4;
-  GearSet.ToolProfileCode[kernel::kMemberPe] = 4;
-  GearSet.ToolProfileCode[kernel::kMemberH] = 4;
-  GearSet.prP0mn[kernel::kMemberPi] = 0.03L;
-  GearSet.alkP0[kernel::kMemberPe] = 10;
-  const Real alpha = PairWorkData.alpha;
+  Doc().GearSet.ToolProfileCode[kernel::kMemberPi] = 4;
+  Doc().GearSet.ToolProfileCode[kernel::kMemberPe] = 4;
+  Doc().GearSet.ToolProfileCode[kernel::kMemberH] = 4;
+  Doc().GearSet.prP0mn[kernel::kMemberPi] = 0.03L;
+  Doc().GearSet.alkP0[kernel::kMemberPe] = 10;
+  const Real alpha = Doc().PairWorkData.alpha;
   EXPECT_TRUE(Drive("TForm_qir8prof", EditToolProfiles, [](QWidget* d) {
     // Standard profile 3 disables the member's values and fills them.
     Choose(d, "ComboBox1", 2);
@@ -84,62 +85,62 @@ TEST_F(ToolProfiles, StandardProfilesAndSwitches) {
     Click(d, "CheckBox_koka3");
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(GearSet.ToolProfileCode[1], 3);
-  EXPECT_EQ(GearSet.haP0mn[1], 1.4L);
-  EXPECT_EQ(GearSet.prP0mn[1], 0.02L);
-  EXPECT_EQ(GearSet.alprP0[1], 6);
-  EXPECT_EQ(GearSet.prP0mn[kernel::kMemberPi], 0);  // protuberance unticked
-  EXPECT_EQ(GearSet.alprP0[kernel::kMemberPi], 0);
-  EXPECT_EQ(GearSet.alkP0[kernel::kMemberPe], alpha);  // chamfer unticked
+  EXPECT_EQ(Doc().GearSet.ToolProfileCode[1], 3);
+  EXPECT_EQ(Doc().GearSet.haP0mn[1], 1.4L);
+  EXPECT_EQ(Doc().GearSet.prP0mn[1], 0.02L);
+  EXPECT_EQ(Doc().GearSet.alprP0[1], 6);
+  EXPECT_EQ(Doc().GearSet.prP0mn[kernel::kMemberPi], 0);  // protuberance unticked
+  EXPECT_EQ(Doc().GearSet.alprP0[kernel::kMemberPi], 0);
+  EXPECT_EQ(Doc().GearSet.alkP0[kernel::kMemberPe], alpha);  // chamfer unticked
 }
 
 TEST_F(ToolProfiles, CodesOutsideTheListShowFreeProfileAndStoreFour) {
   for (int16_t code : {0, 5, 7, -1}) {
     SCOPED_TRACE(code);
-    GearSet.ToolProfileCode[kernel::kMemberH] = code;
+    Doc().GearSet.ToolProfileCode[kernel::kMemberH] = code;
     Drive("TForm_qir8prof", EditToolProfiles, [](QWidget* d) {
       EXPECT_EQ(ChildAs<QComboBox>(d, "ComboBox4")->currentText(), "...");
       Click(d, "Button_cancel");
     });
-    EXPECT_EQ(GearSet.ToolProfileCode[kernel::kMemberH], 4);
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(Doc().GearSet.ToolProfileCode[kernel::kMemberH], 4);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   }
 }
 
 TEST_F(ToolProfiles, OkUntouchedKeepsFreeProfiles) {
   for (int m = 1; m <= 5; ++m) {
-    GearSet.ToolProfileCode[m] = 4;
-    GearSet.haP0mn[m] = 1.0L / 3 + m;
-    GearSet.hfP0mn[m] = 2.0L / 7;
-    GearSet.rhoaP0mn[m] = 0.3817L;
-    GearSet.prP0mn[m] = 0.0213L;
-    GearSet.alprP0[m] = 5.5L;
-    GearSet.alkP0[m] = 15.25L;
-    GearSet.hFfP0mn[m] = 0.111L;
+    Doc().GearSet.ToolProfileCode[m] = 4;
+    Doc().GearSet.haP0mn[m] = 1.0L / 3 + m;
+    Doc().GearSet.hfP0mn[m] = 2.0L / 7;
+    Doc().GearSet.rhoaP0mn[m] = 0.3817L;
+    Doc().GearSet.prP0mn[m] = 0.0213L;
+    Doc().GearSet.alprP0[m] = 5.5L;
+    Doc().GearSet.alkP0[m] = 15.25L;
+    Doc().GearSet.hFfP0mn[m] = 0.111L;
   }
-  const kernel::qir1type before = GearSet;
+  const kernel::qir1type before = Doc().GearSet;
   for (uint16_t system = 0; system <= 4; ++system) {
     foundation::WinConfig.UnitSystem = system;
     Drive("TForm_qir8prof", EditToolProfiles, [](QWidget* d) { Click(d, "Button_cancel"); });
     EXPECT_TRUE(Drive("TForm_qir8prof", EditToolProfiles, [](QWidget* d) {
-      ProgramState.AbortFlag = 0;
+      CurrentCalc().AbortFlag = 0;
       Click(d, "Button_ok");
     }));
     for (int m = 1; m <= 5; ++m) {
       SCOPED_TRACE(m);
-      EXPECT_EQ(GearSet.haP0mn[m], before.haP0mn[m]);
-      EXPECT_EQ(GearSet.hfP0mn[m], before.hfP0mn[m]);
-      EXPECT_EQ(GearSet.prP0mn[m], before.prP0mn[m]);
-      EXPECT_EQ(GearSet.alprP0[m], before.alprP0[m]);
-      EXPECT_EQ(GearSet.alkP0[m], before.alkP0[m]);
-      EXPECT_EQ(GearSet.hFfP0mn[m], before.hFfP0mn[m]);
+      EXPECT_EQ(Doc().GearSet.haP0mn[m], before.haP0mn[m]);
+      EXPECT_EQ(Doc().GearSet.hfP0mn[m], before.hfP0mn[m]);
+      EXPECT_EQ(Doc().GearSet.prP0mn[m], before.prP0mn[m]);
+      EXPECT_EQ(Doc().GearSet.alprP0[m], before.alprP0[m]);
+      EXPECT_EQ(Doc().GearSet.alkP0[m], before.alkP0[m]);
+      EXPECT_EQ(Doc().GearSet.hFfP0mn[m], before.hFfP0mn[m]);
     }
   }
 }
 
 TEST_F(ToolProfiles, TablePickForSiAndSe) {
-  GearSet.ToolProfileCode[kernel::kMemberSe] = 4;
-  GearSet.ToolProfileCode[kernel::kMemberSi] = 4;
+  Doc().GearSet.ToolProfileCode[kernel::kMemberSe] = 4;
+  Doc().GearSet.ToolProfileCode[kernel::kMemberSi] = 4;
   // Row 2 of the bundled table is ISO 53 B (raP0/mn 0.3).
   scoped_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 2, 1, {}});
   scoped_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 1, 1, {}});
@@ -151,13 +152,13 @@ TEST_F(ToolProfiles, TablePickForSiAndSe) {
     Click(d, "Button_cancel");
   });
   // The picks went through the mesh store: Cancel does not undo them.
-  EXPECT_NEAR(static_cast<double>(GearSet.rhoaP0mn[kernel::kMemberSe]), 0.3, 1e-12);
-  EXPECT_NEAR(static_cast<double>(GearSet.rhoaP0mn[kernel::kMemberSi]), 0.38, 1e-12);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSet.rhoaP0mn[kernel::kMemberSe]), 0.3, 1e-12);
+  EXPECT_NEAR(static_cast<double>(Doc().GearSet.rhoaP0mn[kernel::kMemberSi]), 0.38, 1e-12);
   EXPECT_EQ(scoped_.dialogs.browseRequests.size(), 2u);
 }
 
 TEST_F(ToolProfiles, AppendWritesSiProfileThatDbfreadReads) {
-  GearSet.ToolProfileCode[kernel::kMemberSi] = 4;
+  Doc().GearSet.ToolProfileCode[kernel::kMemberSi] = 4;
   Drive("TForm_qir8prof", EditToolProfiles, [](QWidget* d) {
     TypeInto(d, "Edit_hap1", "1.35");
     TypeInto(d, "Edit_rhoap1", "0.27");
@@ -177,7 +178,7 @@ TEST_F(ToolProfiles, ReadOnlyTableKeepsItsRows) {
   const fs::path table = dir_ / "q1toolx.dbf";
   fs::permissions(table, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const auto size = fs::file_size(table);
-  GearSet.ToolProfileCode[kernel::kMemberSi] = 4;
+  Doc().GearSet.ToolProfileCode[kernel::kMemberSi] = 4;
   Drive("TForm_qir8prof", EditToolProfiles, [](QWidget* d) {
     Click(d, "Button_append1");
     EXPECT_TRUE(d->isVisible());
@@ -195,16 +196,16 @@ TEST_F(ToolProfiles, OnlineInputReplacesAZeroTipRadius) {
   second.close = true;
   scoped_.dialogs.onlineRuns = {first, second};
   RunBasicRackOnline(1);
-  const Real a = PairWorkData.alpha * std::acos(-1.0L) / 180;
-  const Real fit = 0.9L * (std::acos(-1.0L) / 4 * std::cos(a) - PairWorkData.haP0mn[1] * std::sin(a) +
-                           PairWorkData.prP0mn[1]) /
+  const Real a = Doc().PairWorkData.alpha * std::acos(-1.0L) / 180;
+  const Real fit = 0.9L * (std::acos(-1.0L) / 4 * std::cos(a) - Doc().PairWorkData.haP0mn[1] * std::sin(a) +
+                           Doc().PairWorkData.prP0mn[1]) /
                    (1 - std::sin(a));
-  EXPECT_NEAR(static_cast<double>(PairWorkData.rhoaP0mn[1]), static_cast<double>(fit), 1e-12);
+  EXPECT_NEAR(static_cast<double>(Doc().PairWorkData.rhoaP0mn[1]), static_cast<double>(fit), 1e-12);
   ASSERT_EQ(scoped_.dialogs.onlineSeen.size(), 2u);
   EXPECT_EQ(scoped_.dialogs.onlineSeen[1].inputTexts[6], foundation::RealStr6(fit));
-  EXPECT_EQ(PairWorkData.ToolProfileCode[1], 4);
+  EXPECT_EQ(Doc().PairWorkData.ToolProfileCode[1], 4);
   // Both tooth counts 0: no strength, the geometry outputs still shown.
-  PairWorkData.z[1] = PairWorkData.z[2] = 0;
+  Doc().PairWorkData.z[1] = Doc().PairWorkData.z[2] = 0;
   testing::ScriptedDialogs::OnlineScript closeAtOnce;
   closeAtOnce.close = true;
   scoped_.dialogs.onlineRuns = {closeAtOnce};
@@ -213,14 +214,14 @@ TEST_F(ToolProfiles, OnlineInputReplacesAZeroTipRadius) {
 }
 
 TEST_F(ToolProfiles, PinionCutterProposals) {
-  PairWorkData.CutterProfileShift = 0.7L;
+  Doc().PairWorkData.CutterProfileShift = 0.7L;
   EXPECT_TRUE(Drive("TForm_qir1schn", EditPinionCutter, [](QWidget* d) {
     Click(d, "Button_z0");
     Click(d, "Button_x0");
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(PairWorkData.CutterToothCount, std::abs(GearSet.z[kernel::kMemberH]) / 2);
-  EXPECT_EQ(PairWorkData.CutterProfileShift, -GearSet.x[kernel::kMemberH]);
+  EXPECT_EQ(Doc().PairWorkData.CutterToothCount, std::abs(Doc().GearSet.z[kernel::kMemberH]) / 2);
+  EXPECT_EQ(Doc().PairWorkData.CutterProfileShift, -Doc().GearSet.x[kernel::kMemberH]);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "input/qt/load_spectrum_list_qt.h"
 #include "input/qt/lubricant_dialog_qt.h"
 #include "input/qt/material_dialog_qt.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
@@ -58,13 +59,13 @@ std::vector<Real> UnitData(const std::string& form) {
   std::vector<Real> data;
   if (form == "TForm_qir8wst") {
     for (int i = 1; i <= 5; ++i)
-      for (Real x : {GearSet.SigmaHlim[i], GearSet.SigmaFE[i], GearSet.E[i], GearSet.HB[i], GearSet.nue[i],
-                     GearSet.rho[i]})
+      for (Real x : {Doc().GearSet.SigmaHlim[i], Doc().GearSet.SigmaFE[i], Doc().GearSet.E[i], Doc().GearSet.HB[i], Doc().GearSet.nue[i],
+                     Doc().GearSet.rho[i]})
         data.push_back(x);
   } else {
-    for (int i = 1; i <= PairOperatingData.LoadSpectrumCount; ++i) {
-      data.push_back(PairOperatingData.LoadSpectrumItems[i].N);
-      data.push_back(PairOperatingData.LoadSpectrumItems[i].T);
+    for (int i = 1; i <= Doc().PairOperatingData.LoadSpectrumCount; ++i) {
+      data.push_back(Doc().PairOperatingData.LoadSpectrumItems[i].N);
+      data.push_back(Doc().PairOperatingData.LoadSpectrumItems[i].T);
     }
   }
   return data;
@@ -75,11 +76,11 @@ class UnitRoundTrip : public InputFormTest {
   // Values that no display text holds exactly, set before each form (an OK that calculates the
   // set fetches the stored spectrum again).
   static void Prime() {
-    PairOperatingData.LoadSpectrumItems[1] = {1234567.891L, 95.4931234L};
-    PairOperatingData.LoadSpectrumItems[2] = {5e6L, 250.123456789L};
-    PairOperatingData.LoadSpectrumCount = 2;
-    GearSet.SigmaHlim[1] = 1234.56789L;
-    GearSet.E[2] = 206012.3456789L;
+    Doc().PairOperatingData.LoadSpectrumItems[1] = {1234567.891L, 95.4931234L};
+    Doc().PairOperatingData.LoadSpectrumItems[2] = {5e6L, 250.123456789L};
+    Doc().PairOperatingData.LoadSpectrumCount = 2;
+    Doc().GearSet.SigmaHlim[1] = 1234.56789L;
+    Doc().GearSet.E[2] = 206012.3456789L;
   }
 };
 
@@ -111,19 +112,19 @@ TEST_F(UnitRoundTrip, TypedValuesAreReadInTheDisplayUnit) {
   };
   const Case cases[] = {
       {"sigma Hlim in psi", Material(), 1, [](QWidget* d) { TypeInto(d, "Edit_sighlim1", "217555.5"); },
-       [] { return GearSet.SigmaHlim[1]; }, 217555.5L / 145.037L},
+       [] { return Doc().GearSet.SigmaHlim[1]; }, 217555.5L / 145.037L},
       {"E in psi", Material(), 1, [](QWidget* d) { TypeInto(d, "Edit_e2", "30000000"); },
-       [] { return GearSet.E[2]; }, 30000000 / 145.037L},
+       [] { return Doc().GearSet.E[2]; }, 30000000 / 145.037L},
       {"sigma Hlim in N/mm2", Material(), 3, [](QWidget* d) { TypeInto(d, "Edit_sighlim1", "1500"); },
-       [] { return GearSet.SigmaHlim[1]; }, 1500},
+       [] { return Doc().GearSet.SigmaHlim[1]; }, 1500},
       {"table torque in lbfin", Table(), 1, [](QWidget* d) { TypeCell(d, 1, 1, "1000"); },
-       [] { return PairOperatingData.LoadSpectrumItems[1].T; }, 1000 * 0.112984788L},
+       [] { return Doc().PairOperatingData.LoadSpectrumItems[1].T; }, 1000 * 0.112984788L},
       {"table torque in Nm (kN system)", Table(), 2, [](QWidget* d) { TypeCell(d, 2, 1, "300"); },
-       [] { return PairOperatingData.LoadSpectrumItems[2].T; }, 300},
+       [] { return Doc().PairOperatingData.LoadSpectrumItems[2].T; }, 300},
       {"item torque in lbfin", Item(), 1, [](QWidget* d) { TypeInto(d, "Edit_ti", "1000"); },
-       [] { return PairOperatingData.LoadSpectrumItems[1].T; }, 1000 * 0.112984788L},
+       [] { return Doc().PairOperatingData.LoadSpectrumItems[1].T; }, 1000 * 0.112984788L},
       {"oil temperature in F", Lubricant(), 1, [](QWidget* d) { TypeInto(d, "Edit_temp", "212"); },
-       [] { return PairWorkData.TOil; }, 100},
+       [] { return Doc().PairWorkData.TOil; }, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

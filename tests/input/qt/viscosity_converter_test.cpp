@@ -78,7 +78,7 @@ TEST_F(ViscosityConverter, ConvertsBetweenFiftyFortyAndAnyTemperature) {
       EXPECT_NEAR(Edit(d, "Edit_viskox")->text().toDouble(), c.nuT, 5e-4 * c.nuT);
       Click(d, "Button_ok");
     }));
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     EXPECT_NEAR(static_cast<double>(nu50), c.nu50, 1e-5);
   }
 }
@@ -99,7 +99,7 @@ TEST_F(ViscosityConverter, OpensOnTheCallersValueAndGivesItBackUntouched) {
     TypeInto(d, "Edit_visko50", "150");
     Click(d, "Button_cancel");
   }));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(nu50, 68.123456789L);
 }
 

@@ -64,7 +64,7 @@ TEST(ReportViewerQtTest, PrintsTheChosenPageOfTheReport) {
     GTEST_SKIP() << "poppler-utils missing";
   }
   qir8::testing::EnsureApplication();
-  foundation::ProgramState.AbortFlag = false;
+  foundation::CurrentCalc().AbortFlag = false;
   const std::filesystem::path dir = std::filesystem::path(foundation::ProcessTempFolder()) / "viewer_print";
   std::filesystem::create_directories(dir);
   // Three pages, each ended by a form-feed line as the report writer ends them.
@@ -183,7 +183,7 @@ TEST_F(ReportViewerOnExample, ShowsCopiesAndKeepsItsPlace) {
     });
     PrintGearSetReport(0);
     EXPECT_TRUE(driver.Done());
-    EXPECT_EQ(foundation::ProgramState.AbortFlag, 0);
+    EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
     EXPECT_EQ(caption.toStdString(), "QIR8    " + viewerFile);
     EXPECT_EQ(place, QRect(100, 50, 800, 600));
     EXPECT_EQ(fileMenu.toStdString(), foundation::MenuCaptions[2]);

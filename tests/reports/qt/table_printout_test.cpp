@@ -20,6 +20,7 @@
 #include "dbf/dataset/db_access_tdbf4.h"
 #include "dbf/memo/memo_unit.h"
 #include "dbf/qt/browse_window_qt.h"
+#include "foundation/calc_state.h"
 #include "reports/qt/report_output_qt.h"
 #include "reports/report_fixture.h"
 #include "support/qt/gui_driver.h"
@@ -29,6 +30,7 @@ namespace qir8::reports {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 using qir8::testing::RunCommand;
 
@@ -41,7 +43,7 @@ class TablePrintoutTest : public testing::ReportTest {
     table_->PrintTable = PrintTableReport;
     WinConfig.ShowTextDeviceDialog = 0;
     WinConfig.AsciiOnlyOption = 0;  // umlauts shown as such
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
   }
   void TearDown() override {
     table_->CloseTable();
@@ -131,7 +133,7 @@ TEST_F(TablePrintoutTest, PrintsTheFirstSevenFieldsOfEveryPhysicalRecord) {
        {"Last", "3", "F", "g", "9", "h", "i", "z8", "z9"}});
   const std::vector<std::vector<std::string>> rows = TableRows(PrintOnTxt(path));
   EXPECT_EQ(PrintedCellText(*table_, 1, 1), "St\x84hl <&>");
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"NAME", "BORE", "OK", "F4", "F5", "F6", "F7"}));
   // Cells as stored (numbers right-aligned in their field), the TXT file converted for the screen.
@@ -145,7 +147,7 @@ TEST_F(TablePrintoutTest, EmptyTableAndMemoFields) {
   // No records: the head row alone.
   std::vector<std::vector<std::string>> rows =
       TableRows(PrintOnTxt(MakeTable("empty.dbf", {{"NAME", 'C', 8, 0}, {"NOTE", 'M', 10, 0}}, {})));
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"NAME", "NOTE"}));
   table_->CloseTable();
@@ -168,7 +170,7 @@ TEST_F(TablePrintoutTest, CancelledDeviceChoicePrintsNothing) {
   dialogs_.dialogs.choices.push_back(0);  // Cancel
   std::filesystem::remove(ProgramState.CurrentFileName + ".txt");
   table_->PrintCommand();
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_FALSE(std::filesystem::exists(ProgramState.CurrentFileName + ".txt"));
 }
 

@@ -14,6 +14,7 @@
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
 #include "input/qt/input_dialogs.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "setdrawings/carrier_question.h"
@@ -28,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using qir8::testing::ModalDriver;
 
 // The question as the program installs it (src/app): the input area's carrier form.
@@ -60,7 +62,7 @@ class CarrierSheetForm : public ::testing::Test {
   void DrawPart1(ModalDriver::Answer answer) {
     ModalDriver driver;
     driver.Next("TForm_qir8carr", std::move(answer));
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     DrawSetSheet(graphics::kDeviceDxf, kSheetCarrierPart, 1);
     EXPECT_TRUE(driver.Done());
   }
@@ -72,15 +74,15 @@ class CarrierSheetForm : public ::testing::Test {
 TEST_F(CarrierSheetForm, CancelDrawsNothingAndOkDrawsWithTheTypedHeight) {
   const fs::path dxf = dir_ / "carrier.dxf";
   DrawPart1([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_FALSE(fs::exists(dxf));
 
   DrawPart1([](QWidget* d) {
     qir8::testing::TypeInto(d, "Edit_hcarrier", "25");
     qir8::testing::Click(d, "Button_ok");
   });
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
-  EXPECT_EQ(kernel::GearSetData.CarrierValue3, 25);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+  EXPECT_EQ(kernel::Doc().GearSetData.CarrierValue3, 25);
   EXPECT_TRUE(fs::exists(dxf));
 }
 

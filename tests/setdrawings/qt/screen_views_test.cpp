@@ -27,6 +27,7 @@
 #include "graphics/display_list.h"
 #include "graphics/qt/graph_window_qt.h"
 #include "kernel/bearing_records.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -42,9 +43,10 @@ namespace qir8::setdrawings::testing {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using graphics::GraphSettings;
 using graphics::GraphWindowState;
-using kernel::GearSet;
+using kernel::Doc;
 using qir8::testing::KeepFrame;
 
 // The mesh animation's form answered without a window: a few steps, no pause.
@@ -183,22 +185,22 @@ TEST_F(ScreenViews, FrontViewCirclesAreRoundAndTrueToSize) {
     Screen(s);
     GraphSettings.Palette[13] = mark;
     DrawSetSheet(graphics::kDeviceScreen, 4, 0);
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     const QImage image = qir8::testing::ReplayFirstAndLastFrame(s.w, s.h).last;
     EXPECT_TRUE(KeepFrame(image, QIR8_ARTEFACTS, "graphics", Name("front-view", s)));
 
-    const auto& g = GearSet;
+    const auto& g = Doc().GearSet;
     const double half = 0.6 * std::fabs(static_cast<double>(g.df[kernel::kMemberH]));
     const Mapping map(s, -half, -half, half, half);
     // Rays that meet no planet's tip circle (with a margin of two modules).
     const double a1 = static_cast<double>(g.a[kernel::kMeshSiPi]), a3 = static_cast<double>(g.a[kernel::kMeshPeH]);
-    const double delta = static_cast<double>(kernel::GearSetData.PairAngle);
-    const double margin = 2 * static_cast<double>(kernel::PairWorkData.mn);
+    const double delta = static_cast<double>(kernel::Doc().GearSetData.PairAngle);
+    const double margin = 2 * static_cast<double>(kernel::Doc().PairWorkData.mn);
     std::vector<std::pair<double, double>> planets;  // centre angle, half the angle it covers
     auto planet = [&](double x, double y, double da) {
       planets.push_back({std::atan2(y, x), std::asin(std::min(1.0, (da / 2 + margin) / std::hypot(x, y)))});
     };
-    for (int32_t k = 0; k < kernel::PairWorkData.PlanetCount; ++k) {
+    for (int32_t k = 0; k < kernel::Doc().PairWorkData.PlanetCount; ++k) {
       const double phi = static_cast<double>(kernel::PlanetAngle(k));
       planet(a1 * std::cos(phi), a1 * std::sin(phi), static_cast<double>(g.da[kernel::kMemberPi]));
       planet(-a3 * std::cos(phi + delta), -a3 * std::sin(phi + delta), static_cast<double>(g.da[kernel::kMemberPe]));
@@ -268,7 +270,7 @@ TEST_F(ScreenViews, QuickViewTextsAreReadableAndApart) {
     SCOPED_TRACE(c.name);
     Screen(s);
     DrawSetSheet(graphics::kDeviceScreen, c.sheet, 0);
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     QImage image(s.w, s.h, QImage::Format_RGB32);
     image.fill(graphics::qt::ColorOfValue(GraphSettings.BackgroundColor));
     std::vector<TextBox> texts;
@@ -404,11 +406,11 @@ TEST_F(ScreenViews, SetAnimationErasesItsFramesAndKeepsTheDataBlock) {
     answers.TotalAngle = "40";
     answers.PauseMs = "0";
     RecordPlanetAnimation(mode, answers);
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     const double e = mode == kAnimationSchematic
-                         ? std::fabs(static_cast<double>(GearSet.d[kernel::kMemberH])) / 2 +
-                               static_cast<double>(kernel::PairWorkData.mn)
-                         : 0.55 * std::fabs(static_cast<double>(GearSet.df[kernel::kMemberH]));
+                         ? std::fabs(static_cast<double>(Doc().GearSet.d[kernel::kMemberH])) / 2 +
+                               static_cast<double>(kernel::Doc().PairWorkData.mn)
+                         : 0.55 * std::fabs(static_cast<double>(Doc().GearSet.df[kernel::kMemberH]));
     CheckAnimation(s, Mapping(s, -e, -e, e, e), -e, -e, e, e,
                    Name(mode == kAnimationSchematic ? "set-animation-schematic" : "set-animation-teeth", s));
   }
@@ -420,7 +422,7 @@ TEST_F(ScreenViews, MeshAnimationErasesItsFramesAndKeepsTheLegend) {
   const ScreenSize s{1280, 800};
   Screen(s);
   drawings::AnimateMesh();
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   // The picture's rectangle above the legend, as the contact view lays them out.
   const double W = static_cast<double>(drawings::ContactViewHalfWidth());
   const double y1 = static_cast<double>(drawings::ContactViewBottom()), y2 = static_cast<double>(drawings::ContactViewTop());

@@ -26,6 +26,7 @@ namespace qir8::setdrawings::testing {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using graphics::GraphWindowState;
 using qir8::testing::ChildAs;
 using qir8::testing::Click;
@@ -90,7 +91,7 @@ TEST_F(SetAnimationForm, PresetsAndSingleStepAndOk) {
       Click(d, "CheckBox_singlestep");
       Click(d, "Button_ok");
     });
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     EXPECT_TRUE(graphics::GraphWindowModel().SingleStep);
     EXPECT_EQ(qir8::testing::PauseRecords().size(), 3u);
     graphics::GraphWindowModel().SingleStep = false;
@@ -103,7 +104,7 @@ TEST_F(SetAnimationForm, CancelAndEscRecordNothing) {
     SCOPED_TRACE(esc ? "Esc" : "Cancel");
     GraphWindowState.DisplayList.AppendInts(graphics::kRecColor, {3});
     Drive(kAnimationTeeth, qir8::testing::EditThenCancel("5", esc));
-    EXPECT_EQ(ProgramState.AbortFlag, 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     EXPECT_TRUE(GraphWindowState.DisplayList.empty());  // emptied before asking, nothing after
     EXPECT_FALSE(graphics::GraphWindowModel().SingleStep);
   }
@@ -119,7 +120,7 @@ TEST_F(SetAnimationForm, FirstAndLastFramesOfBothModesAsPng) {
       TypeInto(d, "Edit_wmax", "90");
       Click(d, "Button_ok");
     });
-    ASSERT_EQ(ProgramState.AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     const qir8::testing::ReplayedFrames frames = qir8::testing::ReplayFirstAndLastFrame(800, 600);
     EXPECT_EQ(frames.pauses, 5u);
     EXPECT_GT(qir8::testing::DrawnPixels(frames.first), 5000u);

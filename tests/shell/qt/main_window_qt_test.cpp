@@ -24,6 +24,7 @@
 #include "foundation/program_state.h"
 #include "foundation/qt/center_dialog.h"
 #include "graphics/display_list.h"
+#include "kernel/document.h"
 #include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "shell/config_file.h"
@@ -42,6 +43,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 using qir8::testing::Click;
 using qir8::testing::ModalDriver;
@@ -56,7 +58,7 @@ void ShowFakeForm(const QString& name, std::vector<std::string>* log) {
   auto* layout = new QVBoxLayout(&form);
   QLineEdit* mn = nullptr;
   if (name == "TForm_qir8geo") {
-    mn = new QLineEdit(QString::number(static_cast<double>(kernel::PairWorkData.mn)), &form);
+    mn = new QLineEdit(QString::number(static_cast<double>(kernel::Doc().PairWorkData.mn)), &form);
     mn->setObjectName("Edit_mn");
     layout->addWidget(mn);
   }
@@ -70,11 +72,11 @@ void ShowFakeForm(const QString& name, std::vector<std::string>* log) {
   QObject::connect(cancel, &QPushButton::clicked, &form, &QDialog::reject);
   log->push_back(name.toStdString());
   if (form.exec() != QDialog::Accepted) {
-    ProgramState.AbortFlag = 1;
+    CurrentCalc().AbortFlag = 1;
     return;
   }
   if (name == "TForm_qir8text") ProgramState.CommentLines[1] = "Flow set";
-  if (mn) kernel::GearSet.x[1] = mn->text().toDouble() / 20;  // a stored input that the file keeps
+  if (mn) kernel::Doc().GearSet.x[1] = mn->text().toDouble() / 20;  // a stored input that the file keeps
 }
 
 class MainWindowTest : public qir8::testing::MainWindowFixture {
@@ -149,14 +151,14 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryItemWithItsShortcut) {
     }
   EXPECT_GT(items, 180);
   // The bundled template makes a clean first set: no error, a bare title.
-  for (int i = 1; i <= foundation::CalcMessageList.Count; ++i) {
-    EXPECT_NE(foundation::CalcMessageList.Texts[i].rfind("Error", 0), 0u) << foundation::CalcMessageList.Texts[i];
-    EXPECT_NE(foundation::CalcMessageList.Texts[i].rfind("Fatal", 0), 0u) << foundation::CalcMessageList.Texts[i];
+  for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i) {
+    EXPECT_NE(foundation::CurrentCalc().CalcMessageList.Texts[i].rfind("Error", 0), 0u) << foundation::CurrentCalc().CalcMessageList.Texts[i];
+    EXPECT_NE(foundation::CurrentCalc().CalcMessageList.Texts[i].rfind("Fatal", 0), 0u) << foundation::CurrentCalc().CalcMessageList.Texts[i];
   }
   EXPECT_EQ(window_->windowTitle(), "QIR8 - Ravigneux Gear Set");
-  EXPECT_EQ(window_->Action("mi_viewErrorMessages")->isEnabled(), foundation::CalcMessageList.Count > 0);
+  EXPECT_EQ(window_->Action("mi_viewErrorMessages")->isEnabled(), foundation::CurrentCalc().CalcMessageList.Count > 0);
   EXPECT_EQ(window_->Action("mi_viewErrorMessages")->text().toStdString(),
-            "&Error messages (" + std::to_string(foundation::CalcMessageList.Count) + ")");
+            "&Error messages (" + std::to_string(foundation::CurrentCalc().CalcMessageList.Count) + ")");
   EXPECT_FALSE(window_->Action("mi_oleExportExcel")->isEnabled());
 }
 
@@ -215,7 +217,7 @@ TEST_F(MainWindowTest, NewSaveAsNewOpenThroughTheMenuScreenshot) {
   dialogs_.texts.push_back({true, Project("flow")});
   Keys(Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(ProgramState.CommentLines[1], "Flow set");
-  EXPECT_EQ(kernel::GearSet.x[1], 0.125L);
+  EXPECT_EQ(kernel::Doc().GearSet.x[1], 0.125L);
   EXPECT_EQ(ProgramState.ModifiedFlag, 0);
   EXPECT_EQ(window_->windowTitle(), "QIR8 - Ravigneux Gear Set  -  flow.qr8");
   EXPECT_EQ(window_->Action("mi_file1")->text().toStdString(), "&1 " + ShortenPath(Project("flow")));

@@ -12,6 +12,7 @@ namespace qir8::shell {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 
 class QtScreenMetricsTest : public ::testing::Test {

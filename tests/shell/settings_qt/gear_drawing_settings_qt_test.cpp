@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "shell/gear_drawing_settings.h"
 #include "support/all_records.h"
@@ -18,9 +19,10 @@ namespace qir8::shell::qt {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using qir8::testing::ChildAs;
 using qir8::testing::Click;
-auto& PW = kernel::PairWorkData;
+auto& PW = kernel::Doc().PairWorkData;
 
 class GearDrawingSettingsTest : public ::testing::Test {
  protected:
@@ -81,7 +83,7 @@ TEST_F(GearDrawingSettingsTest, RingGearHolePatternAndShift) {
   });
   ShowGearDrawingSettings(2, nullptr);
   EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(PW.HoleCount, 16);
   EXPECT_EQ(PW.HoleCircleDiameter, 200);
   EXPECT_EQ(PW.HoleDiameter, 12);
@@ -109,7 +111,7 @@ TEST_F(GearDrawingSettingsTest, OkWithoutAnEditKeepsEveryValue) {
     });
     ShowGearDrawingSettings(2, nullptr);
     EXPECT_TRUE(driver.Done());
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     EXPECT_EQ(PW.xeMean[2], 0.123456789012L);
     EXPECT_EQ(PW.xevMean[2], 0.123456789012L);
     EXPECT_EQ(PW.HoleCircleDiameter, 200.0123456789L);
@@ -151,7 +153,7 @@ TEST_F(GearDrawingSettingsTest, ExternalGearAndCancel) {
     Click(d, "Button_cancel");
   });
   ShowGearDrawingSettings(1, nullptr);
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(PW.InvolutePointCount, 20);
   driver.Next("TForm_qirconf", [](QWidget* d) { Click(d, "Button_ok"); });
   ShowGearDrawingSettings(1, nullptr);

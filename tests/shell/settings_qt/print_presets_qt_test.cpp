@@ -30,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using qir8::testing::ChildAs;
 auto& PR = graphics::PrintSettings;
 
@@ -164,7 +165,7 @@ TEST_F(PrintDialogQtTest, CancelAfterPresetKeepsThePrintValues) {
     qir8::testing::Click(d, "Button_cancel");
   });
   EXPECT_EQ(ShowPrintDialog(run_), "");
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(PR.PrintScaleX, 0.7);
   EXPECT_EQ(PR.PrinterOrientationCode, 1);
 }

@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 auto& PR = graphics::PrintSettings;
 
 TEST(PrintDialogValues, StartValuesByDrawingKindAndZeroScale) {
@@ -90,7 +91,7 @@ TEST_F(PrintPresetTableTest, BundledLandscapePresetAndAppendReadByDbfread) {
   v.OriginX = -12;
   v.Border = true;
   AppendPrintPreset("half size with a name longer than twenty-five", v);
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   const int32_t count = foundation::DbRecCount();
   foundation::DbClose();
   window_.CloseTable();

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "kernel/document.h"
 #include "project/doc_data.h"
 #include "foundation/program_state.h"
 #include "project/project_file.h"
@@ -23,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 
 class ProjectTableFilesTest : public ::testing::Test {
  protected:
@@ -35,9 +37,9 @@ class ProjectTableFilesTest : public ::testing::Test {
   // The row values of a file loaded and calculated on its own.
   ProjectRowValues Alone(const std::string& path) {
     qir8::testing::ResetAllRecords();
-    ProgramState.AbortFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     project::LoadProjectFile(path);
-    EXPECT_EQ(ProgramState.AbortFlag, 0) << path;
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0) << path;
     ProjectRowValues v = ProjectRowValuesFromProgramData();
     qir8::testing::ResetAllRecords();
     return v;
@@ -68,9 +70,9 @@ TEST_F(ProjectTableFilesTest, RowsShowEachFileAndLeaveTheProjectAlone) {
 
   // The program's own project: the null set under its name.
   project::LoadProjectFile(Data("null.qr8"));
-  ASSERT_EQ(ProgramState.AbortFlag, 0);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   ProgramState.CurrentFileName = "mine";
-  const kernel::qir1type gearSet = kernel::GearSet;
+  const kernel::qir1type gearSet = kernel::Doc().GearSet;
   const auto drawingInfo = project::DrawingInfoData;
 
   ProjectTable t;
@@ -99,9 +101,9 @@ TEST_F(ProjectTableFilesTest, RowsShowEachFileAndLeaveTheProjectAlone) {
     EXPECT_EQ(rows[name]->Cells[19], "");
     EXPECT_EQ(rows[name]->Date.size(), 10u);
   }
-  EXPECT_TRUE(kernel::GearSet == gearSet);
+  EXPECT_TRUE(kernel::Doc().GearSet == gearSet);
   EXPECT_EQ(ProgramState.CurrentFileName, "mine");
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(ProgramState.ErrorBoxSwitch, 1);
   EXPECT_EQ(project::DrawingInfoData.ComplName, drawingInfo.ComplName);
 }

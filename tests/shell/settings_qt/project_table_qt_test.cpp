@@ -26,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using qir8::testing::ChildAs;
 
 ProjectRowValues Values(int zSi, const std::string& pe) {
@@ -141,7 +142,7 @@ TEST_F(ProjectTableQtTest, ClickOrEnterOpensOthersOnlyMoveTheCell) {
   RunProjectTable(run_);
   EXPECT_TRUE(driver.Done());
   EXPECT_EQ(opened_, (std::vector<std::string>{"b.qr8", "c.qr8"}));
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
 }
 
 TEST_F(ProjectTableQtTest, SearchAndF3MoveTheCellRowByRow) {

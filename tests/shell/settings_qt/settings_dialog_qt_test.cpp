@@ -23,6 +23,7 @@
 #include "graphics/cad_state.h"
 #include "graphics/display_list.h"
 #include "graphics/print_settings.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "shell/config_file.h"
 #include "support/all_records.h"
@@ -35,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::WinConfig;
 using qir8::testing::ChildAs;
 using qir8::testing::Click;
@@ -67,7 +69,7 @@ class ConfigDialogQtTest : public ::testing::Test {
     // Whole degrees: the fields show degrees, and a real shows as RealStr (so it is stored rounded
     // to the shown text, as the dialog does).
     const foundation::Real deg = 3.14159265358979323846264338327950288L / 180;
-    kernel::View3DDefaults.Angles = {15 * deg, -30 * deg, 210 * deg};
+    kernel::Doc().View3DDefaults.Angles = {15 * deg, -30 * deg, 210 * deg};
     // Sizes as entered: the reader's screen epilogue leaves them (Import runs it).
     WinConfig.ScreenSizeCode = 0;
     WinConfig.DialogSizeCode = 0;
@@ -171,7 +173,7 @@ TEST_F(ConfigDialogQtTest, ControlsStoreWithTheirChecksAndDefaults) {
   EXPECT_EQ(ProgramState.GraphPixelsX, 800);
   EXPECT_EQ(ProgramState.GraphPixelsY, screen_.usableHeight);
   EXPECT_EQ(graphics::PrintSettings.TextWindowRect[3], screen_.usableHeight + 1 - 20);
-  EXPECT_NEAR(static_cast<double>(kernel::View3DDefaults.Angles[0]), 1.5707963, 1e-6);
+  EXPECT_NEAR(static_cast<double>(kernel::Doc().View3DDefaults.Angles[0]), 1.5707963, 1e-6);
   EXPECT_EQ(CS.CadLayerNames[3], "LAYER3");  // row 3 edits layer 3
   EXPECT_EQ(screen_.clientWidthSet, 801);
 }

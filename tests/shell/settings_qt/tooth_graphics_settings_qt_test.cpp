@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "foundation/program_state.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/mesh_naming.h"
 #include "setdrawings/set_sheets.h"
@@ -19,10 +20,11 @@ namespace qir8::shell::qt {
 namespace {
 
 using foundation::ProgramState;
+using foundation::CurrentCalc;
 using foundation::Real;
 using qir8::testing::ChildAs;
 using qir8::testing::Click;
-auto& PW = kernel::PairWorkData;
+auto& PW = kernel::Doc().PairWorkData;
 
 // Picks item n of a closed combo box with the arrow keys, as a user does.
 void PickItem(QComboBox* combo, int n) {
@@ -52,8 +54,8 @@ class ToothGraphicsSettingsTest : public ::testing::Test {
     PW.InvolutePointCount = 20;
     PW.FilletResolution = 7;
     PW.DrawRootCurve = 1;
-    kernel::PairOperatingData.GearName1 = kernel::MeshMemberName(kernel::kMeshPeH, 1);
-    kernel::PairOperatingData.GearName2 = kernel::MeshMemberName(kernel::kMeshPeH, 2);
+    kernel::Doc().PairOperatingData.GearName1 = kernel::MeshMemberName(kernel::kMeshPeH, 1);
+    kernel::Doc().PairOperatingData.GearName2 = kernel::MeshMemberName(kernel::kMeshPeH, 2);
   }
   void TearDown() override { setdrawings::ForgetToothGraphicsChoice(); }
 };
@@ -77,7 +79,7 @@ TEST_F(ToothGraphicsSettingsTest, ChoicesAngleStepAndRootCurve) {
   });
   ShowToothGraphicsSettings(nullptr);
   EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(ProgramState.AbortFlag, 0);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_NEAR(static_cast<double>(PW.xeMean[1]), 0.14, 1e-9);
   EXPECT_NEAR(static_cast<double>(PW.xeMean[2]), 0.26, 1e-9);
   EXPECT_NEAR(static_cast<double>(PW.xevMean[1]), 0.32, 1e-9);  // the other box kept its values
@@ -141,7 +143,7 @@ TEST_F(ToothGraphicsSettingsTest, OkWithoutAnEditKeepsEveryValue) {
     driver.Next("TForm_qir1conf", [](QWidget* d) { Click(d, "Button_ok"); });
     ShowToothGraphicsSettings(nullptr);
     EXPECT_TRUE(driver.Done());
-    EXPECT_EQ(ProgramState.AbortFlag, 0);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     for (int g = 1; g <= 2; ++g) {
       EXPECT_EQ(PW.xeMean[g], xe[g]) << g;
       EXPECT_EQ(PW.xevMean[g], xev[g]) << g;
@@ -166,7 +168,7 @@ TEST_F(ToothGraphicsSettingsTest, ImperialCentreDistanceAndCancel) {
   });
   ShowToothGraphicsSettings(nullptr);
   EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(ProgramState.AbortFlag, 1);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_NEAR(static_cast<double>(PW.xeMean[1]), 0.12, 1e-9);
 }
 

@@ -1,0 +1,50 @@
+// One gear set as the calculation knows it: the gear-set and pair records, the operating data, the
+// drawing texts, life, planet bearings, the picked material and tool rows, the hardness conversion,
+// the 3-D view defaults, and (from the foundation) the message list and the calculation flags.
+//
+// The window and the batch work on the program's document. A what-if calculation copies the current
+// document and calculates on the copy inside a DocumentScope; the program's document is untouched.
+// Two threads, each with a scope of its own document, calculate independently.
+#pragma once
+
+#include "foundation/calc_state.h"
+#include "kernel/bearing_records.h"
+#include "kernel/gear_records.h"
+#include "kernel/hardness.h"
+#include "kernel/table_pickers.h"
+
+namespace qir8::kernel {
+
+struct Document : foundation::CalcState {
+  GearSetDataRecord GearSetData;
+  qir1type GearSet;
+  PairWorkRecord PairWorkData;
+  PairOperatingRecord PairOperatingData;
+  PairDrawingTextsRecord PairDrawingTexts;
+  QIRLIFE_Record LifeRecord;
+  View3DDefaultsRecord View3DDefaults;
+  PlanetBearingBlock PlanetBearingData;
+  QIRWST_Record MaterialRecord;
+  Q1TOOLX_Record ToolProfileRecord;
+  HardnessConversionDataRecord HardnessConversionData;
+};
+
+// The program's document (the foundation's ProgramDocument, seen whole).
+Document& ProgramDocument();
+
+// The thread's current document (the program's unless a scope names another).
+inline Document& Doc() {
+  foundation::CalcState* current = foundation::detail::CurrentDocumentPointer;
+  return current != nullptr ? static_cast<Document&>(*current) : ProgramDocument();
+}
+
+// Makes a document current for the scope's life (see foundation::CurrentDocumentScope).
+class DocumentScope {
+ public:
+  explicit DocumentScope(Document& document) : scope_(document) {}
+
+ private:
+  foundation::CurrentDocumentScope scope_;
+};
+
+}  // namespace qir8::kernel
