@@ -23,13 +23,9 @@
 #include "platform/process.h"
 #include "reports/gear_set_report.h"
 #include "reports/report_engine.h"
-<<<<<<< HEAD
 #include "reports/spreadsheet.h"
-#include "drawings/doc_data.h"
-=======
-#include "project/doc_data.h"
->>>>>>> levels
 #include "kernel/document.h"
+#include "project/doc_data.h"
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
 #include "shell/menu_slots.h"

@@ -73,11 +73,11 @@
 #include "foundation/data_file.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
-#include "foundation/spreadsheet.h"
+#include "reports/spreadsheet.h"
 #include "graphics/cad.h"
 #include "graphics/cad_state.h"
-#include "input/load_spectrum_drawing.h"
-#include "input/project_file.h"
+#include "drawings/load_spectrum_drawing.h"
+#include "project/project_file.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
@@ -232,14 +232,14 @@ void FreshProgram() {
   WinConfig.BrowserPath = "browser";
   WinConfig.WordProcessorPath = "wordprocessor";
   graphics::ProgramParamCount = 2;  // as from the command line: no CAD program opened
-  foundation::ExcelApplication = {true, true};
+  reports::ExcelApplication = {true, true};
   shell::ClearMenuSlots();
   shell::RegisterBuiltInSlots(shell::MainMenuSlots);
   shell::RegisterSetDrawings(shell::MainMenuSlots);
   shell::RegisterInputTargets(shell::MainMenuSlots);
   // The gear-drawing settings form accepted as it comes.
   shell::MainMenuSlots.GearDrawingSettingsDialog = [](uint16_t) {};
-  shell::MainMenuSlots.SaveProjectFile = [](const std::string& name) { input::SaveProjectFile(name); };
+  shell::MainMenuSlots.SaveProjectFile = [](const std::string& name) { project::SaveProjectFile(name); };
   CurrentCalc().AbortFlag = 0;
 }
 
@@ -294,7 +294,7 @@ bool LoadSet(const GearSetCase& set) {
     ProgramState.DbfDir = "notables";
     ProgramState.PltDir = "notables";
   }
-  input::LoadProjectFile(g_norm.sourceData + "/example.qr8");
+  project::LoadProjectFile(g_norm.sourceData + "/example.qr8");
   if (CurrentCalc().AbortFlag) {
     std::fprintf(stderr, "qir8_all_outputs: the example project does not load\n");
     return false;
@@ -428,13 +428,13 @@ void AddReports(std::vector<Output>* out, bool quick, bool exampleOnly) {
                   }});
   if (!quick)
     out->push_back({"spreadsheet_project", [] {
-                      input::SaveProjectFile("spreadsheet_project.qr8");
+                      project::SaveProjectFile("spreadsheet_project.qr8");
                       const std::string book = foundation::ExportFileToExcel("spreadsheet_project.qr8");
                       std::error_code ec;
                       fs::remove("spreadsheet_project.qr8", ec);
                       if (!book.empty()) fs::rename(book, "spreadsheet_project.xlsx", ec);
                     }});
-  out->push_back({"project", [] { input::SaveProjectFile("project.qr8"); }});
+  out->push_back({"project", [] { project::SaveProjectFile("project.qr8"); }});
 }
 
 // A drawing on one of the file devices; solid drawings also as STL (binary and ASCII).
@@ -527,7 +527,7 @@ std::vector<Drawing> MeshDiagrams() {
     for (uint16_t kind = 1; kind <= 7; ++kind)
       d.push_back({m + "_load_spectrum" + std::to_string(kind), [=](uint16_t dev) {
                      shell::PrepareMesh(mesh);
-                     input::DrawLoadSpectrum(kind, dev);
+                     drawings::DrawLoadSpectrum(kind, dev);
                    }});
   }
   return d;
@@ -627,7 +627,7 @@ void AddBatchRuns(std::vector<Output>* out, bool quick) {
   for (const auto& [base, sw] : runs)
     out->push_back({base, [base, sw] {
                       const std::string project = base + ".qr8";
-                      input::SaveProjectFile(project);
+                      project::SaveProjectFile(project);
                       app::RunCommandLine({project, sw}, "qir8");
                       std::error_code ec;
                       fs::remove(project, ec);
