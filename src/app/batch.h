@@ -19,7 +19,9 @@ inline constexpr int kRunGui = -1;         // no batch switch: the program start
 // The program identity: "QIR8", "qir8", "qr8", "QIR8 - Ravigneux Gear Set", "1.0".
 void SetStartIdentity();
 
-// args without the program name; exeName as typed. Returns an exit code or kRunGui.
+// args without the program name; exeName as typed. Returns an exit code or kRunGui (a window is
+// needed). A project name without an extension, where the window would load it, is refused here
+// (reason on standard error, kExitOk), so that no window is started for it.
 int RunCommandLine(const std::vector<std::string>& args, const std::string& exeName);
 
 // The usage text lines 1..21.
