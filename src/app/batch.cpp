@@ -255,6 +255,14 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& exeN
     return withTableErrors(RunTextBatch(p1));
   const std::string head = foundation::UpperStr(p2.substr(0, 4));
   if (head == "/CAD" || head == "-CAD") return withTableErrors(RunDrawingBatch(p1, p2, exeName));
+  // A project name without an extension is refused before any window exists (the window's
+  // start-up would refuse it too): the reason on standard error, and the program ends.
+  if (p2 != "/E" && p2 != "/e" && p2 != "/G" && p1.find('.') == std::string::npos) {
+    SetStartIdentity();
+    std::fprintf(stderr, "qir8: %s: extension .%s missing\n", p1.c_str(),
+                 ProgramState.DataFileExt.c_str());
+    return kExitOk;
+  }
   return kRunGui;
 }
 

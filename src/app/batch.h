@@ -24,7 +24,9 @@ void SetStartIdentity();
 // the end) and sets AbortFlag. Called once at start, before the command line is read.
 void InstallTableEngineHooks();
 
-// args without the program name; exeName as typed. Returns an exit code or kRunGui.
+// args without the program name; exeName as typed. Returns an exit code or kRunGui (a window is
+// needed). A project name without an extension, where the window would load it, is refused here
+// (reason on standard error, kExitOk), so that no window is started for it.
 int RunCommandLine(const std::vector<std::string>& args, const std::string& exeName);
 
 // The usage text lines 1..21.

@@ -1,5 +1,6 @@
 // Program entry: the command line is read before any Qt object exists, so the batch modes never
-// need a display. Without a batch switch the main window starts.
+// need a display and never load Qt. Without a batch switch the main window starts from its module
+// (gui_module.h), loaded only then.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,7 +8,7 @@
 #include "app/batch.h"
 #include "foundation/data_file.h"
 #ifdef QIR8_WITH_WINDOW
-#include "app/gui_wiring.h"
+#include "app/gui_module.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   int code = qir8::app::RunCommandLine(args, exe);
   if (code != qir8::app::kRunGui) return code;
 #ifdef QIR8_WITH_WINDOW
-  return qir8::app::RunWindow(argc, argv, args);
+  return qir8::app::RunWindowModule(argc, argv, args);
 #else
   // Built without the window: show how to run it.
   for (const std::string& line : qir8::app::UsageLines(exe)) std::printf("%s\n", line.c_str());

@@ -2,10 +2,11 @@
 tree to a second place (so that nothing can point into the first one), and runs it there without
 a display: the layout, the text batch of the example, a damaged table in the installed data that
 the batch must name (the data come from the installation, not from the build tree), and the
-window's start and end, offscreen.
+window's start and end, offscreen, from the installed window module.
 
-usage: install_check.py CMAKE BUILD_DIR EXAMPLE.qr8 REPORT.txt
-(REPORT.txt: the example's hand-checked report, which the installed batch must reproduce)
+usage: install_check.py CMAKE BUILD_DIR EXAMPLE.qr8 REPORT.txt MODULE_DIR
+(REPORT.txt: the example's hand-checked report, which the installed batch must reproduce;
+MODULE_DIR: the window module's folder below the prefix, lib/qir8)
 """
 import os
 import shutil
@@ -45,9 +46,18 @@ def built_data(build):
     return out
 
 
-def check_layout(prefix, build):
-    expect(sorted(os.listdir(prefix)) == ['bin', 'share'], 'bin/ and share/ only: %s'
-           % sorted(os.listdir(prefix)))
+MODULE = 'qir8-gui.so'
+
+
+def check_layout(prefix, build, module_dir):
+    top = module_dir.split('/')[0]
+    expect(sorted(os.listdir(prefix)) == sorted(['bin', top, 'share']), 'bin/, %s/ and share/ only: %s'
+           % (top, sorted(os.listdir(prefix))))
+    expect(os.listdir(os.path.join(prefix, module_dir)) == [MODULE], '%s holds the window module only: %s'
+           % (module_dir, os.listdir(os.path.join(prefix, module_dir))))
+    with open(os.path.join(build, 'src', 'app', MODULE), 'rb') as a, \
+            open(os.path.join(prefix, module_dir, MODULE), 'rb') as b:
+        expect(a.read() == b.read(), 'the window module installed as built')
     expect(os.listdir(os.path.join(prefix, 'bin')) == ['qir8'], 'bin/ holds the program only: %s'
            % os.listdir(os.path.join(prefix, 'bin')))
     expect(os.listdir(os.path.join(prefix, 'share')) == ['qir8'], 'share/ holds qir8/ only')
@@ -71,11 +81,13 @@ def run_batch(qir8, work):
     return p.returncode, p.stderr.decode('utf-8', 'replace'), report
 
 
-def in_event_loop(pid):
-    """True when the program's main thread waits in poll or ppoll with Qt Widgets loaded."""
+def in_event_loop(pid, module):
+    """True when the program's main thread waits in poll or ppoll with Qt Widgets and the window
+    module (that file) loaded."""
     try:
         with open('/proc/%d/maps' % pid) as f:
-            widgets = 'libQt6Widgets' in f.read()
+            maps = f.read()
+        widgets = 'libQt6Widgets' in maps and (' ' + module + '\n') in maps
         with open('/proc/%d/syscall' % pid) as f:
             call = f.read().split()
     except OSError:
@@ -83,9 +95,9 @@ def in_event_loop(pid):
     return widgets and bool(call) and call[0] in ('7', '271')
 
 
-def check_window_start(qir8, work):
-    """The window starts offscreen with the template project, waits for the user, and ends on
-    SIGTERM."""
+def check_window_start(qir8, work, module):
+    """The window starts offscreen with the template project from the installed module, waits for
+    the user, and ends on SIGTERM."""
     env = environment(work, gui=True)
     with open(os.path.join(work, 'gui.log'), 'wb') as log:
         p = subprocess.Popen([qir8], cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT)
@@ -94,12 +106,13 @@ def check_window_start(qir8, work):
             waiting = 0
             while waiting < 2 and time.monotonic() < deadline and p.poll() is None:
                 time.sleep(0.2)
-                waiting = waiting + 1 if in_event_loop(p.pid) else 0
+                waiting = waiting + 1 if in_event_loop(p.pid, module) else 0
             running = p.poll() is None
             with open(os.path.join(work, 'gui.log'), 'rb') as f:
                 out = f.read().decode('utf-8', 'replace')
             expect(running, 'the window runs (ended with %s): %s' % (p.returncode, out))
-            expect(waiting >= 2, 'the window waits for the user within 60 s: %s' % out)
+            expect(waiting >= 2, 'the window waits for the user within 60 s, Qt Widgets and %s loaded: %s'
+                   % (module, out))
             p.send_signal(signal.SIGTERM)
             code = p.wait(timeout=30)
         finally:
@@ -110,16 +123,16 @@ def check_window_start(qir8, work):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         sys.exit(__doc__)
-    cmake, build, example, expected = sys.argv[1:5]
+    cmake, build, example, expected, module_dir = sys.argv[1:6]
     root = tempfile.mkdtemp(prefix='qir8_install_')
     try:
         first = os.path.join(root, 'first')
         p = subprocess.run([cmake, '--install', build, '--prefix', first], capture_output=True,
                            timeout=120)
         expect(p.returncode == 0, 'cmake --install: %s' % p.stderr.decode('utf-8', 'replace'))
-        check_layout(first, build)
+        check_layout(first, build, module_dir)
         # The installed tree moved: a path to the first prefix kept in the program would now fail.
         prefix = os.path.join(root, 'moved')
         os.rename(first, prefix)
@@ -144,7 +157,7 @@ def main():
         expect(code == 3, 'a damaged installed table gives exit 3 (got %d: %s)' % (code, err))
         expect(life in err, 'the error names the installed table %s: %s' % (life, err))
 
-        check_window_start(qir8, work)
+        check_window_start(qir8, work, os.path.join(prefix, module_dir, MODULE))
     finally:
         shutil.rmtree(root, ignore_errors=True)
     return 0

@@ -69,6 +69,10 @@ class Run:
         os.makedirs(os.path.join(self.inst, "bin"))
         self.exe = os.path.join(self.inst, "bin", "qir8")
         shutil.copy2(qir8, self.exe)
+        # The window module the program loads from its own folder, as in the build tree.
+        module = os.path.join(os.path.dirname(os.path.realpath(qir8)), "qir8-gui.so")
+        if os.path.exists(module):
+            shutil.copy2(module, os.path.join(self.inst, "bin", "qir8-gui.so"))
         shutil.copy(example, os.path.join(self.work, "example.qr8"))
         write_config(self.home, os.path.join(self.inst, "data"))
         # The desktop's handler, which the program asks to show what it wrote: here it only notes
