@@ -43,6 +43,9 @@ WinConfigRecord::WinConfigRecord() {
 void InitProgramState() {
   ProgramState.DataTextFile.Discard();
   ProgramState = ProgramStateRecord();
+  // The start values of the current document's calculation flags, which this record held once.
+  CurrentCalc().FatalFlag = 0;
+  CurrentCalc().AbortFlag = 0;
 }
 
 void InitWinConfig() { WinConfig = WinConfigRecord(); }

@@ -429,7 +429,7 @@ void AddReports(std::vector<Output>* out, bool quick, bool exampleOnly) {
   if (!quick)
     out->push_back({"spreadsheet_project", [] {
                       project::SaveProjectFile("spreadsheet_project.qr8");
-                      const std::string book = foundation::ExportFileToExcel("spreadsheet_project.qr8");
+                      const std::string book = reports::ExportFileToExcel("spreadsheet_project.qr8");
                       std::error_code ec;
                       fs::remove("spreadsheet_project.qr8", ec);
                       if (!book.empty()) fs::rename(book, "spreadsheet_project.xlsx", ec);
