@@ -1,5 +1,6 @@
 #include "reports/spreadsheet.h"
 
+#include <dlfcn.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -20,6 +21,50 @@ using foundation::CurrentCalc;
 namespace {
 constexpr const char* kWorkbookMimeType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+
+// The workbook writer is loaded when the first workbook is written, not at every start: with its
+// compression and crypto libraries it cost a batch run more than the run's own work, and a batch
+// never writes a workbook.
+struct WorkbookWriter {
+  decltype(&workbook_new_opt) newBook = nullptr;
+  decltype(&workbook_add_worksheet) addWorksheet = nullptr;
+  decltype(&workbook_add_format) addFormat = nullptr;
+  decltype(&format_set_num_format) setNumFormat = nullptr;
+  decltype(&worksheet_write_string) writeString = nullptr;
+  decltype(&worksheet_write_number) writeNumber = nullptr;
+  decltype(&workbook_close) close = nullptr;
+  decltype(&lxw_strerror) errorText = nullptr;
+  std::string failure;  // why it could not be loaded; empty when loaded
+};
+
+template <typename F>
+void Bind(void* library, const char* name, F* function, std::string* failure) {
+  *function = reinterpret_cast<F>(dlsym(library, name));
+  if (*function == nullptr && failure->empty()) failure->assign(std::string("no ") + name + " in it");
+}
+
+const WorkbookWriter& Writer() {
+  static const WorkbookWriter writer = [] {
+    WorkbookWriter w;
+    void* library = dlopen(QIR8_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* why = dlerror();
+      w.failure = why != nullptr ? why : "not found";
+    } else {
+      Bind(library, "workbook_new_opt", &w.newBook, &w.failure);
+      Bind(library, "workbook_add_worksheet", &w.addWorksheet, &w.failure);
+      Bind(library, "workbook_add_format", &w.addFormat, &w.failure);
+      Bind(library, "format_set_num_format", &w.setNumFormat, &w.failure);
+      Bind(library, "worksheet_write_string", &w.writeString, &w.failure);
+      Bind(library, "worksheet_write_number", &w.writeNumber, &w.failure);
+      Bind(library, "workbook_close", &w.close, &w.failure);
+      Bind(library, "lxw_strerror", &w.errorText, &w.failure);
+    }
+    if (!w.failure.empty()) w.failure = "the workbook writer " QIR8_XLSXWRITER_SONAME " cannot be loaded: " + w.failure;
+    return w;
+  }();
+  return writer;
+}
 }  // namespace
 
 struct Workbook::Impl {
@@ -31,50 +76,55 @@ struct Workbook::Impl {
 Workbook::Workbook() : impl_(std::make_unique<Impl>()) {}
 
 Workbook::~Workbook() {
-  if (impl_->book != nullptr) workbook_close(impl_->book);
+  if (impl_->book != nullptr) Writer().close(impl_->book);
 }
 
 bool Workbook::Open(const std::string& path) {
+  const WorkbookWriter& writer = Writer();
+  if (!writer.failure.empty()) {
+    error_ = writer.failure;
+    return false;
+  }
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = nullptr;
-  impl_->book = workbook_new_opt(path.c_str(), &options);
+  impl_->book = writer.newBook(path.c_str(), &options);
   if (impl_->book == nullptr) {
     error_ = "cannot start workbook " + path;
     return false;
   }
-  impl_->sheet = workbook_add_worksheet(impl_->book, nullptr);
-  impl_->text = workbook_add_format(impl_->book);
-  format_set_num_format(impl_->text, "@");
+  impl_->sheet = writer.addWorksheet(impl_->book, nullptr);
+  impl_->text = writer.addFormat(impl_->book);
+  writer.setNumFormat(impl_->text, "@");
   return impl_->sheet != nullptr;
 }
 
 bool Workbook::WriteText(int64_t row, int32_t column, const std::string& text) {
   if (impl_->sheet == nullptr || row < 1 || row > kMaxSheetRows || column < 1) return false;
-  lxw_error e = worksheet_write_string(impl_->sheet, static_cast<lxw_row_t>(row - 1),
+  lxw_error e = Writer().writeString(impl_->sheet, static_cast<lxw_row_t>(row - 1),
                                        static_cast<lxw_col_t>(column - 1), text.c_str(), impl_->text);
   // An empty text writes a formatted blank cell.
   if (e == LXW_ERROR_NULL_PARAMETER_IGNORED || e == LXW_NO_ERROR) return true;
-  error_ = lxw_strerror(e);
+  error_ = Writer().errorText(e);
   return false;
 }
 
 bool Workbook::WriteNumber(int64_t row, int32_t column, double value) {
   if (impl_->sheet == nullptr || row < 1 || row > kMaxSheetRows || column < 1) return false;
-  lxw_error e = worksheet_write_number(impl_->sheet, static_cast<lxw_row_t>(row - 1),
+  lxw_error e = Writer().writeNumber(impl_->sheet, static_cast<lxw_row_t>(row - 1),
                                        static_cast<lxw_col_t>(column - 1), value, nullptr);
   if (e == LXW_NO_ERROR) return true;
-  error_ = lxw_strerror(e);
+  error_ = Writer().errorText(e);
   return false;
 }
 
 bool Workbook::Close() {
   if (impl_->book == nullptr) return false;
-  lxw_error e = workbook_close(impl_->book);
+  lxw_error e = Writer().close(impl_->book);
   impl_->book = nullptr;
   impl_->sheet = nullptr;
   if (e != LXW_NO_ERROR) {
-    error_ = lxw_strerror(e);
+    error_ = Writer().errorText(e);
     return false;
   }
   return true;

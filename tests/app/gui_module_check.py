@@ -59,6 +59,9 @@ def batch_no_qt(qir8, cwd):
                % (args, err[:2000]))
         qt = [o for o in objects if 'libQt6' in o or MODULE in o or 'libxcb' in o or 'libGL' in o]
         expect(not qt, '%s loads no Qt and no window module: %s' % (args, qt))
+        # Nor the workbook writer and its compression and crypto libraries.
+        book = [o for o in objects if 'libxlsxwriter' in o or 'libcrypto' in o or 'libminizip' in o]
+        expect(not book, '%s loads no workbook writer: %s' % (args, book))
     expect(os.path.isfile(os.path.join(cwd, 'example.txt')), '/I wrote the report')
     expect(os.path.isfile(os.path.join(cwd, 'example-entities.txt')), '/CAD5:1 wrote the list')
     # The refused name says why on standard error (no window to show it in).
