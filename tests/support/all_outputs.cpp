@@ -624,8 +624,8 @@ void AddBatchRuns(std::vector<Output>* out, bool quick) {
       runs.push_back({"batch_CAD" + std::to_string(device) + "_" + std::to_string(index),
                       "/CAD" + std::to_string(device) + ":" + std::to_string(index)});
     }
-  for (const auto& [base, sw] : runs)
-    out->push_back({base, [base, sw] {
+  for (const auto& run : runs)
+    out->push_back({run.first, [base = run.first, sw = run.second] {
                       const std::string project = base + ".qr8";
                       project::SaveProjectFile(project);
                       app::RunCommandLine({project, sw}, "qir8");
