@@ -41,30 +41,6 @@ void SetTorque(Real t1) {
   o.P = t1 * 2 * kPi * o.n[1] / 60 / 1000;
 }
 
-// Keeps T1 and P and gives them back however the caller leaves.
-class TorqueKept {
- public:
-  TorqueKept() : t1_(Doc().PairOperatingData.T[1]), t2_(Doc().PairOperatingData.T[2]), p_(Doc().PairOperatingData.P) {}
-  ~TorqueKept() {
-    Doc().PairOperatingData.T[1] = t1_;
-    Doc().PairOperatingData.T[2] = t2_;
-    Doc().PairOperatingData.P = p_;
-  }
-  TorqueKept(const TorqueKept&) = delete;
-  TorqueKept& operator=(const TorqueKept&) = delete;
-
- private:
-  Real t1_, t2_, p_;
-};
-
-// The pair's own results again; AbortFlag stays what the diagram made it (a Cancel stays set, a
-// finished diagram is not reported as cancelled because the calculation stopped on something).
-void Recalculate() {
-  const uint8_t abort = CurrentCalc().AbortFlag;
-  kernel::CalcGearPair();
-  CurrentCalc().AbortFlag = abort;
-}
-
 void Segment(const CurveStyle& style, Real x1, Real y1, Real x2, Real y2) {
   graphics::CadSetLayer(style.layer);
   graphics::DiagramLineMarked(style.marker, x1, y1, x2, y2);
@@ -89,7 +65,9 @@ Real DiagramLifeLimit(Real n1) {
 }
 
 Real FindDiagramTorqueLimit() {
-  TorqueKept kept;
+  // The torque steps run on a copy of the document: the pair keeps its torque and its results.
+  kernel::Document copy = Doc();
+  const kernel::DocumentScope scope(copy);
   const auto& o = Doc().PairOperatingData;
   Real t1 = o.T[1];
   for (int k = 0; k < kMaxTorqueSteps; ++k) {
@@ -102,7 +80,8 @@ Real FindDiagramTorqueLimit() {
 }
 
 void DrawLifeCurves(Real tmax) {
-  TorqueKept kept;
+  kernel::Document copy = Doc();
+  const kernel::DocumentScope scope(copy);
   const auto& o = Doc().PairOperatingData;
   Real t = tmax / 10;
   SetTorque(t);
@@ -124,7 +103,8 @@ void DrawLifeCurves(Real tmax) {
 }
 
 void DrawSafetyCurves(Real tmax) {
-  TorqueKept kept;
+  kernel::Document copy = Doc();
+  const kernel::DocumentScope scope(copy);
   const auto& o = Doc().PairOperatingData;
   Real t = tmax / 25;
   SetTorque(t);
@@ -146,9 +126,11 @@ void DrawSafetyCurves(Real tmax) {
 }
 
 void DrawQualitySafetyCurves() {
+  // The quality steps run on a copy of the document: the pair keeps its qualities and results.
+  kernel::Document copy = Doc();
+  const kernel::DocumentScope scope(copy);
   auto& w = Doc().PairWorkData;
   const auto& o = Doc().PairOperatingData;
-  const int32_t q1 = w.Quality[1], q2 = w.Quality[2];
   Real s[4] = {};
   for (int q = 1; q <= 12; ++q) {
     w.Quality[1] = w.Quality[2] = q;
@@ -162,8 +144,6 @@ void DrawQualitySafetyCurves() {
     }
     std::copy(now, now + 4, s);
   }
-  w.Quality[1] = q1;
-  w.Quality[2] = q2;
 }
 
 std::string LifeText(int kind, Real cycles, Real safety, Real hours) {
@@ -235,6 +215,10 @@ void RefuseUnloadedPair(uint16_t device) {
   CurrentCalc().AbortFlag = abort;
 }
 
+namespace {
+void DrawDiagramOnCurrentDocument(uint16_t kind, uint16_t device, const std::string& label);
+}  // namespace
+
 void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label) {
   if (CurrentCalc().FatalFlag) {
     foundation::ShowCalcMessages();
@@ -263,14 +247,27 @@ void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label) {
     foundation::ShowErrorIfEnabled("Not for input YNT, ZNT !");
     return;
   }
+  // The diagram calculates and draws on a copy of the document; the program's document gets back
+  // only AbortFlag, the diagram's own result (a Cancel stays set; a finished diagram is not
+  // reported as cancelled because a calculation on the copy stopped on something).
+  kernel::Document copy = Doc();
+  {
+    const kernel::DocumentScope scope(copy);
+    DrawDiagramOnCurrentDocument(kind, device, label);
+  }
+  CurrentCalc().AbortFlag = copy.AbortFlag;
+}
+
+namespace {
+
+void DrawDiagramOnCurrentDocument(uint16_t kind, uint16_t device, const std::string& label) {
+  const auto& o = Doc().PairOperatingData;
   const bool overTorque = kind == kDiagramLife || kind == kDiagramSafety;
   const Real tmax = overTorque ? FindDiagramTorqueLimit() : 0;
   // From here AbortFlag means a Cancel of the user, never a state the calculation left.
   CurrentCalc().AbortFlag = 0;
   graphics::CadBeginOutput(device);
   if (CurrentCalc().AbortFlag) {
-    // The search for the upper torque left the results of its last step in the pair.
-    Recalculate();
     foundation::ResetCursor();
     return;
   }
@@ -327,8 +324,9 @@ void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label) {
   graphics::SetDiagramAxisMode(0);
   graphics::CadEndOutput();
   CurrentCalc().AbortFlag = cancelled;
-  Recalculate();
   foundation::ResetCursor();
 }
+
+}  // namespace
 
 }  // namespace qir8::drawings

@@ -1,8 +1,8 @@
 // Diagrams of the load capacity of the gear pair loaded in kernel::PairWorkData: the lives of root
 // and flank of both gears over the input torque T1, their safeties over T1, and the safeties over
-// the quality grade. Each curve point is a strength calculation of the pair with one input changed;
-// whatever way a diagram ends (drawn, refused, cancelled), the pair afterwards holds the results of
-// its own inputs again.
+// the quality grade. Each curve point is a strength calculation of the pair with one input changed,
+// made on a copy of the document: whatever way a diagram ends (drawn, refused, cancelled), the
+// program's document is as before, but for AbortFlag, the diagram's own result.
 #pragma once
 
 #include <cstdint>
@@ -30,12 +30,13 @@ void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label);
 void RefuseUnloadedPair(uint16_t device);
 
 // The upper torque (Nm) of the T1 diagrams: T1 raised by 20 % at most 101 times until a flank
-// safety falls below 0.6 or a root safety below 0.4. T1 and P come back; the strength results are
-// those of the last step until the next calculation.
+// safety falls below 0.6 or a root safety below 0.4. The steps are calculated on a copy of the
+// document: the pair keeps its T1, P and results.
 Real FindDiagramTorqueLimit();
 // The upper end of the life axis (h): 2e9 load cycles at n1, at most 100000 h.
 Real DiagramLifeLimit(Real n1);
 
+// The curves, each calculated on a copy of the document (the pair keeps its inputs and results).
 void DrawLifeCurves(Real tmax);
 void DrawSafetyCurves(Real tmax);
 void DrawQualitySafetyCurves();

@@ -47,6 +47,7 @@ struct CalcMessageListRecord {
   uint16_t Count = 0;                                   // 0..12 valid texts
   std::array<std::string, kMaxCalcMessages + 1> Texts;  // [1..Count] valid, prefix included; slot 0 unused
   std::array<MessageSeverity, kMaxCalcMessages + 1> Severities{};  // of Texts[1..Count]
+  friend bool operator==(const CalcMessageListRecord&, const CalcMessageListRecord&) = default;
 };
 
 // Appends MessagePrefix(severity, spelling) + text unless an equal text (exact, case-sensitive)

@@ -18,6 +18,7 @@ struct CalcState {
   CalcMessageListRecord CalcMessageList;
   uint8_t FatalFlag = 0;  // the calculation met a condition it cannot go on with
   uint8_t AbortFlag = 0;  // the current command was cancelled or failed
+  friend bool operator==(const CalcState&, const CalcState&) = default;
 };
 
 namespace detail {

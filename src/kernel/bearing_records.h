@@ -73,6 +73,7 @@ struct WaelzLagerTyp {
   uint8_t EpAdditive = 0;    // lubricant with EP additives
   uint16_t BearingsPerPlanet = 1;  // 1 or 2
   uint16_t Arrangement = 2;        // two bearings: 1 X, 2 O
+  friend bool operator==(const WaelzLagerTyp&, const WaelzLagerTyp&) = default;
 };
 
 // Record buffers of the bearing tables: one field per column used, integer columns as 32-bit
@@ -83,6 +84,7 @@ struct RIKULA_Record {
   int32_t C = 0, C0 = 0, nRef = 0, nLimit = 0;
   double d1 = 0, D1 = 0, DimB = 0, DimC = 0, Cu = 0, Price = 0;
   std::string Remark;
+  friend bool operator==(const RIKULA_Record&, const RIKULA_Record&) = default;
 };
 struct PEKULA_Record {
   std::string Designation;
@@ -91,6 +93,7 @@ struct PEKULA_Record {
   double Mass = 0, d1 = 0, D1 = 0, r = 0, DimB = 0, DimC = 0, DimE = 0, e = 0, Y1 = 0, Y2 = 0,
          Y0 = 0, Alpha = 0, Cu = 0, Price = 0;
   std::string Remark;
+  friend bool operator==(const PEKULA_Record&, const PEKULA_Record&) = default;
 };
 struct NADELHUL_Record {
   std::string Designation;
@@ -100,6 +103,7 @@ struct NADELHUL_Record {
   int32_t nLimit = 0, nExtra = 0;
   double Price = 0;
   std::string Remark;
+  friend bool operator==(const NADELHUL_Record&, const NADELHUL_Record&) = default;
 };
 struct NALAOI_Record {
   std::string Designation;
@@ -107,6 +111,7 @@ struct NALAOI_Record {
   int32_t C = 0, C0 = 0, Cu = 0, nRef = 0, nLimit = 0;
   double DimE = 0, Price = 0;
   std::string Remark;
+  friend bool operator==(const NALAOI_Record&, const NALAOI_Record&) = default;
 };
 struct ZYROLA_Record {
   std::string Designation;
@@ -114,6 +119,7 @@ struct ZYROLA_Record {
   int32_t C = 0, C0 = 0, Cu = 0, nRef = 0, nLimit = 0;
   double d1 = 0, D1 = 0, Y1 = 0, r = 0, DimE = 0, Price = 0;
   std::string Remark;
+  friend bool operator==(const ZYROLA_Record&, const ZYROLA_Record&) = default;
 };
 struct KEROLA_Record {
   std::string Designation;
@@ -122,6 +128,7 @@ struct KEROLA_Record {
   double Mass = 0, d1 = 0, B = 0, DimA = 0, r = 0, DimE = 0, DimF = 0, DimB = 0, DimC = 0, e = 0,
          Y = 0, Y0 = 0, Alpha = 0, Price = 0;
   std::string Remark;
+  friend bool operator==(const KEROLA_Record&, const KEROLA_Record&) = default;
 };
 struct PEROLA_Record {
   std::string Designation;
@@ -130,6 +137,7 @@ struct PEROLA_Record {
   double Mass = 0, d1 = 0, D1 = 0, r = 0, DimB = 0, DimC = 0, DimE = 0, e = 0, Y1 = 0, Y2 = 0,
          Y0 = 0, Alpha = 0, Price = 0;
   std::string Remark;
+  friend bool operator==(const PEROLA_Record&, const PEROLA_Record&) = default;
 };
 struct SCHRKULA_Record {
   std::string Designation;
@@ -137,6 +145,7 @@ struct SCHRKULA_Record {
   int32_t C = 0, C0 = 0, Cu = 0, nRef = 0, nLimit = 0;
   double Mass = 0, d1 = 0, D1 = 0, r = 0, DimE = 0, DimG = 0, DimB = 0, DimC = 0, Price = 0;
   std::string Remark;
+  friend bool operator==(const SCHRKULA_Record&, const SCHRKULA_Record&) = default;
 };
 struct SCHRKU2_Record {
   std::string Designation;
@@ -144,6 +153,7 @@ struct SCHRKU2_Record {
   int32_t C = 0, C0 = 0, Cu = 0, Alpha = 0, nRef = 0, nLimit = 0;
   double Mass = 0, d1 = 0, D1 = 0, r = 0, DimE = 0, DimG = 0, DimB = 0, DimC = 0, Price = 0;
   std::string Remark;
+  friend bool operator==(const SCHRKU2_Record&, const SCHRKU2_Record&) = default;
 };
 struct NADELK_Record {
   std::string Designation;
@@ -151,6 +161,7 @@ struct NADELK_Record {
   int32_t C = 0, C0 = 0, Cu = 0, nLimit = 0, nExtra = 0;
   double Price = 0;
   std::string Remark;
+  friend bool operator==(const NADELK_Record&, const NADELK_Record&) = default;
 };
 
 // The two rows and the table buffers. Rows are addressed 1..2 (operator[] maps any other number
@@ -170,6 +181,7 @@ struct PlanetBearingBlock {
 
   WaelzLagerTyp& operator[](int row) { return Rows[row == 2 ? 1 : 0]; }
   const WaelzLagerTyp& operator[](int row) const { return Rows[row == 2 ? 1 : 0]; }
+  friend bool operator==(const PlanetBearingBlock&, const PlanetBearingBlock&) = default;
 };
 
 

@@ -27,6 +27,8 @@ struct Document : foundation::CalcState {
   QIRWST_Record MaterialRecord;
   Q1TOOLX_Record ToolProfileRecord;
   HardnessConversionDataRecord HardnessConversionData;
+  // Field by field: two calculations of the same set give equal documents.
+  friend bool operator==(const Document&, const Document&) = default;
 };
 
 // The program's document (the foundation's ProgramDocument, seen whole).

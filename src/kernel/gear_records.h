@@ -685,6 +685,7 @@ struct PairWorkRecord {
   GearArray<Real> hFe{};
   GearArray<Real> qs{};
   GearArray<Real> rhoPrime{};
+  friend bool operator==(const PairWorkRecord&, const PairWorkRecord&) = default;
 };
 
 // Materials, torques, speeds, power, life and load-spectrum data of the current pair.
@@ -744,12 +745,14 @@ struct PairOperatingRecord {
   GearArray<Real> NLH1{};
   GearArray<Real> NLH2{};
   GearArray<Real> NLF{};
+  friend bool operator==(const PairOperatingRecord&, const PairOperatingRecord&) = default;
 };
 
 struct PairDrawingTextsRecord {
   GearArray<std::string> znr{};
   GearArray<std::string> zname{};
   GearArray<std::string> extzname{};
+  friend bool operator==(const PairDrawingTextsRecord&, const PairDrawingTextsRecord&) = default;
 };
 
 // One row of the life table.
@@ -761,6 +764,7 @@ struct QIRLIFE_Record {
   int32_t N0H = 0;
   int32_t NnH = 0;
   double pH = 0;
+  friend bool operator==(const QIRLIFE_Record&, const QIRLIFE_Record&) = default;
 };
 
 // Start values of the 3-D view, in the order the configuration file stores them.
@@ -770,6 +774,7 @@ struct View3DDefaultsRecord {
   uint8_t Switch1 = 0;
   std::array<Real, 5> Values2{};
   uint8_t Switch2 = 0;
+  friend bool operator==(const View3DDefaultsRecord&, const View3DDefaultsRecord&) = default;
 };
 
 // Name tables (texts in the OEM code page).

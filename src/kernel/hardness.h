@@ -23,6 +23,7 @@ struct HardnessConversionDataRecord {
   std::array<Real, 14> Results{};  // [1..13]; 0 = not defined
   int32_t Row = 1;                 // table row of the last conversion
   uint16_t TableKind = 0;          // only kind 0 exists
+  friend bool operator==(const HardnessConversionDataRecord&, const HardnessConversionDataRecord&) = default;
 };
 
 // The conversion table, rows 1..98 stored from index 0; Rockwell columns hold tenths; 0 = no value.

@@ -14,6 +14,7 @@
 #include "foundation/program_state.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/table_reads.h"
 
 namespace qir8::kernel {
 
@@ -244,10 +245,13 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   }
   // A table that cannot be opened leaves the row read last in LifeRecord. The calculation only
   // reads the table.
-  fd::DbOpenReadOnly(kLifeTable);
-  fd::DbGo(o.LifeRow);
-  ReadLifeRowChecked();
-  fd::DbClose();
+  {
+    const auto tableLock = LockTableReads();
+    fd::DbOpenReadOnly(kLifeTable);
+    fd::DbGo(o.LifeRow);
+    ReadLifeRowChecked();
+    fd::DbClose();
+  }
   if (!LifeRowUsable(Doc().LifeRecord)) {
     fd::AddCalcMessage(fd::MessageSeverity::Error, "QIRLIFE.DBF row " + fd::IntStr(o.LifeRow) + " !");
     fd::CurrentCalc().AbortFlag = 1;

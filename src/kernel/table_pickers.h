@@ -27,6 +27,7 @@ struct QIRWST_Record {
   double nue = 0;               // 10
   double rho = 0;               // 11, kg/dm³
   std::string Text12, Text13, Text14;
+  friend bool operator==(const QIRWST_Record&, const QIRWST_Record&) = default;
 };
 
 // One row of the tool-profile table, fields 1..15 in table order.
@@ -43,6 +44,7 @@ struct Q1TOOLX_Record {
   double mn = 0;       // 10, mm
   std::string Text11, Text12, Text13, Text14;
   std::string ToolName;  // 15
+  friend bool operator==(const Q1TOOLX_Record&, const Q1TOOLX_Record&) = default;
 };
 
 

@@ -791,15 +791,36 @@ void LoadAndCalcMesh(int32_t mesh) {
   CurrentCalc().AbortFlag = 0;
 }
 
+namespace {
+
+// A mesh printout recalculates its mesh and prints on a copy of the document, so that the set
+// records (a planet's values from its other mesh), the set's messages and FatalFlag stay the
+// program's. Handed back: AbortFlag, the printout's own result, and the pair records, which hold the
+// printed mesh (the pair drawings and forms go on with it).
+void HandBackPrintout(const kernel::Document& copy) {
+  kernel::Document& document = Doc();
+  document.AbortFlag = copy.AbortFlag;
+  document.PairWorkData = copy.PairWorkData;
+  document.PairOperatingData = copy.PairOperatingData;
+  document.PairDrawingTexts = copy.PairDrawingTexts;
+}
+
+}  // namespace
+
 void PrintMeshReport(int32_t mesh, uint16_t part) {
   if (CurrentCalc().FatalFlag) {
     ShowCalcMessagesInstead();
     return;
   }
-  LoadAndCalcMesh(mesh);
-  Doc().PairOperatingData.GearName1 = " 1: " + kernel::MeshMemberName(mesh, 1);
-  Doc().PairOperatingData.GearName2 = " 2: " + kernel::MeshMemberName(mesh, 2);
-  PrintPairReport(part);
+  kernel::Document copy = Doc();
+  {
+    const kernel::DocumentScope scope(copy);
+    LoadAndCalcMesh(mesh);
+    Doc().PairOperatingData.GearName1 = " 1: " + kernel::MeshMemberName(mesh, 1);
+    Doc().PairOperatingData.GearName2 = " 2: " + kernel::MeshMemberName(mesh, 2);
+    PrintPairReport(part);
+  }
+  HandBackPrintout(copy);
 }
 
 uint16_t MemberMeshAndSide(int32_t member) {
@@ -839,9 +860,13 @@ void PrintWorkshopSheet(int32_t member) {
     ShowCalcMessagesInstead();
     return;
   }
-  const uint16_t side = MemberMeshAndSide(member);
-  if (side == 0) return;
-  PrintManufacturingSheet(side);
+  kernel::Document copy = Doc();
+  {
+    const kernel::DocumentScope scope(copy);
+    const uint16_t side = MemberMeshAndSide(member);
+    if (side != 0) PrintManufacturingSheet(side);
+  }
+  HandBackPrintout(copy);
 }
 
 void PrintManufacturingSheet(uint16_t side) {

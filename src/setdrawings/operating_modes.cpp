@@ -47,32 +47,17 @@ Real MinOverMeshes(const kernel::MeshArray<Real>& s1, const kernel::MeshArray<Re
   return std::min(m1, m2);
 }
 
-// Every record a set calculation writes, so that the 24 trial drives leave no trace (the set
-// calculation fills some inputs from results, for instance a zero smallest bearing load).
-struct RecordCopy {
-  kernel::qir1type set = Doc().GearSet;
-  kernel::GearSetDataRecord setData = Doc().GearSetData;
-  kernel::PairWorkRecord pair = kernel::Doc().PairWorkData;
-  kernel::PairOperatingRecord operating = kernel::Doc().PairOperatingData;
-  kernel::PairDrawingTextsRecord texts = kernel::Doc().PairDrawingTexts;
-  kernel::PlanetBearingBlock bearings = kernel::Doc().PlanetBearingData;
-  void Restore() const {
-    Doc().GearSet = set;
-    Doc().GearSetData = setData;
-    kernel::Doc().PairWorkData = pair;
-    kernel::Doc().PairOperatingData = operating;
-    kernel::Doc().PairDrawingTexts = texts;
-    kernel::Doc().PlanetBearingData = bearings;
-  }
-};
-
 }  // namespace
 
 Real MinFlankSafety() { return MinOverMeshes(Doc().GearSet.SH1, Doc().GearSet.SH2); }
 Real MinRootSafety() { return MinOverMeshes(Doc().GearSet.SF1, Doc().GearSet.SF2); }
 
 void DrawOperatingModesTable(Real x, Real y, Real h) {
-  const RecordCopy saved;
+  // The 24 trial drives are calculated on a copy of the document, so that they leave no trace in
+  // the program's (the set calculation fills some inputs from results, for instance a zero
+  // smallest bearing load); nothing of the copy is handed back.
+  kernel::Document copy = Doc();
+  const kernel::DocumentScope scope(copy);
   auto& g = Doc().GearSetData;
   if (g.nControlled == 0)
     graphics::CadText("n ctrl = 0", x, y + 0.4L * h);
@@ -94,8 +79,6 @@ void DrawOperatingModesTable(Real x, Real y, Real h) {
                   RealStrFixed(g.iTotal, 3, 3), RealStrFixed(MinFlankSafety(), 3, 2),
                   RealStrFixed(MinRootSafety(), 3, 2)});
   }
-  saved.Restore();
-  kernel::CalcGearSet();
 }
 
 void DrawOperatingModesSheet() {

@@ -7,7 +7,7 @@
 #include "graphics/cad.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
-#include "setdrawings/recalc_guard.h"
+#include "setdrawings/set_sheets.h"
 #include "setdrawings/wheel_phases.h"
 
 namespace qir8::setdrawings {
@@ -84,7 +84,7 @@ void InsertToothRing(int32_t member) { DrawWheelTeeth(member); }
 
 void DefinePlanetWheelBlocks() {
   // The tooth outlines report their own troubles; the set's messages are what the user reads.
-  const SetMessagesKept kept;
+  const SetOutputOnCopy onCopy;
   DefineToothAndWheelBlocks({true, false});
 
   // One carrier arm: carrier centre, inner planet, outer planet, back to the centre.

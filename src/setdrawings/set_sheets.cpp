@@ -30,7 +30,6 @@
 #include "setdrawings/carrier_question.h"
 #include "setdrawings/kutzbach.h"
 #include "setdrawings/operating_modes.h"
-#include "setdrawings/recalc_guard.h"
 #include "setdrawings/set_data_table.h"
 #include "setdrawings/set_section.h"
 #include "setdrawings/set_views.h"
@@ -282,7 +281,7 @@ void DrawSetSheet(uint16_t device, uint16_t sheet, uint16_t carrierPart) {
   // device the part and its coupling shaft are written as closed solids.
   if (sheet == kSheetCarrierPart && !AskCarrierData(carrierPart)) return;
   if (CurrentCalc().AbortFlag) return;
-  SetMessagesKept keep;
+  const SetOutputOnCopy onCopy;
   foundation::SetHelpNumber(8260);
   graphics::CadSetStlSolid(sheet == kSheetCarrierPart);
   graphics::CadBeginOutput(device, "qir8");
@@ -368,6 +367,33 @@ void DrawQuickView() {
     DrawSetSheet(graphics::kDeviceScreen, static_cast<uint16_t>(sheet), 0);
 }
 
+namespace {
+
+// The records a pair calculation and a tooth drawing leave the drawn mesh in.
+void TakePairRecords(const kernel::Document& from, kernel::Document& into) {
+  into.PairWorkData = from.PairWorkData;
+  into.PairOperatingData = from.PairOperatingData;
+  into.PairDrawingTexts = from.PairDrawingTexts;
+}
+
+}  // namespace
+
+void RecalcMeshForDrawing(int32_t mesh) {
+  kernel::Document copy = kernel::Doc();
+  {
+    const kernel::DocumentScope scope(copy);
+    kernel::CalcMesh(mesh);
+  }
+  // The pair blocks hold the calculated mesh afterwards; the set records, the messages and the
+  // flags of the copy are dropped.
+  TakePairRecords(copy, kernel::Doc());
+}
+
+SetOutputOnCopy::~SetOutputOnCopy() {
+  document_.AbortFlag = copy_.AbortFlag;
+  TakePairRecords(copy_, document_);
+}
+
 void InstallQuickViewHook() { foundation::ProgramHooks.RedrawQuickView = DrawQuickView; }
 
 void ShowMeshGeometrySheet(uint16_t device, uint16_t mesh) {
@@ -376,7 +402,7 @@ void ShowMeshGeometrySheet(uint16_t device, uint16_t mesh) {
     return;
   }
   if (mesh < 1 || mesh > 4) return;
-  SetMessagesKept keep;
+  const SetOutputOnCopy onCopy;
   RecalcMeshForDrawing(mesh);
   // The pair drawings' geometry sheet takes "1=" and "2=" before the names of gear 1 and gear 2.
   drawings::DrawMeshGeometrySheet(device, "1=" + kernel::MeshMemberName(mesh, 1), "2=" + kernel::MeshMemberName(mesh, 2));
@@ -388,7 +414,7 @@ void ShowMeshStrengthSheet(uint16_t device, uint16_t mesh) {
     return;
   }
   if (mesh < 1 || mesh > 4) return;
-  SetMessagesKept keep;
+  const SetOutputOnCopy onCopy;
   RecalcMeshForDrawing(mesh);
   drawings::DrawMeshStrengthSheet(device, kernel::MeshMemberName(mesh, 1), kernel::MeshMemberName(mesh, 2));
 }
@@ -466,7 +492,7 @@ void DrawSetMemberDrawing(uint16_t device, uint16_t drawing, uint16_t member, ui
     foundation::ShowCalcMessages();
     return;
   }
-  SetMessagesKept keep;
+  const SetOutputOnCopy onCopy;
   // The settings of a wheel drawing belong to the mesh and side they were edited in.
   if (drawing != 5 || (wheel && (wheel->mesh < 1 || wheel->mesh > 4))) wheel = nullptr;
   const int32_t chosen = wheel ? wheel->mesh : MemberDrawingMesh(member, mesh);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "foundation/numeric.h"
+#include "kernel/document.h"
 
 namespace qir8::setdrawings {
 
@@ -112,6 +113,32 @@ void DrawSetMemberDrawing(uint16_t device, uint16_t drawing, uint16_t member, ui
 // blocks as for the member drawings, then handed to the mesh sheets of the pair drawings.
 void ShowMeshGeometrySheet(uint16_t device, uint16_t mesh);
 void ShowMeshStrengthSheet(uint16_t device, uint16_t mesh);
+
+// Loads mesh 1..4 into the pair blocks and calculates it, on a copy of the current document (the
+// mesh calculation also stores the mesh into the set records and replaces the messages and the
+// flags): only the pair records of the copy (the pair blocks and the drawing texts) are taken into
+// the current document, so that its set records, messages and flags stay as they were; a member
+// that takes part in two meshes (the planets) keeps the set's values (its torque, its working
+// pressure angle), not those of the mesh drawn last.
+void RecalcMeshForDrawing(int32_t mesh);
+
+// A whole set output drawn on a copy of the current document while it lives: the recalculations
+// of single meshes and the tooth drawings write their messages and FatalFlag into the copy, so the
+// set's message list and FatalFlag stay what the set calculation left. Handed back on leaving:
+// AbortFlag, the output's own result as the output ends it, and the pair records, which hold the
+// mesh drawn last (the pair drawings and the tooth graphics settings go on with that mesh).
+class SetOutputOnCopy {
+ public:
+  SetOutputOnCopy() : copy_(kernel::Doc()), document_(kernel::Doc()), scope_(copy_) {}
+  ~SetOutputOnCopy();
+  SetOutputOnCopy(const SetOutputOnCopy&) = delete;
+  SetOutputOnCopy& operator=(const SetOutputOnCopy&) = delete;
+
+ private:
+  kernel::Document copy_;
+  kernel::Document& document_;  // the document current when the output began
+  kernel::DocumentScope scope_;
+};
 
 // The gear (1 or 2) the member takes in the mesh by the pair loaders' rule; 1 for member 0 or a
 // member not in the mesh.

@@ -12,7 +12,7 @@
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
 #include "setdrawings/kinematic_text.h"
-#include "setdrawings/recalc_guard.h"
+#include "setdrawings/set_sheets.h"
 #include "setdrawings/set_wheels.h"
 
 namespace qir8::setdrawings {
@@ -75,7 +75,7 @@ void DrawSetFrontView(uint16_t device, uint16_t viewCode) {
     foundation::ShowCalcMessages();
     return;
   }
-  SetMessagesKept keep;
+  const SetOutputOnCopy onCopy;
   graphics::CadBeginOutput(device, ProgramState.ProductName);
   if (CurrentCalc().AbortFlag) return;
   Real c = 0.52L * std::fabs(Doc().GearSet.df[kMemberH]) + kernel::Doc().PairWorkData.mn;

@@ -12,7 +12,7 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/mesh_naming.h"
-#include "setdrawings/recalc_guard.h"
+#include "setdrawings/set_sheets.h"
 #include "setdrawings/wolf_symbol.h"
 
 namespace qir8::setdrawings {

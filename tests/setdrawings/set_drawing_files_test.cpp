@@ -17,7 +17,6 @@
 #include "kernel/mesh_naming.h"
 #include "kernel/planetary.h"
 #include "setdrawings/carrier.h"
-#include "setdrawings/recalc_guard.h"
 #include "setdrawings/set_section.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings/set_views.h"

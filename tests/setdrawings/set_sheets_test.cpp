@@ -15,7 +15,6 @@
 #include "project/project_file.h"
 #include "setdrawings/kutzbach.h"
 #include "setdrawings/operating_modes.h"
-#include "setdrawings/recalc_guard.h"
 #include "setdrawings/set_data_table.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings/summary_tables.h"

@@ -18,7 +18,6 @@
 #include "kernel/document.h"
 #include "kernel/mesh_naming.h"
 #include "kernel/planetary.h"
-#include "setdrawings/recalc_guard.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings/set_views.h"
 #include "setdrawings_test_env.h"
