@@ -1,7 +1,7 @@
 // The calculation message list: at most 12 texts that a calculation reports (fatal conditions,
 // errors, warnings, notes), each stored with its severity. Duplicates stand once; the 13th and
 // later new texts are dropped. The list never sets a flag: a caller that reports a fatal condition
-// sets ProgramState.FatalFlag itself.
+// sets the current document's FatalFlag itself.
 #pragma once
 
 #include <array>
@@ -54,7 +54,7 @@ struct CalcMessageListRecord {
 // is among 1..Count or the list is full; text is given without its prefix.
 void AddCalcMessage(MessageSeverity severity, std::string_view text,
                     PrefixSpelling spelling = PrefixSpelling::Standard);
-// Count := 0 and clears ProgramState.FatalFlag and ProgramState.AbortFlag; texts stay as leftovers.
+// Count := 0 and clears the current document's FatalFlag and AbortFlag; texts stay as leftovers.
 void ResetCalcMessages();
 // Count := 0 and all twelve texts erased (program start).
 void ClearCalcMessages();

@@ -1,7 +1,7 @@
 // Line-oriented data files: one value per line through ProgramState.DataTextFile, CR LF line ends on
 // writing, CR LF, LF or CR on reading. Writes, syncs and renames go through the platform's file
 // service (platform/file_io.h), so tests can make any of them fail. Failures never throw: an input/output error sets
-// ProgramState.AbortFlag (the flag is never cleared here), so a failed read or write turns the rest of
+// the current document's AbortFlag (the flag is never cleared here), so a failed read or write turns the rest of
 // a file operation into no-ops for the caller's tests. Reading past the end gives empty lines.
 // Reals are written with '.' and 7 decimals whatever DecimalsSetting and the locale say; readers
 // accept ',' too. Also the small file and path helpers; stored paths may hold '\' as separator.

@@ -4,7 +4,7 @@
 // installs it at start-up; tests install in-memory fakes. With nothing installed every operation
 // fails quietly: DbOpen sets AbortFlag, readers return empty text and record 0.
 //
-// Texts are OEM bytes, passed through unchanged. Failures set ProgramState.AbortFlag (and show a
+// Texts are OEM bytes, passed through unchanged. Failures set the current document's AbortFlag (and show a
 // message through UserDialogs where the operation says so); nothing throws.
 #pragma once
 

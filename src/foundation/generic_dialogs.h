@@ -1,7 +1,7 @@
 // The procedural dialog layer every area uses: choices from ItemText, yes/no questions, number and
 // text input with their checking loops, message boxes, and the file-name checks before a save or a
 // load. Each runs its window through Dialogs() (Qt in the GUI, defaults in batch runs, scripted in
-// tests). None returns an error: a refusal or a Cancel sets ProgramState.AbortFlag, and a result
+// tests). None returns an error: a refusal or a Cancel sets the current document's AbortFlag, and a result
 // variable is written only when AbortFlag is clear afterwards. Texts are OEM.
 #pragma once
 

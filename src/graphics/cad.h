@@ -6,7 +6,7 @@
 //
 // Coordinates are drawing units; CadOrigin is added to every point of a primitive. Angles of
 // primitives, arrows, dimensions and text styles are degrees; those of the polar and polyline calls
-// radians. Failures set ProgramState.AbortFlag (cancelled dialogs, files that cannot be written) and
+// radians. Failures set the current document's AbortFlag (cancelled dialogs, files that cannot be written) and
 // are reported through foundation::Dialogs(); nothing throws. GUI thread only, one output at a time.
 #pragma once
 
