@@ -12,15 +12,11 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
+#include "setdrawings/set_members.h"
 
 namespace qir8::setdrawings {
 
 using foundation::Real;
-using kernel::Doc;
-using kernel::kMemberPe;
-using kernel::kMemberPi;
-using kernel::kMemberSe;
-using kernel::kMemberSi;
 
 namespace {
 

@@ -11,16 +11,11 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "setdrawings/kinematic_text.h"
+#include "setdrawings/set_members.h"
 
 namespace qir8::setdrawings {
 
 using namespace graphics;
-using kernel::Doc;
-using kernel::kMemberH;
-using kernel::kMemberPe;
-using kernel::kMemberPi;
-using kernel::kMemberSe;
-using kernel::kMemberSi;
 
 namespace {
 Real V(Real n, Real r) { return PitchLineVelocity(n * r); }

@@ -7,17 +7,12 @@
 #include "graphics/cad.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "setdrawings/set_members.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings/wheel_phases.h"
 
 namespace qir8::setdrawings {
 
-using kernel::Doc;
-using kernel::kMemberH;
-using kernel::kMemberPe;
-using kernel::kMemberPi;
-using kernel::kMemberSe;
-using kernel::kMemberSi;
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "setdrawings/kutzbach.h"
 #include "setdrawings/operating_modes.h"
 #include "setdrawings/set_data_table.h"
+#include "setdrawings/set_members.h"
 #include "setdrawings/set_section.h"
 #include "setdrawings/set_views.h"
 #include "setdrawings/set_wheels.h"
@@ -42,12 +43,6 @@ namespace qir8::setdrawings {
 
 using foundation::ProgramState;
 using foundation::CurrentCalc;
-using kernel::Doc;
-using kernel::kMemberH;
-using kernel::kMemberPe;
-using kernel::kMemberPi;
-using kernel::kMemberSe;
-using kernel::kMemberSi;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
 #include "setdrawings/kinematic_text.h"
+#include "setdrawings/set_members.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings/set_wheels.h"
 
@@ -20,12 +21,6 @@ namespace qir8::setdrawings {
 using foundation::ProgramState;
 using foundation::CurrentCalc;
 using foundation::Real;
-using kernel::Doc;
-using kernel::kMemberH;
-using kernel::kMemberPe;
-using kernel::kMemberPi;
-using kernel::kMemberSe;
-using kernel::kMemberSi;
 
 void DrawSetFrontOutline() {
   const auto& g = Doc().GearSet;

@@ -12,6 +12,7 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/mesh_naming.h"
+#include "setdrawings/set_members.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings/wolf_symbol.h"
 
@@ -19,12 +20,6 @@ namespace qir8::setdrawings {
 
 using foundation::ProgramState;
 using foundation::CurrentCalc;
-using kernel::Doc;
-using kernel::kMemberH;
-using kernel::kMemberPe;
-using kernel::kMemberPi;
-using kernel::kMemberSe;
-using kernel::kMemberSi;
 
 namespace {
 
