@@ -62,13 +62,20 @@ int LoadAndCalculate(const std::string& projectPath) {
   ProgramState.DataDir.clear();
   CurrentCalc().AbortFlag = 0;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(foundation::NativePath(projectPath), ec)) {
+  const auto status = std::filesystem::status(foundation::NativePath(projectPath), ec);
+  if (!std::filesystem::exists(status)) {
     std::fprintf(stderr, "qir8: project file %s not found\n", projectPath.c_str());
     return kExitNotLoaded;
   }
-  project::LoadProjectFile(projectPath);
+  if (!std::filesystem::is_regular_file(status)) {
+    std::fprintf(stderr, "qir8: project file %s is not a file\n", projectPath.c_str());
+    return kExitNotLoaded;
+  }
+  std::string problem;
+  project::LoadProjectFile(projectPath, &problem);
   if (CurrentCalc().AbortFlag) {
-    std::fprintf(stderr, "qir8: project file %s could not be loaded\n", projectPath.c_str());
+    std::fprintf(stderr, "qir8: project file %s could not be loaded: %s\n", projectPath.c_str(),
+                 problem.c_str());
     return kExitNotLoaded;
   }
   CurrentCalc().AbortFlag = 0;

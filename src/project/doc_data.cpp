@@ -1,5 +1,6 @@
 #include "project/doc_data.h"
 
+#include <cmath>
 #include <vector>
 
 #include "foundation/data_file.h"
@@ -73,7 +74,7 @@ int32_t CodeLine(const std::string& line, int lineNumber, int32_t lo, int32_t hi
 Real RealField(const std::string& text, int lineNumber, ReadProblem* problem) {
   bool valid = false;
   Real x = foundation::DataTextToReal(text, &valid);
-  if (!valid) {
+  if (!valid || !std::isfinite(x)) {
     problem->Note(lineNumber, "no number");
     return 0;
   }
@@ -225,6 +226,11 @@ SectionResult ReadChangesSection(SectionLines& in, DrawingInfoRecord* info, Read
     problem->Note(in.LineNumber(), "negative number of modifications");
     return SectionResult::Refuse;
   }
+  // Five lines an entry: a count the rest of the file cannot hold is refused at its line.
+  if (static_cast<size_t>(count) > in.Remaining() / 5) {
+    problem->Note(in.LineNumber(), std::to_string(count) + " modifications, more than the file holds");
+    return SectionResult::Refuse;
+  }
   if (count > kMaxModifications)
     problem->Note(in.LineNumber(), std::to_string(count) + " modifications, " +
                                        std::to_string(kMaxModifications) + " kept");
@@ -238,6 +244,12 @@ SectionResult ReadChangesSection(SectionLines& in, DrawingInfoRecord* info, Read
       *s = line;
     }
     if (!NeedLine(in, &line, problem, section)) return SectionResult::Stop;  // dashes
+    // A file whose CR LF became LF alone splits a description at its line breaks ('|' + LF):
+    // until the entry's closing dashes, a line after a '|' belongs to the description.
+    while (line != kDashes14 && !entry.Description.empty() && entry.Description.back() == '|') {
+      entry.Description += '\n' + line;
+      if (!NeedLine(in, &line, problem, section)) return SectionResult::Stop;
+    }
     if (i <= kMaxModifications) {
       info->Modifications[i] = entry;
       info->ModificationCount = static_cast<uint16_t>(i);
@@ -324,6 +336,10 @@ SectionResult ReadDocumentsSection(SectionLines& in, DocumentLinkRecord* links,
   if (!valid || count < 0) {
     problem->Note(in.LineNumber(), "number of links expected");
     return valid ? SectionResult::Refuse : SectionResult::Stop;
+  }
+  if (static_cast<size_t>(count) > in.Remaining() / 3) {
+    problem->Note(in.LineNumber(), std::to_string(count) + " document links, more than the file holds");
+    return SectionResult::Refuse;
   }
   if (!NeedLine(in, &line, problem, section)) return SectionResult::Stop;  // dashes
   for (int32_t k = 1; k <= count; ++k) {

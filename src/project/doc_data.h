@@ -95,6 +95,8 @@ class SectionLines {
   virtual bool Next(std::string* line) = 0;
   // 1-based number of the line read last.
   virtual int LineNumber() const = 0;
+  // Lines not read yet (a count that needs more refuses the file at its own line).
+  virtual size_t Remaining() const = 0;
 };
 
 // The first problem met while reading a file.

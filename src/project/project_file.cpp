@@ -1,7 +1,9 @@
 #include "project/project_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -334,42 +336,42 @@ std::string LineText(const Line& line, const Ref& ref) {
   return "";
 }
 
-// Sets the field from its line; false when a number line holds no number or a code is out of
-// range (the field then keeps what it holds, its start value).
-bool SetFromLine(const Line& line, const Ref& ref, const std::string& text, std::string* why) {
+enum class LineRead : uint8_t {
+  Ok,
+  CodeOutOfRange,  // a number, but no code of its list: the field keeps its start value
+  NoNumber,        // a number line without a finite number: the file is damaged
+};
+
+// Sets the field from its line. A code out of its range leaves the field as it is (its start
+// value); a number line that holds no finite number sets nothing.
+LineRead SetFromLine(const Line& line, const Ref& ref, const std::string& text, std::string* why) {
   switch (line.kind) {
     case Kind::Real: {
       bool valid = false;
       Real x = foundation::DataTextToReal(text, &valid);
-      if (!valid) return *why = "no number", false;
+      if (!valid || !std::isfinite(x)) return *why = "no number", LineRead::NoNumber;
       *std::get<Real*>(ref) = x;
-      return true;
+      return LineRead::Ok;
     }
     case Kind::Int:
     case Kind::Word: {
       bool valid = false;
       int32_t v = foundation::TextToInt(text, &valid);
-      if (!valid) return *why = "no number", false;
+      if (!valid) return *why = "no number", LineRead::NoNumber;
       if (line.kind == Kind::Word && (v < 0 || v > 0xFFFF))
-        return *why = "number out of range", false;
+        return *why = "number out of range", LineRead::NoNumber;
       int64_t value = line.kind == Kind::Word ? static_cast<int64_t>(static_cast<uint16_t>(v)) : v;
       if (std::holds_alternative<int16_t*>(ref)) value = static_cast<int16_t>(static_cast<uint16_t>(value));
       if (line.lo <= line.hi && (value < line.lo || value > line.hi))
-        return *why = "code " + std::to_string(value) + " out of range", false;
+        return *why = "code " + std::to_string(value) + " out of range", LineRead::CodeOutOfRange;
       SetInteger(ref, value);
-      return true;
+      return LineRead::Ok;
     }
-    case Kind::Bool: SetInteger(ref, foundation::UpperStr(text) == "TRUE" ? 1 : 0); return true;
-    case Kind::Text: *std::get<std::string*>(ref) = text; return true;
-    case Kind::Letter: *std::get<char*>(ref) = text.empty() ? ' ' : text[0]; return true;
+    case Kind::Bool: SetInteger(ref, foundation::UpperStr(text) == "TRUE" ? 1 : 0); return LineRead::Ok;
+    case Kind::Text: *std::get<std::string*>(ref) = text; return LineRead::Ok;
+    case Kind::Letter: *std::get<char*>(ref) = text.empty() ? ' ' : text[0]; return LineRead::Ok;
   }
-  return true;
-}
-
-void CopyField(const Line& line, ProjectData& to, ProjectData& from, int i) {
-  Ref dst = line.At(to, i);
-  Ref src = line.At(from, i);
-  std::visit([&](auto* p) { *p = *std::get<decltype(p)>(src); }, dst);
+  return LineRead::Ok;
 }
 
 // The start values of everything the file carries.
@@ -428,13 +430,14 @@ void WriteBearingRow(ProjectData& d, int row) {
 
 // ---------------------------------------------------------------- reading
 
-enum class Outcome { Loaded, Refused, Stopped };
+// Refused: nothing of the file is taken (not a project file, a damaged or cut-off file).
+enum class Outcome { Loaded, Refused };
 
 class Reader {
  public:
   Reader(TextLines& in, ProjectData& d, project::ReadProblem& p) : in_(in), d_(d), p_(p) {}
 
-  // Reads group g; false when the file ended (the rest keeps start values).
+  // Reads group g; false when the file ended or a line is damaged (the problem is noted).
   bool Group(char g) {
     bool ok = true;
     ForGroup(g, [&](const Line& line, int i) {
@@ -447,10 +450,8 @@ class Reader {
   bool BearingRow(int row) {
     std::string title;
     if (!in_.Next(&title)) return Ended("Lager " + std::to_string(row));
-    if (title != "Lager " + std::to_string(row)) {
-      p_.Note(in_.LineNumber(), "\"Lager " + std::to_string(row) + "\" expected");
-      return false;
-    }
+    if (title != "Lager " + std::to_string(row))
+      return Fail(in_.LineNumber(), "\"Lager " + std::to_string(row) + "\" expected");
     for (const Block& b : Blocks())
       if (b.group == 'T')
         for (size_t k = b.first; k < b.end; ++k)
@@ -458,8 +459,12 @@ class Reader {
     return true;
   }
 
-  bool Ended(const std::string& where) {
-    p_.Note(in_.LineNumber() + 1, "file ends before " + where);
+  bool Ended(const std::string& where) { return Fail(in_.LineNumber() + 1, "file ends before " + where); }
+
+  // The problem that ends the load; it replaces a milder one noted before.
+  bool Fail(int line, const std::string& what) {
+    p_.line = line;
+    p_.text = what;
     return false;
   }
 
@@ -467,7 +472,11 @@ class Reader {
     std::string text;
     if (!in_.Next(&text)) return Ended("its last value");
     std::string why;
-    if (!SetFromLine(line, line.At(d_, i), text, &why)) p_.Note(in_.LineNumber(), why);
+    switch (SetFromLine(line, line.At(d_, i), text, &why)) {
+      case LineRead::Ok: break;
+      case LineRead::CodeOutOfRange: p_.Note(in_.LineNumber(), why); break;
+      case LineRead::NoNumber: return Fail(in_.LineNumber(), why);
+    }
     return true;
   }
 
@@ -482,6 +491,7 @@ class SectionAdapter : public project::SectionLines {
   explicit SectionAdapter(TextLines& in) : in_(in) {}
   bool Next(std::string* line) override { return in_.Next(line); }
   int LineNumber() const override { return in_.LineNumber(); }
+  size_t Remaining() const override { return in_.Remaining(); }
 
  private:
   TextLines& in_;
@@ -489,50 +499,40 @@ class SectionAdapter : public project::SectionLines {
 
 Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p) {
   std::string line;
+  Reader r(in, d, p);
   // A: the header. Lines 1 and 4 are the rules that every project file starts with.
   std::array<std::string, 8> header;
   for (int k = 1; k <= 7; ++k) {
     if (!in.Next(&header[k])) {
-      if (k <= 4) {
-        p.Note(in.LineNumber() + 1, "not a project file");
-        return Outcome::Refused;
-      }
-      p.Note(in.LineNumber() + 1, "file ends in the header");
-      return Outcome::Stopped;
+      if (k <= 4) return r.Fail(in.LineNumber() + 1, "not a project file"), Outcome::Refused;
+      return r.Fail(in.LineNumber() + 1, "file ends in the header"), Outcome::Refused;
     }
-    if ((k == 1 || k == 4) && header[k] != kRule) {
-      p.Note(k, "not a project file");
-      return Outcome::Refused;
-    }
+    if ((k == 1 || k == 4) && header[k] != kRule)
+      return r.Fail(k, "not a project file"), Outcome::Refused;
     if (k >= 5) d.comments[k - 4] = header[k];
   }
-  Reader r(in, d, p);
   for (char g : std::string("BCDEFGHIJKLMNOPQR"))
-    if (!r.Group(g)) return Outcome::Stopped;
+    if (!r.Group(g)) return Outcome::Refused;
   // S: the load spectrum. Its title is the first one of the file.
-  if (!in.Next(&line)) return r.Ended("\"Load spectrum\""), Outcome::Stopped;
-  if (line != "Load spectrum") {
-    p.Note(in.LineNumber(), "not a project file (\"Load spectrum\" expected)");
-    return Outcome::Refused;
-  }
+  if (!in.Next(&line)) return r.Ended("\"Load spectrum\""), Outcome::Refused;
+  if (line != "Load spectrum")
+    return r.Fail(in.LineNumber(), "not a project file (\"Load spectrum\" expected)"), Outcome::Refused;
   bool valid = false;
-  if (!in.Next(&line)) return r.Ended("the life-table row"), Outcome::Stopped;
+  if (!in.Next(&line)) return r.Ended("the life-table row"), Outcome::Refused;
   int32_t row = foundation::TextToInt(line, &valid);
-  if (valid) {
-    d.po.LifeRow = row;
-  } else {
-    p.Note(in.LineNumber(), "no number");
-  }
-  if (!in.Next(&line)) return r.Ended("the number of load-spectrum items"), Outcome::Stopped;
+  if (!valid) return r.Fail(in.LineNumber(), "no number"), Outcome::Refused;
+  d.po.LifeRow = row;
+  if (!in.Next(&line)) return r.Ended("the number of load-spectrum items"), Outcome::Refused;
   int32_t count = foundation::TextToInt(line, &valid);
-  if (!valid) {
-    p.Note(in.LineNumber(), "no number");
-    count = 0;
-  }
-  if (count < 0) {
-    p.Note(in.LineNumber(), "negative number of load-spectrum items");
-    return Outcome::Refused;
-  }
+  if (!valid) return r.Fail(in.LineNumber(), "no number"), Outcome::Refused;
+  if (count < 0)
+    return r.Fail(in.LineNumber(), "negative number of load-spectrum items"), Outcome::Refused;
+  // Two lines an item and the view flag after them: a count the rest of the file cannot hold is
+  // refused here, before the lines after the spectrum are taken for items.
+  if (static_cast<size_t>(count) > (in.Remaining() - std::min<size_t>(in.Remaining(), 1)) / 2)
+    return r.Fail(in.LineNumber(), std::to_string(count) +
+                                       " load-spectrum items, more than the file holds"),
+           Outcome::Refused;
   if (count > kMaxItems)
     p.Note(in.LineNumber(), std::to_string(count) + " load-spectrum items, " +
                                 std::to_string(kMaxItems) + " kept");
@@ -540,32 +540,39 @@ Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p) {
   for (int32_t k = 1; k <= count; ++k) {
     kernel::LoadSpectrumItem item;
     for (Real* x : {&item.N, &item.T}) {
-      if (!in.Next(&line)) return r.Ended("the last load-spectrum item"), Outcome::Stopped;
+      if (!in.Next(&line)) return r.Ended("the last load-spectrum item"), Outcome::Refused;
       *x = foundation::DataTextToReal(line, &valid);
-      if (!valid) p.Note(in.LineNumber(), "no number");
+      if (!valid || !std::isfinite(*x)) return r.Fail(in.LineNumber(), "no number"), Outcome::Refused;
     }
     if (k <= kMaxItems) {
       d.gsd.StoredLoadSpectrum[k] = item;
       d.po.LoadSpectrumCount = k;
     }
   }
-  if (!in.Next(&line)) return r.Ended("the load-spectrum view flag"), Outcome::Stopped;
+  if (!in.Next(&line)) return r.Ended("the load-spectrum view flag"), Outcome::Refused;
   d.po.LoadSpectrumLogView = foundation::UpperStr(line) == "TRUE";
-  // T: documentation, then the two bearing rows.
+  // T: documentation, then the two bearing rows, then U. A file of an older version ends before
+  // one of these sections: what it lacks keeps its start value. A section that has begun must be
+  // whole.
   SectionAdapter sections(in);
   using project::SectionResult;
   for (int s = 0; s < 3; ++s) {
+    if (in.Remaining() == 0) return Outcome::Loaded;
+    project::ReadProblem sectionProblem;
     SectionResult result =
-        s == 0   ? project::ReadTitleBlockSection(sections, &d.info, &d.titleBlockKind, &p)
-        : s == 1 ? project::ReadChangesSection(sections, &d.info, &p)
-                 : project::ReadDocumentsSection(sections, &d.links, &p);
-    if (result == SectionResult::Refuse) return Outcome::Refused;
-    if (result == SectionResult::Stop) return Outcome::Stopped;
+        s == 0   ? project::ReadTitleBlockSection(sections, &d.info, &d.titleBlockKind, &sectionProblem)
+        : s == 1 ? project::ReadChangesSection(sections, &d.info, &sectionProblem)
+                 : project::ReadDocumentsSection(sections, &d.links, &sectionProblem);
+    if (result != SectionResult::Ok) return r.Fail(sectionProblem.line, sectionProblem.text), Outcome::Refused;
+    if (sectionProblem.line > 0) p.Note(sectionProblem.line, sectionProblem.text);
   }
-  for (int b = 1; b <= 2; ++b)
-    if (!r.BearingRow(b)) return Outcome::Stopped;
+  for (int b = 1; b <= 2; ++b) {
+    if (in.Remaining() == 0) return Outcome::Loaded;
+    if (!r.BearingRow(b)) return Outcome::Refused;
+  }
   // U: the carrier tail.
-  if (!r.Group('U')) return Outcome::Stopped;
+  if (in.Remaining() == 0) return Outcome::Loaded;
+  if (!r.Group('U')) return Outcome::Refused;
   return Outcome::Loaded;
 }
 
@@ -686,32 +693,51 @@ void SaveProjectFile(const std::string& fileName) {
   foundation::FinishFileSave(&file, path);
 }
 
-void LoadProjectFile(const std::string& fileName) {
+void LoadProjectFile(const std::string& fileName, std::string* problemText) {
   std::string path;
+  const std::string oldName = ProgramState.CurrentFileName;
+  auto refuse = [&](const std::string& why) {
+    if (problemText) *problemText = why;
+    ProgramState.CurrentFileName = oldName;
+    CurrentCalc().AbortFlag = 1;
+  };
   foundation::AskLoadFileName(fileName, &path);
-  if (CurrentCalc().AbortFlag || path.empty()) return;
+  if (CurrentCalc().AbortFlag || path.empty()) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(foundation::NativePath(path), ec);
+    if (path.empty()) {
+      refuse("no file chosen");
+    } else if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      refuse(path + ": not a file");
+    } else {
+      refuse(path + ": not found or no access");
+    }
+    return;
+  }
   std::string bytes;
   if (!ReadWholeFile(path, &bytes)) {
     foundation::ShowErrorIfEnabled("file " + path + " not found or no access !");
-    CurrentCalc().AbortFlag = 1;
+    refuse(path + ": not found or no access");
     return;
   }
+  // A byte-order mark some editors put before UTF-8 text is no part of the first line.
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
   TextLines in(bytes);
   auto d = std::make_unique<ProjectData>();
   Capture(d.get());
-  // Every value the file carries starts from its start value; the slots of the modification
-  // protocol beyond its count keep their texts.
+  // The project is read into fresh records: the gear set, the drive, the pair and operating data
+  // and the bearing rows start whole from their start values, so that nothing the open project
+  // derived (the ring's shaft diameter, results the file does not carry) survives into the next
+  // one. The slots of the modification protocol beyond its count keep their texts.
   const ProjectData& start = StartValues();
-  ProjectData& s = const_cast<ProjectData&>(start);
-  for (const Block& b : Blocks()) {
-    auto [lo, hi] = IndexRange(b.repeat);
-    for (int i = lo; i <= hi; ++i)
-      for (size_t k = b.first; k < b.end; ++k) CopyField(Lines()[k], *d, s, i);
-  }
+  d->gsd = start.gsd;
+  d->gs = start.gs;
+  d->pw = start.pw;
+  d->po = start.po;
+  d->bearings = start.bearings;
   d->comments = start.comments;
-  d->po.LifeRow = start.po.LifeRow;
+  d->mathOff = start.mathOff;
   d->po.LoadSpectrumCount = 0;
-  d->po.LoadSpectrumLogView = start.po.LoadSpectrumLogView;
   auto slots = d->info.Modifications;
   d->info = project::DrawingInfoStartValues();
   d->info.Modifications = slots;
@@ -723,12 +749,14 @@ void LoadProjectFile(const std::string& fileName) {
   const std::string where =
       problem.line > 0 ? path + ", line " + std::to_string(problem.line) + ": " + problem.text : "";
   if (outcome == Outcome::Refused) {
+    // Nothing of a file read only in part is taken: the project open before stays whole.
     foundation::ShowErrorIfEnabled(where);
-    CurrentCalc().AbortFlag = 1;
+    refuse(where.empty() ? path + ": not a project file" : where);
     return;
   }
   Commit(*d);
   if (problem.line > 0) foundation::ShowErrorIfEnabled(where);
+  if (problemText) *problemText = where;
 }
 
 }  // namespace qir8::project

@@ -3,14 +3,19 @@
 // value per line without labels. One table of lines (group, kind, field) drives writer and reader,
 // so the reader reads exactly what the writer writes.
 //
-// Reading goes into a staging copy that replaces the program data once at the end. A file that is
-// not a project file (header rules, the "Load spectrum" title) changes nothing and sets AbortFlag.
-// A wrong later title or an early end stops reading; every value not read then takes its start
-// value, as does a number line that holds no number or a code out of range. Each load shows at
-// most one message, naming the first problem and its line (quiet while error boxes are off).
+// Reading goes into a staging copy that replaces the program data once at the end, and only when
+// the file was read whole. A file that is not a project file (header rules, the "Load spectrum"
+// title), that ends inside its layout, a wrong section title, a number line without a finite
+// number, or a count of entries beyond the lines the file holds change nothing and set AbortFlag.
+// A file of an older version that ends before one of the sections after the load spectrum
+// (documentation, bearing rows, carrier tail) loads; what it lacks takes its start value. A code
+// out of its range takes its start value too. Each load shows at most one message, naming the
+// problem and its line (quiet while error boxes are off).
 //
 // Lines are written CR LF; a line is read up to CR LF or CR (up to LF only in a file without any
-// CR), so a modification description keeps its '|' + LF line breaks inside one value.
+// CR), so a modification description keeps its '|' + LF line breaks inside one value; in a file
+// whose line ends became LF alone, the changes reader joins them again. A UTF-8 byte-order mark
+// before the first line is skipped.
 #pragma once
 
 #include <string>
@@ -20,8 +25,11 @@ namespace qir8::project {
 // Writes the whole file through a temporary file that replaces the old one only when complete;
 // a failure shows a message, sets AbortFlag and leaves the old file as it was. An empty name asks.
 void SaveProjectFile(const std::string& fileName);
-// Reads a file written by SaveProjectFile into the program data. An empty name asks.
-void LoadProjectFile(const std::string& fileName);
+// Reads a file written by SaveProjectFile into the program data. An empty name asks. The data
+// change only when the whole file was read; otherwise AbortFlag is set and the program data and
+// CurrentFileName stay as they were. problem (when given) receives the path, the line and the
+// reason of a refusal, or of a value the load replaced by its start value; empty when none.
+void LoadProjectFile(const std::string& fileName, std::string* problem = nullptr);
 
 // Everything a save would write, as one text (the values in the file's form, the descriptions with
 // their line breaks as held), without writing anything. Equal texts before and after a dialog mean

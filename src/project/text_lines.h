@@ -16,6 +16,8 @@ class TextLines {
   // 1-based number of the line read last (0 before the first).
   int LineNumber() const { return static_cast<int>(pos_); }
   size_t Count() const { return lines_.size(); }
+  // Lines not read yet.
+  size_t Remaining() const { return lines_.size() - pos_; }
 
  private:
   std::vector<std::string> lines_;

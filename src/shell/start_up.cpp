@@ -1,5 +1,7 @@
 #include "shell/start_up.h"
 
+#include <filesystem>
+
 #include "dbf/dataset/db_access_tdbf4.h"
 #include "kernel/document.h"
 #include "project/doc_data.h"
@@ -64,6 +66,16 @@ StartOutcome EvaluateWindowCommandLine(const std::vector<std::string>& args) {
   ProgramState.ErrorBoxSwitch = 1;
   if (!loaded) {
     CurrentCalc().AbortFlag = 0;
+    std::error_code ec;
+    if (std::filesystem::exists(foundation::NativePath(p1), ec)) {
+      // A file that is there but cannot be read is no new project: the window starts with the
+      // template under no name, so that no save replaces the damaged file without a question.
+      ProgramState.PathInFileName = 0;
+      ProgramState.CurrentFileName.clear();
+      foundation::ShowErrorIfEnabled("file " + p1 + " cannot be read; the template is loaded");
+      CurrentCalc().AbortFlag = 0;
+      return {};
+    }
     foundation::CheckNewFileName(p1);
     if (CurrentCalc().AbortFlag) return {false, 0};
   }

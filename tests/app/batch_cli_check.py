@@ -217,6 +217,65 @@ def check_files_in_place(qir8, cwd, data, report):
             set_tree(inst, False)
 
 
+def check_damaged_projects(qir8, cwd, example):
+    """A project read only in part is a failed load: exit 1, no report or drawing, the line and the
+    reason on stderr. Other line ends and a byte-order mark load; a folder or a FIFO named like the
+    project is not a file."""
+    with open(example, 'rb') as f:
+        good = f.read()
+    lines = good.split(b'\r\n')
+    spectrum = lines.index(b'Load spectrum')
+
+    def replaced(index, text):
+        out = list(lines)
+        out[index] = text
+        return b'\r\n'.join(out)
+
+    def every_number(text):
+        out = list(lines)
+        for k in range(7, spectrum):
+            if re.fullmatch(rb'-?[0-9]+(\.[0-9]+)?', out[k]):
+                out[k] = text
+        return b'\r\n'.join(out)
+
+    garbage = b'\r\n'.join(lines[:7]) + b'\r\n' + bytes((k * 37 + 11) % 256 for k in range(20000))
+    damaged = [
+        ('first100', b'\r\n'.join(lines[:100]) + b'\r\n', 101, 'file ends'),
+        ('garbage', garbage, 8, 'no number'),
+        ('nan', every_number(b'nan'), 8, 'no number'),
+        ('items1000', replaced(spectrum + 2, b'1000'), spectrum + 3, 'more than the file holds'),
+        ('items2g', replaced(spectrum + 2, b'2147483647'), spectrum + 3, 'more than the file holds'),
+    ]
+    for name, data, line, reason in damaged:
+        with open(os.path.join(cwd, name + '.qr8'), 'wb') as f:
+            f.write(data)
+        for switch in ('/I', '/CAD1:1'):
+            before = files(cwd)
+            code, out, err = run(qir8, [name + '.qr8', switch], cwd)
+            expect(code == 1, '%s %s exits 1 (got %d: %s)' % (name, switch, code, err))
+            expect(('line %d: ' % line) in err and reason in err,
+                   '%s: line %d and "%s" on stderr: %s' % (name, line, reason, err))
+            expect(files(cwd) == before, '%s %s writes nothing: %s' % (name, switch, files(cwd)))
+    # Line ends LF or CR alone, and a UTF-8 byte-order mark: the same project, the same report.
+    reports = {}
+    for name, data in (('crlf', good), ('lf', good.replace(b'\r\n', b'\n')),
+                       ('cr', good.replace(b'\r\n', b'\r')), ('bom', b'\xef\xbb\xbf' + good)):
+        with open(os.path.join(cwd, name + '.qr8'), 'wb') as f:
+            f.write(data)
+        code, out, err = run(qir8, [name + '.qr8', '/I'], cwd)
+        expect(code == 0, '%s exits 0 (got %d: %s)' % (name, code, err))
+        with open(os.path.join(cwd, name + '.txt'), 'rb') as f:
+            reports[name] = body_lines(f.read().decode('utf-8'))[1:]
+    for name in ('lf', 'cr', 'bom'):
+        expect(reports[name] == reports['crlf'], name + ': the same report as CR LF')
+    os.mkdir(os.path.join(cwd, 'folder.qr8'))
+    os.mkfifo(os.path.join(cwd, 'fifo.qr8'))
+    for name in ('folder.qr8', 'fifo.qr8'):
+        code, out, err = run(qir8, [name, '/I'], cwd)
+        expect(code == 1, '%s exits 1 (got %d: %s)' % (name, code, err))
+        expect('not a file' in err, '%s: "not a file" on stderr: %s' % (name, err))
+
+
 def main():
     case, qir8, example, fixtures, report, data = sys.argv[1:7]
     iges_reader = sys.argv[7] if len(sys.argv) > 7 else ''
@@ -243,6 +302,8 @@ def main():
             expect(code == 1, 'exit 1 (got %d)' % code)
             expect('missing.qr8' in err, 'reason on stderr: ' + err)
             expect(files(cwd) == before, 'no file written: %s' % files(cwd))
+        elif case == 'damaged_project':
+            check_damaged_projects(qir8, cwd, example)
         elif case == 'report_blocked':
             os.mkdir(os.path.join(cwd, 'example.txt'))
             code, out, err = run(qir8, ['example.qr8', '/I'], cwd)

@@ -37,6 +37,7 @@ class Lines : public SectionLines {
     return true;
   }
   int LineNumber() const override { return static_cast<int>(pos_); }
+  size_t Remaining() const override { return lines_.size() - pos_; }
   std::vector<std::string> lines_;
   size_t pos_ = 0;
 };
@@ -183,9 +184,10 @@ TEST_F(DocDataTest, BadInputStopsOrRefuses) {
   EXPECT_EQ(ReadBack(variant(1, "7"), &info, &links, &kind, &p3), SectionResult::Ok);
   EXPECT_EQ(kind, 2);  // out of range: start value
   EXPECT_EQ(p3.line, 2);
+  // Cut in half: the count of modifications asks for more lines than are left.
   EXPECT_EQ(ReadBack(text.substr(0, text.size() / 2), &info, &links, &kind, &p4),
-            SectionResult::Stop);
-  EXPECT_NE(p4.text.find("ends"), std::string::npos);
+            SectionResult::Refuse);
+  EXPECT_NE(p4.text.find("more than the file holds"), std::string::npos) << p4.text;
 }
 
 TEST_F(DocDataTest, CountStandsSecondToLastWhateverTheCellsHold) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "kernel/document.h"
 #include "project/doc_data.h"
@@ -191,37 +192,53 @@ TEST_F(ProjectFileTest, TextsKeepOemBytesAndCommaFilesReadTheSame) {
   EXPECT_EQ(kernel::Doc().GearSet.MaterialName[2], "St\x84hl \x94l \x81" "ber \xE1");
 }
 
-TEST_F(ProjectFileTest, TruncatedFilesLoadWhatTheyHoldAndNameTheLine) {
+// A file cut off where its own layout still needs lines changes nothing; one of an older version,
+// which ends before a section after the load spectrum, loads and the rest keeps start values.
+TEST_F(ProjectFileTest, CutOffFilesChangeNothingOlderFilesLoad) {
   ExampleSet();
   ProgramState.DataDir = dir_.string();
   auto lines = SplitCrLf(Saved());
   struct Case {
     const char* what;
     size_t keep;  // lines kept
+    bool loads;
+    size_t line = 0;  // the line named; 0: the first line missing
   };
-  const Case cases[] = {{"mid group F", 55 + 44 + 10},
-                        {"before CHANGES", IndexOf(lines, "CHANGES")},
-                        {"before Lager 2", IndexOf(lines, "Lager 2")}};
+  const size_t spectrum = IndexOf(lines, "Load spectrum"), changes = IndexOf(lines, "CHANGES");
+  const Case cases[] = {{"mid group F", 100, false},
+                        {"in the header", 5, false},
+                        // a count the rest cannot hold is named at its own line
+                        {"in the load spectrum", spectrum + 4, false, spectrum + 3},
+                        {"in CHANGES", changes + 3, false, changes + 2},
+                        {"in bearing row 1", IndexOf(lines, "Lager 1") + 10, false},
+                        {"in the carrier tail", lines.size() - 1, false},
+                        {"before the documentation", IndexOf(lines, "ISO 7200 Header"), true},
+                        {"before CHANGES", IndexOf(lines, "CHANGES"), true},
+                        {"before Lager 2", IndexOf(lines, "Lager 2"), true},
+                        {"before the carrier tail", lines.size() - 3, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FreshProgramState();
     ProgramState.DataDir = dir_.string();
+    ProgramState.CurrentFileName = "open";
     kernel::Doc().GearSet.z[5] = 99;  // a value the file would set
     dialogs_.dialogs.messages.clear();
     LoadBytes(Join(lines, c.keep));
-    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+    EXPECT_EQ(ProgramState.CurrentFileName, "open");
+    if (c.loads) {
+      EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+      EXPECT_EQ(kernel::Doc().GearSet.z[5], 36);
+      continue;
+    }
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs_.dialogs.messages[0].text.find("line " + std::to_string(c.keep + 1)),
+    EXPECT_NE(dialogs_.dialogs.messages[0].text.find(
+                  "line " + std::to_string(c.line != 0 ? c.line : c.keep + 1) + ":"),
               std::string::npos)
         << dialogs_.dialogs.messages[0].text;
-    EXPECT_EQ(kernel::Doc().GearSet.z[1], 30);  // read before the end
+    EXPECT_EQ(kernel::Doc().GearSet.z[5], 99);
+    EXPECT_EQ(kernel::Doc().GearSet.z[1], 26);
   }
-  // Mid group F: Pi's face width was read, Pe's tooth count not: it takes its start value.
-  LoadBytes(Join(lines, 55 + 44 + 10));
-  EXPECT_EQ(kernel::Doc().GearSet.b[2], 40);
-  EXPECT_EQ(kernel::Doc().GearSet.z[3], 16);
-  EXPECT_EQ(kernel::Doc().GearSet.z[5], 47);
-  EXPECT_EQ(project::DrawingInfoData.ModificationCount, 0);
   // Before "Lager 2": row 1 is the file's, row 2 the start row.
   LoadBytes(Join(lines, IndexOf(lines, "Lager 2")));
   EXPECT_EQ(kernel::Doc().PlanetBearingData[1].Designation, "K15x19x13");
@@ -230,23 +247,127 @@ TEST_F(ProjectFileTest, TruncatedFilesLoadWhatTheyHoldAndNameTheLine) {
   EXPECT_EQ(project::DrawingInfoData.ModificationCount, 2);
 }
 
-TEST_F(ProjectFileTest, BadValuesTakeStartValuesWithOneMessage) {
+// Damaged lines refuse the file at their line; the program data and the problem text stay as the
+// caller needs them (the batch prints the text).
+TEST_F(ProjectFileTest, DamagedFilesAreRefusedAtTheirLine) {
+  ExampleSet();
+  ProgramState.DataDir = dir_.string();
+  const std::string good = Saved();
+  const auto lines = SplitCrLf(good);
+  const size_t spectrum = IndexOf(lines, "Load spectrum");
+  auto with = [&](size_t index, const std::string& text) {
+    auto l = lines;
+    l[index] = text;
+    return Join(l);
+  };
+  auto everyNumber = [&](const std::string& text) {
+    auto l = lines;
+    for (size_t k = 7; k < spectrum; ++k) {
+      bool valid = false;
+      foundation::DataTextToReal(l[k], &valid);
+      if (valid) l[k] = text;
+    }
+    return Join(l);
+  };
+  std::string garbage = Join(lines, 7);
+  for (int k = 0; k < 20000; ++k) garbage += static_cast<char>("x;#\x01\xff 7."[k % 10]);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int line;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no number", with(57, "abc"), 58, "no number"},
+      {"nan", with(57, "nan"), 58, "no number"},
+      {"inf", with(8, "-inf"), 9, "no number"},
+      {"every number nan", everyNumber("nan"), 8, "no number"},
+      {"nan item", with(spectrum + 3, "NaN"), static_cast<int>(spectrum + 4), "no number"},
+      {"1000 items", with(spectrum + 2, "1000"), static_cast<int>(spectrum + 3), "more than the file holds"},
+      {"2^31-1 items", with(spectrum + 2, "2147483647"), static_cast<int>(spectrum + 3),
+       "more than the file holds"},
+      {"garbage after the header", garbage, 8, "no number"},
+      {"changes count", with(IndexOf(lines, "CHANGES") + 1, "100000"),
+       static_cast<int>(IndexOf(lines, "CHANGES") + 2), "more than the file holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshProgramState();
+    ProgramState.DataDir = dir_.string();
+    kernel::Doc().GearSet.z[5] = 99;
+    dialogs_.dialogs.messages.clear();
+    std::ofstream(Path("in.qr8"), std::ios::binary) << c.bytes;
+    CurrentCalc().AbortFlag = 0;
+    std::string problem;
+    LoadProjectFile(Path("in.qr8"), &problem);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+    EXPECT_NE(problem.find("line " + std::to_string(c.line) + ": "), std::string::npos) << problem;
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    EXPECT_EQ(dialogs_.dialogs.messages.size(), 1u);
+    EXPECT_EQ(kernel::Doc().GearSet.z[5], 99);
+  }
+  // A folder or a FIFO named like a project is not a file (reading a FIFO would block).
+  fs::create_directories(Path("folder.qr8"));
+  ASSERT_EQ(::mkfifo(Path("fifo.qr8").c_str(), 0600), 0);
+  for (const char* name : {"folder.qr8", "fifo.qr8"}) {
+    SCOPED_TRACE(name);
+    CurrentCalc().AbortFlag = 0;
+    std::string problem;
+    LoadProjectFile(Path(name), &problem);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+    EXPECT_NE(problem.find("not a file"), std::string::npos) << problem;
+  }
+}
+
+// Line ends CR LF, LF or CR and a UTF-8 byte-order mark give the same project (the example's
+// modification description holds a line break, '|' + LF, inside one value).
+TEST_F(ProjectFileTest, LineEndsAndByteOrderMarkReadTheSame) {
+  const std::string good = ReadFileBytes(fs::path(QIR8_DATA_DIR) / "example.qr8");
+  ASSERT_NE(good.find("|\n"), std::string::npos);
+  LoadBytes(good);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  const std::string expected = ProjectFingerprint(true);
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string out;
+    for (size_t k = 0; k < good.size();) {
+      if (good.compare(k, from.size(), from) == 0) {
+        out += to;
+        k += from.size();
+      } else {
+        out += good[k++];
+      }
+    }
+    return out;
+  };
+  const std::pair<const char*, std::string> variants[] = {
+      {"LF", replaced("\r\n", "\n")},
+      {"CR", replaced("\r\n", "\r")},
+      {"byte-order mark", "\xEF\xBB\xBF" + good}};
+  for (const auto& [what, bytes] : variants) {
+    SCOPED_TRACE(what);
+    FreshProgramState();
+    dialogs_.dialogs.messages.clear();
+    LoadBytes(bytes);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+    EXPECT_TRUE(dialogs_.dialogs.messages.empty());
+    EXPECT_EQ(ProjectFingerprint(true), expected);
+  }
+}
+
+TEST_F(ProjectFileTest, BadCodesTakeStartValuesWithOneMessage) {
   ExampleSet();
   ProgramState.DataDir = dir_.string();
   auto lines = SplitCrLf(Saved());
   size_t lager1 = IndexOf(lines, "Lager 1");
-  lines[57] = "abc";                 // x of Si: no number
   lines[55 + 32 - 1] = "12";         // MaterialClass of Si: out of 1..8
   lines[lager1 + 1] = "11";          // TypeCode of row 1: out of 1..10
   lines[lager1 + 48] = "6";          // ClearanceCode: out of 1..5
   lines[IndexOf(lines, "ISO 7200 Header") + 1] = "9";  // TitleBlockKind
   lines[304] = "7";                  // CalcMethodCode (first line of group G)
-  kernel::Doc().GearSet.x[1] = 0.5L;
   LoadBytes(Join(lines));
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
-  EXPECT_NE(dialogs_.dialogs.messages[0].text.find("line 58"), std::string::npos);
-  EXPECT_EQ(kernel::Doc().GearSet.x[1], 0);
+  EXPECT_NE(dialogs_.dialogs.messages[0].text.find("line 87"), std::string::npos);
   EXPECT_EQ(kernel::Doc().GearSet.MaterialClass[1], 1);
   EXPECT_EQ(kernel::Doc().PlanetBearingData[1].TypeCode, 1);
   EXPECT_EQ(kernel::Doc().PlanetBearingData[1].ClearanceCode, 2);
@@ -421,9 +542,10 @@ TEST_F(ProjectFileTest, NamesResolveInTheDataFolder) {
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(ProgramState.CurrentFileName, "gear");
   EXPECT_EQ(kernel::Doc().GearSet.z[1], 26);
+  // A name that cannot be loaded leaves the open project's name as it was.
   LoadProjectFile("missing");
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
-  EXPECT_EQ(ProgramState.CurrentFileName, "");
+  EXPECT_EQ(ProgramState.CurrentFileName, "gear");
 }
 
 TEST_F(ProjectFileTest, DamagedCopiesOfTheExampleGiveAtMostOneMessage) {

@@ -16,6 +16,7 @@
 #include "kernel/document.h"
 #include "kernel/mesh_naming.h"
 #include "kernel/planetary.h"
+#include "project/project_file.h"
 #include "setdrawings/carrier.h"
 #include "setdrawings/set_section.h"
 #include "setdrawings/set_sheets.h"
@@ -753,6 +754,95 @@ TEST_F(SetDrawingFilesTest, SheetsStayInsideTheirFrameWithTitleAndScaleOfThePart
       return t.rfind("M 1:", 0) == 0 || (t.rfind("M ", 0) == 0 && t.find(":1") != std::string::npos);
     });
     EXPECT_TRUE(scale) << "no scale on the sheet";
+  }
+}
+
+}  // namespace
+}  // namespace qir8::setdrawings
+
+namespace qir8::setdrawings {
+namespace {
+
+// Every drawing of the example opened after other projects were drawn equals the one of a fresh
+// start, entity for entity: nothing drawn depends on the project open before.
+TEST_F(SetDrawingFilesTest, ExampleDrawsTheSameAfterOtherProjects) {
+  struct Drawing {
+    std::string name;
+    std::function<void()> draw;
+  };
+  std::vector<Drawing> drawings;
+  for (uint16_t sheet = 1; sheet <= 13; ++sheet)
+    drawings.push_back({"sheet" + std::to_string(sheet),
+                        [=] { DrawSetSheet(graphics::kDeviceText, sheet, sheet == 8 ? 1 : 0); }});
+  for (uint16_t member = 1; member <= 5; ++member)
+    for (uint16_t drawing : {1, 3})
+      drawings.push_back({"member" + std::to_string(member) + "_" + std::to_string(drawing),
+                          [=] { DrawSetMemberDrawing(graphics::kDeviceText, drawing, member, 0); }});
+  drawings.push_back({"front", [] { DrawSetFrontView(graphics::kDeviceText, 0); }});
+  // On the screen too: the quick views and the production drawing of the set are looked at there.
+  for (uint16_t sheet : {5, 9, 10, 11})
+    drawings.push_back({"screen" + std::to_string(sheet),
+                        [=] { DrawSetSheet(graphics::kDeviceScreen, sheet, 0); }});
+  // Draws everything of the set open now; the texts of the entity lists by drawing.
+  auto drawAll = [&](const std::string& set) {
+    std::map<std::string, std::string> out;
+    for (const Drawing& d : drawings) {
+      CurrentCalc().AbortFlag = 0;
+      const std::string path = Write(graphics::kDeviceText, set + "_" + d.name, d.draw);
+      out[d.name] = fs::exists(path) ? ReadWhole(path) : "(none)";
+      if (d.name.rfind("screen", 0) == 0) {
+        const auto& list = graphics::GraphWindowState.DisplayList;
+        out[d.name].clear();
+        for (size_t i = 0; i < list.size(); ++i) out[d.name] += list.RecordText(i) + "\n";
+      }
+      // The file names itself: compare what it draws.
+      size_t at = out[d.name].find(set + "_" + d.name);
+      while (at != std::string::npos) {
+        out[d.name].replace(at, set.size() + 1 + d.name.size(), d.name);
+        at = out[d.name].find(set + "_" + d.name);
+      }
+    }
+    CurrentCalc().AbortFlag = 0;
+    return out;
+  };
+  LoadExample();
+  const auto fresh = drawAll("fresh");
+  const std::function<void()> others[] = {
+      [] {
+        Doc().GearSet.z[kernel::kMemberPi] = 8;
+        Doc().GearSet.x[kernel::kMemberPi] = 0;
+      },
+      [] {
+        Doc().PairWorkData.beta = 15;
+        const auto dfH = std::fabs(Doc().GearSet.df[kernel::kMemberH]);
+        const auto dBH = std::fabs(Doc().GearSet.dB[kernel::kMemberH]);
+        Doc().GearSet.di[kernel::kMemberH] = -(dfH + dBH) / 2;
+      }};
+  int k = 0;
+  for (const auto& change : others) {
+    LoadExample();
+    change();
+    kernel::CalcGearSet();
+    drawAll("other" + std::to_string(++k));
+  }
+  // The template, a set of other sizes.
+  CurrentCalc().AbortFlag = 0;
+  project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/null.qr8");
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  kernel::CalcGearSet();
+  drawAll("template");
+  LoadExample();
+  const auto again = drawAll("again");
+  for (const Drawing& d : drawings) {
+    SCOPED_TRACE(d.name);
+    EXPECT_NE(fresh.at(d.name), "(none)");
+    EXPECT_FALSE(fresh.at(d.name).empty());
+    if (fresh.at(d.name) == again.at(d.name)) continue;
+    const auto a = SplitLines(fresh.at(d.name)), b = SplitLines(again.at(d.name));
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    ADD_FAILURE() << "first difference at line " << i + 1 << ": "
+                  << (i < a.size() ? a[i] : "(end)") << " | " << (i < b.size() ? b[i] : "(end)");
   }
 }
 

@@ -18,6 +18,7 @@
 #include "graphics/display_list.h"
 #include "graphics/screen_draw.h"
 #include "project/project_file.h"
+#include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
@@ -132,6 +133,17 @@ TEST_F(StartUpTest, WindowCommandLine) {
   const fs::path project = root_ / "p.qr8";
   fs::copy_file(fs::path(QIR8_DATA_DIR) / "example.qr8", project);
   const std::string missing = (root_ / "t.qr8").string();
+  // The example's first 100 lines: a file that is there but cannot be read, and a folder.
+  const fs::path damaged = root_ / "d.qr8";
+  {
+    std::ifstream in(project, std::ios::binary);
+    std::ofstream out(damaged, std::ios::binary);
+    std::string line;
+    for (int k = 0; k < 100 && std::getline(in, line); ++k) out << line << '\n';
+  }
+  const std::string damagedBytes = qir8::testing::ReadFileBytes(damaged);
+  const fs::path folder = root_ / "f.qr8";
+  fs::create_directories(folder);
   struct Case {
     std::vector<std::string> args;
     bool runs;
@@ -141,6 +153,8 @@ TEST_F(StartUpTest, WindowCommandLine) {
   const Case cases[] = {
       {{project.string()}, true, project.string(), 1},
       {{missing}, true, missing, 1},                       // a new project of that name
+      {{damaged.string()}, true, "", 0},                   // the template under no name
+      {{folder.string()}, true, "", 0},
       {{"t"}, false, "t", 0},                              // no extension
       {{project.string(), "/E"}, true, "", 0},             // nothing loaded, the template wins
       {{project.string(), "/NOGUI", "/G"}, true, "", 0},
@@ -158,7 +172,13 @@ TEST_F(StartUpTest, WindowCommandLine) {
     if (!c.runs) {
       EXPECT_TRUE(dialogs_.Showed("extension .qr8 missing"));
     }
+    if (c.args.front() == damaged.string() || c.args.front() == folder.string()) {
+      EXPECT_TRUE(dialogs_.Showed("cannot be read; the template is loaded"));
+      // The template, not start values nor a part of the damaged file.
+      EXPECT_EQ(kernel::Doc().GearSet.z[1], 26);
+    }
   }
+  EXPECT_EQ(qir8::testing::ReadFileBytes(damaged), damagedBytes);
   EXPECT_FALSE(fs::exists(missing)) << "the trial of a new name leaves no file";
 }
 

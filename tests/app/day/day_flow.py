@@ -709,8 +709,51 @@ def case_first_steps(run):
     check(rc == 0, "the program ends with 0 (got %s)" % rc)
 
 
+def case_damaged_open(run):
+    """A project that cannot be read changes nothing: File > Open and the recent-file menu of the
+    example's first 100 lines name the line, and the example stays open under its own name; File >
+    Save then writes the example, and the damaged file is as it was."""
+    example = os.path.join(run.work, "example.qr8")
+    damaged = os.path.join(run.work, "damaged.qr8")
+    with open(example, "rb") as f:
+        good = f.read()
+    cut = b"\r\n".join(good.split(b"\r\n")[:100]) + b"\r\n"
+    with open(damaged, "wb") as f:
+        f.write(cut)
+    run.start(example)
+    sync(run)
+    title = d.name(run.main)
+    check("example" in title, "the example is open: %r" % title)
+    menu(run, "File/Open...")
+    file_dialog_save(run, damaged, "open-damaged")
+    text = answer(run, "OK", "load error")
+    check("line 101" in text, "the message names line 101: %r" % text)
+    sync(run)
+    shot("after-damaged-open")
+    check(d.name(run.main) == title, "the title still names the example: %r" % d.name(run.main))
+    # The recent-file menu names no damaged file.
+    recent = [p[-1] for p, a in menu_tree(run) if p[0] == "File"]
+    check(not any("damaged" in r for r in recent), "no recent entry of the damaged file: %r" % recent)
+    menu(run, "File/Save...")
+    sync(run)
+    time.sleep(0.3)
+    close_all_others(run, "save")
+    with open(damaged, "rb") as f:
+        check(f.read() == cut, "the damaged file is untouched")
+    with open(example, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    check(len(lines) == len(good.split(b"\r\n")) and lines[56] == b"30" and lines[100] == b"17",
+          "the example saved whole, not a mixture (Si z %r, Pi z %r)" % (lines[56], lines[100]))
+    menu(run, "File/Exit")
+    time.sleep(0.3)
+    if others(run):
+        answer(run, "No", "exit question")
+    rc = d.wait_exit(run.session, 30)
+    check(rc == 0, "the program ends with 0 (got %s)" % rc)
+
+
 CASES = {"day": (case_day, True), "dialogs": (case_dialogs, False), "small": (case_small, False),
-         "first_steps": (case_first_steps, False)}
+         "first_steps": (case_first_steps, False), "damaged_open": (case_damaged_open, False)}
 
 
 def main():
