@@ -83,3 +83,148 @@ function(qir8_add_area_tests area)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${area})
 endfunction()
+
+# Precompiled headers. Reading GoogleTest's and Qt Widgets' headers is a large part of the compile
+# time of a test source or a form (seconds each; under clang about half of a test source's); they are
+# compiled once per kind of target and every target of that kind reuses the result:
+#   qir8_pch_qt         the Qt libraries (src/<area>/qt, src/app's window composition) and the
+#                       benchmarks of Qt forms
+#   qir8_pch_tests      the GoogleTest programs without Qt
+#   qir8_pch_gui_tests  the GoogleTest programs with Qt Widgets
+# A precompiled header fits only sources compiled with the same options, so each one is made in a
+# target of its own that takes its options from the same libraries as the targets it serves (its
+# macros are a subset of theirs; the headers read none of the macros the targets add); gcc
+# (-Winvalid-pch, an error with QIR8_WERROR) and clang refuse one that does not fit, nothing falls
+# back silently. Targets of any other kind compile as before. QIR8_PCH=OFF builds without.
+# Only clang (the sanitizer build) uses them: gcc 12 takes the standard headers read from a
+# precompiled header for headers of ours, and its late warnings inside them (-Warray-bounds,
+# -Wstringop-overread on inlined std::string code) then fail the warnings-as-errors build where the
+# same source compiles cleanly without; the ordinary build stays as it is.
+option(QIR8_PCH "Precompile the GoogleTest and Qt headers the test programs and forms share" ON)
+
+set(QIR8_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
+  <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string> <string_view>
+  <utility> <vector>)
+set(QIR8_PCH_QT <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QComboBox>
+  <QCheckBox> <QRadioButton> <QGroupBox> <QToolButton> <QHBoxLayout> <QVBoxLayout> <QGridLayout>
+  <QTableWidget> <QHeaderView> <QMenu> <QMenuBar> <QAction> <QSpinBox> <QPlainTextEdit> <QScreen>
+  <QKeyEvent> <QPainter> <QMessageBox> <QListWidget> <QString> <QPrinter>)
+
+# Sets OUT to the targets of DIR and of every directory below it.
+function(qir8_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    qir8_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Sets OUT to every library TARGET links, directly or through the libraries it links.
+function(qir8_link_closure target out)
+  set(pending ${target})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    # Imported targets (Qt6::Widgets, GTest::gtest) are seen only in the folder that found them:
+    # named, not followed.
+    if(t MATCHES "::")
+      list(APPEND seen ${t})
+      continue()
+    endif()
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(type ${t} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(deps ${t} LINK_LIBRARIES)
+      if(deps)
+        list(APPEND pending ${deps})
+      endif()
+    endif()
+    get_target_property(deps ${t} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND pending ${deps})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Makes the three header-holding targets and points every fitting target of the build at one.
+# Called once, after every directory was added.
+function(qir8_precompile_headers)
+  if(NOT QIR8_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  set(dir ${PROJECT_BINARY_DIR}/qir8_pch)
+  file(CONFIGURE OUTPUT ${dir}/pch_holder.cpp
+       CONTENT "// Holds the precompiled headers other targets reuse; no code of its own.\n")
+  qir8_targets_below(${PROJECT_SOURCE_DIR} targets)
+  set(made "")
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(own ${t} PRECOMPILE_HEADERS)
+    get_target_property(reuse ${t} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(own OR reuse)
+      continue()
+    endif()
+    qir8_link_closure(${t} libs)
+    set(qt FALSE)
+    foreach(lib IN LISTS libs)
+      if(lib MATCHES "^Qt6::")
+        set(qt TRUE)
+      endif()
+    endforeach()
+    set(widgets FALSE)
+    if("Qt6::Widgets" IN_LIST libs AND "Qt6::PrintSupport" IN_LIST libs)
+      set(widgets TRUE)
+    endif()
+    set(gtest FALSE)
+    if("GTest::gtest" IN_LIST libs)
+      set(gtest TRUE)
+    endif()
+    set(kind "")
+    if(type STREQUAL "EXECUTABLE" AND gtest AND NOT qt)
+      set(kind tests)
+    elseif(type STREQUAL "EXECUTABLE" AND gtest AND widgets)
+      set(kind gui_tests)
+    elseif(NOT gtest AND widgets)
+      set(kind qt)
+    endif()
+    if(kind STREQUAL "")
+      continue()
+    endif()
+    set(holder qir8_pch_${kind})
+    if(NOT holder IN_LIST made)
+      if(kind MATCHES "tests")
+        find_package(GTest REQUIRED)
+      endif()
+      if(kind MATCHES "qt|gui")
+        find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport)
+      endif()
+      list(APPEND made ${holder})
+      add_library(${holder} OBJECT ${dir}/pch_holder.cpp)
+      if(kind STREQUAL "tests")
+        target_link_libraries(${holder} PRIVATE GTest::gtest)
+        target_precompile_headers(${holder} PRIVATE ${QIR8_PCH_STD} <gtest/gtest.h>)
+      elseif(kind STREQUAL "gui_tests")
+        target_link_libraries(${holder} PRIVATE GTest::gtest Qt6::Widgets Qt6::PrintSupport)
+        target_precompile_headers(${holder} PRIVATE ${QIR8_PCH_STD} ${QIR8_PCH_QT} <gtest/gtest.h>)
+      else()
+        target_link_libraries(${holder} PRIVATE Qt6::Widgets Qt6::PrintSupport)
+        target_precompile_headers(${holder} PRIVATE ${QIR8_PCH_STD} ${QIR8_PCH_QT})
+      endif()
+      qir8_set_warnings(${holder})
+    endif()
+    target_precompile_headers(${t} REUSE_FROM ${holder})
+  endforeach()
+endfunction()

@@ -46,7 +46,10 @@ case "${1:-}" in
     install_missing "${packages[@]}"
     configure_and_build
     cd "$build"
-    exec ctest --output-on-failure -j "$(nproc)" --timeout 600
+    # Many tests mostly wait (the windows under Xvfb, the accessibility bus, started programs, a
+    # lock held by a second process): twice as many tests as cores run at once, so that a waiting
+    # test does not hold a core. QIR8_TEST_JOBS sets another number.
+    exec ctest --output-on-failure -j "${QIR8_TEST_JOBS:-$(( $(nproc) * 2 ))}" --timeout 600
     ;;
   *)
     echo "usage: tools/dev.sh example|test" >&2

@@ -33,4 +33,5 @@ cd "$build"
 # go through the X keyboard and connection libraries, whose reads of server replies the strict
 # string checks reject (a heap overflow reported inside libxkbcommon-x11's strndup). They run in the
 # ordinary suite only.
-exec ctest --output-on-failure -j "$(nproc)" --timeout 1200 -E '(_xvfb|UnderX)$'
+# Twice as many tests as cores at once, as in tools/dev.sh: many of them mostly wait.
+exec ctest --output-on-failure -j "${QIR8_TEST_JOBS:-$(( $(nproc) * 2 ))}" --timeout 1200 -E '(_xvfb|UnderX)$'
