@@ -45,6 +45,36 @@ void HubWebRimPolygon(Real sign, Real rb, Real t, Real ri, Real rf, Real b, Real
   graphics::EndHatchPolygon(0, spacing, angle);
 }
 
+// The sweep (radians) of an arm's arc about its inner planet. The arm's side runs back from the end
+// of that arc to the hub circle R along the inner planet's radius; where the inner planet stands so
+// near the centre that this side would run outwards (back over the arc: a spike), the arc ends where
+// it meets the hub circle instead, and the hub's chord follows from there. The arc is the one about
+// the inner planet's centre Ci = L dir(alpha) + s dir(alpha + pi - delta2), radius w, starting at
+// the angle alpha + pi/2 - delta2.
+Real InnerArcSweep(Real R, Real w, Real L, Real s, Real alpha, Real delta1, Real delta2, Real l) {
+  const Real full = delta1 + delta2;
+  const Real cx = L * std::cos(alpha) + s * std::cos(alpha + kPi - delta2);
+  const Real cy = L * std::sin(alpha) + s * std::sin(alpha + kPi - delta2);
+  const Real start = alpha + kPi / 2 - delta2, end = start + full;
+  const Real ex = cx + w * std::cos(end), ey = cy + w * std::sin(end);
+  // The side back to the hub against the arc's direction at its end (counter-clockwise tangent).
+  const Real hx = R * std::cos(alpha + l + delta1), hy = R * std::sin(alpha + l + delta1);
+  const Real along = (hx - ex) * -std::sin(end) + (hy - ey) * std::cos(end);
+  if (!(along < 0) || !(w > 0)) return full;
+  const Real c = std::hypot(cx, cy);
+  if (!(c > 0)) return full;
+  const Real k = (R * R - c * c - w * w) / (2 * w * c);
+  if (!(std::fabs(k) <= 1)) return full;
+  const Real gamma = std::atan2(cy, cx), spread = std::acos(k);
+  Real best = full;
+  for (const Real at : {gamma - spread, gamma + spread}) {
+    Real t = std::remainder(at - start, 2 * kPi);
+    if (t < 0) t += 2 * kPi;
+    if (t > 0 && t < best) best = t;
+  }
+  return best;
+}
+
 }  // namespace
 
 void DrawGearBodySection(int32_t z, Real x0, Real y0, Real d, Real da, Real df, Real di, Real dsh,
@@ -225,8 +255,9 @@ void DrawCarrierWebOutline(int32_t q, Real boreRadius, Real R, Real, Real, Real 
     const Real alpha = m * step;
     graphics::CadPolarVertexAbs(R, alpha - l, 0);
     graphics::CadPolarArcVertex(L - R * std::cos(l), alpha, w, kPi - delta2);
-    graphics::CadPolarArcVertex(s, alpha + kPi - delta2, w, delta1 + delta2);
-    graphics::CadPolarVertexAbs(R, alpha + l + delta1, 0);
+    const Real sweep = InnerArcSweep(R, w, L, s, alpha, delta1, delta2, l);
+    graphics::CadPolarArcVertex(s, alpha + kPi - delta2, w, sweep);
+    if (sweep == delta1 + delta2) graphics::CadPolarVertexAbs(R, alpha + l + delta1, 0);
     graphics::CadPolarVertexAbs(R, alpha + step - l, 0);
   }
   graphics::CadEndPolyline();

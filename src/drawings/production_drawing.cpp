@@ -11,6 +11,7 @@
 #include "foundation/generic_dialogs.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "foundation/text_helpers.h"
 #include "graphics/cad.h"
 #include "graphics/display_list.h"
 #include "kernel/document.h"
@@ -51,9 +52,17 @@ struct GearBody {
   Real d, daMax, df, dfMin, di, dsh, b, bcha;
 };
 
+// A bore of an external gear that is not smaller than its root diameter leaves the teeth no rim:
+// the calculation reports "dB > df" and rates the gear without it, and the views draw it so.
+bool BoreLeftOut(int32_t n) {
+  const auto& w = Doc().PairWorkData;
+  return w.z[n] > 0 && w.dB[n] > 0 && !(w.dB[n] < w.df[n]);
+}
+
 GearBody Body(int32_t n) {
   const auto& w = Doc().PairWorkData;
-  return {w.z[n], w.d[n], w.da[n], w.df[n], w.dfLimit[n], w.di[n], w.dB[n], w.b[n], w.bcha[n]};
+  const Real dsh = BoreLeftOut(n) ? 0 : w.dB[n];
+  return {w.z[n], w.d[n], w.da[n], w.df[n], w.dfLimit[n], w.di[n], dsh, w.b[n], w.bcha[n]};
 }
 
 // Radius of the window of a view: da/2, or |df|/2 for an internal gear.
@@ -400,6 +409,16 @@ void DrawProductionSheet(int32_t n, const std::string& frameBlock) {
   DrawGearDataTable(0, n, 25, 180, 2.8L);
   DrawMeasurementTable(n, 0, 1, 109, 180, 2.8L);
   DrawFlankToleranceTable(n, 0, 109, 123, 2.8L);
+  if (BoreLeftOut(n)) {
+    // Below the side elevation, above the scale: why the bore the gear was given is not drawn.
+    const auto& w = Doc().PairWorkData;
+    graphics::CadSetTextStyle(2, 0, 2.5L, 1.9L);
+    const std::string unit = " " + foundation::LengthUnit();
+    graphics::CadText("bore dB = " + foundation::TrimBlanks(foundation::LengthStr(w.dB[n])) + unit +
+                          " not drawn: not inside the root diameter df = " +
+                          foundation::TrimBlanks(foundation::LengthStr(w.df[n])) + unit,
+                      25, 194);
+  }
   graphics::CadSetTextStyle(2, 0, 3.5L, 2.7L);
   const std::string& material = Doc().PairOperatingData.MaterialName[n];
   if (material.find_first_not_of(' ') != std::string::npos)

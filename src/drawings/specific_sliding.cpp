@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "drawings/sheet_frame.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "foundation/text_helpers.h"
 #include "graphics/cad.h"
+#include "graphics/cad_state.h"
 #include "graphics/diagram.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
@@ -23,6 +26,10 @@ constexpr int kLayerGear2 = 21;
 constexpr int kLayerMarks = 5;
 constexpr int kSteps = 100;
 constexpr Real kPi = 3.14159265358979323846264338327950288L;
+// The pair calculation's value for an infinite specific sliding (a flank point on its base circle,
+// where the radius of curvature is 0): it stores it for any value above 1000 in magnitude.
+constexpr Real kInfiniteSliding = -999;
+constexpr Real kLargestSliding = 1000;
 
 Real Cathetus(Real hyp, Real leg) {
   const Real s = hyp * hyp - leg * leg;
@@ -98,10 +105,39 @@ CurveResult Curve(int32_t gear, const Path& p) {
 
 Real XExtent() { return graphics::DiagramState.xMax - graphics::DiagramState.xMin; }
 
-void Label(const std::string& text, Real x, Real value) {
-  graphics::DiagramMoveTo(x, value);
-  DrawValueLine(text, value);
-}
+// The curves' end labels of one diagram. Each shows its value and stands at that value's height,
+// held inside the diagram's frame (an infinite sliding, or one beyond the clipped limits, stands at
+// the nearer edge); one that would cover a label placed before it moves a line further into the
+// diagram.
+class EndLabels {
+ public:
+  void Put(const std::string& name, Real x, Real value) {
+    const std::string text = name + " = " + foundation::TrimBlanks(foundation::RealStr(value));
+    const Real h = graphics::CadState.CadTextHeight;
+    const Real width = static_cast<Real>(text.size()) * h * graphics::CadState.CadTextWidthRatio;
+    const Real lo = graphics::DiagramY(graphics::DiagramYMin());
+    const Real hi = std::max(lo, graphics::DiagramY(graphics::DiagramYMax()) - h);
+    const Real X = graphics::DiagramX(x);
+    Real Y = std::clamp(graphics::DiagramY(value), lo, hi);
+    // Into the diagram: upwards from its lower half, downwards from its upper half.
+    const Real line = 1.6L * h * (Y < (lo + hi) / 2 ? 1 : -1);
+    for (size_t tries = 0; tries <= placed_.size() && Covers(X, Y, width, h); ++tries)
+      Y = std::clamp(Y + line, lo, hi);
+    placed_.push_back({X, Y, X + width, Y + h});
+    graphics::CadText(text, X, Y);
+  }
+
+ private:
+  struct Box {
+    Real x1, y1, x2, y2;
+  };
+  bool Covers(Real X, Real Y, Real width, Real h) const {
+    for (const Box& b : placed_)
+      if (X < b.x2 && b.x1 < X + width && Y < b.y2 && b.y1 < Y + h) return true;
+    return false;
+  }
+  std::vector<Box> placed_;
+};
 
 void PathMark(const std::string& letter, Real x) {
   const Real lo = graphics::DiagramYMin(), hi = graphics::DiagramYMax();
@@ -137,7 +173,10 @@ Real SpecificSlidingAt(int32_t gear, Real u, Real T2C, Real T1C, Real x) {
     if (rho2 == 0) return 0;
     f = u * rho1 / rho2;
   }
-  return internal ? 1 + f : 1 - f;
+  // A radius of curvature that is a rounding leftover of 0 gives an infinite sliding: the value
+  // the pair calculation stores for it.
+  const Real zeta = internal ? 1 + f : 1 - f;
+  return std::fabs(zeta) <= kLargestSliding ? zeta : kInfiniteSliding;
 }
 
 void DrawSlidingCurves(const std::string& label, Real width, Real height, Real x0, Real y0) {
@@ -147,16 +186,17 @@ void DrawSlidingCurves(const std::string& label, Real width, Real height, Real x
   const Real zA1 = w.zetaf[1], zE1 = w.zetaa[1], zA2 = w.zetaa[2], zE2 = w.zetaf[2];
   Axes(label, width, height, x0, y0, -p.CA, std::min(zA1, zE2), p.CE, std::max(zE1, zA2));
   const Real W = XExtent();
+  EndLabels labels;
   graphics::CadSetLayer(kLayerGear1);
-  Label("A1", -p.CA + 0.01L * W, zA1);
+  labels.Put("A1", -p.CA + 0.01L * W, zA1);
   CurveResult r = Curve(1, p);
   if (r.stopped) return;
-  if (r.lastDrawable) Label("E1", r.xEnd + 0.01L * W, zE1);
+  if (r.lastDrawable) labels.Put("E1", r.xEnd + 0.01L * W, zE1);
   graphics::CadSetLayer(kLayerGear2);
-  Label("A2", -p.CA + 0.01L * W, zA2);
+  labels.Put("A2", -p.CA + 0.01L * W, zA2);
   r = Curve(2, p);
   if (r.stopped) return;
-  Label("E2", r.xEnd + 0.01L * W, zE2);
+  labels.Put("E2", r.xEnd + 0.01L * W, zE2);
   graphics::CadSetLayer(kLayerMarks);
   PathMark("A", -p.CA);
   PathMark("E", p.CE);
@@ -173,6 +213,7 @@ void DrawSlidingToleranceCurves(const std::string& label, Real width, Real heigh
   Axes(label, width, height, x0, y0, -v2.CA, std::min(A1min, E2min), v2.CE, std::max(E1max, A2max));
   const Real R = std::max(E1max, A2max) - std::min(A1min, E2min);
   const Real W = XExtent();
+  EndLabels labels;
   // A variant's label only where it stands clear of the nominal one; none without a value range.
   auto apart = [&](Real value, Real nominalValue) {
     return R > 0 && std::fabs(value - nominalValue) > R / 30;
@@ -180,10 +221,10 @@ void DrawSlidingToleranceCurves(const std::string& label, Real width, Real heigh
 
   graphics::CadSetLayer(kLayerGear1);
   const Real zA1 = SpecificSlidingAt(1, w.u, nominal.T2C(), nominal.T1C(), -nominal.CA);
-  Label("A1", -nominal.CA + 0.01L * W, zA1);
+  labels.Put("A1", -nominal.CA + 0.01L * W, zA1);
   CurveResult r = Curve(1, nominal);
   if (r.stopped) return;
-  if (r.lastDrawable) Label("E1", r.xEnd + 0.01L * W, w.zetaa[1]);
+  if (r.lastDrawable) labels.Put("E1", r.xEnd + 0.01L * W, w.zetaa[1]);
   const struct {
     const Path* p;
     const char *a, *e;
@@ -191,14 +232,14 @@ void DrawSlidingToleranceCurves(const std::string& label, Real width, Real heigh
   for (const auto& v : gear1) {
     r = Curve(1, *v.p);
     if (r.stopped) return;
-    if (apart(r.startValue, w.zetaf[1])) Label(v.a, -v.p->CA + 0.01L * W, r.startValue);
-    if (r.lastDrawable && apart(r.endValue, w.zetaa[1])) Label(v.e, r.xEnd + 0.01L * W, r.endValue);
+    if (apart(r.startValue, w.zetaf[1])) labels.Put(v.a, -v.p->CA + 0.01L * W, r.startValue);
+    if (r.lastDrawable && apart(r.endValue, w.zetaa[1])) labels.Put(v.e, r.xEnd + 0.01L * W, r.endValue);
   }
   graphics::CadSetLayer(kLayerGear2);
-  Label("A2", -nominal.CA + 0.01L * W, w.zetaa[2]);
+  labels.Put("A2", -nominal.CA + 0.01L * W, w.zetaa[2]);
   r = Curve(2, nominal);
   if (r.stopped) return;
-  Label("E2", r.xEnd + 0.01L * W, w.zetaf[2]);
+  labels.Put("E2", r.xEnd + 0.01L * W, w.zetaf[2]);
   const struct {
     const Path* p;
     const char *a, *e;
@@ -206,8 +247,8 @@ void DrawSlidingToleranceCurves(const std::string& label, Real width, Real heigh
   for (const auto& v : gear2) {
     r = Curve(2, *v.p);
     if (r.stopped) return;
-    if (apart(r.startValue, w.zetaa[2])) Label(v.a, -v.p->CA + 0.01L * W, r.startValue);
-    if (r.lastDrawable && apart(r.endValue, w.zetaf[2])) Label(v.e, r.xEnd + 0.01L * W, r.endValue);
+    if (apart(r.startValue, w.zetaa[2])) labels.Put(v.a, -v.p->CA + 0.01L * W, r.startValue);
+    if (r.lastDrawable && apart(r.endValue, w.zetaf[2])) labels.Put(v.e, r.xEnd + 0.01L * W, r.endValue);
   }
   graphics::CadSetLayer(kLayerMarks);
   PathMark("A", -nominal.CA);

@@ -15,13 +15,16 @@ namespace qir8::drawings {
 using foundation::Real;
 
 // Variant 0 nominal, 1 with the tolerance variants; the label (mesh name) ends the diagram title.
+// The labels of the curves' ends stand inside the diagram's frame whatever their values.
 void DrawSpecificSlidingSheet(int32_t variant, const std::string& label);
 void DrawSlidingCurves(const std::string& label, Real width, Real height, Real x0, Real y0);
 void DrawSlidingToleranceCurves(const std::string& label, Real width, Real height, Real x0,
                                 Real y0);
 // Specific sliding of gear 1's or gear 2's flank at x (mm from C) of the current pair (an internal
 // gear 2, z2 < 0, has a negative u). T1C, T2C: distances of C from the tangent points of the two
-// base circles. 0 where the quotient has a zero divisor (a radius of curvature or u).
+// base circles. 0 where the quotient has a zero divisor (a radius of curvature or u); a value beyond
+// 1000 in magnitude (a radius of curvature that is a rounding leftover of 0) is -999, the pair
+// calculation's value for an infinite sliding.
 Real SpecificSlidingAt(int32_t gear, Real u, Real T2C, Real T1C, Real x);
 
 }  // namespace qir8::drawings

@@ -7,6 +7,7 @@
 
 #include "drawings/body_sections.h"
 #include "foundation/number_text.h"
+#include "foundation/numeric.h"
 #include "graphics/aus_tabelle.h"
 #include "graphics/cad.h"
 #include "kernel/document.h"
@@ -153,8 +154,10 @@ void DrawCarrierCoordinateTable() {
 
 void DrawCarrierViewBlock() {
   const CarrierInputs c = Inputs();
-  drawings::DrawPlanetPositions(c.zH, c.zSi, Doc().GearSet.z[kMemberPe], c.mn, kernel::Doc().PairWorkData.beta,
-                                c.a1, c.a3, c.delta, Doc().GearSet.z[kMemberPi], c.q);
+  // The helix angle is kept in degrees; the planet-position view takes radians.
+  const Real beta = foundation::DegToRad(kernel::Doc().PairWorkData.beta);
+  drawings::DrawPlanetPositions(c.zH, c.zSi, Doc().GearSet.z[kMemberPe], c.mn, beta, c.a1, c.a3, c.delta,
+                                Doc().GearSet.z[kMemberPi], c.q);
 }
 
 }  // namespace qir8::setdrawings

@@ -93,6 +93,7 @@
 #include "shell/register_headless_targets.h"
 #include "shell/start_up.h"
 #include "support/all_records.h"
+#include "support/example_variants.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 
@@ -258,18 +259,9 @@ struct GearSetCase {
 const std::vector<GearSetCase>& Sets() {
   static const std::vector<GearSetCase> sets = {
       {"example", {}},
-      {"undercut",
-       [] {
-         kernel::Doc().GearSet.z[kernel::kMemberPi] = 8;
-         kernel::Doc().GearSet.x[kernel::kMemberPi] = 0;
-       }},
-      {"helical",
-       [] {
-         kernel::Doc().PairWorkData.beta = 15;
-         const auto dfH = std::fabs(kernel::Doc().GearSet.df[kernel::kMemberH]);
-         const auto dBH = std::fabs(kernel::Doc().GearSet.dB[kernel::kMemberH]);
-         kernel::Doc().GearSet.di[kernel::kMemberH] = -(dfH + dBH) / 2;
-       }},
+      // The variants the drawing checks use as well (support/example_variants.h).
+      {"undercut", [] { testing::ChangeExampleToVariant("undercut"); }},
+      {"helical", [] { testing::ChangeExampleToVariant("helical"); }},
       {"torque3",
        [] {
          kernel::Doc().GearSetData.TIn *= 3;

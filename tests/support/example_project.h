@@ -9,6 +9,7 @@
 #include "project/project_file.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
+#include "support/example_variants.h"
 
 namespace qir8::testing {
 
@@ -23,6 +24,24 @@ inline std::string LoadExampleProject(void (*loadMesh)() = nullptr) {
   if (CurrentCalc().AbortFlag) return "the example project does not load";
   kernel::CalcGearSet();
   if (CurrentCalc().FatalFlag) return "the example set does not calculate";
+  if (loadMesh) {
+    loadMesh();
+    kernel::RecalcCurrentMesh();
+  }
+  CurrentCalc().AbortFlag = 0;
+  return "";
+}
+
+// LoadExampleProject for a variant ("example" is the example itself): loaded, calculated, changed
+// and calculated again, then the mesh loaded as there. An empty text when done, else what failed.
+inline std::string LoadExampleVariant(const std::string& name, void (*loadMesh)() = nullptr) {
+  using foundation::CurrentCalc;
+  if (name == "example") return LoadExampleProject(loadMesh);
+  std::string failed = LoadExampleProject();
+  if (!failed.empty()) return failed;
+  if (!ChangeExampleToVariant(name)) return "no variant " + name;
+  kernel::CalcGearSet();
+  if (CurrentCalc().FatalFlag) return "the " + name + " set does not calculate";
   if (loadMesh) {
     loadMesh();
     kernel::RecalcCurrentMesh();

@@ -1,0 +1,131 @@
+// The carrier drawings of the example and of its two variants (the inner planet cut with 8 teeth and
+// no shift; a helix angle of 15 degrees), read back by ezdxf and held against the calculation: the
+// planet-position view draws each planet's pitch circle (d/2 of the set) clear of its angle
+// dimensions, and every carrier part is a simple outline inside the ring that never turns back on
+// itself. The views are rendered under artefacts/setdrawings.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "graphics/real_format.h"
+#include "kernel/document.h"
+#include "kernel/gear_records.h"
+#include "setdrawings/carrier.h"
+#include "setdrawings/set_sheets.h"
+#include "setdrawings_test_env.h"
+#include "support/entity_dump.h"
+#include "support/example_project.h"
+
+namespace qir8::setdrawings {
+namespace {
+
+using foundation::CurrentCalc;
+using foundation::ProgramState;
+using kernel::Doc;
+using namespace testing;
+using qir8::testing::DxfEntity;
+
+constexpr const char* kSets[] = {"example", "undercut", "helical"};
+
+class VariantSetsTest : public SetDrawingsTest {
+ protected:
+  void LoadSet(const std::string& name) { ASSERT_EQ(qir8::testing::LoadExampleVariant(name), ""); }
+  std::string Sheet(const std::string& base, uint16_t sheet, uint16_t part = 0) {
+    ProgramState.CurrentFileName = (dir_ / base).string();
+    CurrentCalc().AbortFlag = 0;
+    DrawSetSheet(graphics::kDeviceDxf, sheet, part);
+    return (dir_ / (base + ".dxf")).string();
+  }
+  void Render(const std::string& dxf, const std::string& name) {
+    if (!qir8::testing::RenderPngWanted()) return;
+    const fs::path artefacts = fs::path(QIR8_ARTEFACT_DIR).parent_path() / "setdrawings";
+    std::error_code ec;
+    fs::create_directories(artefacts, ec);
+    int status = 0;
+    const std::string out = RunCommand("/usr/bin/python3 " QIR8_SOURCE_DIR "/tests/drawings/fixtures/dxf_render.py '" +
+                                           dxf + "' '" + (artefacts / (name + ".png")).string() + "' 2>&1",
+                                       &status);
+    EXPECT_EQ(status, 0) << out;
+  }
+};
+
+// Sheet 7's planet-position view (block CARR): an outer planet's pitch circle of radius d(Pe)/2 at
+// |a3| from the centre and an inner planet's of d(Pi)/2 at a1, q of each; the angle dimensions, arcs
+// about the centre, cross none of them.
+TEST_F(VariantSetsTest, CarrierViewDrawsThePlanetsPitchCirclesClearOfItsAngles) {
+  for (const char* set : kSets) {
+    SCOPED_TRACE(set);
+    LoadSet(set);
+    const auto& g = Doc().GearSet;
+    const Real rPe = std::fabs(g.d[kernel::kMemberPe]) / 2, rPi = std::fabs(g.d[kernel::kMemberPi]) / 2;
+    const Real a3 = std::fabs(g.a[kernel::kMeshPeH]), a1 = std::fabs(g.a[kernel::kMeshSiPi]);
+    const int q = Doc().PairWorkData.PlanetCount;
+    const std::string dxf = Sheet(std::string("carrier_") + set, kSheetCarrier);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    bool ran = false;
+    const std::vector<DxfEntity> entities = qir8::testing::ReadDxfEntities(dxf, &ran);
+    if (!ran) return;
+    struct Circle {
+      Real c, r;
+    };
+    std::vector<Circle> planets;
+    std::vector<Real> arcs;
+    int outer = 0, inner = 0;
+    for (const DxfEntity& e : entities) {
+      if (e.space != "CARR") continue;
+      if (e.kind == "CIRCLE" && std::hypot(e.v[0], e.v[1]) > 1) {
+        const Real c = std::hypot(e.v[0], e.v[1]), r = e.v[2];
+        planets.push_back({c, std::fabs(r)});
+        // The file keeps six significant digits.
+        if (std::fabs(c - a3) < 1e-3) {
+          ++outer;
+          EXPECT_NEAR(r, rPe, 1e-3) << "outer planet at " << static_cast<double>(c);
+        } else if (std::fabs(c - a1) < 1e-3) {
+          ++inner;
+          EXPECT_NEAR(r, rPi, 1e-3) << "inner planet at " << static_cast<double>(c);
+        } else {
+          ADD_FAILURE() << "a circle at " << static_cast<double>(c) << " from the centre";
+        }
+      }
+      if (e.kind == "ARC" && std::hypot(e.v[0], e.v[1]) < 1e-6) arcs.push_back(e.v[2]);
+    }
+    EXPECT_EQ(outer, q);
+    EXPECT_EQ(inner, q);
+    EXPECT_EQ(arcs.size(), static_cast<size_t>(2 * q));
+    for (const Real rho : arcs)
+      for (const Circle& p : planets)
+        EXPECT_FALSE(std::fabs(p.c - p.r) < rho && rho < p.c + p.r)
+            << "dimension arc r " << static_cast<double>(rho) << " crosses a planet at "
+            << static_cast<double>(p.c) << " r " << static_cast<double>(p.r);
+    if (std::string(set) != "example") Render(dxf, std::string("carrier_view_") + set);
+  }
+}
+
+// Sheet 8, parts i, m and e of each set's own carrier: carrier_check.py finds each outline inside
+// the ring's root circle, free of crossings and of reversals, and holding its bores.
+TEST_F(VariantSetsTest, CarrierPartsAreSimpleOutlinesInsideTheRing) {
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
+  for (const char* set : kSets) {
+    SCOPED_TRACE(set);
+    LoadSet(set);
+    std::string files;
+    for (uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE}) {
+      const std::string base = std::string("part") + std::to_string(part) + "_" + set;
+      files += " '" + Sheet(base, kSheetCarrierPart, part) + "'";
+      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    }
+    const std::string root = graphics::FixedDot(std::fabs(Doc().GearSet.df[kernel::kMemberH]) / 2, 6);
+    int status = 0;
+    const std::string out =
+        RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/carrier_check.py " + root + files + " 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    const auto lines = SplitLines(out);
+    ASSERT_EQ(lines.size(), 3u) << out;
+    for (const auto& line : lines) EXPECT_EQ(line.rfind("OK ", 0), 0u) << line;
+    if (std::string(set) == "undercut")
+      Render((dir_ / ("part" + std::to_string(kCarrierPartI) + "_undercut.dxf")).string(), "carrier_part_i_undercut");
+  }
+}
+
+}  // namespace
+}  // namespace qir8::setdrawings
