@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -75,12 +76,14 @@ class AtomicTarget {
  public:
   explicit AtomicTarget(const fs::path& target) : target_(target) {
     fd_ = MakeTempBeside(target, &temp_);
+    if (!temp_.empty()) RegisterPartialOutput(temp_);
   }
   ~AtomicTarget() {
     if (fd_ >= 0) ::close(fd_);
     if (!temp_.empty()) {
       std::error_code ec;
       fs::remove(temp_, ec);
+      ForgetPartialOutput(temp_);
     }
   }
   int fd() const { return fd_; }
@@ -90,6 +93,7 @@ class AtomicTarget {
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
     if (!ok || platform::RenameFile(temp_, target_.string()) != 0) return false;
+    ForgetPartialOutput(temp_);
     temp_.clear();
     return true;
   }
@@ -503,6 +507,7 @@ std::mutex g_processFolderMutex;            // guards the three below (the signa
 std::string g_processFolder;                // the folder for the present TempDir
 std::string g_processFolderFor;             // the TempDir it was made for
 std::vector<std::string> g_processFolders;  // every folder made, removed at the end
+std::vector<std::string> g_partialOutputs;  // files being written beside their targets
 int g_signalPipe[2] = {-1, -1};             // the handler's end [1], the watcher's end [0]
 pid_t g_watchedPid = 0;                     // the process whose watcher reads the pipe
 
@@ -530,6 +535,11 @@ void WatchEndSignals() {
     return;  // the pipe is gone: nothing to watch
   }
   RemoveProcessTempFolder();
+  {
+    std::lock_guard<std::mutex> lock(g_processFolderMutex);
+    for (const std::string& path : g_partialOutputs) ::unlink(path.c_str());
+    g_partialOutputs.clear();
+  }
   // The signal's own ending: the default action, as if the folder had never been there.
   const int sig = byte;
   ::signal(sig, SIG_DFL);
@@ -564,6 +574,17 @@ void RemoveProcessTempFolder() {
   g_processFolders.clear();
   g_processFolder.clear();
   g_processFolderFor.clear();
+}
+
+void RegisterPartialOutput(const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_processFolderMutex);
+  g_partialOutputs.push_back(path);
+}
+
+void ForgetPartialOutput(const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_processFolderMutex);
+  const auto it = std::find(g_partialOutputs.rbegin(), g_partialOutputs.rend(), path);
+  if (it != g_partialOutputs.rend()) g_partialOutputs.erase(std::next(it).base());
 }
 
 bool RemoveProcessTempFolderOnEndSignals() {

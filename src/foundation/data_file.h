@@ -131,10 +131,15 @@ bool IsDirWritable(const std::string& dir);
 std::string ProcessTempFolder();
 // Removes every folder ProcessTempFolder made, with everything in it (end of the program).
 void RemoveProcessTempFolder();
-// From now on SIGTERM, SIGHUP and SIGINT remove those folders before the signal ends the program
-// as it would have without this (a signal the program was started to ignore stays ignored).
-// Installed once; false when it could not be installed.
+// From now on SIGTERM, SIGHUP and SIGINT remove those folders, and the partial outputs below,
+// before the signal ends the program as it would have without this (a signal the program was
+// started to ignore stays ignored). Installed once; false when it could not be installed.
 bool RemoveProcessTempFolderOnEndSignals();
+// A file being written under a temporary name beside its target (a drawing, a project, a report
+// before its rename): an end signal removes it with the process folder, so that no partial
+// output outlives the program. Forget it once it is renamed onto its target or removed.
+void RegisterPartialOutput(const std::string& path);
+void ForgetPartialOutput(const std::string& path);
 bool DirExists(const std::string& dir);
 bool DirCanBeEntered(const std::string& dir);
 // True when fileName is a regular file that can be opened for reading; a folder, a FIFO or a device

@@ -52,14 +52,32 @@ std::string ErrHelpFilePath() {
 }
 
 ErrLookup FindErrEntry(const std::string& message, std::string* origin, std::string* remedy) {
+  ErrEntry entry = FindErrEntries({message}).front();
+  if (entry.lookup == ErrLookup::Found) {
+    *origin = std::move(entry.origin);
+    *remedy = std::move(entry.remedy);
+  }
+  return entry.lookup;
+}
+
+std::vector<ErrEntry> FindErrEntries(const std::vector<std::string>& messages) {
+  std::vector<ErrEntry> entries(messages.size());
+  if (messages.empty()) return entries;
   const std::string path = ErrHelpFilePath();
   std::vector<std::string> lines;
-  if (path.empty() || !ReadLines(path, &lines)) return ErrLookup::NoFile;
-  const long k = FindKey(lines, message);
-  if (k < 0) return ErrLookup::NoEntry;
-  *origin = lines[k + 1];
-  *remedy = static_cast<size_t>(k + 2) < lines.size() ? lines[k + 2] : std::string();
-  return ErrLookup::Found;
+  if (path.empty() || !ReadLines(path, &lines)) return entries;
+  for (size_t m = 0; m < messages.size(); ++m) {
+    ErrEntry& e = entries[m];
+    const long k = FindKey(lines, messages[m]);
+    if (k < 0) {
+      e.lookup = ErrLookup::NoEntry;
+      continue;
+    }
+    e.lookup = ErrLookup::Found;
+    e.origin = lines[k + 1];
+    e.remedy = static_cast<size_t>(k + 2) < lines.size() ? lines[k + 2] : std::string();
+  }
+  return entries;
 }
 
 void GetMessageOrigin(int32_t i, std::string* text) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qir8::foundation {
 
@@ -18,6 +19,15 @@ enum class ErrLookup : uint8_t { NoFile, NoEntry, Found };
 // Origin and remedy of a message text (OEM). An entry line that is the file's last line is no
 // entry; a missing remedy line reads as empty.
 ErrLookup FindErrEntry(const std::string& message, std::string* origin, std::string* remedy);
+
+// The entries of several messages with one read of the file (a report's messages section): one
+// result per message, in their order, each as FindErrEntry gives it.
+struct ErrEntry {
+  ErrLookup lookup = ErrLookup::NoFile;
+  std::string origin;
+  std::string remedy;
+};
+std::vector<ErrEntry> FindErrEntries(const std::vector<std::string>& messages);
 
 // The origin of message i (1-based), or "no help description available for this error message."
 // without an entry; empty without a file. Untouched while AbortFlag is set.

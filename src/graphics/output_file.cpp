@@ -1,12 +1,14 @@
 #include "graphics/output_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/data_file.h"
 #include "platform/file_io.h"
 
 namespace qir8::graphics {
@@ -35,8 +37,25 @@ bool OutputFile::Create(const std::string& path, bool durable) {
     SetError("cannot be created", errno);
     return false;
   }
+  foundation::RegisterPartialOutput(tempPath_);
   buffer_.reserve(kBufferSize);
   return true;
+}
+
+bool OutputFile::CanCreate(const std::string& path, std::string* error) {
+  const std::string::size_type slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? std::string(".")
+                          : slash == 0              ? std::string("/")
+                                                    : path.substr(0, slash);
+  struct stat st {};
+  int err = 0;
+  if (::stat(dir.c_str(), &st) != 0) err = errno;
+  else if (!S_ISDIR(st.st_mode)) err = ENOTDIR;
+  else if (::access(dir.c_str(), W_OK | X_OK) != 0) err = errno;
+  else if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) err = EISDIR;
+  if (err == 0) return true;
+  if (error) *error = "file " + path + " cannot be created (" + std::strerror(err) + ")";
+  return false;
 }
 
 void OutputFile::SetError(const std::string& what, int err) {
@@ -102,11 +121,9 @@ bool OutputFile::Commit() {
   if (!failed()) {
     if (const int err = platform::RenameFile(tempPath_, path_); err != 0) SetError("cannot be renamed", err);
   }
-  if (failed()) {
-    ::unlink(tempPath_.c_str());
-    return false;
-  }
-  return true;
+  if (failed()) ::unlink(tempPath_.c_str());
+  foundation::ForgetPartialOutput(tempPath_);
+  return !failed();
 }
 
 void OutputFile::Discard() {
@@ -114,6 +131,7 @@ void OutputFile::Discard() {
   ::close(fd_);
   fd_ = -1;
   ::unlink(tempPath_.c_str());
+  foundation::ForgetPartialOutput(tempPath_);
   buffer_.clear();
 }
 

@@ -1,7 +1,8 @@
 // A buffered output file for the drawing devices. The file is written under a temporary name beside
 // the target and renamed onto it only by Commit, so a failed or abandoned output never leaves a
 // partial file under the target's name. Writes, the sync and the rename go through the platform's
-// file service. The first write error is kept; later writes are no-ops.
+// file service. The first write error is kept; later writes are no-ops. Until it is committed or
+// discarded the temporary file is a partial output that an end signal removes.
 #pragma once
 
 #include <string>
@@ -20,6 +21,9 @@ class OutputFile {
   // A file that is not durable (the program's own scratch files, gone when it ends) is renamed
   // onto its name without being synced to the disk first.
   bool Create(const std::string& path, bool durable = true);
+  // Whether Create could make the file, without making anything: its folder exists and may be
+  // written, and no folder stands under its name. False with *error told as Create tells it.
+  static bool CanCreate(const std::string& path, std::string* error);
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
 

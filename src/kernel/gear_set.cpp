@@ -11,6 +11,7 @@
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
 #include "kernel/kernel_util.h"
+#include "kernel/life.h"
 #include "kernel/mesh_naming.h"
 #include "kernel/mesh_transfer.h"
 #include "kernel/pair_calc.h"
@@ -267,6 +268,10 @@ void CalcGearSet() {
     w.CutterProfileShift = DefaultCutterProfileShift();
   }
 
+  // The life table's messages of the meshes' spectra (a row it does not hold or that cannot be
+  // used: the planet bearings then go without the spectrum's mean torque) stand with the
+  // bearings' messages.
+  const LifeTableMessageKeeper lifeMessages;
   for (int32_t mesh = 1; mesh <= 4; ++mesh) {
     LoadMesh(mesh);
     CalcGearPair();
@@ -287,6 +292,7 @@ void CalcGearSet() {
 
   if (FatalSet()) return;
   foundation::ResetCalcMessages();
+  lifeMessages.PutBack();
   CalcPlanetBearings();
   FillShaftDiameters();
   CalcSetCheckList();

@@ -232,28 +232,68 @@ void SelectLifeMaterial(uint16_t mode) {
   fd::DbClose();
 }
 
+namespace {
+thread_local LifeTableMessageKeeper* g_lifeMessageKeeper = nullptr;
+}  // namespace
+
+LifeTableMessageKeeper::LifeTableMessageKeeper() : previous_(g_lifeMessageKeeper) {
+  g_lifeMessageKeeper = this;
+}
+
+LifeTableMessageKeeper::~LifeTableMessageKeeper() { g_lifeMessageKeeper = previous_; }
+
+void LifeTableMessageKeeper::Keep(fd::MessageSeverity severity, const std::string& text) {
+  for (const Kept& k : kept_)
+    if (k.severity == severity && k.text == text) return;
+  kept_.push_back({severity, text});
+}
+
+void LifeTableMessageKeeper::PutBack() const {
+  for (const Kept& k : kept_) fd::AddCalcMessage(k.severity, k.text);
+}
+
 void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   auto& o = Doc().PairOperatingData;
   fd::CurrentCalc().AbortFlag = 0;
   const int32_t count = o.LoadSpectrumCount;
   if (count <= 0) return;
   ClearSpectrumResults(o);
+  // A message of the life table is added and handed to the keeper of the caller, if any.
+  auto tell = [](fd::MessageSeverity severity, const std::string& text) {
+    fd::AddCalcMessage(severity, text);
+    if (g_lifeMessageKeeper != nullptr) g_lifeMessageKeeper->Keep(severity, text);
+  };
   if (FindLifeTable().empty()) {
-    fd::AddCalcMessage(fd::MessageSeverity::Note, "QIRLIFE.DBF not found");
+    tell(fd::MessageSeverity::Note, "QIRLIFE.DBF not found");
     fd::CurrentCalc().AbortFlag = 1;
     return;
   }
-  // A table that cannot be opened leaves the row read last in LifeRecord. The calculation only
-  // reads the table.
+  // The calculation only reads the table. A row number above its rows reads the last row with the
+  // table's "DBF #n not found."; one below 1 reads the first, and says so in the same words: the
+  // project names no row of this table.
   {
+    const auto& list = fd::CurrentCalc().CalcMessageList;
+    const int before = list.Count;
     const auto tableLock = LockTableReads();
     fd::DbOpenReadOnly(kLifeTable);
     fd::DbGo(o.LifeRow);
     ReadLifeRowChecked();
     fd::DbClose();
+    for (int i = before + 1; i <= list.Count; ++i) {
+      if (g_lifeMessageKeeper == nullptr) break;
+      const std::string_view prefix = fd::MessagePrefix(list.Severities[i]);
+      const std::string& text = list.Texts[i];
+      if (text.compare(0, prefix.size(), prefix) == 0)
+        g_lifeMessageKeeper->Keep(list.Severities[i], text.substr(prefix.size()));
+      else
+        g_lifeMessageKeeper->Keep(fd::MessageSeverity::Note, text);
+    }
   }
-  if (!LifeRowUsable(Doc().LifeRecord)) {
-    fd::AddCalcMessage(fd::MessageSeverity::Error, "QIRLIFE.DBF row " + fd::IntStr(o.LifeRow) + " !");
+  if (o.LifeRow < 1) tell(fd::MessageSeverity::Note, "DBF #" + fd::IntStr(o.LifeRow) + " not found.");
+  // A table that cannot be read (the engine refused it and said why) or a row the evaluation
+  // cannot use leaves the spectrum unevaluated, with the row named.
+  if (fd::CurrentCalc().AbortFlag || !LifeRowUsable(Doc().LifeRecord)) {
+    tell(fd::MessageSeverity::Error, "QIRLIFE.DBF row " + fd::IntStr(o.LifeRow) + " !");
     fd::CurrentCalc().AbortFlag = 1;
     return;
   }

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "foundation/calc_messages.h"
 #include "foundation/numeric.h"
 
 namespace qir8::kernel {
@@ -42,5 +45,31 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank);
 // Sets the load-spectrum results of the current pair to 0 and the mean torque factor to 1, as for
 // a pair whose spectrum is not evaluated.
 void ClearLoadSpectrumResults();
+
+// Keeps the messages of the life table (the table missing, a row number it does not hold, a row
+// the evaluation cannot use) that EvalLoadSpectrum raises on this thread while the object lives,
+// so that a caller which resets the message list afterwards (the set calculation, before it rates
+// the planet bearings with the spectrum's mean torque) can put them back. The innermost one keeps.
+class LifeTableMessageKeeper {
+ public:
+  LifeTableMessageKeeper();
+  ~LifeTableMessageKeeper();
+  LifeTableMessageKeeper(const LifeTableMessageKeeper&) = delete;
+  LifeTableMessageKeeper& operator=(const LifeTableMessageKeeper&) = delete;
+
+  // Adds the kept messages to the current message list (each once, in the order raised).
+  void PutBack() const;
+
+ private:
+  friend void EvalLoadSpectrum(Real, Real);
+  void Keep(foundation::MessageSeverity severity, const std::string& text);
+
+  struct Kept {
+    foundation::MessageSeverity severity;
+    std::string text;  // without its prefix
+  };
+  std::vector<Kept> kept_;
+  LifeTableMessageKeeper* previous_;
+};
 
 }  // namespace qir8::kernel

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "foundation/message_help.h"
 #include "foundation/calc_messages.h"
@@ -643,14 +645,36 @@ void ReportPageEnd() {
   ReportPageEndForced();
 }
 
+namespace {
+
+// Origin or remedy of a message from its entry in the cause and remedy file: without an entry the
+// origin says so, without a file both are empty.
+std::string MessageHelpLine(const foundation::ErrEntry& entry, bool origin) {
+  switch (entry.lookup) {
+    case foundation::ErrLookup::Found:
+      return origin ? entry.origin : entry.remedy;
+    case foundation::ErrLookup::NoEntry:
+      return origin ? "no help description available for this error message." : "";
+    case foundation::ErrLookup::NoFile:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
 void ReportMessageSection() {
   if (CurrentCalc().CalcMessageList.Count == 0) return;
   ReportWriteLn("");
   ReportLine("REMARKS, WARNINGS AND ERROR MESSAGES");
   ReportFormat& format = FormatOf(ReportState.device);
   format.MessagesBegin();
-  for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i)
-    format.Message(CurrentCalc().CalcMessageList.Texts[i], GetMessageOrigin(i), GetMessageRemedy(i));
+  // The cause and remedy file is read once for all the messages: it may be large.
+  const auto& list = CurrentCalc().CalcMessageList;
+  const std::vector<std::string> texts(list.Texts.begin() + 1, list.Texts.begin() + 1 + list.Count);
+  const std::vector<foundation::ErrEntry> help = foundation::FindErrEntries(texts);
+  for (size_t i = 0; i < texts.size(); ++i)
+    format.Message(texts[i], MessageHelpLine(help[i], true), MessageHelpLine(help[i], false));
   format.MessagesEnd();
 }
 
@@ -797,28 +821,14 @@ void FormatNameNumberLine(const std::string& name, const std::string& number, st
   OverwriteAt("No.: " + number, s, 40);
 }
 
-namespace {
-
-// Origin or remedy of message i from the one cause and remedy file (foundation's look-up):
-// without an entry the origin says so, without a file both are empty.
-std::string MessageHelpLine(int32_t i, bool origin) {
+std::string GetMessageOrigin(int32_t i) {
   if (i < 1 || i > CurrentCalc().CalcMessageList.Count) return "";
-  std::string cause, remedy;
-  switch (foundation::FindErrEntry(CurrentCalc().CalcMessageList.Texts[i], &cause, &remedy)) {
-    case foundation::ErrLookup::Found:
-      return origin ? cause : remedy;
-    case foundation::ErrLookup::NoEntry:
-      return origin ? "no help description available for this error message." : "";
-    case foundation::ErrLookup::NoFile:
-      break;
-  }
-  return "";
+  return MessageHelpLine(foundation::FindErrEntries({CurrentCalc().CalcMessageList.Texts[i]}).front(), true);
 }
 
-}  // namespace
-
-std::string GetMessageOrigin(int32_t i) { return MessageHelpLine(i, true); }
-
-std::string GetMessageRemedy(int32_t i) { return MessageHelpLine(i, false); }
+std::string GetMessageRemedy(int32_t i) {
+  if (i < 1 || i > CurrentCalc().CalcMessageList.Count) return "";
+  return MessageHelpLine(foundation::FindErrEntries({CurrentCalc().CalcMessageList.Texts[i]}).front(), false);
+}
 
 }  // namespace qir8::reports

@@ -276,6 +276,104 @@ def check_damaged_projects(qir8, cwd, example):
         expect('not a file' in err, '%s: "not a file" on stderr: %s' % (name, err))
 
 
+def report_rows(path, key):
+    """The values of the report rows whose symbol column is key."""
+    with open(path, 'rb') as f:
+        text = f.read().decode('utf-8')
+    return [line.split('\t')[3:] for line in text.split('\r\n')
+            if len(line.split('\t')) > 3 and line.split('\t')[1] == key]
+
+
+def check_life_table(qir8, cwd, data):
+    """A life table the load spectrum cannot use, and a project whose life row the table does not
+    hold: the report says so at its end (the planet bearings then go without the spectrum's mean
+    torque), and a table the engine refuses gives exit 3 with the engine's reason on stderr."""
+    def life_table(damage):
+        with open(os.path.join(data, 'qirlife.dbf'), 'rb') as f:
+            table = bytearray(f.read())
+        damage(table)
+        with open(os.path.join(cwd, 'qirlife.dbf'), 'wb') as f:
+            f.write(table)
+
+    for name in os.listdir(data):
+        if name.endswith(('.dbf', '.hdf', '.err')):
+            shutil.copy(os.path.join(data, name), cwd)
+    with open(os.path.join(cwd, 'example.qr8'), 'rb') as f:
+        project = f.read().decode('latin-1').split('\r\n')
+    life_row = int(project[project.index('Load spectrum') + 1])
+    with open(os.path.join(data, 'qirlife.dbf'), 'rb') as f:
+        good = f.read()
+    header_len = good[8] | good[9] << 8
+    record_len = good[10] | good[11] << 8
+    fields = []  # (slot offset, length) of each field descriptor
+    for slot in range(32, header_len - 1, 32):
+        if good[slot] == 0x0D:
+            break
+        fields.append((slot, good[slot + 16]))
+
+    def set_field(table, row, field, text):
+        start = header_len + (row - 1) * record_len + 1 + sum(n for _, n in fields[:field - 1])
+        width = fields[field - 1][1]
+        table[start:start + width] = text.rjust(width).encode('ascii')
+
+    def longer_header(table):
+        table[8] = (header_len + 1) & 0xFF
+        table[9] = (header_len + 1) >> 8
+
+    def zero_length_field(table):
+        # Field 2 (N0F) of no length, its bytes given to the last field: the record length holds.
+        table[fields[-1][0] + 16] += fields[1][1]
+        table[fields[1][0] + 16] = 0
+
+    def short_field(table):
+        table[fields[-1][0] + 16] -= 1
+
+    row_message = 'QIRLIFE.DBF row %d !' % life_row
+    cases = [
+        ('row %d with N0F = 0' % life_row, lambda t: set_field(t, life_row, 2, '0'), None, 0,
+         [row_message], ''),
+        ('header length one too large', longer_header, None, 3, [row_message],
+         'does not end where the records begin'),
+        ('a field of length 0', zero_length_field, None, 3, [row_message], 'has the length 0'),
+        ('field lengths short of the record', short_field, None, 3, [row_message],
+         'field lengths add up to'),
+        ('life row 99999', lambda t: None, 99999, 0, ['DBF #99999 not found.'], ''),
+        ('life row -3', lambda t: None, -3, 0, ['DBF #-3 not found.'], ''),
+    ]
+    for what, damage, row, exit_code, messages, engine_error in cases:
+        life_table(damage)
+        lines = list(project)
+        if row is not None:
+            lines[project.index('Load spectrum') + 1] = str(row)
+        with open(os.path.join(cwd, 'life.qr8'), 'wb') as f:
+            f.write('\r\n'.join(lines).encode('latin-1'))
+        report = os.path.join(cwd, 'life.txt')
+        if os.path.exists(report):
+            os.remove(report)
+        code, out, err = run(qir8, ['life.qr8', '/I'], cwd)
+        expect(code == exit_code, '%s: exit %d (got %d: %s)' % (what, exit_code, code, err))
+        expect(os.path.exists(report), '%s: the report is written' % what)
+        with open(report, 'rb') as f:
+            text = f.read().decode('utf-8')
+        for message in messages:
+            expect(message in text, '%s: "%s" in the report' % (what, message))
+        if engine_error:
+            expect('Error # 210' in err and engine_error in err,
+                   '%s: the engine names the fault on stderr: %s' % (what, err))
+        else:
+            expect(err == '', '%s: nothing on stderr: %s' % (what, err))
+    # The same tables whole: the spectrum reaches the bearings and nothing is said of the table.
+    life_table(lambda t: None)
+    code, out, err = run(qir8, ['example.qr8', '/I'], cwd)
+    expect(code == 0 and err == '', 'the whole table: exit 0 (got %d: %s)' % (code, err))
+    report = os.path.join(cwd, 'example.txt')
+    with open(report, 'rb') as f:
+        text = f.read().decode('utf-8')
+    expect('QIRLIFE' not in text and 'DBF #' not in text, 'the whole table: no message of it')
+    expect(report_rows(report, 'FlPm') != report_rows(report, 'FlPN'),
+           'the whole table: the spectrum lowers the bearing load')
+
+
 def main():
     case, qir8, example, fixtures, report, data = sys.argv[1:7]
     iges_reader = sys.argv[7] if len(sys.argv) > 7 else ''
@@ -328,6 +426,8 @@ def main():
             expect(code == 3, 'exit 3 (got %d: %s)' % (code, err))
             expect('Error # 210' in err and 'qirlife.dbf' in err, 'the engine error on stderr: ' + err)
             expect(os.path.exists(os.path.join(cwd, 'example.txt')), 'the report is written')
+        elif case == 'life_table':
+            check_life_table(qir8, cwd, data)
         elif case == 'cad_dxf':
             code, out, err = run(qir8, ['example.qr8', '/cad1:1'], cwd)
             expect(code == 0, 'exit 0 (got %d: %s)' % (code, err))

@@ -2,11 +2,17 @@
 // strict IGES parser of our own.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <map>
 #include <regex>
 
 #include "foundation/calc_state.h"
+#include "foundation/data_file.h"
 #include "foundation/number_text.h"
 #include "graphics/stl_writer.h"
 #include "graphics/text_util.h"
@@ -242,7 +248,10 @@ uint32_t BinaryFacetCount(const std::string& path) {
          static_cast<uint8_t>(data[82]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(data[83])) << 24;
 }
 
+// Both forms are checked whole; admesh, an independent reader, reads each (a CI package: its
+// absence fails the test there and skips only the reader's checks elsewhere).
 TEST_F(DevicesTest, StlFixtureInBothFormsPassesAdmesh) {
+  const bool admesh = ToolAvailable("/usr/bin/admesh --version", "admesh");
   for (int mode : {1, 0}) {
     SCOPED_TRACE(mode);
     CadState.StlMode = mode;
@@ -262,7 +271,7 @@ TEST_F(DevicesTest, StlFixtureInBothFormsPassesAdmesh) {
       EXPECT_EQ(text.rfind("solid VELSOLID\r\n", 0), 0u);
     }
     EXPECT_GT(written, 500u);
-    if (!ToolAvailable("/usr/bin/admesh --version", "admesh")) return;
+    if (!admesh) continue;
     AdmeshReport r = Admesh(path);
     EXPECT_EQ(r.type, mode == 1 ? "ASCII" : "Binary");
     EXPECT_EQ(r.facets, static_cast<int>(written));
@@ -276,6 +285,7 @@ TEST_F(DevicesTest, StlFixtureInBothFormsPassesAdmesh) {
 // Far from the origin the written coordinates keep fewer digits after the point than the chords
 // are short: the facets' normals must still match their vertices as written.
 TEST_F(DevicesTest, StlNormalsMatchTheWrittenVerticesFarFromTheOrigin) {
+  if (!ToolAvailable("/usr/bin/admesh --version", "admesh")) return;  // the check is admesh's
   for (int mode : {1, 0}) {
     SCOPED_TRACE(mode);
     CadState.StlMode = mode;
@@ -289,7 +299,6 @@ TEST_F(DevicesTest, StlNormalsMatchTheWrittenVerticesFarFromTheOrigin) {
     CadArc(500, 300, 10, 170, 45);
     CadEndOutput();
     ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
-    if (!ToolAvailable("/usr/bin/admesh --version", "admesh")) return;
     AdmeshReport r = Admesh(base + ".stl");
     EXPECT_GT(r.facets, 1000);
     EXPECT_EQ(r.degenerate, 0);
@@ -379,6 +388,75 @@ TEST_F(DevicesTest, StlHeightQuestionCancelledWritesNothingAndZeroKeepsTheGivenH
   CadBeginDrawing(0, 0, 10, 10, 7);
   EXPECT_EQ(CadState.StlZHigh, 12);
   CadEndOutput();
+}
+
+// Names of the files in a folder, sorted.
+std::vector<std::string> FolderNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A height question that tells the test it is open (the names beside the target at that moment)
+// and then stays open, or answers at once and lets the test know when the drawing is written.
+class HeightQuestionHeld : public qir8::testing::ScriptedDialogs {
+ public:
+  HeightQuestionHeld(int ready, bool answer) : ready_(ready), answer_(answer) {}
+  bool InputReal(const std::string&, const std::string&, foundation::Real*) override {
+    if (answer_) return true;
+    Tell(ready_);
+    for (;;) ::pause();
+  }
+  static void Tell(int fd) {
+    const char byte = 'x';
+    [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+  }
+
+ private:
+  int ready_;
+  bool answer_;
+};
+
+// An STL output makes its file only once its height is answered: a SIGTERM while the question is
+// open leaves nothing beside the target. A signal while the file is being written removes the
+// partial file too; the target never appears.
+TEST_F(DevicesTest, StlFileIsMadeAfterTheHeightQuestionAndEndSignalsLeaveNoPartialFile) {
+  for (const bool answered : {false, true}) {
+    SCOPED_TRACE(answered ? "signal while writing" : "signal at the question");
+    const fs::path folder = dir_ / (answered ? "writing" : "question");
+    fs::create_directories(folder);
+    foundation::ProgramState.CurrentFileName = (folder / "part").string();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      HeightQuestionHeld dialogs(ready[1], answered);
+      foundation::InstallDialogs(&dialogs);
+      foundation::RemoveProcessTempFolderOnEndSignals();
+      CadBeginOutput(kDeviceStl);
+      CadBeginDrawing(0, 0, 10, 10, 5);
+      CadBeginEntities();
+      for (int k = 0; k < 2000; ++k) CadLine(k, 0, k + 1, 1);
+      HeightQuestionHeld::Tell(ready[1]);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    if (answered)
+      EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"part.stl.part~"});
+    else
+      EXPECT_EQ(FolderNames(folder), std::vector<std::string>{}) << "nothing made before the answer";
+    ASSERT_EQ(::kill(child, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{}) << "no partial output left";
+  }
 }
 
 TEST_F(DevicesTest, IgesFixturePassesTheStrictParser) {

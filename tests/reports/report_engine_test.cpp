@@ -1,6 +1,7 @@
 #include "reports/report_engine.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -631,6 +632,48 @@ TEST_F(ReportEngineTest, MessageSectionWithCauseAndRemedy) {
   std::filesystem::remove(dir_ / "QIR8.ERR");
   EXPECT_EQ(GetMessageOrigin(1), "no help description available for this error message.");
   EXPECT_EQ(GetMessageRemedy(1), "");
+  foundation::ClearCalcMessages();
+}
+
+// The cause and remedy file is read once for a report's whole messages section, however many
+// messages it holds (each used to read the whole file twice); every message still gets its own
+// entry, the first one from the top. The opens of the file are counted by the kernel (inotify).
+TEST_F(ReportEngineTest, MessageSectionReadsTheMessageFileOnce) {
+  ProgramState.ShortName = "qir8";
+  ProgramState.PltDir = dir_.string();
+  const std::filesystem::path file = dir_ / "qir8.err";
+  {
+    std::ofstream out(file, std::ios::binary);
+    for (int k = 1; k <= 12; ++k)
+      out << "Error  : k" << (k < 10 ? "0" : "") << k << " of\r\ncause " << k << "\r\nremedy " << k << "\r\n";
+    out << "Error  : k01 of another\r\nlater cause\r\nlater remedy\r\n";
+  }
+  foundation::ClearCalcMessages();
+  for (int k = 12; k >= 1; --k)
+    foundation::AddCalcMessage(foundation::MessageSeverity::Error,
+                               std::string("k") + (k < 10 ? "0" : "") + std::to_string(k) + " of the set");
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, file.c_str(), IN_OPEN), 0);
+  const auto txt = OnTxt([] { ReportMessageSection(); });
+  int opens = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(p);
+      if (event->mask & IN_OPEN) ++opens;
+      p += sizeof(inotify_event) + event->len;
+    }
+  }
+  ::close(watch);
+  EXPECT_EQ(opens, 1);
+  const auto title = std::find(txt.begin(), txt.end(), "REMARKS, WARNINGS AND ERROR MESSAGES");
+  ASSERT_EQ(txt.end() - title, 13);
+  for (int k = 1; k <= 12; ++k) {
+    const std::string n = std::to_string(13 - k);
+    EXPECT_EQ(*(title + k), "Error  : k" + std::string(13 - k < 10 ? "0" : "") + n + " of the set\tcause " +
+                                n + "\tremedy " + n);
+  }
   foundation::ClearCalcMessages();
 }
 

@@ -125,16 +125,43 @@ bool ReadFieldDescriptor(WorkArea& a, const uint8_t* slot, int nameLen, int type
   return true;
 }
 
-// Checks that every field lies inside the record; false with error 210 otherwise.
-bool FieldsFit(WorkArea& a, const std::vector<DbfFieldEntry>& fields) {
+// Checks the field table against the record: every field has a length, and the delete flag and
+// the fields fill the record exactly, as the records are laid out. A field of no length or lengths
+// that do not add up to the record length would read every field after it from the wrong bytes:
+// false with error 210 naming the fault.
+bool FieldsFit(WorkArea& a, const std::vector<DbfFieldEntry>& fields, const std::string& tail) {
+  uint32_t end = 1;
   for (const DbfFieldEntry& f : fields) {
-    if (static_cast<uint32_t>(f.Offset) + f.Length > a.RecordLen) {
-      NotDbase(a, a.FileName, " (Field " + f.Name + " runs past the record end)",
-               " [USE/OpenDBF]");
+    if (f.Length == 0) {
+      NotDbase(a, a.FileName, " (Field " + f.Name + " has the length 0)", tail);
       return false;
     }
+    end += f.Length;
+  }
+  if (end != a.RecordLen) {
+    NotDbase(a, a.FileName,
+             " (The field lengths add up to " + std::to_string(end - 1) + " bytes, the record holds " +
+                 std::to_string(a.RecordLen > 0 ? a.RecordLen - 1 : 0) + ")",
+             tail);
+    return false;
   }
   return true;
+}
+
+// Checks that the first record starts where the header says: its delete flag is a blank or '*'.
+// A header length a byte too long or too short puts a field's text or the header's end mark
+// there, and every field would be read shifted: false with error 210.
+bool RecordsStartAtHeaderEnd(WorkArea& a, const std::string& tail) {
+  if (a.NumRecords <= 0) return true;
+  uint8_t flag = 0;
+  uint16_t error = 0;
+  size_t got = 0;
+  if (!ReadAt(a.TableFile, &flag, 1, a.HeaderLen, &error, &got) || got < 1) return true;
+  if (flag == ' ' || flag == '*') return true;
+  NotDbase(a, a.FileName, " (The header length " + std::to_string(a.HeaderLen) +
+                              " does not end where the records begin)",
+           tail);
+  return false;
 }
 
 void ReadDbase2(WorkArea& a, int64_t fileSize) {
@@ -184,7 +211,7 @@ void ReadDbase2(WorkArea& a, int64_t fileSize) {
     NotDbase(a, FileNameOnly(a), "(Number of fields is out of range)", ") [Use/OpenDbf]");
     return;
   }
-  if (!FieldsFit(a, fields)) return;
+  if (!FieldsFit(a, fields, " [Use/OpenDBF]") || !RecordsStartAtHeaderEnd(a, " [Use/OpenDBF]")) return;
   a.NumFields = static_cast<uint8_t>(fields.size());
   a.Fields = std::move(fields);
   a.RecBufStore.assign(a.RecordLen, ' ');
@@ -251,7 +278,7 @@ void ReadDbase3(WorkArea& a, int64_t fileSize) {
     }
     fields.push_back(e);
   }
-  if (!FieldsFit(a, fields)) return;
+  if (!FieldsFit(a, fields, " [USE/OpenDBF]") || !RecordsStartAtHeaderEnd(a, " [USE/OpenDBF]")) return;
   a.NumFields = static_cast<uint8_t>(fields.size());
   a.Fields = std::move(fields);
   a.RecBufStore.assign(a.RecordLen, ' ');

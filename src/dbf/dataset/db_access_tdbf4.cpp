@@ -462,9 +462,17 @@ bool Tdbf4::SortByField(int field) {
   }
   const int32_t record = CurrentRecNo();
   ProgramState.BrowseRecordNo = record;
-  const std::string base = foundation::JoinPath(ProgramState.TempDir, "$veltemp");
-  // The key is built into a file of its own first, so that a failed build leaves the old order.
-  const std::string trial = foundation::JoinPath(foundation::ProcessTempFolder(), "$velsort");
+  // The sort file is the program's own: it lives in the folder of this process, which goes when
+  // the program ends. The key is built into a file of its own first, so that a failed build
+  // leaves the old order.
+  const std::string folder = foundation::ProcessTempFolder();
+  if (folder.empty()) {
+    foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "",
+                                      f.Name + ": the sort index could not be built; the order stays.");
+    return false;
+  }
+  const std::string base = foundation::JoinPath(folder, "$veltemp");
+  const std::string trial = foundation::JoinPath(folder, "$velsort");
   TzLastError = 0;
   tzdbf.IndexOn(f.Name, trial);  // builds the file only; the order in force stays
   const std::string builtFile = FindFileNoCase(ForceExtension(trial, "NDX"));

@@ -97,7 +97,8 @@ class Tdbf4 : public foundation::DbAccess, public foundation::BrowseTable {
   void SearchCommand();
   // Search Next: the last search text, after the current record.
   void SearchNextCommand();
-  // Sort by a field (1-based, the column's own field): builds "$veltemp.ndx" in TempDir and makes it
+  // Sort by a field (1-based, the column's own field): builds "$veltemp.ndx" in the process's own
+  // temporary folder (foundation::ProcessTempFolder, removed when the program ends) and makes it
   // the order, the current record staying current. A field that cannot be a key (logical, memo)
   // or a failed build keeps the old order, says so and returns false.
   bool SortByField(int field);

@@ -167,7 +167,9 @@ uint64_t FileBlockCount(int fd) {
   struct stat st {};
   if (fd < 0 || fstat(fd, &st) != 0) return 0;
   uint64_t size = static_cast<uint64_t>(st.st_size);
-  return size > kIndexBlockSize ? (size - kIndexBlockSize) / kIndexBlockSize + 1 : 1;
+  // A block the file's end cuts counts: it is a node of the file whose read comes up short (error
+  // 100), not a node number the file does not hold (error 222).
+  return size > kIndexBlockSize ? (size + kIndexBlockSize - 1) / kIndexBlockSize : 1;
 }
 
 bool ReadNode(IndexDescriptor& d, uint32_t block, IndexNode* node) {

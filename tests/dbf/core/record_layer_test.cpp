@@ -86,7 +86,30 @@ TEST_F(RecordLayerTest, DamagedHeadersAreRefused) {
   {
     auto h = Header(3, three, 0);
     h[10] = 6;  // fields need 11 bytes
-    cases.push_back({"field past record", h, 210, "runs past the record end"});
+    cases.push_back({"field past record", h, 210, "field lengths add up to 10 bytes, the record holds 5"});
+  }
+  {
+    auto h = Header(3, three, 0);
+    h[10] = 12;  // one byte no field holds: every record after the first would be read shifted
+    cases.push_back({"record longer than its fields", h, 210,
+                     "field lengths add up to 10 bytes, the record holds 11"});
+  }
+  {
+    auto h = Header(3, {{"A", 'C', 5, 0}, {"B", 'N', 0, 0}, {"C", 'L', 1, 0}}, 0);
+    cases.push_back({"zero-length field", h, 210, "Field B has the length 0"});
+  }
+  {
+    // The header one byte longer than its descriptors and end mark: the first record's delete
+    // flag would be read as the header's last byte, and each field a byte late.
+    auto h = Header(3, three, 2);
+    const uint16_t longer = static_cast<uint16_t>(h.size() + 1);
+    h[8] = static_cast<uint8_t>(longer);
+    h[9] = static_cast<uint8_t>(longer >> 8);
+    for (const char* record : {" abcde 1.5T", " fghij 2.5F"}) h.insert(h.end(), record, record + 11);
+    h.push_back(0x1A);
+    cases.push_back({"header one byte too long", h, 210, "does not end where the records begin"});
+    h[8] = static_cast<uint8_t>(longer - 2);
+    cases.push_back({"header one byte too short", h, 210, "does not end where the records begin"});
   }
   {
     auto h = Header(3, three, 0);
@@ -106,7 +129,11 @@ TEST_F(RecordLayerTest, DamagedHeadersAreRefused) {
     two[8 + 16] = 0x0D;
     cases.push_back({"dBASE II record length 0", two, 210, "Record length is zero"});
     two[6] = 3;
-    cases.push_back({"dBASE II field past record", two, 210, "runs past the record end"});
+    cases.push_back({"dBASE II field past record", two, 210, "field lengths add up to 5 bytes, the record holds 2"});
+    two[6] = 6;
+    two[8 + 12] = 0;
+    cases.push_back({"dBASE II zero-length field", two, 210, "Field NAME has the length 0"});
+    two[8 + 12] = 5;
     two[6] = 6;
     two[8] = 0x0D;
     cases.push_back({"dBASE II without fields", two, 210, "Number of fields is out of range"});

@@ -94,7 +94,8 @@ TEST_F(BrowseCommandsTest, SearchFromTopNextCommaAsDotAndCancel) {
 }
 
 // The sort uses the field it is asked for and keeps the current record; a logical field cannot
-// be a key: said so, and the order in force stays.
+// be a key: said so, and the order in force stays. The sort file is the program's own: it lies in
+// the folder of the process, not in the temporary directory itself, and goes with that folder.
 TEST_F(BrowseCommandsTest, SortByFieldKeepsRecordAndOldOrderAfterRefusal) {
   MakeTable({{"Cee", "1", "T"}, {"Aa", "3", "F"}, {"Bee", "2", "T"}});
   table_.OpenTable(Path("b.dbf"));
@@ -102,13 +103,19 @@ TEST_F(BrowseCommandsTest, SortByFieldKeepsRecordAndOldOrderAfterRefusal) {
   ASSERT_TRUE(table_.SortByField(1)) << (dialogs_.dialogs.messages.empty() ? "" : dialogs_.dialogs.messages.back().text);
   EXPECT_EQ(Order(), (std::vector<int32_t>{2, 3, 1}));
   EXPECT_EQ(table_.CurrentRecNo(), 3);
-  EXPECT_TRUE(fs::exists(dir_ / "temp" / "$veltemp.ndx"));
+  const fs::path processFolder = foundation::ProcessTempFolder();
+  ASSERT_EQ(processFolder.parent_path(), dir_ / "temp");
+  EXPECT_TRUE(fs::exists(processFolder / "$veltemp.ndx"));
+  EXPECT_FALSE(fs::exists(dir_ / "temp" / "$veltemp.ndx"));
   EXPECT_FALSE(table_.SortByField(3));
   EXPECT_TRUE(dialogs_.dialogs.Showed("OK: this field cannot be sorted"));
   EXPECT_EQ(Order(), (std::vector<int32_t>{2, 3, 1}));
   EXPECT_EQ(table_.CurrentRecNo(), 3);
   ASSERT_TRUE(table_.SortByField(2));
   EXPECT_EQ(Order(), (std::vector<int32_t>{1, 3, 2}));
+  table_.CloseTable();
+  foundation::RemoveProcessTempFolder();
+  EXPECT_TRUE(fs::is_empty(dir_ / "temp"));
 }
 
 // A move keeps the row map; what may reorder the rows (hiding deleted records, an index, an

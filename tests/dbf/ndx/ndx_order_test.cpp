@@ -451,20 +451,19 @@ TEST_F(NdxOrder, DamagedNodesStopTheWalkWithAnError) {
     EXPECT_NE(reported.find("Error # " + std::to_string(c.code)), std::string::npos) << c.what << reported;
     CloseAllIndexes();
   }
+  // A file cut inside a node (the root, the first node the walk reads) reads short: the first
+  // error is 100, not a node of zeros, and not a node number the file does not hold (222).
+  ASSERT_GE(root, 2u);
+  std::vector<uint8_t> cut(good.begin(), good.begin() + 512 * root + 100);
+  WriteBytes(Path("bad.ndx"), cut);
+  reported.clear();
+  Set_Index_To(Path("bad.ndx"));
+  EXPECT_EQ(reported, "") << "the anchor names a node the file holds";
+  GoTop();
+  EXPECT_EQ(reported.rfind("Error # 100", 0), 0u) << reported;
+  CloseAllIndexes();
   InstallTzErrorHandler(previous);
   SetReportOnError(false);
-  // A file cut inside a node reads short: error 100, not a node of zeros.
-  std::vector<uint8_t> cut(good.begin(), good.begin() + 512 * 2 + 100);
-  std::vector<uint8_t> tail(good.begin() + 512 * 2 + 100, good.end());
-  cut[4] = static_cast<uint8_t>(root + 1);
-  WriteBytes(Path("bad.ndx"), cut);
-  TzLastError = 0;
-  Set_Index_To(Path("bad.ndx"));
-  if (TzLastError == 0) {
-    GoTop();
-    SKIP(40);
-  }
-  EXPECT_TRUE(TzLastError == 100 || TzLastError == 222) << TzLastError;
 }
 
 TEST_F(NdxOrder, TruncatedAndFlippedFilesNeverCrash) {

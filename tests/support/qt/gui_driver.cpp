@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
@@ -132,6 +134,45 @@ bool RealDisplay() {
   return QGuiApplication::platformName() == "xcb";
 }
 
+namespace {
+
+// What a form's picture must show: a title, a drawing that is more than its background (a
+// twentieth of the pixels at least differ from the commonest colour), and every visible control
+// inside its container, so inside the window (the content of a scrolled area may be larger
+// than its view). Empty when it does; else what is wrong.
+std::string WhatTheWindowShows(QWidget* window, const QImage& image) {
+  if (window->windowTitle().trimmed().isEmpty())
+    return "the window " + window->objectName().toStdString() + " has no title";
+  QHash<QRgb, int> counts;
+  int samples = 0;
+  for (int y = 0; y < image.height(); y += 3)
+    for (int x = 0; x < image.width(); x += 3, ++samples) ++counts[image.pixel(x, y)];
+  int commonest = 0;
+  for (const int n : counts) commonest = std::max(commonest, n);
+  if (samples > 0 && (samples - commonest) * 20 < samples)
+    return "an image of little but its background (" + std::to_string(samples - commonest) + " of " +
+           std::to_string(samples) + " samples differ)";
+  std::string outside;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || w->isWindow()) continue;
+    QWidget* parent = w->parentWidget();
+    if (parent == nullptr || qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) != nullptr)
+      continue;  // the content of a scrolled view
+    if (!parent->rect().contains(w->geometry())) {
+      const QRect g = w->geometry();
+      outside += " " + (w->objectName().isEmpty() ? std::string(w->metaObject()->className())
+                                                  : w->objectName().toStdString()) +
+                 " (" + std::to_string(g.x()) + "," + std::to_string(g.y()) + " " +
+                 std::to_string(g.width()) + "x" + std::to_string(g.height()) + " in " +
+                 std::to_string(parent->width()) + "x" + std::to_string(parent->height()) + ")";
+    }
+  }
+  if (!outside.empty()) return "controls outside their window:" + outside;
+  return {};
+}
+
+}  // namespace
+
 std::string SaveScreenshot(QWidget* window, const std::string& area, const std::string& tag) {
   if (!RealDisplay()) return "no real display (platform " + QGuiApplication::platformName().toStdString() + ")";
   window->show();
@@ -151,6 +192,7 @@ std::string SaveScreenshot(QWidget* window, const std::string& area, const std::
   for (int y = 0; y < image.height() && colours.size() < 3; y += 2)
     for (int x = 0; x < image.width() && colours.size() < 3; x += 2) colours.insert(image.pixel(x, y));
   if (colours.size() < 3) return "a blank image (" + std::to_string(colours.size()) + " colours)";
+  if (const std::string shown = WhatTheWindowShows(window, image); !shown.empty()) return shown;
   const QString dir = QString(QIR8_ARTEFACT_DIR) + "/screenshots/" + QString::fromStdString(area);
   QDir().mkpath(dir);
   QString name = window->objectName();

@@ -65,7 +65,9 @@ void Key(QWidget* root, const QString& name, int key);
 
 // Shows window as a real window and saves its screen image (QScreen::grabWindow) to
 // <artefacts>/screenshots/<area>/<objectName>[-<tag>].png. Returns an empty text, or why it failed:
-// not under a real X display, an image of the wrong size or one with fewer than 3 colours.
+// not under a real X display, an image of the wrong size, one with fewer than 3 colours or of
+// little but its background, a window without a title, or a visible control outside its
+// container (and so outside the window).
 std::string SaveScreenshot(QWidget* window, const std::string& area, const std::string& tag = "");
 // True under a real display (xcb), where SaveScreenshot can work.
 bool RealDisplay();
