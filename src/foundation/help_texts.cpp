@@ -186,16 +186,19 @@ std::string GetHelpText(uint16_t number) {
 void ShowHelp(uint16_t number, uint16_t mode) {
   if (number == 0) number = static_cast<uint16_t>(CurrentHelpNumber);
   const HelpEntry entry = LookupHelpEntry(number);
-  if (mode == 0 || mode == 1) {
-    std::string text;
-    for (const auto& slot : entry.lines) text += (slot.size() >= 255 ? std::string() : slot) + " ";
-    ShowTextBox("HELP TEXT No." + std::to_string(number), text);
-  }
+  std::string text;
+  for (const auto& slot : entry.lines) text += (slot.size() >= 255 ? std::string() : slot) + " ";
+  const std::string caption = "HELP TEXT No." + std::to_string(number);
+  if (mode == 0 || mode == 1) ShowTextBox(caption, text);
   if (mode == 0 || mode == 2) {
     // A missing file or entry has the picture "null": null.plt is the empty picture.
     std::string picture;
     if (!entry.picture.empty() && entry.picture != "NULL") picture = ResolvePltFile(entry.picture + ".plt");
     ShowHelpPictureFile(picture);
+    // A picture button whose entry names no picture, or one that is not shipped, would otherwise
+    // only clear the drawing: it shows the entry's text and says that there is no picture.
+    const bool drawn = !picture.empty() && LowerStr(entry.picture) != "null";
+    if (mode == 2 && !drawn) ShowTextBox(caption, text + kNoHelpPictureText);
   }
 }
 

@@ -47,8 +47,12 @@ HelpEntry LookupHelpEntry(uint16_t number);
 std::string GetHelpText(uint16_t number);
 inline std::string GetHelpString(uint16_t number) { return GetHelpText(number); }
 void SelectHelpNumber(int32_t number);
+// What mode 2 adds to the entry's text when the entry has no picture the program ships.
+inline constexpr const char* kNoHelpPictureText = "(No help picture is available for this entry.)";
 // Shows entry number (0: current): mode 0 text and picture, 1 text only, 2 picture only. The text
-// box is captioned "HELP TEXT No.<number>"; the picture goes to the help picture hook.
+// box is captioned "HELP TEXT No.<number>"; the picture goes to the help picture hook. Mode 2 for
+// an entry without a shipped picture (none named, its file missing, or the empty null.plt) shows
+// the entry's text followed by kNoHelpPictureText in one box.
 void ShowHelp(uint16_t number, uint16_t mode);
 
 }  // namespace qir8::foundation

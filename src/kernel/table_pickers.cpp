@@ -8,6 +8,7 @@
 #include "foundation/generic_dialogs.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "foundation/text_helpers.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 
@@ -34,14 +35,36 @@ std::string Field(int i) {
   return text;
 }
 
+// A name taken over from the table, without the blanks that pad it to the field's width.
+std::string NameField(int i) { return fd::TrimBlanks(Field(i)); }
+
 int32_t IntField(int i) { return fd::TextToInt(Field(i)); }
 double RealField(int i) { return static_cast<double>(fd::TextToReal(Field(i))); }
+
+// Positions the open table on the row the gear uses now: the stored row while its name field
+// holds the gear's name (or the gear has none), else the first row holding that name; the stored
+// row when no row does.
+void GoToCurrentRow(int32_t storedRow, int nameField, const std::string& currentName) {
+  const std::string name = fd::TrimBlanks(currentName);
+  if (!name.empty()) {
+    const int32_t count = fd::DbRecCount();
+    if (storedRow >= 1 && storedRow <= count) {
+      fd::DbGo(storedRow);
+      if (NameField(nameField) == name) return;
+    }
+    for (int32_t row = 1; row <= count; ++row) {
+      fd::DbGo(row);
+      if (NameField(nameField) == name) return;
+    }
+  }
+  fd::DbGo(storedRow);
+}
 
 }  // namespace
 
 void ReadMaterialRecord() {
   QIRWST_Record& r = Doc().MaterialRecord;
-  r.MaterialName = Field(1);
+  r.MaterialName = NameField(1);
   r.MaterialClassCode = IntField(2);
   r.ClassText = Field(3);
   r.HeatTreatmentCode = IntField(4);
@@ -64,7 +87,8 @@ void SelectGearMaterial(uint16_t gear, uint16_t mode) {
   fd::DbSetTitles("", pick ? "material database gear " + fd::IntStr(gear) : "material database");
   fd::DbOpen(kMaterialTable);
   if (fd::CurrentCalc().AbortFlag) return;
-  if (pick) fd::DbGo(Doc().PairOperatingData.MaterialRow[gear]);
+  if (pick)
+    GoToCurrentRow(Doc().PairOperatingData.MaterialRow[gear], 1, Doc().PairOperatingData.MaterialName[gear]);
   fd::SetHelpNumber(9500);
   fd::DbBrowse("", mode);
   if (fd::CurrentCalc().AbortFlag || !pick) {
@@ -104,7 +128,7 @@ void ReadToolProfileRecord() {
   r.Text12 = Field(12);
   r.Text13 = Field(13);
   r.Text14 = Field(14);
-  r.ToolName = Field(15);
+  r.ToolName = NameField(15);
 }
 
 void SelectToolProfile(uint16_t gear, uint16_t mode) {
@@ -115,7 +139,7 @@ void SelectToolProfile(uint16_t gear, uint16_t mode) {
   fd::DbOpen(kToolTable);
   // A table that could not be opened leaves nothing to position on, show or read.
   if (fd::CurrentCalc().AbortFlag) return;
-  if (mode != 0) fd::DbGo(Doc().PairWorkData.ToolRow[gear]);
+  if (mode != 0) GoToCurrentRow(Doc().PairWorkData.ToolRow[gear], 15, Doc().PairWorkData.ToolName[gear]);
   fd::SetHelpNumber(9510);
   fd::DbBrowse("", mode);
   if (fd::CurrentCalc().AbortFlag) {

@@ -114,6 +114,15 @@ TEST_F(HelpTexts, BundledTextsNameTheirControlsQuantity) {
       {5120, "teeth z"},            // dimensions: "?" beside z
       {5150, "Profile shift"},      // dimensions: "?" beside x
       {8250, "helix"},              // dimensions: "?" beside the tooth alignment
+      {3500, "Gear data input"},    // "&Help Text" of the dimensions, quality and tooth drawing forms
+      {1000, "Input form"},         // "&Help" of the online input, carrier and gear drawing forms
+      {3310, "Adds a row"},         // load spectrum table: "+"
+      {3320, "copy of the last row"},  // load spectrum table: "<+"
+      {3330, "Removes the last row"},  // load spectrum table: "-"
+      {5610, "Shaft diameter dsh"},  // strength form: the pinion shaft's label and edit
+      {5630, "Supporting effect"},  // strength form: its check box, and the "?" beside dsh
+      {9160, "Face widths"},        // face-width form: "&Help", "Aux. &Image"
+      {9550, "Planet carrier"},     // carrier form: "Aux. &Image"
   };
   for (const auto& [number, words] : cases) {
     SCOPED_TRACE(number);
@@ -136,8 +145,18 @@ TEST_F(HelpTexts, ShowHelpBoxAndPictureHook) {
   ProgramHooks.ShowHelpPicture = [&](const std::string& path) { picture = path; };
   ShowHelp(1210, 2);
   EXPECT_EQ(std::filesystem::path(picture).filename(), "gear.plt");
-  ShowHelp(1215, 2);  // no picture: the drawing is only cleared
+  const size_t shown = scripted.dialogs.messages.size();
+  ShowHelp(1215, 2);  // no picture: the drawing is cleared and the box says so, once
   EXPECT_EQ(picture, "");
+  ASSERT_EQ(scripted.dialogs.messages.size(), shown + 1);
+  EXPECT_EQ(scripted.dialogs.messages.back().caption, "HELP TEXT No.1215");
+  EXPECT_EQ(scripted.dialogs.messages.back().text, std::string("x     ") + kNoHelpPictureText);
+  Write("veldran.hlp", "1210:lost\r\nText.\r\n9995\r\nend\r\n");  // a picture not shipped
+  ShowHelp(1210, 2);
+  EXPECT_EQ(scripted.dialogs.messages.size(), shown + 2);
+  EXPECT_NE(scripted.dialogs.messages.back().text.find(kNoHelpPictureText), std::string::npos);
+  ShowHelp(1210, 1);  // the text alone says nothing of pictures
+  EXPECT_EQ(scripted.dialogs.messages.back().text.find(kNoHelpPictureText), std::string::npos);
 }
 
 }  // namespace

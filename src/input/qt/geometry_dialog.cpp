@@ -174,7 +174,14 @@ class GeometryForm {
     grid->addWidget(form_.HelpPictureButton("Button_hbflank", 8250), r, 3);
 
     ButtonRow buttons(&form_, [this] { return Store(); }, [] { kernel::CalcGearSet(); });
-    buttons.Calc("Button_rechnen", [] { kernel::CalcGearSet(); });
+    // Calc shows what OK leaves: the stored form as the calculation completed it (the centre
+    // distance from the shifts, xH, default widths), as the form shows it when it opens again.
+    buttons.Calc("Button_rechnen", [this] {
+      kernel::CalcGearSet();
+      Fill();
+      Updating guard(&updating_);
+      UpdateRingShift(true);
+    });
     buttons.UnitToggle([this] { Fill(); });
     buttons.HelpText(3500);
     grid->addLayout(buttons.Finish(), ++r, 0, 1, 9);

@@ -135,9 +135,9 @@ class MaterialForm {
     QPushButton* metric = form_.Button("Button_metric", "mm <--> inch");
     form_.ConnectUnitToggle(metric, [this] { return Store(); }, [this] { Fill(); });
     QPushButton* calc = form_.Button("Button_calc", "Calc");
-    form_.ConnectCalc(calc, [this] { return Store(); }, [] {
+    form_.ConnectCalc(calc, [this] { return Store(); }, [this] {
       kernel::CalcGearSet();
-      foundation::RedrawQuickView();
+      Fill();
     });
     for (QPushButton* b : {ok, form_.CancelButton("Button_cancel"), help, metric, calc})
       buttons->addWidget(b);
@@ -192,7 +192,9 @@ class MaterialForm {
     const auto saved = std::make_tuple(p.MaterialClass[1], p.HeatTreatment[1], p.MaterialRow[1],
                                        p.MaterialName[1], p.SigmaFE[1], p.SigmaHlim[1], p.HB[1],
                                        p.nue[1], p.rho[1], p.E[1]);
+    // The table opens on the member's material: its row, or the row holding its name.
     p.MaterialRow[1] = Doc().GearSet.MaterialRow[i];
+    p.MaterialName[1] = Doc().GearSet.MaterialName[i];
     kernel::SelectGearMaterial(1, 1);
     if (CurrentCalc().AbortFlag == 0) {
       Doc().GearSet.MaterialClass[i] = p.MaterialClass[1];

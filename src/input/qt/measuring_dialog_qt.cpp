@@ -97,7 +97,7 @@ class MeasuringForm {
     });
 
     auto* buttons = new QHBoxLayout;
-    const auto [ok, calc, help] = MakeOkCalcHelpButtons(form_, [this] { return Store(); }, 9020);
+    const auto [ok, calc, help] = MakeOkCalcHelpButtons(form_, [this] { return Store(); }, [this] { Fill(); }, 9020);
     QPushButton* metric = form_.Button("Button_metric", "mm <--> inch");
     form_.ConnectUnitToggle(metric, [this] { return Store(); }, [this] { Fill(); });
     buttons->addWidget(ok);

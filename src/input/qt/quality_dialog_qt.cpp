@@ -162,7 +162,7 @@ class QualityForm {
     }
 
     auto* buttons = new QHBoxLayout;
-    const auto [ok, calc, help] = MakeOkCalcHelpButtons(form_, [this] { return Store(); }, 3500);
+    const auto [ok, calc, help] = MakeOkCalcHelpButtons(form_, [this] { return Store(); }, [this] { Fill(); }, 3500);
     QPushButton* hbq = form_.Button("Button_hbq", "q ?");
     form_.ConnectHelpPicture(hbq, 5250);
     QPushButton* hbtol = form_.Button("Button_hbtolfeld", "Asn, Tsn, Aa ?");

@@ -535,7 +535,10 @@ class StrengthForm {
       row->addWidget(metric);
     }
     QPushButton* calc = form_.Button("Button_calc", "Calc");
-    form_.ConnectCalc(calc, [this] { return Store(); }, [] { kernel::CalcGearSet(); });
+    form_.ConnectCalc(calc, [this] { return Store(); }, [this] {
+      kernel::CalcGearSet();
+      Fill();
+    });
     row->addWidget(calc);
     row->addStretch();
     return row;

@@ -101,7 +101,10 @@ class ToolProfileForm {
       grid->addWidget(labels_[r], 4 + r, 0);
       grid->addWidget(units_[r], 4 + r, 6);
     }
+    // The profile lists stand above the columns, two to a row, wide enough for their texts.
+    profiles_ = new QGridLayout;
     for (int m = 1; m <= 5; ++m) BuildMember(grid, m);
+    top->addLayout(profiles_);
     top->addLayout(grid);
     auto* copies = new QHBoxLayout;
     const char* copyCaptions[] = {"", "", "Pi = Si", "Pe = Si", "H = Si", "Se = Si"};
@@ -112,7 +115,10 @@ class ToolProfileForm {
     }
     top->addLayout(copies);
     ButtonRow buttons(&form_, [this] { return Store(); }, [] { kernel::CalcGearSet(); });
-    buttons.Calc("Button_calc", [] { kernel::CalcGearSet(); });
+    buttons.Calc("Button_calc", [this] {
+      kernel::CalcGearSet();
+      Fill();
+    });
     buttons.HelpText(5400);
     // The help picture stores the form first.
     QPushButton* picture = buttons.Add(form_.Button("Button_hilfebild", "Aux. &Image"));
@@ -154,9 +160,11 @@ class ToolProfileForm {
     mb.combo->setObjectName("ComboBox" + n);
     mb.combo->addItems({"haP0/mn=1.25  raP0/mn=0.25  hfP0/mn=1", "haP0/mn=1.25  raP0/mn=0.38  hfP0/mn=1",
                         "haP0/mn=1.4  raP0/mn=0.4  al.pr=6deg  hfP0/mn=1", "..."});
-    mb.combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    mb.combo->setMinimumContentsLength(10);
-    grid->addWidget(mb.combo, 1, m);
+    mb.combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    static const char* const kMemberNames[] = {"", "Si", "Pi", "Pe", "H", "Se"};
+    const int row = (m - 1) / 2, column = 2 * ((m - 1) % 2);
+    profiles_->addWidget(new QLabel(kMemberNames[m], &form_), row, column);
+    profiles_->addWidget(mb.combo, row, column + 1);
     mb.prot = new QCheckBox("Protuberance", &form_);
     mb.prot->setObjectName("CheckBox_prot" + n);
     mb.koka = new QCheckBox("chamfer", &form_);
@@ -325,6 +333,7 @@ class ToolProfileForm {
   std::array<Member, 6> members_{};
   std::array<QLabel*, kRows> labels_{};
   std::array<QLabel*, kRows> units_{};
+  QGridLayout* profiles_ = nullptr;
 };
 
 }  // namespace

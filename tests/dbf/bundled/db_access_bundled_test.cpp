@@ -116,7 +116,9 @@ TEST_F(BundledTablesTest, MaterialPickedIntoAGearAndPlainBrowsingTakesNothing) {
   EXPECT_EQ(o.MaterialRow[2], 2);
   foundation::DbOpen("qirwst.dbf");
   foundation::DbGo(2);
-  EXPECT_EQ(o.MaterialName[2], Text(1));
+  // The name is taken over without the field's blank padding.
+  EXPECT_EQ(o.MaterialName[2] + std::string(Text(1).size() - o.MaterialName[2].size(), ' '), Text(1));
+  EXPECT_EQ(o.MaterialName[2], "18CrNiMo7-6");
   EXPECT_EQ(o.MaterialClass[2], foundation::TextToInt(Text(2)));
   EXPECT_EQ(o.HeatTreatment[2], foundation::TextToInt(Text(4)));
   EXPECT_EQ(o.SigmaHlim[2], foundation::TextToInt(Text(7)));

@@ -83,8 +83,8 @@ TEST_F(MaterialDialog, PickForTheRingTakesTheTableRowAndKeepsOtherTyping) {
     Click(d, "Button_ok");
   }));
   ASSERT_EQ(scoped_.dialogs.browseRequests.size(), 1u);
-  // The table's character field keeps its blank padding.
-  EXPECT_EQ(Doc().GearSet.MaterialName[4].substr(0, Doc().GearSet.MaterialName[4].find_last_not_of(' ') + 1), row[0]);
+  // The name is taken over without the blanks that pad the table's character field.
+  EXPECT_EQ(Doc().GearSet.MaterialName[4], row[0]);
   EXPECT_EQ(Doc().GearSet.MaterialClass[4], std::stoi(row[1]));
   EXPECT_EQ(Doc().GearSet.HeatTreatment[4], std::stoi(row[2]));
   EXPECT_EQ(Doc().GearSet.HB[4], std::stod(row[3]));
@@ -102,6 +102,34 @@ TEST_F(MaterialDialog, PickForTheRingTakesTheTableRowAndKeepsOtherTyping) {
   for (const char* missing : {"DBF #31 not found.", "DBF #19 not found."})
     for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
       EXPECT_NE(foundation::CurrentCalc().CalcMessageList.Texts[i], missing);
+}
+
+// The picker opens on the member's material: the stored row while it holds the member's name, else
+// the row that does (a project whose row went stale); what it shows is taken over trimmed.
+TEST_F(MaterialDialog, PickerOpensOnTheCurrentMaterial) {
+  struct Case {
+    const char* name;
+    int16_t storedRow;
+    int16_t openedRow;
+  };
+  const Case cases[] = {{"18CrNiMo7-6", 31, 2}, {"18CrNiMo7-6", 2, 2}, {"16MnCr5", 0, 1}, {"20MnCr5", 5, 31}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + std::string(" stored at ") + std::to_string(c.storedRow));
+    Doc().GearSet.MaterialName[3] = c.name;
+    Doc().GearSet.MaterialRow[3] = c.storedRow;
+    Doc().GearSet.SigmaHlim[3] = 1;
+    scoped_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 0, 1, {}});  // OK where it opened
+    QString shown;
+    EXPECT_TRUE(Drive([&shown](QWidget* d) {
+      Click(d, "Button3");
+      shown = Edit(d, "Edit_name3")->text();
+      Click(d, "Button_ok");
+    }));
+    EXPECT_EQ(Doc().GearSet.MaterialRow[3], c.openedRow);
+    EXPECT_EQ(Doc().GearSet.MaterialName[3], c.name);
+    EXPECT_EQ(shown.toStdString(), c.name);
+    EXPECT_EQ(Doc().GearSet.SigmaHlim[3], 1500);
+  }
 }
 
 TEST_F(MaterialDialog, CancelledPickChangesNothing) {
