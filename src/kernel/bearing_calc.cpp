@@ -226,8 +226,10 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
     CurrentCalc().AbortFlag = 1;
     return;
   }
-  if (b.Nu40 == 0) {
-    AddCalcMessage(MessageSeverity::Fatal, "viscosity rolling bearing " + rowText + " !");
+  // A viscosity is positive: a negative one is as undefined as none.
+  if (!(b.Nu40 > 0)) {
+    AddCalcMessage(MessageSeverity::Fatal, "viscosity rolling bearing " + rowText +
+                                               (b.Nu40 == 0 ? "" : " nue 40 = " + foundation::RealStr(b.Nu40)) + " !");
     CurrentCalc().AbortFlag = 1;
     return;
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/calc_messages.h"
+#include "foundation/number_text.h"
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_calc.h"
@@ -234,7 +235,7 @@ void CalcGearSet() {
 
   if (!CheckDriveDefinition()) return;
   if (!(w.mn > 0)) {
-    Fatal("mn = 0 !");
+    Fatal(w.mn == 0 ? "mn = 0 !" : "mn = " + foundation::RealStr(w.mn) + " !");
     return;
   }
   for (int k = 1; k <= 5; ++k) {

@@ -91,10 +91,15 @@ void CalcPairStrength() {
                           {o.SigmaFE[1], o.SigmaFE[2], {fd::MessageSeverity::Fatal, "SigmaFE = 0 !"}},
                           {o.KAF, o.KAF, {fd::MessageSeverity::Fatal, "KAF = 0 !"}},
                           {o.KAH, o.KAH, {fd::MessageSeverity::Fatal, "KAH = 0 !"}}};
+  // A modulus, a strength or an application factor is positive: a negative one is the same fault as
+  // none, named with its value.
   for (const Check& c : checks) {
-    if (c.a == 0 || c.b == 0) {
+    if (!(c.a > 0) || !(c.b > 0)) {
       ClearRating();
-      Fatal(c.message.text);
+      const Real bad = c.a > 0 ? c.b : c.a;
+      std::string text(c.message.text);
+      if (bad != 0) text = text.substr(0, text.find("= 0 !")) + "= " + fd::RealStr(bad) + " !";
+      Fatal(text);
       return;
     }
   }

@@ -321,6 +321,16 @@ TEST_F(BearingCalc, FailuresLeaveFlagsAndMessages) {
   CalcPlanetBearing(1, 2, 0, 1000, 0, 1000);
   EXPECT_TRUE(HasMessage("Fatal  : viscosity rolling bearing 1 !"));
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  // A negative viscosity is the same fault, named with its value, and no life is rated.
+  foundation::ResetCalcMessages();
+  CurrentCalc().AbortFlag = 0;
+  bearing_testing::SetUpGrooveBall6205(1);
+  b.Nu40 = -1;
+  b.Lnm = 0;
+  CalcPlanetBearing(1, 2, 0, 1000, 0, 1000);
+  EXPECT_TRUE(HasMessage("Fatal  : viscosity rolling bearing 1 nue 40 = -1 !"));
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  EXPECT_EQ(b.Lnm, 0);
 
   // No load at all: the error box and FatalFlag.
   foundation::ResetCalcMessages();

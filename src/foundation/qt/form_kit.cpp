@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "foundation/codepage.h"
+#include "foundation/field_ranges.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/help_texts.h"
 #include "foundation/number_text.h"
@@ -77,7 +78,7 @@ bool ReadEdit(QLineEdit* edit, Quantity quantity, Real min, Real max, Real* valu
   const Real read = valid ? ReadQuantity(quantity, text, &valid) : 0;
   std::string message;
   if (!valid)
-    message = "Invalid Input \"" + ScreenToOem(text) + "\" !";
+    message = "Invalid Input \"" + Utf8InOemText(text) + "\" !";
   else if (!(read >= min && read <= max))
     message = ValidDataMessage(FormatQuantity(quantity, min), FormatQuantity(quantity, max));
   if (message.empty()) {
@@ -127,6 +128,7 @@ struct FormDialog::Field {
   std::string oem;
   Real min = -kTypedNumberLimit;
   Real max = kTypedNumberLimit;
+  bool tabled = false;  // the range is the field table's
 };
 
 FormDialog::FormDialog(const QString& formClass, QWidget* parent) : QDialog(parent) {
@@ -150,6 +152,11 @@ QLineEdit* FormDialog::NumberEdit(const QString& name, Quantity quantity) {
   auto* f = new Field;
   f->edit = edit;
   f->quantity = quantity;
+  if (const FieldRange* r = FindFieldRange(objectName().toStdString(), name.toStdString())) {
+    f->min = r->min;
+    f->max = r->max;
+    f->tabled = true;
+  }
   fields_.push_back(f);
   return edit;
 }
@@ -226,6 +233,27 @@ void FormDialog::SetRange(QLineEdit* edit, Real min, Real max) {
   }
 }
 
+std::vector<QLineEdit*> FormDialog::NumberEdits() const {
+  std::vector<QLineEdit*> edits;
+  for (const Field* f : fields_)
+    if (f->number) edits.push_back(f->edit);
+  return edits;
+}
+
+bool FormDialog::Range(QLineEdit* edit, Real* min, Real* max) const {
+  const Field* f = Find(edit);
+  if (!f || !f->number) return false;
+  *min = f->min;
+  *max = f->max;
+  return f->tabled;
+}
+
+std::string FormDialog::RangeMessage(QLineEdit* edit) const {
+  const Field* f = Find(edit);
+  if (!f) return "";
+  return ValidDataMessage(FormatQuantity(f->quantity, f->min), FormatQuantity(f->quantity, f->max));
+}
+
 bool FormDialog::InRange(QLineEdit* edit, Real value) const {
   const Field* f = Find(edit);
   return f && value >= f->min && value <= f->max;
@@ -277,9 +305,9 @@ bool FormDialog::ValidateInput(QLineEdit* edit) {
   const Real value = Value(edit, &valid);
   std::string message;
   if (!valid)
-    message = "Invalid Input \"" + ScreenToOem(edit->text().toUtf8().toStdString()) + "\" !";
+    message = "Invalid Input \"" + Utf8InOemText(edit->text().toUtf8().toStdString()) + "\" !";
   else if (!Untouched(edit) && !(value >= f->min && value <= f->max))
-    message = ValidDataMessage(FormatQuantity(f->quantity, f->min), FormatQuantity(f->quantity, f->max));
+    message = RangeMessage(edit);
   else
     return true;
   ShowErrorBox(message);

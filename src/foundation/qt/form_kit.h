@@ -7,7 +7,8 @@
 // unit ...) and the exact value is kept while the text stays as shown, so that storing an untouched
 // form, or toggling the unit system twice, leaves the data bit-identical. A text the user typed is
 // read with the quantity's reader; an empty edit reads 0. A non-empty text that is not a number (nan
-// and inf included) is refused by ValidateInputs with the box "Invalid Input "<text>" !", a typed
+// and inf included) is refused by ValidateInputs with the box "Invalid Input "<text>" !" (the text as
+// typed, also where the OEM code page lacks a character), a typed
 // value outside the edit's range with "Valid Data are: min .. max !"; the edit gets the focus and
 // nothing is stored. Text edits show OEM data through ToScreenText and store through ScreenToOem.
 //
@@ -97,12 +98,20 @@ class FormDialog : public QDialog {
   bool Untouched(QLineEdit* edit) const;
   // True when the edit holds a readable number (or nothing).
   bool Readable(QLineEdit* edit) const;
-  // The range a typed value must lie in (internal units; both limits valid). Without one a number
-  // edit takes -kTypedNumberLimit .. kTypedNumberLimit. An untouched value is not checked: what the
+  // The range a typed value must lie in (internal units; both limits valid). A number edit starts
+  // with its row of the field table (foundation/field_ranges.h), without one it takes
+  // -kTypedNumberLimit .. kTypedNumberLimit. An untouched value is not checked: what the
   // project holds is kept as it is.
   void SetRange(QLineEdit* edit, Real min, Real max);
   // True when value lies in the edit's range (for values a form derives from a typed one).
   bool InRange(QLineEdit* edit, Real value) const;
+  // Every number edit, in the order made.
+  std::vector<QLineEdit*> NumberEdits() const;
+  // The edit's range into *min, *max; true when it is the field table's row (foundation/field_ranges.h)
+  // for this form and control, false for a form's own range or none (and for a non-number edit).
+  bool Range(QLineEdit* edit, Real* min, Real* max) const;
+  // "Valid Data are: min .. max !" for the edit's range, in the display unit.
+  std::string RangeMessage(QLineEdit* edit) const;
 
   // --- text edits (OEM data)
   QLineEdit* TextEdit(const QString& name);

@@ -30,9 +30,6 @@ namespace {
 
 using kernel::Doc;
 
-constexpr Real kMaxDiameter = 10000;       // mm
-constexpr Real kMaxCarrierHeight = 1000;  // mm
-
 class CarrierForm {
  public:
   explicit CarrierForm(uint16_t part) : part_(part), form_("TForm_qir8carr", foundation::qt::RegisteredMainWindow()) {
@@ -55,10 +52,8 @@ class CarrierForm {
     grid->addWidget(coupling_, r + 1, 0, 1, 3);
     dc_ = Row(grid, "Edit_dcarrier", "shaft diameter planet carrier dC", 6170);
     lc_ = Row(grid, "Edit_lcarrier", "length coupling shaft planet carrier lC", 6165);
-    // mm; 0 leaves a value to its default. The height is the solid's extrusion, at most 1000 mm as
-    // the solid output's own height box takes it.
-    for (QLineEdit* d : {dshsi_, dshse_, dshpi_, dshpe_, dc_, lc_}) form_.SetRange(d, 0, kMaxDiameter);
-    form_.SetRange(hc_, 0, kMaxCarrierHeight);
+    // The ranges are the field table's: 0 leaves a value to its default; the height is the solid's
+    // extrusion, at most 1000 mm as the solid output's own height box takes it.
 
     Proposal(dshsi_, [] { return Doc().GearSet.dshMember[kernel::kMemberSi]; });
     Proposal(dshse_, [] { return Doc().GearSet.dshMember[kernel::kMemberSe]; });

@@ -156,7 +156,9 @@ class DriveForm {
     form_.SetValue(t_, Doc().GearSetData.TIn);
     form_.SetValue(p_, Doc().GearSetData.PIn);
     form_.SetValue(ncontrol_, Doc().GearSetData.nControlled);
-    nabtr_->setText("n out = " + RealText(Doc().GearSetData.nOut) + " /min   (i= " + RealText(Doc().GearSetData.iTotal) + ")");
+    // Without an input speed no ratio is defined: "-" rather than the 0 the kinematics leave.
+    const QString ratio = Doc().GearSetData.nIn == 0 ? QString("-") : RealText(Doc().GearSetData.iTotal);
+    nabtr_->setText("n out = " + RealText(Doc().GearSetData.nOut) + " /min   (i= " + ratio + ")");
     np_->setText("npi = " + RealText(Doc().GearSetData.nPi) + " /min   npe = " + RealText(Doc().GearSetData.nPe) + " /min");
     nabtr_->setVisible(true);
     np_->setVisible(true);

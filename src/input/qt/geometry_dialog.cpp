@@ -99,7 +99,6 @@ class GeometryForm {
     auto* spinMn = new SpinButton("SpinButton_mn", &form_);
     grid->addWidget(spinMn, r, 3);
     pitch_ = form_.NumberEdit("Edit_pitch", Quantity::Plain);
-    form_.SetRange(pitch_, 0, 10000);  // 1/inch: a module of 2.54 um and more
     grid->addWidget(pitch_, r, 4);
     grid->addWidget(new QLabel("1/in", &form_), r, 5);
     q_ = new QSpinBox(&form_);

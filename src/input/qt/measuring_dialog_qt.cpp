@@ -12,6 +12,7 @@
 
 #include <array>
 
+#include "foundation/field_ranges.h"
 #include "foundation/codepage.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/help_texts.h"
@@ -36,8 +37,6 @@ using foundation::CurrentCalc;
 using foundation::qt::FormDialog;
 using foundation::qt::Quantity;
 using kernel::Doc;
-
-constexpr Real kMaxTeethSpanned = 10000;
 
 class MeasuringForm {
  public:
@@ -128,7 +127,8 @@ class MeasuringForm {
     for (int i = 1; i <= 5; ++i) {
       Real k = 0;
       std::string message;
-      if (foundation::ReadTypedNumber(k_[i]->text().toStdString(), -kMaxTeethSpanned, kMaxTeethSpanned, &k,
+      const foundation::FieldRange* range = foundation::FindFieldRange("TForm_qir8mes", "Edit_k");
+      if (foundation::ReadTypedNumber(k_[i]->text().toStdString(), range->min, range->max, &k,
                                       &message, true))
         continue;
       foundation::ShowErrorBox(foundation::ScreenToOem(message));

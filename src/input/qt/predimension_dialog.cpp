@@ -228,6 +228,15 @@ class PreDimensionForm {
       shown->selectAll();
       return false;
     }
+    // The captions fix the signs of the stationary ratios, also of one the gear ratios gave (a
+    // gear 4 above 1 makes i0e positive): a plus set's i0i and a minus set's i0e in their ranges.
+    for (QLineEdit* ratio : {i0i_, i0e_}) {
+      if (form_.InRange(ratio, form_.Value(ratio))) continue;
+      foundation::ShowErrorBox(form_.RangeMessage(ratio));
+      ratio->setFocus();
+      ratio->selectAll();
+      return false;
+    }
     int32_t zh = form_.IntValue(zh_);
     Doc().GearSet.z[kernel::kMemberH] = zh > 0 ? -zh : zh;
     Doc().GearSetData.InnerStage.i0 = form_.Value(i0i_);

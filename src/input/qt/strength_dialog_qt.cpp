@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/field_ranges.h"
 #include "foundation/calc_messages.h"
 #include "foundation/codepage.h"
 #include "foundation/generic_dialogs.h"
@@ -574,17 +575,19 @@ class StrengthForm {
     UpdateLifeFactorFields();
   }
 
-  // The rule for typed numbers, for the kit's edits and the µm edits alike: a roughness lies
-  // within 0 .. 1000 µm.
+  // The rule for typed numbers, for the kit's edits and the µm edits alike: a roughness or a
+  // deviation lies within its row of the field table.
   bool Validate() {
     if (!form_.ValidateInputs()) return false;
-    constexpr Real kMaxRoughness = 1000;  // µm
     for (const MicronField& f : microns_) {
       bool valid = true;
       const Real v = MicronValue(f, &valid);
-      if (valid && (f.edit->text() == f.shown || (v >= 0 && v <= kMaxRoughness))) continue;
-      fd::ShowErrorBox(valid ? fd::ValidDataMessage(MicronStr(0), MicronStr(kMaxRoughness))
-                             : "Invalid Input \"" + fd::ScreenToOem(f.edit->text().toStdString()) + "\" !");
+      const fd::FieldRange* range =
+          fd::FindFieldRange(form_.objectName().toStdString(), f.edit->objectName().toStdString());
+      const Real lo = range ? range->min : 0, hi = range ? range->max : fd::kTypedNumberLimit;
+      if (valid && (f.edit->text() == f.shown || (v >= lo && v <= hi))) continue;
+      fd::ShowErrorBox(valid ? fd::ValidDataMessage(MicronStr(lo), MicronStr(hi))
+                             : "Invalid Input \"" + fd::Utf8InOemText(f.edit->text().toStdString()) + "\" !");
       f.edit->setFocus();
       f.edit->selectAll();
       return false;

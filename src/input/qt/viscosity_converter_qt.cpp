@@ -53,9 +53,6 @@ class ConverterForm {
     labelX_ = x.first;
     nuX_ = x.second;
     temp_ = form_.NumberEdit("Edit_temp", Quantity::Plain);
-    // mm2/s; degC above absolute zero.
-    for (QLineEdit* nu : {nu50_, nu40_, nuX_}) form_.SetRange(nu, 0, 1000000);
-    form_.SetRange(temp_, -273.15L, 1000);
     grid->addWidget(new QLabel("T", &form_), 3, 1);
     grid->addWidget(temp_, 3, 2);
     grid->addWidget(new QLabel(Screen("\xF8" "C"), &form_), 3, 3);
@@ -108,7 +105,7 @@ class ConverterForm {
     for (QLineEdit* edit : {typed, temp_})
       if (!form_.ValidateInput(edit)) return false;
     if (std::isfinite(lastNu50_)) return true;
-    fd::ShowErrorBox("Invalid Input \"" + fd::ScreenToOem(typed->text().toStdString()) + "\" !");
+    fd::ShowErrorBox("Invalid Input \"" + fd::Utf8InOemText(typed->text().toStdString()) + "\" !");
     typed->setFocus();
     return false;
   }

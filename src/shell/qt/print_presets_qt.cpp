@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "foundation/field_ranges.h"
 #include "foundation/codepage.h"
 #include "foundation/help_texts.h"
 #include "foundation/number_text.h"
@@ -161,16 +162,18 @@ class PrintForm : public QDialog {
     PrintDialogValues v = Read();
     if (PickPrintPreset(&v)) Show(v);
   }
-  // Scale factors 0 .. 1000, origins -10000 .. 10000 (the printout's units); anything else, or a
-  // text that is no number, is refused with the input dialogs' message.
+  // Scale factors and origins (the printout's units) within their rows of the field table; anything
+  // else, or a text that is no number, is refused with the input dialogs' message.
   bool Readable() {
-    foundation::Real value = 0;
     using foundation::qt::Quantity;
-    using foundation::qt::ReadEdit;
-    return ReadEdit(scaleX_, Quantity::Plain, 0, 1000, &value) &&
-           ReadEdit(scaleY_, Quantity::Plain, 0, 1000, &value) &&
-           ReadEdit(originX_, Quantity::Integer, -10000, 10000, &value) &&
-           ReadEdit(originY_, Quantity::Integer, -10000, 10000, &value);
+    auto read = [this](QLineEdit* edit, Quantity quantity) {
+      const foundation::FieldRange* r =
+          foundation::FindFieldRange(objectName().toStdString(), edit->objectName().toStdString());
+      foundation::Real value = 0;
+      return foundation::qt::ReadEdit(edit, quantity, r->min, r->max, &value);
+    };
+    return read(scaleX_, Quantity::Plain) && read(scaleY_, Quantity::Plain) &&
+           read(originX_, Quantity::Integer) && read(originY_, Quantity::Integer);
   }
   void AppendPreset() {
     if (Readable()) StorePrintPreset(Read());

@@ -216,11 +216,13 @@ TEST_F(MaterialDialog, UntouchedOkInEveryUnitSystemAndTypedStressInItsUnit) {
     TearDown();
     SetUp();
     WinConfig.UnitSystem = system;
-    EXPECT_TRUE(Drive([](QWidget* d) {
-      TypeInto(d, "Edit_sighlim2", "100000");
+    // A strength a material has, in the unit shown: 100000 psi, else 1400 N/mm2.
+    const QString typed = system == 1 ? "100000" : "1400";
+    EXPECT_TRUE(Drive([typed](QWidget* d) {
+      TypeInto(d, "Edit_sighlim2", typed);
       Click(d, "Button_ok");
     }));
-    const Real expected = foundation::TextToStress("100000");
+    const Real expected = foundation::TextToStress(typed.toStdString());
     EXPECT_NEAR(static_cast<double>(Doc().GearSet.SigmaHlim[2]), static_cast<double>(expected), 1e-9);
     if (system == 1) {  // 100000 psi = 689.48 N/mm²
       EXPECT_NEAR(static_cast<double>(Doc().GearSet.SigmaHlim[2]), 689.48, 0.01);

@@ -170,17 +170,31 @@ TEST_F(PrintDialogQtTest, CancelAfterPresetKeepsThePrintValues) {
   EXPECT_EQ(PR.PrinterOrientationCode, 1);
 }
 
-// Scale 0.5 halves the ink box; a scale reading 0 prints at 1.0, not an empty page.
-TEST_F(PrintDialogQtTest, HalfScaleHalvesTheInkAndZeroPrintsFullSize) {
+// Scale 0.5 halves the ink box; a typed scale of 0 or below is refused with its range and the
+// dialog stays open.
+TEST_F(PrintDialogQtTest, HalfScaleHalvesTheInkAndZeroIsRefused) {
+  for (const char* scale : {"0", "-1", "1001"}) {
+    SCOPED_TRACE(scale);
+    dialogs_.dialogs.messages.clear();
+    qir8::testing::ModalDriver driver;
+    driver.Next("TForm_printconf", [&](QWidget* d) {
+      qir8::testing::TypeInto(d, "Edit_scalex", scale);
+      qir8::testing::Click(d, "Button_ok");
+      EXPECT_TRUE(d->isVisible());
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    ShowPrintDialog(run_);
+    EXPECT_TRUE(driver.Done());
+    ASSERT_FALSE(dialogs_.dialogs.messages.empty());
+    EXPECT_EQ(dialogs_.dialogs.messages.back().text, "Valid Data are: 0.001 .. 1000 !");
+  }
   if (!qir8::testing::ToolAvailable("/usr/bin/pdftoppm -v", "pdftoppm (poppler-utils)")) return;
   const QRect full = InkBox(PrintWith("1", "full.pdf"), "full");
   const QRect half = InkBox(PrintWith("0.5", "half.pdf"), "half");
-  const QRect zero = InkBox(PrintWith("0", "zero.pdf"), "zero");
   ASSERT_FALSE(full.isEmpty());
   ASSERT_FALSE(half.isEmpty());
   EXPECT_NEAR(half.width(), full.width() / 2.0, 3);
   EXPECT_NEAR(half.height(), full.height() / 2.0, 3);
-  EXPECT_EQ(zero, full);
 }
 
 // Without a printer File > Print writes one PDF beside the project, named once after it, and tells

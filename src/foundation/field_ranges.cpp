@@ -1,0 +1,146 @@
+#include "foundation/field_ranges.h"
+
+namespace qir8::foundation {
+
+namespace {
+
+// Ranges a gear set can have. Lengths mm, angles degrees, stresses N/mm2, forces N, torques Nm,
+// speeds 1/min, powers kW, viscosities mm2/s, densities kg/dm3, temperatures degC, roughness and
+// stiffness deviations um; tool dimensions as factors of the module.
+const std::vector<FieldRange> kRanges = {
+    // Dimensions
+    {"TForm_qir8geo", "Edit_alpha", 0, 45, "0 = 20 degrees"},
+    {"TForm_qir8geo", "Edit_beta", 0, 45, "the hand of helix is chosen apart"},
+    {"TForm_qir8geo", "Edit_mn", 0.05L, 100, ""},
+    {"TForm_qir8geo", "Edit_pitch", 0.254L, 508, "25.4 / mn for mn 0.05 .. 100 mm"},
+    {"TForm_qir8geo", "Edit_z4", -1000, 1000, "ring: a positive count is stored negative; 0 = fitted"},
+    {"TForm_qir8geo", "Edit_z*", 0, 1000, "0 = fitted from the other counts"},
+    {"TForm_qir8geo", "Edit_x*", -3, 3, "profile shift"},
+    {"TForm_qir8geo", "Edit_kmn*", -10, 10, "tip reduction"},
+    {"TForm_qir8geo", "Edit_b*", 0, 2000, "0 = default face width"},
+    {"TForm_qir8geo", "Edit_db*", 0, 5000, "0 = no bore"},
+    {"TForm_qir8geo", "Edit_aSePeH", 0, 10000, ""},
+    // Face widths
+    {"TForm_qir8beff", "Edit_b*", 0, 2000, "0 = default face width"},
+    {"TForm_qir8beff", "Edit_fase*", 0, 100, ""},
+    {"TForm_qir8beff", "Edit_mv*", -1000, 1000, "centre offset"},
+    // Drive: speeds and senses of rotation
+    {"TForm_qir8antr", "Edit_nantr", -1e6L, 1e6L, ""},
+    {"TForm_qir8antr", "Edit_ncontrol", -1e6L, 1e6L, ""},
+    {"TForm_qir8antr", "Edit_tantr", -1e9L, 1e9L, ""},
+    {"TForm_qir8antr", "Edit_Pantr", -1e6L, 1e6L, ""},
+    // Pre-dimensioning: the captions fix the signs of the stationary ratios
+    {"TForm_qir8vor", "Edit_i0i", 1.01L, 100, "plus set: |zH| / zSi"},
+    {"TForm_qir8vor", "Edit_i0e", -100, -1.01L, "minus set: zH / zSe"},
+    {"TForm_qir8vor", "Edit_zh", -1000, 1000, "ring: a positive count is stored negative"},
+    {"TForm_qir8vor", "Edit_i1", 0.01L, 100, ""},
+    {"TForm_qir8vor", "Edit_i4", 0.01L, 100, ""},
+    {"TForm_qir8vor", "Edit_nantr", 0, 1e6L, "OK needs n > 0"},
+    {"TForm_qir8vor", "Edit_Pantr", 0, 1e6L, "OK needs P > 0"},
+    {"TForm_qir8vor", "Edit_tantr", 0, 1e9L, ""},
+    // Carrier
+    {"TForm_qir8carr", "Edit_hcarrier", 0, 1000, ""},
+    {"TForm_qir8carr", "Edit_*", 0, 10000, ""},
+    // Cutting tool (factors of mn)
+    {"TForm_qir8prof", "Edit_hfp*", 0.1L, 5, ""},
+    {"TForm_qir8prof", "Edit_hap*", 0.1L, 5, ""},
+    {"TForm_qir8prof", "Edit_rhoap*", 0, 2, ""},
+    {"TForm_qir8prof", "Edit_rhofp*", 0, 2, ""},
+    {"TForm_qir8prof", "Edit_prp*", 0, 1, "0 = no protuberance"},
+    {"TForm_qir8prof", "Edit_alprp*", 0, 45, ""},
+    {"TForm_qir8prof", "Edit_hffp*", 0, 5, ""},
+    {"TForm_qir8prof", "Edit_alkp*", 0, 90, ""},
+    {"TForm_qir1schn", "Edit_z0", 1, 1000, ""},
+    {"TForm_qir1schn", "Edit_x0", -3, 3, "profile shift"},
+    // Measuring sizes
+    {"TForm_qir8mes", "Edit_dm*", 0, 1000, "0 = no measurement over balls"},
+    {"TForm_qir8mes", "Edit_k*", -10000, 10000, "0 = proposed by the calculation; stored sets hold signed counts"},
+    // Quality (mm)
+    {"TForm_qir8qual", "Edit_asne*", -10, 10, "allowance"},
+    {"TForm_qir8qual", "Edit_asni*", -10, 10, "allowance"},
+    {"TForm_qir8qual", "Edit_q*", 0, 10, ""},
+    {"TForm_qir8qual", "Edit_Aq1", 0, 10, ""},
+    {"TForm_qir8qual", "Edit_aq*", 0, 10, ""},
+    {"TForm_qir8qual", "Edit_Aae*", -10, 10, "allowance"},
+    {"TForm_qir8qual", "Edit_aae*", -10, 10, "allowance"},
+    {"TForm_qir8qual", "Edit_Aai*", -10, 10, "allowance"},
+    {"TForm_qir8qual", "Edit_aai*", -10, 10, "allowance"},
+    // Strength (one form and its pages)
+    {"TForm_qir8fs*", "Edit_di*", 0, 5000, "0 = solid blank"},
+    {"TForm_qir8fs*", "Edit_neingr*", 1, 100, ""},
+    {"TForm_qir8fs*", "Edit_nlastw*", 0, 100, "0 = no alternating load"},
+    {"TForm_qir8fs*", "Edit_znt*", 0.01L, 10, ""},
+    {"TForm_qir8fs*", "Edit_ynt*", 0.01L, 10, ""},
+    {"TForm_qir8fs*", "Edit_visko", 1, 100000, ""},
+    {"TForm_qir8fs*", "Edit_kah", 1, 10, ""},
+    {"TForm_qir8fs*", "Edit_kaf", 1, 10, ""},
+    {"TForm_qir8fs*", "Edit_kgamma", 1, 10, ""},
+    {"TForm_qir8fs*", "Edit_l1*", 0, 10000, ""},
+    {"TForm_qir8fs*", "Edit_s1*", -10000, 10000, "offset"},
+    {"TForm_qir8fs*", "Edit_dsh*", 0, 5000, ""},
+    {"TForm_qir8fs*", "Edit_tgrg*", 0, 100, ""},
+    {"TForm_qir8fs*", "Edit_rz*", 0, 1000, "um"},
+    {"TForm_qir8fs*", "Edit_fsh*", 0, 1000, "um"},
+    {"TForm_qir8fs*", "Edit_fma*", 0, 1000, "um"},
+    // Material
+    {"TForm_qir8wst", "Edit_sigfe*", 1, 5000, ""},
+    {"TForm_qir8wst", "Edit_sighlim*", 1, 5000, ""},
+    {"TForm_qir8wst", "Edit_hb*", 1, 1000, ""},
+    {"TForm_qir8wst", "Edit_e*", 1000, 1000000, ""},
+    {"TForm_qir8wst", "Edit_mue*", 0, 0.5L, ""},
+    {"TForm_qir8wst", "Edit_rho*", 0.5L, 25, ""},
+    // Planet bearing use
+    {"TForm_lun1waelz", "Edit_frmin", 0, 1e9L, ""},
+    {"TForm_lun1waelz", "Edit_temp", -60, 300, ""},
+    {"TForm_lun1waelz", "Edit_visko", 1, 100000, ""},
+    {"TForm_lun1waelz", "Edit_a23", 0.01L, 100, ""},
+    {"TForm_lun1waelz", "Edit_aiso", 0.01L, 100, ""},
+    {"TForm_lun1waelz", "Edit_ec", 0, 1, ""},
+    // Lubricant and viscosity converter
+    {"TForm_qir1visk", "Edit_visko50", 1, 100000, ""},
+    {"TForm_qir1visk", "Edit_visko*", 0, 100000, "0 = not given"},
+    {"TForm_qir1visk", "Edit_rho", 0.5L, 2, ""},
+    {"TForm_qir1visk", "Edit_temp", -60, 300, ""},
+    {"TForm_viskot", "Edit_visko*", 0, 1000000, "a converter: stores nothing, shows ? where no value exists"},
+    {"TForm_viskot", "Edit_temp", -273.15L, 1000, "a converter: any temperature above absolute zero"},
+    // Load spectrum item
+    {"TForm_lki", "Edit_ti", -1e9L, 1e9L, ""},
+    {"TForm_lki", "Edit_T", -1e9L, 1e9L, ""},
+    {"TForm_lki", "Edit_ni", 1, 1e15L, ""},
+    {"TForm_lki", "Edit_n", -1e6L, 1e6L, ""},
+    {"TForm_lki", "Edit_p", -1e6L, 1e6L, ""},
+    {"TForm_lki", "Edit_ts", 0, 1e12L, ""},
+    {"TForm_lki", "Edit_tmin", 0, 1e12L, ""},
+    {"TForm_lki", "Edit_th", 0, 1e12L, ""},
+    // Printout settings
+    {"TForm_printconf", "Edit_scale*", 0.001L, 1000, "0 would print nothing"},
+    {"TForm_printconf", "Edit_*origin", -10000, 10000, ""},
+};
+
+bool Matches(const char* pattern, std::string_view name) {
+  const std::string_view p(pattern);
+  if (!p.empty() && p.back() == '*') {
+    const std::string_view stem = p.substr(0, p.size() - 1);
+    return name.substr(0, stem.size()) == stem;
+  }
+  // A star inside ("Edit_*origin") matches any middle part.
+  const size_t star = p.find('*');
+  if (star != std::string_view::npos) {
+    const std::string_view head = p.substr(0, star), tail = p.substr(star + 1);
+    return name.size() >= head.size() + tail.size() && name.substr(0, head.size()) == head &&
+           name.substr(name.size() - tail.size()) == tail;
+  }
+  return name == p;
+}
+
+}  // namespace
+
+const std::vector<FieldRange>& FieldRanges() { return kRanges; }
+
+const FieldRange* FindFieldRange(std::string_view form, std::string_view control) {
+  for (const FieldRange& r : kRanges)
+    if (Matches(r.form, form) && Matches(r.control, control)) return &r;
+  return nullptr;
+}
+
+}  // namespace qir8::foundation

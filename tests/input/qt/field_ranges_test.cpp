@@ -1,0 +1,243 @@
+// Every number field of every input form against its row of the field table, typed as a user types:
+// below, at and above each end, and -1, 0 and nan. A value outside the range is refused by OK with
+// the message naming the range in the display unit and the form stays open; the ends themselves are
+// accepted (every field at its lower end at once, then every field at its upper end) and the set
+// calculates to finite results, or OK names the range a derived field left. Also the forms whose
+// captions fix a sign, the drive form without input speed, and what an unreadable text names.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/calc_messages.h"
+#include "foundation/codepage.h"
+#include "foundation/field_ranges.h"
+#include "foundation/generic_dialogs.h"
+#include "foundation/number_text.h"
+#include "foundation/qt/form_kit.h"
+#include "input/qt/bearing_use_dialog_qt.h"
+#include "input/qt/input_dialogs.h"
+#include "input/qt/lubricant_dialog_qt.h"
+#include "input/qt/material_dialog_qt.h"
+#include "input/qt/measuring_dialog_qt.h"
+#include "input/qt/quality_dialog_qt.h"
+#include "input/qt/strength_dialog_qt.h"
+#include "input_qt_test_env.h"
+#include "kernel/gear_set.h"
+
+namespace qir8::input::qt {
+namespace {
+
+using foundation::qt::FormDialog;
+
+struct FormCase {
+  const char* name;
+  std::function<bool()> entry;
+};
+
+std::vector<FormCase> Forms() {
+  return {{"TForm_qir8geo", EditDimensions},
+          {"TForm_qir8beff", EditFaceWidths},
+          {"TForm_qir8antr", EditDrive},
+          {"TForm_qir8vor", EditPreDimensioning},
+          {"TForm_qir8carr", [] { return EditCarrierData(1); }},
+          {"TForm_qir8prof", EditToolProfiles},
+          {"TForm_qir1schn", EditPinionCutter},
+          {"TForm_qir8mes", EditMeasuringSizes},
+          {"TForm_qir8qual", EditQuality},
+          {"TForm_qir8fs0", EditStrengthDialog},
+          {"TForm_qir8wst", EditMaterials},
+          {"TForm_lun1waelz", [] { return EditPlanetBearingUseForm(1); }},
+          {"TForm_qir1visk", EditLubricant}};
+}
+
+// The number edits a user can type into.
+std::vector<QLineEdit*> TypableEdits(FormDialog* form) {
+  std::vector<QLineEdit*> edits;
+  for (QLineEdit* e : form->NumberEdits())
+    if (e->isEnabled() && e->isVisibleTo(form) && !e->isReadOnly()) edits.push_back(e);
+  return edits;
+}
+
+// The typed text of value for the edit (the display unit is the form's).
+QString Typed(Real value) { return QString::fromStdString(foundation::RealStr6(value)); }
+
+bool FiniteResults() {
+  const auto& g = Doc().GearSet;
+  for (int i = 1; i <= 5; ++i)
+    if (!std::isfinite(g.d[i]) || !std::isfinite(g.da[i]) || !std::isfinite(g.df[i])) return false;
+  return std::isfinite(Doc().GearSetData.nOut) && std::isfinite(Doc().GearSetData.iTotal);
+}
+
+class FieldRanges : public TableFormTest {
+ protected:
+  void SetUp() override {
+    TableFormTest::SetUp();
+    SetUpTables("field-ranges");
+  }
+  std::string LastBox() const {
+    const auto& shown = scoped_.dialogs.messages;
+    return shown.empty() ? std::string() : shown.back().text;
+  }
+  size_t Boxes() const { return scoped_.dialogs.messages.size(); }
+};
+
+// Outside each end, -1, 0 and nan: refused with the range named, the form still open.
+TEST_F(FieldRanges, EveryFieldRefusesWhatLiesOutsideItsRangeNamingIt) {
+  for (const FormCase& c : Forms()) {
+    SCOPED_TRACE(c.name);
+    Drive(c.name, c.entry, [this, &c](QWidget* d) {
+      auto* form = dynamic_cast<FormDialog*>(d);
+      ASSERT_NE(form, nullptr);
+      for (QLineEdit* e : TypableEdits(form)) {
+        const QString name = e->objectName();
+        SCOPED_TRACE(name.toStdString());
+        Real lo = 0, hi = 0;
+        EXPECT_TRUE(form->Range(e, &lo, &hi)) << "no row in the field table";
+        const QString before = e->text();
+        const bool whole = lo == std::trunc(lo) && hi == std::trunc(hi);
+        const Real step = std::max<Real>(std::fabs(hi - lo) * 1e-3L, whole ? 1 : 1e-3L);
+        std::vector<Real> probes = {lo - step, hi + step, -1, 0};
+        for (Real v : probes) {
+          if (v >= lo && v <= hi) continue;
+          const QString typed = Typed(v);
+          if (typed == before) continue;  // untouched: the stored value is kept as it is
+          TypeInto(d, name, typed);
+          // A form whose OK a value disables stores nothing either.
+          if (!ChildAs<QPushButton>(d, "Button_ok")->isEnabled()) continue;
+          const size_t boxes = Boxes();
+          Click(d, "Button_ok");
+          ASSERT_GT(Boxes(), boxes) << "accepted " << foundation::RealStr6(v);
+          EXPECT_EQ(LastBox(), form->RangeMessage(e)) << foundation::RealStr6(v);
+          EXPECT_NE(LastBox().find("Valid Data are: "), std::string::npos);
+          ASSERT_TRUE(d->isVisible());
+        }
+        TypeInto(d, name, "nan");
+        if (ChildAs<QPushButton>(d, "Button_ok")->isEnabled()) {
+          const size_t boxes = Boxes();
+          Click(d, "Button_ok");
+          ASSERT_GT(Boxes(), boxes);
+          EXPECT_EQ(LastBox(), "Invalid Input \"nan\" !");
+        }
+        TypeInto(d, name, before);
+      }
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+  }
+}
+
+// Every field at one end at once: OK takes it and the set calculates to finite results, or OK
+// names the range of the field whose derived value left it.
+TEST_F(FieldRanges, EveryFieldTakesBothEndsAndTheSetStaysFinite) {
+  for (int end = 0; end < 2; ++end) {
+    for (const FormCase& c : Forms()) {
+      SCOPED_TRACE(std::string(c.name) + (end == 0 ? " at the lower ends" : " at the upper ends"));
+      testing::ResetAllRecords();
+      project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+      // The messages of the form's rows (also of its fields outside the form kit, as the k edits).
+      std::vector<std::string> ranges;
+      for (const foundation::FieldRange& r : foundation::FieldRanges())
+        if (std::string(r.form) == c.name)
+          ranges.push_back(foundation::ValidDataMessage(foundation::RealStr(r.min), foundation::RealStr(r.max)));
+      bool refused = false;
+      scoped_.dialogs.messages.clear();
+      Drive(c.name, c.entry, [&](QWidget* d) {
+        auto* form = dynamic_cast<FormDialog*>(d);
+        ASSERT_NE(form, nullptr);
+        for (QLineEdit* e : TypableEdits(form)) {
+          Real lo = 0, hi = 0;
+          form->Range(e, &lo, &hi);
+          ranges.push_back(form->RangeMessage(e));
+          if (e->isEnabled()) TypeInto(d, e->objectName(), Typed(end == 0 ? lo : hi));
+        }
+        Click(d, "Button_ok");
+        if (d->isVisible()) {
+          refused = true;
+          QTest::keyClick(d, Qt::Key_Escape);
+        }
+      });
+      for (const auto& shown : scoped_.dialogs.messages) {
+        const std::string& m = shown.text;
+        if (m.rfind("Valid Data are: ", 0) != 0) continue;
+        EXPECT_TRUE(refused) << m;
+        EXPECT_NE(std::find(ranges.begin(), ranges.end(), m), ranges.end()) << m;
+      }
+      if (refused) continue;  // a message named the range, or OK stayed disabled: nothing stored
+      foundation::CurrentCalc().AbortFlag = 0;
+      kernel::CalcGearSet();
+      EXPECT_TRUE(FiniteResults());
+    }
+  }
+}
+
+// The minus set's ratio is negative whatever gives it: typed +1, or a gear 4 above 1.
+TEST_F(FieldRanges, PreDimensioningRefusesAPositiveMinusSetRatio) {
+  const Real before = Doc().GearSetData.OuterStage.i0;
+  EXPECT_FALSE(Drive("TForm_qir8vor", EditPreDimensioning, [this](QWidget* d) {
+    Click(d, "Button_i1");
+    Click(d, "Button_i4");
+    Click(d, "Button_zh");
+    TypeInto(d, "Edit_nantr", "1000");
+    TypeInto(d, "Edit_Pantr", "100");
+    TypeInto(d, "Edit_i0e", "1");
+    Click(d, "Button_ok");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(LastBox(), "Valid Data are: -100 .. -1.01 !");
+    TypeInto(d, "Edit_i4", "1.5");  // i0e = 1 / (1 - 1 / 1.5) = 3
+    Click(d, "Button_ok");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(LastBox(), "Valid Data are: -100 .. -1.01 !");
+    QTest::keyClick(d, Qt::Key_Escape);
+  }));
+  EXPECT_EQ(Doc().GearSetData.OuterStage.i0, before);
+}
+
+// No input speed: no ratio ("-"); a controlled speed beyond 1e6 1/min is refused.
+TEST_F(FieldRanges, DriveShowsNoRatioWithoutInputSpeedAndBoundsTheControlledSpeed) {
+  Doc().GearSetData.nIn = 0;
+  foundation::CurrentCalc().AbortFlag = 0;
+  kernel::CalcGearSet();
+  EXPECT_FALSE(Drive("TForm_qir8antr", EditDrive, [this](QWidget* d) {
+    const QString shown = ChildAs<QLabel>(d, "Label_nabtr")->text();
+    EXPECT_TRUE(shown.endsWith("(i= -)")) << shown.toStdString();
+    QTest::keyClick(d, Qt::Key_Escape);
+  }));
+}
+
+TEST_F(FieldRanges, DriveBoundsTheControlledSpeed) {
+  Drive("TForm_qir8antr", EditDrive, [this](QWidget* d) {
+    TypeInto(d, "Edit_ncontrol", "-1e12");
+    ASSERT_TRUE(ChildAs<QPushButton>(d, "Button_ok")->isEnabled());
+    Click(d, "Button_ok");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(LastBox(), "Valid Data are: -1000000 .. 1000000 !");
+    QTest::keyClick(d, Qt::Key_Escape);
+  });
+}
+
+// A typed sign the OEM code page lacks is named as typed, not as "?".
+TEST_F(FieldRanges, UnreadableTextIsNamedAsTyped) {
+  EXPECT_FALSE(Drive("TForm_qir8geo", EditDimensions, [this](QWidget* d) {
+    QLineEdit* mn = Edit(d, "Edit_mn");
+    mn->setFocus();
+    mn->selectAll();
+    QTest::keyClick(mn, Qt::Key_Backspace);
+    QTest::sendKeyEvent(QTest::KeyAction::Click, mn, Qt::Key_unknown, QString::fromUtf8("\xE2\x82\xAC"),
+                        Qt::NoModifier);
+    Click(d, "Button_ok");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(foundation::ToScreenText(LastBox()), "Invalid Input \"\xE2\x82\xAC\" !");
+    QTest::keyClick(d, Qt::Key_Escape);
+  }));
+}
+
+}  // namespace
+}  // namespace qir8::input::qt
