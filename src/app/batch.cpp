@@ -146,13 +146,14 @@ int RunDrawingBatch(const std::string& projectPath, const std::string& sw,
   int code = LoadAndCalculate(projectPath);
   if (code != kExitOk) return code;
   // The drawing is named after the project; the text entity list must not replace the report of
-  // "/I", which is <project>.txt too, so it gets a name of its own.
-  const std::string projectName = ProgramState.CurrentFileName;
-  if (device == graphics::kDeviceText) ProgramState.CurrentFileName += "-entities";
+  // "/I", which is <project>.txt too, so its file gets a name of its own, while the drawing inside
+  // still names the project (CurrentFileName stays).
+  if (device == graphics::kDeviceText)
+    graphics::CadState.BatchOutputBaseName = ProgramState.CurrentFileName + "-entities";
   WinConfig.BatchCadOutput = 1;
   const bool drawn = WriteBatchDrawing(device, static_cast<uint16_t>(index));
   WinConfig.BatchCadOutput = 0;
-  ProgramState.CurrentFileName = projectName;
+  graphics::CadState.BatchOutputBaseName.clear();
   if (!drawn) {
     if (unreadable) {
       // said above

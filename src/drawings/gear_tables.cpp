@@ -78,7 +78,11 @@ void DrawGearDataTable(int32_t variant, int32_t n, Real x, Real y, Real h) {
   t.AddRow("helix angle", "beta", RealStrFixed(w.beta, 6, 3));
   t.AddRow("tooth alignment", "", ToothAlignmentText(w.beta, w.HelixHand[n]));
   t.AddRow("pitch circle diameter", "d", LengthStrFixed(std::fabs(w.d[n]), 6, 3));
+  // The tip diameter with its tolerance ("127.904 +0.137") is longer than its 9-character cell
+  // holds at the table's text width: this row alone is written narrower.
+  t.SetTextWidth(0.6L * h);
   t.AddRow("tip diameter", "da", TipDiameterText(w.z[n], w.da[n], w.damin[n]));
+  t.SetTextWidth(0.75L * h);
   t.AddRow("root diameter", "df", RootDiameterText(w.z[n], w.df[n], w.dfLimit[n]));
   t.AddRow("base diameter", "db", LengthStrFixed(std::fabs(w.db[n]), 6, 3));
   t.AddRow("tip diameter utilizable", "dNa", LengthStrFixed(std::fabs(w.dNa[n]), 6, 3));

@@ -200,19 +200,23 @@ void DrawLifeLegend(uint16_t /*kind*/) {
 }
 
 void RefuseUnloadedPair(uint16_t device) {
-  foundation::ShowErrorIfEnabled("Not for T1 = 0 !");
-  if (device != graphics::kDeviceScreen) return;
-  // An empty sheet in place of whatever chart the screen showed before.
-  const uint8_t abort = CurrentCalc().AbortFlag;
-  graphics::CadBeginOutput(device);
-  if (!CurrentCalc().AbortFlag) {
-    graphics::CadBeginDrawingStd();
-    graphics::CadTables(2);
-    graphics::CadBeginEntities();
-    graphics::CadEndSection();
-    graphics::CadEndOutput();
+  if (device == graphics::kDeviceScreen) {
+    // An empty sheet in place of whatever chart the screen showed before, before the notice is
+    // read: the notice must not stand over another mesh's chart.
+    const uint8_t abort = CurrentCalc().AbortFlag;
+    graphics::CadBeginOutput(device);
+    if (!CurrentCalc().AbortFlag) {
+      graphics::CadBeginDrawingStd();
+      graphics::CadTables(2);
+      graphics::CadBeginEntities();
+      graphics::CadEndSection();
+      graphics::CadEndOutput();
+    }
+    CurrentCalc().AbortFlag = abort;
   }
-  CurrentCalc().AbortFlag = abort;
+  // An idle mesh is no fault of the design: a notice, not an error box (and, as error boxes, none
+  // while boxes are switched off).
+  if (ProgramState.ErrorBoxSwitch != 0) foundation::ShowNoticeBox("Not for T1 = 0 !");
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "drawings/tooth_drawings.h"
 #include "foundation/geometry.h"
@@ -80,13 +81,13 @@ Real ContactViewTop() {
 }
 
 void DrawDiameterArcClipped(const std::string& label, bool inside, Real x, Real y, Real h, Real D, Real m,
-                            Real yLimit) {
+                            Real yLimit, Real labelAt) {
   if (D == 0) return;
   const Real t = std::fabs((yLimit - y) / (D / 2));
   if (t > 1) return;
   const Real L = foundation::RadToDeg(foundation::ArcCosTolerant("Warning: ArcLimit", t));
   if (L < std::fabs(h) && L != 0) h = h < 0 ? -L : L;
-  DrawDiameterArc(label, inside, x, y, h, D, m);
+  DrawDiameterArc(label, inside, x, y, h, D, m, labelAt);
 }
 
 ContactPoints ContactPointsOfLine() {
@@ -149,24 +150,41 @@ void DrawToothContact(bool withLegend, Real W, Real Y1, Real Y2, Real phi) {
   graphics::CadSetLayer(1);
   graphics::CadLine(0, Y1, 0, Y2);
   const Real C1 = std::min<Real>(90, 720.0L / z1), C2 = std::min<Real>(90, 720.0L / z2);
-  if (Y1 < w.db[1] / 2) DrawDiameterArcClipped("db1", false, 0, 0, C1, w.db[1], 90, Y1);
-  if (Y1 < w.df[1] / 2) DrawDiameterArcClipped("df1", true, 0, 0, C1, w.DrawRootDiameter[1], 90, Y1);
-  DrawDiameterArcClipped("d1", false, 0, 0, C1, w.d[1], 90, Y1);
-  if (std::fabs(w.dw[1] - w.d[1]) > 0.05L * mn)
-    DrawDiameterArcClipped("dw1", false, 0, 0, C1, w.DrawPitchDiameter[1], 90, Y1);
+  // The labels of one gear's circles stand at the arcs' ends; where two circles lie closer than a
+  // label's height (0.1 mn, and a margin) the later label moves along its arc (to half, then a
+  // fifth of the half angle), so that two labels never stand over each other.
+  struct Placed {
+    Real r, at;
+  };
+  std::vector<Placed> placed;
+  auto arc = [&](const char* label, bool inside, Real cy, Real h, Real D, Real m, Real yLimit) {
+    const Real r = std::fabs(D) / 2 + (inside ? -0.12L : 0.06L) * mn;
+    Real at = 0.8L;
+    for (const Real candidate : {0.8L, 0.5L, 0.2L}) {
+      at = candidate;
+      bool free = true;
+      for (const Placed& p : placed) free = free && !(p.at == candidate && std::fabs(p.r - r) < 0.14L * mn);
+      if (free) break;
+    }
+    placed.push_back({r, at});
+    DrawDiameterArcClipped(label, inside, 0, cy, h, D, m, yLimit, at);
+  };
+  if (Y1 < w.db[1] / 2) arc("db1", false, 0, C1, w.db[1], 90, Y1);
+  if (Y1 < w.df[1] / 2) arc("df1", true, 0, C1, w.DrawRootDiameter[1], 90, Y1);
+  arc("d1", false, 0, C1, w.d[1], 90, Y1);
+  if (std::fabs(w.dw[1] - w.d[1]) > 0.05L * mn) arc("dw1", false, 0, C1, w.DrawPitchDiameter[1], 90, Y1);
+  placed.clear();
   if (z2 > 0) {
-    if (Y2 > aD - w.db[2] / 2) DrawDiameterArcClipped("db2", false, 0, aD, C2, w.db[2], 270, Y2);
-    if (Y2 > aD - w.df[2] / 2) DrawDiameterArcClipped("df2", false, 0, aD, C2, w.DrawRootDiameter[2], 270, Y2);
-    DrawDiameterArcClipped("d2", false, 0, aD, C2, w.d[2], 270, Y2);
-    if (std::fabs(w.dw[2] - w.d[2]) > 0.05L * mn)
-      DrawDiameterArcClipped("dw2", false, 0, aD, C2, w.DrawPitchDiameter[2], 270, Y2);
+    if (Y2 > aD - w.db[2] / 2) arc("db2", false, aD, C2, w.db[2], 270, Y2);
+    if (Y2 > aD - w.df[2] / 2) arc("df2", false, aD, C2, w.DrawRootDiameter[2], 270, Y2);
+    arc("d2", false, aD, C2, w.d[2], 270, Y2);
+    if (std::fabs(w.dw[2] - w.d[2]) > 0.05L * mn) arc("dw2", false, aD, C2, w.DrawPitchDiameter[2], 270, Y2);
   } else {
     const Real h = 720.0L / std::abs(z2);
-    DrawDiameterArcClipped("db2", true, 0, aD, h, std::fabs(w.db[2]), 90, Y1);
-    DrawDiameterArcClipped("df2", true, 0, aD, h, std::fabs(w.DrawRootDiameter[2]), 90, Y1);
-    DrawDiameterArcClipped("d2", true, 0, aD, h, std::fabs(w.d[2]), 90, Y1);
-    if (std::fabs(w.dw[2] - w.d[2]) > 0.05L * mn)
-      DrawDiameterArcClipped("dw2", true, 0, aD, h, std::fabs(w.DrawPitchDiameter[2]), 90, Y1);
+    arc("db2", true, aD, h, std::fabs(w.db[2]), 90, Y1);
+    arc("df2", true, aD, h, std::fabs(w.DrawRootDiameter[2]), 90, Y1);
+    arc("d2", true, aD, h, std::fabs(w.d[2]), 90, Y1);
+    if (std::fabs(w.dw[2] - w.d[2]) > 0.05L * mn) arc("dw2", true, aD, h, std::fabs(w.DrawPitchDiameter[2]), 90, Y1);
   }
   if (w.DrawingConfiguration == 2) {
     const Real cy[3] = {0, 0, aD}, mid[3] = {0, 90, 270}, half[3] = {0, C1, C2}, lim[3] = {0, Y1, Y2};

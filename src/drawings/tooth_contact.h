@@ -21,7 +21,7 @@ Real ContactViewTop();
 // DrawDiameterArc with the half angle limited to the part of the circle on the view's side of the
 // line y = yLimit; nothing when the circle does not reach the line.
 void DrawDiameterArcClipped(const std::string& label, bool inside, Real x, Real y, Real h, Real D, Real m,
-                            Real yLimit);
+                            Real yLimit, Real labelAt = 0.8L);
 
 // The contact points on the line of action (gear 1's centre the origin); a point whose tip circle
 // the line misses is absent.

@@ -404,14 +404,16 @@ void DrawMeasuringBall(int gear) {
   graphics::CadSetLayer(0);
 }
 
-void DrawDiameterArc(const std::string& label, bool inside, Real x, Real y, Real h, Real D, Real m) {
+void DrawDiameterArc(const std::string& label, bool inside, Real x, Real y, Real h, Real D, Real m,
+                     Real labelAt) {
   const Real mn = Doc().PairWorkData.mn;
-  graphics::CadSetTextStyle(2, -h, 0.1L * mn, 0.08L * mn);
+  // The label stands at labelAt of the half angle from the middle, turned along the arc there.
+  graphics::CadSetTextStyle(2, -h * labelAt / 0.8L, 0.1L * mn, 0.08L * mn);
   if (D >= 0)
     graphics::CadArc(x, y, m - h, m + h, D / 2);
   else
     graphics::CadArc(x, y, m + 180 + h, m + 180 - h, -D / 2);
-  const Real t = foundation::DegToRad(m - 90) + 0.8L * foundation::DegToRad(h);
+  const Real t = foundation::DegToRad(m - 90) + labelAt * foundation::DegToRad(h);
   if (inside)
     graphics::CadText(label, x + std::sin(t) * (D / 2 - 0.12L * mn), y + std::cos(t) * (D / 2 - 0.12L * mn));
   else

@@ -47,7 +47,9 @@ void DrawPlanetSet(int32_t q, int sunSelection, Real angle);
 void DrawMeasuringBall(int gear);
 void DrawAuxiliaryDiameterArcs(int gear, Real midAngle, Real x, Real y);
 void DrawDiameterCircles(int gear, Real x, Real y);
-void DrawDiameterArc(const std::string& label, bool inside, Real x, Real y, Real h, Real D, Real m);
+// labelAt: where along the arc the label stands, as a fraction of the half angle h from the middle.
+void DrawDiameterArc(const std::string& label, bool inside, Real x, Real y, Real h, Real D, Real m,
+                     Real labelAt = 0.8L);
 
 // The turn (degrees) of the "RAD" block of a mate whose centre lies in direction delta (degrees) from
 // the centre of a wheel with a tooth gap at gapAngle (degrees, as turned), so that the teeth of both

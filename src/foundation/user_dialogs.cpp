@@ -1,6 +1,7 @@
 #include "foundation/user_dialogs.h"
 
 #include <cstdio>
+#include <string>
 
 #include "foundation/codepage.h"
 
@@ -14,11 +15,27 @@ HeadlessDialogs& HeadlessInstance() {
 
 UserDialogs* g_installed = nullptr;
 
+// The caption as a line's lead: without the colon and blanks a box title may end with ("Error  : ")
+// and empty where it only repeats the kind the line starts with ("error: Error").
+std::string CaptionLead(const char* kind, const std::string& caption) {
+  std::string c = caption;
+  while (!c.empty() && (c.back() == ' ' || c.back() == ':')) c.pop_back();
+  std::string k = kind;
+  while (!k.empty() && (k.back() == ' ' || k.back() == ':')) k.pop_back();
+  auto lower = [](std::string t) {
+    for (char& ch : t)
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return t;
+  };
+  return lower(c) == lower(k) ? std::string() : c;
+}
+
 void WriteToStderr(const char* kind, const std::string& caption, const std::string& text) {
   // Stored texts are OEM; the terminal gets the screen form.
-  const std::string screenCaption = ToScreenText(caption);
+  const std::string lead = CaptionLead(kind, caption);
+  const std::string screenCaption = ToScreenText(lead);
   const std::string screenText = ToScreenText(text);
-  std::fprintf(stderr, "%s%s%s%s\n", kind, screenCaption.c_str(), caption.empty() ? "" : ": ",
+  std::fprintf(stderr, "%s%s%s%s\n", kind, screenCaption.c_str(), lead.empty() ? "" : ": ",
                screenText.c_str());
 }
 

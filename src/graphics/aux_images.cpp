@@ -123,6 +123,20 @@ bool ChooseFile(std::string* path) {
   return fs::is_regular_file(foundation::NativePath(*path), ec);
 }
 
+// True when the PLT directory holds an HP-GL picture of the user's: the program's own start and
+// empty pictures are no auxiliary images.
+bool PltDirHoldsPictures() {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(foundation::NativePath(ProgramState.PltDir), ec)) {
+    const std::string name = foundation::LowerStr(entry.path().filename().string());
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".plt") != 0) continue;
+    if (name == "start.plt" || name == "null.plt") continue;
+    std::error_code fileEc;
+    if (entry.is_regular_file(fileEc)) return true;
+  }
+  return false;
+}
+
 // A ".plt" file picked in the PLT directory; its name without extension, or empty with AbortFlag
 // (cancelled, or a file of another folder, which the list could never find).
 std::string PickPicture() {
@@ -305,6 +319,13 @@ void AuxImagesMenu() {
       if (q >= 1 && q <= n) pictureName = entries[q - 1].name;
     } else {
       ScreenDraw.ArrowCursor();
+      // Nothing to choose from: say so rather than open a chooser on a folder without pictures.
+      if (!PltDirHoldsPictures()) {
+        foundation::ShowNoticeBox("No auxiliary images are installed: " + listPath +
+                                  " lists none and " + ProgramState.PltDir +
+                                  " holds no HP-GL picture (.plt) of yours.");
+        break;
+      }
       std::string path;
       if (!ChooseFile(&path)) break;
       const fs::path picked = foundation::NativePath(path);

@@ -191,7 +191,8 @@ void CadBeginOutput(uint16_t device) {
     CadState.CadOutputFileName = foundation::JoinPath(UserBlockDir(), "korvant.dxf");
   } else if (!ext.empty()) {
     if (WinConfig.BatchCadOutput) {
-      CadState.CadOutputFileName = ProgramState.CurrentFileName + "." + ext;
+      const std::string& base = CadState.BatchOutputBaseName;
+      CadState.CadOutputFileName = (base.empty() ? ProgramState.CurrentFileName : base) + "." + ext;
     } else {
       std::string name = foundation::JoinPath(ProgramState.CadDir,
                                               foundation::RemoveFileExt(ProgramState.CurrentFileName));

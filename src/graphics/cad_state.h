@@ -48,6 +48,9 @@ struct CadStateRecord {
   Real CadTextSlant = 0;
   uint16_t CadDevice = kDeviceScreen;
   std::string CadOutputFileName = std::string(59, ' ');
+  // A batch run's file name without extension where it is not the project's (the text entity list
+  // of "/CAD5", <project>-entities); empty: the project's name. The drawing still names the project.
+  std::string BatchOutputBaseName;
   uint8_t CadNativePolylines = 1;
   int CadVertexCount = 1;
   Real CadVertexArcAngle = 0;  // radians

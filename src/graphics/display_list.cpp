@@ -63,6 +63,12 @@ int Nearest(Real v) {
 int PixelsW() { return ProgramState.GraphPixelsX > 0 ? ProgramState.GraphPixelsX : 640; }
 int PixelsH() { return ProgramState.GraphPixelsY > 0 ? ProgramState.GraphPixelsY : 480; }
 
+// Printer pixels per screen pixel on a page of pw x ph: one scale across and up, the smaller of
+// the two, so that the page keeps the screen's proportions and a circle stays round.
+double PageScale(int pw, int ph) {
+  return std::min(static_cast<double>(pw) / PixelsW(), static_cast<double>(ph) / PixelsH());
+}
+
 }  // namespace
 
 GraphSettingsRecord::GraphSettingsRecord() {
@@ -553,13 +559,13 @@ int ReplayCursor::X(double x) const {
   if (!printer_) return static_cast<int>(vx1_) + PixelOf((x - zx1_) * sx_);
   const double screen = (x - zx1_) * sx_ + vx1_;
   return PixelOf(pw_ * PrintSettings.PrintMarginX / 210) +
-         PixelOf(pw_ * screen * PrintSettings.PrintScaleX / PixelsW());
+         PixelOf(PageScale(pw_, ph_) * screen * PrintSettings.PrintScaleX);
 }
 int ReplayCursor::Y(double y) const {
   if (!printer_) return static_cast<int>(vy2_) - PixelOf((y - zy1_) * sy_);
   const double screen = vy2_ - (y - zy1_) * sy_;
   return PixelOf(pw_ * PrintSettings.PrintMarginY / 210) +
-         PixelOf(ph_ * screen * PrintSettings.PrintScaleY / PixelsH());
+         PixelOf(PageScale(pw_, ph_) * screen * PrintSettings.PrintScaleY);
 }
 
 // The colour value of colour number n (1..16): the palette's, or black on a monochrome screen or a
@@ -624,10 +630,11 @@ void ReplayCursor::Draw(const DisplayRecord& r) {
       font.heightPx = PixelOf(static_cast<double>(textHeight_ * GraphWindowState.ScaleY));
       font.widthPx = PixelOf(static_cast<double>(textWidth_ * GraphWindowState.ScaleX));
       if (printer_) {
-        font.heightPx = PixelOf(static_cast<double>(ph_ * textHeight_ * GraphWindowState.ScaleY *
-                                                    PrintSettings.PrintScaleY / PixelsH()));
-        font.widthPx = PixelOf(static_cast<double>(pw_ * textWidth_ * GraphWindowState.ScaleX *
-                                                   PrintSettings.PrintScaleX / PixelsW()));
+        const double k = PageScale(pw_, ph_);
+        font.heightPx = PixelOf(k * static_cast<double>(textHeight_ * GraphWindowState.ScaleY *
+                                                        PrintSettings.PrintScaleY));
+        font.widthPx = PixelOf(k * static_cast<double>(textWidth_ * GraphWindowState.ScaleX *
+                                                       PrintSettings.PrintScaleX));
       }
       font.escapement = PixelOf(static_cast<double>(textAngle_ * 10));
       uint16_t style = GraphSettings.GraphTextStyle;

@@ -87,14 +87,14 @@ bool ProcessZoomKey(int key) {
   return true;
 }
 
-bool RubberBandZoom(int bx1, int by1, int bx2, int by2, int cw, int ch) {
-  if (bx1 == bx2 || by1 == by2 || cw <= 0 || ch <= 0) return false;
-  const long double minX = std::min(bx1, bx2), maxX = std::max(bx1, bx2);
-  const long double minY = std::min(by1, by2), maxY = std::max(by1, by2);
+namespace {
+
+// The zoom rectangle's coordinates of a client pixel (px, py) of a client area cw x ch: the band
+// and the wheel measure within the viewport the picture is mapped into (the client area but for a
+// window's border).
+void PixelToZoomRect(long double px, long double py, int cw, int ch, long double* zx, long double* zy) {
   const PixelRect z = GraphSettings.ZoomRect;
   const long double x1 = z.x1, y1 = z.y1, x2 = z.x2, y2 = z.y2;
-  // The band's pixels are measured within the viewport the picture is mapped into (the client area
-  // but for a window's border).
   const PixelRect& view = GraphWindowState.Viewport;
   const bool inView = view.x2 > view.x1 && view.y2 > view.y1;
   const long double left = inView ? view.x1 : 0, width = inView ? view.x2 - view.x1 : cw;
@@ -119,11 +119,36 @@ bool RubberBandZoom(int bx1, int by1, int bx2, int by2, int cw, int ch) {
       ky = 1 / GraphSettings.AspectFactor;
     }
   }
-  const long double ny1 = Nearest((bottom - maxY) / height * (y2 - y1) * ky + y1);
-  const long double ny2 = Nearest((bottom - minY) / height * (y2 - y1) * ky + y1);
-  const long double nx1 = Nearest((minX - left) / width * (x2 - x1) * kx + x1);
-  const long double nx2 = Nearest((maxX - left) / width * (x2 - x1) * kx + x1);
+  *zx = (px - left) / width * (x2 - x1) * kx + x1;
+  *zy = (bottom - py) / height * (y2 - y1) * ky + y1;
+}
+
+}  // namespace
+
+bool RubberBandZoom(int bx1, int by1, int bx2, int by2, int cw, int ch) {
+  if (bx1 == bx2 || by1 == by2 || cw <= 0 || ch <= 0) return false;
+  const long double minX = std::min(bx1, bx2), maxX = std::max(bx1, bx2);
+  const long double minY = std::min(by1, by2), maxY = std::max(by1, by2);
+  long double ax = 0, ay = 0, bx = 0, by = 0;
+  PixelToZoomRect(minX, maxY, cw, ch, &ax, &ay);
+  PixelToZoomRect(maxX, minY, cw, ch, &bx, &by);
+  const long double nx1 = Nearest(ax), ny1 = Nearest(ay), nx2 = Nearest(bx), ny2 = Nearest(by);
   if (!std::isfinite(nx1) || !std::isfinite(nx2)) return false;
+  return TrySetScale(nx1, ny1, nx2, ny2);
+}
+
+bool WheelZoom(int steps, int px, int py, int cw, int ch) {
+  if (steps == 0 || cw <= 0 || ch <= 0) return false;
+  const long double f = GraphSettings.ZoomFactor;
+  if (!(f > 1) || !std::isfinite(f)) return false;
+  const long double s = std::pow(f, static_cast<long double>(std::clamp(steps, -10, 10)));
+  long double cx = 0, cy = 0;
+  PixelToZoomRect(px, py, cw, ch, &cx, &cy);
+  const PixelRect z = GraphSettings.ZoomRect;
+  // The rectangle shrinks (or grows) by s about the point under the pointer, which stays there.
+  const long double nx1 = Nearest(cx - (cx - z.x1) / s), nx2 = Nearest(cx + (z.x2 - cx) / s);
+  const long double ny1 = Nearest(cy - (cy - z.y1) / s), ny2 = Nearest(cy + (z.y2 - cy) / s);
+  if (!std::isfinite(nx1) || !std::isfinite(nx2) || !std::isfinite(ny1) || !std::isfinite(ny2)) return false;
   return TrySetScale(nx1, ny1, nx2, ny2);
 }
 

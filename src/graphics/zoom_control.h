@@ -33,6 +33,12 @@ bool ProcessZoomKey(int key);
 // area or a result outside ±kZoomRectLimit.
 bool RubberBandZoom(int x1, int y1, int x2, int y2, int cw, int ch);
 
+// The mouse wheel: steps notches away from the user (positive) zoom in by ZoomFactor each, towards
+// the user out, about the client pixel (px, py) of a client area cw x ch, which keeps the point of
+// the picture under it. False (nothing changed) for no step, an empty client area, a zoom factor
+// not above 1 or a result outside ±kZoomRectLimit.
+bool WheelZoom(int steps, int px, int py, int cw, int ch);
+
 // A left-button press after a double click: back to the saved limits and the whole viewport.
 void DoubleClickReset();
 

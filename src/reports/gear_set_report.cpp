@@ -581,7 +581,7 @@ void PrintGearSetReport(uint16_t mode) {
   ReportSetHeader(ProductAndVersion() + "   " + "gearing geometry", SetHeaderLine(),
                   ProgramState.CommentLines[1], ProgramState.CommentLines[2],
                   ProgramState.CommentLines[3], 0);
-  ReportSetColumns5("", "", "", "S", "Pi ", "Pe", "H", "Se");
+  ReportSetColumns5("", "", "", "Si", "Pi ", "Pe", "H", "Se");
   ProgramState.OutputChoice = 0;
   ReportOpen(kDeviceConfigured, ProgramState.CurrentFileName);
   if (CurrentCalc().AbortFlag) return;

@@ -46,6 +46,13 @@ void SafetyRow(TAusTabelle9& t, const char* what, const char* symbol, int first,
 }  // namespace
 
 void DrawSetDataTable(int variant) {
+  // Text height of the tables. With their description columns (variant 0) the left-hand tables
+  // are 55 characters wide and the right-hand ones, from x = 88, up to 47: at 1.9 the left ones
+  // would reach x = 99, under the right ones, and the mesh table past the sheet's 160. At 1.6 the
+  // left ones end at 84.2 and the mesh table at 155.7. The compact tables (variant 1, without
+  // descriptions) keep 1.9.
+  const Real h = variant == 0 ? 1.6L : 1.9L;
+  const Real narrow = 1.25L * h / 1.9L;  // the narrower text of the value rows
   const auto& g = Doc().GearSet;
   const auto& s = kernel::Doc().GearSetData;
   const auto& w = kernel::Doc().PairWorkData;
@@ -56,7 +63,7 @@ void DrawSetDataTable(int variant) {
     graphics::CadTextLine(foundation::ProgramState.CommentLines[static_cast<size_t>(k)]);
 
   {
-    TAusTabelle9 t(variant, 5, 106, 1.9L, {19, 3, 3, 6, 6, 6, 6, 6, 0},
+    TAusTabelle9 t(variant, 5, 106, h, {19, 3, 3, 6, 6, 6, 6, 6, 0},
                    {"Dimensions", "  ", "  ", "  Si", "   Pi", "   Pe", "    H", "   Se", ""});
     MemberRow(t, "no. of teeth", "z", "", [&](int m) { return IntStrRight(g.z[m], 5); });
     MemberRow(t, "profile shift coeff.", "x", "",
@@ -74,9 +81,9 @@ void DrawSetDataTable(int variant) {
   }
   {
     TAusTabelle t;
-    t.InitMode(variant, 5, 70, 1.9L, 19, 3, 6, 7, 7, 7, 6, "OPERATION DATA", "  ", "  ", "   Si",
+    t.InitMode(variant, 5, 70, h, 19, 3, 6, 7, 7, 7, 6, "OPERATION DATA", "  ", "  ", "   Si",
                "    C", "    H", "   Se");
-    t.SetTextWidth(1.25L);
+    t.SetTextWidth(narrow);
     auto row = [&](const char* what, const char* symbol, const char* unit, auto value) {
       t.AddRow(what, symbol, unit, value(1), value(2), value(3), value(4));
     };
@@ -86,7 +93,7 @@ void DrawSetDataTable(int variant) {
     t.Done();
   }
   {
-    TAusTabelle9 t(variant, 5, 50, 1.9L, {19, 7, 4, 5, 5, 5, 5, 5, 0},
+    TAusTabelle9 t(variant, 5, 50, h, {19, 7, 4, 5, 5, 5, 5, 5, 0},
                    {"strength", "  ", "  ", "   Si", "    Pi", "    Pe", "    H", "    Se", ""});
     MemberRow(t, "allow.stress nr.(contact).", "S.Hlim", "MPa",
               [&](int m) { return RealStrFixed(g.SigmaHlim[m], 5, 0); });
@@ -109,7 +116,7 @@ void DrawSetDataTable(int variant) {
   }
   {
     TAusTabelle t;
-    t.InitMode(variant, 88, 106, 1.9L, 21, 5, 5, 9, 0, 0, 0, "Dimensions, strength", "  ", "  ",
+    t.InitMode(variant, 88, 106, h, 21, 5, 5, 9, 0, 0, 0, "Dimensions, strength", "  ", "  ",
                "", " ", " ", "");
     const std::string angle = foundation::AngleUnit();
     t.AddRow("pressure angle", "alpha", angle, RealStrFixed(w.alpha, 2, 5));
@@ -122,9 +129,9 @@ void DrawSetDataTable(int variant) {
   }
   {
     TAusTabelle t;
-    t.InitMode(variant, 88, 60, 1.9L, 19, 5, 3, 5, 5, 5, 5, "Dimensions, strength", "  ", "  ",
+    t.InitMode(variant, 88, 60, h, 19, 5, 3, 5, 5, 5, 5, "Dimensions, strength", "  ", "  ",
                "  Si-Pi", "  Pi-Pe", "  Pe-H", "  Pe-Se");
-    t.SetTextWidth(1.25L);
+    t.SetTextWidth(narrow);
     auto row = [&](const char* what, const std::string& symbol, const std::string& unit,
                    auto value) { t.AddRow(what, symbol, unit, value(1), value(2), value(3), value(4)); };
     row("pressure path", "g al.", LengthUnit(), [&](int m) { return LengthStrFixed(g.galpha[m], 2, 3); });

@@ -94,11 +94,13 @@ void DefineBlock(const std::string& name, void (*body)()) {
 void DrawQuick1Header() {
   graphics::CadSetLayer(19);
   graphics::CadSetTextStyle(2, 0, 1.8L, 1.5L);
+  // The set, the three comment lines and every member by its name (Si, Pi, Pe, H, Se, as the other
+  // overview sheets name them), 2.4 apart so that the nine lines end above the tables at y = 96.
   graphics::CadText(MemberTitle(0), 70, 117);
-  for (int i = 1; i <= 3; ++i) graphics::CadText(ProgramState.CommentLines[i], 70, 117 - 3 * i);
-  graphics::CadText("S: " + MemberTitle(kMemberSi), 70, 105);
-  graphics::CadText("P/C: " + MemberTitle(kMemberPi), 70, 102);
-  graphics::CadText("H: " + MemberTitle(kMemberH), 70, 99);
+  for (int i = 1; i <= 3; ++i) graphics::CadText(ProgramState.CommentLines[i], 70, 117 - 2.4L * i);
+  static const char* const kNames[] = {"", "Si: ", "Pi: ", "Pe: ", "H : ", "Se: "};
+  for (int m = kMemberSi; m <= kMemberSe; ++m)
+    graphics::CadText(kNames[m] + MemberTitle(m), 70, 117 - 2.4L * (3 + m));
 }
 
 // The pair's load spectrum after the set calculation holds at least one item.

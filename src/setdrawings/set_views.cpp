@@ -1,5 +1,6 @@
 #include "setdrawings/set_views.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -77,7 +78,11 @@ void DrawSetFrontView(uint16_t device, uint16_t viewCode) {
   if (!(c > 0) || !std::isfinite(c)) c = 100;
   Real height = Doc().GearSet.b[kMemberH];
   if (!(height > 0) || !std::isfinite(height)) height = 10;
-  graphics::CadBeginDrawing(-c, -c, c, c, height);
+  // The window holds the whole picture at its own aspect: the ring's rim (which may reach past
+  // c) with a module to spare, and the kinematic text block right of it (from 1.2 c, about 0.25 c
+  // wide), so that a window fitted to it cuts neither.
+  const Real r = std::max(c, RingRimDiameter() / 2 + kernel::Doc().PairWorkData.mn);
+  graphics::CadBeginDrawing(-r, -r, std::max(r, 1.55L * c), r, height);
   graphics::CadTables(0);
   graphics::CadBeginBlocks();
   DefineSetWheelBlocks(false);

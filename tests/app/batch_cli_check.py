@@ -459,7 +459,7 @@ def main():
             written = {'/CAD1:1': 'example.dxf', '/CAD2:1': 'example.igs', '/CAD5:1': 'example-entities.txt',
                        '/CAD1:24': 'example.dxf', '/CAD1:25': 'example.dxf',
                        '/CAD1:26': 'example.dxf', '/CAD1:28': 'example.dxf', '/CAD2:26': 'example.igs',
-                       '/CAD6:28': 'example.stl'}
+                       '/CAD6:28': 'example.stl', '/CAD5:26': 'example-entities.txt'}
             for switch, name in written.items():
                 for f in files(cwd):
                     if f != 'example.qr8':
@@ -477,6 +477,13 @@ def main():
                     check_iges(switch, path, iges_reader)
                 elif switch == '/CAD6:28':
                     check_closed_solid(switch, path)
+                elif name.endswith('-entities.txt'):
+                    # Only the file is named apart from the report: the drawing names the project.
+                    text = data.decode('utf-8', 'replace')
+                    expect('-entities.qr8' not in text and '-entities' not in text.replace(name, ''),
+                           '%s: the list names the project example.qr8, not its own file' % switch)
+                    if switch == '/CAD5:26':
+                        expect('example.qr8' in text, '%s: the sheet names example.qr8' % switch)
             for f in files(cwd):
                 if f != 'example.qr8':
                     os.remove(os.path.join(cwd, f))

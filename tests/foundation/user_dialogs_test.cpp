@@ -47,5 +47,19 @@ TEST(UserDialogs, HeadlessAnswersEveryQuestionWithoutADisplay) {
   EXPECT_NE(err.find("warning: 20\u00B0\n"), std::string::npos);
 }
 
+// An error box's title ("Error  : ") is no second lead on standard error: one "error: " and one
+// colon before the text; another title stays, with a single colon after it.
+TEST(UserDialogs, HeadlessErrorLinesCarryOneLeadAndOneColon) {
+  HeadlessDialogs headless;
+  ::testing::internal::CaptureStderr();
+  headless.ShowMessage(MessageKind::Error, "Error  : ", "Drawing not written: a coordinate");
+  headless.ShowMessage(MessageKind::Error, "Werkstoff", "not found");
+  headless.ShowMessage(MessageKind::Info, "Message:", "done");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "error: Drawing not written: a coordinate\n"
+                 "error: Werkstoff: not found\n"
+                 "Message: done\n");
+}
+
 }  // namespace
 }  // namespace qir8::foundation

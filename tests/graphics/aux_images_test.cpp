@@ -151,6 +151,20 @@ TEST_F(AuxImagesTest, BrokenListSaysSoOnceAndMissingListAsksForAPicture) {
   AuxImagesMenu();
   EXPECT_EQ(Shown(), "4;0;0;5;0");
   EXPECT_EQ(fs::path(foundation::ProgramState.PltDir), other);
+
+  // Without a list and without a picture of the user's (the program's start and empty pictures
+  // are none): a notice that none are installed, and no file chooser.
+  const fs::path bare = dir_ / "bare";
+  fs::create_directories(bare / "CMakeFiles");
+  std::ofstream(bare / "start.plt") << "PU0,0;PD40,0;";
+  std::ofstream(bare / "null.plt") << "IN;SP0;PU;";
+  foundation::ProgramState.PltDir = bare.string();
+  d.texts = {{true, (bare / "start.plt").string()}};
+  d.messages.clear();
+  AuxImagesMenu();
+  EXPECT_TRUE(d.Showed("No auxiliary images are installed"));
+  EXPECT_EQ(d.texts.size(), 1u) << "no file was asked for";
+  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
 }
 
 TEST_F(AuxImagesTest, ShowAuxImageAndTheHooks) {

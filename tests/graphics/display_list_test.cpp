@@ -232,13 +232,15 @@ TEST_F(DisplayListTest, PrinterMappingWidthsColoursAndBorder) {
     RecordingPainter page;
     ReplayCursor cursor(&page);
     cursor.SetPrinterPage(2100, 2970);
-    // x 50 is screen 400: 100 + nearest(2100 * 400 * 0.5 / 800); y 50 is screen 300:
-    // 200 + nearest(2970 * 300 / 600). The pause does not stop a printout.
+    // One scale across and up, the smaller of 2100 / 800 and 2970 / 600: 2.625 printer pixels a
+    // screen pixel, so that circles stay round. x 50 is screen 400: 100 + nearest(2.625 * 400 *
+    // 0.5); y 50 is screen 300: 200 + nearest(2.625 * 300) = 988; the screen's bottom 600 is
+    // 200 + 1575. The pause does not stop a printout.
     EXPECT_EQ(cursor.Run().stop, ReplayStop::Finished);
     const std::vector<std::string> expected = {
-        "width 1",     palette11,     "move 100 3170", "line 100 200", "line 1150 200",
-        "line 1150 3170", "line 100 3170", c.lineColour,   "width 8",      "move 625 1685",
-        "line 1150 3170"};
+        "width 1",     palette11,     "move 100 1775", "line 100 200", "line 1150 200",
+        "line 1150 1775", "line 100 1775", c.lineColour,   "width 8",      "move 625 988",
+        "line 1150 1775"};
     EXPECT_EQ(page.calls, expected);
   }
   GraphWindowState.PrintReplay = false;

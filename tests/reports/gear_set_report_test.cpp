@@ -1,5 +1,7 @@
 #include "reports/gear_set_report.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +63,32 @@ TEST_F(GearSetReportTest, ModesSelectTheParts) {
   Doc().PlanetBearingData[2].d = 0;
   lines = Set(6);
   EXPECT_TRUE(lines.empty());
+}
+
+// The geometry part's column heads name the small sun as every other part does: "Si", not "S".
+TEST_F(GearSetReportTest, GeometryColumnHeadsNameTheSmallSunSi) {
+  // The heads stand on the pages of the screen report (the TXT file has none).
+  for (const auto& lines : {ScreenLines([] { PrintGearSetReport(1); })}) {
+    int heads = 0;
+    for (const std::string& line : lines) {
+      std::vector<std::string> words;
+      std::string word;
+      for (char c : line + " ") {
+        if (c == ' ' || c == '\t' || c == '\f') {
+          if (!word.empty()) words.push_back(word);
+          word.clear();
+        } else {
+          word += c;
+        }
+      }
+      const auto has = [&](const char* w) { return std::find(words.begin(), words.end(), w) != words.end(); };
+      if (!(has("Pi") && has("Pe") && has("H") && has("Se"))) continue;
+      ++heads;
+      EXPECT_TRUE(has("Si")) << line;
+      EXPECT_FALSE(has("S")) << line;
+    }
+    EXPECT_GT(heads, 0);
+  }
 }
 
 TEST_F(GearSetReportTest, RowsSwitchedByTheSunsAndPlanets) {

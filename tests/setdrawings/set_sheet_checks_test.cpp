@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <string>
@@ -17,6 +18,8 @@
 #include "foundation/number_text.h"
 #include "graphics/real_format.h"
 #include "kernel/document.h"
+#include "kernel/gear_set.h"
+#include "kernel/mesh_transfer.h"
 #include "setdrawings/carrier.h"
 #include "setdrawings/set_section.h"
 #include "setdrawings/set_sheets.h"
@@ -416,6 +419,102 @@ TEST_F(SetSheetChecksTest, OperatingModesRowOfTheOwnDriveEqualsTheSetResults) {
   EXPECT_EQ(s.nOut, nOut);
   EXPECT_EQ(s.TOut, tOut);
   EXPECT_EQ(s.iTotal, i);
+}
+
+// Every text of the set's sheets, the mesh sheets and the tooth contact views stands clear of the
+// others and inside its table cell (ezdxf's renderer's text lengths, sheet_texts.py), for the
+// example, the example with an undercut inner planet (8 teeth, no shift) and with a 15 degree
+// helix. The carrier drawing (sheet 7) and the Kutzbach plan (sheet 1) are left to their own checks.
+TEST_F(SetSheetChecksTest, TextsStandClearOfTextsAndInsideTheirCells) {
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf, matplotlib'", "python3-ezdxf")) return;
+  struct SetCase {
+    const char* name;
+    std::function<void()> change;
+  } sets[] = {
+      {"example", [] {}},
+      {"undercut",
+       [] {
+         Doc().GearSet.z[kernel::kMemberPi] = 8;
+         Doc().GearSet.x[kernel::kMemberPi] = 0;
+       }},
+      {"helical",
+       [] {
+         Doc().PairWorkData.beta = 15;
+         const Real dfH = std::fabs(Doc().GearSet.df[kernel::kMemberH]);
+         const Real dBH = std::fabs(Doc().GearSet.dB[kernel::kMemberH]);
+         Doc().GearSet.di[kernel::kMemberH] = -(dfH + dBH) / 2;
+       }},
+  };
+  const fs::path artefacts = fs::path(QIR8_ARTEFACT_DIR).parent_path() / "setdrawings";
+  fs::create_directories(artefacts);
+  std::string files, renders;
+  for (const SetCase& set : sets) {
+    SCOPED_TRACE(set.name);
+    LoadExample();
+    SetCarrier(1, false);
+    set.change();
+    kernel::CalcGearSet();
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+    const std::string n = set.name;
+    auto keep = [&](const std::string& path) {
+      if (fs::exists(path)) files += " '" + path + "'";
+      return path;
+    };
+    for (uint16_t sheet : {kSheetKutzbach, kSheetWolf, kSheetSection, kSheetFront, kSheetAssembly,
+                           kSheetDataTable, kSheetQuick1, kSheetQuick3, kSheetQuick4,
+                           kSheetOperatingModes, kSheetTerms}) {
+      CurrentCalc().AbortFlag = 0;
+      const std::string dxf = keep(Sheet(graphics::kDeviceDxf, n + "_sheet" + std::to_string(sheet), sheet));
+      if (n != "example" && sheet == kSheetQuick4)
+        renders += " --render '" + dxf + "' '" + (artefacts / (n + "_quick4.png")).string() + "'";
+      if (sheet == kSheetQuick1) {
+        // The header names every member, as the other overview sheets do.
+        const std::string text = qir8::testing::ReadFileBytes(dxf);
+        for (const char* name : {"\nSi: ", "\nPi: ", "\nPe: ", "\nH : ", "\nSe: "})
+          EXPECT_NE(text.find(name), std::string::npos) << name;
+      }
+      if (sheet == kSheetDataTable)
+        renders += " --render '" + dxf + "' '" + (artefacts / (n + "_set_data_table.png")).string() + "'";
+    }
+    for (uint16_t mesh = 1; mesh <= 4; ++mesh) {
+      const std::string m = n + "_mesh" + std::to_string(mesh);
+      CurrentCalc().AbortFlag = 0;
+      ProgramState.CurrentFileName = (dir_ / (m + "_geometry")).string();
+      ShowMeshGeometrySheet(graphics::kDeviceDxf, mesh);
+      const std::string geometry = keep((dir_ / (m + "_geometry.dxf")).string());
+      if (mesh == 1)
+        renders += " --render '" + geometry + "' '" + (artefacts / (m + "_geometry_sheet.png")).string() + "'";
+      CurrentCalc().AbortFlag = 0;
+      ProgramState.CurrentFileName = (dir_ / (m + "_strength")).string();
+      ShowMeshStrengthSheet(graphics::kDeviceDxf, mesh);
+      keep((dir_ / (m + "_strength.dxf")).string());
+      CurrentCalc().AbortFlag = 0;
+      kernel::LoadMesh(mesh);
+      kernel::RecalcCurrentMesh();
+      ProgramState.CurrentFileName = (dir_ / (m + "_contact")).string();
+      drawings::ToothDrawingMenu(graphics::kDeviceDxf, 1, drawings::kToothChoiceContact, 1, 1);
+      const std::string contact = keep((dir_ / (m + "_contact.dxf")).string());
+      if (fs::exists(contact))
+        renders += " --render '" + contact + "' '" + (artefacts / (m + "_tooth_contact.png")).string() + "'";
+    }
+  }
+  // Every sheet and mesh sheet of every set was written, and at least one tooth contact view (the
+  // mesh sheets carry the contact view of every mesh as well).
+  const long written = std::count(files.begin(), files.end(), '\'') / 2;
+  EXPECT_GE(written, 3 * (10 + 2 * 4 + 1)) << files;
+  int status = 0;
+  const std::string out = RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/../../support/fixtures/sheet_texts.py" +
+                                         files + (qir8::testing::RenderPngWanted() ? renders : "") + " 2>/dev/null",
+                                     &status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("CHECKED " + std::to_string(written)), std::string::npos) << out;
+  for (const std::string& line : SplitLines(out)) {
+    // The Kutzbach plan (sheet 1) is a chart, not a sheet of tables: its grid runs through its
+    // labels, and its line labels are placed by the plan itself; it is left to its own check.
+    if (line.find("_sheet1.dxf") != std::string::npos) continue;
+    EXPECT_EQ(line.rfind("OVERLAP", 0), std::string::npos) << line;
+    EXPECT_EQ(line.rfind("PAST", 0), std::string::npos) << line;
+  }
 }
 
 }  // namespace

@@ -330,9 +330,19 @@ TEST_F(SheetValuesTest, DiagramsOfAnIdleMeshLeaveNoOtherMeshsChart) {
     kernel::RecalcCurrentMesh();
     ASSERT_FALSE(kernel::PairCarriesLoad());
     const size_t shown = dialogs_.dialogs.messages.size();
+    // What stands on the screen while the notice is read: no chart of the mesh drawn before.
+    bool chartBehindNotice = true;
+    dialogs_.dialogs.onMessage = [&](const qir8::testing::ScriptedDialogs::Shown&) {
+      chartBehindNotice = screenHas("safety factor") || screenHas(c.title);
+    };
     c.draw();
+    dialogs_.dialogs.onMessage = nullptr;
     ASSERT_EQ(dialogs_.dialogs.messages.size(), shown + 1);
     EXPECT_EQ(dialogs_.dialogs.messages.back().text, "Not for T1 = 0 !");
+    // A notice, not an error box: an idle mesh is no fault of the design.
+    EXPECT_EQ(dialogs_.dialogs.messages.back().kind, foundation::MessageKind::Info);
+    EXPECT_EQ(dialogs_.dialogs.messages.back().caption.find("Error"), std::string::npos);
+    EXPECT_FALSE(chartBehindNotice);
     EXPECT_FALSE(screenHas("safety factor"));
     EXPECT_FALSE(screenHas(c.title));
     EXPECT_FALSE(CurrentCalc().FatalFlag);

@@ -5,6 +5,7 @@ namespace qir8::testing {
 void ScriptedDialogs::ShowMessage(foundation::MessageKind kind, const std::string& caption,
                                   const std::string& text) {
   messages.push_back({kind, caption, text});
+  if (onMessage) onMessage(messages.back());
 }
 
 char ScriptedDialogs::AskYesNo(const std::string& question, char defaultAnswer) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class ScriptedDialogs : public foundation::UserDialogs {
 
   // What the code under test showed or asked.
   std::vector<Shown> messages;
+  // Called as each message is shown (what stands on the screen behind it, for instance).
+  std::function<void(const Shown&)> onMessage;
   std::vector<std::string> questions;
 
   void ShowMessage(foundation::MessageKind kind, const std::string& caption,

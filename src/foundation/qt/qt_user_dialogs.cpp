@@ -16,8 +16,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "foundation/calc_messages.h"
 #include "foundation/codepage.h"
@@ -126,10 +128,30 @@ QMessageBox::Icon IconOf(MessageKind kind) {
 }  // namespace
 
 std::string QtFileFilter(const std::string& mask) {
-  const size_t bar = mask.find('|');
-  if (bar == std::string::npos) return mask;
-  const std::string pattern = mask.substr(bar + 1);
-  return mask.substr(0, bar) + " (" + pattern + ")";
+  // "description|pattern|description|pattern...": every pair becomes one filter of the chooser,
+  // "description (patterns)", the pattern's ";" separators as blanks; "*.*" is every file.
+  if (mask.find('|') == std::string::npos) return mask;
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (;;) {
+    const size_t bar = mask.find('|', from);
+    parts.push_back(mask.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+    if (bar == std::string::npos) break;
+    from = bar + 1;
+  }
+  std::string result;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    std::string pattern = parts[i + 1];
+    std::replace(pattern.begin(), pattern.end(), ';', ' ');
+    std::string description = parts[i];
+    if (pattern == "*.*") {
+      pattern = "*";
+      if (description == "*.*") description = "All files";
+    }
+    if (!result.empty()) result += ";;";
+    result += description == pattern ? pattern : description + " (" + pattern + ")";
+  }
+  return result.empty() ? mask : result;
 }
 
 void QtUserDialogs::ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) {

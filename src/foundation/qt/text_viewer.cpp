@@ -32,8 +32,10 @@ class TextViewer : public QDialog {
  public:
   TextViewer(const std::string& viewerFile, const TextViewerSettings& settings) : settings_(settings) {
     setObjectName("TForm_showtextfile");
-    setWindowTitle(QString::fromStdString(ToScreenText(ProgramState.ProductName)) + "    " +
-                   QString::fromStdString(viewerFile));
+    // The caption names the product and what the report is of, never the viewer's scratch file.
+    QString caption = QString::fromStdString(ToScreenText(ProgramState.ProductName));
+    if (!settings.title.empty()) caption += "    " + QString::fromStdString(ToScreenText(settings.title));
+    setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QMenuBar(this);

@@ -22,6 +22,7 @@ struct TextViewerSettings {
   std::function<void()> print;            // prints the report file
   std::function<void(const std::string& viewerFile)> exportToEditor;  // opens it in the word processor
   bool copyAndClose = false;  // the clipboard mode: select all, copy, close at once
+  std::string title;          // what the caption names after the product (the report's project)
 };
 
 // Shows the viewer modally on viewerFile; a missing file gives "<file> not found !".

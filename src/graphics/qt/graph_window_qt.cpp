@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -290,9 +291,18 @@ class GraphArea : public QWidget {
     if (event->button() == Qt::LeftButton) window_->MouseReleased(event->position().toPoint());
   }
   void mouseDoubleClickEvent(QMouseEvent*) override { GraphWindowModel().DoubleClicked = true; }
+  void wheelEvent(QWheelEvent* event) override {
+    // One notch is 120 eighths of a degree; finer wheels add up to a notch.
+    wheelRest_ += event->angleDelta().y();
+    const int steps = wheelRest_ / 120;
+    wheelRest_ -= steps * 120;
+    if (steps != 0) window_->WheelTurned(steps, event->position().toPoint());
+    event->accept();
+  }
 
  private:
   TFveldgra* window_;
+  int wheelRest_ = 0;
 };
 
 // --- window
@@ -450,6 +460,11 @@ void TFveldgra::MouseReleased(QPoint pos) {
   area_->update();
   if (RubberBandZoom(bandStart_.x(), bandStart_.y(), pos.x(), pos.y(), area_->width(), area_->height()))
     ClearViewPort();
+}
+
+void TFveldgra::WheelTurned(int steps, QPoint pos) {
+  if (dragging_) return;
+  if (WheelZoom(steps, pos.x(), pos.y(), area_->width(), area_->height())) ClearViewPort();
 }
 
 bool TFveldgra::PrintOn(QPrinter* printer) {

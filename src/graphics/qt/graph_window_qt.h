@@ -130,6 +130,8 @@ class TFveldgra : public QMainWindow {
   void MousePressed(Qt::MouseButton button, QPoint pos);
   void MouseMoved(QPoint pos);
   void MouseReleased(QPoint pos);
+  // The mouse wheel: steps notches (away from the user positive) zoom about the pixel pos.
+  void WheelTurned(int steps, QPoint pos);
 
   GraphArea* area_;
   QImage image_;

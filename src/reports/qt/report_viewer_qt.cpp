@@ -1,5 +1,6 @@
 #include "reports/qt/report_viewer_qt.h"
 
+#include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/program_state.h"
 #include "foundation/qt/text_viewer.h"
@@ -16,6 +17,10 @@ void InstallTextViewer(QtReportHandoff* handoff) {
     viewer.font = foundation::FontChoice{settings.ReportFontName, settings.ReportFontSize,
                                          settings.ReportFontStyle};
     viewer.rect = &settings.TextWindowRect;
+    // The caption names the project the report is of (its file name), not the viewer's copy.
+    const std::string& project = foundation::ProgramState.CurrentFileName;
+    const std::string& ext = foundation::ProgramState.DataFileExt;
+    if (!project.empty()) viewer.title = foundation::ExtractNameNoExt(project) + (ext.empty() ? "" : "." + ext);
     viewer.print = [handoff, reportFile] { handoff->PrintReport(reportFile); };
     viewer.exportToEditor = [handoff](const std::string& file) {
       const std::string& program = foundation::WinConfig.WordProcessorPath;

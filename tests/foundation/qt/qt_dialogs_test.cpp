@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -102,6 +103,32 @@ TEST_F(QtDialogs, ChoiceFormFollowsItemCountAndPreselectsFirstForBadDefault) {
 // Every generic form: Esc and the frame's close box are Cancel: AbortFlag is set and the caller's
 // value stays as it was (a close box never goes on as an OK would: no file written, no next
 // dialog). The list keeps its choice although the user moved in it first.
+// The save chooser offers one filter per "description|pattern" pair of the mask, as a user reads
+// them: "*.dxf" and "All files (*)", never the mask's bars.
+TEST_F(QtDialogs, SaveChooserOffersEveryFilterOfTheMask) {
+  struct Case {
+    const char* mask;
+    QStringList filters;
+  } cases[] = {
+      {"*.dxf|*.dxf|*.*|*.*", {"*.dxf", "All files (*)"}},
+      {"HTML files|*.HTM;*.HTML|All files|*.*", {"HTML files (*.HTM *.HTML)", "All files (*)"}},
+      {"*.cfg (*.cfg)", {"*.cfg (*.cfg)"}},
+  };
+  QtUserDialogs dialogs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    QStringList shown;
+    ModalDriver driver;
+    driver.Next("SaveDialog", [&](QWidget* d) {
+      shown = static_cast<QFileDialog*>(d)->nameFilters();
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    std::string path = "drawing";
+    EXPECT_FALSE(dialogs.ChooseSaveFile("", c.mask, &path));
+    EXPECT_EQ(shown, c.filters);
+  }
+}
+
 TEST_F(QtDialogs, EscapeAndCloseBoxAreCancelOnEveryForm) {
   struct Case {
     const char* form;

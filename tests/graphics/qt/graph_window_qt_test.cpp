@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 #include <cmath>
 #include <regex>
@@ -120,6 +121,35 @@ TEST_F(GraphWindowQtTest, KeysAndMouseZoomAndPanWherePixelsFollowTheMapping) {
   EXPECT_EQ(Zoom(), (std::array<int, 4>{0, 0, 640, 480}));
   EXPECT_EQ(GraphWindowState.WorldWindow.x2, 1);
   EXPECT_TRUE(WaitForReplay());
+}
+
+// The mouse wheel zooms by the zoom factor about the pointer: the point of the picture under it
+// stays under it; the notch back returns to the whole picture.
+TEST_F(GraphWindowQtTest, WheelZoomsAboutThePointer) {
+  DrawTwoLines(0);
+  ASSERT_TRUE(WaitForReplay());
+  const GraphWindowModelType& w = GraphWindowModel();
+  const int px = w.ScreenX(400), py = w.ScreenY(100);
+  const int farX = w.ScreenX(100);
+  auto turn = [&](int delta) {
+    const QPointF at(px, py);
+    QWheelEvent wheel(at, area()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area(), &wheel);
+  };
+  turn(120);
+  const auto z = Zoom();
+  EXPECT_NEAR(z[2] - z[0], 640 / 1.2, 1.5);
+  EXPECT_NEAR(z[3] - z[1], 480 / 1.2, 1.5);
+  EXPECT_NEAR(w.ScreenX(400), px, 1.5) << "the point under the pointer stays";
+  EXPECT_NEAR(w.ScreenY(100), py, 1.5);
+  EXPECT_LT(w.ScreenX(100), farX) << "the rest moves away from it";
+  ASSERT_TRUE(WaitForReplay());
+  EXPECT_EQ(PixelAt(400, 100), QColor(255, 0, 0));
+  turn(-120);
+  const auto back = Zoom();
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(back[i], (std::array<int, 4>{0, 0, 640, 480})[i], 1.5) << i;
+  ASSERT_TRUE(WaitForReplay());
 }
 
 // On a window with twice the scale across, a circle is an ellipse on the screen; its arc must end
@@ -286,6 +316,38 @@ TEST_F(GraphWindowQtTest, PrintsIntoPdfWithoutTouchingTheScreen) {
   for (int y = 0; y < page.height(); ++y)
     for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 200;
   EXPECT_GT(dark, 100);
+}
+
+// A circle of a sheet printed into the PDF is a circle: the page takes one scale across and up,
+// whatever the proportions of the page and of the screen.
+TEST_F(GraphWindowQtTest, PrintedCirclesStayRound) {
+  if (!qir8::testing::ToolAvailable("/usr/bin/pdftoppm -v", "pdftoppm (poppler-utils)")) return;
+  GraphWindowModelType& w = GraphWindowModel();
+  w.Clear();
+  w.Header(0, 0, 160, 120);
+  w.SetColor(12);
+  w.SetLineWidth(3);
+  w.circle(80, 60, 50);
+  w.ClearViewPort();
+  ASSERT_TRUE(WaitForReplay());
+  PrintSettings.PrintBorder = false;
+  foundation::ProgramState.WindowsPrintMode = 1;
+  const std::string pdf = (dir_ / "circle.pdf").string();
+  ASSERT_EQ(window_->PrintDrawing(pdf, true), pdf);
+  int status = 0;
+  RunCommand("/usr/bin/pdftoppm -r 40 -gray -singlefile '" + pdf + "' '" + (dir_ / "circle").string() + "'",
+             &status);
+  QImage page(QString::fromStdString((dir_ / "circle.pgm").string()));
+  ASSERT_FALSE(page.isNull());
+  int x1 = page.width(), x2 = -1, y1 = page.height(), y2 = -1;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 128) {
+        x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+      }
+  ASSERT_GT(x2, x1);
+  ASSERT_GT(y2, y1);
+  EXPECT_NEAR(static_cast<double>(x2 - x1) / (y2 - y1), 1.0, 0.02) << x1 << " " << x2 << " " << y1 << " " << y2;
 }
 
 TEST_F(GraphWindowQtTest, MillionRecordReplayRunsInSlicesAndTakesInput) {

@@ -82,8 +82,12 @@ TEST(ReportViewerQtTest, PrintsTheChosenPageOfTheReport) {
   handoff.printOptions.forcePdf = true;
 
   int offeredFrom = 0, offeredTo = 0, offeredMax = 0;
+  QString title;
+  foundation::ProgramState.CurrentFileName = (dir / "example").string();
+  foundation::ProgramState.DataFileExt = "qr8";
   qir8::testing::ModalDriver driver;
-  driver.Next("TForm_showtextfile", [](QWidget* viewer) {
+  driver.Next("TForm_showtextfile", [&title](QWidget* viewer) {
+    title = viewer->windowTitle();
     ClickPrintMenuItem(viewer);
     QTest::keyClick(viewer, Qt::Key_Escape);
   });
@@ -108,6 +112,10 @@ TEST(ReportViewerQtTest, PrintsTheChosenPageOfTheReport) {
     QTest::mouseClick(ok, Qt::LeftButton);
   });
   handoff.ShowReport(viewerFile, report);
+  // The caption names the project the report is of, not the viewer's scratch copy.
+  EXPECT_TRUE(title.endsWith("    example.qr8")) << title.toStdString();
+  EXPECT_FALSE(title.contains("outwin")) << title.toStdString();
+  foundation::ProgramState.CurrentFileName.clear();
   EXPECT_TRUE(driver.Done());
   EXPECT_EQ(offeredFrom, 1);
   EXPECT_EQ(offeredTo, 3);
@@ -184,7 +192,10 @@ TEST_F(ReportViewerOnExample, ShowsCopiesAndKeepsItsPlace) {
     PrintGearSetReport(0);
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
-    EXPECT_EQ(caption.toStdString(), "QIR8    " + viewerFile);
+    // The caption names the product and the project, never the viewer's scratch copy.
+    EXPECT_TRUE(caption.startsWith("QIR8")) << caption.toStdString();
+    EXPECT_FALSE(caption.contains("outwin")) << caption.toStdString();
+    EXPECT_FALSE(caption.contains(QString::fromStdString(viewerFile))) << caption.toStdString();
     EXPECT_EQ(place, QRect(100, 50, 800, 600));
     EXPECT_EQ(fileMenu.toStdString(), foundation::MenuCaptions[2]);
     EXPECT_EQ(editMenu.toStdString(), foundation::MenuCaptions[18]);

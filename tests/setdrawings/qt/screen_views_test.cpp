@@ -26,6 +26,8 @@
 #include "graphics/cad_state.h"
 #include "graphics/display_list.h"
 #include "graphics/qt/graph_window_qt.h"
+#include "kernel/gear_set.h"
+#include "setdrawings/set_views.h"
 #include "kernel/bearing_records.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
@@ -224,6 +226,46 @@ TEST_F(ScreenViews, FrontViewCirclesAreRoundAndTrueToSize) {
     EXPECT_NEAR(e.height / expected, 1.0, 0.01) << e.height << " pixels high, " << expected << " expected";
     EXPECT_NEAR(e.cx, map.X(0), 2);
     EXPECT_NEAR(e.cy, map.Y(0), 2);
+  }
+}
+
+// View > Planetary Gear (all wheels) fills its window without cutting the ring: the rim circle
+// (its layer in a colour of its own) stands clear of the window's edges, in the example and in the
+// set with a 15 degree helix.
+TEST_F(ScreenViews, PlanetaryGearViewShowsTheWholeRing) {
+  graphics::CadState.CadLayerColors[5] = 6;  // palette 13
+  const uint32_t mark = 0x00123456;
+  for (const bool helical : {false, true}) {
+    LoadExample();
+    if (helical) {
+      Doc().PairWorkData.beta = 15;
+      const Real dfH = std::fabs(Doc().GearSet.df[kernel::kMemberH]);
+      const Real dBH = std::fabs(Doc().GearSet.dB[kernel::kMemberH]);
+      Doc().GearSet.di[kernel::kMemberH] = -(dfH + dBH) / 2;
+      kernel::CalcGearSet();
+    }
+    const ScreenSize s{1280, 800};
+    SCOPED_TRACE(helical ? "helical" : "example");
+    Screen(s);
+    GraphSettings.Palette[13] = mark;
+    DrawSetFrontView(graphics::kDeviceScreen, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    const QImage image = qir8::testing::ReplayFirstAndLastFrame(s.w, s.h).last;
+    EXPECT_TRUE(KeepFrame(image, QIR8_ARTEFACTS, "graphics", Name(helical ? "planetary-gear-helical" : "planetary-gear", s)));
+    const QRgb colour = graphics::qt::ColorOfValue(mark).rgb();
+    int x1 = image.width(), x2 = -1, y1 = image.height(), y2 = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) == colour) {
+          x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+        }
+    ASSERT_GT(x2, x1) << "the rim is drawn";
+    EXPECT_GT(y1, 2) << "the ring is cut at the top";
+    EXPECT_LT(y2, image.height() - 3) << "the ring is cut at the bottom";
+    EXPECT_GT(x1, 2);
+    EXPECT_LT(x2, image.width() - 3);
+    // Round: as wide as high.
+    EXPECT_NEAR(static_cast<double>(x2 - x1) / (y2 - y1), 1.0, 0.02);
   }
 }
 
