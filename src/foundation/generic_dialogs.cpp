@@ -11,6 +11,7 @@
 #include "foundation/data_file.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "foundation/status_line.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_dialogs.h"
 
@@ -283,6 +284,15 @@ void CheckFileReadable(const std::string& path) {
   }
 }
 
+std::function<void(const std::string& text)> StatusLineHook;
+
+void ShowStatusLine(const std::string& text) {
+  if (StatusLineHook) StatusLineHook(text);
+}
+
+// The path as the desktop spells it (UTF-8), kept whole through the stored code page.
+void ShowFileWritten(const std::string& path) { ShowStatusLine(Utf8InOemText(path) + " written"); }
+
 void ShowArchiveRefusal() { ShowNoticeBox("Option is not available in archive mode."); }
 
 namespace {
@@ -316,10 +326,18 @@ void AskSaveFileName(const std::string& nameIn, std::string* path) {
     CheckNewFileName(*path);
     return;
   }
-  std::string chosen = JoinPath(RemoveTrailingBackslash(ProgramState.DataDir),
-                                ProgramState.CurrentFileName + "." + ext);
-  if (!Dialogs().ChooseSaveFile("Save", "*." + ext + "|*." + ext, &chosen) ||
-      ExtractNameNoExt(chosen).empty()) {
+  // A project without a name yet is proposed as "noname", never as the bare extension.
+  const std::string proposal =
+      ProgramState.CurrentFileName.empty() ? std::string("noname") : ProgramState.CurrentFileName;
+  std::string chosen =
+      JoinPath(RemoveTrailingBackslash(ProgramState.DataDir), proposal + "." + ext);
+  if (!Dialogs().ChooseSaveFile("Save", "*." + ext + "|*." + ext, &chosen)) {
+    CurrentCalc().AbortFlag = 1;
+    return;
+  }
+  if (ExtractNameNoExt(chosen).empty()) {
+    Dialogs().ShowMessage(MessageKind::Error, "",
+                          "No file name given (\"" + FileNamePart(chosen) + "\"): nothing saved !");
     CurrentCalc().AbortFlag = 1;
     return;
   }

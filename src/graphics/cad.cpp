@@ -10,12 +10,14 @@
 #include "foundation/number_text.h"
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
+#include "foundation/status_line.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_dialogs.h"
 #include "graphics/cad_internal.h"
 #include "graphics/display_list.h"
 #include "graphics/plot_program.h"
 #include "graphics/screen_draw.h"
+#include "graphics/screen_footer.h"
 #include "graphics/text_util.h"
 #include "platform/process.h"
 
@@ -271,6 +273,7 @@ void CadEndOutput() {
     return;
   }
   if (CurrentCalc().AbortFlag) return;
+  if (*device.FileExtension() != 0) foundation::ShowFileWritten(CadState.CadOutputFileName);
   if (CadState.CadOpenResult && ProgramParamCount <= 1 && *device.FileExtension() != 0) {
     auto result = platform::Launcher().OpenWithAssociatedProgram(
         foundation::NativePath(CadState.CadOutputFileName).string());
@@ -278,6 +281,21 @@ void CadEndOutput() {
       ShowErrorIfEnabled("Exec error " + CadState.CadOutputFileName + ": " +
                          platform::ProgramStartMessage(platform::kDesktopHandler, result.message, ""));
   }
+}
+
+std::string FooterFileText() {
+  if (ProgramState.CurrentFileName.empty()) return "";
+  return foundation::ShortenMiddle(foundation::AddBackslash(ProgramState.DataDir) +
+                                       ProgramState.CurrentFileName + "." + ProgramState.DataFileExt,
+                                   120);
+}
+
+void RenameFooterFile(const std::string& oldText) {
+  const std::string newText = FooterFileText();
+  if (newText == oldText) return;
+  const std::string from = " - " + foundation::ToScreenText(oldText);
+  const std::string to = " - " + foundation::ToScreenText(newText);
+  if (GraphWindowState.DisplayList.ReplaceTextEnding(from, to) > 0) ScreenDraw.ClearViewPort();
 }
 
 void CadBeginDrawing(Real xmin, Real ymin, Real xmax, Real ymax, Real height) {
@@ -306,16 +324,11 @@ void CadBeginDrawing(Real xmin, Real ymin, Real xmax, Real ymax, Real height) {
   if (dev == kDeviceScreen) {
     CadSetTextStyle(2, 0, 0.006L * (ymax - ymin), 0.0045L * (xmax - xmin));
     CadSetLayer(30);
-    if (!HideFooterLine()) {
-      std::string file;
-      if (!ProgramState.CurrentFileName.empty())
-        file = foundation::ShortenMiddle(foundation::AddBackslash(ProgramState.DataDir) +
-                                             ProgramState.CurrentFileName + "." + ProgramState.DataFileExt,
-                                         120);
+    if (!HideFooterLine())
       CadText(foundation::GetTodayText() + " " + foundation::GetTimeText() + " - " + "VELDRAN " +
-                  ProgramState.ProductName + " V" + ProgramState.ProgramVersion + " - " + file,
+                  ProgramState.ProductName + " V" + ProgramState.ProgramVersion + " - " +
+                  FooterFileText(),
               xmin + 0.005L * (xmax - xmin), ymin + 0.002L * (ymax - ymin));
-    }
   }
   CadSetStlZRange(0, height);
 }

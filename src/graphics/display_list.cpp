@@ -151,6 +151,19 @@ void DisplayRecordList::AppendText(Real x, Real y, const std::string& text) {
   records_.push_back(r);
 }
 
+size_t DisplayRecordList::ReplaceTextEnding(const std::string& from, const std::string& to) {
+  size_t n = 0;
+  for (const DisplayRecord& r : records_) {
+    if (r.code != kRecText) continue;
+    std::string& text = texts_[r.text];
+    if (text.size() < from.size() || text.compare(text.size() - from.size(), from.size(), from) != 0)
+      continue;
+    text.replace(text.size() - from.size(), from.size(), to);
+    ++n;
+  }
+  return n;
+}
+
 void DisplayRecordList::AppendTextStyle(Real height, Real width, int font, Real angle) {
   DisplayRecord r;
   r.code = kRecTextStyle;

@@ -95,6 +95,8 @@ class DisplayRecordList {
   void AppendInts(uint8_t code, std::initializer_list<long> values);
   void AppendText(Real x, Real y, const std::string& text);
   void AppendTextStyle(Real height, Real width, int font, Real angle);
+  // Every text record that ends with from ends with to instead; returns how many.
+  size_t ReplaceTextEnding(const std::string& from, const std::string& to);
   void AppendWindow(int vx1, int vy1, int vx2, int vy2, Real wx1, Real wy1, Real wx2, Real wy2);
   // A polyline through n points xy[0], xy[1] .. xy[2n - 2], xy[2n - 1] (reals rounded to 8
   // significant digits); fewer than 2 points append nothing. Where the point store is full it

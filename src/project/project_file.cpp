@@ -613,6 +613,7 @@ std::string ProjectFingerprint(bool exactReals) {
     out += text;
     out += '\n';
   };
+  for (const std::string& comment : d->comments) add(comment);
   for (char g : std::string("BCDEFGHIJKLMNOPQRU"))
     ForGroup(g, [&](const Line& line, int i) {
       add(ValueText(line, line.At(*d, i), exactReals));

@@ -13,6 +13,7 @@
 #include "foundation/generic_dialogs.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "foundation/status_line.h"
 #include "foundation/text_helpers.h"
 #include "platform/process.h"
 #include "reports/report_format.h"
@@ -745,6 +746,7 @@ void ReportClose() {
     case kDeviceOutDos:
       ConvertTextFileForDisplay(report, viewer);
       ProgramState.ErrorBoxSwitch = 1;
+      if (!CurrentCalc().AbortFlag) foundation::ShowFileWritten(report);
       break;
     case kDeviceWordProcessor:
       ConvertTextFileForDisplay(report, viewer);
@@ -752,15 +754,18 @@ void ReportClose() {
         foundation::ShowErrorIfEnabled(
             platform::ProgramStartMessage(WinConfig.WordProcessorPath, "not found", "word processor"));
       break;
-    case kDeviceTxtFile:
+    case kDeviceTxtFile: {
       ++ProgramState.SpreadsheetFileCounter;
-      ConvertTextFileForDisplay(report, AddBackslash(ProgramState.TempDir) + "$$" +
-                                            foundation::IntStr(ProgramState.SpreadsheetFileCounter) +
-                                            ".txt");
+      const std::string target = AddBackslash(ProgramState.TempDir) + "$$" +
+                                 foundation::IntStr(ProgramState.SpreadsheetFileCounter) + ".txt";
+      ConvertTextFileForDisplay(report, target);
+      if (!CurrentCalc().AbortFlag) foundation::ShowFileWritten(target);
       break;
+    }
     case kDeviceTxtProject:
       ++ProgramState.SpreadsheetFileCounter;
       ConvertTextFileForDisplay(report, ProgramState.CurrentFileName + ".txt");
+      if (!CurrentCalc().AbortFlag) foundation::ShowFileWritten(ProgramState.CurrentFileName + ".txt");
       break;
     case kDeviceHtmlFile:
       if (!WinConfig.BrowserPath.empty() && !Handoff().OpenWithProgram(WinConfig.BrowserPath, report))

@@ -497,10 +497,9 @@ std::vector<MenuRow> DocumentationMenu() {
            [] { MarkingChanges([] { CallSlot(MainMenuSlots.ChangesMenu, uint16_t{3}); }); }),
       Item("mi_DocumentSetup", "mi_documentation", "Document &Setup",
            [] { return Cm(kDocumentSetup); },
-           [] {
-             CallSlot(MainMenuSlots.ShowDocumentLinksDialog);
-             if (!CurrentCalc().AbortFlag) ProgramState.ModifiedFlag = 1;
-           }),
+           // The links are saved with the project: a change marks it (RunMenuCommand), an
+           // OK without one does not.
+           [] { CallSlot(MainMenuSlots.ShowDocumentLinksDialog); }),
   };
 }
 
@@ -628,12 +627,33 @@ void ResetMenuState() {
   NotifyMenuChanged();
 }
 
+namespace {
+
+// The commands that replace or store the whole project and set or clear the modified mark
+// themselves (New, Open, the project table, Save, Save As, the recent files, Exit).
+bool SetsOwnModifiedMark(const std::string& objectName) {
+  static const char* const kOwn[] = {"mi_fileNew",    "mi_fileOpen", "mi_fileOpenTable",
+                                     "mi_FileSave",   "mi_FileSaveAs", "mi_file1",
+                                     "mi_file2",      "mi_file3",    "mi_file4",
+                                     "mi_fileexit"};
+  for (const char* name : kOwn)
+    if (objectName == name) return true;
+  return false;
+}
+
+}  // namespace
+
 bool RunMenuCommand(const std::string& objectName) {
   const MenuRow* row = FindMenuRow(objectName);
   if (row == nullptr || row->handler == nullptr) return false;
   CurrentCommandCaption = WithoutAmpersands(MenuItem(objectName).caption);
   CurrentCalc().AbortFlag = 0;
-  row->handler();
+  // Every other command that changes what a save writes marks the project, whatever it is: a form
+  // accepted with an edit, defaults a form writes when it is shown, a mesh a view loads.
+  if (SetsOwnModifiedMark(objectName))
+    row->handler();
+  else
+    MarkingChanges(row->handler);
   return true;
 }
 

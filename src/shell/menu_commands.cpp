@@ -13,6 +13,7 @@
 #include "foundation/program_state.h"
 #include "foundation/text_helpers.h"
 #include "graphics/screen_draw.h"
+#include "graphics/screen_footer.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
@@ -139,10 +140,18 @@ void AskSaveModified() {
   }
   if (ProgramState.ModifiedFlag) {
     const bool yes = foundation::AskYesNoCancel("Discard previous input data ?");
-    if (yes && !Abort())
+    if (Abort()) return;  // Cancel: nothing changes, nothing goes on
+    if (yes) {
       ProgramState.ModifiedFlag = 0;
-    else
-      Abort() = 1;
+      return;
+    }
+    // No: the input is not discarded but saved under the name the user gives; without a save
+    // (its dialog cancelled, the write failed) the command does not go on.
+    CallSlot(MainMenuSlots.SaveProjectFile, std::string());
+    if (Abort()) return;
+    ProgramState.ModifiedFlag = 0;
+    AddRecentFile(ProgramState.CurrentFileName);
+    UpdateWindowCaption();
   }
 }
 
@@ -299,19 +308,25 @@ void FileOpen() {
 }
 
 void FileSave() {
+  const std::string footer = graphics::FooterFileText();
   SaveCurrentProject(ProgramState.CurrentFileName);
   const uint8_t abort = Abort();
-  if (!abort) ProgramState.ModifiedFlag = 0;
+  if (!abort) {
+    ProgramState.ModifiedFlag = 0;
+    graphics::RenameFooterFile(footer);  // a project saved for the first time has a name now
+  }
   UpdateWindowCaption();
   Abort() = abort;
 }
 
 void FileSaveAs() {
+  const std::string footer = graphics::FooterFileText();
   CallSlot(MainMenuSlots.SaveProjectFile, std::string());
   const uint8_t abort = Abort();
   if (!abort) {
     ProgramState.ModifiedFlag = 0;
     AddRecentFile(ProgramState.CurrentFileName);
+    graphics::RenameFooterFile(footer);
   }
   UpdateWindowCaption();
   Abort() = abort;
@@ -395,6 +410,7 @@ void EditStrength() {
 }
 
 void EditLoadSpectrumStandard() {
+  const std::string project = ProjectText();
   kernel::FetchSetLoadSpectrum();
   const auto before = kernel::Doc().PairOperatingData.LoadSpectrumItems;
   const auto countBefore = kernel::Doc().PairOperatingData.LoadSpectrumCount;
@@ -406,14 +422,15 @@ void EditLoadSpectrumStandard() {
   const bool changed = kernel::Doc().PairOperatingData.LoadSpectrumCount != countBefore ||
                        kernel::Doc().PairOperatingData.LoadSpectrumItems != before;
   if (abort && !changed) return;
-  ProgramState.ModifiedFlag = 1;
   Abort() = 0;
   kernel::CalcGearSet();
   AfterInput();
+  MarkIfChanged(project);  // an OK without an edit changes nothing
   if (abort) Abort() = 1;
 }
 
 void EditLoadSpectrumTable() {
+  const std::string project = ProjectText();
   kernel::FetchSetLoadSpectrum();
   const auto before = kernel::Doc().PairOperatingData.LoadSpectrumItems;
   const auto countBefore = kernel::Doc().PairOperatingData.LoadSpectrumCount;
@@ -427,10 +444,10 @@ void EditLoadSpectrumTable() {
   const bool changed = kernel::Doc().PairOperatingData.LoadSpectrumCount != countBefore ||
                        kernel::Doc().PairOperatingData.LoadSpectrumItems != before;
   if (Abort() && !changed) return;
-  ProgramState.ModifiedFlag = 1;
   Abort() = 0;
   kernel::CalcGearSet();
   AfterInput();
+  MarkIfChanged(project);  // an OK without an edit changes nothing
   if (abort) Abort() = 1;
 }
 

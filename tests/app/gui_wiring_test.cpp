@@ -498,7 +498,8 @@ std::vector<foundation::Real> DrawingValues() {
 
 // Looking never changes the design: every form that shows project values, left with OK without an
 // edit, keeps every value of the project bit for bit and leaves it unmarked (the drive form from
-// the planetary animation too), on the example and on the template; the drawing settings keep the
+// the planetary animation too; a gear wheel marks it when the mesh it loads changes the pair's
+// stored values), on the example and on the template; the drawing settings keep the
 // mesh's drawing values they show as exactly, not as their rounded texts (the gear wheel's before
 // it is drawn), and the configuration as it would be saved stays byte for byte; one edited value
 // changes the project and marks it.
@@ -552,6 +553,7 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
       SCOPED_TRACE(std::string(project) + " " + c.item);
       ProgramState.ModifiedFlag = 0;
       std::string before = project::ProjectFingerprint(true);
+      const std::string saved = project::ProjectFingerprint();  // what a save writes
       const std::string config = configBytes();
       std::vector<foundation::Real> shown;
       drawn.clear();
@@ -569,7 +571,8 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
         Choose(c.menu, c.item);
       EXPECT_TRUE(driver.Done());
       EXPECT_EQ(FirstDifference(before, project::ProjectFingerprint(true)), "");
-      EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+      // Marked exactly when what a save writes changed: only by the mesh a gear wheel loads.
+      EXPECT_EQ(ProgramState.ModifiedFlag, saved != project::ProjectFingerprint() ? 1 : 0);
       EXPECT_EQ(std::string(c.form) == "TForm_qirconf" ? drawn : DrawingValues(), shown);
       // The forms that show configuration values (the drawings, not these forms, keep their
       // aspect factor there).

@@ -268,6 +268,35 @@ TEST_F(MenuCommandsTest, LoadSpectrumEditsKeptAfterCancelMarkTheProject) {
   EXPECT_EQ(kernel::Doc().GearSetData.StoredLoadSpectrum[1].T, 500);
 }
 
+// Whatever a command changes of what a save writes marks the project (a form's edit, the defaults
+// the carrier form writes when shown, the mesh a view loads into the pair record); a command that
+// changes nothing leaves the mark as it was; Save clears it.
+TEST_F(MenuCommandsTest, EveryCommandThatChangesTheProjectMarksIt) {
+  MainMenuSlots.ProjectFingerprint = [] { return project::ProjectFingerprint(); };
+  bool change = false;
+  MainMenuSlots.DrawSetSheet = [&](uint16_t, uint16_t, uint16_t) {
+    if (change) kernel::Doc().GearSetData.CarrierValue3 += 5;
+  };
+  MainMenuSlots.DrawSetMemberDrawing = [&](uint16_t, uint16_t, uint16_t, uint16_t) {
+    if (change) kernel::Doc().PairWorkData.fma += 0.36L;
+  };
+  MainMenuSlots.TextDialog = [&] {
+    if (change) ProgramState.CommentLines[1] += "!";
+  };
+  for (const char* command : {"mi_cadcarrier1", "mi_vieweingriffPeH", "mi_EditText"}) {
+    SCOPED_TRACE(command);
+    for (bool c : {false, true}) {
+      change = c;
+      ProgramState.ModifiedFlag = 0;
+      RunMenuCommand(command);
+      EXPECT_EQ(ProgramState.ModifiedFlag, c ? 1 : 0);
+    }
+  }
+  ProgramState.CurrentFileName = "marked";
+  RunMenuCommand("mi_FileSave");
+  EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+}
+
 TEST_F(MenuCommandsTest, PrintoutToSpreadsheetWritesTheReportRowsSplitAtTabs) {
   reports::ExcelApplication = {true, true};
   WinConfig.TextDevice = 3;

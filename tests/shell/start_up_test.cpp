@@ -15,7 +15,10 @@
 #include "foundation/menu_texts.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
+#include "foundation/status_line.h"
+#include "graphics/cad.h"
 #include "graphics/display_list.h"
+#include "graphics/screen_footer.h"
 #include "graphics/screen_draw.h"
 #include "project/project_file.h"
 #include "kernel/document.h"
@@ -242,7 +245,7 @@ TEST_F(StartUpTest, CloseQueryAsksAsThePartsSay) {
       {"named, No", "a", 1, 0, 0, 'N', true},
       {"named, Cancel", "a", 1, 0, 0, 'C', false},
       {"unnamed, discard Yes", "", 1, 0, 0, 'J', true},
-      {"unnamed, discard No", "", 1, 0, 0, 'N', false},
+      {"unnamed, discard No, its save cancelled", "", 1, 0, 0, 'N', false},
       {"command line in archive mode", "x.qr8", 1, 1, 1, 0, true},
   };
   for (const Case& c : cases) {
@@ -253,9 +256,89 @@ TEST_F(StartUpTest, CloseQueryAsksAsThePartsSay) {
     ProgramState.ArchiveFlag = c.archive;
     dialogs_.questions.clear();
     if (c.answer) dialogs_.yesNo.push_back(c.answer);
+    // "Discard ?" answered No asks for the name to keep the input under; here it is cancelled.
+    const bool asksName = c.file.empty() && c.answer == 'N';
+    if (asksName) dialogs_.texts.push_back({false, ""});
     EXPECT_EQ(FormCloseQuery(), c.closes);
-    EXPECT_EQ(dialogs_.questions.size(), c.answer ? 1u : 0u);
+    EXPECT_EQ(dialogs_.questions.size(), (c.answer ? 1u : 0u) + (asksName ? 1u : 0u));
   }
+}
+
+// Input without a name: "Discard previous input data ?" answered No keeps it, saved under the name
+// the user gives, and then the window closes; Save As proposes a real name, and a name that is only
+// the extension is refused with a message, nothing written.
+TEST_F(StartUpTest, UnnamedInputIsKeptByNoAndNeverSavedWithoutAName) {
+  RunStartUp({});
+  ProgramState.CurrentFileName = "";
+  ProgramState.ModifiedFlag = 1;
+  dialogs_.questions.clear();
+  dialogs_.yesNo.push_back('N');
+  dialogs_.texts.push_back({true, Dir("data") + "/.qr8"});
+  EXPECT_FALSE(FormCloseQuery());
+  EXPECT_TRUE(dialogs_.Showed("No file name given (\".qr8\"): nothing saved !"));
+  EXPECT_FALSE(fs::exists(root_ / "data" / ".qr8"));
+  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
+
+  dialogs_.yesNo.push_back('N');
+  dialogs_.texts.push_back({true, Dir("data") + "/kept.qr8"});
+  EXPECT_TRUE(FormCloseQuery());
+  EXPECT_TRUE(fs::is_regular_file(root_ / "data" / "kept.qr8"));
+  EXPECT_EQ(ProgramState.CurrentFileName, "kept");
+  EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+
+  // The proposal of Save As for a project without a name (the scripted dialog takes it as it is).
+  ProgramState.CurrentFileName = "";
+  RunMenuCommand("mi_FileSaveAs");
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+  EXPECT_TRUE(fs::is_regular_file(root_ / "data" / "noname.qr8"));
+  EXPECT_EQ(ProgramState.CurrentFileName, "noname");
+}
+
+// A drawing written to a file says once, in the window's status line, where it went.
+TEST_F(StartUpTest, AWrittenDrawingSaysWhereItWent) {
+  RunStartUp({});
+  std::vector<std::string> said;
+  foundation::StatusLineHook = [&said](const std::string& text) { said.push_back(text); };
+  const std::string target = Dir("data") + "/drawn.dxf";
+  dialogs_.texts.push_back({true, target});
+  graphics::CadBeginOutput(graphics::kDeviceDxf);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  graphics::CadBeginDrawing(0, 0, 100, 100, 0);
+  graphics::CadLine(0, 0, 50, 50);
+  graphics::CadEndOutput();
+  EXPECT_TRUE(fs::is_regular_file(target));
+  EXPECT_EQ(said, std::vector<std::string>{target + " written"});
+  // A cancelled one says nothing.
+  said.clear();
+  dialogs_.texts.push_back({false, ""});
+  graphics::CadBeginOutput(graphics::kDeviceDxf);
+  graphics::CadEndOutput();
+  EXPECT_TRUE(said.empty());
+}
+
+// The footer of the drawing on the screen names the project's file: after Save As the new one.
+TEST_F(StartUpTest, SaveAsRenamesTheFileInTheScreenFooter) {
+  RunStartUp({});
+  ProgramState.CurrentFileName = "first";
+  ProgramState.DataDir = Dir("data") + "/";
+  graphics::ScreenDraw.Clear();
+  graphics::CadBeginOutput(graphics::kDeviceScreen);
+  graphics::CadBeginDrawing(0, 0, 100, 100, 0);
+  graphics::CadEndOutput();
+  auto footers = [](const std::string& name) {
+    int n = 0;
+    const graphics::DisplayRecordList& list = graphics::GraphWindowState.DisplayList;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].code == graphics::kRecText && list.TextOf(list[i]).find(name) != std::string::npos)
+        ++n;
+    return n;
+  };
+  ASSERT_EQ(footers("first.qr8"), 1);
+  dialogs_.texts.push_back({true, Dir("data") + "/second.qr8"});
+  RunMenuCommand("mi_FileSaveAs");
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+  EXPECT_EQ(footers("first.qr8"), 0);
+  EXPECT_EQ(footers("second.qr8"), 1);
 }
 
 // A save that fails keeps the project marked: the next close asks again instead of quitting.

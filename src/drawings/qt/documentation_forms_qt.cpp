@@ -27,6 +27,7 @@
 #include "foundation/program_state.h"
 #include "foundation/qt/center_dialog.h"
 #include "foundation/qt/form_kit.h"
+#include "foundation/qt/storable_text.h"
 #include "foundation/user_dialogs.h"
 #include "graphics/cad_state.h"
 #include "platform/process.h"
@@ -140,9 +141,14 @@ bool EditModificationForm(uint16_t n) {
   form.ConnectOk(
       ok,
       [&] {
+        if (!form.ValidateInputs()) return false;
+        const QString typed = description->toPlainText();
+        if (!foundation::qt::RefuseUnstorableText(typed)) {
+          description->setFocus();
+          return false;
+        }
         form.StoreBound();
         if (date->text() != shownDate) record.Date = Utf8(date->text());
-        const QString typed = description->toPlainText();
         if (typed != shown) {
           std::string oem = foundation::ScreenToOem(Utf8(typed));
           for (size_t p = 0; (p = oem.find('\n', p)) != std::string::npos; p += 2)
@@ -267,6 +273,12 @@ bool DrawingInfoForm() {
   form.ConnectOk(
       ok,
       [&] {
+        if (!form.ValidateInputs()) return false;
+        QString typed;
+        for (QTableWidget* grid : {approval, texts})
+          for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c) typed += Cell(grid, r, c);
+        if (!foundation::qt::RefuseUnstorableText(typed)) return false;
         form.StoreBound();
         for (int r = 0; r < 4; ++r) {
           if (r >= approvalRows) {

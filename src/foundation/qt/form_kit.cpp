@@ -18,6 +18,7 @@
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
 #include "foundation/qt/center_dialog.h"
+#include "foundation/qt/storable_text.h"
 
 namespace qir8::foundation::qt {
 
@@ -293,9 +294,44 @@ void FormDialog::StoreBound() {
 }
 
 bool FormDialog::ValidateInputs() {
-  for (Field* f : fields_)
-    if (f->number && !ValidateInput(f->edit)) return false;
+  for (Field* f : fields_) {
+    if (f->number) {
+      if (!ValidateInput(f->edit)) return false;
+    } else if (!(f->hasShown && f->edit->text() == f->shown) && !ValidateStorableText(f->edit)) {
+      return false;  // a text left as shown gives back its stored bytes and is not checked
+    }
+  }
   return true;
+}
+
+std::string UnstorableCharacters(const QString& typed) {
+  std::string out;
+  for (const uint c : typed.toUcs4()) {
+    if (c < 0x80) continue;
+    const char32_t ch = static_cast<char32_t>(c);
+    const std::string one = QString::fromUcs4(&ch, 1).toUtf8().toStdString();
+    if (ScreenToOem(one) != "?" || out.find(one) != std::string::npos) continue;
+    if (!out.empty()) out += ' ';
+    out += one;
+  }
+  return out;
+}
+
+bool RefuseUnstorableText(const QString& typed) {
+  const std::string lost = UnstorableCharacters(typed);
+  if (lost.empty()) return true;
+  // The characters are named as typed (a UTF-8 span); the stored texts' code page has no place
+  // for them, and a '?' in their stead would change the text without a word.
+  ShowErrorBox(std::string("Not allowed: ") + kUtf8SpanOpen + lost + kUtf8SpanClose +
+               " (the project file's code page 850 cannot hold them) !");
+  return false;
+}
+
+bool ValidateStorableText(QLineEdit* edit) {
+  if (RefuseUnstorableText(edit->text())) return true;
+  edit->setFocus();
+  edit->selectAll();
+  return false;
 }
 
 bool FormDialog::ValidateInput(QLineEdit* edit) {

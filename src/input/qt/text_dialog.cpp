@@ -54,7 +54,11 @@ bool EditDrawingTexts() {
     form.Bind(edit, &(*data[r])[0]);
     grid->addWidget(edit, 8 + r, 1, 1, 2);
   }
-  ButtonRow buttons(&form, [&form] { form.StoreBound(); return true; }, nullptr, "Button_OK");
+  ButtonRow buttons(&form, [&form] {
+    if (!form.ValidateInputs()) return false;
+    form.StoreBound();
+    return true;
+  }, nullptr, "Button_OK");
   buttons.Layout()->insertStretch(0);
   grid->addLayout(buttons.Finish("Button_CANCEL"), 11, 0, 1, 6);
   form.setLayout(grid);

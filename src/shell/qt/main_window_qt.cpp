@@ -8,14 +8,18 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
 #include <QScreen>
+#include <QStatusBar>
 #include <QWindow>
 
+#include "foundation/codepage.h"
 #include "foundation/program_state.h"
 #include "foundation/qt/center_dialog.h"
+#include "foundation/status_line.h"
 #include "graphics/display_list.h"
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
@@ -43,12 +47,23 @@ Thh::Thh(QWidget* parent) : TFveldgra(parent) {
     client->setAutoFillBackground(true);
   };
   MainWindowHooks.Setup = [this] { SetupMainWindow(this); };
+  // The status line: where a file went, said once, until the next such word.
+  status_ = new QLabel(this);
+  status_->setObjectName("StatusBar_text");
+  statusBar()->setObjectName("StatusBar1");
+  statusBar()->addWidget(status_, 1);
+  foundation::StatusLineHook = [this](const std::string& text) {
+    status_->setText(QString::fromUtf8(foundation::ToScreenText(text).c_str()));
+    // The drawing under the dialogs that asked for the file is drawn again at once.
+    ClearViewPort();
+  };
 }
 
 Thh::~Thh() {
   if (created_) FormDestroy();
   if (metrics_) InstallScreenMetrics(previousMetrics_);
   MainWindowHooks = MainWindowHooksRecord{};
+  foundation::StatusLineHook = nullptr;
   if (foundation::qt::RegisteredMainWindow() == this) foundation::qt::RegisterMainWindow(nullptr);
 }
 
@@ -174,7 +189,8 @@ void Thh::closeEvent(QCloseEvent* event) {
 void SetupMainWindow(Thh* window) {
   int width = foundation::ProgramState.GraphPixelsX + 1;
   int height = foundation::ProgramState.GraphPixelsY + 1;
-  const int bar = window->menuBar() ? window->menuBar()->sizeHint().height() : 0;
+  const int bar = (window->menuBar() ? window->menuBar()->sizeHint().height() : 0) +
+                  window->statusBar()->sizeHint().height();
   if (const QScreen* screen = window->screen()) {
     // Never larger than the screen can show (a configuration written on a larger screen).
     const QRect area = screen->availableGeometry();

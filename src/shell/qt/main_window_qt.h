@@ -2,7 +2,8 @@
 // of shell/main_menu.h (QMenus and QActions named as the rows, captions, shortcuts, enabling and
 // visibility mirrored from the menu state). Its client area is the program's screen drawing
 // surface. Activation refreshes the menu state, the close query asks to save, destruction writes
-// the session file once the window was created completely. GUI thread only.
+// the session file once the window was created completely. The status line below the drawing says
+// where a file the program wrote went. GUI thread only.
 #pragma once
 
 #include <QHash>
@@ -16,6 +17,7 @@
 #include "shell/start_up.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 
@@ -48,6 +50,7 @@ class Thh : public graphics::qt::TFveldgra {
   QHash<QString, QAction*> actions_;
   QHash<QString, QMenu*> menus_;
   bool created_ = false;
+  QLabel* status_ = nullptr;  // the status line's text
   std::unique_ptr<ScreenMetrics> metrics_;
   ScreenMetrics* previousMetrics_ = nullptr;
 };

@@ -62,7 +62,9 @@ bool AskSearchText(QWidget* parent, std::string* text) {
 
 class PreviewForm : public QDialog {
  public:
-  PreviewForm(ProjectTable* table, QWidget* parent) : QDialog(parent), table_(table) {
+  // folder: the folder the table lists, named in the caption.
+  PreviewForm(ProjectTable* table, const std::string& folder, QWidget* parent)
+      : QDialog(parent), table_(table) {
     setObjectName("TForm_preview");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -109,7 +111,7 @@ class PreviewForm : public QDialog {
     Fill();
     setMinimumSize(900, 420);
     foundation::qt::CenterDialog(this);
-    setWindowTitle(Q(foundation::ToScreenText(ProgramState.ProductName) + "  " + ProgramState.DataDir));
+    setWindowTitle(Q(foundation::ToScreenText(ProgramState.ProductName) + "  " + folder));
   }
 
   // The row picked by a click or Enter (0: none).
@@ -223,21 +225,28 @@ void RunProjectTable(const ProjectTableRun& run) {
   CurrentCalc().AbortFlag = 0;
   if (run.Prepare && !run.Prepare()) return;
   ProjectTable table;
+  // No data folder set: the project files are named from the start folder, so it is listed.
+  std::error_code ec;
+  const std::string dir = !run.Dir.empty() ? run.Dir : std::filesystem::current_path(ec).string();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const std::string product = foundation::ToScreenText(ProgramState.ProductName);
-  table.Scan(run.Dir, run.Ext, [&run, &product](const std::string& path, ProjectRowValues* values) {
+  table.Scan(dir, run.Ext, [&run, &product](const std::string& path, ProjectRowValues* values) {
     SetWindowCaption(product + " -> " + std::filesystem::path(path).filename().string());
     return run.Reader && run.Reader(path, values);
   });
   QApplication::restoreOverrideCursor();
+  if (table.Rows().empty())
+    foundation::Dialogs().ShowMessage(foundation::MessageKind::Info, "",
+                                      "No project files (*." + run.Ext + ") in " +
+                                          foundation::Utf8InOemText(dir) + " .");
   for (;;) {
     CurrentCalc().AbortFlag = 0;
-    PreviewForm form(&table, run.Parent);
+    PreviewForm form(&table, dir, run.Parent);
     form.exec();
     if (CurrentCalc().AbortFlag || form.picked <= 0) break;
     const ProjectRow& row = table.Rows()[static_cast<size_t>(form.picked - 1)];
     const std::string path =
-        (std::filesystem::path(foundation::NativePath(run.Dir)) / row.FileName).string();
+        (std::filesystem::path(foundation::NativePath(dir)) / row.FileName).string();
     if (!run.Open || !run.Open(path)) break;
   }
   UpdateWindowCaption();

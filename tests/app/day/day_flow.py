@@ -21,6 +21,13 @@ CASE is one of
                the Settings dialog no larger than the screen, OK within reach, Esc closes them.
   first_steps  start, New through the chain as it comes, one view, Exit (the reduced run of the
                sanitizer build).
+  edits        looking changes nothing: every form and one item of each View submenu (the mesh Pe-H
+               wherever the meshes differ) left untouched, each followed by Save: the file stays
+               the same, or (the carrier form's defaults, the mesh loaded last) the project was
+               marked modified; an edit in the carrier form makes Exit ask; a DXF says where it
+               went; a new project's Save As proposes a name and refuses a bare extension; the
+               project table lists the start folder; Exit after a cancelled New chain: Cancel
+               stays, No saves under a name and ends.
 Every step leaves a screenshot in SHOT_DIR. Exit 0 when all checks pass, 1 with the failures listed.
 """
 
@@ -616,12 +623,11 @@ def case_dialogs(run):
     d.wait_gone(dlg)
     sync(run)
 
+    # The solid's preparation switched the tooth root curve on, a setting the project file keeps
+    # (the example has it off): Exit asks to save that, and No ends the program.
     menu(run, "File/Exit")
-    time.sleep(0.3)
-    ws = others(run)
-    check(not ws, "nothing was changed, Exit asks nothing: %s" % [d.name(w) for w in ws])
-    if ws:
-        answer(run, "No", "exit question")
+    question = answer(run, "No", "exit question")
+    check("Save file" in question, "Exit asks to save the switched setting: %r" % question)
     rc = d.wait_exit(run.session, 15)
     check(rc == 0, "the program ends with 0 (got %s)" % rc)
 
@@ -752,8 +758,309 @@ def case_damaged_open(run):
     check(rc == 0, "the program ends with 0 (got %s)" % rc)
 
 
-CASES = {"day": (case_day, True), "dialogs": (case_dialogs, False), "small": (case_small, False),
-         "first_steps": (case_first_steps, False), "damaged_open": (case_damaged_open, False)}
+# ---------------------------------------------------------------- looking changes nothing
+
+# What each look does with the windows it opens: "ok" presses OK where a window has one and closes
+# the rest by their close boxes; "ok1" presses OK in the first window only (a form, then the CAD
+# device choice it leads to is closed); "close" closes every window by its close box.
+LOOKS = [
+    # Every form of the Edit menu (Pre-Dimensioning is the probe below) ...
+    (("Edit", "New"), "ok"), (("Edit", "Text"), "ok"), (("Edit", "Cutting Tool"), "ok"),
+    (("Edit", "Dimensions"), "ok"), (("Edit", "Quality"), "ok"), (("Edit", "Measurement"), "ok"),
+    (("Edit", "Input/Output"), "ok"), (("Edit", "Material"), "ok"), (("Edit", "Strength"), "ok"),
+    (("Edit", "Load Spectrum", "Standard"), "ok"), (("Edit", "Load Spectrum", "Table"), "ok"),
+    (("Edit", "Roller bearing Pi", "Database Pi"), "close"),
+    (("Edit", "Roller bearing Pi", "Application Pi"), "ok"),
+    (("Edit", "Roller bearing Pe", "Reset Pe"), "close"),
+    (("Edit", "Calculation Method", "Calculation Method Dimensions"), "ok"),
+    (("Edit", "Calculation Method", "Calculation Method Strength"), "ok"),
+    # ... of the File, Database and Documentation menus ...
+    (("File", "Print"), "close"), (("File", "Settings"), "close"),
+    (("Database", "Material"), "close"), (("Database", "Cutting Tool"), "close"),
+    (("Database", "Roller bearing"), "close"),
+    (("Document", "Drawing data"), "ok"), (("Document", "Modifications - Info"), "close"),
+    (("Document", "Modification - New"), "close"), (("Document", "Document Setup"), "ok"),
+    # ... one item of each View submenu, the mesh Pe-H wherever the meshes differ ...
+    (("View", "Quick 1"), "close"), (("View", "Quick 3"), "close"), (("View", "Kutzbach"), "close"),
+    (("View", "Wolf"), "close"), (("View", "Input/Output"), "close"),
+    (("View", "Planetary Gear", "Plus Planetary Gear (1)"), "close"),
+    (("View", "Error messages"), "close"),
+    (("View", "Printout", "Geometry", "Si, Pi, Pe, H, Se"), "close"),
+    (("View", "Printout", "Geometry", "Pe-H"), "close"),
+    (("View", "Printout", "Strength", "Pe-H"), "close"),
+    (("View", "Printout", "Production Sheet", "Pe"), "close"),
+    (("View", "Dimensions", "S-Pi"), "close"), (("View", "Dimensions", "Pe-H"), "close"),
+    (("View", "Strength", "Pe-H"), "close"),
+    (("View", "Tooth Contact", "Si-Pi"), "close"), (("View", "Tooth Contact", "Pi-Pe"), "close"),
+    (("View", "Tooth Contact", "Pe-H"), "close"), (("View", "Tooth Contact", "Se-Pe"), "close"),
+    (("View", "Tooth", "Si"), "close"), (("View", "Gear wheels", "Pe"), "close"),
+    (("View", "Cutting Tool", "H"), "close"), (("View", "Production drawing", "Pe"), "close"),
+    (("View", "Table", "QIR8"), "close"), (("View", "Table", "Toothing", "Pe"), "close"),
+    (("View", "Table", "Measure", "Pe"), "close"), (("View", "Table", "Tolerance", "Pe"), "close"),
+    (("View", "Table", "Roll Angle", "Pe"), "close"),
+    (("View", "Specific Sliding", "Pe-H"), "close"), (("View", "Safety", "Pe-H"), "close"),
+    (("View", "Life Expectation", "Pe-H"), "close"),
+    (("View", "Animation Tooth contact", "Animation Si-Pi"), "ok"),
+    (("View", "Animation Tooth contact", "Animation Pe-H"), "ok"),
+    (("View", "Animation Tooth contact", "Animation Pe-H"), "close"),
+    (("View", "Animation Planetary Gear"), "ok"),
+    # ... and of the CAD and STL menus: the carrier forms (OK, the device choice closed), one
+    # drawing whose device choice is closed, the settings, a solid whose file dialog is closed.
+    (("CAD", "Carrier", "Carrier 1 (i)"), "ok1"), (("CAD", "Carrier", "Carrier 2 (m)"), "ok1"),
+    (("CAD", "Carrier", "Carrier 3 (e)"), "ok1"), (("CAD", "Carrier", "Carrier 1 (i)"), "ok1"),
+    (("CAD", "Production drawing", "Drawing Pe"), "close"), (("CAD", "Settings"), "ok"),
+    (("STL", "Si"), "close"),
+]
+
+# The looks that may change what a save writes, and must then mark the project: the carrier form
+# writes its defaults for every value still 0 when it is shown; a view or drawing loads the mesh it
+# shows into the pair record, and the project file keeps its manufacturing misalignment fma (the
+# value of the mesh loaded last: one line, which differs for the mesh Pe-H of the example).
+def may_change(path, diff):
+    if path[:2] == ("CAD", "Carrier"):
+        return True
+    return path[0] in ("View", "CAD", "STL") and len(diff) == 1
+
+
+def menu_startswith(run, path):
+    """Choose the menu item whose captions begin with the path's parts (captions carry "..." and
+    access keys)."""
+    want = [d._norm(x) for x in path]
+    for p, item in menu_tree(run):
+        if len(p) == len(want) and all(d._norm(x).startswith(y) for x, y in zip(p, want)):
+            if not d._enabled(item):
+                return False
+            d.activate(item)
+            return True
+    check(False, "the menu has %s" % "/".join(path))
+    return False
+
+
+def leave_untouched(run, how, label):
+    """Every window the look opened is left as the user leaves what he only looked at: OK without an
+    edit, Cancel or the close box (see LOOKS). Returns the titles seen."""
+    seen = []
+    quiet_since = None
+    deadline = time.monotonic() + 40
+    while time.monotonic() < deadline:
+        ws = others(run)
+        if not ws:
+            if quiet_since is None:
+                quiet_since = time.monotonic()
+            elif time.monotonic() - quiet_since > 0.6:
+                return seen
+            time.sleep(0.1)
+            continue
+        quiet_since = None
+        w = ws[0]
+        seen.append(d.name(w))
+        press_ok = how == "ok" or (how == "ok1" and len(seen) == 1)
+        ctl = d.controls(w) if press_ok else {}
+        try:
+            button = ok_button(ctl) if press_ok else None
+        except d.DriveError:
+            button = None
+        if button is not None:
+            d.press(button)
+        else:
+            dismiss(w)
+        try:
+            d.wait_gone(w, 15)
+        except d.DriveError:
+            pass
+        sync(run)
+    check(False, "%s: the windows it opens close: %s" % (label, [d.name(w) for w in others(run)]))
+    return seen
+
+
+def marked_modified(run):
+    """Whether the project is marked modified, asked without changing anything: Edit >
+    Pre-Dimensioning first asks "Overwrite old input?" (answered No) only for a modified project,
+    else shows its dialog (closed by its close box)."""
+    menu(run, ("Edit", "Pre-Dimensioning"))
+    w = next_dialog(run, 10, "the pre-dimensioning or its question")
+    buttons = [d.name(b) for b in d.find_all(w, "push button")]
+    labels = " ".join(d.text(a) for a in d.find_all(w, "label"))
+    asked = "Overwrite old input" in labels or ("No" in buttons and "Overwrite" in d.name(w) + labels)
+    if asked:
+        d.press(d.find(w, "push button", "No"))
+    else:
+        d.close(w)
+    d.wait_gone(w)
+    sync(run)
+    check(not others(run), "the probe leaves no window: %s" % [d.name(x) for x in others(run)])
+    close_all_others(run, "the probe")
+    return asked
+
+
+def drawn(run, picture):
+    """The mean brightness (0 .. 1) of the main window's drawing area in a screenshot: 0 for a
+    black area with nothing drawn."""
+    x, y, w, h = extents(run.main)
+    r = subprocess.run(["/usr/bin/convert", picture, "-crop", "%dx%d+%d+%d" % (w, h - 60, x, y + 30),
+                        "-format", "%[fx:mean]", "info:"], capture_output=True, text=True)
+    try:
+        return float(r.stdout.strip())
+    except ValueError:
+        return 0.0
+
+
+def saved_lines(path):
+    return strip_stamp(open(path, "rb").read()) if os.path.exists(path) else []
+
+
+def case_edits(run):
+    """Looking changes nothing, every edit counts (the carrier form), and the names and questions of
+    the File menu do what they say."""
+    run.start("example.qr8")
+    shot("edits-start")
+    saved = os.path.join(run.work, "looked.qr8")
+    menu(run, "File/Save As...")
+    file_dialog_save(run, saved, "looked")
+    sync(run)
+    before = saved_lines(saved)
+    check(before, "Save As wrote looked.qr8")
+    carrier_asked = None
+    t0 = time.monotonic()
+    for path, how in LOOKS:
+        label = "/".join(path)
+        if not menu_startswith(run, path):
+            continue
+        sync(run)
+        seen = leave_untouched(run, how, label)
+        asked = marked_modified(run)
+        menu(run, "File/Save...")
+        sync(run)
+        close_all_others(run, "the save after " + label)
+        after = saved_lines(saved)
+        diff = [(i + 1, x, y) for i, (x, y) in enumerate(zip(before, after)) if x != y]
+        changed = len(before) != len(after) or bool(diff)
+        log("look %-55s %s%s %s" % (label, "changed " if changed else "", "marked" if asked else "",
+                                    seen))
+        if changed:
+            check(may_change(path, diff), "looking at %s (%s) changes the saved project: %s"
+                  % (label, how, diff[:4]))
+            check(asked, "%s changes the saved project and marks it modified: %s" % (label, diff[:4]))
+            if path[:2] == ("CAD", "Carrier") and carrier_asked is None:
+                carrier_asked = asked
+        else:
+            check(not asked, "%s changes nothing and does not mark the project modified" % label)
+        before = after
+    log("%d looks in %.1f s" % (len(LOOKS), time.monotonic() - t0))
+    check(carrier_asked, "the carrier form writes its defaults when first shown, and marks the project")
+    shot("looks-done")
+
+    # An edit in the carrier form: height 40 -> 45, OK, the device choice closed; Exit asks, Yes
+    # saves the edit.
+    menu(run, ("CAD", "Carrier", "Carrier 1 (i)"))
+    dlg = next_dialog(run, what="the carrier form")
+    ctl = d.controls(dlg)
+    hc = ctl.get("Edit_hcarrier")
+    if check(hc is not None, "the carrier form has Edit_hcarrier: %s" % sorted(ctl)):
+        check(number(d.text(hc)) == 40, "the carrier height is 40: %r" % d.text(hc))
+        type_into(hc, "45")
+    d.press(ok_button(ctl))
+    d.wait_gone(dlg)
+    leave_untouched(run, "close", "the device choice after the carrier form")
+    # A DXF written: the status line says where it went, the drawing is shown again.
+    dxf = os.path.join(run.work, "pe-drawing.dxf")
+    menu(run, "CAD/Production drawing/Drawing Pe")
+    dev = next_dialog(run, what="the CAD device choice")
+    choice = [a for a in d.find_all(dev, "radio button") if "DXF" in d.name(a)]
+    if check(choice, "the device choice offers DXF"):
+        choose(choice[0])
+    d.press(ok_button(d.controls(dev)))
+    d.wait_gone(dev)
+    file_dialog_save(run, dxf, "dxf")
+    d._wait(lambda: not others(run), 15, "the drawing to be written")
+    sync(run)
+    status = d.controls(run.main).get("StatusBar_text")
+    said = d.text(status) if status is not None else ""
+    check(os.path.exists(dxf) and dxf in said and "written" in said,
+          "the status line says where the DXF went: %r" % said)
+    picture = shot("dxf-written")
+    check(drawn(run, picture) > 0.002, "the drawing is shown again after the DXF is written (mean "
+          "brightness of the drawing area %.4f)" % drawn(run, picture))
+    menu(run, "File/Exit")
+    question = answer(run, "Yes", "exit question after the carrier edit")
+    check("looked.qr8" in question, "Exit asks to save the carrier edit: %r" % question)
+    rc = d.wait_exit(run.session, 15)
+    check(rc == 0, "the program ends with 0 (got %s)" % rc)
+    text = open(saved, "rb").read().decode("latin-1").replace("\r\n", "\n").split("\n")
+    check("45.0000000" in text[-4:], "the saved project holds the carrier height 45: %s" % text[-4:])
+
+    new_project_names(run)
+
+
+def new_project_names(run):
+    """A new project: Save As proposes a real name and refuses a bare extension with a message; the
+    project table lists the start folder; Exit after a cancelled New chain does what its answers
+    say."""
+    run.start()
+    shot("edits-new")
+    menu(run, "File/Save As...")
+    dlg = next_dialog(run, what="the file dialog of Save As")
+    edit = d.controls(dlg).get("fileNameEdit") or d.find(dlg, "text", None)
+    proposed = d.text(edit)
+    check(proposed not in ("", ".qr8") and proposed.endswith(".qr8") and
+          not os.path.basename(proposed).startswith("."),
+          "Save As of a new project proposes a real name: %r" % proposed)
+    d.type_text(edit, os.path.join(run.work, ".qr8"))
+    d.key("Return")
+    box = next_dialog(run, what="the refusal of an empty name")
+    texts = " | ".join(d.text(a) for a in d.find_all(box, "label"))
+    shot("empty-name")
+    check("No file name" in texts, "an empty name is refused with a message: %r" % texts)
+    dismiss(box)
+    d.wait_gone(box)
+    close_all_others(run, "the refused name")
+    check(not os.path.exists(os.path.join(run.work, ".qr8")), "nothing is written under '.qr8'")
+
+    # The project table lists the folder the projects are named from, and names it.
+    menu(run, ("File", "Open... (Table)"))
+    table = next_dialog(run, 20, "the project table")
+    title = d.name(table)
+    cells = [d.name(a) for a in d.find_all(table, "table cell")]
+    shot("project-table")
+    check(run.work in title, "the project table names the folder it lists: %r" % title)
+    check(any("example.qr8" in c for c in cells) and any("looked.qr8" in c for c in cells),
+          "the project table lists the folder's projects: %s" % cells[:30])
+    d.close(table)
+    d.wait_gone(table)
+    close_all_others(run, "the project table")
+    sync(run)
+
+    # A New chain cancelled at the cutting tool: Exit asks "Discard previous input data ?"; Cancel
+    # stays, No keeps the input by saving it under a name, and then the program ends.
+    menu(run, "File/New...")
+    for i in range(3):                                   # pre-dimensioning, text, drive: OK
+        dlg = next_dialog(run, 15, "dialog %d of the New chain" % (i + 1))
+        d.press(ok_button(d.controls(dlg)))
+        d.wait_gone(dlg)
+    dlg = next_dialog(run, 15, "the cutting-tool dialog of the chain")
+    dismiss(dlg)
+    d.wait_gone(dlg)
+    time.sleep(0.5)
+    close_all_others(run, "the cancelled chain")
+    sync(run)
+    menu(run, "File/Exit")
+    question = answer(run, "Cancel", "discard question cancelled")
+    check("Discard previous input data" in question, "Exit asks to discard: %r" % question)
+    time.sleep(0.3)
+    check(run.session.proc.poll() is None, "Cancel keeps the program running")
+    kept = os.path.join(run.work, "kept.qr8")
+    menu(run, "File/Exit")
+    answer(run, "No", "discard question answered No")
+    file_dialog_save(run, kept, "kept")
+    rc = d.wait_exit(run.session, 15)
+    check(rc == 0, "No saves the input and the program ends with 0 (got %s)" % rc)
+    check(os.path.exists(kept), "No saved the input under the name given: %s" % os.listdir(run.work))
+    check(os.listdir(run.tmp) == [], "the temporary folder is gone: %s" % os.listdir(run.tmp))
+
+
+CASES = {"day": (case_day, True), "edits": (case_edits, False), "dialogs": (case_dialogs, False), "small": (case_small, False),
+         "first_steps": (case_first_steps, False),
+         "damaged_open": (case_damaged_open, False)}
 
 
 def main():

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "foundation/calc_messages.h"
+#include "foundation/codepage.h"
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
@@ -319,6 +320,37 @@ TEST_F(InputDialogs, DrawingTextsAsOemAndLong) {
     Click(d, "Button_CANCEL");
   }));
   EXPECT_EQ(Doc().GearSet, set);
+}
+
+// The project file's code page (850) has no place for the euro sign and omega: OK refuses the
+// text naming them, instead of storing '?' in their stead; what the code page holds is kept.
+TEST_F(InputDialogs, DrawingTextsRefuseCharactersTheFileCannotHold) {
+  const QString typed = QString::fromUtf8("Pr\xc3\xbc" "fung \xe2\x82\xac \xce\xa9 \xc2\xb5 \xc3\x9f \xc3\x84");
+  const QString storable = QString::fromUtf8("Pr\xc3\xbc" "fung \xc2\xb5 \xc3\x9f \xc3\x84");
+  // Typed key by key; a character beyond Latin-1 comes as the text of a key event, as a keyboard
+  // layout or an input method gives it.
+  auto type = [](QWidget* d, const QString& text) {
+    TypeInto(d, "Edit_bemerk1", "");
+    for (const QChar c : text)
+      QTest::sendKeyEvent(QTest::Click, Child(d, "Edit_bemerk1"), Qt::Key_unknown, QString(c),
+                          Qt::NoModifier);
+  };
+  ProgramState.CommentLines[1] = "old";
+  scoped_.dialogs.messages.clear();
+  EXPECT_TRUE(Drive("TForm_qir8text", EditDrawingTexts, [&](QWidget* d) {
+    type(d, typed);
+    EXPECT_EQ(Text(d, "Edit_bemerk1"), typed);
+    Click(d, "Button_OK");
+    EXPECT_TRUE(d->isVisible()) << "OK refused";
+    EXPECT_EQ(ProgramState.CommentLines[1], "old");
+    type(d, storable);
+    Click(d, "Button_OK");
+  }));
+  ASSERT_EQ(scoped_.dialogs.messages.size(), 1u);
+  EXPECT_EQ(scoped_.dialogs.messages[0].text,
+            "Not allowed: \x0e\xe2\x82\xac \xce\xa9\x0f (the project file's code page 850 cannot hold them) !");
+  EXPECT_EQ(ProgramState.CommentLines[1], "Pr\x81" "fung \xe6 \xe1 \x8e");
+  EXPECT_EQ(foundation::ToScreenText(ProgramState.CommentLines[1]), storable.toStdString());
 }
 
 TEST_F(InputDialogs, CarrierPartsDefaultsAndRows) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "foundation/program_state.h"
 #include "foundation/generic_dialogs.h"
@@ -99,6 +100,34 @@ TEST_F(ProjectTableQtTest, CaptionNamesEachFileWhileReading) {
   EXPECT_EQ(captions,
             (std::vector<std::string>{product + " -> a.qr8", product + " -> b.qr8", product + " -> c.qr8"}));
   EXPECT_EQ(MainWindowCaption, foundation::MakeWindowTitle());
+}
+
+// Without a data folder the table lists the start folder the project files are named from, and
+// its caption names it; a folder without project files is said so, naming the folder.
+TEST_F(ProjectTableQtTest, ListsTheStartFolderWithoutADataFolderAndSaysWhenItHoldsNone) {
+  const fs::path start = fs::current_path();
+  const fs::path empty = dir_ / "empty";
+  fs::create_directories(empty);
+  for (const auto& [where, rows] : {std::pair{dir_, 3}, std::pair{empty, 0}}) {
+    SCOPED_TRACE(where.string());
+    fs::current_path(where);
+    run_.Dir.clear();
+    dialogs_.dialogs.messages.clear();
+    QString caption;
+    int shown = -1;
+    qir8::testing::ModalDriver driver;
+    driver.Next("TForm_preview", [&caption, &shown](QWidget* d) {
+      caption = d->windowTitle();
+      shown = Grid(d)->rowCount();
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    RunProjectTable(run_);
+    fs::current_path(start);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(caption.endsWith(QString::fromStdString(where.string()))) << caption.toStdString();
+    EXPECT_EQ(shown, rows);
+    EXPECT_EQ(dialogs_.dialogs.Showed("No project files (*.qr8) in " + where.string() + " ."), rows == 0);
+  }
 }
 
 // A click opens its file and the table comes back; the same row again does nothing; arrows,
