@@ -115,6 +115,56 @@ const std::vector<FieldRange> kRanges = {
     // Printout settings
     {"TForm_printconf", "Edit_scale*", 0.001L, 1000, "0 would print nothing"},
     {"TForm_printconf", "Edit_*origin", -10000, 10000, ""},
+    // The online window's rows of the tool profile (factors of mn, angles in degrees), by symbol
+    {"TForm_online", "hfP0/m", 0.1L, 5, ""},
+    {"TForm_online", "haP0/m", 0.1L, 5, ""},
+    {"TForm_online", "a.kP0", 0, 90, ""},
+    {"TForm_online", "hFfP0/m", 0, 5, ""},
+    {"TForm_online", "a.prP0", 0, 45, ""},
+    {"TForm_online", "prP0/m", 0, 1, "0 = no protuberance"},
+    {"TForm_online", "raP0/m", 0, 2, "0 = fitted"},
+    {"TForm_online", "rfP0/m", 0, 2, ""},
+    // Animations: steps (fewer than two run as two), a pause of at most a minute, angles of gear 1
+    // within ten turns, of the drive within a hundred turns, either sense
+    {"TForm_qir1ani", "Edit_anzbild", 0, 1000, "fewer than 2 run as 2"},
+    {"TForm_qir1ani", "Edit_ms", 0, 60000, "ms"},
+    {"TForm_qir1ani", "Edit_wa", -3600, 3600, "either sense"},
+    {"TForm_qir1ani", "Edit_we", -3600, 3600, "either sense"},
+    {"TForm_qir5ani", "Edit_anzbild", 0, 100000, "fewer than 2 run as 2"},
+    {"TForm_qir5ani", "Edit_wmax", -36000, 36000, "either sense"},
+    {"TForm_qir5ani", "Edit_ms", 0, 60000, "ms"},
+    // Plot program settings: the numbers go onto its command line
+    {"Form_confkorvant", "Edit_scale", 0, 10000, "0 = fit the limits"},
+    {"Form_confkorvant", "Edit_xnull", -10000, 10000, "shift"},
+    {"Form_confkorvant", "Edit_ynull", -10000, 10000, "shift"},
+    {"Form_confkorvant", "Edit_textbreitenfaktor", 0.01L, 100, ""},
+    {"Form_confkorvant", "Edit_com", 1, 99, "port number"},
+    {"Form_confkorvant", "Edit_lpt", 1, 9, "port number"},
+    // Tooth graphics and gear drawing settings
+    {"TForm_qir1conf", "Edit_xe*", -5, 5, "addendum modification"},
+    {"TForm_qir1conf", "Edit_a", -10000, 10000, "negative for an internal pair"},
+    {"TForm_qir1conf", "Edit_wdreh1", -3600, 3600, "either sense"},
+    {"TForm_qirconf", "Edit_xe", -5, 5, "addendum modification"},
+    {"TForm_qirconf", "Edit_dlochkreis", 0, 10000, "0 = no hole pattern"},
+    {"TForm_qirconf", "Edit_dbohr", 0, 10000, "0 = no hole pattern"},
+    // Configuration: pixels, factors (0 = 1 where the program reads 0 so), angles, printout
+    {"Tconfig", "Edit_x", 0, 5001, "pixels + 1"},
+    {"Tconfig", "Edit_y", 0, 5001, "pixels + 1"},
+    {"Tconfig", "Edit_zoomfaktor", 0, 100, "0 = 1"},
+    {"Tconfig", "Edit_panfaktor", 0, 100, ""},
+    {"Tconfig", "Edit_textbreitenfaktor", 0, 100, "0 = 1"},
+    {"Tconfig", "Edit_texthoehenfaktor", 0, 100, "0 = 1"},
+    {"Tconfig", "Edit_3d*", -3600, 3600, "view angles, either sense"},
+    {"Tconfig", "Edit_cadtextbreite", 0, 100, "0 = the font's own"},
+    {"Tconfig", "Edit_cadtextwinkel", -360, 360, "either sense"},
+    {"Tconfig", "Edit_resolutionArcToLines", 0, 100, "mm"},
+    {"Tconfig", "Edit_print*origin", -10000, 10000, ""},
+    {"Tconfig", "Edit_printscale*", 0.001L, 1000, "0 would print nothing"},
+    {"Tconfig", "Edit_left", 0, 1000, "pixels"},
+    {"Tconfig", "Edit_top", 0, 450, "pixels"},
+    {"Tconfig", "Edit_width", 50, 1000, "pixels"},
+    {"Tconfig", "Edit_height", 0, 10000, "pixels; 0 and below 50 = the main window's height"},
+    {"Tconfig", "Edit_massfaktorconfig", 0, 100, "below 0.01 = 1"},
 };
 
 bool Matches(const char* pattern, std::string_view name) {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "foundation/codepage.h"
+#include "foundation/field_ranges.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
@@ -369,14 +370,19 @@ ControlValue FillControl(const SettingsControl& c) {
 
 bool CheckControlText(const SettingsControl& c, const std::string& text, std::string* message) {
   if (c.Kind != C::Edit && c.Kind != C::GridCell) return true;
+  // An edit's range is its row of the configuration form's field table; a grid cell (layer and
+  // colour numbers) takes any number within the limit.
   constexpr Real kLimit = 1000000;
   Real min = -kLimit, max = kLimit;
+  if (const foundation::FieldRange* r = c.Kind == C::Edit ? foundation::FindFieldRange("Tconfig", c.Name) : nullptr) {
+    min = r->min;
+    max = r->max;
+  }
   switch (c.Conv) {
-    case V::Real: break;
-    case V::Degrees: min = -3600, max = 3600; break;
+    case V::Real:
+    case V::Degrees: break;
     case V::Int:
     case V::PixelsPlus1: {
-      if (c.Conv == V::PixelsPlus1) min = 0, max = 5001;
       bool valid = text.find_first_not_of(" \t") == std::string::npos;
       const int32_t n = valid ? 0 : foundation::TextToInt(text, &valid);
       if (!valid) {

@@ -56,27 +56,20 @@ QCheckBox* SingleStepBox(QWidget* parent, bool checked) {
   return box;
 }
 
-// One typed field of an animation and the range it must lie in.
+// One typed field of an animation; its range is its row of the field table.
 struct Typed {
   QLineEdit* edit;
   foundation::qt::Quantity quantity;
-  Real min, max;
 };
 
 // Every field a number within its range, else the input dialogs' message on the first that is not.
 bool AllTyped(std::initializer_list<Typed> fields) {
   for (const Typed& f : fields) {
     Real value = 0;
-    if (!foundation::qt::ReadEdit(f.edit, f.quantity, f.min, f.max, &value)) return false;
+    if (!foundation::qt::ReadTabledEdit(f.edit, f.quantity, &value)) return false;
   }
   return true;
 }
-
-// The ranges of the animations' fields: steps up to as many as the animations run (fewer than
-// two are raised to two), a pause of at most a minute, angles in degrees.
-constexpr Real kMaxPauseMs = 60000;
-constexpr Real kMaxPitchAngle = 3600;   // ten turns of gear 1
-constexpr Real kMaxDriveAngle = 36000;  // a hundred turns of the drive
 
 // OK (after store: false keeps the dialog open), Cancel and Help in one row below the fields.
 QHBoxLayout* ButtonRow(FormDialog* dialog, std::function<bool()> store) {
@@ -161,10 +154,10 @@ bool MeshAnimationForm(foundation::UserDialogs::MeshAnimationForm* form) {
   layout->addLayout(contact);
   using foundation::qt::Quantity;
   layout->addLayout(ButtonRow(&dialog, [=] {
-    return AllTyped({{steps, Quantity::Integer, 0, 1000},
-                     {pause, Quantity::Integer, 0, kMaxPauseMs},
-                     {start, Quantity::Plain, -kMaxPitchAngle, kMaxPitchAngle},
-                     {end, Quantity::Plain, -kMaxPitchAngle, kMaxPitchAngle}});
+    return AllTyped({{steps, Quantity::Integer},
+                     {pause, Quantity::Integer},
+                     {start, Quantity::Plain},
+                     {end, Quantity::Plain}});
   }));
 
   if (!Run(&dialog)) return false;
@@ -198,9 +191,7 @@ bool SetAnimationForm(foundation::UserDialogs::SetAnimationForm* form) {
   layout->addLayout(grid);
   using foundation::qt::Quantity;
   layout->addLayout(ButtonRow(&dialog, [=] {
-    return AllTyped({{steps, Quantity::Integer, 0, 100000},
-                     {maxAngle, Quantity::Plain, -kMaxDriveAngle, kMaxDriveAngle},
-                     {pause, Quantity::Integer, 0, kMaxPauseMs}});
+    return AllTyped({{steps, Quantity::Integer}, {maxAngle, Quantity::Plain}, {pause, Quantity::Integer}});
   }));
 
   if (!Run(&dialog)) return false;

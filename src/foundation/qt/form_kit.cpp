@@ -115,6 +115,12 @@ void SpinButton::OnStep(std::function<void(int)> step) {
   QObject::connect(down_, &QToolButton::clicked, this, [step] { step(-1); });
 }
 
+bool ReadTabledEdit(QLineEdit* edit, Quantity quantity, Real* value) {
+  const FieldRange* r =
+      FindFieldRange(edit->window()->objectName().toStdString(), edit->objectName().toStdString());
+  return ReadEdit(edit, quantity, r ? r->min : -kTypedNumberLimit, r ? r->max : kTypedNumberLimit, value);
+}
+
 struct FormDialog::Field {
   QLineEdit* edit = nullptr;
   bool number = true;

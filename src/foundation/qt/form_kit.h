@@ -60,6 +60,9 @@ Real ReadQuantity(Quantity quantity, const std::string& text, bool* valid);
 // dialogs' message ("Invalid Input "<text>" !", also for an empty text, or "Valid Data are: min ..
 // max !" in the display unit), the edit gets the focus, and false.
 bool ReadEdit(QLineEdit* edit, Quantity quantity, Real min, Real max, Real* value);
+// ReadEdit within the edit's row of the field table (foundation/field_ranges.h) for the form it sits
+// in, the object name of its window; without a row within the typed-number limit either way.
+bool ReadTabledEdit(QLineEdit* edit, Quantity quantity, Real* value);
 
 // Two arrow buttons in one widget named as the form names it; the children are <name>Up and
 // <name>Down.

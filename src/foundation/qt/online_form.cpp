@@ -10,12 +10,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
 #include <vector>
 
 #include "foundation/calc_messages.h"
 #include "foundation/codepage.h"
+#include "foundation/field_ranges.h"
+#include "foundation/generic_dialogs.h"
 #include "foundation/help_texts.h"
 #include "foundation/message_help.h"
+#include "foundation/number_text.h"
 #include "foundation/online_input.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
@@ -121,6 +125,29 @@ class OnlineForm : public QDialog {
   }
 
  protected:
+  // A typed row whose symbol has a row of the field table (the tool profile's factors and angles)
+  // must lie in it: else the input dialogs' message names the range (or the text that is no
+  // number), the row keeps the focus and the run goes on.
+  void accept() override {
+    for (int i = 1; i <= n_; ++i) {
+      QLineEdit* edit = edits_[i - 1];
+      const FieldRange* r = FindFieldRange("TForm_online", data_.OnlineInputSymbols[i]);
+      if (!r || edit->text() == initial_[i - 1]) continue;
+      const std::string text = ScreenToOem(edit->text().toStdString());
+      bool valid = false;
+      const Real value = TextToReal(text, &valid);
+      valid = valid && std::isfinite(value);
+      if (valid && value >= r->min && value <= r->max) continue;
+      ShowErrorBox(valid ? ValidDataMessage(RealStr(r->min), RealStr(r->max)) : "Invalid Input \"" + text + "\" !");
+      arrowKey_ = 0;
+      endRow_ = 0;
+      row_ = i;
+      edit->setFocus();
+      edit->selectAll();
+      return;
+    }
+    QDialog::accept();
+  }
   // The row at the end of the run (focus moves as the window hides).
   void done(int r) override {
     if (endRow_ == 0) endRow_ = row_;

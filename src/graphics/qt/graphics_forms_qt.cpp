@@ -291,16 +291,15 @@ TForm_confkorvant::TForm_confkorvant(const std::string& commandLine, QWidget* pa
   connect(ok, &QPushButton::clicked, this, [this] {
     // The numbers go onto the plot program's command line: a scale (0 fits the limits), a shift in
     // mm, a text width factor and the port number, each refused with the input dialogs' message
-    // outside its range.
+    // outside its row of the field table.
     using foundation::qt::Quantity;
-    using foundation::qt::ReadEdit;
+    using foundation::qt::ReadTabledEdit;
     Real value = 0;
-    if (!ReadEdit(scale_, Quantity::Plain, 0, 10000, &value) ||
-        !ReadEdit(xnull_, Quantity::Plain, -10000, 10000, &value) ||
-        !ReadEdit(ynull_, Quantity::Plain, -10000, 10000, &value) ||
-        !ReadEdit(textWidth_, Quantity::Plain, 0, 100, &value) ||
-        (com_->isEnabled() && !ReadEdit(com_, Quantity::Integer, 1, 99, &value)) ||
-        (lpt_->isEnabled() && !ReadEdit(lpt_, Quantity::Integer, 1, 9, &value)))
+    if (!ReadTabledEdit(scale_, Quantity::Plain, &value) || !ReadTabledEdit(xnull_, Quantity::Plain, &value) ||
+        !ReadTabledEdit(ynull_, Quantity::Plain, &value) ||
+        !ReadTabledEdit(textWidth_, Quantity::Plain, &value) ||
+        (com_->isEnabled() && !ReadTabledEdit(com_, Quantity::Integer, &value)) ||
+        (lpt_->isEnabled() && !ReadTabledEdit(lpt_, Quantity::Integer, &value)))
       return;
     CurrentCalc().AbortFlag = 0;
     accept();

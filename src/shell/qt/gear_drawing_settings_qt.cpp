@@ -134,14 +134,13 @@ class GearDrawingForm : public SettingsForm {
     group_->setVisible(possible && holes_->isChecked());
   }
   void Ok() {
-    // A profile shift of -5 .. 5, hole diameters 0 .. 10000 mm; anything else, or a text that is no
-    // number, is refused with the input dialogs' message and nothing is stored. A value whose text
+    // A profile shift and hole diameters within their rows of the field table; anything else, or a
+    // text that is no number, is refused with the input dialogs' message and nothing is stored. A value whose text
     // was left as shown is stored as it was, not as its rounded text.
     using foundation::qt::Quantity;
     foundation::Real xe = 0, circle = 0, hole = 0;
-    if (!ReadValue(xe_, Quantity::Plain6, -5, 5, &xe) ||
-        !ReadValue(circle_, Quantity::Length, 0, 10000, &circle) ||
-        !ReadValue(hole_, Quantity::Length, 0, 10000, &hole))
+    if (!ReadValue(xe_, Quantity::Plain6, &xe) || !ReadValue(circle_, Quantity::Length, &circle) ||
+        !ReadValue(hole_, Quantity::Length, &hole))
       return;
     CurrentCalc().AbortFlag = 0;
     auto& p = kernel::Doc().PairWorkData;

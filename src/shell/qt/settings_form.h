@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+#include "foundation/field_ranges.h"
+#include "foundation/generic_dialogs.h"
 #include "foundation/help_texts.h"
 #include "foundation/program_state.h"
 #include "foundation/qt/form_kit.h"
@@ -68,6 +70,13 @@ class SettingsForm : public QDialog {
       return true;
     }
     return foundation::qt::ReadEdit(edit, quantity, min, max, value);
+  }
+  // ReadValue within the edit's row of the field table for this form.
+  bool ReadValue(QLineEdit* edit, foundation::qt::Quantity quantity, foundation::Real* value) const {
+    const foundation::FieldRange* r =
+        foundation::FindFieldRange(objectName().toStdString(), edit->objectName().toStdString());
+    return ReadValue(edit, quantity, r ? r->min : -foundation::kTypedNumberLimit,
+                     r ? r->max : foundation::kTypedNumberLimit, value);
   }
 
   // "Button_help": shows help text helpNumber; the form stays open.

@@ -223,16 +223,16 @@ class ToothGraphicsForm : public SettingsForm {
     bore_->setChecked(p.DrawBody != 0);
   }
   void Ok() {
-    // Profile shifts -5 .. 5, a centre distance within 10 m either way, a chord angle within ten
-    // turns; anything else, or a text that is no number, is refused with the input dialogs'
-    // message and nothing is stored. A value whose text was left as shown is stored as it was, not
+    // Profile shifts, the centre distance and the chord angle within their rows of the field table;
+    // anything else, or a text that is no number, is refused with the input dialogs' message and
+    // nothing is stored. A value whose text was left as shown is stored as it was, not
     // as its rounded text.
     using foundation::qt::Quantity;
     Real xe1 = 0, xe2 = 0, xev1 = 0, xev2 = 0, a = 0, angle = 0;
-    const auto shift = [this](QLineEdit* e, Real* x) { return ReadValue(e, Quantity::Plain6, -5, 5, x); };
+    const auto shift = [this](QLineEdit* e, Real* x) { return ReadValue(e, Quantity::Plain6, x); };
     if (!shift(xee_.gear1, &xe1) || !shift(xee_.gear2, &xe2) || !shift(xeh_.gear1, &xev1) ||
-        !shift(xeh_.gear2, &xev2) || !ReadValue(a_, Quantity::FineLength, -10000, 10000, &a) ||
-        !ReadValue(angle_, Quantity::Plain, -3600, 3600, &angle))
+        !shift(xeh_.gear2, &xev2) || !ReadValue(a_, Quantity::FineLength, &a) ||
+        !ReadValue(angle_, Quantity::Plain, &angle))
       return;
     CurrentCalc().AbortFlag = 0;
     auto& p = kernel::Doc().PairWorkData;

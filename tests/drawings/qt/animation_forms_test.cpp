@@ -30,6 +30,7 @@
 #include "support/example_project.h"
 #include "support/pause_records.h"
 #include "support/qt/drive_form.h"
+#include "support/qt/field_range_probe.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
 
@@ -90,6 +91,43 @@ class AnimationForms : public ::testing::Test {
  private:
   foundation::UserDialogs* previous_ = nullptr;
 };
+
+// Both animation forms: every number field refuses what lies outside its row of the field table,
+// naming the range, and OK takes every field at either end at once.
+TEST_F(AnimationForms, NumberFieldsKeepTheirRanges) {
+  struct Case {
+    const char* form;
+    std::vector<const char*> names;
+    std::function<bool()> open;
+  };
+  foundation::UserDialogs::MeshAnimationForm mesh;
+  mesh.start = "10";
+  mesh.end = "-10";
+  foundation::UserDialogs::SetAnimationForm set;
+  const std::vector<Case> cases = {
+      {"TForm_qir1ani", {"Edit_anzbild", "Edit_ms", "Edit_wa", "Edit_we"}, [&] { return MeshAnimationForm(&mesh); }},
+      {"TForm_qir5ani", {"Edit_anzbild", "Edit_wmax", "Edit_ms"}, [&] { return SetAnimationForm(&set); }}};
+  for (const Case& c : cases) {
+    for (int end = -1; end <= 1; ++end) {
+      SCOPED_TRACE(std::string(c.form) + " " + std::to_string(end));
+      bool taken = false;
+      Drive(c.form, [&] { taken = c.open(); }, [&](QWidget* d) {
+        if (end < 0) {
+          testing::ProbeFieldRanges(d, c.names, dialogs_);
+          QTest::keyClick(d, Qt::Key_Escape);
+          return;
+        }
+        testing::AtOneEnd(d, c.names, end > 0);
+        const size_t boxes = dialogs_.messages.size();
+        Click(d, "Button_ok");
+        EXPECT_EQ(dialogs_.messages.size(), boxes);
+      });
+      EXPECT_EQ(taken, end >= 0);
+    }
+  }
+  EXPECT_EQ(mesh.pauseMs, "60000");
+  EXPECT_EQ(set.maxAngle, "36000");
+}
 
 TEST_F(AnimationForms, MeshFormPresetsButtonsAndOk) {
   LoadMeshSiPi();

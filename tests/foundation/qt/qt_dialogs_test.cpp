@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QMessageBox>
 #include <QTest>
 
 #include <filesystem>
@@ -346,6 +347,57 @@ TEST_F(QtDialogs, OnlineWindowArrowAndClose) {
   EXPECT_EQ(row, 3);
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(OnlineInputData.OnlineInputTexts[3], "7");
+  EndOnlineInput();
+}
+
+// The tool profile's rows refuse what lies outside their rows of the field table: OK and the arrows
+// show the message naming the range (or the text that is no number) and the run goes on in that
+// row; both ends are taken.
+TEST_F(QtDialogs, OnlineWindowKeepsTheToolRowsInTheirRanges) {
+  BeginOnlineInput("Tool", 2, 0);
+  OnlineInputData.OnlineInputSymbols[1] = "haP0/m";
+  OnlineInputData.OnlineInputSymbols[2] = "raP0/m";
+  OnlineInputData.OnlineInputTexts[1] = "1";
+  OnlineInputData.OnlineInputTexts[2] = "0.38";
+  struct Case {
+    const char* typed;
+    int key;  // 0: OK
+    const char* message;
+  };
+  const std::vector<Case> cases = {{"-1", 0, "Valid Data are: 0 .. 2 !"},
+                                   {"2.001", Qt::Key_Down, "Valid Data are: 0 .. 2 !"},
+                                   {"0", 0, ""},
+                                   {"nan", Qt::Key_Up, "Invalid Input \"nan\" !"},
+                                   {"2", Qt::Key_Down, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ModalDriver driver;
+    std::string shown;
+    driver.Next("TForm_online", [&](QWidget* d) {
+      TypeInto(d, "ed_2", c.typed);
+      if (c.key) {
+        Key(d, "ed_2", c.key);
+      } else {
+        Click(d, "Button_ok");
+      }
+      EXPECT_EQ(d->isVisible(), *c.message != 0);
+      if (d->isVisible()) QTest::keyClick(d, Qt::Key_Escape);
+    });
+    if (*c.message)
+      driver.Next("MessageBox", [&](QWidget* b) {
+        shown = qobject_cast<QMessageBox*>(b)->text().toStdString();
+        Click(b, "Button_ok");
+      });
+    uint16_t row = 2;
+    uint8_t changed = 0;
+    RunOnlineInput(&row, 4800, &changed);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(shown, c.message);
+    EXPECT_EQ(row, 2);
+    if (!*c.message) {
+      EXPECT_EQ(OnlineInputData.OnlineInputTexts[2], c.typed);
+    }
+  }
   EndOnlineInput();
 }
 

@@ -23,6 +23,7 @@
 #include "graphics/aux_images.h"
 #include "graphics/qt/graph_window_qt.h"
 #include "graphics_test_env.h"
+#include "support/qt/field_range_probe.h"
 
 namespace qir8::graphics::testing {
 namespace {
@@ -131,6 +132,31 @@ TEST_F(GraphicsFormsTest, PlotProgramFormComposesTheLineFromItsControls) {
   Click(&form, "Button_ok");
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
+}
+
+// Every number the plot program's line takes refuses what lies outside its row of the field table,
+// naming the range (the port numbers while their interface is chosen), and OK takes both ends.
+TEST_F(GraphicsFormsTest, PlotProgramFormKeepsItsNumberRanges) {
+  const std::vector<const char*> names = {"Edit_scale", "Edit_xnull", "Edit_ynull", "Edit_textbreitenfaktor"};
+  for (int end = -1; end <= 1; ++end) {
+    SCOPED_TRACE(end);
+    TForm_confkorvant form("");
+    form.show();
+    if (end < 0) {
+      qir8::testing::ProbeFieldRanges(&form, names, d);
+      qir8::testing::ProbeFieldRanges(&form, {"Edit_lpt"}, d);
+      Click(&form, "RadioGroup_d_0");  // serial
+      qir8::testing::ProbeFieldRanges(&form, {"Edit_com"}, d);
+      continue;
+    }
+    Click(&form, "RadioGroup_d_0");
+    qir8::testing::AtOneEnd(&form, names, end > 0);
+    qir8::testing::AtOneEnd(&form, {"Edit_com"}, end > 0);
+    const size_t boxes = d.messages.size();
+    Click(&form, "Button_ok");
+    EXPECT_EQ(d.messages.size(), boxes);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+  }
 }
 
 TEST_F(GraphicsFormsTest, ImageWindowAnswersWithItsActions) {

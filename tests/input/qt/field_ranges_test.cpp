@@ -30,6 +30,7 @@
 #include "input/qt/measuring_dialog_qt.h"
 #include "input/qt/quality_dialog_qt.h"
 #include "input/qt/strength_dialog_qt.h"
+#include "input/qt/viscosity_converter_qt.h"
 #include "input_qt_test_env.h"
 #include "kernel/gear_set.h"
 
@@ -54,6 +55,13 @@ std::vector<FormCase> Forms() {
           {"TForm_qir8mes", EditMeasuringSizes},
           {"TForm_qir8qual", EditQuality},
           {"TForm_qir8fs0", EditStrengthDialog},
+          {"TForm_qir8fs1", EditStrengthMembersPage},
+          {"TForm_qir8fs2", EditStrengthMeshPage},
+          {"TForm_viskot",
+           [] {
+             Real nu50 = 100;
+             return RunViscosityConverter(&nu50);
+           }},
           {"TForm_qir8wst", EditMaterials},
           {"TForm_lun1waelz", [] { return EditPlanetBearingUseForm(1); }},
           {"TForm_qir1visk", EditLubricant}};

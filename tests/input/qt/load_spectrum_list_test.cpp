@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "dbf/dataset/db_access_tdbf4.h"
+#include "foundation/qt/form_kit.h"
+#include "support/qt/field_range_probe.h"
 #include "dbf/install/unit_installer.h"
 #include "foundation/calc_messages.h"
 #include "foundation/data_file.h"
@@ -127,6 +129,44 @@ TEST_F(LoadSpectrumList, NewEditSpinAndDeleteThenOkConfirmsTheLifeRow) {
 
 // Inserting at 1 of three moves the three up and edits the slot that still holds the old item 1;
 // a cancelled item dialog ends the editor with AbortFlag clear and the slot as it was.
+// Every number field of the item form refuses what lies outside its row of the field table, naming
+// the range, and OK takes every field at either end at once.
+TEST_F(LoadSpectrumList, ItemFieldsKeepTheirRanges) {
+  std::vector<QString> names;
+  for (int end = -1; end <= 1; ++end) {
+    SCOPED_TRACE(end);
+    SetSpectrum({{1e6L, 250}});
+    std::vector<std::pair<const char*, Answer>> answers = {
+        {"TForm_einarray", Press("Button_neu")},
+        {"TForm_lki",
+         [&](QWidget* d) {
+           auto* form = dynamic_cast<foundation::qt::FormDialog*>(d);
+           ASSERT_NE(form, nullptr);
+           names.clear();
+           for (QLineEdit* e : form->NumberEdits())
+             if (e->isEnabled() && e->isVisibleTo(d) && !e->isReadOnly()) names.push_back(e->objectName());
+           ASSERT_FALSE(names.empty());
+           std::vector<std::string> held;
+           for (const QString& n : names) held.push_back(n.toStdString());
+           std::vector<const char*> raw;
+           for (const std::string& n : held) raw.push_back(n.c_str());
+           if (end < 0) {
+             testing::ProbeFieldRanges(d, raw, scoped_.dialogs);
+             Click(d, "Button_cancel");
+             return;
+           }
+           testing::AtOneEnd(d, raw, end > 0);
+           const size_t boxes = scoped_.dialogs.messages.size();
+           Click(d, "Button_ok");
+           EXPECT_EQ(scoped_.dialogs.messages.size(), boxes) << scoped_.dialogs.messages.back().text;
+           EXPECT_FALSE(d->isVisible());
+         }}};
+    // A cancelled item ends the editor; a stored one returns to the list.
+    if (end >= 0) answers.push_back({"TForm_einarray", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }});
+    Drive(answers);
+  }
+}
+
 TEST_F(LoadSpectrumList, InsertAtOneThroughTheChoiceAndDoubleClickEdits) {
   SetSpectrum({{1e3L, 10}, {2e3L, 20}, {3e3L, 30}});
   scoped_.dialogs.choices.push_back(1);

@@ -13,7 +13,9 @@
 #include "kernel/gear_records.h"
 #include "shell/gear_drawing_settings.h"
 #include "support/all_records.h"
+#include "support/qt/field_range_probe.h"
 #include "support/qt/gui_driver.h"
+#include "support/scripted_dialogs.h"
 
 namespace qir8::shell::qt {
 namespace {
@@ -43,6 +45,35 @@ class GearDrawingSettingsTest : public ::testing::Test {
     PW.DrawingConfiguration = 1;
   }
 };
+
+// The shift and the hole pattern's diameters refuse what lies outside their rows of the field table,
+// naming the range, and take both ends.
+TEST_F(GearDrawingSettingsTest, NumberFieldsKeepTheirRanges) {
+  qir8::testing::ScopedDialogs dialogs;
+  const std::vector<const char*> names = {"Edit_xe", "Edit_dlochkreis", "Edit_dbohr"};
+  for (int end = -1; end <= 1; ++end) {
+    SCOPED_TRACE(end);
+    qir8::testing::ModalDriver driver;
+    driver.Next("TForm_qirconf", [&](QWidget* d) {
+      auto* holes = ChildAs<QCheckBox>(d, "CheckBox_jaDrawBohrHohlrad");
+      QTest::mouseClick(holes, Qt::LeftButton, {}, QPoint(5, holes->height() / 2));
+      if (end < 0) {
+        qir8::testing::ProbeFieldRanges(d, names, dialogs.dialogs);
+        QTest::keyClick(d, Qt::Key_Escape);
+        return;
+      }
+      qir8::testing::AtOneEnd(d, names, end > 0);
+      const size_t boxes = dialogs.dialogs.messages.size();
+      Click(d, "Button_ok");
+      EXPECT_EQ(dialogs.dialogs.messages.size(), boxes);
+      EXPECT_FALSE(d->isVisible());
+    });
+    ShowGearDrawingSettings(2, nullptr);
+    EXPECT_TRUE(driver.Done());
+  }
+  EXPECT_EQ(PW.xeMean[2], 5);
+  EXPECT_EQ(PW.HoleDiameter, 10000);
+}
 
 TEST(GearDrawingDefaults, HoleCountsAndPattern) {
   qir8::testing::ResetAllRecords();

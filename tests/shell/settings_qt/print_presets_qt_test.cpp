@@ -21,6 +21,7 @@
 #include "graphics/print_settings.h"
 #include "graphics/qt/graph_window_qt.h"
 #include "support/all_records.h"
+#include "support/qt/field_range_probe.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
@@ -168,6 +169,19 @@ TEST_F(PrintDialogQtTest, CancelAfterPresetKeepsThePrintValues) {
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(PR.PrintScaleX, 0.7);
   EXPECT_EQ(PR.PrinterOrientationCode, 1);
+}
+
+// Every scale and origin refuses what lies outside its row of the field table, naming the range,
+// and the form stays open (the ends are printed by the scale test below and the presets' tests).
+TEST_F(PrintDialogQtTest, NumberFieldsKeepTheirRanges) {
+  qir8::testing::ModalDriver driver;
+  driver.Next("TForm_printconf", [&](QWidget* d) {
+    qir8::testing::ProbeFieldRanges(d, {"Edit_scalex", "Edit_scaley", "Edit_xorigin", "Edit_yorigin"},
+                                    dialogs_.dialogs);
+    QTest::keyClick(d, Qt::Key_Escape);
+  });
+  ShowPrintDialog(run_);
+  EXPECT_TRUE(driver.Done());
 }
 
 // Scale 0.5 halves the ink box; a typed scale of 0 or below is refused with its range and the

@@ -27,6 +27,7 @@
 #include "kernel/gear_records.h"
 #include "shell/config_file.h"
 #include "support/all_records.h"
+#include "support/qt/field_range_probe.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
@@ -117,6 +118,35 @@ TEST_F(ConfigDialogQtTest, OkRoundTripsAndCancelKeepsEverything) {
   ShowConfigDialog(nullptr);
   EXPECT_TRUE(driver.Done());
   EXPECT_TRUE(FileNow("cancel.cfg") == before) << "Cancel altered a setting";
+}
+
+// Every number edit of the form refuses what lies outside its row of the field table, naming the
+// range, and the form takes every edit at either end at once.
+TEST_F(ConfigDialogQtTest, NumberFieldsKeepTheirRanges) {
+  const std::vector<const char*> names = {
+      "Edit_x", "Edit_y", "Edit_zoomfaktor", "Edit_panfaktor", "Edit_textbreitenfaktor",
+      "Edit_texthoehenfaktor", "Edit_3dx", "Edit_3dy", "Edit_3dz", "Edit_cadtextbreite", "Edit_cadtextwinkel",
+      "Edit_resolutionArcToLines", "Edit_printxorigin", "Edit_printyorigin", "Edit_printscale",
+      "Edit_printscaley", "Edit_left", "Edit_top", "Edit_width", "Edit_height", "Edit_massfaktorconfig"};
+  for (int end = -1; end <= 1; ++end) {
+    SCOPED_TRACE(end);
+    qir8::testing::ModalDriver driver;
+    driver.Next("Tconfig", [&](QWidget* d) {
+      if (end < 0) {
+        qir8::testing::ProbeFieldRanges(d, names, dialogs_.dialogs);
+        Click(d, "Button_cancel");
+        return;
+      }
+      qir8::testing::AtOneEnd(d, names, end > 0);
+      const size_t boxes = dialogs_.dialogs.messages.size();
+      Click(d, "Button_ok");
+      EXPECT_EQ(dialogs_.dialogs.messages.size(), boxes);
+      EXPECT_FALSE(d->isVisible());
+    });
+    ShowConfigDialog(nullptr);
+    EXPECT_TRUE(driver.Done());
+  }
+  EXPECT_EQ(graphics::PrintSettings.ScreendumpScale, 1000);
 }
 
 // The text printer is one of the printers the system lists (asked here independently with

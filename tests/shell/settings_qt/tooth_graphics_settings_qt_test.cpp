@@ -14,7 +14,9 @@
 #include "kernel/mesh_naming.h"
 #include "setdrawings/set_sheets.h"
 #include "support/all_records.h"
+#include "support/qt/field_range_probe.h"
 #include "support/qt/gui_driver.h"
+#include "support/scripted_dialogs.h"
 
 namespace qir8::shell::qt {
 namespace {
@@ -59,6 +61,33 @@ class ToothGraphicsSettingsTest : public ::testing::Test {
   }
   void TearDown() override { setdrawings::ForgetToothGraphicsChoice(); }
 };
+
+// The shifts, the centre distance and the chord angle refuse what lies outside their rows of the
+// field table, naming the range, and take both ends.
+TEST_F(ToothGraphicsSettingsTest, NumberFieldsKeepTheirRanges) {
+  qir8::testing::ScopedDialogs dialogs;
+  const std::vector<const char*> names = {"Edit_xee1", "Edit_xee2", "Edit_xeh1", "Edit_xeh2", "Edit_a",
+                                          "Edit_wdreh1"};
+  for (int end = -1; end <= 1; ++end) {
+    SCOPED_TRACE(end);
+    qir8::testing::ModalDriver driver;
+    driver.Next("TForm_qir1conf", [&](QWidget* d) {
+      if (end < 0) {
+        qir8::testing::ProbeFieldRanges(d, names, dialogs.dialogs);
+        QTest::keyClick(d, Qt::Key_Escape);
+        return;
+      }
+      qir8::testing::AtOneEnd(d, names, end > 0);
+      const size_t boxes = dialogs.dialogs.messages.size();
+      Click(d, "Button_ok");
+      EXPECT_EQ(dialogs.dialogs.messages.size(), boxes);
+      EXPECT_FALSE(d->isVisible());
+    });
+    ShowToothGraphicsSettings(nullptr);
+    EXPECT_TRUE(driver.Done());
+  }
+  EXPECT_EQ(PW.DrawChordAngle, 3600);
+}
 
 TEST_F(ToothGraphicsSettingsTest, ChoicesAngleStepAndRootCurve) {
   qir8::testing::ModalDriver driver;
