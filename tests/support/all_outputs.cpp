@@ -202,17 +202,17 @@ class NoLauncher : public platform::ProcessLauncher {
 
 KeepingHandoff g_handoff;
 NoLauncher g_launcher;
-testing::ScriptedDialogs g_dialogs;
+qir8::testing::ScriptedDialogs g_dialogs;
 int g_failures = 0;       // outputs that could not be kept
 bool g_verbose = false;  // what each output showed, and the outputs that wrote no file
 fs::path g_work;  // the scratch folder: working directory, TempDir "tmp" below it
 
 // A fresh program as a batch run starts it, with the fixed clock and the scratch folder.
 void FreshProgram() {
-  testing::ResetAllRecords();
+  qir8::testing::ResetAllRecords();
   setdrawings::ForgetToothGraphicsChoice();
   foundation::ClearCalcMessages();
-  g_dialogs = testing::ScriptedDialogs();
+  g_dialogs = qir8::testing::ScriptedDialogs();
   WinConfig.ConfigDir = g_work.string();
   shell::PrepareHeadlessRun();
   static std::tm clock = [] {
@@ -260,8 +260,8 @@ const std::vector<GearSetCase>& Sets() {
   static const std::vector<GearSetCase> sets = {
       {"example", {}},
       // The variants the drawing checks use as well (support/example_variants.h).
-      {"undercut", [] { testing::ChangeExampleToVariant("undercut"); }},
-      {"helical", [] { testing::ChangeExampleToVariant("helical"); }},
+      {"undercut", [] { qir8::testing::ChangeExampleToVariant("undercut"); }},
+      {"helical", [] { qir8::testing::ChangeExampleToVariant("helical"); }},
       {"torque3",
        [] {
          kernel::Doc().GearSetData.TIn *= 3;
@@ -650,7 +650,7 @@ int CollectFiles(const std::string& base, const fs::path& dir) {
         std::fprintf(stderr, "qir8_all_outputs: the cells of %s could not be read (python3-openpyxl)\n",
                      name.c_str());
         fs::remove(cells, ec);
-        if (testing::OnCi()) ++g_failures;
+        if (qir8::testing::OnCi()) ++g_failures;
       }
       fs::remove(f, ec);
       ++count;
