@@ -195,8 +195,9 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       DrawDriveTable(112, 81, h);
       DrawStrengthTable(112, 71, h);
       DrawBearingTables(131, 45.5L, 131, 35.5L, h);
-      if (SpectrumHasItems()) drawings::DrawLoadSpectrumSummary(112, 31.5L, h);
+      // The application factors' table (three rows with its head) above the load spectrum's.
       DrawApplicationFactorTable(121, 37.5L, h);
+      if (SpectrumHasItems()) drawings::DrawLoadSpectrumSummary(112, 37.5L - 3 * 2 * h - 0.6L, h);
       DrawBacklashTable(112, 45.5L, h);
       if (foundation::CurrentCalc().CalcMessageList.Count > 0)
         graphics::DrawMessageTable(0, 128.5L, 25.5L, h, 25);
@@ -230,8 +231,9 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       GearTables(kernel::MemberSideInMesh(kernel::kMeshSiPi, kMemberSi), 0);
       GearTables(kernel::MemberSideInMesh(kernel::kMeshSiPi, kMemberPi), 1);
       kernel::CalcGearSet();
-      if (SpectrumHasItems()) drawings::DrawLoadSpectrumSummary(49.5L, 274, h);
+      // The application factors' table (three rows with its head) above the load spectrum's.
       DrawApplicationFactorTable(51.5L, 285, h);
+      if (SpectrumHasItems()) drawings::DrawLoadSpectrumSummary(49.5L, 285 - 3 * 2 * h - 0.6L, h);
       if (foundation::CurrentCalc().CalcMessageList.Count > 0)
         graphics::DrawMessageTable(30, 165, 137, h, 62);
       break;

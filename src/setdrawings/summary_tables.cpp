@@ -146,7 +146,9 @@ void DrawMeshTable(Real x, Real y, Real h) {
 void DrawApplicationFactorTable(Real x, Real y, Real h) {
   const auto& o = kernel::Doc().PairOperatingData;
   TAusTabelle t;
-  t.Init(x, y, h, 4, 5, 0, 0, 0, 0, 0, "");
+  // The factors the strength calculation used (the load spectrum's where the set takes them from
+  // it): the head says so, apart from the load spectrum's own KA F and KA H beside it.
+  t.Init(x, y, h, 4, 5, 0, 0, 0, 0, 0, kApplicationFactorTitle);
   t.AddRow("KA F", RealStrFixed(o.KAF, 2, 2));
   t.AddRow("KA H", RealStrFixed(o.KAH, 2, 2));
   t.Done();

@@ -17,6 +17,9 @@ void DrawDriveTable(Real x, Real y, Real h);
 void DrawStrengthTable(Real x, Real y, Real h);
 void DrawBasicDataTable(int variant, Real x, Real y, Real h);  // 2: without ratio and drive members
 void DrawMeshTable(Real x, Real y, Real h);
+// The application factors KA F and KA H the strength calculation used, under the head
+// kApplicationFactorTitle: three rows of 2 h.
+inline constexpr const char* kApplicationFactorTitle = "strength";
 void DrawApplicationFactorTable(Real x, Real y, Real h);
 void DrawPlanetBearingTable(int row, Real x, Real y, Real h);  // row 1 Pi, 2 Pe
 void DrawSlidingTable(Real x, Real y, Real h);

@@ -172,7 +172,7 @@ TEST_F(SetDrawingFilesTest, OverviewSheetsShowTheLoadSpectrumSummaryWithItemsOnl
   struct Case {
     uint16_t sheet;
     Real x, y;
-  } cases[] = {{kSheetQuick3, 112, 31.5L}, {kSheetQuick4, 49.5L, 274}};
+  } cases[] = {{kSheetQuick3, 112, 30.3L}, {kSheetQuick4, 49.5L, 271.2L}};  // below the KA table
   for (const int32_t items : {0, 3}) {
     LoadExample();
     auto& spectrum = Doc().GearSetData.StoredLoadSpectrum;

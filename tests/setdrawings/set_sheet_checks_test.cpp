@@ -16,6 +16,8 @@
 
 #include "drawings/tooth_drawings.h"
 #include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
+#include "graphics/display_list.h"
 #include "graphics/real_format.h"
 #include "kernel/document.h"
 #include "kernel/gear_set.h"
@@ -23,6 +25,7 @@
 #include "setdrawings/carrier.h"
 #include "setdrawings/set_section.h"
 #include "setdrawings/set_sheets.h"
+#include "setdrawings/summary_tables.h"
 #include "dxf_measure.h"
 #include "setdrawings_test_env.h"
 #include "support/test_support.h"
@@ -322,6 +325,40 @@ Real ReadableTextHeight(int screenW, int screenH, Real worldW, Real worldH) {
   const Real w = screenW - 9 - 2, h = screenH - 91 - 2;
   const Real pixelsPerUnit = std::min(w / worldW, h / worldH);
   return 8 / (1.6L * pixelsPerUnit);
+}
+
+// "Quick 3" and "Quick 4" show two pairs of application factors: the load spectrum's own and the
+// ones the strength calculation used. The latter's table is headed so, and its rows hold the
+// factors of the calculation (set apart from 1 here, so that a default cannot pass for them).
+TEST_F(SetSheetChecksTest, QuickSheetsSayWhichApplicationFactorsTheStrengthUsed) {
+  for (uint16_t sheet : {kSheetQuick3, kSheetQuick4}) {
+    SCOPED_TRACE(sheet);
+    LoadExample();
+    auto& o = Doc().PairOperatingData;
+    o.KAFromSpectrum = 0;
+    o.KAF = 1.25L;
+    o.KAH = 1.5L;
+    kernel::CalcGearSet();
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+    CurrentCalc().AbortFlag = 0;
+    DrawSetSheet(graphics::kDeviceScreen, sheet, 0);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    const auto& list = graphics::GraphWindowState.DisplayList;
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].code == graphics::kRecText) {
+        const std::string text = foundation::TrimBlanks(list.TextOf(list[i]));
+        if (!text.empty()) texts.push_back(text);  // a head's empty cells
+      }
+    const auto head = std::find(texts.begin(), texts.end(), kApplicationFactorTitle);
+    ASSERT_NE(head, texts.end()) << "no head over the application factors";
+    ASSERT_GE(texts.end() - head, 5);
+    EXPECT_EQ(head[1], "KA F");
+    EXPECT_EQ(head[2], "1.25");
+    EXPECT_EQ(head[3], "KA H");
+    EXPECT_EQ(head[4], "1.50");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), kApplicationFactorTitle), 1);
+  }
 }
 
 // "Quick 3" and "Quick 4" of the example, read from their DXF: every text of the sheet readable on a

@@ -388,9 +388,9 @@ TEST_F(SetDataTableTest, MeshSafetiesStandUnderTheirMembersAndTheRingKeepsItsSig
   LoadExample();
   const auto& g = kernel::Doc().GearSet;
   const auto rows = EntityRows([] { DrawSetDataTable(0); });
-  // Strength table at (5, 50), h 1.9: member columns Si, Pi, Pe, H, Se; row 5 is SH-PeH, row 6
+  // Strength table at (5, 50), h 1.6 (the sheet's tables with their descriptions): member columns Si, Pi, Pe, H, Se; row 5 is SH-PeH, row 6
   // SH-PeSe, row 10 SF-PeSe. The example's Se runs idle: mesh Se-Pe has no safety.
-  const Real h = 1.9L, c = 0.9L * h;
+  const Real h = 1.6L, c = 0.9L * h;
   const Real xPe = 5 + c * (19 + 7 + 4 + 5 + 5), xSe = xPe + c * 10, xH = xPe + c * 5;
   auto rowY = [&](Real top, int n) { return top - 1.5L * h - 2 * h * n; };
   EXPECT_EQ(TextAt(rows, xPe, rowY(50, 5)), foundation::RealStrFixed(g.SH1[3], 3, 2));

@@ -356,6 +356,72 @@ TEST_F(ScreenViews, QuickViewTextsAreReadableAndApart) {
   }
 }
 
+// Quick 1 and the production drawing of one gear on a 1280 x 800 screen fill the window at their
+// own aspect: the picture spans at least 90 % of the window in the direction its aspect binds (up,
+// for both). Quick 1's texts are all at least kReadablePx pixels high; the production sheet's
+// tables (2.8 mm) are too, while its title block's field labels keep the small size the sheet
+// gives them (about 6 pixels here) and are read by zooming in.
+TEST_F(ScreenViews, QuickOneAndProductionDrawingFillTheWindowWithReadableText) {
+  LoadExample();
+  const ScreenSize s{1280, 800};
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    double x1, y1, x2, y2;  // the drawing's window
+    double tableHeight;     // the texts that must be readable: at least this high (0: all)
+  } cases[] = {
+      {"quick-1", [] { DrawSetSheet(graphics::kDeviceScreen, kSheetQuick1, 0); }, 0, 0, 160, 120, 0},
+      {"production-drawing-si",
+       [] { DrawSetMemberDrawing(graphics::kDeviceScreen, 3, kernel::kMemberSi, 0, nullptr); }, -5, -5, 225, 310,
+       2.8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen(s);
+    c.draw();
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    const QRgb background = graphics::qt::ColorOfValue(GraphSettings.BackgroundColor).rgb();
+    QImage image(s.w, s.h, QImage::Format_RGB32);
+    image.fill(background);
+    std::vector<TextBox> texts;
+    {
+      QPainter painter(&image);
+      NotingPainter noting(&painter);
+      graphics::ReplayCursor cursor(&noting);
+      while (cursor.Run().stop == graphics::ReplayStop::Pause) {
+      }
+      texts = noting.texts;
+    }
+    EXPECT_TRUE(KeepFrame(image, QIR8_ARTEFACTS, "graphics", Name(c.name, s)));
+    int x1 = s.w, x2 = -1, y1 = s.h, y2 = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != background) {
+          x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+        }
+    ASSERT_GT(x2, x1) << "nothing drawn";
+    const double across = static_cast<double>(x2 - x1 + 1) / s.w, up = static_cast<double>(y2 - y1 + 1) / s.h;
+    // The direction the window's aspect binds, worked out from the drawing's own window.
+    const bool upBinds = (c.y2 - c.y1) / (s.h - 2) >= (c.x2 - c.x1) / (s.w - 2);
+    std::cout << c.name << ": fills " << across * 100 << " % across, " << up * 100 << " % up\n";
+    EXPECT_GE(upBinds ? up : across, 0.90);
+    ASSERT_GT(texts.size(), 20u);
+    const double floorPx = 1.6 * c.tableHeight * Mapping(s, c.x1, c.y1, c.x2, c.y2).scale;
+    int smallest = 1000;
+    size_t checked = 0, small = 0;
+    for (const TextBox& t : texts) {
+      if (t.text.find_first_not_of(' ') == std::string::npos) continue;
+      smallest = std::min(smallest, t.heightPx);
+      if (t.heightPx < std::lround(floorPx)) continue;
+      ++checked;
+      if (t.heightPx < kReadablePx && small++ < 5) ADD_FAILURE() << "\"" << t.text << "\" " << t.heightPx << " pixels high";
+    }
+    std::cout << c.name << ": smallest text " << smallest << " px, " << checked << " texts checked\n";
+    EXPECT_GT(checked, 20u);
+    EXPECT_EQ(small, 0u) << "of " << checked << " texts";
+  }
+}
+
 // --- animations
 
 // Replays the list record by record into an image of size s and checks the animation against its
