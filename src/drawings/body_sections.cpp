@@ -93,6 +93,9 @@ void DrawGearBodySection(int32_t z, Real x0, Real y0, Real d, Real da, Real df, 
     graphics::HatchRectangle(0, -Ro, b, -rf, h, angle);
     graphics::HatchRectangle(0, Ro, b, rf, h, angle);
   } else {
+    // A bore not inside the root circle leaves the teeth no rim: the calculation rates the gear
+    // without it ("dB > df"), and the section is drawn solid.
+    if (!(dsh < df)) dsh = 0;
     const Real ra = std::fabs(da) / 2;
     CadSetLayer(kLayerOutline);
     graphics::CadChamferedRectangle(0, -ra, b, ra, bcha);

@@ -393,7 +393,10 @@ void DrawMeshPicture(Real x, Real y, Real e) {
   graphics::CadCross(x, y, e * (da1 / 2 + w.mn));
   graphics::CadCross(x2, y2, e * (da2 / 2 + w.mn));
   graphics::CadSetLayer(5);
-  const Real dsh1 = w.BodyDiameter[1], dsh2 = w.BodyDiameter[2];
+  // A bore only inside the root circle: one that is not leaves the teeth no rim, and the calculation
+  // rates the gear without it ("dB > df").
+  const Real dsh1 = w.BodyDiameter[1] < df1 ? w.BodyDiameter[1] : 0;
+  const Real dsh2 = w.BodyDiameter[2] < df2 ? w.BodyDiameter[2] : 0;
   if (dsh1 > 0) graphics::CadCircle(x, y, e * dsh1 / 2);
   if (w.di[1] > 0) graphics::CadCircle(x, y, e * w.di[1] / 2);
   if (w.z[2] <= 0) return;

@@ -42,6 +42,17 @@ Real Reduce(Real a, Real p) { return a - p * std::floor(a / p + 0.5L); }
 // gap on the y axis, a ring gear (its teeth below the centre) one on the negative y axis.
 Real RadGapAngle(int gear) { return Doc().PairWorkData.z[gear] < 0 ? 270 : 90; }
 
+// The body diameter the views draw: a bore or rim only where it leaves the teeth whole, a bore
+// inside the root circle of an external gear, a rim outside that of the ring (the calculation
+// reports "dB > df" otherwise and rates the gear without it); else 0, the body drawn solid.
+Real FittingBodyDiameter(int gear) {
+  const auto& w = Doc().PairWorkData;
+  const Real body = w.BodyDiameter[gear];
+  const bool fits = std::fabs(body) > 0 && (w.z[gear] < 0 ? std::fabs(body) > std::fabs(w.df[gear])
+                                                          : std::fabs(body) < std::fabs(w.df[gear]));
+  return fits ? body : Real{0};
+}
+
 // The window of a view: the given one where it holds the box (x1, y1, x2, y2) of what is drawn with
 // a margin, else one at least as large centred on that box.
 void HoldBox(Real bx1, Real by1, Real bx2, Real by2, Real margin, Real* x1, Real* y1, Real* x2,
@@ -111,7 +122,8 @@ void Extents(uint16_t choice, int s, int n, Real* x1, Real* y1, Real* x2, Real* 
       const Real phi = 2 * kPi * n / std::abs(w.z[s]);
       if (w.z[s] > 0) {
         if (phi > 0.7L * kPi) return square(w.da[s]);
-        const Real r1 = (w.BodyDiameter[s] > 0 ? w.BodyDiameter[s] : w.df[s]) / 2 - 0.5L * mn;
+        const Real body = FittingBodyDiameter(s);
+        const Real r1 = (body > 0 ? body : w.df[s]) / 2 - 0.5L * mn;
         const Real a = kPi / 2 - phi / 2;
         const Real x = w.da[s] / 2 * std::cos(a) + 0.05L * mn;
         *x1 = -x, *y1 = r1 * std::sin(a), *x2 = x, *y2 = w.da[s] / 2 + 0.1L * mn;
@@ -233,14 +245,14 @@ void DrawEntities(uint16_t choice, int s, int n, bool transverse) {
         break;
       }
       for (int k = 0; k < n; ++k) graphics::CadInsert("EVOLV" + G(s), 0, 0, k * 360 / z + (1 - n) * 180 / z, 1, 1);
-      if (w.BodyDiameter[s] != 0) {
+      if (const Real body = FittingBodyDiameter(s); body != 0) {
         const Real c = foundation::DegToRad(n * 180 / z);
         const Real up = kPi / 2;
         graphics::CadSetLayer(5);
         graphics::CadBeginPolyline(0);
         graphics::CadPolarVertexAbs(w.DrawRootDiameter[s] / 2, up - c, 0);
-        graphics::CadPolarVertexAbs(w.BodyDiameter[s] / 2, up - c, 2 * c);
-        graphics::CadPolarVertexAbs(w.BodyDiameter[s] / 2, up + c, 0);
+        graphics::CadPolarVertexAbs(body / 2, up - c, 2 * c);
+        graphics::CadPolarVertexAbs(body / 2, up + c, 0);
         graphics::CadPolarVertexAbs(w.DrawRootDiameter[s] / 2, up + c, 0);
         graphics::CadEndPolyline();
         graphics::CadSetLayer(0);
@@ -259,11 +271,8 @@ void DrawEntities(uint16_t choice, int s, int n, bool transverse) {
       if (config2) DrawAuxiliaryDiameterArcs(s, 90, 0, 0);
       break;
     case kToothChoiceWheel: {
-      const Real body = w.BodyDiameter[s];
-      // A bore or rim only where it leaves the teeth whole: a bore inside the root circle of an
-      // external gear, a rim outside that of the ring (the calculation reports "dB > df" otherwise).
-      const bool bodyFits = std::fabs(body) > 0 && (w.z[s] < 0 ? std::fabs(body) > std::fabs(w.df[s])
-                                                                : std::fabs(body) < std::fabs(w.df[s]));
+      const Real body = FittingBodyDiameter(s);
+      const bool bodyFits = body != 0;
       if (w.DrawBody && bodyFits && w.z[s] < 0) {
         graphics::CadSetLayer(5);
         graphics::CadCircle(0, 0, std::fabs(body) / 2);

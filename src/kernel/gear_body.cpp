@@ -13,6 +13,11 @@ using foundation::kPi;
 namespace {
 constexpr Real kAreaFactor = kPi / 4 * 1e-6L;
 Real Sq(Real x) { return x * x; }
+
+// A bore of an external gear that is not smaller than the root diameter leaves the teeth no rim: the
+// calculation reports "dB > df" and rates the gear as a solid body, so its mass and inertia are
+// those of the body without the bore.
+Real BoreInsideRoot(Real df, Real dB) { return dB < df ? dB : Real{0}; }
 }  // namespace
 
 void CalcEffectiveFaceWidth() {
@@ -44,6 +49,7 @@ Real DefaultPairRimDiameter(int gear) {
 
 Real GearBodyMass(Real da, Real df, Real di, Real dB, Real width, Real rho) {
   if (da >= 0) {
+    dB = BoreInsideRoot(df, dB);
     if (!(dB < di && di < df)) di = 0;
     const Real g = (df + da) / 2;
     if (dB >= di) return rho * width * (Sq(g) - Sq(dB)) * kAreaFactor;
@@ -66,6 +72,7 @@ Real GearBodyMass(Real da, Real df, Real di, Real dB, Real width, Real rho) {
 
 Real GearBodyInertia(Real da, Real df, Real di, Real dB, Real width, Real rho) {
   if (da >= 0) {
+    dB = BoreInsideRoot(df, dB);
     if (!(dB < di && di < df)) di = 0;
     const Real g = (df + da) / 2;
     if (dB >= di) return InertiaHollowCylinder(g, dB, width, rho);

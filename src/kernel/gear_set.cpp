@@ -157,7 +157,10 @@ void CalcPlanetLoads() {
   for (int k = 1; k <= 2; ++k) {
     const WaelzLagerTyp& row = Doc().PlanetBearingData[k];
     const int m = members[k];
-    s.mP[k] = kPi / 4 * (Sq(g.z[m] * mn) - Sq(row.D)) * g.b[m] * g.rho[m] / 1000000;
+    // A bearing seat not inside the planet's root circle would leave the teeth no rim: the planet is
+    // weighed as a solid wheel, as the calculation rates a gear whose bore does not fit ("dB > df").
+    const Real seat = row.D < g.df[m] ? row.D : Real{0};
+    s.mP[k] = kPi / 4 * (Sq(g.z[m] * mn) - Sq(seat)) * g.b[m] * g.rho[m] / 1000000;
     if (row.d > 0) {
       s.mP[k] += kPi / 4 * (Sq(row.D) - Sq(row.d)) * row.BearingsPerPlanet * row.B * 7.8L / 1000000;
     }

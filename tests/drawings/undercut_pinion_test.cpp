@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "drawings/mesh_sheets.h"
 #include "drawings/production_drawing.h"
+#include "drawings/tooth_drawings.h"
 #include "drawings_test_env.h"
 #include "foundation/number_text.h"
 #include "foundation/text_helpers.h"
@@ -19,6 +21,7 @@
 #include "kernel/mesh_transfer.h"
 #include "support/entity_dump.h"
 #include "support/example_project.h"
+#include "support/scripted_dialogs.h"
 
 namespace qir8::drawings::testing {
 namespace {
@@ -142,6 +145,123 @@ TEST_F(UndercutPinionTest, BoreOutsideTheRootIsLeftOutOfTheProductionSheet) {
   EXPECT_TRUE(crossesAxis) << "hatched as a ring, not solid";
   EXPECT_TRUE(note);
   Render(dxf, "undercut_production_Pi");
+}
+
+// The pinion's bore lies outside even its tip: the calculation rates it as a solid wheel and weighs
+// it as one, in the mesh (m, J of the body between the bore and the mean of tip and root) and in the
+// set (the planet wheel of pitch diameter z mn on its bearing seat, plus its bearings). The example,
+// whose bores fit, keeps the planet masses its report prints.
+TEST_F(UndercutPinionTest, PinionWithoutRoomForItsBoreIsWeighedSolid) {
+  const Real k = 3.14159265358979323846L / 4 * 1e-6L;
+  LoadMesh(kernel::LoadMeshPiPe);
+  const auto& w = Doc().PairWorkData;
+  const Real rho = Doc().PairOperatingData.rho[1];
+  const Real g = (w.df[1] + w.da[1]) / 2;
+  ASSERT_GT(w.dB[1], g);
+  EXPECT_GT(w.m[1], 0);
+  EXPECT_NEAR(w.m[1], rho * w.b[1] * g * g * k, 1e-9L);
+  EXPECT_NEAR(w.J[1], 3.14159265358979323846L / 32 * 1e-12L * rho * w.b[1] * g * g * g * g, 1e-12L);
+
+  const auto& set = Doc().GearSet;
+  const auto& row = Doc().PlanetBearingData[1];
+  const Real dPi = set.z[kernel::kMemberPi] * w.mn;
+  ASSERT_GE(row.D, set.df[kernel::kMemberPi]);
+  Real expected = dPi * dPi * set.b[kernel::kMemberPi] * set.rho[kernel::kMemberPi] * k;
+  if (row.d > 0) expected += (row.D * row.D - row.d * row.d) * row.BearingsPerPlanet * row.B * 7.8L * k;
+  EXPECT_GT(Doc().GearSetData.mP[1], 0);
+  EXPECT_NEAR(Doc().GearSetData.mP[1], expected, 1e-9L);
+
+  ASSERT_EQ(qir8::testing::LoadExampleVariant("example"), "");
+  EXPECT_NEAR(Doc().GearSetData.mP[1], 0.139L, 5e-4L);
+  EXPECT_NEAR(Doc().GearSetData.mP[2], 0.163L, 5e-4L);
+}
+
+// The tooth-gap view of three teeth closes the body at the bore only where the bore fits inside the
+// root circle (the example's inner planet, bore radius reached); the undercut pinion's is left out and
+// nothing on the outline layer reaches beyond its tip. The whole wheel likewise.
+TEST_F(UndercutPinionTest, ToothGapViewDrawsTheBoreOnlyInsideTheRoot) {
+  for (const char* name : {"example", "undercut"}) {
+    const std::string set = name;
+    SCOPED_TRACE(set);
+    ASSERT_EQ(qir8::testing::LoadExampleVariant(set, kernel::LoadMeshPiPe), "");
+    ProgramState.TempDir = dir_.string();
+    ProgramState.CadDir = dir_.string();
+    const auto& w = Doc().PairWorkData;
+    const Real ra = w.da[1] / 2, rB = w.dB[1] / 2;
+    const bool fits = rB < w.df[1] / 2;
+    ASSERT_EQ(fits, set == "example");
+    qir8::testing::ScopedDialogs scripted;
+    scripted.dialogs.texts.push_back({true, "3"});
+    const std::string base = "gap_Pi_" + set;
+    ProgramState.CurrentFileName = (dir_ / base).string();
+    CurrentCalc().AbortFlag = 0;
+    ToothDrawingMenu(graphics::kDeviceDxf, 1, kToothChoiceGap, 4, 1);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    const std::string dxf = (dir_ / (base + ".dxf")).string();
+    ASSERT_TRUE(fs::exists(dxf));
+    bool ran = false;
+    const std::vector<DxfEntity> entities = qir8::testing::ReadDxfEntities(dxf, &ran);
+    if (!ran) continue;
+    // The outline layer's points in the view, nearest to and farthest from the centre.
+    Real inner = ra, outer = 0;
+    for (const DxfEntity& e : entities) {
+      if (e.space != "*model" || e.layer != "5" || (e.kind != "VERTEX" && e.kind != "LINE")) continue;
+      for (size_t i = 0; i + 1 < e.v.size(); i += 2) {
+        const Real r = std::hypot(e.v[i], e.v[i + 1]);
+        inner = std::min(inner, r), outer = std::max(outer, r);
+      }
+    }
+    EXPECT_LE(outer, ra + 1e-3L);
+    if (fits) {
+      EXPECT_NEAR(inner, rB, 1e-3L);
+    }
+    Render(dxf, "undercut_" + base);
+
+    // The whole wheel with its body drawn: its bore circle where it fits, nothing beyond the tip.
+    Doc().PairWorkData.DrawBody = 1;
+    ProgramState.CurrentFileName = (dir_ / ("wheel_Pi_" + set)).string();
+    ToothDrawingMenu(graphics::kDeviceDxf, 1, kToothChoiceWheel, 1, 1);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    int bores = 0;
+    for (const DxfEntity& e : qir8::testing::ReadDxfEntities((dir_ / ("wheel_Pi_" + set + ".dxf")).string(), &ran)) {
+      if (e.space != "*model" || e.kind != "CIRCLE" || e.layer != "5") continue;
+      EXPECT_LE(e.v[2], ra + 1e-3L);
+      bores += std::fabs(e.v[2] - rB) < 1e-3L;
+    }
+    EXPECT_EQ(bores, fits ? 1 : 0);
+  }
+}
+
+// The mesh picture of the geometry sheet (block "bild", gear 1 at the lower centre, its root circle
+// on layer 2): no outline circle of the pinion reaches beyond its tip, so its bore is not drawn.
+TEST_F(UndercutPinionTest, MeshPictureLeavesOutTheBoreOutsideTheRoot) {
+  LoadMesh(kernel::LoadMeshPiPe);
+  const auto& w = Doc().PairWorkData;
+  ASSERT_GT(w.BodyDiameter[1], w.da[1]);
+  ProgramState.CurrentFileName = (dir_ / "mesh_geometry_PiPe").string();
+  CurrentCalc().AbortFlag = 0;
+  DrawMeshGeometrySheet(graphics::kDeviceDxf, "Pi", "Pe");
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  const std::string dxf = (dir_ / "mesh_geometry_PiPe.dxf").string();
+  ASSERT_TRUE(fs::exists(dxf));
+  bool ran = false;
+  const std::vector<DxfEntity> entities = qir8::testing::ReadDxfEntities(dxf, &ran);
+  if (!ran) return;
+  // The pinion's root circle: the layer-2 circle of the lower centre; its radius gives the scale.
+  const DxfEntity* root = nullptr;
+  for (const DxfEntity& e : entities)
+    if (e.space == "bild" && e.kind == "CIRCLE" && e.layer == "2" && (!root || e.v[1] < root->v[1])) root = &e;
+  ASSERT_NE(root, nullptr);
+  const Real scale = root->v[2] / (w.df[1] / 2);
+  int outline = 0;
+  for (const DxfEntity& e : entities) {
+    if (e.space != "bild" || e.kind != "CIRCLE" || e.layer != "5") continue;
+    if (std::hypot(e.v[0] - root->v[0], e.v[1] - root->v[1]) > 1e-6) continue;
+    ++outline;
+    EXPECT_LE(e.v[2], scale * w.da[1] / 2 + 1e-6) << "a circle of diameter " << 2 * e.v[2] / scale;
+  }
+  EXPECT_GE(outline, 1);
+  Render(dxf, "undercut_mesh_geometry_PiPe");
 }
 
 }  // namespace

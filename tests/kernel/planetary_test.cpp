@@ -179,6 +179,14 @@ TEST_F(Planetary, GearBodyMassAndInertia) {
     EXPECT_NEAR(GearBodyMass(c.da, c.df, c.di, c.dB, 30, 7.8L), c.mass, 1e-12L);
     EXPECT_NEAR(GearBodyInertia(c.da, c.df, c.di, c.dB, 30, 7.8L), c.inertia, 1e-12L);
   }
+  // A bore not inside the root circle (at it, between root and tip, beyond the tip) leaves the
+  // teeth no rim: the wheel is weighed solid, a cylinder of the mean of tip and root, 95.
+  for (const long double dB : {90.0L, 97.0L, 120.0L}) {
+    SCOPED_TRACE(static_cast<double>(dB));
+    EXPECT_NEAR(GearBodyMass(100, 90, 0, dB, 30, 7.8L), 7.8L * 30 * 95 * 95 * kPiL / 4 * 1e-6L, 1e-12L);
+    EXPECT_NEAR(GearBodyInertia(100, 90, 0, dB, 30, 7.8L),
+                kPiL / 32 * 1e-12L * 7.8L * 30 * 95 * 95 * 95 * 95, 1e-12L);
+  }
 }
 
 TEST_F(Planetary, EffectiveFaceWidthFromWidthsChamfersAndOffset) {

@@ -127,5 +127,29 @@ TEST_F(VariantSetsTest, CarrierPartsAreSimpleOutlinesInsideTheRing) {
   }
 }
 
+// Sheet 3, the undercut set: the inner planet's bore (19 mm) lies outside its tip, so its section is
+// drawn solid: no bore line of its face width at the bore's radius about a1; the only lines there
+// are the planet pin's, which run on through the carrier beside the planet's faces.
+TEST_F(VariantSetsTest, SectionDrawsTheUndercutPlanetSolid) {
+  LoadSet("undercut");
+  const auto& g = Doc().GearSet;
+  const long double a1 = g.a[1], rB = g.dshMember[kernel::kMemberPi] / 2, b = g.b[kernel::kMemberPi];
+  ASSERT_GT(2 * rB, g.da[kernel::kMemberPi]);
+  const std::string dxf = Sheet("section_undercut", kSheetSection);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  bool ran = false;
+  const std::vector<DxfEntity> entities = qir8::testing::ReadDxfEntities(dxf, &ran);
+  if (!ran) return;
+  int atBore = 0;
+  for (const DxfEntity& e : entities) {
+    if (e.space != "*model" || e.kind != "LINE" || e.layer != "5" || std::fabs(e.v[1] - e.v[3]) > 1e-6) continue;
+    if (std::fabs(std::fabs(e.v[1] - a1) - rB) > 1e-3) continue;
+    ++atBore;
+    EXPECT_GT(std::fabs(e.v[2] - e.v[0]), b + 1e-3) << "a bore line of the planet's face width at y " << e.v[1];
+  }
+  EXPECT_EQ(atBore, 2);
+  Render(dxf, "section_undercut");
+}
+
 }  // namespace
 }  // namespace qir8::setdrawings
