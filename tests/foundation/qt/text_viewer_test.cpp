@@ -46,7 +46,8 @@ TEST_F(TextViewerTest, CaptionCopyAndPlaceKeptExactly) {
   settings.font.style = 16;  // out of range: the memo's default style
   testing::ModalDriver driver;
   driver.Next("TForm_showtextfile", [&](QWidget* d) {
-    EXPECT_EQ(d->windowTitle().toStdString(), "VELDRAN    " + file_);
+    // The product's name and no scratch path (no title was given for this report).
+    EXPECT_EQ(d->windowTitle().toStdString(), "VELDRAN");
     auto* memo = testing::ChildAs<QPlainTextEdit>(d, "Memo1");
     EXPECT_FALSE(memo->font().bold());
     EXPECT_FALSE(memo->font().italic());

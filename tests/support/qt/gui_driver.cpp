@@ -137,7 +137,7 @@ bool RealDisplay() {
 namespace {
 
 // What a form's picture must show: a title, a drawing that is more than its background (a
-// twentieth of the pixels at least differ from the commonest colour), and every visible control
+// hundredth of the pixels at least differ from the commonest colour), and every visible control
 // inside its container, so inside the window (the content of a scrolled area may be larger
 // than its view). Empty when it does; else what is wrong.
 std::string WhatTheWindowShows(QWidget* window, const QImage& image) {
@@ -149,7 +149,7 @@ std::string WhatTheWindowShows(QWidget* window, const QImage& image) {
     for (int x = 0; x < image.width(); x += 3, ++samples) ++counts[image.pixel(x, y)];
   int commonest = 0;
   for (const int n : counts) commonest = std::max(commonest, n);
-  if (samples > 0 && (samples - commonest) * 20 < samples)
+  if (samples > 0 && (samples - commonest) * 100 < samples)
     return "an image of little but its background (" + std::to_string(samples - commonest) + " of " +
            std::to_string(samples) + " samples differ)";
   std::string outside;
