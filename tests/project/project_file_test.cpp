@@ -270,7 +270,8 @@ TEST_F(ProjectFileTest, DamagedFilesAreRefusedAtTheirLine) {
     return Join(l);
   };
   std::string garbage = Join(lines, 7);
-  for (int k = 0; k < 20000; ++k) garbage += static_cast<char>("x;#\x01\xff 7."[k % 10]);
+  const std::string_view noise = "x;#\x01\xff 7.";
+  for (int k = 0; k < 20000; ++k) garbage += noise[k % noise.size()];
   struct Case {
     const char* what;
     std::string bytes;
