@@ -25,6 +25,7 @@
 #include "graphics/hatching.h"
 #include "support/run_command.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_support.h"
 
 namespace qir8::drawings::testing {
 
@@ -70,13 +71,7 @@ class DrawingsTest : public ::testing::Test {
     foundation::WinConfig.BatchCadOutput = 1;
     foundation::WinConfig.ConfigDir = dir_.string();
     foundation::ProgramState.CurrentFileName = (dir_ / "noname").string();
-    std::tm clock{};
-    clock.tm_year = 2024 - 1900;
-    clock.tm_mon = 2;
-    clock.tm_mday = 7;
-    clock.tm_hour = 9;
-    clock.tm_min = 5;
-    foundation::SetFixedClock(&clock);
+    qir8::testing::FixTheClock();
   }
   void TearDown() override {
     foundation::SetFixedClock(nullptr);

@@ -79,13 +79,7 @@ class ReportTest : public ::testing::Test {
     ps.ProgramTitle = "QIR8 - Ravigneux Gear Set";
     ps.ProgramVersion = "1.0";
     ps.DataFileExt = "qr8";
-    std::tm clock{};
-    clock.tm_year = 2024 - 1900;
-    clock.tm_mon = 2;
-    clock.tm_mday = 7;
-    clock.tm_hour = 9;
-    clock.tm_min = 5;
-    foundation::SetFixedClock(&clock);
+    qir8::testing::FixTheClock();
     oldDir_ = std::filesystem::current_path();
     dir_ = std::filesystem::temp_directory_path() /
            ("qir8_reports_" + std::to_string(::getpid()) + "_" +

@@ -768,13 +768,7 @@ namespace {
 TEST_F(SetDrawingFilesTest, ExampleDrawsTheSameAfterOtherProjects) {
   // One clock for every drawing: the sheets print the date and time, and a minute may turn
   // between the first drawing and the last.
-  std::tm clock{};
-  clock.tm_year = 2024 - 1900;
-  clock.tm_mon = 2;
-  clock.tm_mday = 7;
-  clock.tm_hour = 9;
-  clock.tm_min = 5;
-  foundation::SetFixedClock(&clock);
+  qir8::testing::FixTheClock();
   struct RealClockAgain {
     ~RealClockAgain() { foundation::SetFixedClock(nullptr); }
   } realClockAgain;

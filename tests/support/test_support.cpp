@@ -1,5 +1,9 @@
 #include "support/test_support.h"
 
+#include <ctime>
+
+#include "foundation/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -53,6 +57,16 @@ bool ToolAvailable(const std::string& probe, const std::string& what) {
   if (std::system(command.c_str()) == 0) return true;
   MissingTool(what);
   return false;
+}
+
+void FixTheClock() {
+  std::tm clock{};
+  clock.tm_year = 2024 - 1900;
+  clock.tm_mon = 2;
+  clock.tm_mday = 7;
+  clock.tm_hour = 9;
+  clock.tm_min = 5;
+  foundation::SetFixedClock(&clock);
 }
 
 }  // namespace qir8::testing

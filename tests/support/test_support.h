@@ -30,4 +30,8 @@ void MissingTool(const std::string& what);
 // Runs the probe command (output discarded); true when it succeeds, else MissingTool(what).
 bool ToolAvailable(const std::string& probe, const std::string& what);
 
+// Dates and times printed on drawings and reports read 2024-03-07 09:05 from here on, so that
+// outputs made at different moments compare equal; foundation::SetFixedClock(nullptr) ends it.
+void FixTheClock();
+
 }  // namespace qir8::testing
