@@ -39,7 +39,7 @@ class UndercutPinionTest : public DrawingsTest {
   }
   // One production drawing on the DXF device; the path written.
   std::string Drawing(const std::string& base, uint16_t gear, uint16_t choice, const std::string& label) {
-    ProgramState.CurrentFileName = (dir_ / base).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
     CurrentCalc().AbortFlag = 0;
     ProductionDrawingMenu(graphics::kDeviceDxf, gear, choice, label);
     return (dir_ / (base + ".dxf")).string();
