@@ -39,7 +39,7 @@ void BM_ProductionSheetsDxf(benchmark::State& state) {
   }
   std::error_code ec;
   if (CurrentCalc().AbortFlag ||
-      std::filesystem::file_size(ProgramState.CurrentFileName + ".dxf", ec) < 10000)
+      std::filesystem::file_size(qir8::foundation::CurrentProject().CurrentFileName + ".dxf", ec) < 10000)
     state.SkipWithError("no drawing written");
   qir8::foundation::RemoveProcessTempFolder();
 }
@@ -103,7 +103,7 @@ void BM_BlockInsertsStl(benchmark::State& state) {
   for (auto _ : state) DrawBlockInserts(qir8::graphics::kDeviceStl);
   std::error_code ec;
   state.counters["bytes"] =
-      static_cast<double>(std::filesystem::file_size(ProgramState.CurrentFileName + ".stl", ec));
+      static_cast<double>(std::filesystem::file_size(qir8::foundation::CurrentProject().CurrentFileName + ".stl", ec));
   qir8::foundation::RemoveProcessTempFolder();
 }
 BENCHMARK(BM_BlockInsertsStl)->Unit(benchmark::kMillisecond);
@@ -129,7 +129,7 @@ void BM_RingSolidStl(benchmark::State& state) {
     qir8::drawings::ToothDrawingMenu(qir8::graphics::kDeviceStl, 2, qir8::drawings::kToothChoiceWheel, 1, 1);
   std::error_code ec;
   state.counters["bytes"] =
-      static_cast<double>(std::filesystem::file_size(ProgramState.CurrentFileName + ".stl", ec));
+      static_cast<double>(std::filesystem::file_size(qir8::foundation::CurrentProject().CurrentFileName + ".stl", ec));
   qir8::foundation::RemoveProcessTempFolder();
 }
 BENCHMARK(BM_RingSolidStl)->Unit(benchmark::kMillisecond);

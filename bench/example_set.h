@@ -25,7 +25,7 @@ inline bool PrepareExample() {
   if (dir.empty()) return false;
   ProgramState.TempDir = dir;
   ProgramState.CadDir = dir;
-  ProgramState.CurrentFileName = (std::filesystem::path(dir) / "bench").string();
+  qir8::foundation::CurrentProject().CurrentFileName = (std::filesystem::path(dir) / "bench").string();
   foundation::WinConfig.BatchCadOutput = 1;
   graphics::CadState.CadOpenResult = 0;
   return true;

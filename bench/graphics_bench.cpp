@@ -38,7 +38,7 @@ void Setup(const std::string& name) {
   static BenchDir benchDir;
   const std::string& dir = benchDir.path;
   qir8::foundation::ProgramState.TempDir = dir;
-  qir8::foundation::ProgramState.CurrentFileName = dir + "/" + name;
+  qir8::foundation::CurrentProject().CurrentFileName = dir + "/" + name;
   qir8::foundation::WinConfig.BatchCadOutput = 1;
   qir8::foundation::CurrentCalc().AbortFlag = 0;
   InitCadState();
@@ -59,7 +59,7 @@ void DrawLinesAndArcs(uint16_t device) {
 void BM_DxfLinesArcs(benchmark::State& state) {
   Setup("bench");
   for (auto _ : state) DrawLinesAndArcs(kDeviceDxf);
-  state.counters["bytes"] = static_cast<double>(fs::file_size(qir8::foundation::ProgramState.CurrentFileName + ".dxf"));
+  state.counters["bytes"] = static_cast<double>(fs::file_size(qir8::foundation::CurrentProject().CurrentFileName + ".dxf"));
 }
 BENCHMARK(BM_DxfLinesArcs)->Unit(benchmark::kMillisecond);
 
@@ -67,7 +67,7 @@ void BM_StlBinaryLinesArcs(benchmark::State& state) {
   Setup("bench");
   CadState.StlMode = 0;
   for (auto _ : state) DrawLinesAndArcs(kDeviceStl);
-  auto size = fs::file_size(qir8::foundation::ProgramState.CurrentFileName + ".stl");
+  auto size = fs::file_size(qir8::foundation::CurrentProject().CurrentFileName + ".stl");
   state.counters["facets"] = static_cast<double>((size - 84) / 50);
 }
 BENCHMARK(BM_StlBinaryLinesArcs)->Unit(benchmark::kMillisecond);

@@ -36,7 +36,7 @@ void SetUpSpectrum(const std::string& dir) {
   auto& ps = foundation::ProgramState;
   ps.TempDir = dir;
   ps.CadDir = dir;
-  ps.CurrentFileName = dir + "/spectrum";
+  qir8::foundation::CurrentProject().CurrentFileName = dir + "/spectrum";
   foundation::WinConfig.BatchCadOutput = 1;
   foundation::WinConfig.AskDiagramLimits = 0;
   graphics::InitCadState();

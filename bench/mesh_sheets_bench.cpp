@@ -22,7 +22,7 @@ using qir8::foundation::CurrentCalc;
 
 void Finish(benchmark::State& state) {
   std::error_code ec;
-  if (CurrentCalc().AbortFlag || std::filesystem::file_size(ProgramState.CurrentFileName + ".dxf", ec) < 1000)
+  if (CurrentCalc().AbortFlag || std::filesystem::file_size(qir8::foundation::CurrentProject().CurrentFileName + ".dxf", ec) < 1000)
     state.SkipWithError("no drawing written");
   qir8::foundation::RemoveProcessTempFolder();
 }

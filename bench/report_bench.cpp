@@ -53,7 +53,7 @@ void BM_GearSetReportTxt(benchmark::State& state) {
   qir8::project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
   qir8::kernel::CalcGearSet();
   qir8::foundation::CurrentCalc().AbortFlag = 0;
-  ps.CurrentFileName = "example";
+  qir8::foundation::CurrentProject().CurrentFileName = "example";
   ps.PathInFileName = 1;
   wc.ShowTextDeviceDialog = 0;
   wc.TextDevice = qir8::reports::kDeviceTxtProject;

@@ -36,7 +36,7 @@ using bench::BenchDir;
 void Setup(uint16_t type) {
   static BenchDir benchDir("setdrawings");
   foundation::ProgramState.TempDir = benchDir.path;
-  foundation::ProgramState.CurrentFileName = benchDir.path + "/section";
+  qir8::foundation::CurrentProject().CurrentFileName = benchDir.path + "/section";
   foundation::WinConfig.BatchCadOutput = 1;
   foundation::CurrentCalc().AbortFlag = 0;
   graphics::InitCadState();
@@ -62,7 +62,7 @@ void BM_BearingSectionDxf(benchmark::State& state) {
   Setup(static_cast<uint16_t>(state.range(0)));
   for (auto _ : state) DrawSectionFile();
   state.counters["bytes"] =
-      static_cast<double>(fs::file_size(foundation::ProgramState.CurrentFileName + ".dxf"));
+      static_cast<double>(fs::file_size(qir8::foundation::CurrentProject().CurrentFileName + ".dxf"));
 }
 BENCHMARK(BM_BearingSectionDxf)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
 

@@ -55,7 +55,7 @@ void LoadHelicalGear() {
 
 void BeginOutput(const std::string& dir) {
   foundation::ProgramState.TempDir = dir;
-  foundation::ProgramState.CurrentFileName = dir + "/tooth";
+  qir8::foundation::CurrentProject().CurrentFileName = dir + "/tooth";
   foundation::WinConfig.BatchCadOutput = 1;
   foundation::CurrentCalc().AbortFlag = 0;
   graphics::InitCadState();
@@ -99,7 +99,7 @@ void BM_WheelWithToothShape(benchmark::State& state) {
   kernel::Doc().PairWorkData.DrawRootCurve = 1;
   foundation::ProgramState.TempDir = dir.path;
   foundation::ProgramState.CadDir = dir.path;
-  foundation::ProgramState.CurrentFileName = dir.path + "/wheel";
+  qir8::foundation::CurrentProject().CurrentFileName = dir.path + "/wheel";
   foundation::WinConfig.BatchCadOutput = 1;
   graphics::InitCadState();
   graphics::CadState.CadOpenResult = 0;
@@ -117,7 +117,7 @@ void BM_WheelWithToothShape(benchmark::State& state) {
   } else {
     std::error_code ec;
     state.counters["bytes"] =
-        static_cast<double>(fs::file_size(foundation::ProgramState.CurrentFileName + ".dxf", ec));
+        static_cast<double>(fs::file_size(qir8::foundation::CurrentProject().CurrentFileName + ".dxf", ec));
   }
 }
 BENCHMARK(BM_WheelWithToothShape)

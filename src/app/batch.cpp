@@ -58,7 +58,7 @@ void PrintMessagesToStderr() {
 
 // Loads and calculates the project of a batch run; an exit code on failure, kExitOk otherwise.
 int LoadAndCalculate(const std::string& projectPath) {
-  ProgramState.CurrentFileName = projectPath;
+  foundation::CurrentProject().CurrentFileName = projectPath;
   ProgramState.DataDir.clear();
   CurrentCalc().AbortFlag = 0;
   std::error_code ec;
@@ -87,7 +87,7 @@ int LoadAndCalculate(const std::string& projectPath) {
     return kExitNotWritten;
   }
   CurrentCalc().AbortFlag = 0;
-  ProgramState.CurrentFileName = foundation::ExtractBaseName(projectPath);
+  foundation::CurrentProject().CurrentFileName = foundation::ExtractBaseName(projectPath);
   return kExitOk;
 }
 
@@ -98,7 +98,7 @@ int RunTextBatch(const std::string& projectPath) {
   if (code != kExitOk) return code;
   WinConfig.ShowTextDeviceDialog = 0;
   WinConfig.TextDevice = reports::kDeviceTxtProject;
-  const std::string target = ProgramState.CurrentFileName + ".txt";
+  const std::string target = foundation::CurrentProject().CurrentFileName + ".txt";
   std::error_code ec;
   // A stale report must not pass for a new one; a folder of that name is left alone (and the
   // report then cannot be written).
@@ -149,7 +149,7 @@ int RunDrawingBatch(const std::string& projectPath, const std::string& sw,
   // "/I", which is <project>.txt too, so its file gets a name of its own, while the drawing inside
   // still names the project (CurrentFileName stays).
   if (device == graphics::kDeviceText)
-    graphics::CadState.BatchOutputBaseName = ProgramState.CurrentFileName + "-entities";
+    graphics::CadState.BatchOutputBaseName = foundation::CurrentProject().CurrentFileName + "-entities";
   WinConfig.BatchCadOutput = 1;
   const bool drawn = WriteBatchDrawing(device, static_cast<uint16_t>(index));
   WinConfig.BatchCadOutput = 0;

@@ -49,7 +49,7 @@ void ShowDocumentLinksDialog() {
 }
 
 std::vector<std::string> ChangeProtocolLines() {
-  const auto& info = project::DrawingInfoData;
+  const auto& info = foundation::CurrentProject().DrawingInfoData;
   std::vector<std::string> lines;
   lines.push_back("");
   lines.push_back("Drawing date: " + info.ComplDate + "     " + "Designed by" + ": " +
@@ -80,9 +80,9 @@ std::vector<std::string> ChangeProtocolLines() {
 
 void PrintChangeProtocol(uint16_t device) {
   reports::ReportSetHeader(ProgramState.ProductName + " V" + ProgramState.ProgramVersion,
-                           "Protocol of changes", ProgramState.CommentLines[1],
-                           ProgramState.CommentLines[2], ProgramState.CommentLines[3], 0);
-  reports::ReportOpen(device, ProgramState.CurrentFileName + ".TXT");
+                           "Protocol of changes", foundation::CurrentProject().CommentLines[1],
+                           foundation::CurrentProject().CommentLines[2], foundation::CurrentProject().CommentLines[3], 0);
+  reports::ReportOpen(device, foundation::CurrentProject().CurrentFileName + ".TXT");
   if (CurrentCalc().AbortFlag) return;
   reports::ReportRewrite();
   if (CurrentCalc().AbortFlag) {
@@ -95,7 +95,7 @@ void PrintChangeProtocol(uint16_t device) {
 }
 
 void ChangesMenu(uint16_t action) {
-  auto& info = project::DrawingInfoData;
+  auto& info = foundation::CurrentProject().DrawingInfoData;
   if (action == 0) {
     const char* items[] = {"new",      "change",       "cancel",  "show",
                            "Printout", "Info drawing", "back...."};

@@ -324,9 +324,9 @@ void PrintLoadSpectrumReport() {
   rp::FormatNameNumberLine(texts.zname[1], texts.znr[1], &line1);
   rp::FormatNameNumberLine(texts.zname[2], texts.znr[2], &line2);
   rp::ReportSetHeader(ProgramState.ProductName + "  load spectrum (Niemann/Winter)", line1, line2,
-                      ProgramState.CommentLines[1], ProgramState.CommentLines[2], 0);
+                      foundation::CurrentProject().CommentLines[1], foundation::CurrentProject().CommentLines[2], 0);
   rp::ReportSetColumns("", "symbol", "unit", " S-P", " P-H");
-  rp::ReportOpen(rp::kDeviceConfigured, ProgramState.CurrentFileName);
+  rp::ReportOpen(rp::kDeviceConfigured, foundation::CurrentProject().CurrentFileName);
   if (CurrentCalc().AbortFlag) return;
   rp::ReportRewrite();
   if (CurrentCalc().AbortFlag) {

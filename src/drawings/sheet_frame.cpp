@@ -45,7 +45,7 @@ void FittedText(const std::string& s, Real x, Real y, Real height, Real width, R
 bool IsoKind(int32_t kind) { return kind == kTitleIso7200Fig1 || kind == kTitleIso7200Fig2; }
 
 // Kinds 1 and 2 with the 10 mm border.
-bool WideBorder() { return IsoKind(WinConfig.TitleBlockKind) && WinConfig.Iso7200Border != 0; }
+bool WideBorder() { return IsoKind(foundation::CurrentProject().TitleBlockKind) && WinConfig.Iso7200Border != 0; }
 
 std::string SlashIsEmpty(const std::string& s) {
   return foundation::WithoutBlanks(s) == "/" ? std::string() : s;
@@ -67,7 +67,7 @@ void InsertUserBlock(const std::string& name, Real x, Real y, Real sx, Real sy) 
 
 // First entry shown of the last eight modifications.
 int32_t FirstShownModification() {
-  const int32_t count = project::DrawingInfoData.ModificationCount;
+  const int32_t count = foundation::CurrentProject().DrawingInfoData.ModificationCount;
   return count > 8 ? count - 7 : 1;
 }
 
@@ -82,7 +82,7 @@ void DrawIsoNumberAndTitles(const std::string& title, const std::string& supplem
 
 std::string RevisionLetter() {
   return std::string(1,
-                     static_cast<char>('A' + std::min<int>(project::DrawingInfoData.ModificationCount, 25)));
+                     static_cast<char>('A' + std::min<int>(foundation::CurrentProject().DrawingInfoData.ModificationCount, 25)));
 }
 
 struct IsoLine {
@@ -119,7 +119,7 @@ void DrawIsoBlock(Real height, std::initializer_list<IsoLine> lines,
 
 void DrawIsoFig1(const std::string& title, const std::string& supplement,
                  const std::string& number) {
-  const auto& info = project::DrawingInfoData;
+  const auto& info = foundation::CurrentProject().DrawingInfoData;
   DrawIsoBlock(27,
                {{74, 0, 74, 27}, {0, 18, 180, 18}, {128, 0, 128, 18}, {128, 9, 180, 9},
                 {136, 0, 136, 9}, {160, 0, 160, 9}, {170, 0, 170, 9}, {31, 0, 31, 27},
@@ -137,7 +137,7 @@ void DrawIsoFig1(const std::string& title, const std::string& supplement,
 
 void DrawIsoFig2(const std::string& title, const std::string& supplement,
                  const std::string& number) {
-  const auto& info = project::DrawingInfoData;
+  const auto& info = foundation::CurrentProject().DrawingInfoData;
   DrawIsoBlock(36,
                {{74, 0, 74, 36}, {0, 27, 180, 27}, {74, 18, 180, 18}, {128, 0, 128, 27},
                 {128, 9, 180, 9}, {136, 0, 136, 9}, {160, 0, 160, 9}, {170, 0, 170, 9},
@@ -155,7 +155,7 @@ void DrawIsoFig2(const std::string& title, const std::string& supplement,
 
 void DrawDin6771(bool full, const std::string& title, const std::string& supplement,
                  const std::string& number) {
-  const auto& info = project::DrawingInfoData;
+  const auto& info = foundation::CurrentProject().DrawingInfoData;
   const Real height = full ? 55.25L : 38.25L;
   CadSetLayer(kLayerSheetFrame);
   CadRectangle(0, 0, 187.2L, height);
@@ -257,8 +257,8 @@ void SetSheetWindow(SheetFormat format) {
 }
 
 void DrawModificationTable() {
-  const auto& info = project::DrawingInfoData;
-  const Real y0 = WinConfig.TitleBlockKind == kTitleIso7200Fig1 ? 27 : 36;
+  const auto& info = foundation::CurrentProject().DrawingInfoData;
+  const Real y0 = foundation::CurrentProject().TitleBlockKind == kTitleIso7200Fig1 ? 27 : 36;
   constexpr Real kRow = 3.5L;
   const int32_t count = std::min<int32_t>(info.ModificationCount, project::kMaxModifications);
   const int32_t n = std::min<int32_t>(8, count);
@@ -283,7 +283,7 @@ void DrawModificationTable() {
 
 void DrawTitleBlock(SheetFormat format, const std::string& title, const std::string& supplement,
                     const std::string& number) {
-  const int32_t kind = WinConfig.TitleBlockKind;
+  const int32_t kind = foundation::CurrentProject().TitleBlockKind;
   const bool a3 = format == kSheetA3;
   if (format == kSheetA3 || format == kSheetA4) {
     if (WideBorder())
@@ -307,7 +307,7 @@ void DrawTitleBlock(SheetFormat format, const std::string& title, const std::str
       DrawDin6771(false, title, supplement, number);
       break;
   }
-  const bool table = SheetSwitchOn(kShowModificationTable) && project::DrawingInfoData.ModificationCount > 0;
+  const bool table = SheetSwitchOn(kShowModificationTable) && foundation::CurrentProject().DrawingInfoData.ModificationCount > 0;
   if (IsoKind(kind) && table) DrawModificationTable();
 
   if (!SheetSwitchOn(kSheetLogoOff) && BlockDevice()) {
@@ -321,7 +321,7 @@ void DrawTitleBlock(SheetFormat format, const std::string& title, const std::str
   }
   if (SheetSwitchOn(kHeadBlocksOn) && BlockDevice()) {
     const Real dy =
-        table ? (std::min<int32_t>(8, project::DrawingInfoData.ModificationCount) + 1) * 3.5L : Real{0};
+        table ? (std::min<int32_t>(8, foundation::CurrentProject().DrawingInfoData.ModificationCount) + 1) * 3.5L : Real{0};
     Real y = 38.25L;
     if (kind == kTitleIso7200Fig1) y = dy + 27;
     if (kind == kTitleIso7200Fig2) y = dy + 36;
@@ -452,7 +452,7 @@ void DrawSheetFrame(SheetFormat format, const std::string& titleIn, const std::s
   DrawTitleBlock(format, title, supplement, number);
   DrawProtectionNotice(format);
 
-  const auto& info = project::DrawingInfoData;
+  const auto& info = foundation::CurrentProject().DrawingInfoData;
   const int32_t mode = info.DrawingTextMode;
   const bool texts =
       info.DrawingTextCount > 0 && ((format == kSheetA4 && (mode == 0 || mode == 2)) ||
@@ -465,7 +465,7 @@ void DrawSheetFrame(SheetFormat format, const std::string& titleIn, const std::s
       CadText(t.Text, t.X, t.Y);
     }
   }
-  if (IsoKind(WinConfig.TitleBlockKind) && WinConfig.Iso7200Border == 1) {
+  if (IsoKind(foundation::CurrentProject().TitleBlockKind) && WinConfig.Iso7200Border == 1) {
     if (format == kSheetA3) DrawZoneGrid(8, 6, 20, 10, 410, 287, 4);
     if (format == kSheetA4) DrawZoneGrid(4, 6, 20, 10, 200, 287, 4);
   }

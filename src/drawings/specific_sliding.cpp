@@ -268,8 +268,8 @@ void DrawSpecificSlidingSheet(int32_t variant, const std::string& label) {
     DrawSlidingToleranceCurves(label, 100, 90, 16, 12);
   graphics::CadSetLayer(19);
   graphics::CadSetTextStyle(0, 0, 2, 0);
-  graphics::CadText(foundation::ProgramState.CommentLines[1], 100, 115);
-  graphics::CadText(foundation::ProgramState.CommentLines[2], 100, 109);
+  graphics::CadText(foundation::CurrentProject().CommentLines[1], 100, 115);
+  graphics::CadText(foundation::CurrentProject().CommentLines[2], 100, 109);
   graphics::CadMoveTo(130, 100);
   DrawValueLine("z1", w.z[1]);
   DrawValueLine("z2", w.z[2]);

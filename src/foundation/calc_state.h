@@ -1,5 +1,6 @@
-// The calculation state every document carries (its message list and its two flags) and the
-// current document of a thread.
+// The part of every document the foundation knows (its message list, its two flags and the
+// project record: documentation, comments, file name, modified mark and the project's settings)
+// and the current document of a thread.
 //
 // A thread works on the program's document unless a CurrentDocumentScope names another one for a
 // while: a what-if calculation copies the document, calculates on the copy inside a scope and reads
@@ -11,6 +12,7 @@
 #include <cstdint>
 
 #include "foundation/calc_messages.h"
+#include "foundation/project_record.h"
 
 namespace qir8::foundation {
 
@@ -18,6 +20,7 @@ struct CalcState {
   CalcMessageListRecord CalcMessageList;
   uint8_t FatalFlag = 0;  // the calculation met a condition it cannot go on with
   uint8_t AbortFlag = 0;  // the current command was cancelled or failed
+  ProjectRecord Project;
   friend bool operator==(const CalcState&, const CalcState&) = default;
 };
 
@@ -35,6 +38,9 @@ inline CalcState& CurrentCalc() {
   CalcState* current = detail::CurrentDocumentPointer;
   return current != nullptr ? *current : ProgramDocument();
 }
+
+// The project record of the thread's current document.
+inline ProjectRecord& CurrentProject() { return CurrentCalc().Project; }
 
 // Makes a document the thread's current one while the scope lives; the previous one afterwards.
 class CurrentDocumentScope {

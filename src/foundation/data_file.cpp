@@ -386,7 +386,7 @@ void WriteDataFileHeader() {
   WriteDataLine(ProgramState.ProgramTitle + "   V " + FileVersionStr(""));
   WriteDataLine("Version " + ProgramState.ProgramVersion);
   WriteDataLine(rule);
-  for (int i = 1; i <= 3; ++i) WriteDataLine(ProgramState.CommentLines[i]);
+  for (int i = 1; i <= 3; ++i) WriteDataLine(foundation::CurrentProject().CommentLines[i]);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -302,10 +302,10 @@ namespace {
 // proposal and title adds the one extension.
 void DropPathInFileName() {
   ProgramState.PathInFileName = 0;
-  const std::string named = ProgramState.CurrentFileName;
+  const std::string named = foundation::CurrentProject().CurrentFileName;
   if (named.find('.') == std::string::npos) return;
   ProgramState.DataDir = ExtractDirPart(named);
-  ProgramState.CurrentFileName = ExtractNameNoExt(named);
+  foundation::CurrentProject().CurrentFileName = ExtractNameNoExt(named);
 }
 
 }  // namespace
@@ -328,7 +328,7 @@ void AskSaveFileName(const std::string& nameIn, std::string* path) {
   }
   // A project without a name yet is proposed as "noname", never as the bare extension.
   const std::string proposal =
-      ProgramState.CurrentFileName.empty() ? std::string("noname") : ProgramState.CurrentFileName;
+      foundation::CurrentProject().CurrentFileName.empty() ? std::string("noname") : foundation::CurrentProject().CurrentFileName;
   std::string chosen =
       JoinPath(RemoveTrailingBackslash(ProgramState.DataDir), proposal + "." + ext);
   if (!Dialogs().ChooseSaveFile("Save", "*." + ext + "|*." + ext, &chosen)) {
@@ -345,7 +345,7 @@ void AskSaveFileName(const std::string& nameIn, std::string* path) {
   const std::string chosenName = ExtractNameNoExt(chosen);
   *path = AddBackslash(ProgramState.DataDir) + chosenName + "." + ext;
   CheckNewFileName(*path);
-  if (!CurrentCalc().AbortFlag) ProgramState.CurrentFileName = chosenName;
+  if (!CurrentCalc().AbortFlag) foundation::CurrentProject().CurrentFileName = chosenName;
 }
 
 void AskLoadFileName(const std::string& name, std::string* path) {
@@ -367,21 +367,21 @@ void AskLoadFileName(const std::string& name, std::string* path) {
       return;
     }
     ProgramState.DataDir = AddBackslash(ExtractDirPart(chosen));
-    ProgramState.CurrentFileName = ExtractNameNoExt(chosen);
-    *path = pathOf(ProgramState.CurrentFileName);
+    foundation::CurrentProject().CurrentFileName = ExtractNameNoExt(chosen);
+    *path = pathOf(foundation::CurrentProject().CurrentFileName);
   } else if (name.find('.') == std::string::npos) {
-    ProgramState.CurrentFileName = name;
+    foundation::CurrentProject().CurrentFileName = name;
     *path = pathOf(name);
   } else {
     *path = name;
   }
   CheckFileReadable(*path);
-  if (CurrentCalc().AbortFlag && *path != name) ProgramState.CurrentFileName.clear();
+  if (CurrentCalc().AbortFlag && *path != name) foundation::CurrentProject().CurrentFileName.clear();
 }
 
 std::string MakeWindowTitle() {
   std::string title = ToScreenText(ProgramState.ProgramTitle);
-  const std::string& name = ProgramState.CurrentFileName;
+  const std::string& name = foundation::CurrentProject().CurrentFileName;
   if (name.empty()) return title;
   if (name.find('.') == std::string::npos)
     return title + "  -  " + name + "." + ProgramState.DataFileExt;

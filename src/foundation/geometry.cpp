@@ -12,7 +12,7 @@ namespace {
 constexpr Real kZeroSine = 1e-12L;  // sin of a half angle this small counts as 0
 
 void Report(const std::string& text) {
-  if (WinConfig.MathMessagesOff == 0) AddCalcMessage(MessageSeverity::Note, text);
+  if (foundation::CurrentProject().MathMessagesOff == 0) AddCalcMessage(MessageSeverity::Note, text);
 }
 
 // Liang-Barsky: the parameter range [t0, t1] of the segment inside the rectangle; false when none.

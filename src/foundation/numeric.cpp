@@ -9,7 +9,7 @@
 namespace qir8::foundation {
 namespace {
 
-bool MessagesOn() { return WinConfig.MathMessagesOff == 0; }
+bool MessagesOn() { return foundation::CurrentProject().MathMessagesOff == 0; }
 
 // The contexts are passed as views: the message text is built only when it is reported.
 void ReportWithContext(MessageContext context, const char* suffix) {

@@ -4,7 +4,7 @@
 // WinConfig (external programs, unit system, formats, scaling, language, drawing options). One
 // instance each for the whole run, read and written in place by every area; GUI thread only.
 //
-// Arrays the program indexes from 1 (ItemText, LineSlots, CommentLines, RecentFileList) hold one
+// Arrays the program indexes from 1 (ItemText, LineSlots, RecentFileList) hold one
 // unused slot 0, so that ItemText[1] .. ItemText[135] are the item texts. UnitSystemNames is indexed
 // by the unit system 0..4.
 #pragma once
@@ -33,7 +33,6 @@ struct ProgramStateRecord {
   std::string ProgramTitle = "V E L D R A N    -    Software";
   std::string DataFileExt = "EXT";
   std::string ProgramVersion = "1.0";
-  std::string CurrentFileName = "noname";  // without directory and extension; empty: no project file
   std::string DataDir;                     // the current directory at start
   DataFile DataTextFile;                   // the one shared line-I/O file
   int32_t SpreadsheetFileCounter = 0;
@@ -61,14 +60,12 @@ struct ProgramStateRecord {
   uint16_t GraphPixelsY = 0;
   uint16_t MaxColorIndex = 16;
   uint8_t ColorGraphics = 1;
-  std::array<std::string, 4> CommentLines;  // [1..3], empty at start
   char LastKeyChar = '0';
   char LastKeyCommand = '0';
   uint8_t PathInFileName = 0;
   uint8_t ArchiveFlag = 0;
   std::string StartDir;  // the current directory at start
   uint16_t WindowsPrintMode = 1;
-  uint8_t ModifiedFlag = 0;
 };
 
 struct WinConfigRecord {
@@ -109,10 +106,10 @@ struct WinConfigRecord {
   int32_t QuickViewKind = 0;
   std::array<std::string, 5> UnitSystemNames;  // [0..4], OEM texts
   uint8_t SaveMenuLanguage = 0;
-  int32_t TitleBlockKind = 2;
+  int32_t TitleBlockKind = 2;  // the configuration's; the project's copy is in the document
   std::string ManualDir;
   int32_t Iso7200Border = 1;
-  uint8_t MathMessagesOff = 0;
+  uint8_t MathMessagesOff = 0;  // the configuration's; the project's copy is in the document
   int32_t ScreenSizeCode = 1;
   int32_t DialogSizeCode = 1;
   int32_t TextWindowSizeCode = 1;

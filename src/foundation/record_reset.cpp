@@ -6,6 +6,7 @@ namespace qir8::foundation {
 
 void ResetFoundationRecords() {
   ResetProgramSettings();
+  CurrentProject() = ProjectRecord{};  // the open document's project: no file, no comments, unmodified
   for (auto& caption : MenuCaptions) caption.clear();
   SetCommonMenuTexts(kLanguageEnglish);
   CurrentHelpNumber = 0;

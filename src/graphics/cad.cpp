@@ -194,10 +194,10 @@ void CadBeginOutput(uint16_t device) {
   } else if (!ext.empty()) {
     if (WinConfig.BatchCadOutput) {
       const std::string& base = CadState.BatchOutputBaseName;
-      CadState.CadOutputFileName = (base.empty() ? ProgramState.CurrentFileName : base) + "." + ext;
+      CadState.CadOutputFileName = (base.empty() ? foundation::CurrentProject().CurrentFileName : base) + "." + ext;
     } else {
       std::string name = foundation::JoinPath(ProgramState.CadDir,
-                                              foundation::RemoveFileExt(ProgramState.CurrentFileName));
+                                              foundation::RemoveFileExt(foundation::CurrentProject().CurrentFileName));
       if (!foundation::Dialogs().ChooseSaveFile("", "*." + ext + "|*." + ext + "|*.*|*.*", &name)) {
         CurrentCalc().AbortFlag = 1;
         return;
@@ -284,9 +284,9 @@ void CadEndOutput() {
 }
 
 std::string FooterFileText() {
-  if (ProgramState.CurrentFileName.empty()) return "";
+  if (foundation::CurrentProject().CurrentFileName.empty()) return "";
   return foundation::ShortenMiddle(foundation::AddBackslash(ProgramState.DataDir) +
-                                       ProgramState.CurrentFileName + "." + ProgramState.DataFileExt,
+                                       foundation::CurrentProject().CurrentFileName + "." + ProgramState.DataFileExt,
                                    120);
 }
 

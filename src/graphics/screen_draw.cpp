@@ -86,9 +86,9 @@ int CadColorToPalette(int n) {
 }
 
 std::string CurrentDataFileLabel() {
-  if (ProgramState.CurrentFileName.empty()) return "";
-  if (ProgramState.PathInFileName) return ProgramState.CurrentFileName;
-  return foundation::AddBackslash(ProgramState.DataDir) + ProgramState.CurrentFileName + "." +
+  if (foundation::CurrentProject().CurrentFileName.empty()) return "";
+  if (ProgramState.PathInFileName) return foundation::CurrentProject().CurrentFileName;
+  return foundation::AddBackslash(ProgramState.DataDir) + foundation::CurrentProject().CurrentFileName + "." +
          ProgramState.DataFileExt;
 }
 

@@ -25,12 +25,12 @@ constexpr int kMaxItems = kernel::kLoadSpectrumSize - 1;
 template <class F>
 std::string WithSpectrumExtension(F f) {
   const std::string ext = ProgramState.DataFileExt;
-  const std::string name = ProgramState.CurrentFileName;
+  const std::string name = foundation::CurrentProject().CurrentFileName;
   const std::string dir = ProgramState.DataDir;
   ProgramState.DataFileExt = "kol";
   std::string path = f();
   ProgramState.DataFileExt = ext;
-  ProgramState.CurrentFileName = name;
+  foundation::CurrentProject().CurrentFileName = name;
   ProgramState.DataDir = dir;
   return path;
 }

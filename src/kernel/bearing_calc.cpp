@@ -396,7 +396,7 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
     AddCalcMessage(MessageSeverity::Note, "minimum load bearing " + rowText + " ! (" + foundation::RealStr(b.Frm) + ">" +
                    foundation::RealStr(b.FrMin) + ")");
   }
-  if (!WinConfig.MathMessagesOff) {
+  if (!foundation::CurrentProject().MathMessagesOff) {
     if (axialMessageApplies && Fa > b.FaPerm) {
       AddCalcMessage(MessageSeverity::Note, "perm.Axial Load bearing " + rowText + " !");
     }

@@ -6,7 +6,7 @@
 namespace qir8::kernel {
 
 Real FailedQuotient(foundation::MessageContext context) {
-  if (!context.text.empty() && !foundation::WinConfig.MathMessagesOff) {
+  if (!context.text.empty() && !foundation::CurrentProject().MathMessagesOff) {
     foundation::AddCalcMessage(context.severity, std::string(context.text) + " (div)");
   }
   return 0;

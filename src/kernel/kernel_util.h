@@ -18,7 +18,7 @@ using foundation::Real;
 inline bool FatalSet() { return foundation::CurrentCalc().FatalFlag != 0; }
 inline bool AbortSet() { return foundation::CurrentCalc().AbortFlag != 0; }
 // False while the user has switched the warnings of the calculations off.
-inline bool MessagesOn() { return foundation::WinConfig.MathMessagesOff == 0; }
+inline bool MessagesOn() { return foundation::CurrentProject().MathMessagesOff == 0; }
 
 // Adds the fatal message (text without its prefix) and sets FatalFlag.
 inline void Fatal(std::string_view text,

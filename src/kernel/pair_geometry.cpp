@@ -185,7 +185,7 @@ void CalcThicknessAllowances() {
       const Real sn = std::sin(w.alphaNRad);
       w.xevmin[i] = w.xemax[i] + w.q[i] / sn / w.mn;
       w.xevmax[i] = w.xemax[i] + (w.q[i] + w.Aq[i]) / sn / w.mn;
-      if (!foundation::WinConfig.MathMessagesOff && w.Aq[i] < w.Tsn[i] / 2) {
+      if (!foundation::CurrentProject().MathMessagesOff && w.Aq[i] < w.Tsn[i] / 2) {
         AddCalcMessage(MessageSeverity::Warning, "q tol < Tsn/2  (" + IntStr(i) + ")");
       }
     }

@@ -20,7 +20,7 @@ namespace fd = qir8::foundation;
 void CheckPairGeometry() {
   auto& w = Doc().PairWorkData;
   auto& o = Doc().PairOperatingData;
-  const bool loud = fd::WinConfig.MathMessagesOff == 0;
+  const bool loud = fd::CurrentProject().MathMessagesOff == 0;
   auto add = [](fd::MessageSeverity severity, const std::string& text) { fd::AddCalcMessage(severity, text); };
   auto gear = [](int i) { return fd::IntStr(i); };
   const bool meshing = w.z[1] + w.z[2] != 0;

@@ -32,7 +32,7 @@ void CalcSetCheckList() {
   const auto& s = Doc().GearSetData;
   auto& w = Doc().PairWorkData;
   const auto& o = Doc().PairOperatingData;
-  const bool loud = fd::WinConfig.MathMessagesOff == 0;
+  const bool loud = fd::CurrentProject().MathMessagesOff == 0;
   const Real mn = w.mn;
   const int32_t q = w.PlanetCount;
   auto add = [](fd::MessageSeverity severity, const std::string& text) { fd::AddCalcMessage(severity, text); };

@@ -67,7 +67,7 @@ void CalcPairStrength() {
     return;
   }
   // 2. An internal gear with as many teeth as the pinion is no pair.
-  if (fd::WinConfig.MathMessagesOff == 0 && w.z[1] + w.z[2] == 0) {
+  if (fd::CurrentProject().MathMessagesOff == 0 && w.z[1] + w.z[2] == 0) {
     fd::AddCalcMessage(fd::MessageSeverity::Warning, "z1+z2=0 !");
     o.P = 0;
     o.T[1] = 0;
@@ -256,7 +256,7 @@ void CalcPairStrength() {
   }
   // 24. Bore, shaft stress in the root section, masses.
   for (int i = 1; i <= 2; ++i) {
-    if (fd::WinConfig.MathMessagesOff == 0 && w.z[i] > 0 && w.dB[i] > 0.6L * w.df[i]) {
+    if (fd::CurrentProject().MathMessagesOff == 0 && w.z[i] > 0 && w.dB[i] > 0.6L * w.df[i]) {
       fd::AddCalcMessage(fd::MessageSeverity::Warning, "d bore > 0.6 df (" + GearText(i) + ")");
     }
     if (w.z[i] > 0 && w.dB[i] < w.df[i]) {

@@ -13,9 +13,6 @@ namespace qir8::project {
 using foundation::ProgramState;
 using foundation::CurrentCalc;
 
-DrawingInfoRecord DrawingInfoData;
-DocumentLinkRecord DocumentLinkData;
-
 namespace {
 
 const std::string kDashes20(20, '-');
@@ -100,20 +97,22 @@ DocumentLinkRecord DocumentLinkStartValues() {
 }
 
 void DocumentationStartValues() {
-  DrawingInfoData = DrawingInfoStartValues();
-  DocumentLinkData = DocumentLinkStartValues();
+  foundation::CurrentProject().DrawingInfoData = DrawingInfoStartValues();
+  foundation::CurrentProject().DocumentLinkData = DocumentLinkStartValues();
+  foundation::CurrentProject().MathMessagesOff = foundation::WinConfig.MathMessagesOff;
+  foundation::CurrentProject().TitleBlockKind = foundation::WinConfig.TitleBlockKind;
 }
 
 namespace {
 // Before main only the links get their programs: the dates of the start values depend on the
 // date format of the settings, so the program start calls DocumentationStartValues itself.
 struct DocumentationInit {
-  DocumentationInit() { DocumentLinkData = DocumentLinkStartValues(); }
+  DocumentationInit() { foundation::CurrentProject().DocumentLinkData = DocumentLinkStartValues(); }
 } g_documentationInit;
 }  // namespace
 
 void ResetChanges() {
-  DrawingInfoRecord& d = DrawingInfoData;
+  DrawingInfoRecord& d = foundation::CurrentProject().DrawingInfoData;
   d.ModificationCount = 0;
   d.ReplacementFor.clear();
   d.ReplacedBy.clear();
@@ -127,14 +126,14 @@ void ResetChanges() {
 }
 
 void ClearDocumentRemarks() {
-  for (int k = 1; k <= 3; ++k) ProgramState.CommentLines[k].clear();
-  DocumentLinkData.LinkCount = 0;
+  for (int k = 1; k <= 3; ++k) foundation::CurrentProject().CommentLines[k].clear();
+  foundation::CurrentProject().DocumentLinkData.LinkCount = 0;
 }
 
 void WriteTitleBlockSection() {
-  const DrawingInfoRecord& d = DrawingInfoData;
+  const DrawingInfoRecord& d = foundation::CurrentProject().DrawingInfoData;
   foundation::WriteDataLine("ISO 7200 Header");
-  foundation::WriteDataInteger(foundation::WinConfig.TitleBlockKind);
+  foundation::WriteDataInteger(foundation::CurrentProject().TitleBlockKind);
   foundation::WriteDataInteger(d.DrawingTextMode);
   foundation::WriteDataLine(d.ResponsibleDept);
   foundation::WriteDataLine(d.DocumentType);
@@ -143,7 +142,7 @@ void WriteTitleBlockSection() {
 }
 
 void WriteChangesSection() {
-  DrawingInfoRecord& d = DrawingInfoData;
+  DrawingInfoRecord& d = foundation::CurrentProject().DrawingInfoData;
   const int count = std::min<int>(d.ModificationCount, kMaxModifications);
   const int texts = std::min<int>(d.DrawingTextCount, kMaxDrawingTexts);
   foundation::WriteDataLine("CHANGES");
@@ -178,8 +177,8 @@ void WriteDocumentsSection() {
   foundation::WriteDataInteger(kDocumentLinkCount);
   foundation::WriteDataLine(kDashes20);
   for (int k = 1; k <= kDocumentLinkCount; ++k) {
-    foundation::WriteDataLine(DocumentLinkData.Links[k].Program);
-    foundation::WriteDataLine(DocumentLinkData.Links[k].File);
+    foundation::WriteDataLine(foundation::CurrentProject().DocumentLinkData.Links[k].Program);
+    foundation::WriteDataLine(foundation::CurrentProject().DocumentLinkData.Links[k].File);
     foundation::WriteDataLine(kDashes14);
   }
 }

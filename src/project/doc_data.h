@@ -10,64 +10,26 @@
 #include <string>
 
 #include "foundation/numeric.h"
+#include "foundation/project_record.h"
 
 namespace qir8::project {
 
 using foundation::Real;
 
-inline constexpr int kMaxModifications = 25;
-inline constexpr int kMaxDrawingTexts = 8;
-inline constexpr int kDocumentLinkCount = 5;
-
-// One modification of the drawing.
-struct AendRecord {
-  std::string Modification;  // short text, 20 characters in the dialog
-  std::string Date;          // 10 characters
-  std::string Responsible;   // initials, 5 characters
-  std::string Description;   // up to 255 characters; a saved line break is '|' followed by LF
-};
-
-// One free drawing text.
-struct ZeichTextRecord {
-  Real X = 0, Y = 0;  // mm on the sheet, origin at its lower-left corner
-  Real H = 0;         // text height, mm; 0 or less keeps the current text style
-  Real Phi = 0;       // degrees
-  std::string Text;
-};
-
-struct DrawingInfoRecord {
-  uint16_t ModificationCount = 0;
-  std::array<AendRecord, kMaxModifications + 1> Modifications;  // [1..25]
-  std::string ComplDate, ComplName;
-  std::string CheckDate, CheckName;
-  std::string StandDate, StandName;
-  std::string ReplacementFor, ReplacedBy;
-  std::string ApprovalDate, ApprovalName;
-  std::string ResponsibleDept, DocumentType, DocumentStatus;
-  std::array<ZeichTextRecord, kMaxDrawingTexts + 1> DrawingTexts;  // [1..8]
-  uint16_t DrawingTextCount = 0;
-  int32_t DrawingTextMode = 0;  // 0 "A4", 1 "A3", 2 "A4+A3", 3 "-"
-};
-
-// One document link: a program and a document, stored unconverted.
-struct DokuRecord {
-  std::string Program;
-  std::string File;
-};
-
-struct DocumentLinkRecord {
-  uint16_t LinkCount = kDocumentLinkCount;
-  std::array<DokuRecord, kDocumentLinkCount + 1> Links;  // [1..5]
-};
-
-extern DrawingInfoRecord DrawingInfoData;
-extern DocumentLinkRecord DocumentLinkData;
+using foundation::AendRecord;
+using foundation::DocumentLinkRecord;
+using foundation::DokuRecord;
+using foundation::DrawingInfoRecord;
+using foundation::kDocumentLinkCount;
+using foundation::kMaxDrawingTexts;
+using foundation::kMaxModifications;
+using foundation::ZeichTextRecord;
 
 // The start values (the three approval dates today, the link programs of a fresh start).
 DrawingInfoRecord DrawingInfoStartValues();
 DocumentLinkRecord DocumentLinkStartValues();
-// Both records to their start values; the program start calls it once the settings are read
-// (until then the approval dates are empty).
+// Both records to their start values and the project's two settings to the configuration's; the
+// program start calls it once the settings are read (until then the approval dates are empty).
 void DocumentationStartValues();
 
 // File > New: counts and title-block texts reset, ComplDate today; the slots keep their texts.

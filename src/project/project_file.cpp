@@ -53,27 +53,27 @@ void Capture(ProjectData* d) {
   d->gs = kernel::Doc().GearSet;
   d->pw = kernel::Doc().PairWorkData;
   d->po = kernel::Doc().PairOperatingData;
-  d->comments = ProgramState.CommentLines;
-  d->mathOff = WinConfig.MathMessagesOff;
+  d->comments = foundation::CurrentProject().CommentLines;
+  d->mathOff = foundation::CurrentProject().MathMessagesOff;
   d->bearings[1] = kernel::Doc().PlanetBearingData[1];
   d->bearings[2] = kernel::Doc().PlanetBearingData[2];
-  d->info = project::DrawingInfoData;
-  d->links = project::DocumentLinkData;
-  d->titleBlockKind = WinConfig.TitleBlockKind;
+  d->info = foundation::CurrentProject().DrawingInfoData;
+  d->links = foundation::CurrentProject().DocumentLinkData;
+  d->titleBlockKind = foundation::CurrentProject().TitleBlockKind;
 }
 
-void Commit(const ProjectData& d) {
-  kernel::Doc().GearSetData = d.gsd;
-  kernel::Doc().GearSet = d.gs;
-  kernel::Doc().PairWorkData = d.pw;
-  kernel::Doc().PairOperatingData = d.po;
-  ProgramState.CommentLines = d.comments;
-  WinConfig.MathMessagesOff = d.mathOff;
-  kernel::Doc().PlanetBearingData[1] = d.bearings[1];
-  kernel::Doc().PlanetBearingData[2] = d.bearings[2];
-  project::DrawingInfoData = d.info;
-  project::DocumentLinkData = d.links;
-  WinConfig.TitleBlockKind = d.titleBlockKind;
+void Commit(const ProjectData& d, kernel::Document* doc) {
+  doc->GearSetData = d.gsd;
+  doc->GearSet = d.gs;
+  doc->PairWorkData = d.pw;
+  doc->PairOperatingData = d.po;
+  doc->Project.CommentLines = d.comments;
+  doc->Project.MathMessagesOff = d.mathOff;
+  doc->PlanetBearingData[1] = d.bearings[1];
+  doc->PlanetBearingData[2] = d.bearings[2];
+  doc->Project.DrawingInfoData = d.info;
+  doc->Project.DocumentLinkData = d.links;
+  doc->Project.TitleBlockKind = d.titleBlockKind;
 }
 
 // ---------------------------------------------------------------- the line table
@@ -398,7 +398,7 @@ const ProjectData& StartValues() {
     s->info = project::DrawingInfoStartValues();
     s->links = project::DocumentLinkStartValues();
     s->titleBlockKind = 2;
-    Commit(*current);
+    Commit(*current, &kernel::Doc());
     return s;
   }();
   return *start;
@@ -655,7 +655,7 @@ std::string ProjectFingerprint(bool exactReals) {
 }
 
 void SaveProjectFile(const std::string& fileName) {
-  std::string bar = project::ApprovalCellWithBar(project::DrawingInfoData);
+  std::string bar = project::ApprovalCellWithBar(foundation::CurrentProject().DrawingInfoData);
   if (!bar.empty()) {
     foundation::ShowErrorIfEnabled("'|' is not allowed in " + bar + " of the drawing information");
     CurrentCalc().AbortFlag = 1;
@@ -696,10 +696,10 @@ void SaveProjectFile(const std::string& fileName) {
 
 void LoadProjectFile(const std::string& fileName, std::string* problemText) {
   std::string path;
-  const std::string oldName = ProgramState.CurrentFileName;
+  const std::string oldName = foundation::CurrentProject().CurrentFileName;
   auto refuse = [&](const std::string& why) {
     if (problemText) *problemText = why;
-    ProgramState.CurrentFileName = oldName;
+    foundation::CurrentProject().CurrentFileName = oldName;
     CurrentCalc().AbortFlag = 1;
   };
   foundation::AskLoadFileName(fileName, &path);
@@ -729,7 +729,8 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
   // The project is read into fresh records: the gear set, the drive, the pair and operating data
   // and the bearing rows start whole from their start values, so that nothing the open project
   // derived (the ring's shaft diameter, results the file does not carry) survives into the next
-  // one. The slots of the modification protocol beyond its count keep their texts.
+  // one. The documentation starts whole from its start values too, the texts of the modification
+  // slots beyond the count included: nothing of the project open before is carried over.
   const ProjectData& start = StartValues();
   d->gsd = start.gsd;
   d->gs = start.gs;
@@ -739,9 +740,7 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
   d->comments = start.comments;
   d->mathOff = start.mathOff;
   d->po.LoadSpectrumCount = 0;
-  auto slots = d->info.Modifications;
   d->info = project::DrawingInfoStartValues();
-  d->info.Modifications = slots;
   d->links = start.links;
   d->titleBlockKind = start.titleBlockKind;
 
@@ -755,7 +754,10 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
     refuse(where.empty() ? path + ": not a project file" : where);
     return;
   }
-  Commit(*d);
+  // The project read becomes the document in one step.
+  auto next = std::make_unique<kernel::Document>(kernel::Doc());
+  Commit(*d, next.get());
+  kernel::Doc() = *next;
   if (problem.line > 0) foundation::ShowErrorIfEnabled(where);
   if (problemText) *problemText = where;
 }

@@ -449,8 +449,8 @@ bool BearingPages() {
     if (row.Designation.empty() || row.d == 0) continue;
     ReportPageEndForced();
     if (CurrentCalc().AbortFlag) return false;
-    ReportSetHeader(ProductAndVersion() + "    " + "bedding", ProgramState.CommentLines[1],
-                    ProgramState.CommentLines[2], ProgramState.CommentLines[3], "", 0);
+    ReportSetHeader(ProductAndVersion() + "    " + "bedding", foundation::CurrentProject().CommentLines[1],
+                    foundation::CurrentProject().CommentLines[2], foundation::CurrentProject().CommentLines[3], "", 0);
     ReportSetColumns("", "", "", "", "");
     ReportPageHeader(0, 1);
     if (row.BearingsPerPlanet == 2) ReportRow1("no. bearing", "", "", "2");
@@ -554,8 +554,8 @@ bool PrintGearSetParts(uint16_t mode) {
   if (strength) {
     ReportSetHeader(ProductAndVersion() + "   " + "gearing strength" + " " + "to" +
                         " DIN3990/ISO6336",
-                    SetHeaderLine(), ProgramState.CommentLines[1], ProgramState.CommentLines[2],
-                    ProgramState.CommentLines[3], 0);
+                    SetHeaderLine(), foundation::CurrentProject().CommentLines[1], foundation::CurrentProject().CommentLines[2],
+                    foundation::CurrentProject().CommentLines[3], 0);
     ReportSetColumns5("", "", "", "Si", "Pi", "Pe", "H", "Se");
     ReportPageHeader(0, 1);
     if (CurrentCalc().AbortFlag) return false;
@@ -579,11 +579,11 @@ void PrintGearSetReport(uint16_t mode) {
     return;
   }
   ReportSetHeader(ProductAndVersion() + "   " + "gearing geometry", SetHeaderLine(),
-                  ProgramState.CommentLines[1], ProgramState.CommentLines[2],
-                  ProgramState.CommentLines[3], 0);
+                  foundation::CurrentProject().CommentLines[1], foundation::CurrentProject().CommentLines[2],
+                  foundation::CurrentProject().CommentLines[3], 0);
   ReportSetColumns5("", "", "", "Si", "Pi ", "Pe", "H", "Se");
   ProgramState.OutputChoice = 0;
-  ReportOpen(kDeviceConfigured, ProgramState.CurrentFileName);
+  ReportOpen(kDeviceConfigured, foundation::CurrentProject().CurrentFileName);
   if (CurrentCalc().AbortFlag) return;
   ReportRewrite();
   if (CurrentCalc().AbortFlag || !PrintGearSetParts(mode)) {

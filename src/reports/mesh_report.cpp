@@ -160,8 +160,8 @@ std::string NameNumberLine(int gear) {
 void SetPairHeader(const std::string& subject) {
   ReportSetHeader(ProductAndVersion() + "   " + subject + " " + "to" +
                       (subject == "gearing geometry" ? " DIN 3960/61/67" : " DIN3990/ISO6336"),
-                  NameNumberLine(1), NameNumberLine(2), ProgramState.CommentLines[1],
-                  ProgramState.CommentLines[2], 0);
+                  NameNumberLine(1), NameNumberLine(2), foundation::CurrentProject().CommentLines[1],
+                  foundation::CurrentProject().CommentLines[2], 0);
   ReportSetColumns("", "symbol", "unit", Doc().PairOperatingData.GearName1, Doc().PairOperatingData.GearName2);
 }
 
@@ -771,7 +771,7 @@ void PrintPairReport(uint16_t part) {
     return;
   }
   ProgramState.OutputChoice = 0;
-  ReportOpen(kDeviceConfigured, ProgramState.CurrentFileName);
+  ReportOpen(kDeviceConfigured, foundation::CurrentProject().CurrentFileName);
   if (CurrentCalc().AbortFlag) return;
   ReportRewrite();
   if (CurrentCalc().AbortFlag || !PrintPairParts(part)) {
@@ -874,15 +874,15 @@ void PrintManufacturingSheet(uint16_t side) {
   const int s = side;
   std::string nameLine;
   FormatNameNumberLine(Doc().PairDrawingTexts.zname[s], Doc().PairDrawingTexts.znr[s], &nameLine);
-  ReportSetHeader(ProductAndVersion() + "  " + "printout", nameLine, ProgramState.CommentLines[1],
-                  ProgramState.CommentLines[2], ProgramState.CommentLines[3], 0);
+  ReportSetHeader(ProductAndVersion() + "  " + "printout", nameLine, foundation::CurrentProject().CommentLines[1],
+                  foundation::CurrentProject().CommentLines[2], foundation::CurrentProject().CommentLines[3], 0);
   ReportSetColumns("", "Symbol", "Unit", "premach.", "finished");
   if (CurrentCalc().FatalFlag) {
     ShowCalcMessagesInstead();
     return;
   }
   ProgramState.OutputChoice = 0;
-  ReportOpen(kDeviceConfigured, ProgramState.CurrentFileName);
+  ReportOpen(kDeviceConfigured, foundation::CurrentProject().CurrentFileName);
   if (CurrentCalc().AbortFlag) return;
   ReportRewrite();
   if (!CurrentCalc().AbortFlag) ReportPageHeader(0, 1);

@@ -134,7 +134,7 @@ std::string FileNameWithoutBlanks() {
 std::string DeliveredFileName() {
   std::string name;
   if (ReportState.device == kDeviceTxtProject) {
-    name = std::filesystem::path(foundation::NativePath(ProgramState.CurrentFileName + ".txt"))
+    name = std::filesystem::path(foundation::NativePath(foundation::CurrentProject().CurrentFileName + ".txt"))
                .filename()
                .string();
   } else if (ReportState.device == kDeviceTxtFile) {
@@ -204,8 +204,8 @@ void PlacePageText(std::string* line, int32_t pageNumber) {
 }
 
 std::string ProjectNameLine() {
-  foundation::TrimInPlace(&ProgramState.CurrentFileName);
-  const std::string& name = ProgramState.CurrentFileName;
+  foundation::TrimInPlace(&foundation::CurrentProject().CurrentFileName);
+  const std::string& name = foundation::CurrentProject().CurrentFileName;
   if (name.empty()) return "";  // a set without a file (the template, a new set): no name to show
   if (ProgramState.PathInFileName) return PathAsOem(name);
   if (ProgramState.DataDir.size() + name.size() > 69) return PathAsOem(name) + "." + ProgramState.DataFileExt;
@@ -233,13 +233,13 @@ void CopyTextPrinterPrefix() {
 void NameDialog(const std::string& ext, std::string* chosen) {
   foundation::SetHelpNumber(1070);
   const std::string savedExt = ProgramState.DataFileExt;
-  const std::string savedName = ProgramState.CurrentFileName;
+  const std::string savedName = foundation::CurrentProject().CurrentFileName;
   const std::string savedStart = ProgramState.StartDir;
   ProgramState.DataFileExt = ext;
   std::string path;
   foundation::AskSaveFileName("", &path);
   ProgramState.DataFileExt = savedExt;
-  ProgramState.CurrentFileName = savedName;
+  foundation::CurrentProject().CurrentFileName = savedName;
   ProgramState.StartDir = savedStart;
   if (CurrentCalc().AbortFlag) return;
   *chosen = path;
@@ -764,8 +764,8 @@ void ReportClose() {
     }
     case kDeviceTxtProject:
       ++ProgramState.SpreadsheetFileCounter;
-      ConvertTextFileForDisplay(report, ProgramState.CurrentFileName + ".txt");
-      if (!CurrentCalc().AbortFlag) foundation::ShowFileWritten(ProgramState.CurrentFileName + ".txt");
+      ConvertTextFileForDisplay(report, foundation::CurrentProject().CurrentFileName + ".txt");
+      if (!CurrentCalc().AbortFlag) foundation::ShowFileWritten(foundation::CurrentProject().CurrentFileName + ".txt");
       break;
     case kDeviceHtmlFile:
       if (!WinConfig.BrowserPath.empty() && !Handoff().OpenWithProgram(WinConfig.BrowserPath, report))
@@ -804,13 +804,13 @@ void PrintMessageList() {
     return;
   }
   ReportSetHeader(ProgramState.ProductName + " V" + ProgramState.ProgramVersion, "Error Messages",
-                  ProgramState.CommentLines[1], ProgramState.CommentLines[2],
-                  ProgramState.CommentLines[3], 0);  // pages counted as they come
+                  foundation::CurrentProject().CommentLines[1], foundation::CurrentProject().CommentLines[2],
+                  foundation::CurrentProject().CommentLines[3], 0);  // pages counted as they come
   if (CurrentCalc().FatalFlag) {
     ShowCalcMessagesInstead();
     return;
   }
-  ReportOpen(kDeviceScreen, ProgramState.CurrentFileName + ".txt");
+  ReportOpen(kDeviceScreen, foundation::CurrentProject().CurrentFileName + ".txt");
   if (CurrentCalc().AbortFlag) return;
   ReportRewrite();
   if (CurrentCalc().AbortFlag) return;

@@ -23,7 +23,7 @@ class Txt : public ReportFormat {
     ReportLine(ProgramState.ProgramTitle + " V" + ProgramState.ProgramVersion + "\t" +
                foundation::GetTodayText() + "\t" + foundation::GetTimeText());
     ReportLine(DeliveredFileName());
-    for (int k = 1; k <= 3; ++k) ReportLine(ProgramState.CommentLines[k]);
+    for (int k = 1; k <= 3; ++k) ReportLine(foundation::CurrentProject().CommentLines[k]);
     ReportLine(" ");
     ++ReportState.pageCounter;
     ReportState.headerPrinted = 1;

@@ -74,7 +74,7 @@ void PrintTableReport(dbf::Tdbf4& table) {
   if (!table.tzdbf.Active()) return;
   ReportSetHeader(ProgramState.ProductName + " V" + ProgramState.ProgramVersion, table.FileNameLabel,
                   table.Caption, table.Title1, "", 0);
-  ReportOpen(kDeviceConfigured, ProgramState.CurrentFileName);
+  ReportOpen(kDeviceConfigured, foundation::CurrentProject().CurrentFileName);
   if (CurrentCalc().AbortFlag) return;
   ReportRewrite();
   if (!CurrentCalc().AbortFlag) ReportPageHeader(0, 0);

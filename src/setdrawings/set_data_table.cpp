@@ -60,7 +60,7 @@ void DrawSetDataTable(int variant) {
   graphics::CadSetTextStyle(2, 0, 2.2L, 1.7L);
   graphics::CadMoveTo(5, 116);
   for (int k = 1; k <= 3; ++k)
-    graphics::CadTextLine(foundation::ProgramState.CommentLines[static_cast<size_t>(k)]);
+    graphics::CadTextLine(foundation::CurrentProject().CommentLines[static_cast<size_t>(k)]);
 
   {
     TAusTabelle9 t(variant, 5, 106, h, {19, 3, 3, 6, 6, 6, 6, 6, 0},

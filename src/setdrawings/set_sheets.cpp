@@ -97,7 +97,7 @@ void DrawQuick1Header() {
   // The set, the three comment lines and every member by its name (Si, Pi, Pe, H, Se, as the other
   // overview sheets name them), 2.4 apart so that the nine lines end above the tables at y = 96.
   graphics::CadText(MemberTitle(0), 70, 117);
-  for (int i = 1; i <= 3; ++i) graphics::CadText(ProgramState.CommentLines[i], 70, 117 - 2.4L * i);
+  for (int i = 1; i <= 3; ++i) graphics::CadText(foundation::CurrentProject().CommentLines[i], 70, 117 - 2.4L * i);
   static const char* const kNames[] = {"", "Si: ", "Pi: ", "Pe: ", "H : ", "Se: "};
   for (int m = kMemberSi; m <= kMemberSe; ++m)
     graphics::CadText(kNames[m] + MemberTitle(m), 70, 117 - 2.4L * (3 + m));
@@ -251,8 +251,8 @@ void DrawSetTitleLines(Real x, Real y, Real h, Real w) {
   graphics::CadSetTextStyle(2, 0, h, w);
   graphics::CadMoveTo(x, y);
   graphics::CadTextLine(MemberTitle(0));
-  graphics::CadTextLine(ProgramState.CommentLines[1] + "  " + ProgramState.CommentLines[2] + "  " +
-                        ProgramState.CommentLines[3]);
+  graphics::CadTextLine(foundation::CurrentProject().CommentLines[1] + "  " + foundation::CurrentProject().CommentLines[2] + "  " +
+                        foundation::CurrentProject().CommentLines[3]);
   const char* labels[] = {"", "Si: ", "Pi: ", "Pe: ", "H : ", "Se: "};
   for (int m = 1; m <= 5; ++m) graphics::CadTextLine(labels[m] + MemberTitle(m));
 }

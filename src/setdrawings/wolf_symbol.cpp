@@ -90,7 +90,7 @@ void DrawWolfSymbol(int mode) {
     CadMoveTo(2, 115);
     CadTextLine(Doc().GearSet.zname[0] + "  " + Doc().GearSet.znr[0]);
     for (int k = 1; k <= 3; ++k)
-      CadTextLine(foundation::ProgramState.CommentLines[static_cast<size_t>(k)]);
+      CadTextLine(foundation::CurrentProject().CommentLines[static_cast<size_t>(k)]);
   }
   const int sumI = SumShaft(in), sumE = SumShaft(out);
   auto arrows = [](const kernel::StageRecord& st, int sum, Real cx, const char* const names[3],

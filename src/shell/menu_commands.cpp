@@ -64,13 +64,13 @@ std::string ProjectText() {
 // Marks the project modified when it differs from before (the text of ProjectText before the
 // command): a dialog left with OK without an edit changes nothing and marks nothing.
 void MarkIfChanged(const std::string& before) {
-  if (!MainMenuSlots.ProjectFingerprint || ProjectText() != before) ProgramState.ModifiedFlag = 1;
+  if (!MainMenuSlots.ProjectFingerprint || ProjectText() != before) foundation::CurrentProject().ModifiedFlag = 1;
 }
 
 // Marks the project modified only when the fingerprint shows a change (no fingerprint: nothing is
 // known, nothing is marked).
 void MarkIfChangedAfter(const std::string& before) {
-  if (MainMenuSlots.ProjectFingerprint && ProjectText() != before) ProgramState.ModifiedFlag = 1;
+  if (MainMenuSlots.ProjectFingerprint && ProjectText() != before) foundation::CurrentProject().ModifiedFlag = 1;
 }
 
 // "accept": an input the user confirmed redraws and, when it changed the project, marks it.
@@ -117,40 +117,40 @@ void AfterInput() {
 
 void AskSaveModified() {
   if (ProgramState.PathInFileName && ProgramState.ArchiveFlag) {
-    ProgramState.ModifiedFlag = 0;
+    foundation::CurrentProject().ModifiedFlag = 0;
     return;
   }
-  if (!ProgramState.CurrentFileName.empty() && ProgramState.ModifiedFlag) {
+  if (!foundation::CurrentProject().CurrentFileName.empty() && foundation::CurrentProject().ModifiedFlag) {
     const std::string path =
         ProgramState.PathInFileName
-            ? ProgramState.CurrentFileName
+            ? foundation::CurrentProject().CurrentFileName
             : foundation::ScreenToOem(foundation::AddBackslash(ProgramState.DataDir) +
-                                      ProgramState.CurrentFileName) +
+                                      foundation::CurrentProject().CurrentFileName) +
                   "." + ProgramState.DataFileExt;
     const bool yes = foundation::AskYesNoCancel("Save file (" + path + ") ?");
     if (Abort()) return;  // Cancel: nothing changes
     if (yes) {
-      SaveCurrentProject(ProgramState.CurrentFileName);
+      SaveCurrentProject(foundation::CurrentProject().CurrentFileName);
       // A failed save keeps the mark, so that the next close asks again.
-      if (!Abort()) ProgramState.ModifiedFlag = 0;
+      if (!Abort()) foundation::CurrentProject().ModifiedFlag = 0;
     } else {
-      ProgramState.ModifiedFlag = 0;
+      foundation::CurrentProject().ModifiedFlag = 0;
     }
     return;
   }
-  if (ProgramState.ModifiedFlag) {
+  if (foundation::CurrentProject().ModifiedFlag) {
     const bool yes = foundation::AskYesNoCancel("Discard previous input data ?");
     if (Abort()) return;  // Cancel: nothing changes, nothing goes on
     if (yes) {
-      ProgramState.ModifiedFlag = 0;
+      foundation::CurrentProject().ModifiedFlag = 0;
       return;
     }
     // No: the input is not discarded but saved under the name the user gives; without a save
     // (its dialog cancelled, the write failed) the command does not go on.
     CallSlot(MainMenuSlots.SaveProjectFile, std::string());
     if (Abort()) return;
-    ProgramState.ModifiedFlag = 0;
-    AddRecentFile(ProgramState.CurrentFileName);
+    foundation::CurrentProject().ModifiedFlag = 0;
+    AddRecentFile(foundation::CurrentProject().CurrentFileName);
     UpdateWindowCaption();
   }
 }
@@ -209,19 +209,19 @@ void CalculateLoadedSet() {
 // Loads the project file at path; its name and directory become the project's only once it is
 // loaded: a refused file must not lend its name to the data still on the screen.
 bool LoadProjectPath(const std::string& path, bool remember = true) {
-  const std::string oldName = ProgramState.CurrentFileName;
+  const std::string oldName = foundation::CurrentProject().CurrentFileName;
   const std::string oldDir = ProgramState.DataDir;
-  ProgramState.CurrentFileName = foundation::ExtractNameNoExt(path);
+  foundation::CurrentProject().CurrentFileName = foundation::ExtractNameNoExt(path);
   ProgramState.DataDir = foundation::AddBackslash(foundation::ExtractDirPart(path));
   LoadProject(path);
   const bool loaded = !Abort();
   if (loaded) {
-    if (remember) AddRecentFile(ProgramState.CurrentFileName);
-    ProgramState.ModifiedFlag = 0;
+    if (remember) AddRecentFile(foundation::CurrentProject().CurrentFileName);
+    foundation::CurrentProject().ModifiedFlag = 0;
     CalculateLoadedSet();
     AfterInput();
   } else {
-    ProgramState.CurrentFileName = oldName;
+    foundation::CurrentProject().CurrentFileName = oldName;
     ProgramState.DataDir = oldDir;
   }
   const uint8_t abort = Abort();
@@ -257,7 +257,7 @@ bool PrepareProjectTable() {
   Abort() = 0;
   AskSaveModified();
   if (Abort()) return false;
-  ProgramState.CurrentFileName.clear();
+  foundation::CurrentProject().CurrentFileName.clear();
   graphics::ScreenDraw.Clear();
   return true;
 }
@@ -274,7 +274,7 @@ void FileNew() {
   // the template's, not those of the project shown before.
   kernel::CalcGearSet();
   Abort() = 0;
-  ProgramState.CurrentFileName.clear();
+  foundation::CurrentProject().CurrentFileName.clear();
   UpdateWindowCaption();
   project::ResetChanges();
   project::ClearDocumentRemarks();
@@ -290,16 +290,16 @@ void FileOpen() {
   AskSaveModified();
   if (Abort()) return;
   // The loader asks for the file and takes its name and directory; a refused file gives them back.
-  const std::string oldName = ProgramState.CurrentFileName;
+  const std::string oldName = foundation::CurrentProject().CurrentFileName;
   const std::string oldDir = ProgramState.DataDir;
   LoadProject("");
   const bool loaded = !Abort();
   if (loaded) {
-    ProgramState.ModifiedFlag = 0;
-    AddRecentFile(ProgramState.CurrentFileName);
+    foundation::CurrentProject().ModifiedFlag = 0;
+    AddRecentFile(foundation::CurrentProject().CurrentFileName);
     CalculateLoadedSet();
   } else {
-    ProgramState.CurrentFileName = oldName;
+    foundation::CurrentProject().CurrentFileName = oldName;
     ProgramState.DataDir = oldDir;
   }
   UpdateWindowCaption();
@@ -309,10 +309,10 @@ void FileOpen() {
 
 void FileSave() {
   const std::string footer = graphics::FooterFileText();
-  SaveCurrentProject(ProgramState.CurrentFileName);
+  SaveCurrentProject(foundation::CurrentProject().CurrentFileName);
   const uint8_t abort = Abort();
   if (!abort) {
-    ProgramState.ModifiedFlag = 0;
+    foundation::CurrentProject().ModifiedFlag = 0;
     graphics::RenameFooterFile(footer);  // a project saved for the first time has a name now
   }
   UpdateWindowCaption();
@@ -324,8 +324,8 @@ void FileSaveAs() {
   CallSlot(MainMenuSlots.SaveProjectFile, std::string());
   const uint8_t abort = Abort();
   if (!abort) {
-    ProgramState.ModifiedFlag = 0;
-    AddRecentFile(ProgramState.CurrentFileName);
+    foundation::CurrentProject().ModifiedFlag = 0;
+    AddRecentFile(foundation::CurrentProject().CurrentFileName);
     graphics::RenameFooterFile(footer);
   }
   UpdateWindowCaption();
@@ -348,7 +348,7 @@ void EditQuick() {
 }
 
 void EditPreDimensioning() {
-  if (ProgramState.ModifiedFlag) {
+  if (foundation::CurrentProject().ModifiedFlag) {
     const bool yes = foundation::AskYesNoCancel("Overwrite old input?");
     if (!yes || Abort()) {
       Abort() = 1;
@@ -362,7 +362,7 @@ void EditPreDimensioning() {
   kernel::ClearBearingName(0);
   kernel::PreDimensionSet();
   AfterInput();
-  ProgramState.ModifiedFlag = 1;
+  foundation::CurrentProject().ModifiedFlag = 1;
   RunMenuCommand("mi_editabmessungen");
 }
 
@@ -455,7 +455,7 @@ void EditBearingDatabase(uint16_t row) {
   CallSlot(MainMenuSlots.SelectPlanetBearing, row);
   if (Abort()) return;
   CallSlot(MainMenuSlots.DrawSetSheet, uint16_t{3}, uint16_t{10}, uint16_t{0});
-  ProgramState.ModifiedFlag = 1;
+  foundation::CurrentProject().ModifiedFlag = 1;
 }
 
 namespace {
@@ -602,7 +602,7 @@ void StlCarrier(uint16_t part) {
 }
 
 void StartSpreadsheet() {
-  if (ProgramState.CurrentFileName.empty()) {
+  if (foundation::CurrentProject().CurrentFileName.empty()) {
     foundation::ShowNoticeBox(
         "You must save your input data before you can use Excel interface (Menu \"File -> "
         "Save\")");
@@ -623,9 +623,9 @@ void StartSpreadsheet() {
 }
 
 void ExportProjectToSpreadsheet() {
-  if (ProgramState.ModifiedFlag) CallSlot(MainMenuSlots.SaveProjectFile, ProgramState.CurrentFileName);
+  if (foundation::CurrentProject().ModifiedFlag) CallSlot(MainMenuSlots.SaveProjectFile, foundation::CurrentProject().CurrentFileName);
   if (Abort()) return;
-  reports::ExportFileToExcel(ProgramState.CurrentFileName);
+  reports::ExportFileToExcel(foundation::CurrentProject().CurrentFileName);
 }
 
 std::string PrintoutToSpreadsheet(uint16_t mode) {

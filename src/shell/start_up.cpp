@@ -48,7 +48,7 @@ std::string FileIn(const std::string& dir, const std::string& name) {
 StartOutcome EvaluateWindowCommandLine(const std::vector<std::string>& args) {
   if (args.empty()) return {};
   const std::string& p1 = args[0];
-  ProgramState.CurrentFileName = p1;
+  foundation::CurrentProject().CurrentFileName = p1;
   ProgramState.DataDir.clear();
   std::string p2;
   for (size_t k = 1; k < args.size() && p2.empty(); ++k)
@@ -71,7 +71,7 @@ StartOutcome EvaluateWindowCommandLine(const std::vector<std::string>& args) {
       // A file that is there but cannot be read is no new project: the window starts with the
       // template under no name, so that no save replaces the damaged file without a question.
       ProgramState.PathInFileName = 0;
-      ProgramState.CurrentFileName.clear();
+      foundation::CurrentProject().CurrentFileName.clear();
       foundation::ShowErrorIfEnabled("file " + p1 + " cannot be read; the template is loaded");
       CurrentCalc().AbortFlag = 0;
       return {};
@@ -188,13 +188,13 @@ StartOutcome RunStartUp(const std::vector<std::string>& args) {
       MainMenuSlots.LoadProjectFile(projectTemplate);
     }
     // The template is never the current file, and without one there is none either.
-    ProgramState.CurrentFileName.clear();
+    foundation::CurrentProject().CurrentFileName.clear();
     foundation::ResetCursor();
   }
   CurrentCalc().AbortFlag = 0;
   kernel::CalcGearSet();
   CurrentCalc().AbortFlag = 0;
-  ProgramState.ModifiedFlag = 0;
+  foundation::CurrentProject().ModifiedFlag = 0;
   std::string picture = FileIn(ProgramState.PltDir, "start.plt");
   if (picture.empty()) picture = BundledDataFile("start.plt");
   if (!picture.empty() && foundation::ProgramHooks.ShowHelpPicture) {

@@ -147,7 +147,7 @@ TEST_F(WiredWindowTest, MenuItemsReachTheirRealForms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
-    ProgramState.ModifiedFlag = 0;  // the project table would ask to save the changes first
+    foundation::CurrentProject().ModifiedFlag = 0;  // the project table would ask to save the changes first
     ModalDriver driver;
     driver.Next(c.form, [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
     Choose(c.menu, c.item);
@@ -217,8 +217,8 @@ TEST_F(WiredWindowTest, NewSaveAsOpenWithTheRealFormsScreenshot) {
   EXPECT_EQ(kernel::Doc().PairOperatingData.KAH, 1.25L);
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(kernel::Doc().PairWorkData.mn, 2.5L);
-  EXPECT_EQ(ProgramState.CommentLines[1], "Flow set");
-  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
+  EXPECT_EQ(foundation::CurrentProject().CommentLines[1], "Flow set");
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
   EXPECT_GE(quickViews_, 1);
   EXPECT_FALSE(graphics::GraphWindowState.DisplayList.empty()) << "the quick view is drawn";
   Shot("after-new");
@@ -266,8 +266,8 @@ TEST_F(WiredWindowTest, NewSaveAsOpenWithTheRealFormsScreenshot) {
   EXPECT_EQ(kernel::Doc().PairWorkData.alpha, typedPair.alpha);
   EXPECT_EQ(kernel::Doc().PairWorkData.beta, typedPair.beta);
   EXPECT_EQ(kernel::Doc().PairWorkData.PlanetCount, typedPair.PlanetCount);
-  EXPECT_EQ(ProgramState.CommentLines[1], "Flow set");
-  EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+  EXPECT_EQ(foundation::CurrentProject().CommentLines[1], "Flow set");
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
   EXPECT_GT(quickViews_, before);
   EXPECT_EQ(window_->windowTitle(), "QIR8 - Ravigneux Gear Set  -  flow.qr8");
   EXPECT_EQ(WinConfig.RecentFileList[1], Project("flow"));
@@ -282,10 +282,10 @@ TEST_F(WiredWindowTest, NewSaveAsOpenWithTheRealFormsScreenshot) {
     Choose("mi_Edit", "mi_editfestigkeit");
     EXPECT_TRUE(driver.Done());
   }
-  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
   const size_t asked = dialogs_.questions.size();
   Keys(Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
   EXPECT_EQ(dialogs_.questions.size(), asked);
   kernel::Doc().PairOperatingData.KAF = 0;
   project::LoadProjectFile(Project("flow"));
@@ -376,7 +376,7 @@ TEST_F(WiredWindowTest, ErrorCountAfterReopenIsTheListShown) {
     SCOPED_TRACE(name);
     dialogs_.texts.push_back({true, Project(name)});
     Keys(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(ProgramState.CurrentFileName, name);
+    ASSERT_EQ(foundation::CurrentProject().CurrentFileName, name);
     const std::string caption = window_->Action("mi_viewErrorMessages")->text().toStdString();
     kernel::CalcGearSet();  // what View > Error messages lists
     EXPECT_NE(caption.find("(" + std::to_string(foundation::CurrentCalc().CalcMessageList.Count) + ")"),
@@ -414,9 +414,9 @@ TEST_F(WiredWindowTest, ProjectTablePickKeepsTheOldNameAfterARefusedFile) {
     out << "\x01\x02 not a project";
   }
   const std::string dir = ProgramState.DataDir;
-  ProgramState.CurrentFileName = "kept";
+  foundation::CurrentProject().CurrentFileName = "kept";
   EXPECT_FALSE(shell::OpenProjectPath(garbage));
-  EXPECT_EQ(ProgramState.CurrentFileName, "kept");
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "kept");
   EXPECT_EQ(ProgramState.DataDir, dir);
 }
 
@@ -426,14 +426,14 @@ TEST_F(WiredWindowTest, ProjectTablePickKeepsTheOldNameAfterARefusedFile) {
 // they were.
 TEST_F(WiredWindowTest, ProjectTableAsksFirstAndLeavesTheRecentFiles) {
   Start();
-  ProgramState.CurrentFileName.clear();
+  foundation::CurrentProject().CurrentFileName.clear();
   CurrentCalc().AbortFlag = 0;
   project::SaveProjectFile(Project("picked"));
   ASSERT_TRUE(fs::exists(Project("picked")));
   ProgramState.DataDir = fs::path(Project("picked")).parent_path().string() + "/";
   WinConfig.RecentFileList = {"", Project("older"), "", "", ""};
-  ProgramState.CurrentFileName = "kept";
-  ProgramState.ModifiedFlag = 1;
+  foundation::CurrentProject().CurrentFileName = "kept";
+  foundation::CurrentProject().ModifiedFlag = 1;
   graphics::ScreenDraw.Line(0, 0, 1, 1);
   ASSERT_FALSE(graphics::GraphWindowState.DisplayList.empty());
   dialogs_.yesNo.push_back('C');
@@ -442,14 +442,14 @@ TEST_F(WiredWindowTest, ProjectTableAsksFirstAndLeavesTheRecentFiles) {
     Choose("mi_file", "mi_fileOpenTable");
     EXPECT_TRUE(driver.seen.isEmpty()) << driver.seen.join(",").toStdString();
   }
-  EXPECT_EQ(ProgramState.CurrentFileName, "kept");
-  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "kept");
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
 
   foundation::SetCommonMenuTexts(foundation::kLanguageGerman);
   dialogs_.yesNo.push_back('N');  // discard the changes
   ModalDriver driver;
   driver.Next("TForm_preview", [](QWidget* d) {
-    EXPECT_EQ(ProgramState.CurrentFileName, "");
+    EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "");
     EXPECT_TRUE(graphics::GraphWindowState.DisplayList.empty());
     EXPECT_EQ(qir8::testing::ChildAs<QMenu>(d, "mi_File")->title(), "&Datei");
     EXPECT_EQ(qir8::testing::ChildAs<QMenu>(d, "mi_Help")->title(), "&Hilfe");
@@ -465,8 +465,8 @@ TEST_F(WiredWindowTest, ProjectTableAsksFirstAndLeavesTheRecentFiles) {
   Choose("mi_file", "mi_fileOpenTable");
   foundation::SetCommonMenuTexts(foundation::kLanguageEnglish);
   EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(ProgramState.CurrentFileName, "picked");
-  EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "picked");
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
   EXPECT_EQ(WinConfig.RecentFileList[1], Project("older"));
   EXPECT_TRUE(WinConfig.RecentFileList[2].empty());
   EXPECT_EQ(window_->windowTitle(), "QIR8 - Ravigneux Gear Set  -  picked.qr8");
@@ -543,15 +543,15 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
   const auto drawWheel = shell::MainMenuSlots.DrawEditedWheel;
   shell::MainMenuSlots.DrawEditedWheel = [&drawn](uint16_t, uint16_t, uint16_t) { drawn = DrawingValues(); };
   for (const char* project : {"example.qr8", "null.qr8"}) {
-    ProgramState.ModifiedFlag = 0;
+    foundation::CurrentProject().ModifiedFlag = 0;
     dialogs_.texts.push_back({true, std::string(QIR8_DATA_DIR) + "/" + project});
     Keys(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(ProgramState.CurrentFileName + ".qr8", project);
+    ASSERT_EQ(foundation::CurrentProject().CurrentFileName + ".qr8", project);
     kernel::CalcGearSet();  // the results as the program computes them, not as the file rounds them
     CurrentCalc().AbortFlag = 0;
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(project) + " " + c.item);
-      ProgramState.ModifiedFlag = 0;
+      foundation::CurrentProject().ModifiedFlag = 0;
       std::string before = project::ProjectFingerprint(true);
       const std::string saved = project::ProjectFingerprint();  // what a save writes
       const std::string config = configBytes();
@@ -572,7 +572,7 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
       EXPECT_TRUE(driver.Done());
       EXPECT_EQ(FirstDifference(before, project::ProjectFingerprint(true)), "");
       // Marked exactly when what a save writes changed: only by the mesh a gear wheel loads.
-      EXPECT_EQ(ProgramState.ModifiedFlag, saved != project::ProjectFingerprint() ? 1 : 0);
+      EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, saved != project::ProjectFingerprint() ? 1 : 0);
       EXPECT_EQ(std::string(c.form) == "TForm_qirconf" ? drawn : DrawingValues(), shown);
       // The forms that show configuration values (the drawings, not these forms, keep their
       // aspect factor there).
@@ -593,7 +593,7 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
   Choose("mi_View", "mi_viewAnimationPlanet");
   EXPECT_TRUE(driver.Done());
   EXPECT_EQ(kernel::Doc().GearSetData.nIn, 1234);
-  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
 }
 
 // Every form fits the screen (here the offscreen 800 x 600, smaller than the 1024 x 768 the
@@ -667,7 +667,7 @@ TEST_F(WiredWindowTest, ExampleQuickThreeScreenshot) {
   Start();
   dialogs_.texts.push_back({true, std::string(QIR8_DATA_DIR) + "/example.qr8"});
   Keys(Qt::Key_O, Qt::ControlModifier);
-  ASSERT_EQ(ProgramState.CurrentFileName, "example");
+  ASSERT_EQ(foundation::CurrentProject().CurrentFileName, "example");
   graphics::GraphWindowModel().Clear();
   Choose("mi_View", "mi_viewquick3");
   EXPECT_FALSE(dialogs_.Showed("not available yet"));

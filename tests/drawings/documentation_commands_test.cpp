@@ -48,7 +48,7 @@ class FormDialogs : public qir8::testing::ScriptedDialogs {
     Answer a = answers.front();
     answers.pop_front();
     if (a.ok && form == kFormModification && !a.modification.empty())
-      project::DrawingInfoData.Modifications[n].Modification = a.modification;
+      foundation::CurrentProject().DrawingInfoData.Modifications[n].Modification = a.modification;
     return a.ok;
   }
 };
@@ -61,7 +61,7 @@ class DocumentationTest : public DrawingsTest {
     previousHandoff_ = reports::InstallReportHandoff(&handoff);
     previousDialogs_ = foundation::InstallDialogs(&dialogs);
     foundation::WinConfig.ShowTextDeviceDialog = 0;
-    ProgramState.CurrentFileName = (dir_ / "proj").string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / "proj").string();
     ProgramState.PathInFileName = 1;
   }
   void TearDown() override {
@@ -70,9 +70,9 @@ class DocumentationTest : public DrawingsTest {
     DrawingsTest::TearDown();
   }
   void Fill(int n) {
-    project::DrawingInfoData.ModificationCount = static_cast<uint16_t>(n);
+    foundation::CurrentProject().DrawingInfoData.ModificationCount = static_cast<uint16_t>(n);
     for (int i = 1; i <= n; ++i)
-      project::DrawingInfoData.Modifications[i] = {"mod " + std::to_string(i), "2024-01-01", "AB", "d"};
+      foundation::CurrentProject().DrawingInfoData.Modifications[i] = {"mod " + std::to_string(i), "2024-01-01", "AB", "d"};
   }
   CapturingHandoff handoff;
   FormDialogs dialogs;
@@ -86,14 +86,14 @@ TEST_F(DocumentationTest, NewChangeAndCancelFollowTheProtocolRules) {
   // 25 entries: "new" is refused with the error box, nothing changes.
   Fill(25);
   ChangesMenu(1);
-  EXPECT_EQ(project::DrawingInfoData.ModificationCount, 25);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.ModificationCount, 25);
   EXPECT_TRUE(dialogs.Showed("Max. Changes = 25 !"));
   EXPECT_TRUE(dialogs.forms.empty());
   // "cancel" asks first, naming the last entry; No keeps it.
   Fill(3);
   dialogs.yesNo.push_back('N');
   ChangesMenu(3);
-  EXPECT_EQ(project::DrawingInfoData.ModificationCount, 3);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.ModificationCount, 3);
   ASSERT_FALSE(dialogs.questions.empty());
   EXPECT_EQ(dialogs.questions.back(), "Delete modification c (mod 3) ?");
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
@@ -102,33 +102,33 @@ TEST_F(DocumentationTest, NewChangeAndCancelFollowTheProtocolRules) {
   // today.
   dialogs.yesNo.push_back('J');
   ChangesMenu(3);
-  EXPECT_EQ(project::DrawingInfoData.ModificationCount, 2);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.ModificationCount, 2);
   ASSERT_EQ(handoff.shown.size(), 1u);
   EXPECT_EQ(handoff.shown[0].find("mod 3"), std::string::npos);
   dialogs.answers.push_back({true, ""});
   ChangesMenu(1);
-  EXPECT_EQ(project::DrawingInfoData.ModificationCount, 3);
-  EXPECT_EQ(project::DrawingInfoData.Modifications[3].Modification, "mod 3");
-  EXPECT_EQ(project::DrawingInfoData.Modifications[3].Date, "2024-03-07");
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.ModificationCount, 3);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.Modifications[3].Modification, "mod 3");
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.Modifications[3].Date, "2024-03-07");
   ASSERT_EQ(dialogs.forms.size(), 1u);
   EXPECT_EQ(dialogs.forms[0], (std::pair<int, int>{kFormModification, 3}));
   ASSERT_EQ(handoff.shown.size(), 2u);
   EXPECT_NE(handoff.shown[1].find("mod 3"), std::string::npos);
   // "new" cancelled adds nothing (no empty entry stands last for "change" and "cancel"), no
   // protocol; "change" then edits the user's last entry, 3.
-  project::DrawingInfoData.Modifications[4] = {"old 4", "2020-02-02", "XY", ""};
+  foundation::CurrentProject().DrawingInfoData.Modifications[4] = {"old 4", "2020-02-02", "XY", ""};
   dialogs.answers.push_back({false, ""});
   ChangesMenu(1);
-  EXPECT_EQ(project::DrawingInfoData.ModificationCount, 3);
-  EXPECT_EQ(project::DrawingInfoData.Modifications[4].Date, "2020-02-02");
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.ModificationCount, 3);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.Modifications[4].Date, "2020-02-02");
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(handoff.shown.size(), 2u);
   dialogs.answers.push_back({true, "edited 3"});
   ChangesMenu(2);
   EXPECT_EQ(dialogs.forms.back(), (std::pair<int, int>{kFormModification, 3}));
-  EXPECT_EQ(project::DrawingInfoData.Modifications[3].Modification, "edited 3");
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.Modifications[3].Modification, "edited 3");
   // "change" on an empty protocol does nothing.
-  project::DrawingInfoData.ModificationCount = 0;
+  foundation::CurrentProject().DrawingInfoData.ModificationCount = 0;
   CurrentCalc().AbortFlag = 0;
   ChangesMenu(2);
   EXPECT_EQ(dialogs.forms.size(), 3u);
@@ -136,9 +136,9 @@ TEST_F(DocumentationTest, NewChangeAndCancelFollowTheProtocolRules) {
 
 TEST_F(DocumentationTest, ProtocolLinesNumberWithLowerCaseLettersUnlessStyleOne) {
   Fill(2);
-  project::DrawingInfoData.ComplDate = "2024-01-02";
-  project::DrawingInfoData.ComplName = "KL";
-  project::DrawingInfoData.ReplacementFor = "A-1234567890123456";
+  foundation::CurrentProject().DrawingInfoData.ComplDate = "2024-01-02";
+  foundation::CurrentProject().DrawingInfoData.ComplName = "KL";
+  foundation::CurrentProject().DrawingInfoData.ReplacementFor = "A-1234567890123456";
   foundation::WinConfig.DrawingIndexStyle = 2;
   auto lines = ChangeProtocolLines();
   ASSERT_GE(lines.size(), 10u);

@@ -63,14 +63,14 @@ class DrawingsTest : public ::testing::Test {
     graphics::InitCadState();
     graphics::ClearHatchPoints();
     graphics::PrintSettings = graphics::PrintSettingsRecord{};
-    project::DrawingInfoData = project::DrawingInfoRecord{};
+    foundation::CurrentProject().DrawingInfoData = project::DrawingInfoRecord{};
     char pattern[] = "/tmp/qir8-drawings-XXXXXX";
     dir_ = mkdtemp(pattern);
     foundation::ProgramState.TempDir = dir_.string();
     foundation::ProgramState.CadDir = dir_.string();
     foundation::WinConfig.BatchCadOutput = 1;
     foundation::WinConfig.ConfigDir = dir_.string();
-    foundation::ProgramState.CurrentFileName = (dir_ / "noname").string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / "noname").string();
     qir8::testing::FixTheClock();
   }
   void TearDown() override {
@@ -82,7 +82,7 @@ class DrawingsTest : public ::testing::Test {
   // Draws through the text entity list device and returns its rows (between MINMAX and EOF).
   std::vector<Row> DrawRows(const std::function<void()>& draw, const std::string& base = "rows",
                             uint16_t device = graphics::kDeviceText) {
-    foundation::ProgramState.CurrentFileName = (dir_ / base).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
     graphics::CadBeginOutput(device);
     if (foundation::CurrentCalc().AbortFlag) return {};
     graphics::CadBeginDrawing(-5, -5, 215, 307, 0);

@@ -28,7 +28,7 @@ class ExampleMeshTest : public DrawingsTest {
   }
   // The path the file devices write for that base name and extension.
   std::string Target(const std::string& base, const std::string& ext) {
-    foundation::ProgramState.CurrentFileName = (dir_ / base).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
     return (dir_ / (base + "." + ext)).string();
   }
   // Runs draw with the text entity list device as its output and returns the rows.

@@ -27,7 +27,7 @@ class IgesReaderTest : public DrawingsTest {
     return true;
   }
   std::string Base(const std::string& name) {
-    ProgramState.CurrentFileName = (dir_ / name).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / name).string();
     return (dir_ / name).string();
   }
 };

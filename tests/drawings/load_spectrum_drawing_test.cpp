@@ -66,7 +66,7 @@ class LoadSpectrumDrawingTest : public st::SetDrawingsTest {
   // The whole drawing of kind on the DXF device; ezdxf's lines, inserts and texts (empty and *ran
   // false when ezdxf is missing). png: also rendered to build/artefacts/drawings/<png>.png.
   std::vector<std::vector<std::string>> DrawDxf(uint16_t kind, bool* ran, const std::string& png = "") {
-    ProgramState.CurrentFileName = (dir_ / "spectrum").string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / "spectrum").string();
     DrawLoadSpectrum(kind, graphics::kDeviceDxf);
     const std::string path = (dir_ / "spectrum.dxf").string();
     *ran = false;
@@ -120,7 +120,7 @@ class LoadSpectrumDrawingTest : public st::SetDrawingsTest {
 
   // Texts of the drawing on the text entity list device.
   std::vector<std::string> ListTexts(uint16_t kind) {
-    ProgramState.CurrentFileName = (dir_ / "list").string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / "list").string();
     DrawLoadSpectrum(kind, graphics::kDeviceText);
     std::vector<std::string> texts;
     for (const auto& line : st::SplitLines(st::ReadWhole(dir_ / "list.txt"))) {
@@ -289,7 +289,7 @@ TEST_F(LoadSpectrumDrawingTest, AskedOutputProposesTheNextOneEachTime) {
   ProgramState.OutputChoice = 0;
   foundation::WinConfig.ShowTextDeviceDialog = 0;
   foundation::WinConfig.TextDevice = reports::kDeviceTxtProject;
-  ProgramState.CurrentFileName = (dir_ / "out").string();
+  foundation::CurrentProject().CurrentFileName = (dir_ / "out").string();
   for (uint16_t expected : {1, 2, 3, 1}) {
     SCOPED_TRACE(expected);
     fs::remove(dir_ / "out.txt");

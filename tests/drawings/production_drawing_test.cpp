@@ -33,7 +33,7 @@ class ProductionDrawingTest : public DrawingsTest {
     ProgramState.CadDir = dir_.string();
   }
   std::string Base(const std::string& name) {
-    ProgramState.CurrentFileName = (dir_ / name).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / name).string();
     return (dir_ / name).string();
   }
   std::vector<Row> TextRows(const std::string& name) { return ReadRows(dir_ / (name + ".txt")); }
@@ -257,12 +257,12 @@ TEST_F(ProductionDrawingTest, CarrierRefusalsAndTheEnteredCentreDistance) {
   EXPECT_TRUE(scoped.dialogs.Showed("not for dBore = 0"));
   // The tooth-thickness sheet without any allowance is refused, nothing written.
   CurrentCalc().AbortFlag = 0;
-  ProgramState.CurrentFileName = (dir_ / "tooth").string();
+  foundation::CurrentProject().CurrentFileName = (dir_ / "tooth").string();
   ProductionDrawingMenu(graphics::kDeviceText, 1, kChoiceToothThickness, "");
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(scoped.dialogs.Showed("not for tolerance = 0 !"));
   EXPECT_FALSE(fs::exists(dir_ / "tooth.txt"));
-  ProgramState.CurrentFileName = (dir_ / "noname").string();
+  foundation::CurrentProject().CurrentFileName = (dir_ / "noname").string();
   // The entered centre distance is the one drawn: bores 80 apart, not the calculated 50.
   w.dB = {0, 20, 16};
   w.da = {0, 66, 86};

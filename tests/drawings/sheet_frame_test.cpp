@@ -17,14 +17,14 @@ using graphics::CadState;
 class SheetFrameTest : public DrawingsTest {
  protected:
   void SetKind(int32_t kind, int32_t border) {
-    WinConfig.TitleBlockKind = kind;
+    foundation::CurrentProject().TitleBlockKind = kind;
     WinConfig.Iso7200Border = border;
   }
   void AddModifications(int n) {
-    project::DrawingInfoData.ModificationCount = static_cast<uint16_t>(n);
+    foundation::CurrentProject().DrawingInfoData.ModificationCount = static_cast<uint16_t>(n);
     for (int i = 1; i <= n; ++i) {
-      project::DrawingInfoData.Modifications[i].Modification = "mod " + std::to_string(i);
-      project::DrawingInfoData.Modifications[i].Date = "2024-01-" + std::to_string(i);
+      foundation::CurrentProject().DrawingInfoData.Modifications[i].Modification = "mod " + std::to_string(i);
+      foundation::CurrentProject().DrawingInfoData.Modifications[i].Date = "2024-01-" + std::to_string(i);
     }
   }
   std::vector<Row> Sheet(SheetFormat format, const std::string& title = "Title") {
@@ -156,15 +156,15 @@ TEST_F(SheetFrameTest, IsoRevisionLetterAndModificationTable) {
 
 TEST_F(SheetFrameTest, FreeTextsFollowTheirModeAndSheet) {
   SetKind(0, 0);
-  project::DrawingInfoData.DrawingTextCount = 1;
-  project::DrawingInfoData.DrawingTexts[1] = {50, 60, 0, 0, "free text"};
+  foundation::CurrentProject().DrawingInfoData.DrawingTextCount = 1;
+  foundation::CurrentProject().DrawingInfoData.DrawingTexts[1] = {50, 60, 0, 0, "free text"};
   const struct {
     int32_t mode;
     bool a4, a3;
   } cases[] = {{0, true, false}, {1, false, true}, {2, true, true}, {3, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    project::DrawingInfoData.DrawingTextMode = c.mode;
+    foundation::CurrentProject().DrawingInfoData.DrawingTextMode = c.mode;
     EXPECT_EQ(FindText(Sheet(kSheetA4), "free text") != nullptr, c.a4);
     EXPECT_EQ(FindText(Sheet(kSheetA3), "free text") != nullptr, c.a3);
   }

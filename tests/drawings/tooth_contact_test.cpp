@@ -28,7 +28,7 @@ class ToothContactTest : public DrawingsTest {
     ProgramState.CadDir = dir_.string();
   }
   std::vector<Row> Contact() {
-    ProgramState.CurrentFileName = (dir_ / "contact").string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / "contact").string();
     ToothDrawingMenu(graphics::kDeviceText, 2, kToothChoiceContact, 1, 1);
     EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     return ReadRows(dir_ / "contact.txt");

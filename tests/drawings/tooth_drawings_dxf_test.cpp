@@ -38,7 +38,7 @@ TEST_F(ToothDrawingsDxfTest, EveryChoiceOfBothMeshesAuditsClean) {
         const std::string name = std::string(m.name) + "_" + std::to_string(gear) + "_" + std::to_string(choice);
         SCOPED_TRACE(name);
         CurrentCalc().AbortFlag = 0;
-        ProgramState.CurrentFileName = (dir_ / name).string();
+        foundation::CurrentProject().CurrentFileName = (dir_ / name).string();
         ToothDrawingMenu(graphics::kDeviceDxf, gear, choice, 1, 1);
         ASSERT_EQ(CurrentCalc().AbortFlag, 0);
         ASSERT_TRUE(fs::exists(dir_ / (name + ".dxf")));

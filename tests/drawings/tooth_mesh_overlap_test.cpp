@@ -48,7 +48,7 @@ class ToothMeshOverlapTest : public DrawingsTest {
   // Draws the choice of the pair into name.dxf; the check's argument "mode:path".
   std::string Draw(const std::string& name, uint16_t choice, const std::string& mode) {
     CurrentCalc().AbortFlag = 0;
-    ProgramState.CurrentFileName = (dir_ / name).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / name).string();
     ToothDrawingMenu(graphics::kDeviceDxf, 2, choice, 1, 1);
     EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     const std::string path = (dir_ / (name + ".dxf")).string();

@@ -75,7 +75,7 @@ TEST_F(ToothViewWindowTest, RingAndPlanetViewsLieInsideTheirWindows) {
   for (const Case& c : cases) {
     CurrentCalc().AbortFlag = 0;
     w.DrawingConfiguration = c.configuration;
-    ProgramState.CurrentFileName = (dir_ / c.name).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / c.name).string();
     ToothDrawingMenu(graphics::kDeviceDxf, c.gear, c.choice, 1, 1);
     ASSERT_EQ(CurrentCalc().AbortFlag, 0) << c.name;
     ASSERT_TRUE(fs::exists(dir_ / (std::string(c.name) + ".dxf"))) << c.name;

@@ -42,7 +42,7 @@ class UndercutPinionTest : public DrawingsTest {
   }
   // One production drawing on the DXF device; the path written.
   std::string Drawing(const std::string& base, uint16_t gear, uint16_t choice, const std::string& label) {
-    ProgramState.CurrentFileName = (dir_ / base).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
     CurrentCalc().AbortFlag = 0;
     ProductionDrawingMenu(graphics::kDeviceDxf, gear, choice, label);
     return (dir_ / (base + ".dxf")).string();
@@ -193,7 +193,7 @@ TEST_F(UndercutPinionTest, ToothGapViewDrawsTheBoreOnlyInsideTheRoot) {
     qir8::testing::ScopedDialogs scripted;
     scripted.dialogs.texts.push_back({true, "3"});
     const std::string base = "gap_Pi_" + set;
-    ProgramState.CurrentFileName = (dir_ / base).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
     CurrentCalc().AbortFlag = 0;
     ToothDrawingMenu(graphics::kDeviceDxf, 1, kToothChoiceGap, 4, 1);
     ASSERT_EQ(CurrentCalc().AbortFlag, 0);
@@ -219,7 +219,7 @@ TEST_F(UndercutPinionTest, ToothGapViewDrawsTheBoreOnlyInsideTheRoot) {
 
     // The whole wheel with its body drawn: its bore circle where it fits, nothing beyond the tip.
     Doc().PairWorkData.DrawBody = 1;
-    ProgramState.CurrentFileName = (dir_ / ("wheel_Pi_" + set)).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / ("wheel_Pi_" + set)).string();
     ToothDrawingMenu(graphics::kDeviceDxf, 1, kToothChoiceWheel, 1, 1);
     ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     int bores = 0;
@@ -238,7 +238,7 @@ TEST_F(UndercutPinionTest, MeshPictureLeavesOutTheBoreOutsideTheRoot) {
   LoadMesh(kernel::LoadMeshPiPe);
   const auto& w = Doc().PairWorkData;
   ASSERT_GT(w.BodyDiameter[1], w.da[1]);
-  ProgramState.CurrentFileName = (dir_ / "mesh_geometry_PiPe").string();
+  foundation::CurrentProject().CurrentFileName = (dir_ / "mesh_geometry_PiPe").string();
   CurrentCalc().AbortFlag = 0;
   DrawMeshGeometrySheet(graphics::kDeviceDxf, "Pi", "Pe");
   ASSERT_EQ(CurrentCalc().AbortFlag, 0);

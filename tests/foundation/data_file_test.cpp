@@ -207,8 +207,8 @@ TEST_F(DataFileTest, FailuresSetAbortFlagAndKeepTheOldFile) {
 TEST_F(DataFileTest, HeaderHasSevenLines) {
   ProgramState.ProgramTitle = "QIR8 - Ravigneux Gear Set";
   ProgramState.ProgramVersion = "1.0";
-  ProgramState.CommentLines[1] = "first";
-  ProgramState.CommentLines[3] = "third";
+  foundation::CurrentProject().CommentLines[1] = "first";
+  foundation::CurrentProject().CommentLines[3] = "third";
   const std::string path = PathOf("h.qr8");
   ASSERT_TRUE(ProgramState.DataTextFile.Create(path));
   WriteDataFileHeader();

@@ -133,7 +133,7 @@ TEST_F(GeometryTest, ArcCenters) {
   EXPECT_REAL(xm, 2);
   GetArcCenterDirected(3, 3, 3, 3, 1, &xm, &ym, &p1, &p2, &r);
   EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 2);
-  WinConfig.MathMessagesOff = 1;
+  foundation::CurrentProject().MathMessagesOff = 1;
   ResetCalcMessages();
   GetArcCenter(1, 0, 0, 1, 0, &xm, &ym, &p1, &p2, &r);
   EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);

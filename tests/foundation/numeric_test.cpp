@@ -52,7 +52,7 @@ TEST_F(NumericTest, EmptyContextOrMessagesOffStaySilent) {
   EXPECT_EQ(SqrtChecked("", -4), 0);
   EXPECT_EQ(DivideChecked("", 1, 0), 1E30L);
   EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 0);
-  WinConfig.MathMessagesOff = 1;
+  foundation::CurrentProject().MathMessagesOff = 1;
   SqrtChecked("b", -4);
   ArcSinChecked(3);
   ArcCosTolerant("k", 2);

@@ -19,7 +19,7 @@ TEST_F(ProgramStateTest, StartValuesBeforeConfigurationIsRead) {
   EXPECT_EQ(ProgramState.ItemText[135], std::string(65, ' '));
   EXPECT_EQ(ProgramState.LineSlots.size(), 6u);
   EXPECT_EQ(ProgramState.LineSlots[5], std::string(64, ' '));
-  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(ProgramState.CommentLines[i].empty());
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(foundation::CurrentProject().CommentLines[i].empty());
   EXPECT_EQ(ProgramState.ProgramTitle, "V E L D R A N    -    Software");
   EXPECT_EQ(ProgramState.ErrorBoxSwitch, 1);
   EXPECT_EQ(ProgramState.LastKeyChar, '0');

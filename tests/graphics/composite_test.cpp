@@ -105,7 +105,7 @@ TEST_F(CompositeTest, UprightAnglesTextLinesAndLabels) {
   CadMoveTo(3, 4);
   CadTextLine("");
   EXPECT_EQ(CadState.CadCurrentPoint[1], 4);
-  foundation::ProgramState.CurrentFileName = "gear";
+  foundation::CurrentProject().CurrentFileName = "gear";
   foundation::ProgramState.DataDir = "D:\\data";
   foundation::ProgramState.DataFileExt = "qr8";
   EXPECT_EQ(CurrentDataFileLabel(), "D:\\data\\gear.qr8");

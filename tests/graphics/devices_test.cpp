@@ -316,7 +316,7 @@ Real FirstWallOutwardness(bool hole) {
   else
     CadCircle(0, 0, 10);
   CadEndOutput();
-  std::string data = ReadFileBytes(foundation::ProgramState.CurrentFileName + ".stl");
+  std::string data = ReadFileBytes(foundation::CurrentProject().CurrentFileName + ".stl");
   float f[12];
   std::memcpy(f, data.data() + 84, sizeof f);
   // The normal against the direction from the centre to the wall's first vertex.
@@ -426,7 +426,7 @@ TEST_F(DevicesTest, StlFileIsMadeAfterTheHeightQuestionAndEndSignalsLeaveNoParti
     SCOPED_TRACE(answered ? "signal while writing" : "signal at the question");
     const fs::path folder = dir_ / (answered ? "writing" : "question");
     fs::create_directories(folder);
-    foundation::ProgramState.CurrentFileName = (folder / "part").string();
+    foundation::CurrentProject().CurrentFileName = (folder / "part").string();
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();

@@ -67,7 +67,7 @@ class GraphicsTest : public ::testing::Test {
     foundation::ProgramState.GraphPixelsY = 600;
     foundation::WinConfig.BatchCadOutput = 1;
     foundation::WinConfig.ConfigDir = dir_.string();
-    foundation::ProgramState.CurrentFileName = (dir_ / "noname").string();  // no output beside the tests
+    foundation::CurrentProject().CurrentFileName = (dir_ / "noname").string();  // no output beside the tests
     previousLauncher_ = platform::InstallLauncher(&launcher);
   }
   void TearDown() override {
@@ -79,7 +79,7 @@ class GraphicsTest : public ::testing::Test {
 
   // Output under the batch name: CurrentFileName + "." + extension.
   std::string Target(const std::string& base) {
-    foundation::ProgramState.CurrentFileName = (dir_ / base).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
     return (dir_ / base).string();
   }
 

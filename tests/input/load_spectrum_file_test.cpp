@@ -27,7 +27,7 @@ class LoadSpectrumFileTest : public ::testing::Test {
     fs::create_directories(dir_);
     testing::FreshProgramState();
     ProgramState.DataDir = dir_.string();
-    ProgramState.CurrentFileName = "project";
+    foundation::CurrentProject().CurrentFileName = "project";
   }
   void TearDown() override { fs::remove_all(dir_); }
   void Items(std::initializer_list<std::pair<long double, long double>> items) {
@@ -54,12 +54,12 @@ TEST_F(LoadSpectrumFileTest, TwoItemsGiveEightLinesAndReadBack) {
             "Load Spectrum\r\n-------------\r\n3\r\n2\r\n1000.0000000\r\n250.0000000\r\n"
             "5000000.0000000\r\n100.0000000\r\n");
   EXPECT_EQ(ProgramState.DataFileExt, "qr8");
-  EXPECT_EQ(ProgramState.CurrentFileName, "project");
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "project");
   Items({});
   kernel::Doc().PairOperatingData.LifeRow = 1;
   ReadLoadSpectrumFile("steps");
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
-  EXPECT_EQ(ProgramState.CurrentFileName, "project");
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "project");
   auto& po = kernel::Doc().PairOperatingData;
   ASSERT_EQ(po.LoadSpectrumCount, 2);
   EXPECT_EQ(po.LoadSpectrumItems[2].N, 5e6L);

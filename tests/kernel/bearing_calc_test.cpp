@@ -297,7 +297,7 @@ TEST_F(BearingCalc, TemperatureWarningAboveLimit) {
   CalcPlanetBearing(2, 2, 0, 2000, 1000, 3000);
   EXPECT_TRUE(HasMessage("Warning: temperature 2 !"));
   foundation::ResetCalcMessages();
-  foundation::WinConfig.MathMessagesOff = 1;
+  foundation::CurrentProject().MathMessagesOff = 1;
   CalcPlanetBearing(2, 2, 0, 2000, 1000, 3000);
   EXPECT_FALSE(HasMessage("Warning: temperature 2 !"));
 }

@@ -68,9 +68,9 @@ TEST(PairWarnings, Findings) {
   for (const Case& c : cases) {
     LoadSoundPair();
     c.spoil();
-    foundation::WinConfig.MathMessagesOff = c.quiet ? 1 : 0;
+    foundation::CurrentProject().MathMessagesOff = c.quiet ? 1 : 0;
     CheckPairGeometry();
-    foundation::WinConfig.MathMessagesOff = 0;
+    foundation::CurrentProject().MathMessagesOff = 0;
     if (c.present) {
       EXPECT_TRUE(HasMessage(c.present)) << c.present;
     }

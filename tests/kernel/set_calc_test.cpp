@@ -370,9 +370,9 @@ TEST(SetCheckList, SafetyLabelsAndQuietChecks) {
   Doc().PairWorkData.PlanetCount = 0;
   Doc().GearSetData.Kgamma = 0.9L;
   foundation::ResetCalcMessages();
-  foundation::WinConfig.MathMessagesOff = 1;  // the quiet checks stay silent
+  foundation::CurrentProject().MathMessagesOff = 1;  // the quiet checks stay silent
   CalcSetCheckList();
-  foundation::WinConfig.MathMessagesOff = 0;
+  foundation::CurrentProject().MathMessagesOff = 0;
   EXPECT_FALSE(strength_testing::HasMessageStarting("Warning: b < b min."));
   EXPECT_FALSE(strength_testing::HasMessageStarting("Warning: spec.sliding"));
   EXPECT_TRUE(strength_testing::HasMessage("Error  : K gamma < 1"));

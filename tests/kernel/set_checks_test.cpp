@@ -22,7 +22,7 @@ using strength_testing::HasMessageStarting;
 // The start set, calculated, with an empty message list: the check list then runs on its results.
 void CalculatedStartSet() {
   KernelStartValues();
-  foundation::WinConfig.MathMessagesOff = 0;
+  foundation::CurrentProject().MathMessagesOff = 0;
   foundation::ResetCalcMessages();
   CalcGearSet();
   ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);

@@ -164,7 +164,7 @@ class IntegralPinionShaft : public ::testing::Test {
     KernelStartValues();
     foundation::ResetCalcMessages();
     foundation::ClearCalcMessages();
-    foundation::WinConfig.MathMessagesOff = 0;
+    foundation::CurrentProject().MathMessagesOff = 0;
     auto& w = Doc().PairWorkData;
     auto& o = Doc().PairOperatingData;
     w.CalcMethodCode = 1;

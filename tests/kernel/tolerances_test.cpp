@@ -55,10 +55,10 @@ TEST(Tolerances, IsoValidityWarningsFollowMathMessages) {
   EXPECT_TRUE(strength_testing::HasMessage("Warning: Fr: (5<=z<=1000)"));
   EXPECT_TRUE(strength_testing::HasMessage("Warning: fis: (1<=mn<=50)"));
   foundation::ResetCalcMessages();
-  foundation::WinConfig.MathMessagesOff = 1;
+  foundation::CurrentProject().MathMessagesOff = 1;
   IsoGearTolerances(6, 0.3L, 3, 3, 10);
   EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0);
-  foundation::WinConfig.MathMessagesOff = 0;
+  foundation::CurrentProject().MathMessagesOff = 0;
 }
 
 // Values worked out by hand from the DIN 3961/3962 formulas (grade steps 1.4 up to grade 9, 1.6

@@ -77,20 +77,20 @@ class DocDataTest : public ::testing::Test {
 };
 
 TEST_F(DocDataTest, EmptyProtocolHasEightChangeLines) {
-  DrawingInfoData.CheckName = "Mm";
+  foundation::CurrentProject().DrawingInfoData.CheckName = "Mm";
   std::string text = Written();
   Lines lines(text);
   ASSERT_EQ(lines.lines_.size(), 7u + 8u + 18u);
   EXPECT_EQ(lines.lines_[7], "CHANGES");
-  EXPECT_EQ(lines.lines_[10], DrawingInfoData.CheckDate + "|Mm|" + DrawingInfoData.StandDate +
+  EXPECT_EQ(lines.lines_[10], foundation::CurrentProject().DrawingInfoData.CheckDate + "|Mm|" + foundation::CurrentProject().DrawingInfoData.StandDate +
                                   "||||0||");
   EXPECT_EQ(lines.lines_[15], "documents");
   EXPECT_EQ(lines.lines_[16], "5");
 }
 
 TEST_F(DocDataTest, SectionsRoundTripIncludingLineBreaksAndBars) {
-  foundation::WinConfig.TitleBlockKind = 3;
-  DrawingInfoRecord& d = DrawingInfoData;
+  foundation::CurrentProject().TitleBlockKind = 3;
+  DrawingInfoRecord& d = foundation::CurrentProject().DrawingInfoData;
   d.DrawingTextMode = 2;
   d.ResponsibleDept = "T\x84" "V";  // OEM a-umlaut
   d.ModificationCount = 2;
@@ -102,8 +102,8 @@ TEST_F(DocDataTest, SectionsRoundTripIncludingLineBreaksAndBars) {
   d.DrawingTextCount = 2;
   d.DrawingTexts[1] = {12.3456789L, 7, 3.5L, -90, "a|b text"};
   d.DrawingTexts[2] = {0.5L, 0.25L, 0, 0, ""};
-  DocumentLinkData.Links[3].File = "C:\\docs\\gear.pdf";
-  DocumentLinkData.Links[1].Program = "notepad.exe";  // as projects of another system store it
+  foundation::CurrentProject().DocumentLinkData.Links[3].File = "C:\\docs\\gear.pdf";
+  foundation::CurrentProject().DocumentLinkData.Links[1].Program = "notepad.exe";  // as projects of another system store it
   std::string text = Written();
   // The writer turned the CR of the description into '|' in the record itself.
   EXPECT_EQ(d.Modifications[2].Description, "line 1|\nline 2");
@@ -133,7 +133,7 @@ TEST_F(DocDataTest, SectionsRoundTripIncludingLineBreaksAndBars) {
 }
 
 TEST_F(DocDataTest, SurplusEntriesAreDroppedAndReadingStaysInStep) {
-  DrawingInfoRecord& d = DrawingInfoData;
+  DrawingInfoRecord& d = foundation::CurrentProject().DrawingInfoData;
   d.ComplName = "Creator";
   std::string text = Written();
   Lines lines(text);
@@ -192,10 +192,10 @@ TEST_F(DocDataTest, BadInputStopsOrRefuses) {
 
 TEST_F(DocDataTest, CountStandsSecondToLastWhateverTheCellsHold) {
   // A file of an older version whose check name holds a '|': the record line has nine fields.
-  DrawingInfoData.DrawingTextCount = 1;
-  DrawingInfoData.DrawingTexts[1] = {10, 20, 2.5L, 0, "text|with bars|"};
-  DrawingInfoData.ComplName = "Creator";
-  DocumentLinkData.Links[2].Program = "write.exe";
+  foundation::CurrentProject().DrawingInfoData.DrawingTextCount = 1;
+  foundation::CurrentProject().DrawingInfoData.DrawingTexts[1] = {10, 20, 2.5L, 0, "text|with bars|"};
+  foundation::CurrentProject().DrawingInfoData.ComplName = "Creator";
+  foundation::CurrentProject().DocumentLinkData.Links[2].Program = "write.exe";
   Lines lines(Written());
   auto& l = lines.lines_;
   ASSERT_EQ(l[10].substr(l[10].size() - 4), "|1||");
@@ -215,26 +215,26 @@ TEST_F(DocDataTest, CountStandsSecondToLastWhateverTheCellsHold) {
 }
 
 TEST_F(DocDataTest, BarInAnApprovalCellIsFound) {
-  EXPECT_EQ(ApprovalCellWithBar(DrawingInfoData), "");
-  DrawingInfoData.StandName = "A|B";
-  EXPECT_EQ(ApprovalCellWithBar(DrawingInfoData), "StandName");
+  EXPECT_EQ(ApprovalCellWithBar(foundation::CurrentProject().DrawingInfoData), "");
+  foundation::CurrentProject().DrawingInfoData.StandName = "A|B";
+  EXPECT_EQ(ApprovalCellWithBar(foundation::CurrentProject().DrawingInfoData), "StandName");
 }
 
 TEST_F(DocDataTest, NewProjectResetsCountsButKeepsSlots) {
-  DrawingInfoData.ModificationCount = 3;
-  DrawingInfoData.Modifications[3].Modification = "kept";
-  DrawingInfoData.CheckName = "x";
-  DrawingInfoData.DrawingTextCount = 2;
-  ProgramState.CommentLines[2] = "remark";
+  foundation::CurrentProject().DrawingInfoData.ModificationCount = 3;
+  foundation::CurrentProject().DrawingInfoData.Modifications[3].Modification = "kept";
+  foundation::CurrentProject().DrawingInfoData.CheckName = "x";
+  foundation::CurrentProject().DrawingInfoData.DrawingTextCount = 2;
+  foundation::CurrentProject().CommentLines[2] = "remark";
   ResetChanges();
   ClearDocumentRemarks();
-  EXPECT_EQ(DrawingInfoData.ModificationCount, 0);
-  EXPECT_EQ(DrawingInfoData.Modifications[3].Modification, "kept");
-  EXPECT_EQ(DrawingInfoData.CheckName, "");
-  EXPECT_EQ(DrawingInfoData.ComplDate, foundation::GetTodayText());
-  EXPECT_EQ(DrawingInfoData.DrawingTextCount, 0);
-  EXPECT_EQ(ProgramState.CommentLines[2], "");
-  EXPECT_EQ(DocumentLinkData.LinkCount, 0);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.ModificationCount, 0);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.Modifications[3].Modification, "kept");
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.CheckName, "");
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.ComplDate, foundation::GetTodayText());
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.DrawingTextCount, 0);
+  EXPECT_EQ(foundation::CurrentProject().CommentLines[2], "");
+  EXPECT_EQ(foundation::CurrentProject().DocumentLinkData.LinkCount, 0);
   // The documents section still holds five links.
   Lines lines(Written());
   EXPECT_EQ(lines.lines_[lines.lines_.size() - 17], "5");

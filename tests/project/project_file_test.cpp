@@ -152,7 +152,7 @@ TEST_F(ProjectFileTest, BundledProjectsAreStable) {
   EXPECT_EQ(kernel::Doc().GearSet.z[4], -72);
   EXPECT_EQ(kernel::Doc().PairWorkData.mn, 1.75L);
   EXPECT_EQ(kernel::Doc().PlanetBearingData[2].TypeCode, 10);
-  EXPECT_EQ(project::DrawingInfoData.ModificationCount, 2);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.ModificationCount, 2);
 }
 
 TEST_F(ProjectFileTest, TextsKeepOemBytesAndCommaFilesReadTheSame) {
@@ -220,11 +220,11 @@ TEST_F(ProjectFileTest, CutOffFilesChangeNothingOlderFilesLoad) {
     SCOPED_TRACE(c.what);
     FreshProgramState();
     ProgramState.DataDir = dir_.string();
-    ProgramState.CurrentFileName = "open";
+    foundation::CurrentProject().CurrentFileName = "open";
     kernel::Doc().GearSet.z[5] = 99;  // a value the file would set
     dialogs_.dialogs.messages.clear();
     LoadBytes(Join(lines, c.keep));
-    EXPECT_EQ(ProgramState.CurrentFileName, "open");
+    EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "open");
     if (c.loads) {
       EXPECT_EQ(CurrentCalc().AbortFlag, 0);
       EXPECT_EQ(kernel::Doc().GearSet.z[5], 36);
@@ -244,7 +244,7 @@ TEST_F(ProjectFileTest, CutOffFilesChangeNothingOlderFilesLoad) {
   EXPECT_EQ(kernel::Doc().PlanetBearingData[1].Designation, "K15x19x13");
   EXPECT_EQ(kernel::Doc().PlanetBearingData[2].Designation, "");
   EXPECT_EQ(kernel::Doc().PlanetBearingData[2].TypeCode, 1);
-  EXPECT_EQ(project::DrawingInfoData.ModificationCount, 2);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.ModificationCount, 2);
 }
 
 // Damaged lines refuse the file at their line; the program data and the problem text stay as the
@@ -373,7 +373,7 @@ TEST_F(ProjectFileTest, BadCodesTakeStartValuesWithOneMessage) {
   EXPECT_EQ(kernel::Doc().PlanetBearingData[1].TypeCode, 1);
   EXPECT_EQ(kernel::Doc().PlanetBearingData[1].ClearanceCode, 2);
   EXPECT_EQ(kernel::Doc().PlanetBearingData[1].Designation, "K15x19x13");  // read on
-  EXPECT_EQ(foundation::WinConfig.TitleBlockKind, 2);
+  EXPECT_EQ(foundation::CurrentProject().TitleBlockKind, 2);
   EXPECT_EQ(kernel::Doc().PairWorkData.CalcMethodCode, 4);
   EXPECT_EQ(kernel::Doc().GearSet.z[2], 17);
 }
@@ -501,21 +501,21 @@ TEST_F(ProjectFileTest, SaveFailingAtEachWriteSyncOrRenameLeavesTheOldFile) {
 TEST_F(ProjectFileTest, ModificationTextsKeepTheBarsTyped) {
   ExampleSet();
   ProgramState.DataDir = dir_.string();
-  auto& m = project::DrawingInfoData.Modifications[1];
+  auto& m = foundation::CurrentProject().DrawingInfoData.Modifications[1];
   m.Modification = "a|b |";
   m.Responsible = "|x";
   m.Description = "one | two\r\nthree|";
   Saved();
   LoadProjectFile(Path("a.qr8"));
   ASSERT_EQ(CurrentCalc().AbortFlag, 0);
-  const auto& back = project::DrawingInfoData.Modifications[1];
+  const auto& back = foundation::CurrentProject().DrawingInfoData.Modifications[1];
   EXPECT_EQ(back.Modification, "a|b |");
   EXPECT_EQ(back.Responsible, "|x");
   EXPECT_EQ(back.Description, "one | two|\nthree|");
 }
 
 TEST_F(ProjectFileTest, BarInAnApprovalCellRefusesTheSave) {
-  project::DrawingInfoData.CheckName = "A|B";
+  foundation::CurrentProject().DrawingInfoData.CheckName = "A|B";
   SaveProjectFile(Path("a.qr8"));
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(dialogs_.dialogs.Showed("CheckName"));
@@ -541,12 +541,12 @@ TEST_F(ProjectFileTest, NamesResolveInTheDataFolder) {
   CurrentCalc().AbortFlag = 0;
   LoadProjectFile("gear");
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
-  EXPECT_EQ(ProgramState.CurrentFileName, "gear");
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "gear");
   EXPECT_EQ(kernel::Doc().GearSet.z[1], 26);
   // A name that cannot be loaded leaves the open project's name as it was.
   LoadProjectFile("missing");
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
-  EXPECT_EQ(ProgramState.CurrentFileName, "gear");
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "gear");
 }
 
 TEST_F(ProjectFileTest, DamagedCopiesOfTheExampleGiveAtMostOneMessage) {
@@ -558,8 +558,8 @@ TEST_F(ProjectFileTest, DamagedCopiesOfTheExampleGiveAtMostOneMessage) {
     EXPECT_LE(dialogs_.dialogs.messages.size(), 1u);
     EXPECT_GE(kernel::Doc().PairOperatingData.LoadSpectrumCount, 0);
     EXPECT_LE(kernel::Doc().PairOperatingData.LoadSpectrumCount, 128);
-    EXPECT_LE(project::DrawingInfoData.ModificationCount, 25);
-    EXPECT_LE(project::DrawingInfoData.DrawingTextCount, 8);
+    EXPECT_LE(foundation::CurrentProject().DrawingInfoData.ModificationCount, 25);
+    EXPECT_LE(foundation::CurrentProject().DrawingInfoData.DrawingTextCount, 8);
   };
   for (size_t n = 0; n < good.size(); n += 61) check(good.substr(0, n));
   for (size_t at = 0; at < good.size(); at += 47) {
@@ -695,6 +695,54 @@ TEST_F(ProjectFileTest, RegenerateBundledProjects) {
   CurrentCalc().AbortFlag = 0;
   SaveProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+}
+
+// One project is one document: everything of the project open before (documentation, comments,
+// the two project settings, modification slots beyond the count) is replaced by the next load, and
+// a what-if copy of the document carries the documentation and the comments.
+TEST_F(ProjectFileTest, LoadAfterAnotherProjectEqualsAFreshLoad) {
+  const std::string data = QIR8_DATA_DIR;
+  LoadProjectFile(data + "/example.qr8");
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  foundation::ProjectRecord& p = foundation::CurrentProject();
+  p.CommentLines = {"", "first", "second", "third"};
+  p.MathMessagesOff = 1;
+  p.TitleBlockKind = 0;
+  p.DrawingInfoData.ModificationCount = 1;
+  p.DrawingInfoData.Modifications[1] = {"a", "2026-01-02", "ab", "one"};
+  p.DrawingInfoData.Modifications[5].Description = "a slot beyond the count";
+  p.DrawingInfoData.CheckName = "checker";
+  p.DrawingInfoData.DrawingTextCount = 1;
+  p.DrawingInfoData.DrawingTexts[1] = {10, 20, 3.5L, 0, "note"};
+  p.DocumentLinkData.Links[2] = {"viewer", "shaft.pdf"};
+  Saved("other.qr8");
+  FreshProgramState();
+  ProgramState.DataDir = dir_.string();
+  LoadProjectFile(Path("other.qr8"));
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  ASSERT_EQ(foundation::CurrentProject().CommentLines[2], "second");
+  ASSERT_EQ(foundation::CurrentProject().TitleBlockKind, 0);
+
+  // A what-if copy is the whole project, and working on it leaves the program's document alone.
+  kernel::Document copy = kernel::Doc();
+  {
+    kernel::DocumentScope scope(copy);
+    EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.CheckName, "checker");
+    EXPECT_EQ(foundation::CurrentProject().CommentLines[3], "third");
+    EXPECT_EQ(foundation::CurrentProject().DocumentLinkData.Links[2].File, "shaft.pdf");
+    foundation::CurrentProject().CommentLines[1] = "changed in the copy";
+  }
+  EXPECT_EQ(foundation::CurrentProject().CommentLines[1], "first");
+
+  LoadProjectFile(data + "/null.qr8");
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  const kernel::Document afterOther = kernel::Doc();
+  FreshProgramState();
+  ProgramState.DataDir = dir_.string();
+  LoadProjectFile(data + "/null.qr8");
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  EXPECT_TRUE(afterOther.Project == kernel::Doc().Project);
+  EXPECT_TRUE(afterOther == kernel::Doc());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ inline void ExampleSet() {
   auto& gsd = kernel::Doc().GearSetData;
   auto& pw = kernel::Doc().PairWorkData;
   auto& po = kernel::Doc().PairOperatingData;
-  foundation::ProgramState.CommentLines = {"", "Ravigneaux example set", "needle cages on both pins",
+  foundation::CurrentProject().CommentLines = {"", "Ravigneaux example set", "needle cages on both pins",
                                            "5-step load spectrum"};
   gs.z = {0, 30, 17, 18, -72, 36};
   pw.mn = 1.75L;
@@ -95,7 +95,7 @@ inline void ExampleSet() {
   pe.nLimit = 75000, pe.nRef = 56250;
   pe.Remark = "approx.";
   pe.BearingsPerPlanet = 2;
-  auto& info = project::DrawingInfoData;
+  auto& info = foundation::CurrentProject().DrawingInfoData;
   info.ComplDate = info.CheckDate = info.StandDate = "2026-12-01";
   info.ComplName = "QIR8";
   info.ModificationCount = 2;

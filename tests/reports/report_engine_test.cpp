@@ -79,7 +79,7 @@ class ReportEngineTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     ProgramState.TempDir = dir_.string();
-    ProgramState.CurrentFileName = (dir_ / "proj").string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / "proj").string();
     ProgramState.PathInFileName = 1;
     previous_ = InstallReportHandoff(&handoff_);
   }
@@ -107,7 +107,7 @@ class ReportEngineTest : public ::testing::Test {
     ReportPageHeader(0, 1);
     body();
     ReportClose();
-    return SplitCrLf(ReadFileBytes(ProgramState.CurrentFileName + ".txt"));
+    return SplitCrLf(ReadFileBytes(foundation::CurrentProject().CurrentFileName + ".txt"));
   }
 
   std::filesystem::path dir_;
@@ -279,9 +279,9 @@ TEST_F(ReportEngineTest, FileNamesKeepEveryCharacterInTheHeader) {
   for (const std::string name : {"\xE4\xB8\xAD\xE6\x96\x87" "55", "M\xC3\xBCller"}) {
     SCOPED_TRACE(name);
     // The header shows the name with its path where the path fits; a short one here.
-    ProgramState.CurrentFileName = "/p/" + name;
+    foundation::CurrentProject().CurrentFileName = "/p/" + name;
     const std::vector<std::string> shown = OnScreen([] { ReportLine("x"); });
-    ProgramState.CurrentFileName = (dir_ / name).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / name).string();
     bool found = false;
     for (const std::string& line : shown) {
       if (line.find("/p/" + name) == std::string::npos) continue;
@@ -308,7 +308,7 @@ TEST_F(ReportEngineTest, FileNamesKeepEveryCharacterInTheHeader) {
         << ReadFileBytes(htmlPath).substr(0, 200);
   }
   // The file report is kept in the OEM code page: a character it lacks is '?' there, no other byte.
-  ProgramState.CurrentFileName = "/p/\xE4\xB8\xAD\xE6\x96\x87" "55";
+  foundation::CurrentProject().CurrentFileName = "/p/\xE4\xB8\xAD\xE6\x96\x87" "55";
   testing::ScopedDialogs dialogs;
   const std::string filePath = (dir_ / "oem.txt").string();
   dialogs.dialogs.texts.push_back({true, filePath});
@@ -326,7 +326,7 @@ TEST_F(ReportEngineTest, FileNamesKeepEveryCharacterInTheHeader) {
 
 TEST_F(ReportEngineTest, HtmlIsEscapedAndParsesStrictly) {
   const std::string tricky = "mn < 0.9 ! & \"q\" \xE1\xF8\xFD";  // OEM: sharp s, degree, squared
-  ProgramState.CommentLines[1] = tricky;
+  foundation::CurrentProject().CommentLines[1] = tricky;
   WinConfig.BrowserPath = "";
   testing::ScopedDialogs dialogs;
   const std::string htmlPath = (dir_ / "out.htm").string();
@@ -583,7 +583,7 @@ TEST_F(ReportEngineTest, StoppedPrintoutClosesItsFileAndHandsNothingOn) {
   CurrentCalc().AbortFlag = 1;
   ReportClose();
   EXPECT_FALSE(ProgramState.DataTextFile.IsOpen());
-  EXPECT_FALSE(std::filesystem::exists(ProgramState.CurrentFileName + ".txt"));
+  EXPECT_FALSE(std::filesystem::exists(foundation::CurrentProject().CurrentFileName + ".txt"));
   EXPECT_EQ(ProgramState.SpreadsheetFileCounter, 0);
 }
 
@@ -698,7 +698,7 @@ TEST_F(ReportEngineTest, MessageListPagesKeepEachMessageWhole) {
   ProgramState.LinesPerPage = 40;
   WinConfig.ShowTextDeviceDialog = 0;
   WinConfig.TextDevice = kDeviceScreen;
-  ProgramState.CurrentFileName.clear();
+  foundation::CurrentProject().CurrentFileName.clear();
   ProgramState.PathInFileName = 0;
   ProgramState.DataDir = dir_.string();
   PrintMessageList();

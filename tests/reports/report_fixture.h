@@ -99,7 +99,7 @@ class ReportTest : public ::testing::Test {
     previousDb_ = foundation::InstallDbAccess(nullptr);
     dbf::InstallDbBrowseWindow();
 #endif
-    ps.CurrentFileName = "proj";
+    foundation::CurrentProject().CurrentFileName = "proj";
     ps.PathInFileName = 1;
     previous_ = InstallReportHandoff(&handoff_);
   }
@@ -117,18 +117,17 @@ class ReportTest : public ::testing::Test {
   void LoadExample() {
     auto& ps = foundation::ProgramState;
     ASSERT_EQ(qir8::testing::LoadExampleProject(), "");
-    ps.CurrentFileName = "example";
+    foundation::CurrentProject().CurrentFileName = "example";
     ps.PathInFileName = 1;
   }
 
   // Runs a printout on the project TXT device; returns the converted (UTF-8) file's text.
   std::string OnTxt(const std::function<void()>& printout) {
-    auto& ps = foundation::ProgramState;
     foundation::WinConfig.ShowTextDeviceDialog = 0;
     foundation::WinConfig.TextDevice = kDeviceTxtProject;
-    std::filesystem::remove(ps.CurrentFileName + ".txt");
+    std::filesystem::remove(foundation::CurrentProject().CurrentFileName + ".txt");
     printout();
-    return ReadFileBytes(ps.CurrentFileName + ".txt");
+    return ReadFileBytes(foundation::CurrentProject().CurrentFileName + ".txt");
   }
   std::vector<std::string> TxtLines(const std::function<void()>& printout) {
     return SplitCrLf(OnTxt(printout));

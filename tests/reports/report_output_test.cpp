@@ -72,8 +72,8 @@ class ReportOutputTest : public ReportTest {
     foundation::ClearCalcMessages();
   }
   void AwkwardTexts() {
-    ProgramState.CommentLines[1] = kOemAwkward;
-    ProgramState.CurrentFileName = "ex&<a>";
+    foundation::CurrentProject().CommentLines[1] = kOemAwkward;
+    foundation::CurrentProject().CurrentFileName = "ex&<a>";
     kernel::Doc().GearSet.zname[0] = kOemAwkward;
     foundation::AddCalcMessage(foundation::MessageSeverity::Warning, "<odd> & \"quoted\" \xE1");
   }

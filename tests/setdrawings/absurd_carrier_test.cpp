@@ -28,7 +28,7 @@ class AbsurdCarrierTest : public SetDrawingsTest {
  protected:
   // The carrier-part sheet of part on device, named base; the path it would have written.
   std::string WriteSheet(uint16_t device, uint16_t part, const std::string& base) {
-    ProgramState.CurrentFileName = (dir_ / base).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
     CurrentCalc().AbortFlag = 0;
     ProgramState.ErrorBoxSwitch = 1;
     scoped.dialogs.messages.clear();

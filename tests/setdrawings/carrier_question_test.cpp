@@ -77,7 +77,7 @@ class CarrierQuestionTest : public SetDrawingsTest {
   }
   // The carrier-part sheet of part as DXF; the path it writes.
   std::string DrawPart(uint16_t part) {
-    ProgramState.CurrentFileName = (dir_ / "carrier").string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / "carrier").string();
     CurrentCalc().AbortFlag = 0;
     DrawSetSheet(graphics::kDeviceDxf, kSheetCarrierPart, part);
     return (dir_ / "carrier.dxf").string();

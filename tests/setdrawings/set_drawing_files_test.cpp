@@ -39,7 +39,7 @@ class SetDrawingFilesTest : public SetDrawingsTest {
  protected:
   // Runs one whole output named base; returns the path of the file it should have written.
   std::string Write(uint16_t device, const std::string& base, const std::function<void()>& draw) {
-    ProgramState.CurrentFileName = (dir_ / base).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
     draw();
     return (dir_ / base).string() + FileExtension(device);
   }

@@ -43,7 +43,7 @@ class SetSheetChecksTest : public SetDrawingsTest {
  protected:
   // One sheet as a whole output named base; returns the path of the file it should have written.
   std::string Sheet(uint16_t device, const std::string& base, uint16_t sheet, uint16_t part = 0) {
-    ProgramState.CurrentFileName = (dir_ / base).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
     DrawSetSheet(device, sheet, part);
     return (dir_ / base).string() + FileExtension(device);
   }
@@ -240,10 +240,10 @@ TEST_F(SetSheetChecksTest, WheelSolidsHaveTheirBoresAndTheRingItsRim) {
     const Real da = std::fabs(Doc().GearSet.da[member]), df = std::fabs(Doc().GearSet.df[member]);
     ASSERT_GT(dB, 0);
     ASSERT_TRUE(drawings::PrepareStlToothOutput());
-    ProgramState.CurrentFileName = (dir_ / ("wheel" + std::to_string(member))).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / ("wheel" + std::to_string(member))).string();
     DrawSetMemberDrawing(graphics::kDeviceStl, 5, static_cast<uint16_t>(member), 0);
     ASSERT_EQ(CurrentCalc().AbortFlag, 0);
-    const AdmeshReport report = Admesh(ProgramState.CurrentFileName + ".stl");
+    const AdmeshReport report = Admesh(foundation::CurrentProject().CurrentFileName + ".stl");
     ExpectClosedSolid(report, 1);
     const bool ring = Doc().GearSet.z[member] < 0;
     const Real lo = kPi / 4 * (ring ? dB * dB - df * df : df * df - dB * dB) * b;
@@ -516,19 +516,19 @@ TEST_F(SetSheetChecksTest, TextsStandClearOfTextsAndInsideTheirCells) {
     for (uint16_t mesh = 1; mesh <= 4; ++mesh) {
       const std::string m = n + "_mesh" + std::to_string(mesh);
       CurrentCalc().AbortFlag = 0;
-      ProgramState.CurrentFileName = (dir_ / (m + "_geometry")).string();
+      foundation::CurrentProject().CurrentFileName = (dir_ / (m + "_geometry")).string();
       ShowMeshGeometrySheet(graphics::kDeviceDxf, mesh);
       const std::string geometry = keep((dir_ / (m + "_geometry.dxf")).string());
       if (mesh == 1)
         renders += " --render '" + geometry + "' '" + (artefacts / (m + "_geometry_sheet.png")).string() + "'";
       CurrentCalc().AbortFlag = 0;
-      ProgramState.CurrentFileName = (dir_ / (m + "_strength")).string();
+      foundation::CurrentProject().CurrentFileName = (dir_ / (m + "_strength")).string();
       ShowMeshStrengthSheet(graphics::kDeviceDxf, mesh);
       keep((dir_ / (m + "_strength.dxf")).string());
       CurrentCalc().AbortFlag = 0;
       kernel::LoadMesh(mesh);
       kernel::RecalcCurrentMesh();
-      ProgramState.CurrentFileName = (dir_ / (m + "_contact")).string();
+      foundation::CurrentProject().CurrentFileName = (dir_ / (m + "_contact")).string();
       drawings::ToothDrawingMenu(graphics::kDeviceDxf, 1, drawings::kToothChoiceContact, 1, 1);
       const std::string contact = keep((dir_ / (m + "_contact.dxf")).string());
       if (fs::exists(contact))

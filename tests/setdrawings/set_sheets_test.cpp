@@ -58,7 +58,7 @@ class SetSheetsTest : public SetDrawingsTest {
  protected:
   // Writes the sheet body as DXF on the standard window and has ezdxf read it.
   void ExpectCleanDxf(const std::string& base, const std::function<void()>& body) {
-    foundation::ProgramState.CurrentFileName = (dir_ / base).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
     graphics::CadBeginOutput(graphics::kDeviceDxf, "qir8");
     ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
     graphics::CadSetLayer(0);

@@ -131,7 +131,7 @@ bool HasPiece(const ViewFile& v, Real x1, Real x2) {
 class SetViewsInPlaceTest : public SetDrawingsTest {
  protected:
   std::string Sheet(const std::string& base, uint16_t sheet) {
-    ProgramState.CurrentFileName = (dir_ / base).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
     CurrentCalc().AbortFlag = 0;
     DrawSetSheet(graphics::kDeviceDxf, sheet, 0);
     EXPECT_EQ(CurrentCalc().AbortFlag, 0) << base;
@@ -199,7 +199,7 @@ TEST_F(SetViewsInPlaceTest, SheetsStandWhereTheSetHasItsMembers) {
   Doc().GearSetData.CarrierValue3 = 20;
   files["in_place_section_hc20"] = Sheet("in_place_section_hc20", kSheetSection);
   Doc().GearSetData.CarrierValue3 = exampleHeight;
-  ProgramState.CurrentFileName = (dir_ / "in_place_front_view").string();
+  foundation::CurrentProject().CurrentFileName = (dir_ / "in_place_front_view").string();
   DrawSetFrontView(graphics::kDeviceDxf, 0);
   ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   files["in_place_front_view"] = (dir_ / "in_place_front_view.dxf").string();

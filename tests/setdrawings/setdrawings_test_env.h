@@ -120,7 +120,7 @@ class SetDrawingsTest : public ::testing::Test {
     ps.PltDir = dir_.string();
     foundation::WinConfig.BatchCadOutput = 1;
     foundation::WinConfig.ConfigDir = dir_.string();
-    ps.CurrentFileName = (dir_ / "noname").string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / "noname").string();
   }
   void TearDown() override {
     std::error_code ec;
@@ -134,7 +134,7 @@ class SetDrawingsTest : public ::testing::Test {
   // returns the path written.
   std::string Draw(uint16_t device, const std::string& base, const std::function<void()>& body,
                    const std::function<void()>& blocks = {}) {
-    foundation::ProgramState.CurrentFileName = (dir_ / base).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
     graphics::CadBeginOutput(device);
     EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
     graphics::CadBeginDrawing(-100, -100, 400, 200, 10);

@@ -107,10 +107,10 @@ class SheetValuesTest : public reports::testing::ReportTest {
 
   // Draws through the text entity list device into <base>.txt and reads its texts back.
   std::vector<Text> DrawTexts(const std::string& base, const std::function<void()>& draw) {
-    ProgramState.CurrentFileName = base;
+    foundation::CurrentProject().CurrentFileName = base;
     std::filesystem::remove(base + ".txt");
     draw();
-    ProgramState.CurrentFileName = "example";
+    foundation::CurrentProject().CurrentFileName = "example";
     return ReadTexts(base + ".txt");
   }
 

@@ -38,7 +38,7 @@ class ToothGraphicsChoiceTest : public SetDrawingsTest {
   // The tooth-contact drawing of mesh Pe-H as DXF, measured; false without ezdxf.
   bool DrawContact(const std::string& base, Contact* c) {
     CurrentCalc().AbortFlag = 0;
-    ProgramState.CurrentFileName = (dir_ / base).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
     DrawSetMemberDrawing(graphics::kDeviceDxf, 1, 0, kernel::kMeshPeH);
     const std::string dxf = (dir_ / (base + ".dxf")).string();
     EXPECT_TRUE(fs::exists(dxf));

@@ -90,8 +90,8 @@ class ToothOutlineTest : public SetDrawingsTest {
     std::vector<std::string> files;
     auto path = [&](const std::string& name) {
       CurrentCalc().AbortFlag = 0;
-      ProgramState.CurrentFileName = (dir_ / (set + "_" + name)).string();
-      return ProgramState.CurrentFileName + ".dxf";
+      foundation::CurrentProject().CurrentFileName = (dir_ / (set + "_" + name)).string();
+      return foundation::CurrentProject().CurrentFileName + ".dxf";
     };
     auto add = [&](const std::string& file, const std::string& body) {
       EXPECT_EQ(CurrentCalc().AbortFlag, 0) << file;
@@ -127,7 +127,7 @@ class ToothOutlineTest : public SetDrawingsTest {
 #ifdef QIR8_IGES_CHECK
     for (const auto& [view, name] : {std::pair{0, "front_view_iges"}, std::pair{12, "front_view12_iges"}}) {
       path(name);
-      const std::string igs = ProgramState.CurrentFileName + ".igs";
+      const std::string igs = foundation::CurrentProject().CurrentFileName + ".igs";
       DrawSetFrontView(graphics::kDeviceIges, static_cast<uint16_t>(view));
       EXPECT_EQ(CurrentCalc().AbortFlag, 0) << igs;
       EXPECT_TRUE(fs::exists(igs)) << igs;
@@ -183,7 +183,7 @@ class ToothOutlineTest : public SetDrawingsTest {
       }
       const int gear = MemberGear(MemberDrawingMesh(member, 0), member);
       path(std::string("solid") + kMemberNames[member]);
-      const std::string stl = ProgramState.CurrentFileName + ".stl";
+      const std::string stl = foundation::CurrentProject().CurrentFileName + ".stl";
       DrawSetMemberDrawing(graphics::kDeviceStl, 5, static_cast<uint16_t>(member), 0);
       EXPECT_EQ(CurrentCalc().AbortFlag, 0) << stl;
       EXPECT_TRUE(fs::exists(stl)) << stl;

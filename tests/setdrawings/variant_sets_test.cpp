@@ -31,7 +31,7 @@ class VariantSetsTest : public SetDrawingsTest {
  protected:
   void LoadSet(const std::string& name) { ASSERT_EQ(qir8::testing::LoadExampleVariant(name), ""); }
   std::string Sheet(const std::string& base, uint16_t sheet, uint16_t part = 0) {
-    ProgramState.CurrentFileName = (dir_ / base).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
     CurrentCalc().AbortFlag = 0;
     DrawSetSheet(graphics::kDeviceDxf, sheet, part);
     return (dir_ / (base + ".dxf")).string();

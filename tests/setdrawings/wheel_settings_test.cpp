@@ -34,7 +34,7 @@ class WheelSettingsTest : public SetDrawingsTest {
     const WheelDrawingValues stored =
         StoredWheelDrawingValues(mesh, kernel::MemberSideInMesh(mesh, member));
     CurrentCalc().AbortFlag = 0;  // as OK leaves it
-    ProgramState.CurrentFileName = (dir_ / "wheel").string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / "wheel").string();
     DrawSetMemberDrawing(graphics::kDeviceDxf, 5, member, 0, &stored);
     EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     const std::string dxf = (dir_ / "wheel.dxf").string();

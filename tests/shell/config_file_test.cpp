@@ -94,13 +94,13 @@ class ConfigFileTest : public ::testing::Test {
     WinConfig.UnitSystem = 1;
     WinConfig.SaveMenuLanguage = 1;
     WinConfig.MenuLanguage = 3;
-    WinConfig.TitleBlockKind = 1;
+    foundation::CurrentProject().TitleBlockKind = 1;
     WinConfig.ManualDir = "manual";
     WinConfig.ScreenSizeCode = 0;
     WinConfig.DialogSizeCode = 0;
     WinConfig.TextWindowSizeCode = 0;
     WinConfig.DialogScalePercent = 110;
-    WinConfig.MathMessagesOff = 1;
+    foundation::CurrentProject().MathMessagesOff = 1;
     CS.CadOpenResult = 0;
     CS.CadLayerWidths = {5, 6, 7, 8, 9, 10};
   }
@@ -174,9 +174,9 @@ TEST_F(ConfigFileTest, OldShortFilesLoadAndLaterSettingsKeepStartValues) {
     EXPECT_EQ(ProgramState.HelpLevel, 2);              // entry 18, always read
     EXPECT_EQ(ProgramState.DecimalsSetting, n > 23 ? 5 : 3);
     EXPECT_EQ(WinConfig.TxtDecimalSign, n >= 78 ? 2 : 1);
-    EXPECT_EQ(WinConfig.MathMessagesOff, 0);           // entry 128 never reached
+    EXPECT_EQ(foundation::CurrentProject().MathMessagesOff, 0);           // entry 128 never reached
     EXPECT_EQ(CS.CadChordLength, 0.5L);    // entry 131 keeps its start value
-    EXPECT_EQ(WinConfig.TitleBlockKind, 2);            // entry 117, not 0
+    EXPECT_EQ(foundation::CurrentProject().TitleBlockKind, 2);            // entry 117, not 0
     EXPECT_EQ(CS.CadOpenResult, 1);        // entry 129, not FALSE
     EXPECT_EQ(CS.CadLayerWidths[5], n >= 84 ? 10 : 3);
     // The main window always gets a size.
@@ -190,7 +190,7 @@ TEST_F(ConfigFileTest, OldShortFilesLoadAndLaterSettingsKeepStartValues) {
   ReadConfigFile();
   EXPECT_EQ(CS.CadLayerWidths, (std::array<int32_t, 6>{5, 6, 7, 1, 2, 3}));
   EXPECT_EQ(PR.PrintScaleVertical, 0.25);
-  EXPECT_EQ(WinConfig.TitleBlockKind, 2);
+  EXPECT_EQ(foundation::CurrentProject().TitleBlockKind, 2);
   EXPECT_EQ(screen_.clientWidthSet, screen_.usableWidth);  // the epilogue ran
 }
 
@@ -294,7 +294,7 @@ TEST_F(ConfigFileTest, PlotCommandCountIsLimitedToFiveAndExtraLinesArePassedOver
   EXPECT_EQ(CS.PlotCommandLines[5], "five");
   // The entries after 70 are still read in their places.
   EXPECT_EQ(WinConfig.DateFormatCode, 3);
-  EXPECT_EQ(WinConfig.TitleBlockKind, 2);
+  EXPECT_EQ(foundation::CurrentProject().TitleBlockKind, 2);
   EXPECT_EQ(CS.CadChordLength, 0.5L);
 }
 

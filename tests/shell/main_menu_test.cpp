@@ -133,7 +133,7 @@ TEST_F(MainMenuTest, EveryItemWithoutItsTargetSaysSo) {
         continue;
       SCOPED_TRACE(row.objectName);
       dialogs_.messages.clear();
-      ProgramState.ModifiedFlag = 0;
+      foundation::CurrentProject().ModifiedFlag = 0;
       RunMenuCommand(row.objectName);
       EXPECT_TRUE(dialogs_.Showed(": not available yet"));
       ++checked;
@@ -313,7 +313,7 @@ TEST_F(MainMenuTest, RecentItemsShowShortenedPathsWithAmpersandsDoubled) {
 
 TEST_F(MainMenuTest, SpreadsheetItemsNeedASavedProjectFirst) {
   EXPECT_FALSE(MenuItem("mi_oleExportExcel").enabled);
-  ProgramState.CurrentFileName.clear();
+  foundation::CurrentProject().CurrentFileName.clear();
   RunMenuCommand("mi_oleStartExcel");
   EXPECT_TRUE(dialogs_.Showed("You must save your input data before you can use Excel interface"));
   EXPECT_FALSE(MenuItem("mi_oleExportExcel").enabled);

@@ -95,7 +95,7 @@ class MenuCommandsTest : public ::testing::Test {
   }
   void InstallInputFakes() {
     MainMenuSlots.PreDimensioningDialog = Fake("TForm_qir8vor");
-    MainMenuSlots.TextDialog = Fake("TForm_qir8text", [] { ProgramState.CommentLines[1] = "Flow set"; });
+    MainMenuSlots.TextDialog = Fake("TForm_qir8text", [] { foundation::CurrentProject().CommentLines[1] = "Flow set"; });
     MainMenuSlots.DriveDialog = Fake("TForm_qir8antr", [] { kernel::Doc().GearSetData.nIn = 1234; });
     MainMenuSlots.DrawSetSheet = [this](uint16_t d, uint16_t s, uint16_t) {
       log_.push_back("sheet " + std::to_string(d) + "," + std::to_string(s));
@@ -127,14 +127,14 @@ TEST_F(MenuCommandsTest, NewSaveAsNewOpenGivesBackWhatWasTyped) {
       "TForm_qir8geo", "TForm_qir8wst",  "TForm_qir8qual", "TForm_qir8mes", "TForm_qir8fs0",
       "quick view"};
   EXPECT_EQ(log_, chain);
-  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
-  EXPECT_EQ(ProgramState.CurrentFileName, "");
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "");
 
   dialogs_.texts.push_back({true, Project("flow")});
   ASSERT_TRUE(RunMenuCommand("mi_FileSaveAs"));
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
-  EXPECT_EQ(ProgramState.CurrentFileName, "flow");
-  EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "flow");
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
   EXPECT_TRUE(fs::exists(Project("flow")));
   EXPECT_EQ(MainWindowCaption, "QIR8 - Ravigneux Gear Set  -  flow.qr8");
 
@@ -142,17 +142,17 @@ TEST_F(MenuCommandsTest, NewSaveAsNewOpenGivesBackWhatWasTyped) {
   cancelName_ = "TForm_qir8vor";
   RunMenuCommand("mi_fileNew");
   EXPECT_NE(kernel::Doc().GearSetData.nIn, 1234);
-  EXPECT_EQ(ProgramState.ModifiedFlag, 0);
-  EXPECT_EQ(ProgramState.CurrentFileName, "");
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "");
 
   dialogs_.texts.push_back({true, Project("flow")});
   ASSERT_TRUE(RunMenuCommand("mi_fileOpen"));
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
-  EXPECT_EQ(ProgramState.CommentLines[1], "Flow set");
+  EXPECT_EQ(foundation::CurrentProject().CommentLines[1], "Flow set");
   EXPECT_EQ(kernel::Doc().GearSetData.nIn, 1234);
   EXPECT_EQ(kernel::Doc().GearSet.x[1], 0.125L);
-  EXPECT_EQ(ProgramState.CurrentFileName, "flow");
-  EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "flow");
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
   EXPECT_EQ(fs::path(WinConfig.RecentFileList[1]).lexically_normal(),
             fs::path(Project("flow")).lexically_normal());
   EXPECT_TRUE(WinConfig.RecentFileList[2].empty()) << "one entry for the same file";
@@ -164,13 +164,13 @@ TEST_F(MenuCommandsTest, CancelInTheChainCalculatesWhatWasEntered) {
   cancelName_ = "TForm_qir8qual";
   RunMenuCommand("mi_editquick");
   EXPECT_EQ(log_.back(), "quick view");
-  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
   log_.clear();
-  ProgramState.ModifiedFlag = 0;
+  foundation::CurrentProject().ModifiedFlag = 0;
   cancelName_ = "TForm_qir8text";
   RunMenuCommand("mi_editquick");
   EXPECT_EQ(log_, std::vector<std::string>{"TForm_qir8text"});
-  EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
 }
 
 TEST_F(MenuCommandsTest, StrengthInputFollowsMethodAndScreen) {
@@ -198,9 +198,9 @@ TEST_F(MenuCommandsTest, StrengthInputFollowsMethodAndScreen) {
 // A recent file that is refused keeps the name of the data still shown, so that Save does not
 // write them over the refused file; a vanished one leaves the list with a notice.
 TEST_F(MenuCommandsTest, RefusedRecentFileLendsNoNameAndVanishedOneLeavesTheList) {
-  ProgramState.CurrentFileName.clear();
+  foundation::CurrentProject().CurrentFileName.clear();
   project::SaveProjectFile(Project("good"));
-  ProgramState.CurrentFileName = "good";
+  foundation::CurrentProject().CurrentFileName = "good";
   ProgramState.DataDir = foundation::AddBackslash((root_ / "data").string());
   std::ofstream(Project("bad")) << "not a project\r\n";
   const std::string badBytes = qir8::testing::ReadFileBytes(Project("bad"));
@@ -208,7 +208,7 @@ TEST_F(MenuCommandsTest, RefusedRecentFileLendsNoNameAndVanishedOneLeavesTheList
 
   RunMenuCommand("mi_file1");
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
-  EXPECT_EQ(ProgramState.CurrentFileName, "good");
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "good");
   RunMenuCommand("mi_FileSave");
   EXPECT_EQ(qir8::testing::ReadFileBytes(Project("bad")), badBytes);
 
@@ -221,7 +221,7 @@ TEST_F(MenuCommandsTest, RefusedRecentFileLendsNoNameAndVanishedOneLeavesTheList
   // File > Open of the refused file likewise.
   dialogs_.texts.push_back({true, Project("bad")});
   RunMenuCommand("mi_fileOpen");
-  EXPECT_EQ(ProgramState.CurrentFileName, "good");
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "good");
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
 }
 
@@ -241,7 +241,7 @@ TEST_F(MenuCommandsTest, PreDimensioningCancelKeepsTheBearings) {
   EXPECT_TRUE(kernel::Doc().PlanetBearingData[2].Designation.empty());
   EXPECT_NE(std::find(log_.begin(), log_.end(), "TForm_qir8geo"), log_.end());
   // Modified input is protected by the question.
-  ProgramState.ModifiedFlag = 1;
+  foundation::CurrentProject().ModifiedFlag = 1;
   dialogs_.yesNo.push_back('N');
   log_.clear();
   RunMenuCommand("mi_editPreDimensioning");
@@ -259,12 +259,12 @@ TEST_F(MenuCommandsTest, LoadSpectrumEditsKeptAfterCancelMarkTheProject) {
     }
     CurrentCalc().AbortFlag = 1;  // the user leaves with Cancel
   };
-  ProgramState.ModifiedFlag = 0;
+  foundation::CurrentProject().ModifiedFlag = 0;
   RunMenuCommand("mi_editlastkollektivstandard");
-  EXPECT_EQ(ProgramState.ModifiedFlag, 0) << "nothing changed";
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0) << "nothing changed";
   edit = true;
   RunMenuCommand("mi_editlastkollektivstandard");
-  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
   EXPECT_EQ(kernel::Doc().GearSetData.StoredLoadSpectrum[1].T, 500);
 }
 
@@ -281,20 +281,20 @@ TEST_F(MenuCommandsTest, EveryCommandThatChangesTheProjectMarksIt) {
     if (change) kernel::Doc().PairWorkData.fma += 0.36L;
   };
   MainMenuSlots.TextDialog = [&] {
-    if (change) ProgramState.CommentLines[1] += "!";
+    if (change) foundation::CurrentProject().CommentLines[1] += "!";
   };
   for (const char* command : {"mi_cadcarrier1", "mi_vieweingriffPeH", "mi_EditText"}) {
     SCOPED_TRACE(command);
     for (bool c : {false, true}) {
       change = c;
-      ProgramState.ModifiedFlag = 0;
+      foundation::CurrentProject().ModifiedFlag = 0;
       RunMenuCommand(command);
-      EXPECT_EQ(ProgramState.ModifiedFlag, c ? 1 : 0);
+      EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, c ? 1 : 0);
     }
   }
-  ProgramState.CurrentFileName = "marked";
+  foundation::CurrentProject().CurrentFileName = "marked";
   RunMenuCommand("mi_FileSave");
-  EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
 }
 
 TEST_F(MenuCommandsTest, PrintoutToSpreadsheetWritesTheReportRowsSplitAtTabs) {
@@ -336,11 +336,11 @@ if len(rows) != len(want): print("rows", len(rows), len(want)); sys.exit(1)
 
 TEST_F(MenuCommandsTest, ExportWritesTheProjectLinesIntoColumnA) {
   reports::ExcelApplication = {true, true};
-  ProgramState.CurrentFileName.clear();
+  foundation::CurrentProject().CurrentFileName.clear();
   project::SaveProjectFile(Project("x"));
-  ProgramState.CurrentFileName = "x";
+  foundation::CurrentProject().CurrentFileName = "x";
   ProgramState.DataDir = foundation::AddBackslash((root_ / "data").string());
-  ProgramState.ModifiedFlag = 0;
+  foundation::CurrentProject().ModifiedFlag = 0;
   RunMenuCommand("mi_oleStartExcel");
   EXPECT_TRUE(MenuItem("mi_oleExportExcel").enabled);
   EXPECT_TRUE(MenuItem("mi_oleImportExcel").enabled);

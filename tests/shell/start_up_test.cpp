@@ -113,13 +113,13 @@ TEST_F(StartUpTest, TemplateAndStartPictureDecideTheFirstWindow) {
     kernel::KernelStartValues();
     ProgramState.PltDir = Dir("plt");
     picture_.clear();
-    ProgramState.CurrentFileName = "noname";
-    ProgramState.ModifiedFlag = 1;
+    foundation::CurrentProject().CurrentFileName = "noname";
+    foundation::CurrentProject().ModifiedFlag = 1;
     const StartOutcome outcome = RunStartUp({});
     EXPECT_TRUE(outcome.runWindow);
     EXPECT_EQ(HasMessage("assembly"), c.assemblyError);
-    EXPECT_EQ(ProgramState.CurrentFileName, "");
-    EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+    EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "");
+    EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
     EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     // The start picture comes from the plot directory, else from the bundled data.
     EXPECT_EQ(!picture_.empty(), c.picture || c.bundled);
@@ -170,7 +170,7 @@ TEST_F(StartUpTest, WindowCommandLine) {
     const StartOutcome outcome = RunStartUp(c.args);
     EXPECT_EQ(outcome.runWindow, c.runs);
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(ProgramState.CurrentFileName, c.name);
+    EXPECT_EQ(foundation::CurrentProject().CurrentFileName, c.name);
     EXPECT_EQ(ProgramState.PathInFileName, c.pathInName);
     if (!c.runs) {
       EXPECT_TRUE(dialogs_.Showed("extension .qr8 missing"));
@@ -250,8 +250,8 @@ TEST_F(StartUpTest, CloseQueryAsksAsThePartsSay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ProgramState.CurrentFileName = c.file;
-    ProgramState.ModifiedFlag = c.modified;
+    foundation::CurrentProject().CurrentFileName = c.file;
+    foundation::CurrentProject().ModifiedFlag = c.modified;
     ProgramState.PathInFileName = c.pathInName;
     ProgramState.ArchiveFlag = c.archive;
     dialogs_.questions.clear();
@@ -269,29 +269,29 @@ TEST_F(StartUpTest, CloseQueryAsksAsThePartsSay) {
 // the extension is refused with a message, nothing written.
 TEST_F(StartUpTest, UnnamedInputIsKeptByNoAndNeverSavedWithoutAName) {
   RunStartUp({});
-  ProgramState.CurrentFileName = "";
-  ProgramState.ModifiedFlag = 1;
+  foundation::CurrentProject().CurrentFileName = "";
+  foundation::CurrentProject().ModifiedFlag = 1;
   dialogs_.questions.clear();
   dialogs_.yesNo.push_back('N');
   dialogs_.texts.push_back({true, Dir("data") + "/.qr8"});
   EXPECT_FALSE(FormCloseQuery());
   EXPECT_TRUE(dialogs_.Showed("No file name given (\".qr8\"): nothing saved !"));
   EXPECT_FALSE(fs::exists(root_ / "data" / ".qr8"));
-  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
 
   dialogs_.yesNo.push_back('N');
   dialogs_.texts.push_back({true, Dir("data") + "/kept.qr8"});
   EXPECT_TRUE(FormCloseQuery());
   EXPECT_TRUE(fs::is_regular_file(root_ / "data" / "kept.qr8"));
-  EXPECT_EQ(ProgramState.CurrentFileName, "kept");
-  EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "kept");
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
 
   // The proposal of Save As for a project without a name (the scripted dialog takes it as it is).
-  ProgramState.CurrentFileName = "";
+  foundation::CurrentProject().CurrentFileName = "";
   RunMenuCommand("mi_FileSaveAs");
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_TRUE(fs::is_regular_file(root_ / "data" / "noname.qr8"));
-  EXPECT_EQ(ProgramState.CurrentFileName, "noname");
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "noname");
 }
 
 // A drawing written to a file says once, in the window's status line, where it went.
@@ -319,7 +319,7 @@ TEST_F(StartUpTest, AWrittenDrawingSaysWhereItWent) {
 // The footer of the drawing on the screen names the project's file: after Save As the new one.
 TEST_F(StartUpTest, SaveAsRenamesTheFileInTheScreenFooter) {
   RunStartUp({});
-  ProgramState.CurrentFileName = "first";
+  foundation::CurrentProject().CurrentFileName = "first";
   ProgramState.DataDir = Dir("data") + "/";
   graphics::ScreenDraw.Clear();
   graphics::CadBeginOutput(graphics::kDeviceScreen);
@@ -345,11 +345,11 @@ TEST_F(StartUpTest, SaveAsRenamesTheFileInTheScreenFooter) {
 TEST_F(StartUpTest, FailedSaveOnCloseKeepsTheProjectModified) {
   RunStartUp({});
   fs::create_directories(root_ / "data" / "locked.qr8");  // a folder where the file should go
-  ProgramState.CurrentFileName = "locked";
-  ProgramState.ModifiedFlag = 1;
+  foundation::CurrentProject().CurrentFileName = "locked";
+  foundation::CurrentProject().ModifiedFlag = 1;
   dialogs_.yesNo.push_back('J');
   EXPECT_FALSE(FormCloseQuery());
-  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
   dialogs_.yesNo.push_back('N');
   EXPECT_TRUE(FormCloseQuery());
   EXPECT_EQ(dialogs_.questions.size(), 2u);
@@ -401,11 +401,11 @@ TEST_F(StartUpTest, ProjectFromTheCommandLineKeepsOneExtension) {
   fs::copy_file(fs::path(QIR8_DATA_DIR) / "example.qr8", project);
   ASSERT_TRUE(RunStartUp({project.string()}).runWindow);
   EXPECT_EQ(graphics::CurrentDataFileLabel(), project.string());
-  ProgramState.ModifiedFlag = 1;
+  foundation::CurrentProject().ModifiedFlag = 1;
   FileSave();
   ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(graphics::CurrentDataFileLabel(), project.string());
-  ProgramState.ModifiedFlag = 1;
+  foundation::CurrentProject().ModifiedFlag = 1;
   dialogs_.yesNo.push_back('N');
   AskSaveModified();
   ASSERT_EQ(dialogs_.questions.size(), 1u);
@@ -416,7 +416,7 @@ TEST_F(StartUpTest, ProjectFromTheCommandLineKeepsOneExtension) {
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front().text;
   EXPECT_TRUE(fs::exists(project));
-  EXPECT_EQ(ProgramState.CurrentFileName, "example");
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "example");
   EXPECT_EQ(graphics::CurrentDataFileLabel(), project.string());
   for (const auto& e : fs::directory_iterator(root_ / "data"))
     EXPECT_EQ(e.path().filename(), "example.qr8") << "nothing else saved";

@@ -313,7 +313,7 @@ bool LoadSet(const GearSetCase& set) {
 
 struct Output {
   std::string name;            // stable file name stem; every file the run writes starts with it
-  std::function<void()> run;   // writes with ProgramState.CurrentFileName == name
+  std::function<void()> run;   // writes with the project file name == name
 };
 
 // Report devices and the suffix of the file each leaves (the screen, the printers and the word
@@ -745,7 +745,7 @@ int main(int argc, char** argv) {
         ++failures;
         break;
       }
-      ProgramState.CurrentFileName = o.name;
+      foundation::CurrentProject().CurrentFileName = o.name;
       o.run();
       if (g_verbose)
         for (const auto& m : g_dialogs.messages)

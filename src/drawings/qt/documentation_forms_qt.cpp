@@ -95,7 +95,7 @@ bool EditModificationForm(uint16_t n) {
     CurrentCalc().AbortFlag = 1;
     return false;
   }
-  project::AendRecord& record = project::DrawingInfoData.Modifications[n];
+  project::AendRecord& record = foundation::CurrentProject().DrawingInfoData.Modifications[n];
   FormDialog form("TForm_EinAend", foundation::qt::RegisteredMainWindow());
   form.setWindowTitle("Modification " + QString::number(n));
   auto* grid = new QGridLayout;
@@ -167,8 +167,8 @@ bool EditModificationForm(uint16_t n) {
 // --- drawing information
 
 bool DrawingInfoForm() {
-  project::DrawingInfoRecord& info = project::DrawingInfoData;
-  const int32_t kind = foundation::WinConfig.TitleBlockKind;
+  project::DrawingInfoRecord& info = foundation::CurrentProject().DrawingInfoData;
+  const int32_t kind = foundation::CurrentProject().TitleBlockKind;
   const bool iso = kind == 1 || kind == 2;
   FormDialog form("TForm_zeichInfo", foundation::qt::RegisteredMainWindow());
   form.setWindowTitle(iso ? "Info drawing ISO 7200" : "Info drawing DIN 6771");
@@ -337,7 +337,7 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 bool DocumentLinksForm() {
-  project::DocumentLinkRecord& links = project::DocumentLinkData;
+  project::DocumentLinkRecord& links = foundation::CurrentProject().DocumentLinkData;
   FormDialog form("TForm_confDoku", foundation::qt::RegisteredMainWindow());
   // The window title is screen text already: the project's name as the desktop spells it.
   form.setWindowTitle(QString::fromUtf8(("Document Links  -  " + foundation::MakeWindowTitle()).c_str()));

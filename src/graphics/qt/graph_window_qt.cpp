@@ -501,7 +501,7 @@ std::string TFveldgra::PrintDrawing(const std::string& pdfPath, bool forcePdf) {
   std::string pdf = pdfPath;
   // Beside the gear set's file, named like it.
   if (pdf.empty())
-    pdf = foundation::qt::PdfBesideDocument(ProgramState.CurrentFileName, ProgramState.DataFileExt);
+    pdf = foundation::qt::PdfBesideDocument(foundation::CurrentProject().CurrentFileName, ProgramState.DataFileExt);
   pdf = foundation::qt::PrinterOrPdf(&printer, pdf, forcePdf);
   if (!PrintOn(&printer)) {
     CurrentCalc().AbortFlag = 1;

@@ -82,7 +82,7 @@ class GeometryMethodForm {
     source_.SetIndex(Doc().PairOperatingData.KAFromSpectrum == 1 ? 1 : 0);
     balls_.SetIndex(Doc().PairOperatingData.AutoMeasuringSizes == 1 ? 1 : 0);
     standard_.SetIndex(Doc().PairOperatingData.QualityStandardCode == 1 ? 1 : 0);
-    warnings_->setCurrentIndex(WinConfig.MathMessagesOff != 0 ? 1 : 0);
+    warnings_->setCurrentIndex(foundation::CurrentProject().MathMessagesOff != 0 ? 1 : 0);
   }
 
   bool Run() { return form_.exec() == QDialog::Accepted; }
@@ -92,7 +92,7 @@ class GeometryMethodForm {
     Doc().PairOperatingData.KAFromSpectrum = source_.Index() == 1 ? 1 : 0;
     Doc().PairOperatingData.AutoMeasuringSizes = balls_.Index() == 1 ? 1 : 0;
     Doc().PairOperatingData.QualityStandardCode = standard_.Index() == 1 ? 1 : 0;
-    WinConfig.MathMessagesOff = warnings_->currentIndex() == 1 ? 1 : 0;
+    foundation::CurrentProject().MathMessagesOff = warnings_->currentIndex() == 1 ? 1 : 0;
   }
 
   FormDialog form_;

@@ -44,7 +44,7 @@ bool EditDrawingTexts() {
   for (int c = 1; c <= 3; ++c) {
     grid->addWidget(new QLabel(c == 1 ? "Comments" : "", &form), 3 + c, 0);
     QLineEdit* edit = form.TextEdit("Edit_bemerk" + QString::number(c));
-    form.Bind(edit, &ProgramState.CommentLines[c]);
+    form.Bind(edit, &foundation::CurrentProject().CommentLines[c]);
     grid->addWidget(edit, 3 + c, 1, 1, 5);
   }
   grid->addWidget(new QLabel("planet gear", &form), 7, 1);

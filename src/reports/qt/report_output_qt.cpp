@@ -78,7 +78,7 @@ std::string PrintTextFile(const std::string& path, const PrintOptions& options) 
   if (CurrentCalc().AbortFlag) return "";
   const int32_t count = static_cast<int32_t>(pages.size());
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(Utf8(ProgramState.CurrentFileName));
+  printer.setDocName(Utf8(foundation::CurrentProject().CurrentFileName));
   printer.setPageOrientation(QPageLayout::Portrait);
   const std::string pdf = foundation::qt::PrinterOrPdf(
       &printer, options.pdfPath.empty() ? PdfBeside(path) : options.pdfPath, options.forcePdf);
@@ -118,7 +118,7 @@ void QtReportHandoff::PrintReport(const std::string& reportFile) {
   // ends. It goes beside the project instead, named after it ("example-report.pdf").
   if (options.pdfPath.empty()) {
     std::string pdf =
-        foundation::qt::PdfBesideDocument(ProgramState.CurrentFileName, ProgramState.DataFileExt);
+        foundation::qt::PdfBesideDocument(foundation::CurrentProject().CurrentFileName, ProgramState.DataFileExt);
     pdf.insert(pdf.size() - 4, "-report");
     options.pdfPath = pdf;
   }

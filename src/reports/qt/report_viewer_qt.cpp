@@ -18,7 +18,7 @@ void InstallTextViewer(QtReportHandoff* handoff) {
                                          settings.ReportFontStyle};
     viewer.rect = &settings.TextWindowRect;
     // The caption names the project the report is of (its file name), not the viewer's copy.
-    const std::string& project = foundation::ProgramState.CurrentFileName;
+    const std::string& project = foundation::CurrentProject().CurrentFileName;
     const std::string& ext = foundation::ProgramState.DataFileExt;
     if (!project.empty()) viewer.title = foundation::ExtractNameNoExt(project) + (ext.empty() ? "" : "." + ext);
     viewer.print = [handoff, reportFile] { handoff->PrintReport(reportFile); };

@@ -194,11 +194,11 @@ class PrintForm : public QDialog {
   void Print(const PrintDialogValues& v) {
     auto& pr = graphics::PrintSettings;
     printer_->setPageOrientation(v.Orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape);
-    printer_->setDocName(QString::fromStdString(ProgramState.CurrentFileName));
+    printer_->setDocName(QString::fromStdString(foundation::CurrentProject().CurrentFileName));
     if (run_.ForcePdf || QPrinterInfo::availablePrinters().isEmpty()) {
       std::string path = run_.PdfPath;
       if (path.empty())
-        path = foundation::qt::PdfBesideDocument(ProgramState.CurrentFileName, ProgramState.DataFileExt);
+        path = foundation::qt::PdfBesideDocument(foundation::CurrentProject().CurrentFileName, ProgramState.DataFileExt);
       printer_->setOutputFormat(QPrinter::PdfFormat);
       printer_->setOutputFileName(QString::fromStdString(path));
       pdf = path;

@@ -680,6 +680,9 @@ class ConfigForm : public QDialog {
   }
 
   void Store() {
+    // The open project takes a changed quiet-calculation or title-block setting as well.
+    const uint8_t mathOff = WinConfig.MathMessagesOff;
+    const int32_t titleBlockKind = WinConfig.TitleBlockKind;
     int line = 0;
     for (const SettingsControl& c : SettingsControls()) {
       ControlValue v;
@@ -710,6 +713,10 @@ class ConfigForm : public QDialog {
         Screen().SetMainClientSize(ProgramState.GraphPixelsX + 1, ProgramState.GraphPixelsY + 1);
       }
     }
+    if (WinConfig.MathMessagesOff != mathOff)
+      foundation::CurrentProject().MathMessagesOff = WinConfig.MathMessagesOff;
+    if (WinConfig.TitleBlockKind != titleBlockKind)
+      foundation::CurrentProject().TitleBlockKind = WinConfig.TitleBlockKind;
   }
 
   // Every typed number before anything is stored: the first that is no number, or outside its

@@ -34,7 +34,7 @@ class BundledBearingTest : public BundledTablesFixture {
   void SetUp() override {
     SetUpCopies("qir8_bearing_bundled_");
     CurrentCalc().FatalFlag = 0;
-    foundation::WinConfig.MathMessagesOff = 0;
+    foundation::CurrentProject().MathMessagesOff = 0;
   }
   static std::string Text(int i) { return AllTrim(FieldTextOf(i)); }
 };

@@ -125,25 +125,25 @@ class DocumentationForms : public ::testing::Test {
 };
 
 TEST_F(DocumentationForms, ModificationOkStoresTheFieldsAndCancelLeavesThem) {
-  project::DrawingInfoData.ModificationCount = 2;
-  project::DrawingInfoData.Modifications[2] = {"old", "2020-01-01", "XY", "first|\nsecond"};
-  const project::AendRecord before = project::DrawingInfoData.Modifications[2];
+  foundation::CurrentProject().DrawingInfoData.ModificationCount = 2;
+  foundation::CurrentProject().DrawingInfoData.Modifications[2] = {"old", "2020-01-01", "XY", "first|\nsecond"};
+  const project::AendRecord before = foundation::CurrentProject().DrawingInfoData.Modifications[2];
   // Cancel after typing: nothing stored, AbortFlag set.
   Drive("TForm_EinAend", [] { EditModification(2); }, [](QWidget* d) {
     TypeInto(d, "Edit_aenderung", "typed");
     Click(d, "Button_cancel");
   });
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
-  EXPECT_EQ(project::DrawingInfoData.Modifications[2].Modification, before.Modification);
-  EXPECT_EQ(project::DrawingInfoData.Modifications[2].Description, before.Description);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.Modifications[2].Modification, before.Modification);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.Modifications[2].Description, before.Description);
   // OK untouched: the saved description keeps its bytes.
   Drive("TForm_EinAend", [] { EditModification(2); }, [](QWidget* d) {
     EXPECT_EQ(d->windowTitle(), "Modification 2");
     Click(d, "Button_ok");
   });
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
-  EXPECT_EQ(project::DrawingInfoData.Modifications[2].Description, before.Description);
-  EXPECT_EQ(project::DrawingInfoData.Modifications[2].Date, before.Date);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.Modifications[2].Description, before.Description);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.Modifications[2].Date, before.Date);
   // The date button, the length limits and a description typed in two lines (CR LF stored).
   Drive("TForm_EinAend", [] { EditModification(2); }, [this](QWidget* d) {
     const QString caption = ChildAs<QPushButton>(d, "Button_datum")->text();
@@ -161,7 +161,7 @@ TEST_F(DocumentationForms, ModificationOkStoresTheFieldsAndCancelLeavesThem) {
     QTest::keyClicks(memo, "line two");
     Click(d, "Button_ok");
   });
-  const project::AendRecord& after = project::DrawingInfoData.Modifications[2];
+  const project::AendRecord& after = foundation::CurrentProject().DrawingInfoData.Modifications[2];
   EXPECT_EQ(after.Date, today_.toStdString());
   EXPECT_EQ(after.Modification, "Bore 30H7 instead of");
   EXPECT_EQ(after.Responsible, "ABCDE");
@@ -169,20 +169,20 @@ TEST_F(DocumentationForms, ModificationOkStoresTheFieldsAndCancelLeavesThem) {
 }
 
 TEST_F(DocumentationForms, ModificationDescriptionStopsAt255Characters) {
-  project::DrawingInfoData.ModificationCount = 1;
+  foundation::CurrentProject().DrawingInfoData.ModificationCount = 1;
   Drive("TForm_EinAend", [] { EditModification(1); }, [](QWidget* d) {
     auto* memo = ChildAs<QPlainTextEdit>(d, "Memo_beschreibung");
     memo->setFocus();
     QTest::keyClicks(memo, QString(300, 'x'));
     Click(d, "Button_ok");
   });
-  EXPECT_EQ(project::DrawingInfoData.Modifications[1].Description, std::string(255, 'x'));
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.Modifications[1].Description, std::string(255, 'x'));
 }
 
 TEST_F(DocumentationForms, DinDrawingInfoStoresApprovalRowsAndTheLeadingFreeTexts) {
-  WinConfig.TitleBlockKind = 3;
+  foundation::CurrentProject().TitleBlockKind = 3;
   graphics::CadState.ApprovedText = "Released";
-  project::DrawingInfoRecord& info = project::DrawingInfoData;
+  project::DrawingInfoRecord& info = foundation::CurrentProject().DrawingInfoData;
   info.ApprovalName = "AP";
   info.DrawingTextCount = 1;
   info.DrawingTexts[1] = {Real(1) / 3, 20, 0, 0, "kept"};
@@ -219,7 +219,7 @@ TEST_F(DocumentationForms, DinDrawingInfoStoresApprovalRowsAndTheLeadingFreeText
 }
 
 TEST_F(DocumentationForms, DrawingInfoModeDashHidesTheTextsAndAnEmptyGridStoresOneRow) {
-  WinConfig.TitleBlockKind = 0;
+  foundation::CurrentProject().TitleBlockKind = 0;
   Drive("TForm_zeichInfo", [] { ShowDrawingInfoDialog(); }, [](QWidget* d) {
     auto* mode = ChildAs<QComboBox>(d, "ComboBox_zeichtextmode");
     EXPECT_TRUE(Child(d, "StringGrid2")->isVisible());
@@ -232,14 +232,14 @@ TEST_F(DocumentationForms, DrawingInfoModeDashHidesTheTextsAndAnEmptyGridStoresO
     QTest::keyClick(mode, Qt::Key_End);
     Click(d, "Button_ok");
   });
-  EXPECT_EQ(project::DrawingInfoData.DrawingTextMode, 3);
-  EXPECT_EQ(project::DrawingInfoData.DrawingTextCount, 1);
-  EXPECT_EQ(project::DrawingInfoData.DrawingTexts[1].Text, "");
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.DrawingTextMode, 3);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.DrawingTextCount, 1);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.DrawingTexts[1].Text, "");
 }
 
 TEST_F(DocumentationForms, IsoDrawingInfoEmptiesTheFourthRowAndCancelStoresNothing) {
-  WinConfig.TitleBlockKind = 1;
-  project::DrawingInfoRecord& info = project::DrawingInfoData;
+  foundation::CurrentProject().TitleBlockKind = 1;
+  project::DrawingInfoRecord& info = foundation::CurrentProject().DrawingInfoData;
   info.ApprovalDate = "2020-02-02";
   info.ApprovalName = "AP";
   info.StandName = "ST";
@@ -273,11 +273,11 @@ TEST_F(DocumentationForms, IsoDrawingInfoEmptiesTheFourthRowAndCancelStoresNothi
 
 TEST_F(DocumentationForms, DocumentLinksStartTheTypedTextsAndStoreOnOkOnly) {
   ProgramState.ProductName = "QIR8";
-  project::DocumentLinkRecord& links = project::DocumentLinkData;
+  project::DocumentLinkRecord& links = foundation::CurrentProject().DocumentLinkData;
   links.Links[2] = {"viewer", "/data/old.pdf"};
   dialogs.texts = {{true, "/opt/tools/editor"}, {false, ""}};
   // The project's name as the desktop spells it, also outside Latin-1.
-  ProgramState.CurrentFileName = "\xE4\xB8\xAD\xE6\x96\x87" "55";
+  foundation::CurrentProject().CurrentFileName = "\xE4\xB8\xAD\xE6\x96\x87" "55";
   Drive("TForm_confDoku", [] { ShowDocumentLinksDialog(); }, [](QWidget* d) {
     EXPECT_TRUE(d->windowTitle().startsWith("Document Links  -  "));
     const std::string name = "\u4E2D\u6587" "55." + ProgramState.DataFileExt;
@@ -324,7 +324,7 @@ TEST_F(DocumentationForms, DocumentLinksStartTheTypedTextsAndStoreOnOkOnly) {
 TEST_F(DocumentationForms, AnotherSystemsLinkProgramsOpenWithTheDesktopHandler) {
   for (int k = 1; k <= project::kDocumentLinkCount; ++k)
     EXPECT_EQ(project::DocumentLinkStartValues().Links[k].Program, platform::kDesktopHandler) << k;
-  project::DocumentLinkRecord& links = project::DocumentLinkData;
+  project::DocumentLinkRecord& links = foundation::CurrentProject().DocumentLinkData;
   links.Links[1] = {"notepad.exe", "/data/notes.txt"};
   links.Links[2] = {"C:\\Program Files\\Paint\\mspaint.exe", "/data/wheel.png"};
   links.Links[3] = {"/usr/bin/gedit", "/data/gear.txt"};
@@ -368,15 +368,15 @@ class DocumentationFormsScreenshot : public DocumentationForms {
 };
 
 TEST_F(DocumentationFormsScreenshot, EveryForm) {
-  project::DrawingInfoData.ModificationCount = 1;
-  project::DrawingInfoData.Modifications[1] = {"Bore changed", "2024-03-01", "KL", "Bore 30H7\r\nwas 32H7"};
-  project::DrawingInfoData.DrawingTextCount = 2;
-  project::DrawingInfoData.DrawingTexts[1] = {20, 280, 3.5, 0, "Case hardened"};
-  project::DrawingInfoData.DrawingTexts[2] = {20, 272, 2.5, 0, "Edges broken 0.5 x 45"};
+  foundation::CurrentProject().DrawingInfoData.ModificationCount = 1;
+  foundation::CurrentProject().DrawingInfoData.Modifications[1] = {"Bore changed", "2024-03-01", "KL", "Bore 30H7\r\nwas 32H7"};
+  foundation::CurrentProject().DrawingInfoData.DrawingTextCount = 2;
+  foundation::CurrentProject().DrawingInfoData.DrawingTexts[1] = {20, 280, 3.5, 0, "Case hardened"};
+  foundation::CurrentProject().DrawingInfoData.DrawingTexts[2] = {20, 272, 2.5, 0, "Edges broken 0.5 x 45"};
   Snap("TForm_EinAend", [] { EditModification(1); });
-  WinConfig.TitleBlockKind = 3;
+  foundation::CurrentProject().TitleBlockKind = 3;
   Snap("TForm_zeichInfo", [] { ShowDrawingInfoDialog(); }, "din");
-  WinConfig.TitleBlockKind = 2;
+  foundation::CurrentProject().TitleBlockKind = 2;
   Snap("TForm_zeichInfo", [] { ShowDrawingInfoDialog(); }, "iso");
   Snap("TForm_confDoku", [] { ShowDocumentLinksDialog(); });
 }

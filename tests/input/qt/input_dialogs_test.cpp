@@ -311,7 +311,7 @@ TEST_F(InputDialogs, DrawingTextsAsOemAndLong) {
   }));
   EXPECT_EQ(Doc().GearSet.zname[1], "Sonnenrad \x81");
   EXPECT_EQ(Doc().GearSet.zname[0], longName);
-  EXPECT_EQ(ProgramState.CommentLines[2], "second");
+  EXPECT_EQ(foundation::CurrentProject().CommentLines[2], "second");
   // Shown again unchanged; Cancel keeps everything.
   const kernel::qir1type set = Doc().GearSet;
   EXPECT_FALSE(Drive("TForm_qir8text", EditDrawingTexts, [](QWidget* d) {
@@ -335,22 +335,22 @@ TEST_F(InputDialogs, DrawingTextsRefuseCharactersTheFileCannotHold) {
       QTest::sendKeyEvent(QTest::Click, Child(d, "Edit_bemerk1"), Qt::Key_unknown, QString(c),
                           Qt::NoModifier);
   };
-  ProgramState.CommentLines[1] = "old";
+  foundation::CurrentProject().CommentLines[1] = "old";
   scoped_.dialogs.messages.clear();
   EXPECT_TRUE(Drive("TForm_qir8text", EditDrawingTexts, [&](QWidget* d) {
     type(d, typed);
     EXPECT_EQ(Text(d, "Edit_bemerk1"), typed);
     Click(d, "Button_OK");
     EXPECT_TRUE(d->isVisible()) << "OK refused";
-    EXPECT_EQ(ProgramState.CommentLines[1], "old");
+    EXPECT_EQ(foundation::CurrentProject().CommentLines[1], "old");
     type(d, storable);
     Click(d, "Button_OK");
   }));
   ASSERT_EQ(scoped_.dialogs.messages.size(), 1u);
   EXPECT_EQ(scoped_.dialogs.messages[0].text,
             "Not allowed: \x0e\xe2\x82\xac \xce\xa9\x0f (the project file's code page 850 cannot hold them) !");
-  EXPECT_EQ(ProgramState.CommentLines[1], "Pr\x81" "fung \xe6 \xe1 \x8e");
-  EXPECT_EQ(foundation::ToScreenText(ProgramState.CommentLines[1]), storable.toStdString());
+  EXPECT_EQ(foundation::CurrentProject().CommentLines[1], "Pr\x81" "fung \xe6 \xe1 \x8e");
+  EXPECT_EQ(foundation::ToScreenText(foundation::CurrentProject().CommentLines[1]), storable.toStdString());
 }
 
 TEST_F(InputDialogs, CarrierPartsDefaultsAndRows) {

@@ -372,14 +372,14 @@ TEST_F(LoadSpectrumList, MenuCommandStoresAndRecalculatesOnOk) {
   auto& stored = kernel::Doc().GearSetData;
   const auto before = stored.StoredLoadSpectrum;
   const int32_t countBefore = Doc().PairOperatingData.LoadSpectrumCount;
-  ProgramState.ModifiedFlag = 0;
+  foundation::CurrentProject().ModifiedFlag = 0;
   {
     ModalDriver driver;
     driver.Next("TForm_einarray", Press("Button_cancel"));
     shell::EditLoadSpectrumStandard();
     EXPECT_TRUE(driver.Done());
   }
-  EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
   EXPECT_EQ(redraws, 0);
   EXPECT_EQ(stored.StoredLoadSpectrum, before);
 
@@ -397,7 +397,7 @@ TEST_F(LoadSpectrumList, MenuCommandStoresAndRecalculatesOnOk) {
     EXPECT_TRUE(driver.Done());
   }
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
-  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
   EXPECT_EQ(redraws, 1);
   ASSERT_EQ(Doc().PairOperatingData.LoadSpectrumCount, countBefore + 1);
   EXPECT_EQ(stored.StoredLoadSpectrum[countBefore + 1], (LoadSpectrumItem{3e5L, 77}));

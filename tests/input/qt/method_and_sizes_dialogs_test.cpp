@@ -108,7 +108,7 @@ TEST_F(MethodAndSizesDialogs, GeometryMethodResetChangesSwitchesOnlyOnOk) {
   Doc().PairOperatingData.KAFromSpectrum = 1;
   Doc().PairOperatingData.AutoMeasuringSizes = 1;
   Doc().PairOperatingData.QualityStandardCode = 1;
-  WinConfig.MathMessagesOff = 1;
+  foundation::CurrentProject().MathMessagesOff = 1;
   EXPECT_FALSE(Drive("TForm_qir5con2", EditGeometryMethod, [](QWidget* d) {
     EXPECT_TRUE(Checked(d, "RadioGroup_vzq2"));
     EXPECT_EQ(ChildAs<QComboBox>(d, "ComboBox_warnung")->currentIndex(), 1);
@@ -127,22 +127,22 @@ TEST_F(MethodAndSizesDialogs, GeometryMethodResetChangesSwitchesOnlyOnOk) {
   EXPECT_EQ(Doc().PairOperatingData.KAFromSpectrum, 0);
   EXPECT_EQ(Doc().PairOperatingData.AutoMeasuringSizes, 0);
   EXPECT_EQ(Doc().PairOperatingData.QualityStandardCode, 0);
-  EXPECT_EQ(WinConfig.MathMessagesOff, 1);  // the warnings setting stays
+  EXPECT_EQ(foundation::CurrentProject().MathMessagesOff, 1);  // the warnings setting stays
 }
 
 TEST_F(MethodAndSizesDialogs, HideWarningsSilencesGuardedMaths) {
-  WinConfig.MathMessagesOff = 0;
+  foundation::CurrentProject().MathMessagesOff = 0;
   EXPECT_TRUE(Drive("TForm_qir5con2", EditGeometryMethod, [](QWidget* d) {
     auto* combo = ChildAs<QComboBox>(d, "ComboBox_warnung");
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(WinConfig.MathMessagesOff, 1);
+  EXPECT_EQ(foundation::CurrentProject().MathMessagesOff, 1);
   foundation::ClearCalcMessages();
   foundation::SqrtChecked("test", -1);
   EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0);
-  WinConfig.MathMessagesOff = 0;
+  foundation::CurrentProject().MathMessagesOff = 0;
   foundation::SqrtChecked("test", -1);
   EXPECT_GT(foundation::CurrentCalc().CalcMessageList.Count, 0);
 }

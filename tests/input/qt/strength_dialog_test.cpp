@@ -118,7 +118,7 @@ TEST_F(StrengthDialogs, OkStoresTheGroupsAndTheMenuCommandRecalculates) {
   EXPECT_EQ(Doc().GearSet.l1[2], 44);
   EXPECT_EQ(Doc().PairWorkData.GrindingNotch, 1);
   EXPECT_EQ(Doc().GearSet.tgrg[5], 0.3L);
-  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
   EXPECT_NE(Doc().GearSet.SH1[1], sh) << "the set was calculated with KAH 1.5";
 }
 

@@ -108,7 +108,7 @@ TEST_F(ReportPdfTest, PrintedReportWithoutPrinterGoesBesideTheProjectAndIsReport
   const std::string reportFile = (dir_ / "scratch" / "$OUT1.TMP").string();
   { std::ofstream(reportFile, std::ios::binary) << "Gear set report\r\n  line 2\r\n"; }
   foundation::ProgramState.DataFileExt = "qr8";
-  foundation::ProgramState.CurrentFileName = (dir_ / "example.qr8").string();
+  foundation::CurrentProject().CurrentFileName = (dir_ / "example.qr8").string();
   QtReportHandoff handoff;
   handoff.printOptions.forcePdf = true;
   dialogs_.dialogs.messages.clear();

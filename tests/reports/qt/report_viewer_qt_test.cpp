@@ -83,7 +83,7 @@ TEST(ReportViewerQtTest, PrintsTheChosenPageOfTheReport) {
 
   int offeredFrom = 0, offeredTo = 0, offeredMax = 0;
   QString title;
-  foundation::ProgramState.CurrentFileName = (dir / "example").string();
+  foundation::CurrentProject().CurrentFileName = (dir / "example").string();
   foundation::ProgramState.DataFileExt = "qr8";
   qir8::testing::ModalDriver driver;
   driver.Next("TForm_showtextfile", [&title](QWidget* viewer) {
@@ -115,7 +115,7 @@ TEST(ReportViewerQtTest, PrintsTheChosenPageOfTheReport) {
   // The caption names the project the report is of, not the viewer's scratch copy.
   EXPECT_TRUE(title.endsWith("    example.qr8")) << title.toStdString();
   EXPECT_FALSE(title.contains("outwin")) << title.toStdString();
-  foundation::ProgramState.CurrentFileName.clear();
+  foundation::CurrentProject().CurrentFileName.clear();
   EXPECT_TRUE(driver.Done());
   EXPECT_EQ(offeredFrom, 1);
   EXPECT_EQ(offeredTo, 3);

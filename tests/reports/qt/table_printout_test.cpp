@@ -168,10 +168,10 @@ TEST_F(TablePrintoutTest, CancelledDeviceChoicePrintsNothing) {
   WinConfig.ShowTextDeviceDialog = 1;
   WinConfig.TextDevice = kDeviceTxtProject;
   dialogs_.dialogs.choices.push_back(0);  // Cancel
-  std::filesystem::remove(ProgramState.CurrentFileName + ".txt");
+  std::filesystem::remove(foundation::CurrentProject().CurrentFileName + ".txt");
   table_->PrintCommand();
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
-  EXPECT_FALSE(std::filesystem::exists(ProgramState.CurrentFileName + ".txt"));
+  EXPECT_FALSE(std::filesystem::exists(foundation::CurrentProject().CurrentFileName + ".txt"));
 }
 
 // Opens the browse window's File menu and clicks Print.., as a user does with the mouse.

@@ -48,7 +48,7 @@ class CarrierSheetForm : public ::testing::Test {
     ASSERT_EQ(qir8::testing::LoadExampleProject(), "");
     graphics::InitCadState();
     ProgramState.TempDir = ProgramState.CadDir = dir_.string();
-    ProgramState.CurrentFileName = (dir_ / "carrier").string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / "carrier").string();
     foundation::WinConfig.BatchCadOutput = 1;
     InstallCarrierQuestion(&question_);
   }

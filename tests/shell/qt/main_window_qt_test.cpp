@@ -75,7 +75,7 @@ void ShowFakeForm(const QString& name, std::vector<std::string>* log) {
     CurrentCalc().AbortFlag = 1;
     return;
   }
-  if (name == "TForm_qir8text") ProgramState.CommentLines[1] = "Flow set";
+  if (name == "TForm_qir8text") foundation::CurrentProject().CommentLines[1] = "Flow set";
   if (mn) kernel::Doc().GearSet.x[1] = mn->text().toDouble() / 20;  // a stored input that the file keeps
 }
 
@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, NewSaveAsNewOpenThroughTheMenuScreenshot) {
   EXPECT_EQ(log_.size(), 9u);
   EXPECT_EQ(quickViews_, 1);
   EXPECT_EQ(graphics::GraphWindowState.DisplayList.size(), 2u) << "the quick view replaced the drawing";
-  EXPECT_EQ(ProgramState.ModifiedFlag, 1);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
   Shot("after-new");
 
   dialogs_.texts.push_back({true, Project("flow")});
@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, NewSaveAsNewOpenThroughTheMenuScreenshot) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
   ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
   QTest::keyClick(file, Qt::Key_A);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return ProgramState.CurrentFileName == "flow"; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return foundation::CurrentProject().CurrentFileName == "flow"; }, 2000));
   ASSERT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }, 2000));
   EXPECT_TRUE(fs::exists(Project("flow")));
   EXPECT_EQ(window_->windowTitle(), "QIR8 - Ravigneux Gear Set  -  flow.qr8");
@@ -211,14 +211,14 @@ TEST_F(MainWindowTest, NewSaveAsNewOpenThroughTheMenuScreenshot) {
     Keys(Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(driver.Done());
   }
-  EXPECT_NE(ProgramState.CommentLines[1], "Flow set");
+  EXPECT_NE(foundation::CurrentProject().CommentLines[1], "Flow set");
   EXPECT_EQ(window_->windowTitle(), "QIR8 - Ravigneux Gear Set");
 
   dialogs_.texts.push_back({true, Project("flow")});
   Keys(Qt::Key_O, Qt::ControlModifier);
-  EXPECT_EQ(ProgramState.CommentLines[1], "Flow set");
+  EXPECT_EQ(foundation::CurrentProject().CommentLines[1], "Flow set");
   EXPECT_EQ(kernel::Doc().GearSet.x[1], 0.125L);
-  EXPECT_EQ(ProgramState.ModifiedFlag, 0);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
   EXPECT_EQ(window_->windowTitle(), "QIR8 - Ravigneux Gear Set  -  flow.qr8");
   EXPECT_EQ(window_->Action("mi_file1")->text().toStdString(), "&1 " + ShortenPath(Project("flow")));
   Shot("final");
@@ -228,14 +228,14 @@ TEST_F(MainWindowTest, NewSaveAsNewOpenThroughTheMenuScreenshot) {
   }
 
   // Another file on top of the list, then the first one vanishes: its item goes with a notice.
-  ProgramState.CurrentFileName.clear();
+  foundation::CurrentProject().CurrentFileName.clear();
   project::SaveProjectFile(Project("other"));
   WinConfig.RecentFileList[2] = WinConfig.RecentFileList[1];
   WinConfig.RecentFileList[1] = Project("other");
-  ProgramState.ModifiedFlag = 0;
+  foundation::CurrentProject().ModifiedFlag = 0;
   ShowRecentItems();
   Keys(Qt::Key_F2, Qt::ShiftModifier);  // reopens flow and moves it on top
-  EXPECT_EQ(ProgramState.CurrentFileName, "flow");
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "flow");
   fs::remove(Project("flow"));
   Keys(Qt::Key_F1, Qt::ShiftModifier);
   EXPECT_TRUE(dialogs_.Showed("not found !"));
@@ -252,8 +252,8 @@ TEST_F(MainWindowTest, NewSaveAsNewOpenThroughTheMenuScreenshot) {
 
 TEST_F(MainWindowTest, CloseCancelKeepsTheWindowOpen) {
   Start();
-  ProgramState.CurrentFileName = "a";
-  ProgramState.ModifiedFlag = 1;
+  foundation::CurrentProject().CurrentFileName = "a";
+  foundation::CurrentProject().ModifiedFlag = 1;
   dialogs_.yesNo.push_back('C');
   EXPECT_FALSE(window_->close());
   EXPECT_TRUE(window_->isVisible());

@@ -58,7 +58,7 @@ class PrintDialogQtTest : public ::testing::Test {
     fs::copy_file(fs::path(QIR8_BUILD_DATA_DIR) / "printout.dbf", dir_ / "printout.dbf");
     ProgramState.DbfDir = dir_.string();
     ProgramState.TempDir = (dir_ / "temp").string();
-    ProgramState.CurrentFileName = "gearbox7";
+    foundation::CurrentProject().CurrentFileName = "gearbox7";
     ProgramState.GraphPixelsX = 640;
     ProgramState.GraphPixelsY = 480;
     previous_ = foundation::InstallDbAccess(&table_);
@@ -219,7 +219,7 @@ TEST_F(PrintDialogQtTest, PrintoutWithoutPrinterIsNamedAfterTheProjectAndReporte
   const fs::path expected = dir_ / "projects" / "example.pdf";
   for (const std::string name : {"example.qr8", "example", "example.qr8.qr8"}) {
     SCOPED_TRACE(name);
-    ProgramState.CurrentFileName = (dir_ / "projects" / name).string();
+    foundation::CurrentProject().CurrentFileName = (dir_ / "projects" / name).string();
     dialogs_.dialogs.messages.clear();
     fs::remove(expected);
     run_.PdfPath.clear();  // where no printer is set up: beside the project

@@ -71,9 +71,9 @@ TEST_F(ProjectTableFilesTest, RowsShowEachFileAndLeaveTheProjectAlone) {
   // The program's own project: the null set under its name.
   project::LoadProjectFile(Data("null.qr8"));
   ASSERT_EQ(CurrentCalc().AbortFlag, 0);
-  ProgramState.CurrentFileName = "mine";
+  foundation::CurrentProject().CurrentFileName = "mine";
   const kernel::qir1type gearSet = kernel::Doc().GearSet;
-  const auto drawingInfo = project::DrawingInfoData;
+  const auto drawingInfo = foundation::CurrentProject().DrawingInfoData;
 
   ProjectTable t;
   t.Scan(dir_.string(), "qr8", ReadProjectRow);
@@ -102,10 +102,10 @@ TEST_F(ProjectTableFilesTest, RowsShowEachFileAndLeaveTheProjectAlone) {
     EXPECT_EQ(rows[name]->Date.size(), 10u);
   }
   EXPECT_TRUE(kernel::Doc().GearSet == gearSet);
-  EXPECT_EQ(ProgramState.CurrentFileName, "mine");
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "mine");
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(ProgramState.ErrorBoxSwitch, 1);
-  EXPECT_EQ(project::DrawingInfoData.ComplName, drawingInfo.ComplName);
+  EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.ComplName, drawingInfo.ComplName);
 }
 
 // A real scan exported and read back by an independent reader: every cell of the grid, numbers as

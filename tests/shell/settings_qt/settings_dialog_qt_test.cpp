@@ -66,7 +66,7 @@ class ConfigDialogQtTest : public ::testing::Test {
     CS.PlotCommandCount = 2;
     CS.PlotCommandLines[2] = "plot two";
     WinConfig.UnitSystem = 1;
-    WinConfig.TitleBlockKind = 1;
+    foundation::CurrentProject().TitleBlockKind = 1;
     // Whole degrees: the fields show degrees, and a real shows as RealStr (so it is stored rounded
     // to the shown text, as the dialog does).
     const foundation::Real deg = 3.14159265358979323846264338327950288L / 180;
