@@ -228,3 +228,26 @@ function(qir8_precompile_headers)
     target_precompile_headers(${t} REUSE_FROM ${holder})
   endforeach()
 endfunction()
+
+# Unity builds of the test programs. Most of a test source's compile time is reading the same
+# GoogleTest, Qt and kernel headers again; compiling the sources of one test program in batches of
+# QIR8_UNITY_BATCH as one translation unit reads them once per batch (a form test program of 13
+# sources: 150 s of compiler time apart, 33 s together). Helpers local to a test source therefore
+# need names of their own within their program. Every warning still applies to every line.
+# QIR8_UNITY_TESTS=OFF compiles each source on its own, as the libraries and the program always are.
+option(QIR8_UNITY_TESTS "Compile the sources of each test program in batches" ON)
+set(QIR8_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one unity batch")
+
+function(qir8_unity_test_programs)
+  if(NOT QIR8_UNITY_TESTS)
+    return()
+  endif()
+  qir8_targets_below(${PROJECT_SOURCE_DIR}/tests targets)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+        UNITY_BUILD_BATCH_SIZE ${QIR8_UNITY_BATCH})
+    endif()
+  endforeach()
+endfunction()

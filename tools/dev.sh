@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${QIR8_BUILD_DIR:-$root/build}
 
-packages=(cmake ninja-build libocct-data-exchange-dev libtbb-dev g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+packages=(cmake ninja-build lld libocct-data-exchange-dev libtbb-dev g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
   libxlsxwriter-dev python3 python3-dbfread python3-dbf python3-ezdxf python3-numpy python3-matplotlib python3-html5lib
   admesh poppler-utils libdbd-xbase-perl locales xvfb fonts-noto-cjk python3-openpyxl
   libreoffice-calc-nogui dbus at-spi2-core gir1.2-atspi-2.0 python3-gi xdotool imagemagick)
@@ -30,7 +30,9 @@ configure_and_build() {
   fi
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
+  local t0=$SECONDS
   cmake --build "$build" -j "$(nproc)" "${targets[@]}"
+  echo "== build: $(( SECONDS - t0 )) s"
 }
 
 case "${1:-}" in

@@ -15,5 +15,5 @@ install_missing() {
 
 # What the sanitizer builds (tools/fuzz.sh, tools/sanitize.sh) compile with: clang, address and
 # undefined-behaviour sanitizers, undefined behaviour ending the program at once.
-sanitizer_packages=(cmake ninja-build clang libclang-rt-14-dev libgtest-dev libgmock-dev)
+sanitizer_packages=(cmake ninja-build lld clang libclang-rt-14-dev libgtest-dev libgmock-dev)
 sanitizer_flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined"

@@ -20,7 +20,9 @@ if [ ! -f "$build/build.ninja" ]; then
     -DQIR8_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="$sanitizer_flags -fno-omit-frame-pointer"
 fi
+t0=$SECONDS
 cmake --build "$build" -j "$(nproc)"
+echo "== sanitizer build: $(( SECONDS - t0 )) s"
 
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=0
 export LSAN_OPTIONS=suppressions=$root/tools/lsan_suppressions.txt:print_suppressions=0

@@ -22,6 +22,7 @@
 #include "foundation/db_access.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
+#include "kernel/calc_message_probe.h"
 #include "kernel/document.h"
 #include "support/scripted_dialogs.h"
 #include "support/all_records.h"
@@ -34,12 +35,7 @@ inline std::string Lower(std::string s) {
 }
 
 // True when the message list holds the text.
-inline bool HasMessage(const std::string& text) {
-  const auto& list = foundation::CurrentCalc().CalcMessageList;
-  for (int k = 1; k <= list.Count; ++k)
-    if (list.Texts[k] == text) return true;
-  return false;
-}
+using message_testing::HasMessage;
 
 inline ::testing::AssertionResult Near4(const char* actualExpr, const char*, long double actual,
                                         long double expected) {

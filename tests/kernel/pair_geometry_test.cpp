@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "kernel/document.h"
 #include "kernel/drawing_values.h"
@@ -16,7 +17,6 @@ namespace qir8::kernel {
 namespace {
 
 using testing::SetStartState;
-constexpr long double kPiL = 3.14159265358979323846264338327950288L;
 
 class PairGeometry : public SetStartState {
  protected:
@@ -123,7 +123,7 @@ TEST_F(PairGeometry, InternalGearTakesSameHandNoUndercutLimitAndNegativeBore) {
   EXPECT_EQ(Doc().PairWorkData.xmin[2], 0);
   EXPECT_EQ(Doc().PairWorkData.dB[2], -150);
   // zg = 2 / sin^2 20 = 17.097; xmin = (5/6 zg - 20) / zg.
-  const long double zg = 2 / std::pow(std::sin(20 * kPiL / 180), 2);
+  const long double zg = 2 / std::pow(std::sin(20 * std::numbers::pi_v<long double> / 180), 2);
   EXPECT_NEAR(Doc().PairWorkData.xmin[1], (zg * 5 / 6 - 20) / zg, 1e-15L);
   SpurPair(20, 40, 0, 0);
   Doc().PairWorkData.HelixHand = {0, 1, 0};
@@ -173,12 +173,12 @@ TEST_F(PairGeometry, OverlapRatioUsesThisPairsFaceWidth) {
   Doc().PairWorkData.beff = 88;
   CalcPairGeometry();
   ASSERT_FALSE(Fatal());
-  const long double sinBeta = std::sin(15 * kPiL / 180);
+  const long double sinBeta = std::sin(15 * std::numbers::pi_v<long double> / 180);
   EXPECT_EQ(Doc().PairWorkData.beff, 20);
-  EXPECT_NEAR(Doc().PairWorkData.epsbeta, sinBeta * 20 / kPiL / 2, 1e-12L);
+  EXPECT_NEAR(Doc().PairWorkData.epsbeta, sinBeta * 20 / std::numbers::pi_v<long double> / 2, 1e-12L);
   Doc().PairWorkData.DoubleHelical = 'J';
   CalcPairGeometry();
-  EXPECT_NEAR(Doc().PairWorkData.epsbeta, sinBeta * 10 / kPiL / 2, 1e-12L);
+  EXPECT_NEAR(Doc().PairWorkData.epsbeta, sinBeta * 10 / std::numbers::pi_v<long double> / 2, 1e-12L);
 }
 
 TEST_F(PairGeometry, GearsOffsetByTheirWidthStopTheChain) {
@@ -218,7 +218,7 @@ TEST_F(PairGeometry, AllowancesFromTablesAndTolerances) {
 TEST_F(PairGeometry, UnreachableCentreDistanceIsCorrected) {
   SpurPair(20, 40, 0, 0);
   Doc().PairWorkData.a = 30;  // a0 = 60
-  Doc().PairWorkData.alphaNRad = 20 * kPiL / 180;
+  Doc().PairWorkData.alphaNRad = 20 * std::numbers::pi_v<long double> / 180;
   CheckPairInput();
   CalcWorkingPressureAngle();
   EXPECT_TRUE(HasMessage("cent.distance corr. !"));
@@ -294,7 +294,7 @@ TEST_F(PairGeometry, ChainDoesNothingWhileFatalFlagIsSet) {
 }
 
 TEST_F(PairGeometry, RootFormDiameterWithoutProtuberanceIsTheRackForm) {
-  const long double an = 20 * kPiL / 180;
+  const long double an = 20 * std::numbers::pi_v<long double> / 180;
   const long double plain = RootFormDiameter(40, an, 2.5L, 0, 2, 0.5L, an, 37.5877L);
   EXPECT_EQ(RootFormDiameterProtuberance(0, 40, an, 2.5L, 0, 2, 0.5L, an, 37.5877L), plain);
   EXPECT_GT(RootFormDiameterProtuberance(0.2L, 40, an, 2.5L, 0, 2, 0.5L, an, 37.5877L), plain);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "kernel/document.h"
 #include "kernel/gear_body.h"
@@ -15,7 +16,6 @@ namespace qir8::kernel {
 namespace {
 
 using testing::SetStartState;
-constexpr long double kPiL = 3.14159265358979323846264338327950288L;
 
 class Planetary : public SetStartState {};
 
@@ -77,21 +77,21 @@ TEST_F(Planetary, AssemblyConditionOfBothSuns) {
 
 TEST_F(Planetary, PlanetPositions) {
   EXPECT_EQ(PlanetAngle(0), 0);
-  EXPECT_NEAR(PlanetAngle(Doc().PairWorkData.PlanetCount), 2 * kPiL, 1e-15L);
+  EXPECT_NEAR(PlanetAngle(Doc().PairWorkData.PlanetCount), 2 * std::numbers::pi_v<long double>, 1e-15L);
   Doc().PairWorkData.PlanetCount = 0;
   EXPECT_EQ(PlanetAngle(1), 0);
   // 120 teeth, 3 planets: planet 1 sits exactly a third of the way round.
-  EXPECT_NEAR(PlanetAssemblyAngle(1, -90, 30, 3, false), 2 * kPiL / 3, 1e-15L);
+  EXPECT_NEAR(PlanetAssemblyAngle(1, -90, 30, 3, false), 2 * std::numbers::pi_v<long double> / 3, 1e-15L);
   EXPECT_EQ(PlanetAssemblyAngle(1, -90, 30, 0, false), 0);
   // Two planet centres 100 mm from the axis, 90 deg apart, tips of 40 mm: 141.42 - 40.
-  EXPECT_NEAR(PlanetTipClearance(kPiL / 2, 0, 40, 40, 100, -100), 100 * std::sqrt(2.0L) - 40,
+  EXPECT_NEAR(PlanetTipClearance(std::numbers::pi_v<long double> / 2, 0, 40, 40, 100, -100), 100 * std::sqrt(2.0L) - 40,
               1e-12L);
-  EXPECT_NEAR(RollAngleDeg(100, 50), std::tan(kPiL / 3) * 57.3L, 1e-12L);
+  EXPECT_NEAR(RollAngleDeg(100, 50), std::tan(std::numbers::pi_v<long double> / 3) * 57.3L, 1e-12L);
   EXPECT_EQ(RollAngleDeg(50, 100), 0);
 }
 
 TEST_F(Planetary, WorkingPitchDiameterOfUnshiftedPairIsReferenceDiameter) {
-  const long double an = 20 * kPiL / 180;
+  const long double an = 20 * std::numbers::pi_v<long double> / 180;
   EXPECT_NEAR(WorkingPitchDiameter(an, 0, 2, 0, 0, 40, 20), 80, 1e-12L);
   EXPECT_EQ(WorkingPitchDiameter(an, 0, 2, 0, 0, -20, 20), 0);
   EXPECT_TRUE(HasMessage("Fatal  : z1+z2=0!"));
@@ -183,9 +183,9 @@ TEST_F(Planetary, GearBodyMassAndInertia) {
   // teeth no rim: the wheel is weighed solid, a cylinder of the mean of tip and root, 95.
   for (const long double dB : {90.0L, 97.0L, 120.0L}) {
     SCOPED_TRACE(static_cast<double>(dB));
-    EXPECT_NEAR(GearBodyMass(100, 90, 0, dB, 30, 7.8L), 7.8L * 30 * 95 * 95 * kPiL / 4 * 1e-6L, 1e-12L);
+    EXPECT_NEAR(GearBodyMass(100, 90, 0, dB, 30, 7.8L), 7.8L * 30 * 95 * 95 * std::numbers::pi_v<long double> / 4 * 1e-6L, 1e-12L);
     EXPECT_NEAR(GearBodyInertia(100, 90, 0, dB, 30, 7.8L),
-                kPiL / 32 * 1e-12L * 7.8L * 30 * 95 * 95 * 95 * 95, 1e-12L);
+                std::numbers::pi_v<long double> / 32 * 1e-12L * 7.8L * 30 * 95 * 95 * 95 * 95, 1e-12L);
   }
 }
 
@@ -212,7 +212,7 @@ TEST_F(Planetary, EffectiveFaceWidthFromWidthsChamfersAndOffset) {
   CalcEffectiveFaceWidth();
   EXPECT_EQ(w.beff, -5);
   EXPECT_EQ(PolarSectionModulus(20, 20), 0);
-  EXPECT_NEAR(PolarSectionModulus(20, 0), kPiL / 16 * 8000, 1e-9L);
+  EXPECT_NEAR(PolarSectionModulus(20, 0), std::numbers::pi_v<long double> / 16 * 8000, 1e-9L);
 }
 
 }  // namespace

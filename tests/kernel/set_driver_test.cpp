@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -24,7 +25,6 @@ namespace qir8::kernel {
 namespace {
 
 using testing::SetStartState;
-constexpr long double kPiL = 3.14159265358979323846264338327950288L;
 
 class SetDriver : public SetStartState {
  protected:
@@ -126,9 +126,9 @@ TEST_F(SetDriver, PlanetClearanceUsesThisCalculationsPairAngle) {
   const long double angle =
       std::acos((a[2] * a[2] - a[3] * a[3] - a[1] * a[1]) / (2 * a[1] * a[3]));
   EXPECT_NEAR(s.PairAngle, angle, 1e-12L);
-  EXPECT_NEAR(s.AnglePi, kPiL - s.PairAngle - s.AnglePe, 1e-15L);
+  EXPECT_NEAR(s.AnglePi, std::numbers::pi_v<long double> - s.PairAngle - s.AnglePe, 1e-15L);
   const long double centres = std::sqrt(
-      a[1] * a[1] + a[3] * a[3] - 2 * std::fabs(a[3]) * a[1] * std::cos(2 * kPiL / 3 - angle));
+      a[1] * a[1] + a[3] * a[3] - 2 * std::fabs(a[3]) * a[1] * std::cos(2 * std::numbers::pi_v<long double> / 3 - angle));
   EXPECT_NEAR(s.PlanetClearance, centres - Doc().GearSet.da[kMemberPi] / 2 - Doc().GearSet.da[kMemberPe] / 2,
               1e-9L);
 }

@@ -11,27 +11,15 @@
 #include "foundation/calc_messages.h"
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
+#include "kernel/calc_message_probe.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "support/all_records.h"
 
 namespace qir8::kernel::strength_testing {
 
-inline bool HasMessage(const std::string& text) {
-  const auto& list = foundation::CurrentCalc().CalcMessageList;
-  for (int k = 1; k <= list.Count; ++k) {
-    if (list.Texts[k] == text) return true;
-  }
-  return false;
-}
-
-inline bool HasMessageStarting(const std::string& prefix) {
-  const auto& list = foundation::CurrentCalc().CalcMessageList;
-  for (int k = 1; k <= list.Count; ++k) {
-    if (list.Texts[k].rfind(prefix, 0) == 0) return true;
-  }
-  return false;
-}
+using message_testing::HasMessage;
+using message_testing::HasMessageStarting;
 
 inline void LoadHelicalTestPair() {
   qir8::testing::ResetAllRecords();

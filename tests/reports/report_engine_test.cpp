@@ -293,7 +293,7 @@ TEST_F(ReportEngineTest, FileNamesKeepEveryCharacterInTheHeader) {
     ASSERT_GE(txt.size(), 2u);
     EXPECT_EQ(txt[1], name + ".txt");
 
-    testing::ScopedDialogs dialogs;
+    qir8::testing::ScopedDialogs dialogs;
     WinConfig.BrowserPath = "";
     const std::string htmlPath = (dir_ / (name + ".htm")).string();
     dialogs.dialogs.texts.push_back({true, htmlPath});
@@ -309,7 +309,7 @@ TEST_F(ReportEngineTest, FileNamesKeepEveryCharacterInTheHeader) {
   }
   // The file report is kept in the OEM code page: a character it lacks is '?' there, no other byte.
   foundation::CurrentProject().CurrentFileName = "/p/\xE4\xB8\xAD\xE6\x96\x87" "55";
-  testing::ScopedDialogs dialogs;
+  qir8::testing::ScopedDialogs dialogs;
   const std::string filePath = (dir_ / "oem.txt").string();
   dialogs.dialogs.texts.push_back({true, filePath});
   ReportSetHeader("T", "", "", "", "", 0);
@@ -328,7 +328,7 @@ TEST_F(ReportEngineTest, HtmlIsEscapedAndParsesStrictly) {
   const std::string tricky = "mn < 0.9 ! & \"q\" \xE1\xF8\xFD";  // OEM: sharp s, degree, squared
   foundation::CurrentProject().CommentLines[1] = tricky;
   WinConfig.BrowserPath = "";
-  testing::ScopedDialogs dialogs;
+  qir8::testing::ScopedDialogs dialogs;
   const std::string htmlPath = (dir_ / "out.htm").string();
   dialogs.dialogs.texts.push_back({true, htmlPath});
   ReportSetHeader("T", "proj <1>", tricky, "", "", 0);
@@ -357,7 +357,7 @@ TEST_F(ReportEngineTest, MissingConfiguredProgramIsNamedWithWhereToSetIt) {
                {kDeviceHtmlFile, &WinConfig.BrowserPath, "HTML Browser"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.settingName);
-    testing::ScopedDialogs dialogs;
+    qir8::testing::ScopedDialogs dialogs;
     dialogs.dialogs.texts.push_back({true, (dir_ / "out.htm").string()});
     *c.setting = "/opt/missing/viewer";
     handoff_.startable = false;
@@ -503,7 +503,7 @@ TEST_F(ReportEngineTest, PrinterSetupFileGoesToTheTextPrinterOnly) {
   const auto previousDir = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
   std::ofstream("text.lph", std::ios::binary) << "\x1B(s12H";  // any case of the name
-  testing::ScopedDialogs dialogs;
+  qir8::testing::ScopedDialogs dialogs;
   dialogs.dialogs.yesNo.push_back('N');  // "single page printing ?"
   ReportSetHeader("Title", "", "", "", "", 0);
   ReportOpen(kDeviceTextPrinter, "x");
@@ -558,7 +558,7 @@ TEST_F(ReportEngineTest, DeviceNamesAloneKeepTheOpenReport) {
 
 TEST_F(ReportEngineTest, StoppedPrintoutClosesItsFileAndHandsNothingOn) {
   // The text printer with single-page printing: No at "Insert paper.  Continue ?" on page 2.
-  testing::ScopedDialogs dialogs;
+  qir8::testing::ScopedDialogs dialogs;
   dialogs.dialogs.yesNo = {'J', 'J', 'N'};
   ProgramState.LinesPerPage = 20;
   ReportSetHeader("T", "", "", "", "", 0);

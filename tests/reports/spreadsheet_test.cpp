@@ -93,7 +93,7 @@ TEST_F(Spreadsheet, EveryLineIsATextCellInItsRow) {
     std::ofstream out(dir_ / "set.qr8", std::ios::binary);
     for (int k = 1; k <= 250; ++k) out << Line(k) << "\r\n";
   }
-  testing::ScopedDialogs scripted;
+  qir8::testing::ScopedDialogs scripted;
   const std::string book = ExportFileToExcel("set");
   ASSERT_EQ(book, (dir_ / "set.xlsx").string());
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
@@ -166,7 +166,7 @@ TEST_F(Spreadsheet, OpenerFoundOnlyWhenTheDesktopNamesAProgram) {
   ExcelApplication = {};
   launcher_.association = "";
   launcher_.associationOk = true;
-  testing::ScopedDialogs scripted;
+  qir8::testing::ScopedDialogs scripted;
   EXPECT_EQ(ExportFileToExcel("set"), "");
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_TRUE(scripted.dialogs.Showed("No program to open spreadsheets"));
@@ -177,7 +177,7 @@ TEST_F(Spreadsheet, OpenerFoundOnlyWhenTheDesktopNamesAProgram) {
 TEST_F(Spreadsheet, FailuresSayWhy) {
   std::ofstream(dir_ / "empty.qr8", std::ios::binary);
   {
-    testing::ScopedDialogs scripted;
+    qir8::testing::ScopedDialogs scripted;
     EXPECT_NE(ExportFileToExcel("empty"), "");  // one empty cell A1
     EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   }
@@ -198,7 +198,7 @@ TEST_F(Spreadsheet, FailuresSayWhy) {
     CurrentCalc().AbortFlag = 0;
     ProgramState.TempDir = c.temp;
     ExcelApplication = {true, c.opener};
-    testing::ScopedDialogs scripted;
+    qir8::testing::ScopedDialogs scripted;
     EXPECT_EQ(ExportFileToExcel(c.name), "");
     EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     EXPECT_TRUE(scripted.dialogs.Showed(c.message));

@@ -16,7 +16,6 @@ namespace {
 
 using kernel::Doc;
 
-constexpr Real kPi = 3.14159265358979323846264338327950288L;
 
 class KinematicTextTest : public SetDrawingsTest {
  protected:
@@ -38,24 +37,6 @@ Real ValueOf(const std::vector<std::string>& lines, const std::string& label) {
   for (const auto& l : lines)
     if (l.rfind(label, 0) == 0) return Num(l.substr(label.size()));
   return NAN;
-}
-
-// Speeds of the four shafts (index DriveMemberCode) from two known ones, by Willis' equation of each
-// stage written as n = nC + i0 * (nH - nC): inner stage i0 = -zH/zSi (a plus stage, zH stored
-// negative), outer stage i0 = zH/zSe. Each shaft speed is a combination a*nC + b*nH; two known
-// speeds fix nC and nH.
-std::array<Real, 5> WillisSpeeds(int knownA, Real nA, int knownB, Real nB) {
-  const auto& z = Doc().GearSet.z;
-  const Real ii = -static_cast<Real>(z[kernel::kMemberH]) / z[kernel::kMemberSi];
-  const Real ie = static_cast<Real>(z[kernel::kMemberH]) / z[kernel::kMemberSe];
-  // Coefficients (of nC, of nH) per shaft 1 Si, 2 C, 3 H, 4 Se.
-  const std::array<std::array<Real, 2>, 5> k = {{{0, 0}, {1 - ii, ii}, {1, 0}, {0, 1}, {1 - ie, ie}}};
-  const Real det = k[knownA][0] * k[knownB][1] - k[knownA][1] * k[knownB][0];
-  const Real nC = (nA * k[knownB][1] - k[knownA][1] * nB) / det;
-  const Real nH = (k[knownA][0] * nB - nA * k[knownB][0]) / det;
-  std::array<Real, 5> n{};
-  for (int s = 1; s <= 4; ++s) n[s] = k[s][0] * nC + k[s][1] * nH;
-  return n;
 }
 
 void ExpectNear(const std::vector<std::string>& lines, const std::string& label, Real expected) {

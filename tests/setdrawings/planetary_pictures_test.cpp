@@ -22,7 +22,6 @@ using foundation::ProgramState;
 using foundation::CurrentCalc;
 using kernel::Doc;
 using namespace testing;
-constexpr Real kPi = std::numbers::pi_v<Real>;
 Real Deg(Real rad) { return rad * 180 / kPi; }
 
 // Difference of two angles in degrees, folded into -180 .. 180.

@@ -21,7 +21,6 @@ using foundation::CurrentCalc;
 using graphics::GraphWindowState;
 using kernel::Doc;
 using namespace testing;
-constexpr Real kPi = std::numbers::pi_v<Real>;
 
 Real AngleDiffRad(Real a, Real b) { return std::remainder(a - b, 2 * kPi); }
 
@@ -64,22 +63,6 @@ TEST(AnimationDialog, AnswersAreLimited) {
     EXPECT_EQ(r.PauseMs, c.ms) << c.pause;
     EXPECT_TRUE(r.SingleStep);
   }
-}
-
-// Speeds of the four shafts (index DriveMemberCode) from two known ones by Willis' equation of each
-// stage, n = nC + i0 (nH - nC), inner i0 = -zH/zSi, outer i0 = zH/zSe.
-std::array<Real, 5> WillisSpeeds(int knownA, Real nA, int knownB, Real nB) {
-  const auto& z = Doc().GearSet.z;
-  const Real ii = -static_cast<Real>(z[kernel::kMemberH]) / z[kernel::kMemberSi];
-  const Real ie = static_cast<Real>(z[kernel::kMemberH]) / z[kernel::kMemberSe];
-  const std::array<std::array<Real, 2>, 5> k = {
-      {{0, 0}, {1 - ii, ii}, {1, 0}, {0, 1}, {1 - ie, ie}}};
-  const Real det = k[knownA][0] * k[knownB][1] - k[knownA][1] * k[knownB][0];
-  const Real nC = (nA * k[knownB][1] - k[knownA][1] * nB) / det;
-  const Real nH = (k[knownA][0] * nB - nA * k[knownB][0]) / det;
-  std::array<Real, 5> n{};
-  for (int s = 1; s <= 4; ++s) n[s] = k[s][0] * nC + k[s][1] * nH;
-  return n;
 }
 
 class SetAnimationTest : public SetDrawingsTest {

@@ -33,7 +33,6 @@ using foundation::ProgramState;
 using foundation::CurrentCalc;
 using kernel::Doc;
 using namespace testing;
-constexpr Real kPi = std::numbers::pi_v<Real>;
 
 class SetDrawingFilesTest : public SetDrawingsTest {
  protected:

@@ -37,7 +37,6 @@ using foundation::ProgramState;
 using foundation::CurrentCalc;
 using kernel::Doc;
 using namespace testing;
-constexpr Real kPi = std::numbers::pi_v<Real>;
 
 class SetSheetChecksTest : public SetDrawingsTest {
  protected:

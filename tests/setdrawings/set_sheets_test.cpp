@@ -32,7 +32,7 @@ using namespace testing;
 // Shaft speeds [1..4] (Si, C, H, Se) by Willis: the inner stage (plus planet) has the stationary
 // ratio |zH|/zSi, the outer stage (minus planet) -|zH|/zSe; the input and the controlled shaft run
 // at the given speeds. Solved by elimination over the two free unknowns.
-std::array<Real, 5> WillisSpeeds(int in, Real nIn, int controlled, Real nControlled) {
+std::array<Real, 5> SpeedsFromTwoShafts(int in, Real nIn, int controlled, Real nControlled) {
   const Real zH = std::fabs(Real(Doc().GearSet.z[kernel::kMemberH]));
   const Real i0i = zH / Doc().GearSet.z[kernel::kMemberSi];
   const Real i0e = -zH / Doc().GearSet.z[kernel::kMemberSe];
@@ -119,12 +119,11 @@ std::vector<Segment> DiagramSegments(const std::vector<std::vector<std::string>>
   return segments;
 }
 
-constexpr Real kVelocityPerRpmMm = 2 * 3.14159265358979323846L / 60000;  // m/s per 1/min and mm
 
 TEST_F(SetSheetsTest, KutzbachVelocityLinesFollowWillis) {
   LoadExample();
   const auto& s = Doc().GearSetData;
-  const auto n = WillisSpeeds(s.DriveIn, s.nIn, s.DriveControlled, s.nControlled);
+  const auto n = SpeedsFromTwoShafts(s.DriveIn, s.nIn, s.DriveControlled, s.nControlled);
   ASSERT_NE(n[1], 0);
   const auto segments = DiagramSegments(EntityRows([] { DrawKutzbachPlan(); }));
   const Real tolV = 2e-3L * graphics::DiagramState.xRange;
@@ -267,7 +266,7 @@ TEST_F(SetSheetsTest, OperatingModesFollowWillisAndLeaveNoTrace) {
     const auto& row = cells.at(m);
     EXPECT_EQ(row.at(0), mode.Mark + DriveMemberName(mode.In)) << m;
     EXPECT_EQ(row.at(3), DriveMemberName(mode.Idle)) << m;
-    const auto n = WillisSpeeds(mode.In, s.nIn, mode.Controlled, s.nControlled);
+    const auto n = SpeedsFromTwoShafts(mode.In, s.nIn, mode.Controlled, s.nControlled);
     const Real out = n[static_cast<size_t>(mode.Out)];
     EXPECT_NEAR(Num(row.at(4)), out, 0.51L) << "mode " << m;
     if (std::fabs(out) > 1e-6L) {

@@ -30,8 +30,6 @@ using foundation::ProgramState;
 using foundation::CurrentCalc;
 using kernel::Doc;
 using namespace testing;
-constexpr Real kPi = std::numbers::pi_v<Real>;
-constexpr Real kVelocityPerRpmMm = 2 * kPi / 60000;  // m/s per 1/min and mm
 
 Real Deg(Real rad) { return rad * 180 / kPi; }
 Real AngleDiff(Real a, Real b) { return std::remainder(a - b, Real(360)); }

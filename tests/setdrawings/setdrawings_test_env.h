@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -31,6 +33,32 @@
 #include "support/example_project.h"
 #include "support/run_command.h"
 #include "support/scripted_dialogs.h"
+
+namespace qir8::setdrawings {
+
+inline constexpr foundation::Real kPi = std::numbers::pi_v<foundation::Real>;
+// m/s per 1/min and mm of radius
+inline constexpr foundation::Real kVelocityPerRpmMm = 2 * kPi / 60000;
+
+// Speeds of the four shafts (index DriveMemberCode) from two known ones by Willis' equation of each
+// stage, n = nC + i0 (nH - nC): inner stage i0 = -zH/zSi, outer i0 = zH/zSe.
+inline std::array<foundation::Real, 5> WillisSpeeds(int knownA, foundation::Real nA, int knownB,
+                                                    foundation::Real nB) {
+  using foundation::Real;
+  const auto& z = kernel::Doc().GearSet.z;
+  const Real ii = -static_cast<Real>(z[kernel::kMemberH]) / z[kernel::kMemberSi];
+  const Real ie = static_cast<Real>(z[kernel::kMemberH]) / z[kernel::kMemberSe];
+  // Coefficients (of nC, of nH) per shaft 1 Si, 2 C, 3 H, 4 Se.
+  const std::array<std::array<Real, 2>, 5> k = {{{0, 0}, {1 - ii, ii}, {1, 0}, {0, 1}, {1 - ie, ie}}};
+  const Real det = k[knownA][0] * k[knownB][1] - k[knownA][1] * k[knownB][0];
+  const Real nC = (nA * k[knownB][1] - k[knownA][1] * nB) / det;
+  const Real nH = (k[knownA][0] * nB - nA * k[knownB][0]) / det;
+  std::array<Real, 5> n{};
+  for (int s = 1; s <= 4; ++s) n[s] = k[s][0] * nC + k[s][1] * nH;
+  return n;
+}
+
+}  // namespace qir8::setdrawings
 
 namespace qir8::setdrawings::testing {
 

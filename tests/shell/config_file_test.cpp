@@ -15,6 +15,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "support/all_records.h"
+#include "shell/settings_records.h"
 
 namespace qir8::shell {
 namespace {
@@ -23,9 +24,9 @@ using foundation::ProgramState;
 using foundation::CurrentCalc;
 using foundation::WinConfig;
 namespace fs = std::filesystem;
-auto& CS = graphics::CadState;
-auto& GS = graphics::GraphSettings;
-auto& PR = graphics::PrintSettings;
+using settings_testing::CS;
+using settings_testing::GS;
+using settings_testing::PR;
 
 using qir8::testing::ReadFileBytes;
 using qir8::testing::SplitCrLf;

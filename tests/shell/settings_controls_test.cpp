@@ -15,6 +15,7 @@
 #include "support/all_records.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
+#include "shell/settings_records.h"
 
 namespace qir8::shell {
 namespace {
@@ -23,9 +24,9 @@ namespace fs = std::filesystem;
 using foundation::ProgramState;
 using foundation::CurrentCalc;
 using foundation::WinConfig;
-auto& CS = graphics::CadState;
-auto& GS = graphics::GraphSettings;
-auto& PR = graphics::PrintSettings;
+using settings_testing::CS;
+using settings_testing::GS;
+using settings_testing::PR;
 
 class SettingsControlsTest : public ::testing::Test {
  protected:

@@ -69,7 +69,7 @@ class FormsDialogs : public testing::ScriptedDialogs {
   bool DocumentationForm(int form, int n) override { return ShowDocumentationForm(form, n); }
 };
 
-QString Text(QWidget* form, const char* name) { return ChildAs<QLineEdit>(form, name)->text(); }
+QString EditText(QWidget* form, const char* name) { return ChildAs<QLineEdit>(form, name)->text(); }
 
 QString Cell(QWidget* form, const char* grid, int row, int column) {
   const QTableWidgetItem* item = ChildAs<QTableWidget>(form, grid)->item(row, column);
@@ -149,7 +149,7 @@ TEST_F(DocumentationForms, ModificationOkStoresTheFieldsAndCancelLeavesThem) {
     const QString caption = ChildAs<QPushButton>(d, "Button_datum")->text();
     EXPECT_EQ(caption, "<" + today_);
     Click(d, "Button_datum");
-    EXPECT_EQ(Text(d, "Edit_datum"), today_);
+    EXPECT_EQ(EditText(d, "Edit_datum"), today_);
     TypeInto(d, "Edit_aenderung", "Bore 30H7 instead of 32H7");
     TypeInto(d, "Edit_bearbeiter", "ABCDEFG");
     auto* memo = ChildAs<QPlainTextEdit>(d, "Memo_beschreibung");
@@ -283,7 +283,7 @@ TEST_F(DocumentationForms, DocumentLinksStartTheTypedTextsAndStoreOnOkOnly) {
     const std::string name = "\u4E2D\u6587" "55." + ProgramState.DataFileExt;
     EXPECT_TRUE(d->windowTitle().endsWith(QString::fromUtf8(name.c_str())))
         << d->windowTitle().toStdString();
-    EXPECT_EQ(Text(d, "Edit_prog2"), "viewer");
+    EXPECT_EQ(EditText(d, "Edit_prog2"), "viewer");
     TypeInto(d, "Edit_prog2", "viewer --page 2");
     TypeInto(d, "Edit_file2", "/data/a b.pdf");
     Click(d, "Button_execprog2");  // the texts as typed, not yet stored
@@ -309,7 +309,7 @@ TEST_F(DocumentationForms, DocumentLinksStartTheTypedTextsAndStoreOnOkOnly) {
   dialogs.texts = {{true, "/opt/tools/editor"}};
   Drive("TForm_confDoku", [] { ShowDocumentLinksDialog(); }, [](QWidget* d) {
     Click(d, "Button_prog3");
-    EXPECT_EQ(Text(d, "Edit_prog3"), "/opt/tools/editor");
+    EXPECT_EQ(EditText(d, "Edit_prog3"), "/opt/tools/editor");
     TypeInto(d, "Edit_file1", "/data/notes.txt");
     Click(d, "Button_ok");
   });

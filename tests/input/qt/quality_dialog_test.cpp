@@ -24,7 +24,7 @@ namespace qir8::input::qt {
 namespace {
 
 // Chooses item index of the named list with the keyboard, as a user does.
-void Choose(QWidget* form, const char* name, int index) {
+void ChooseByKeys(QWidget* form, const char* name, int index) {
   auto* combo = ChildAs<QComboBox>(form, name);
   combo->setFocus();
   for (int n = 0; n < 20 && combo->currentIndex() > index; ++n) QTest::keyClick(combo, Qt::Key_Up);
@@ -52,12 +52,12 @@ TEST_F(QualityDialog, SeriesE25AndJs7GiveTheTableAllowances) {
   const Real a = std::fabs(Doc().GearSet.a[1]);
   ASSERT_GT(It7(a), 0);
   EXPECT_TRUE(Drive([](QWidget* d) {
-    Choose(d, "ComboBox_tol1", 4);  // "25"
-    Choose(d, "ComboBox_asn1", 7);  // "e"
+    ChooseByKeys(d, "ComboBox_tol1", 4);  // "25"
+    ChooseByKeys(d, "ComboBox_asn1", 7);  // "e"
     EXPECT_FALSE(Edit(d, "Edit_asne1")->isEnabled());
     // js7 chosen anew (it is the start value: an untouched list would keep the stored allowances).
-    Choose(d, "ComboBox_Aa1", 2);
-    Choose(d, "ComboBox_Aa1", 3);   // js7
+    ChooseByKeys(d, "ComboBox_Aa1", 2);
+    ChooseByKeys(d, "ComboBox_Aa1", 3);   // js7
     EXPECT_FALSE(Edit(d, "Edit_Aae1")->isEnabled());
     Click(d, "Button_ok");
   }));
@@ -76,10 +76,10 @@ TEST_F(QualityDialog, SeriesE25AndJs7GiveTheTableAllowances) {
 
 TEST_F(QualityDialog, FreeSeriesKeepsNumbersAndStoresTypedValues) {
   EXPECT_TRUE(Drive([](QWidget* d) {
-    Choose(d, "ComboBox_tol2", 4);
-    Choose(d, "ComboBox_asn2", 7);
+    ChooseByKeys(d, "ComboBox_tol2", 4);
+    ChooseByKeys(d, "ComboBox_asn2", 7);
     const QString asne = Edit(d, "Edit_asne2")->text();
-    Choose(d, "ComboBox_tol2", 10);  // "..."
+    ChooseByKeys(d, "ComboBox_tol2", 10);  // "..."
     EXPECT_TRUE(Edit(d, "Edit_asne2")->isEnabled());
     EXPECT_FALSE(ChildAs<QWidget>(d, "ComboBox_asn2")->isVisibleTo(d));
     EXPECT_EQ(Edit(d, "Edit_asne2")->text(), asne);
@@ -100,7 +100,7 @@ TEST_F(QualityDialog, IsoGradeListAndCopyIntoTheRing) {
     EXPECT_EQ(grades->count(), 11);
     EXPECT_EQ(grades->itemText(10), "11");
     EXPECT_TRUE(ChildAs<QLabel>(d, "label_qual1")->text().endsWith("ISO 1328"));
-    Choose(d, "ComboBox_qual1", 5);
+    ChooseByKeys(d, "ComboBox_qual1", 5);
     TypeInto(d, "Edit_q1", "0.125");
     Click(d, "Button_4gleich1");
     for (const char* pair : {"q", "asne", "asni"}) {
@@ -119,7 +119,7 @@ TEST_F(QualityDialog, UntouchedOkKeepsAllowancesAndCancelKeepsEverything) {
   const auto aae = Doc().GearSet.Aae, aai = Doc().GearSet.Aai;
   const auto series = Doc().GearSet.ToleranceSeries;
   EXPECT_FALSE(Drive([](QWidget* d) {
-    Choose(d, "ComboBox_tol3", 0);
+    ChooseByKeys(d, "ComboBox_tol3", 0);
     Click(d, "Button_q3");
     Click(d, "Button_cancel");
   }));

@@ -35,7 +35,7 @@ namespace qir8::input::qt {
 namespace {
 
 bool Shown(QWidget* form, const QString& name) { return Child(form, name)->isVisibleTo(form); }
-void Choose(QWidget* form, const QString& listName, int item) {
+void ChooseListItem(QWidget* form, const QString& listName, int item) {
   auto* list = ChildAs<QComboBox>(form, listName);
   list->setFocus();
   while (list->currentIndex() < item) QTest::keyClick(list, Qt::Key_Down);
@@ -98,8 +98,8 @@ TEST_F(StrengthDialogs, OkStoresTheGroupsAndTheMenuCommandRecalculates) {
     TypeInto(d, "Edit_kah", "1.5");
     TypeInto(d, "Edit_visko", "220");
     Click(d, "CheckBox_pfeil");
-    Choose(d, "ComboBox_bi442peh", 2);
-    Choose(d, "ComboBox_bi443sepe", 4);
+    ChooseListItem(d, "ComboBox_bi442peh", 2);
+    ChooseListItem(d, "ComboBox_bi443sepe", 4);
     TypeInto(d, "Edit_l1pipe", "44");
     Click(d, "CheckBox_notch");
     TypeInto(d, "Edit_tgrg5", "0.3");
@@ -131,7 +131,7 @@ TEST_F(StrengthDialogs, CancelKeepsEverything) {
       TypeInto(d, "Edit_kgamma", "2");
       TypeInto(d, "Edit_rzroot1", "9");
       Click(d, "CheckBox_Jainputfsh");
-      Choose(d, "ComboBox_rfcode", 3);
+      ChooseListItem(d, "ComboBox_rfcode", 3);
       if (how == 0) Click(d, "Button_cancel");
       if (how == 1) QTest::keyClick(d, Qt::Key_Escape);
       if (how == 2) d->close();
@@ -261,7 +261,7 @@ TEST_F(StrengthDialogs, PanelsFollowMethodAndSwitches) {
     } methods[] = {{2, false, false}, {1, true, false}, {3, true, true}, {0, true, true}};
     for (const auto& m : methods) {
       SCOPED_TRACE(m.item);
-      Choose(d, "ComboBox_rfcode", m.item);
+      ChooseListItem(d, "ComboBox_rfcode", m.item);
       EXPECT_TRUE(Shown(d, "ComboBox_rfcode"));
       EXPECT_EQ(Shown(d, "GroupBox1"), m.members);
       EXPECT_EQ(Shown(d, "GroupBox2"), m.members);
@@ -298,7 +298,7 @@ TEST_F(StrengthDialogs, PanelsFollowMethodAndSwitches) {
 TEST_F(StrengthDialogs, AutomotiveMethodHidesTheFshRow) {
   Doc().PairWorkData.CalcMethodCode = 2;
   EXPECT_TRUE(Drive("TForm_qir8fs0", EditStrengthDialog, [](QWidget* d) {
-    Choose(d, "ComboBox_rfcode", 0);
+    ChooseListItem(d, "ComboBox_rfcode", 0);
     EXPECT_TRUE(Shown(d, "GroupBox_fs2"));
     for (const char* name : {"CheckBox_Jainputfsh", "Label_fsh", "Edit_fsh1", "Edit_fsh4", "Label_fshunit"})
       EXPECT_FALSE(Shown(d, name)) << name;
@@ -338,7 +338,7 @@ TEST_F(StrengthDialogs, OnePageProposals) {
       Click(d, "Button_l1spi");
       EXPECT_EQ(Text(d, "Edit_l1spi"),
                 QString::fromStdString(foundation::LengthStr(kernel::DefaultBearingDistance(1))));
-      Choose(d, "ComboBox_bi442pipe", 3);
+      ChooseListItem(d, "ComboBox_bi442pipe", 3);
       Click(d, "Button_bi442pipe");
       EXPECT_EQ(ChildAs<QComboBox>(d, "ComboBox_bi442pipe")->currentIndex(), 0);
       Click(d, "Button_cancel");

@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 using Script = testing::ScriptedDialogs::BrowseScript;
 
 // Chooses item index of the named combo box as a user does (keys on the focused box).
-void Choose(QWidget* d, const QString& name, int index) {
+void ChooseFromHome(QWidget* d, const QString& name, int index) {
   auto* combo = ChildAs<QComboBox>(d, name);
   combo->setFocus();
   QTest::keyClick(combo, Qt::Key_Home);
@@ -69,7 +69,7 @@ TEST_F(ToolProfiles, StandardProfilesAndSwitches) {
   const Real alpha = Doc().PairWorkData.alpha;
   EXPECT_TRUE(Drive("TForm_qir8prof", EditToolProfiles, [](QWidget* d) {
     // Standard profile 3 disables the member's values and fills them.
-    Choose(d, "ComboBox1", 2);
+    ChooseFromHome(d, "ComboBox1", 2);
     EXPECT_FALSE(Child(d, "Edit_hap1")->isEnabled());
     EXPECT_FALSE(Child(d, "Button_db1")->isEnabled());
     EXPECT_FALSE(Child(d, "Button_append1")->isEnabled());

@@ -16,6 +16,7 @@
 #include "support/qt/field_range_probe.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
+#include "shell/settings_records.h"
 
 namespace qir8::shell::qt {
 namespace {
@@ -24,7 +25,7 @@ using foundation::ProgramState;
 using foundation::CurrentCalc;
 using qir8::testing::ChildAs;
 using qir8::testing::Click;
-auto& PW = kernel::Doc().PairWorkData;
+using settings_testing::PW;
 
 class GearDrawingSettingsTest : public ::testing::Test {
  protected:

@@ -25,6 +25,7 @@
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
+#include "shell/settings_records.h"
 
 namespace qir8::shell::qt {
 namespace {
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 using foundation::ProgramState;
 using foundation::CurrentCalc;
 using qir8::testing::ChildAs;
-auto& PR = graphics::PrintSettings;
+using settings_testing::PR;
 
 std::string RunCommand(const std::string& command, int* status) {
   std::string out;

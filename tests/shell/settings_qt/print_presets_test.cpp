@@ -13,6 +13,7 @@
 #include "support/all_records.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
+#include "shell/settings_records.h"
 
 namespace qir8::shell {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using foundation::ProgramState;
 using foundation::CurrentCalc;
-auto& PR = graphics::PrintSettings;
+using settings_testing::PR;
 
 TEST(PrintDialogValues, StartValuesByDrawingKindAndZeroScale) {
   qir8::testing::ResetAllRecords();

@@ -31,6 +31,7 @@
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
+#include "shell/settings_records.h"
 
 namespace qir8::shell::qt {
 namespace {
@@ -42,8 +43,8 @@ using foundation::WinConfig;
 using qir8::testing::ChildAs;
 using qir8::testing::Click;
 using qir8::testing::TypeInto;
-auto& CS = graphics::CadState;
-auto& GS = graphics::GraphSettings;
+using settings_testing::CS;
+using settings_testing::GS;
 
 class ConfigDialogQtTest : public ::testing::Test {
  protected:

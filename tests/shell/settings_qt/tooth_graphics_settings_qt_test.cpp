@@ -17,6 +17,7 @@
 #include "support/qt/field_range_probe.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
+#include "shell/settings_records.h"
 
 namespace qir8::shell::qt {
 namespace {
@@ -26,7 +27,7 @@ using foundation::CurrentCalc;
 using foundation::Real;
 using qir8::testing::ChildAs;
 using qir8::testing::Click;
-auto& PW = kernel::Doc().PairWorkData;
+using settings_testing::PW;
 
 // Picks item n of a closed combo box with the arrow keys, as a user does.
 void PickItem(QComboBox* combo, int n) {
