@@ -91,6 +91,7 @@ void DiagramScaleLimits(Real fx, Real fy) {
   if (fy != 0) {
     DiagramState.yMin /= fy;
     DiagramState.yMax /= fy;
+    DiagramState.yStep /= fy;
   }
   DiagramState.xRange = DiagramState.xMax - DiagramState.xMin;
   DiagramState.yRange = DiagramState.yMax - DiagramState.yMin;
@@ -280,10 +281,6 @@ void DrawDiagram(const std::string& xLabel, const std::string& yLabel, const std
   PrintSettings.DrawingKind = 1;
   auto& d = DiagramState;
 
-  CadSetLayer(4);
-  DiagramTextStyle(2, 0, 3.5, 2.5);
-  CadText(title, std::max(d.originX, d.originX + d.width / 2 - title.size() * 3.5L / 2),
-          d.originY + d.height + 3);
   CadSetLayer(17);
 
   Real xlo, xhi, xstep, ylo, yhi, ystep;
@@ -322,6 +319,19 @@ void DrawDiagram(const std::string& xLabel, const std::string& yLabel, const std
 
   SetDiagramLimits(xlo, ylo, xhi, yhi);
   d.xStep = xstep;
+  d.yStep = ystep;
+
+  CadSetLayer(4);
+  DiagramTextStyle(2, 0, 3.5, 2.5);
+  const Real titleX = std::max(d.originX, d.originX + d.width / 2 - title.size() * 3.5L / 2);
+  Real titleY = d.originY + d.height + 3;
+  // A y axis in the middle of the diagram reaches up through the title: the title then stands
+  // above the axis' arrow.
+  const Real titleEnd = titleX + title.size() * CadState.CadTextHeight * CadState.CadTextWidthRatio;
+  if (xlo <= 0 && 0 <= xhi && DiagramX(0) > titleX && DiagramX(0) < titleEnd)
+    titleY = std::max(titleY, DiagramY(yhi + 0.05L * d.yRange) + 1);
+  CadText(title, titleX, titleY);
+  CadSetLayer(17);
 
   if (ylo <= 0 && 0 <= yhi && style != 3) {
     DiagramLineRaw(xlo, 0, xhi + 0.05L * d.xRange, 0);

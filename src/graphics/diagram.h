@@ -16,6 +16,7 @@ struct DiagramStateRecord {
   Real originX = 0, originY = 0;
   Real lastX = 0, lastY = 0;
   Real xStep = 0;
+  Real yStep = 0;  // the grid's step up, in the units of yMin and yMax
   uint16_t DiagramAxisMode = 0;  // 0, 1 linear; 2 log y; 3 log x and y; 4 log x
   Real dialogXMin = 0, dialogYMin = 0, dialogXMax = 1, dialogYMax = 1;
 };

@@ -138,6 +138,9 @@ void InsertSectionBeside(Real x, Real y, Real frontScale, Real room) {
 // the A3 sheet): at least 8 pixels on a 1280 x 800 screen when the sheet fills the window's drawing
 // area (1271 x 709 pixels), where 8 pixels are 0.85 units of "Quick 3" and 2.19 mm of A3.
 constexpr Real kQuick3Text = 1.1L;
+// The scale of the Wolf symbol on "Quick 3": its smallest texts, 1.26 units high in the block, at
+// 0.77 units; 8 pixels are 0.75 units where the sheet fills a 1280 x 800 drawing area.
+constexpr Real kQuick3WolfScale = 0.61L;
 constexpr Real kQuick4Text = 2.2L;
 
 // The gear-data and measurement tables of one member of the mesh loaded in the pair blocks.
@@ -181,26 +184,30 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       DrawMeshTable(97, 96, 2);
       break;
     case kSheetQuick3: {
-      // Title lines and pictures above, the set's tables in a band below them and in a column on
-      // the right, each clear of the others, inside the 160 x 120 window.
+      // The title lines at the top left, the front view and the section below them, the Wolf
+      // symbol with its kinematic column at the top right at a scale that keeps its smallest
+      // texts (the common shafts' values, 1.26 units in the block) readable on the screen; the
+      // strength, backlash, application-factor and load-spectrum tables under the pictures, the
+      // drive and bearing tables under the Wolf symbol, the set's tables and the messages in the
+      // band at the bottom; each clear of the others, inside the 160 x 120 window.
       constexpr Real h = kQuick3Text;
       kernel::CalcGearSet();
       DrawSetTitleLines(2, 118, 1.4L, 1);
-      const Real front = InsertFrontView(34, 67, 64);
-      InsertSectionBeside(89, 67, front, 42);
-      graphics::CadInsert("wolf", 109.2L, 82.5L, 0, 0.33L, 0.33L);
+      const Real front = InsertFrontView(21, 80, 38);
+      InsertSectionBeside(58, 80, front, 34);
+      graphics::CadInsert("wolf", 71.8L, 50.6L, 0, kQuick3WolfScale, kQuick3WolfScale);
+      DrawStrengthTable(1, 58.5L, h);
+      DrawBacklashTable(48.5L, 58.5L, h);
+      // The application factors' table (three rows with its head) beside the load spectrum's.
+      DrawApplicationFactorTable(48.5L, 50.5L, h);
+      if (SpectrumHasItems()) drawings::DrawLoadSpectrumSummary(59, 50.5L, h);
+      DrawDriveTable(78, 49.5L, h);
+      DrawBearingTables(126, 49.5L, 126, 39.5L, h);
       DrawBasicDataTable(0, 1, 32, h);
       DrawMemberGeometryTable(0, 15, 32, h);
       DrawMeshTable(59, 32, h);
-      DrawDriveTable(112, 81, h);
-      DrawStrengthTable(112, 71, h);
-      DrawBearingTables(131, 45.5L, 131, 35.5L, h);
-      // The application factors' table (three rows with its head) above the load spectrum's.
-      DrawApplicationFactorTable(121, 37.5L, h);
-      if (SpectrumHasItems()) drawings::DrawLoadSpectrumSummary(112, 37.5L - 3 * 2 * h - 0.6L, h);
-      DrawBacklashTable(112, 45.5L, h);
       if (foundation::CurrentCalc().CalcMessageList.Count > 0)
-        graphics::DrawMessageTable(0, 128.5L, 25.5L, h, 25);
+        graphics::DrawMessageTable(0, 92, 30, h, 25);
       break;
     }
     case kSheetQuick4: {

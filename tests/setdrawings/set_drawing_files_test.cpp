@@ -165,13 +165,14 @@ TEST_F(SetDrawingFilesTest, SheetsAsIgesAndEntityListAreWritten) {
 }
 
 // The overview sheets show the load-spectrum summary (cycles and application factors) only when
-// the spectrum has items, at (112, 31.5) on sheet 10 and at (49.5, 274) on sheet 11 (where each sheet's
-// layout has room for it at a readable size); both stay clean DXF.
+// the spectrum has items, at (59, 50.5) on sheet 10, beside the application factors' table, and at
+// (49.5, 274) on sheet 11 (where each sheet's layout has room for it at a readable size); both stay
+// clean DXF.
 TEST_F(SetDrawingFilesTest, OverviewSheetsShowTheLoadSpectrumSummaryWithItemsOnly) {
   struct Case {
     uint16_t sheet;
     Real x, y;
-  } cases[] = {{kSheetQuick3, 112, 30.3L}, {kSheetQuick4, 49.5L, 271.2L}};  // below the KA table
+  } cases[] = {{kSheetQuick3, 59, 50.5L}, {kSheetQuick4, 49.5L, 271.2L}};  // beside and below the KA table
   for (const int32_t items : {0, 3}) {
     LoadExample();
     auto& spectrum = Doc().GearSetData.StoredLoadSpectrum;

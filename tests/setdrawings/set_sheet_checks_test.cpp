@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <numbers>
 #include <string>
@@ -266,8 +268,8 @@ TEST_F(SetSheetChecksTest, SheetInsertsStandAtTheirPointsAndScales) {
                                std::fabs(Doc().GearSet.dB[kernel::kMemberH])});
   const SectionLayout l = ComputeSectionLayout();
   const Real length = l.PartE[1] - l.PartI[0], middle = (l.PartI[0] + l.PartE[1]) / 2;
-  const Real f3 = 64 / outer, f4 = 80 / outer;
-  const Real q3 = std::min(f3, 42 / length), q4 = std::min(f4, 44 / length);
+  const Real f3 = 38 / outer, f4 = 80 / outer;
+  const Real q3 = std::min(f3, 34 / length), q4 = std::min(f4, 44 / length);
   EXPECT_LT(q3, f3);  // the example's two rows are longer than the room on "Quick 3"
   struct Insert {
     uint16_t sheet;
@@ -282,9 +284,9 @@ TEST_F(SetSheetChecksTest, SheetInsertsStandAtTheirPointsAndScales) {
       {kSheetCarrier, "FRAME_1", 0, 0, 0, 1, 1},
       {kSheetCarrier, "TABLE2", 50, 120, 0, 1, 1},
       {kSheetQuick1, "VA", 30, 90, -90, 50 * k, 50 * k},
-      {kSheetQuick3, "pgear", 34, 67, 0, f3, f3},
-      {kSheetQuick3, "schnitt", 89 - q3 * middle, 67, 0, q3, q3},
-      {kSheetQuick3, "wolf", 109.2L, 82.5L, 0, 0.33L, 0.33L},
+      {kSheetQuick3, "pgear", 21, 80, 0, f3, f3},
+      {kSheetQuick3, "schnitt", 58 - q3 * middle, 80, 0, q3, q3},
+      {kSheetQuick3, "wolf", 71.8L, 50.6L, 0, 0.61L, 0.61L},
       {kSheetQuick4, "frame_1", 0, 0, 0, 1, 1},
       {kSheetQuick4, "pgear", 62, 52, 0, f4, f4},
       {kSheetQuick4, "schnitt", 126 - q4 * middle, 52, 0, q4, q4},
@@ -411,6 +413,40 @@ TEST_F(SetSheetChecksTest, OverviewSheetsAreReadableAndFreeOfOverlaps) {
   }
 }
 
+// The Wolf symbol and its kinematic column on "Quick 3" (the block "wolf", read from the DXF with
+// ezdxf): their smallest text, at the insert's scale, is at least 8 pixels high where the sheet's
+// 160 x 120 window fills a drawing area of 1280 x 800 pixels (one pixel of border, the smaller of
+// the two scales, a text's cell 1.6 times its height, as the screen views are measured).
+TEST_F(SetSheetChecksTest, QuickThreeShowsTheWolfSymbolReadably) {
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
+  LoadExample();
+  SetCarrier(1, false);
+  kernel::CalcGearSet();
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+  const std::string dxf = Sheet(graphics::kDeviceDxf, "quick3_wolf", kSheetQuick3);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  const std::string script =
+      "import ezdxf, sys\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "for e in doc.modelspace().query('INSERT'):\n"
+      "    if e.dxf.name.lower() == 'wolf':\n"
+      "        hs = [t.dxf.height for t in doc.blocks.get(e.dxf.name) if t.dxftype() == 'TEXT' and t.dxf.text.strip()]\n"
+      "        print('WOLF %d %.6f %.6f' % (len(hs), min(hs), e.dxf.xscale))\n";
+  const fs::path py = dir_ / "wolf_texts.py";
+  std::ofstream(py) << script;
+  int status = 0;
+  const std::string out = RunCommand("/usr/bin/python3 '" + py.string() + "' '" + dxf + "' 2>&1", &status);
+  ASSERT_EQ(status, 0) << out;
+  const auto f = Fields(foundation::TrimBlanks(out), ' ');
+  ASSERT_EQ(f.size(), 4u) << out;
+  ASSERT_EQ(f[0], "WOLF") << out;
+  EXPECT_GT(Num(f[1]), 40) << "the symbol's values and the kinematic column";
+  const Real pixelsPerUnit = std::min((1280 - 2) / 160.0L, (800 - 2) / 120.0L);
+  const Real smallestPx = 1.6L * Num(f[2]) * Num(f[3]) * pixelsPerUnit;
+  std::cout << "Quick 3: smallest text of the Wolf symbol " << static_cast<double>(smallestPx) << " px\n";
+  EXPECT_GE(smallestPx, 8);
+}
+
 // With the user's drive Si in, H out, C controlled, Se idle, the operating-modes row "(1) Si H C
 // Se" shows the set results of that drive, and the sheet leaves them as they were.
 TEST_F(SetSheetChecksTest, OperatingModesRowOfTheOwnDriveEqualsTheSetResults) {
@@ -458,9 +494,10 @@ TEST_F(SetSheetChecksTest, OperatingModesRowOfTheOwnDriveEqualsTheSetResults) {
 }
 
 // Every text of the set's sheets, the mesh sheets and the tooth contact views stands clear of the
-// others and inside its table cell (ezdxf's renderer's text lengths, sheet_texts.py), for the
-// example, the example with an undercut inner planet (8 teeth, no shift) and with a 15 degree
-// helix. The carrier drawing (sheet 7) and the Kutzbach plan (sheet 1) are left to their own checks.
+// others, inside its table cell and off the grid lines of the Kutzbach plan (ezdxf's renderer's
+// text lengths, sheet_texts.py), for the example, the example with an undercut inner planet (8 teeth,
+// no shift), where the large sun's pitch radius comes close to the inner planets' carrier radius,
+// and with a 15 degree helix. The carrier drawing (sheet 7) is left to its own checks.
 TEST_F(SetSheetChecksTest, TextsStandClearOfTextsAndInsideTheirCells) {
   if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf, matplotlib'", "python3-ezdxf")) return;
   struct SetCase {
@@ -509,6 +546,8 @@ TEST_F(SetSheetChecksTest, TextsStandClearOfTextsAndInsideTheirCells) {
         for (const char* name : {"\nSi: ", "\nPi: ", "\nPe: ", "\nH : ", "\nSe: "})
           EXPECT_NE(text.find(name), std::string::npos) << name;
       }
+      if (sheet == kSheetKutzbach)
+        renders += " --render '" + dxf + "' '" + (artefacts / (n + "_kutzbach.png")).string() + "'";
       if (sheet == kSheetDataTable)
         renders += " --render '" + dxf + "' '" + (artefacts / (n + "_set_data_table.png")).string() + "'";
     }
@@ -544,13 +583,8 @@ TEST_F(SetSheetChecksTest, TextsStandClearOfTextsAndInsideTheirCells) {
                                      &status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("CHECKED " + std::to_string(written)), std::string::npos) << out;
-  for (const std::string& line : SplitLines(out)) {
-    // The Kutzbach plan (sheet 1) is a chart, not a sheet of tables: its grid runs through its
-    // labels, and its line labels are placed by the plan itself; it is left to its own check.
-    if (line.find("_sheet1.dxf") != std::string::npos) continue;
-    EXPECT_EQ(line.rfind("OVERLAP", 0), std::string::npos) << line;
-    EXPECT_EQ(line.rfind("PAST", 0), std::string::npos) << line;
-  }
+  for (const std::string& line : SplitLines(out))
+    for (const char* bad : {"OVERLAP", "PAST", "CROSSED"}) EXPECT_EQ(line.rfind(bad, 0), std::string::npos) << line;
 }
 
 }  // namespace

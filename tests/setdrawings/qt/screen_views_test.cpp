@@ -276,7 +276,7 @@ TEST_F(ScreenViews, PlanetaryGearViewShowsTheWholeRing) {
 // the size of its tables is at least kReadablePx pixels high (the height of the font's cell, as the
 // window maps a text's height; capitals of about 5.5 pixels, the least a screen font stays legible
 // at): on Quick 3 the tables' 1.1 to 1.4 units, on Quick 4 all its tables' 2.2 mm. Smaller texts
-// are the labels inside the pictures the sheets insert at a reduced scale (the Wolf symbol, the
+// are the labels inside the pictures the sheets insert at a reduced scale (Quick 4's Wolf symbol, the
 // section's bearing names): they are read by zooming in.
 // On Quick 4 the gear-data and measurement tables of the five members hold labels longer than their
 // columns ("no. of teeth complem.gear" in 18 characters, "premach." in 6): at a readable size such a
