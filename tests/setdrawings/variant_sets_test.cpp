@@ -3,13 +3,16 @@
 // planet-position view draws each planet's pitch circle (d/2 of the set) clear of its angle
 // dimensions, and every carrier part is a simple outline inside the ring that never turns back on
 // itself. The views are rendered under artefacts/setdrawings.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/real_format.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/planetary.h"
 #include "setdrawings/carrier.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings_test_env.h"
@@ -124,6 +127,73 @@ TEST_F(VariantSetsTest, CarrierPartsAreSimpleOutlinesInsideTheRing) {
     for (const auto& line : lines) EXPECT_EQ(line.rfind("OK ", 0), 0u) << line;
     if (std::string(set) == "undercut")
       Render((dir_ / ("part" + std::to_string(kCarrierPartI) + "_undercut.dxf")).string(), "carrier_part_i_undercut");
+  }
+}
+
+// Sheet 8 again, read as the polyline's vertices: the web of part i and the plates of parts m and
+// e are q arms alike, each the one before turned by the planet pitch 2 pi / q about the set axis
+// (within 0.01 mm). Each plate lobe lies on its own planet's radial line: its corners mirror about
+// the line through the set axis and the pin centre the calculation gives (a1 at the assembly angle
+// for the inner planets of part m, |a3| for the outer ones of part e). The web's arms hold an inner
+// and an outer planet each and have no such mirror line.
+TEST_F(VariantSetsTest, CarrierPartsRepeatTheirArmAtThePlanetPitch) {
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
+  for (const char* set : kSets) {
+    LoadSet(set);
+    const auto& g = Doc().GearSet;
+    const int q = Doc().PairWorkData.PlanetCount;
+    ASSERT_GT(q, 1);
+    const Real pitch = 2 * std::acos(-1.0L) / q;
+    for (uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE}) {
+      SCOPED_TRACE(std::string(set) + " part " + std::to_string(part));
+      const std::string dxf = Sheet(std::string("arms") + std::to_string(part) + "_" + set, kSheetCarrierPart, part);
+      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+      bool ran = false;
+      const std::vector<DxfEntity> entities = qir8::testing::ReadDxfEntities(dxf, &ran);
+      ASSERT_TRUE(ran);
+      std::vector<std::pair<Real, Real>> p;
+      for (const DxfEntity& e : entities)
+        // A vertex on the one before it (a segment of no length) adds nothing to the shape.
+        if (e.space == "*model" && e.kind == "VERTEX" &&
+            (p.empty() || std::hypot(e.v[0] - p.back().first, e.v[1] - p.back().second) > 1e-6))
+          p.emplace_back(e.v[0], e.v[1]);
+      ASSERT_GT(p.size(), 2u);
+      // A closed outline repeats its first vertex at the end.
+      if (std::hypot(p.back().first - p.front().first, p.back().second - p.front().second) < 1e-6) p.pop_back();
+      ASSERT_EQ(p.size() % q, 0u) << p.size() << " vertices for " << q << " arms";
+      const size_t n = p.size() / q;
+      for (size_t i = 0; i < p.size(); ++i) {
+        const auto [x, y] = p[i];
+        const auto [xn, yn] = p[(i + n) % p.size()];
+        const Real xr = x * std::cos(pitch) - y * std::sin(pitch), yr = x * std::sin(pitch) + y * std::cos(pitch);
+        EXPECT_LT(std::hypot(xn - xr, yn - yr), 0.01L)
+            << "vertex " << i + n << " (" << static_cast<double>(xn) << ", " << static_cast<double>(yn)
+            << ") is not vertex " << i << " turned by the planet pitch";
+      }
+      if (part == kCarrierPartI) continue;
+      const Real pinDistance = part == kCarrierPartM ? std::fabs(g.a[kernel::kMeshSiPi]) : std::fabs(g.a[kernel::kMeshPeH]);
+      for (int k = 0; k < q; ++k) {
+        // Part m holds the inner planets at a1 along the assembly angle, part e the outer ones at
+        // -a3 along it (a3 keeps the sign the ring mesh gives it).
+        const Real theta = kernel::PlanetAssemblyAngle(k + 1, g.z[kernel::kMemberH], g.z[kernel::kMemberSi], q, true);
+        const Real sign = part == kCarrierPartM ? (g.a[kernel::kMeshSiPi] < 0 ? -1 : 1) : (g.a[kernel::kMeshPeH] < 0 ? 1 : -1);
+        const Real ux = sign * std::cos(theta), uy = sign * std::sin(theta);
+        // The lobe about this pin: the vertices on its side of the axis and less than the pin's
+        // centre distance from its radial line.
+        std::vector<std::pair<Real, Real>> lobe;
+        for (const auto& [x, y] : p)
+          if (x * ux + y * uy > 0 && std::fabs(-x * uy + y * ux) < pinDistance) lobe.emplace_back(x, y);
+        ASSERT_FALSE(lobe.empty()) << "no lobe about planet " << k + 1;
+        for (const auto& [x, y] : lobe) {
+          const Real along = x * ux + y * uy, side = -x * uy + y * ux;
+          const Real mx = along * ux + side * uy, my = along * uy - side * ux;  // mirrored
+          Real best = 1e30L;
+          for (const auto& [x2, y2] : lobe) best = std::min(best, std::hypot(x2 - mx, y2 - my));
+          EXPECT_LT(best, 0.01L) << "planet " << k + 1 << ": the lobe's corner (" << static_cast<double>(x) << ", "
+                                 << static_cast<double>(y) << ") has no mirror image about the pin's radial line";
+        }
+      }
+    }
   }
 }
 
