@@ -846,10 +846,13 @@ def leave_untouched(run, how, label):
         ws = others(run)
         if not ws:
             if quiet_since is None:
+                # The event loop has answered: what the look had queued has run; a window it opens
+                # later still has the quiet time to show.
+                sync(run)
                 quiet_since = time.monotonic()
-            elif time.monotonic() - quiet_since > 0.6:
+            elif time.monotonic() - quiet_since > 0.4:
                 return seen
-            time.sleep(0.1)
+            time.sleep(d.POLL)
             continue
         quiet_since = None
         w = ws[0]
