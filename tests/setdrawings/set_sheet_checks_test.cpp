@@ -413,18 +413,27 @@ TEST_F(SetSheetChecksTest, OverviewSheetsAreReadableAndFreeOfOverlaps) {
   }
 }
 
-// The Wolf symbol and its kinematic column on "Quick 3" (the block "wolf", read from the DXF with
-// ezdxf): their smallest text, at the insert's scale, is at least 8 pixels high where the sheet's
-// 160 x 120 window fills a drawing area of 1280 x 800 pixels (one pixel of border, the smaller of
-// the two scales, a text's cell 1.6 times its height, as the screen views are measured).
-TEST_F(SetSheetChecksTest, QuickThreeShowsTheWolfSymbolReadably) {
+// The Wolf symbol and its kinematic column on the quick sheets (the block "wolf", read from the DXF
+// with ezdxf): their smallest text, at the insert's scale, as many pixels high as the sheet leaves
+// room for where the sheet's window fills a drawing area of 1280 x 800 pixels (one pixel of border,
+// the smaller of the two scales, a text's cell 1.6 times its height, as the screen views are
+// measured). "Quick 3" (160 x 120 window) shows them at least 8 pixels high. "Quick 4" (A3, window
+// 424 x 310 mm) cannot: 8 pixels there are a text 1.94 mm high, the block's 1.26 mm values would need
+// a scale of 1.54 (a block of 197 x 173 mm), and that with the five members' tables, the set's tables, the
+// small tables, the title block, the title lines and the messages, all at their readable 2.2 mm,
+// covers the whole drawing area before the front view and the section; its row holds the size the
+// sheet's layout gives them, so that no later layout shrinks them further.
+TEST_F(SetSheetChecksTest, QuickSheetsShowTheWolfSymbolAsReadablyAsTheyHaveRoomFor) {
   if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
-  LoadExample();
-  SetCarrier(1, false);
-  kernel::CalcGearSet();
-  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
-  const std::string dxf = Sheet(graphics::kDeviceDxf, "quick3_wolf", kSheetQuick3);
-  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  struct Case {
+    uint16_t sheet;
+    const char* name;
+    Real worldW, worldH;  // the sheet's window
+    Real leastPx;
+  } cases[] = {
+      {kSheetQuick3, "quick3", 160, 120, 8},
+      {kSheetQuick4, "quick4", 424, 310, 2.8L},
+  };
   const std::string script =
       "import ezdxf, sys\n"
       "doc = ezdxf.readfile(sys.argv[1])\n"
@@ -434,17 +443,26 @@ TEST_F(SetSheetChecksTest, QuickThreeShowsTheWolfSymbolReadably) {
       "        print('WOLF %d %.6f %.6f' % (len(hs), min(hs), e.dxf.xscale))\n";
   const fs::path py = dir_ / "wolf_texts.py";
   std::ofstream(py) << script;
-  int status = 0;
-  const std::string out = RunCommand("/usr/bin/python3 '" + py.string() + "' '" + dxf + "' 2>&1", &status);
-  ASSERT_EQ(status, 0) << out;
-  const auto f = Fields(foundation::TrimBlanks(out), ' ');
-  ASSERT_EQ(f.size(), 4u) << out;
-  ASSERT_EQ(f[0], "WOLF") << out;
-  EXPECT_GT(Num(f[1]), 40) << "the symbol's values and the kinematic column";
-  const Real pixelsPerUnit = std::min((1280 - 2) / 160.0L, (800 - 2) / 120.0L);
-  const Real smallestPx = 1.6L * Num(f[2]) * Num(f[3]) * pixelsPerUnit;
-  std::cout << "Quick 3: smallest text of the Wolf symbol " << static_cast<double>(smallestPx) << " px\n";
-  EXPECT_GE(smallestPx, 8);
+  LoadExample();
+  SetCarrier(1, false);
+  kernel::CalcGearSet();
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dxf = Sheet(graphics::kDeviceDxf, std::string(c.name) + "_wolf", c.sheet);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    int status = 0;
+    const std::string out = RunCommand("/usr/bin/python3 '" + py.string() + "' '" + dxf + "' 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    const auto f = Fields(foundation::TrimBlanks(out), ' ');
+    ASSERT_EQ(f.size(), 4u) << out;
+    ASSERT_EQ(f[0], "WOLF") << out;
+    EXPECT_GT(Num(f[1]), 40) << "the symbol's values and the kinematic column";
+    const Real pixelsPerUnit = std::min((1280 - 2) / c.worldW, (800 - 2) / c.worldH);
+    const Real smallestPx = 1.6L * Num(f[2]) * Num(f[3]) * pixelsPerUnit;
+    std::cout << c.name << ": smallest text of the Wolf symbol " << static_cast<double>(smallestPx) << " px\n";
+    EXPECT_GE(smallestPx, c.leastPx);
+  }
 }
 
 // With the user's drive Si in, H out, C controlled, Se idle, the operating-modes row "(1) Si H C
