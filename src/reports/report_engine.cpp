@@ -461,8 +461,10 @@ void ReportOpen(uint16_t device, const std::string& /*fileName*/) {
         foundation::CheckNewFileName(name);
         if (CurrentCalc().AbortFlag) return;
       } else {
-        name = AddBackslash(ProgramState.TempDir) + "$$$" +
-               foundation::IntStr(ProgramState.SpreadsheetFileCounter + 1) + ".txt";
+        // The report is written into the process's own folder before it is converted: two
+        // programs writing reports at once (batch runs side by side) never share the file.
+        name = ReportScratchDir() + "$$$" + foundation::IntStr(ProgramState.SpreadsheetFileCounter + 1) +
+               ".txt";
       }
       break;
     case kDeviceHtmlFile:

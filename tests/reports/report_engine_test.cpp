@@ -15,6 +15,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/codepage.h"
+#include "foundation/data_file.h"
 #include "foundation/program_state.h"
 #include "reports/report_table.h"
 #include "support/scripted_dialogs.h"
@@ -229,7 +230,10 @@ TEST_F(ReportEngineTest, SixTxtFileReportsNumberTheirFiles) {
   for (int n = 1; n <= 6; ++n) {
     ReportSetHeader("T", "", "", "", "", 0);
     ReportOpen(kDeviceTxtFile, "x");
-    EXPECT_EQ(ReportState.reportFileName, dir_.string() + "/$$$" + std::to_string(n) + ".txt");
+    // Written first in the process's own folder below the temporary directory.
+    EXPECT_EQ(ReportState.reportFileName,
+              foundation::ProcessTempFolder() + "/$$$" + std::to_string(n) + ".txt");
+    EXPECT_EQ(std::filesystem::path(ReportState.reportFileName).parent_path().parent_path(), dir_);
     ReportRewrite();
     ReportPageHeader(0, 0);
     ReportLine("x");
