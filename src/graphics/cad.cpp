@@ -284,10 +284,12 @@ void CadEndOutput() {
 }
 
 std::string FooterFileText() {
-  if (foundation::CurrentProject().CurrentFileName.empty()) return "";
-  return foundation::ShortenMiddle(foundation::AddBackslash(ProgramState.DataDir) +
-                                       foundation::CurrentProject().CurrentFileName + "." + ProgramState.DataFileExt,
-                                   120);
+  const std::string& name = foundation::CurrentProject().CurrentFileName;
+  if (name.empty()) return "";
+  // A project named on the command line keeps its name as given, extension included.
+  if (ProgramState.PathInFileName) return foundation::ShortenMiddle(name, 120);
+  return foundation::ShortenMiddle(
+      foundation::AddBackslash(ProgramState.DataDir) + name + "." + ProgramState.DataFileExt, 120);
 }
 
 void RenameFooterFile(const std::string& oldText) {

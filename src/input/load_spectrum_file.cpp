@@ -1,6 +1,7 @@
 #include "input/load_spectrum_file.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kernel/document.h"
 #include "project/doc_data.h"
@@ -76,61 +77,54 @@ void ReadLoadSpectrumFile(const std::string& fileName) {
     CurrentCalc().AbortFlag = 1;
     return;
   }
+  // The file is read into a copy; the working spectrum takes it over only when the whole file was
+  // read, so a file cut short or holding a line without a number changes nothing.
   project::TextLines in(bytes);
   project::ReadProblem problem;
   kernel::LoadSpectrum items = kernel::Doc().PairOperatingData.LoadSpectrumItems;
-  int32_t lifeRow = kernel::Doc().PairOperatingData.LifeRow;
+  int32_t lifeRow = 0;
   int32_t kept = 0;
-  bool refused = false;
   std::string line;
-  auto report = [&] {
-    if (problem.line > 0)
-      foundation::ShowErrorIfEnabled(path + ", line " + std::to_string(problem.line) + ": " + problem.text);
+  // The problem that refuses the file (it replaces a milder one noted before).
+  auto fail = [&](int lineNumber, const std::string& what) {
+    problem.line = lineNumber;
+    problem.text = what;
+    return false;
   };
-  [&] {
-    if (!in.Next(&line) || line != "Load Spectrum") {
-      problem.Note(1, "not a load-spectrum file");
-      refused = true;
-      return;
-    }
-    in.Next(&line);  // rule
+  const bool whole = [&] {
+    if (!in.Next(&line) || line != "Load Spectrum") return fail(1, "not a load-spectrum file");
+    if (!in.Next(&line)) return fail(in.LineNumber() + 1, "file ends early");  // rule
     bool valid = false;
-    if (!in.Next(&line)) return problem.Note(in.LineNumber() + 1, "file ends early");
-    int32_t row = foundation::TextToInt(line, &valid);
-    if (valid) {
-      lifeRow = row;
-    } else {
-      problem.Note(in.LineNumber(), "no number");
-    }
-    if (!in.Next(&line)) return problem.Note(in.LineNumber() + 1, "file ends early");
-    int32_t count = foundation::TextToInt(line, &valid);
-    if (!valid) {
-      problem.Note(in.LineNumber(), "no number");
-      count = 0;
-    }
-    if (count < 0) {
-      problem.Note(in.LineNumber(), "negative number of items");
-      refused = true;
-      return;
-    }
+    if (!in.Next(&line)) return fail(in.LineNumber() + 1, "file ends early");
+    lifeRow = foundation::TextToInt(line, &valid);
+    if (!valid) return fail(in.LineNumber(), "no number");
+    if (!in.Next(&line)) return fail(in.LineNumber() + 1, "file ends early");
+    const int32_t count = foundation::TextToInt(line, &valid);
+    if (!valid) return fail(in.LineNumber(), "no number");
+    if (count < 0) return fail(in.LineNumber(), "negative number of items");
+    if (static_cast<size_t>(count) > in.Remaining() / 2)
+      return fail(in.LineNumber(), std::to_string(count) + " items, more than the file holds");
     if (count > kMaxItems)
       problem.Note(in.LineNumber(), std::to_string(count) + " items, " +
                                         std::to_string(kMaxItems) + " kept");
     for (int32_t i = 1; i <= count; ++i) {
       kernel::LoadSpectrumItem item;
       for (Real* x : {&item.N, &item.T}) {
-        if (!in.Next(&line)) return problem.Note(in.LineNumber() + 1, "file ends early");
+        if (!in.Next(&line)) return fail(in.LineNumber() + 1, "file ends early");
         *x = foundation::DataTextToReal(line, &valid);
-        if (!valid) problem.Note(in.LineNumber(), "no number");
+        if (!valid || !std::isfinite(*x)) return fail(in.LineNumber(), "no number");
       }
       if (i <= kMaxItems) {
         items[i] = item;
         kept = i;
       }
     }
+    return true;
   }();
-  report();
-  if (refused) {
+  if (problem.line > 0)
+    foundation::ShowErrorIfEnabled(path + ", line " + std::to_string(problem.line) + ": " + problem.text +
+                                   (whole ? "" : "; the load spectrum is unchanged"));
+  if (!whole) {
     CurrentCalc().AbortFlag = 1;
     return;
   }

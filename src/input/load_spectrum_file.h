@@ -11,10 +11,11 @@ namespace qir8::input {
 // question). Written through a temporary file; a failure shows a message, sets AbortFlag and
 // leaves the old file.
 void WriteLoadSpectrumFile(const std::string& fileName);
-// Reads a load-spectrum file into the working load spectrum; an empty name asks. A file that does
-// not start with the title, or holds a negative count, changes nothing (message, AbortFlag). More
-// than 128 items: the first 128 are kept. An early end keeps the items read completely. One
-// message names the first problem and its line.
+// Reads a load-spectrum file into the working load spectrum; an empty name asks. The file is taken
+// only when it was read whole: one that does not start with the title, ends early, holds a line
+// without a finite number, a negative count or a count beyond the lines it holds changes nothing
+// (message with the line, AbortFlag). More than 128 items: the first 128 are kept, and a message
+// says so.
 void ReadLoadSpectrumFile(const std::string& fileName);
 
 }  // namespace qir8::input

@@ -257,8 +257,9 @@ bool PrepareProjectTable() {
   Abort() = 0;
   AskSaveModified();
   if (Abort()) return false;
-  foundation::CurrentProject().CurrentFileName.clear();
-  graphics::ScreenDraw.Clear();
+  // The table reads every file into a copy of the document: the open project keeps its name and
+  // its drawing until a picked file has been read whole, so that closing the table without a
+  // choice, or a pick that cannot be read, changes nothing.
   return true;
 }
 
@@ -560,8 +561,11 @@ void WheelSettings(uint16_t member, int mesh) {
     default: break;
   }
   Abort() = 0;
+  // The dialog starts with configuration 1; a cancelled dialog leaves the setting as it was.
+  const uint16_t configuration = kernel::Doc().PairWorkData.DrawingConfiguration;
   kernel::Doc().PairWorkData.DrawingConfiguration = 1;
   CallSlot(MainMenuSlots.GearDrawingSettingsDialog, kernel::MemberSideInMesh(mesh, member));
+  if (Abort()) kernel::Doc().PairWorkData.DrawingConfiguration = configuration;
 }
 
 void CadWheel(uint16_t member, int mesh) {
@@ -582,6 +586,23 @@ bool StlCheck() {
   }
   return true;
 }
+
+// The STL check, then the solid. The check switches the tooth graphics to what a solid needs (root
+// curve, body, drawing configuration); they stay for a solid written, and a cancelled or failed
+// output (its height or file dialog cancelled, also by the close box) puts them back, so that it
+// changes no setting and marks nothing.
+void StlOutput(const std::function<void()>& draw) {
+  const kernel::PairWorkRecord& w = kernel::Doc().PairWorkData;
+  const uint8_t rootCurve = w.DrawRootCurve;
+  const uint8_t body = w.DrawBody;
+  const uint16_t configuration = w.DrawingConfiguration;
+  if (StlCheck()) draw();
+  if (!Abort()) return;
+  kernel::PairWorkRecord& now = kernel::Doc().PairWorkData;
+  now.DrawRootCurve = rootCurve;
+  now.DrawBody = body;
+  now.DrawingConfiguration = configuration;
+}
 }  // namespace
 
 void StlMember(uint16_t member) {
@@ -589,16 +610,16 @@ void StlMember(uint16_t member) {
     WheelSettings(4, 3);
     if (Abort()) return;
   }
-  if (!StlCheck()) return;
-  if (member == 4)
-    CallSlot(MainMenuSlots.DrawEditedWheel, uint16_t{6}, member, uint16_t{3});
-  else
-    CallSlot(MainMenuSlots.DrawSetMemberDrawing, uint16_t{6}, uint16_t{5}, member, uint16_t{0});
+  StlOutput([member] {
+    if (member == 4)
+      CallSlot(MainMenuSlots.DrawEditedWheel, uint16_t{6}, member, uint16_t{3});
+    else
+      CallSlot(MainMenuSlots.DrawSetMemberDrawing, uint16_t{6}, uint16_t{5}, member, uint16_t{0});
+  });
 }
 
 void StlCarrier(uint16_t part) {
-  if (!StlCheck()) return;
-  CallSlot(MainMenuSlots.DrawSetSheet, uint16_t{6}, uint16_t{8}, part);
+  StlOutput([part] { CallSlot(MainMenuSlots.DrawSetSheet, uint16_t{6}, uint16_t{8}, part); });
 }
 
 void StartSpreadsheet() {

@@ -29,8 +29,8 @@ void OpenRecentFile(int index);
 // Opens the project file at path: the save question first, then as a recent file; false when the
 // user cancelled or the file was refused (the old name kept).
 bool OpenProjectPath(const std::string& path);
-// File > OpenTable, before the folder is read: the save question (false when it was cancelled),
-// then no current file and an empty screen drawing.
+// File > OpenTable, before the folder is read: the save question (false when it was cancelled).
+// The open project keeps its name and drawing while the table is shown.
 bool PrepareProjectTable();
 // A project picked in the table: loaded as OpenProjectPath loads it, without the save question
 // (asked before the table) and without an entry in the recent files.
@@ -71,9 +71,11 @@ void ViewSetAnimation(uint16_t mode);
 void ViewErrorMessages();
 // --- CAD and STL
 // Wheel settings for member in mesh: the mesh calculated, TForm_qirconf with its gear side and
-// DrawingConfiguration 1; Cancel sets AbortFlag.
+// DrawingConfiguration 1; Cancel sets AbortFlag and puts the configuration back.
 void WheelSettings(uint16_t member, int mesh);
 void CadWheel(uint16_t member, int mesh);
+// The STL items; a solid not written (cancelled or failed) leaves the tooth-graphics switches the
+// STL check set as they were.
 void StlMember(uint16_t member);
 void StlCarrier(uint16_t part);
 // --- Spreadsheet

@@ -5,6 +5,7 @@
 #include "dbf/dataset/db_access_tdbf4.h"
 #include "kernel/document.h"
 #include "project/doc_data.h"
+#include "project/project_file.h"
 #include "foundation/bundled_data.h"
 #include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
@@ -60,7 +61,10 @@ StartOutcome EvaluateWindowCommandLine(const std::vector<std::string>& args) {
   }
   ProgramState.ErrorBoxSwitch = 0;
   CurrentCalc().AbortFlag = 0;
-  CallSlot(MainMenuSlots.LoadProjectFile, p1);
+  // Loaded quietly; the reason of a refusal (the line and what is wrong there) is kept for the
+  // message below, as File > Open gives it.
+  std::string problem;
+  project::LoadProjectFile(p1, &problem);
   const bool loaded = CurrentCalc().AbortFlag == 0;
   ProgramState.PathInFileName = 1;
   ProgramState.ErrorBoxSwitch = 1;
@@ -72,7 +76,13 @@ StartOutcome EvaluateWindowCommandLine(const std::vector<std::string>& args) {
       // template under no name, so that no save replaces the damaged file without a question.
       ProgramState.PathInFileName = 0;
       foundation::CurrentProject().CurrentFileName.clear();
-      foundation::ShowErrorIfEnabled("file " + p1 + " cannot be read; the template is loaded");
+      // The reason as File > Open names it ("<file>, line 101: ..."), the file named once.
+      std::string reason = problem;
+      if (reason.compare(0, p1.size(), p1) == 0) reason.erase(0, p1.size());
+      reason.erase(0, reason.find_first_not_of(",: "));
+      foundation::ShowErrorIfEnabled("file " + p1 + " cannot be read" +
+                                     (reason.empty() ? std::string() : " (" + reason + ")") +
+                                     "; the template is loaded");
       CurrentCalc().AbortFlag = 0;
       return {};
     }

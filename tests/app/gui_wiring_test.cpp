@@ -34,6 +34,7 @@
 #include "graphics/display_list.h"
 #include "graphics/qt/graphics_forms_qt.h"
 #include "graphics/screen_draw.h"
+#include "drawings/qt/documentation_forms_qt.h"
 #include "kernel/document.h"
 #include "project/project_file.h"
 #include "kernel/gear_records.h"
@@ -421,7 +422,7 @@ TEST_F(WiredWindowTest, ProjectTablePickKeepsTheOldNameAfterARefusedFile) {
 }
 
 // File > OpenTable: the save question comes first (Cancel: no table, nothing changed); while the
-// table is open there is no current file and no drawing on the screen, its menus speak the menu
+// table is open the project keeps its name and its drawing, the table's menus speak the menu
 // language; a picked project is opened and named in the caption, and the recent files stay as
 // they were.
 TEST_F(WiredWindowTest, ProjectTableAsksFirstAndLeavesTheRecentFiles) {
@@ -449,8 +450,8 @@ TEST_F(WiredWindowTest, ProjectTableAsksFirstAndLeavesTheRecentFiles) {
   dialogs_.yesNo.push_back('N');  // discard the changes
   ModalDriver driver;
   driver.Next("TForm_preview", [](QWidget* d) {
-    EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "");
-    EXPECT_TRUE(graphics::GraphWindowState.DisplayList.empty());
+    EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "kept");
+    EXPECT_FALSE(graphics::GraphWindowState.DisplayList.empty());
     EXPECT_EQ(qir8::testing::ChildAs<QMenu>(d, "mi_File")->title(), "&Datei");
     EXPECT_EQ(qir8::testing::ChildAs<QMenu>(d, "mi_Help")->title(), "&Hilfe");
     auto* grid = qir8::testing::ChildAs<QTableWidget>(d, "StringGrid1");
@@ -472,6 +473,67 @@ TEST_F(WiredWindowTest, ProjectTableAsksFirstAndLeavesTheRecentFiles) {
   EXPECT_EQ(window_->windowTitle(), "QIR8 - Ravigneux Gear Set  -  picked.qr8");
 }
 
+// The project table is a way to open, not to lose the name: closed without a choice, or after a
+// pick of a file cut short, the open project keeps its name, title, mark, data and recent list;
+// the cut file is named with its line as File > Open names it, and stays as it was.
+TEST_F(WiredWindowTest, ProjectTableClosedOrRefusedKeepsTheOpenProject) {
+  Start();
+  fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", Project("example"));
+  {
+    std::ifstream in(Project("example"), std::ios::binary);
+    std::ofstream out(Project("cut"), std::ios::binary);
+    std::string line;
+    for (int k = 0; k < 100 && std::getline(in, line); ++k) out << line << '\n';
+  }
+  const std::string cutBytes = qir8::testing::ReadFileBytes(Project("cut"));
+  ASSERT_TRUE(shell::OpenProjectPath(Project("example")));
+  const auto recent = WinConfig.RecentFileList;
+  const std::string title = window_->windowTitle().toStdString();
+  ASSERT_NE(title.find("example.qr8"), std::string::npos);
+  const std::string before = project::ProjectFingerprint(true);
+  auto pick = [](const char* file) {
+    return [file](QWidget* d) {
+      auto* grid = qir8::testing::ChildAs<QTableWidget>(d, "StringGrid1");
+      for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0)->text() == file) {
+          QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                            grid->visualItemRect(grid->item(r, 1)).center());
+          return;
+        }
+      ADD_FAILURE() << file << " not listed";
+    };
+  };
+  for (bool pickCut : {false, true}) {
+    SCOPED_TRACE(pickCut ? "cut file picked" : "closed without a choice");
+    dialogs_.messages.clear();
+    ModalDriver driver;
+    if (pickCut)
+      driver.Next("TForm_preview", pick("cut.qr8"));
+    else
+      driver.Next("TForm_preview", [](QWidget* d) { d->close(); });  // the window's close box
+    Choose("mi_file", "mi_fileOpenTable");
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "example");
+    EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+    EXPECT_EQ(window_->windowTitle().toStdString(), title);
+    EXPECT_EQ(WinConfig.RecentFileList, recent);
+    EXPECT_EQ(project::ProjectFingerprint(true), before);
+    if (pickCut) {
+      EXPECT_TRUE(dialogs_.Showed("cut.qr8, line 101: "));
+    } else {
+      EXPECT_TRUE(dialogs_.messages.empty());
+    }
+  }
+  EXPECT_EQ(qir8::testing::ReadFileBytes(Project("cut")), cutBytes);
+  // After an edit, Exit asks to save under the project's name.
+  foundation::CurrentProject().ModifiedFlag = 1;
+  dialogs_.yesNo.push_back('C');
+  window_->close();
+  ASSERT_FALSE(dialogs_.questions.empty());
+  EXPECT_NE(dialogs_.questions.back().find("Save file ("), std::string::npos) << dialogs_.questions.back();
+  EXPECT_NE(dialogs_.questions.back().find("example.qr8) ?"), std::string::npos) << dialogs_.questions.back();
+}
+
 // The lines of two project texts that differ, for a readable failure.
 std::string FirstDifference(const std::string& a, const std::string& b) {
   size_t line = 1, start = 0;
@@ -487,6 +549,118 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
     }
   }
   return a.size() == b.size() ? "" : "lengths differ";
+}
+
+// A cancelled output changes no setting: STL > Pi with its file dialog closed leaves line 287
+// ("draw tooth root curve") FALSE and the project unmarked and writes nothing; the carrier's and
+// the ring's solids (their data or settings taken with OK first) and a CAD gear wheel whose
+// settings are cancelled leave the tooth-graphics switches as they were. A solid written keeps the
+// switches it was drawn with, and the project is marked for them.
+TEST_F(WiredWindowTest, CancelledOutputLeavesEverySetting) {
+  Start();
+  fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", Project("example"));
+  ASSERT_TRUE(shell::OpenProjectPath(Project("example")));
+  kernel::PairWorkRecord& w = kernel::Doc().PairWorkData;
+  ASSERT_EQ(w.DrawRootCurve, 0);
+  w.DrawBody = 0;
+  w.DrawingConfiguration = 2;
+  const auto files = [this] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(root_ / "data")) names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> filesBefore = files();
+  const struct {
+    const char* menu;
+    const char* submenu;  // nullptr: the item is in menu itself
+    const char* item;
+    const char* form;      // a form shown first, or nullptr
+    bool formOk;           // the form taken with OK (else Esc)
+    bool wholeProject;     // nothing else may change either (the others load a mesh or the carrier's defaults)
+  } cases[] = {
+      {"STL1", nullptr, "mi_stlpi", nullptr, false, true},
+      {"STL1", "mi_stlCarrier", "mi_stlci", "TForm_qir8carr", true, false},
+      {"mi_CAD", "mi_cadzahnrad", "mi_cadzahnradPe", "TForm_qirconf", false, false},
+      {"STL1", nullptr, "mi_stlH", "TForm_qirconf", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    foundation::CurrentProject().ModifiedFlag = 0;
+    const std::string before = project::ProjectFingerprint(true);
+    dialogs_.yesNo.assign(4, 'J');            // a helix angle question goes on
+    dialogs_.reals.assign(2, {true, 30.0L});  // the solid's height
+    dialogs_.texts.assign(1, {false, ""});    // the file dialog closed
+    ModalDriver driver;
+    if (c.form != nullptr)
+      driver.Next(c.form, [&c](QWidget* d) {
+        if (c.formOk)
+          Click(d, "Button_ok");
+        else
+          QTest::keyClick(d, Qt::Key_Escape);
+      });
+    if (c.submenu != nullptr)
+      ChooseBelow(c.menu, c.submenu, c.item);
+    else
+      Choose(c.menu, c.item);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+    const kernel::PairWorkRecord& now = kernel::Doc().PairWorkData;
+    EXPECT_EQ(now.DrawRootCurve, 0);
+    EXPECT_EQ(now.DrawBody, 0);
+    // The gear-wheel settings taken with OK store the configuration they show.
+    if (!(c.formOk && std::string(c.form) == "TForm_qirconf")) {
+      EXPECT_EQ(now.DrawingConfiguration, 2);
+    }
+    if (c.wholeProject) {
+      EXPECT_EQ(dialogs_.texts.size(), 0u) << "the file dialog was not shown";
+      EXPECT_EQ(FirstDifference(before, project::ProjectFingerprint(true)), "");
+      EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+    }
+  }
+  dialogs_.yesNo.clear();
+  dialogs_.reals.clear();
+  dialogs_.texts.clear();
+  EXPECT_EQ(files(), filesBefore);
+  const std::string stl = (root_ / "data" / "pi.stl").string();
+  dialogs_.yesNo.assign(4, 'J');
+  dialogs_.reals.assign(1, {true, 30.0L});
+  dialogs_.texts.assign(1, {true, stl});
+  foundation::CurrentProject().ModifiedFlag = 0;
+  Choose("STL1", "mi_stlpi");
+  EXPECT_TRUE(fs::exists(stl));
+  EXPECT_EQ(kernel::Doc().PairWorkData.DrawRootCurve, 1);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
+  dialogs_.yesNo.clear();
+  dialogs_.reals.clear();
+  dialogs_.texts.clear();
+}
+
+// Document Setup left with OK without an edit: a link stored with a byte that is no UTF-8 (0xFC)
+// keeps it, the project stays unmarked and the next save writes the link's bytes as they were.
+TEST_F(WiredWindowTest, DocumentSetupOkWithoutAnEditKeepsTheLinksBytesAndTheMark) {
+  Start();
+  fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", Project("example"));
+  ASSERT_TRUE(shell::OpenProjectPath(Project("example")));
+  const std::string link = "C:\\DOK\\M\xFC" "LLER.TXT";
+  foundation::CurrentProject().DocumentLinkData.Links[1].File = link;
+  foundation::CurrentProject().ModifiedFlag = 0;
+  const std::string before = project::ProjectFingerprint(true);
+  // The documentation forms as the program shows them; every other question stays scripted.
+  struct LinksDialogs : qir8::testing::ScriptedDialogs {
+    bool DocumentationForm(int form, int n) override { return drawings::qt::ShowDocumentationForm(form, n); }
+  } linksDialogs;
+  foundation::InstallDialogs(&linksDialogs);
+  ModalDriver driver;
+  driver.Next("TForm_confDoku", [](QWidget* d) { Click(d, "Button_ok"); });
+  Choose("mi_documentation", "mi_DocumentSetup");
+  EXPECT_TRUE(driver.Done());
+  foundation::InstallDialogs(&dialogs_);
+  EXPECT_EQ(foundation::CurrentProject().DocumentLinkData.Links[1].File, link);
+  EXPECT_EQ(FirstDifference(before, project::ProjectFingerprint(true)), "");
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_NE(qir8::testing::ReadFileBytes(Project("example")).find("\r\n" + link + "\r\n"), std::string::npos);
 }
 
 // The mesh's drawing values the tooth graphics and gear wheel settings show, exactly.

@@ -85,12 +85,40 @@ TEST_F(LoadSpectrumFileTest, DamagedFiles) {
   EXPECT_EQ(kernel::Doc().PairOperatingData.LoadSpectrumItems[128].N, 128);
   EXPECT_EQ(kernel::Doc().PairOperatingData.LoadSpectrumItems[128].T, 7.5L);
   EXPECT_TRUE(dialogs_.dialogs.Showed("line 4"));
-  // An early end keeps the complete items; a line without a number reads 0 and is named.
-  Load("Load Spectrum\n-------------\n1\n3\n10\n20\nx\n40\n50\n");
-  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
-  EXPECT_EQ(kernel::Doc().PairOperatingData.LoadSpectrumCount, 2);
-  EXPECT_EQ(kernel::Doc().PairOperatingData.LoadSpectrumItems[2].N, 0);
-  EXPECT_TRUE(dialogs_.dialogs.Showed("line 7"));
+}
+
+// A file read only in part changes nothing: the spectrum, its count and its life row stay, and the
+// message names the line and the reason.
+TEST_F(LoadSpectrumFileTest, FileReadInPartChangesNothing) {
+  Items({{1e6, 300}, {2e6, 250}, {3e6, 200}, {4e6, 150}, {5e6, 100}});
+  kernel::Doc().PairOperatingData.LifeRow = 3;
+  const auto before = kernel::Doc().PairOperatingData;
+  const std::string head = "Load Spectrum\r\n-------------\r\n2\r\n";
+  struct Case {
+    std::string bytes;
+    std::string shown;
+  };
+  const Case cases[] = {
+      // declares 5 items, holds 2
+      {head + "5\r\n10\r\n20\r\n30\r\n40\r\n", "line 4: 5 items, more than the file holds"},
+      // a cut inside the last item
+      {head + "2\r\n10\r\n20\r\n30\r\n", "line 4: 2 items, more than the file holds"},
+      {head + "2\r\n10\r\nnan\r\n30\r\n40\r\n", "line 6: no number"},
+      {head + "2\r\n10\r\n20\r\ninf\r\n40\r\n", "line 7: no number"},
+      {head + "1\r\nx\r\n40\r\n", "line 5: no number"},
+      {"Load Spectrum\r\n-------------\r\nrow\r\n1\r\n10\r\n20\r\n", "line 3: no number"},
+      {"Load Spectrum\r\n-------------\r\n2\r\n", "line 4: file ends early"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Load(c.bytes);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+    ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs_.dialogs.messages[0].text.find(c.shown), std::string::npos)
+        << dialogs_.dialogs.messages[0].text;
+    EXPECT_EQ(kernel::Doc().PairOperatingData, before);
+    EXPECT_EQ(testing::ReadFileBytes(dir_ / "in.kol"), c.bytes);
+  }
 }
 
 TEST_F(LoadSpectrumFileTest, FailedWriteKeepsOldFile) {

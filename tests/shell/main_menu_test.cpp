@@ -214,6 +214,7 @@ TEST_F(MainMenuTest, WheelSettingsStartWithConfigurationOneAndCancelDrawsNothing
   EXPECT_EQ(drawings, 1) << "a cancelled STL ring gear writes nothing";
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(configurationsSeen, (std::vector<uint16_t>{1, 1, 1}));
+  EXPECT_EQ(kernel::Doc().PairWorkData.DrawingConfiguration, 3) << "a cancelled dialog changes no setting";
   // The STL check refusing ends the command too.
   cancel = false;
   MainMenuSlots.PrepareStlToothOutput = [] { return false; };

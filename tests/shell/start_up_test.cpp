@@ -176,7 +176,11 @@ TEST_F(StartUpTest, WindowCommandLine) {
       EXPECT_TRUE(dialogs_.Showed("extension .qr8 missing"));
     }
     if (c.args.front() == damaged.string() || c.args.front() == folder.string()) {
-      EXPECT_TRUE(dialogs_.Showed("cannot be read; the template is loaded"));
+      // The reason as File > Open gives it: the line for the cut file, "not a file" for the folder.
+      EXPECT_TRUE(dialogs_.Showed(c.args.front() == damaged.string()
+                                      ? "d.qr8 cannot be read (line 101: file ends"
+                                      : "f.qr8 cannot be read (not a file)"));
+      EXPECT_TRUE(dialogs_.Showed("); the template is loaded"));
       // The template, not start values nor a part of the damaged file.
       EXPECT_EQ(kernel::Doc().GearSet.z[1], 26);
     }
@@ -339,6 +343,26 @@ TEST_F(StartUpTest, SaveAsRenamesTheFileInTheScreenFooter) {
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   EXPECT_EQ(footers("first.qr8"), 0);
   EXPECT_EQ(footers("second.qr8"), 1);
+}
+
+// A project named on the command line keeps its name as given: the footer shows "p.qr8" once, as
+// the window title does, not "p.qr8.qr8".
+TEST_F(StartUpTest, CommandLineProjectIsNamedOnceInTheScreenFooter) {
+  const fs::path project = root_ / "p.qr8";
+  fs::copy_file(fs::path(QIR8_DATA_DIR) / "example.qr8", project);
+  RunStartUp({project.string()});
+  ASSERT_EQ(ProgramState.PathInFileName, 1);
+  graphics::ScreenDraw.Clear();
+  graphics::CadBeginOutput(graphics::kDeviceScreen);
+  graphics::CadBeginDrawing(0, 0, 100, 100, 0);
+  graphics::CadEndOutput();
+  std::string footer;
+  const graphics::DisplayRecordList& list = graphics::GraphWindowState.DisplayList;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].code == graphics::kRecText && list.TextOf(list[i]).find("p.qr8") != std::string::npos)
+      footer = list.TextOf(list[i]);
+  EXPECT_NE(footer.find(" - " + project.string()), std::string::npos) << footer;
+  EXPECT_EQ(footer.find("p.qr8.qr8"), std::string::npos) << footer;
 }
 
 // A save that fails keeps the project marked: the next close asks again instead of quitting.

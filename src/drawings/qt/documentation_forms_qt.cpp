@@ -320,9 +320,45 @@ bool DrawingInfoForm() {
 
 namespace {
 
+void LinkMessage(const std::string& text) {
+  foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "Document Links", text);
+}
+
 void StartFailed(const std::string& what, const platform::StartResult& result) {
-  foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "Document Links",
-                                    what + ": " + result.message);
+  LinkMessage(what + ": " + result.message);
+}
+
+// The document of a link as one path: blanks kept, one pair of enclosing quotes dropped.
+std::string LinkFile(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  std::string file = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
+  return file;
+}
+
+// True when the desktop's handler can be given the file: an address ("https://...") or a file or
+// folder that is there. Else says why nothing is started (the handler itself would end without a
+// word, detached from us).
+bool HandlerCanOpen(const std::string& file, const std::string& given) {
+  if (file.empty()) {
+    LinkMessage(given + "No file given !");
+    return false;
+  }
+  if (file.find("://") != std::string::npos) return true;
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::path(file), error)) return true;
+  LinkMessage(given + "File " + file + " not found: nothing was started.");
+  return false;
+}
+
+// Starts the desktop's handler for file; a handler that cannot be started is named.
+void OpenWithHandler(const std::string& file, bool asProgram) {
+  const platform::StartResult result =
+      asProgram ? platform::Launcher().StartDetached({platform::kDesktopHandler, file}, "")
+                : platform::Launcher().OpenWithAssociatedProgram(file);
+  if (!result.ok)
+    LinkMessage(platform::ProgramStartMessage(platform::kDesktopHandler, result.message, ""));
 }
 
 // The folder of a path, for the file dialog to start in (empty: the dialog's own choice).
@@ -342,8 +378,6 @@ bool DocumentLinksForm() {
   // The window title is screen text already: the project's name as the desktop spells it.
   form.setWindowTitle(QString::fromUtf8(("Document Links  -  " + foundation::MakeWindowTitle()).c_str()));
   auto* layout = new QVBoxLayout;
-  std::array<QLineEdit*, project::kDocumentLinkCount + 1> programs{};
-  std::array<QLineEdit*, project::kDocumentLinkCount + 1> files{};
   const QString programHint = Screen(foundation::GetHelpText(2710));
   const QString fileHint = Screen(foundation::GetHelpText(2720));
   for (int k = 1; k <= project::kDocumentLinkCount; ++k) {
@@ -351,43 +385,51 @@ bool DocumentLinksForm() {
     auto* group = new QGroupBox(&form);
     group->setObjectName("GroupBox" + n);
     auto* grid = new QGridLayout(group);
-    // Paths are kept as stored, without code-page conversion.
+    // The links are texts of the project file (code page 850): a field left as shown is stored
+    // back byte for byte, an edited one through the code page or refused with the characters it
+    // cannot hold.
     QLineEdit* edits[2];
     const char* kinds[] = {"prog", "file"};
-    const std::string* stored[] = {&links.Links[k].Program, &links.Links[k].File};
+    std::string* stored[] = {&links.Links[k].Program, &links.Links[k].File};
     for (int i = 0; i < 2; ++i) {
       auto* label = new QLabel((i == 0 ? "Program " : "File ") + n, group);
       label->setToolTip(i == 0 ? programHint : fileHint);
-      edits[i] = new QLineEdit(QString::fromStdString(*stored[i]), group);
-      edits[i]->setObjectName(QString("Edit_") + kinds[i] + n);
+      edits[i] = form.TextEdit(QString("Edit_") + kinds[i] + n);
+      edits[i]->setParent(group);
+      form.Bind(edits[i], stored[i]);
       auto* browse = new QPushButton("...", group);
       browse->setObjectName(QString("Button_") + kinds[i] + n);
       browse->setFixedWidth(32);
       QLineEdit* edit = edits[i];
       const std::string mask = i == 0 ? "*" : "*.*";
       QObject::connect(browse, &QPushButton::clicked, edit, [edit, mask, i] {
-        std::string path = FolderOf(edit->text().toStdString());
+        std::string path = FolderOf(Utf8(edit->text()));
         if (foundation::Dialogs().ChooseOpenFile(i == 0 ? "Program" : "File", mask, &path))
-          edit->setText(QString::fromStdString(path));
+          edit->setText(QString::fromUtf8(path.c_str()));
         CurrentCalc().AbortFlag = 0;
       });
       grid->addWidget(label, i, 0);
       grid->addWidget(edits[i], i, 1);
       grid->addWidget(browse, i, 2);
     }
-    programs[k] = edits[0];
-    files[k] = edits[1];
     auto* execProg = new QPushButton("Exec Prog", group);
     execProg->setObjectName("Button_execprog" + n);
-    QObject::connect(execProg, &QPushButton::clicked, group, [prog = edits[0], file = edits[1]] {
-      // Another system's program (notepad.exe, "C:\..."), as stored projects carry them, gives way
-      // to the desktop's handler; the stored text stays as it is.
-      const std::string program = platform::NativeProgram(prog->text().toStdString());
-      const std::string line = program + " " + file->text().toStdString();
-      const std::vector<std::string> argv = platform::SplitCommandLine(line);
+    QObject::connect(execProg, &QPushButton::clicked, group, [prog = edits[0], file = edits[1], n] {
+      // The texts in the edits, stored or not, as the screen shows them.
+      const std::string programText = Utf8(prog->text());
+      const std::string fileText = Utf8(file->text());
+      if (platform::IsForeignProgram(programText)) {
+        // Another system's program (notepad.exe, "C:\..."), as stored projects carry them, gives
+        // way to the desktop's handler for the link's file; the stored text stays as it is.
+        const std::string given = "Program " + n.toStdString() + " (" + programText +
+                                  ") is opened by the desktop's handler for its file. ";
+        const std::string path = LinkFile(fileText);
+        if (HandlerCanOpen(path, given)) OpenWithHandler(path, true);
+        return;
+      }
+      const std::vector<std::string> argv = platform::SplitCommandLine(programText + " " + fileText);
       if (argv.empty()) {
-        foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "Document Links",
-                                          "No program given !");
+        LinkMessage("No program given !");
         return;
       }
       const platform::StartResult result = platform::Launcher().StartDetached(argv, "");
@@ -396,14 +438,8 @@ bool DocumentLinksForm() {
     auto* execFile = new QPushButton("Exec File", group);
     execFile->setObjectName("Button_execfile" + n);
     QObject::connect(execFile, &QPushButton::clicked, group, [file = edits[1]] {
-      const std::string path = file->text().toStdString();
-      if (path.empty()) {
-        foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "Document Links",
-                                          "No file given !");
-        return;
-      }
-      const platform::StartResult result = platform::Launcher().OpenWithAssociatedProgram(path);
-      if (!result.ok) StartFailed(path, result);
+      const std::string path = LinkFile(Utf8(file->text()));
+      if (HandlerCanOpen(path, "")) OpenWithHandler(path, false);
     });
     grid->addWidget(execProg, 0, 3);
     grid->addWidget(execFile, 1, 3);
@@ -414,16 +450,15 @@ bool DocumentLinksForm() {
   form.ConnectOk(
       ok,
       [&] {
-        for (int k = 1; k <= project::kDocumentLinkCount; ++k) {
-          links.Links[k].Program = programs[k]->text().toStdString();
-          links.Links[k].File = files[k]->text().toStdString();
-        }
+        if (!form.ValidateInputs()) return false;
+        form.StoreBound();
         return true;
       },
       nullptr);
   layout->addLayout(ButtonRow(form, ok, "&Help Text", 2730));
   form.setLayout(layout);
   form.setMinimumWidth(560);
+  form.ShowBound();
   return form.exec() == QDialog::Accepted;
 }
 

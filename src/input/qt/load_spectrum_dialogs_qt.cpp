@@ -60,7 +60,9 @@ class LoadSpectrumTableForm {
     Action(file, "mi_fileimport", "Import KOL", [this] {
       CurrentCalc().AbortFlag = 0;
       ReadLoadSpectrumFile("");
-      FillFields();
+      // A file not taken (cancelled, or read only in part) leaves the rows as they are, typed
+      // cells included.
+      if (!CurrentCalc().AbortFlag) FillFields();
     });
     Action(file, "mi_fileExport", "Export KOL", [] {
       CurrentCalc().AbortFlag = 0;

@@ -623,11 +623,14 @@ def case_dialogs(run):
     d.wait_gone(dlg)
     sync(run)
 
-    # The solid's preparation switched the tooth root curve on, a setting the project file keeps
-    # (the example has it off): Exit asks to save that, and No ends the program.
+    # The cancelled outputs changed no setting (the solid's preparation leaves the tooth root curve
+    # off, as the example has it): Exit asks nothing and ends the program.
     menu(run, "File/Exit")
-    question = answer(run, "No", "exit question")
-    check("Save file" in question, "Exit asks to save the switched setting: %r" % question)
+    time.sleep(0.5)
+    asked = [d.name(w) for w in others(run)]
+    check(not asked, "Exit asks nothing after the cancelled outputs: %s" % asked)
+    if asked:
+        answer(run, "No", "exit question")
     rc = d.wait_exit(run.session, 15)
     check(rc == 0, "the program ends with 0 (got %s)" % rc)
 

@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "support/qt/drive_form.h"
 #include "support/qt/gui_driver.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_support.h"
 
 namespace qir8::drawings::qt {
 namespace {
@@ -278,14 +281,17 @@ TEST_F(DocumentationForms, DocumentLinksStartTheTypedTextsAndStoreOnOkOnly) {
   dialogs.texts = {{true, "/opt/tools/editor"}, {false, ""}};
   // The project's name as the desktop spells it, also outside Latin-1.
   foundation::CurrentProject().CurrentFileName = "\xE4\xB8\xAD\xE6\x96\x87" "55";
-  Drive("TForm_confDoku", [] { ShowDocumentLinksDialog(); }, [](QWidget* d) {
+  const std::filesystem::path folder = testing::MakeTempFolder("qir8_links");
+  const std::string document = (folder / "a b.pdf").string();
+  std::ofstream(document) << "x";
+  Drive("TForm_confDoku", [] { ShowDocumentLinksDialog(); }, [&document](QWidget* d) {
     EXPECT_TRUE(d->windowTitle().startsWith("Document Links  -  "));
     const std::string name = "\u4E2D\u6587" "55." + ProgramState.DataFileExt;
     EXPECT_TRUE(d->windowTitle().endsWith(QString::fromUtf8(name.c_str())))
         << d->windowTitle().toStdString();
     EXPECT_EQ(EditText(d, "Edit_prog2"), "viewer");
     TypeInto(d, "Edit_prog2", "viewer --page 2");
-    TypeInto(d, "Edit_file2", "/data/a b.pdf");
+    TypeInto(d, "Edit_file2", QString::fromStdString(document));
     Click(d, "Button_execprog2");  // the texts as typed, not yet stored
     Click(d, "Button_execfile2");
     Click(d, "Button_prog3");  // chosen
@@ -299,12 +305,13 @@ TEST_F(DocumentationForms, DocumentLinksStartTheTypedTextsAndStoreOnOkOnly) {
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(links.Links[2].Program, "viewer");
   ASSERT_EQ(launcher.started.size(), 1u);
-  EXPECT_EQ(launcher.started[0],
-            (std::vector<std::string>{"viewer", "--page", "2", "/data/a", "b.pdf"}));
-  EXPECT_EQ(launcher.opened, (std::vector<std::string>{"/data/a b.pdf", "/missing"}));
-  ASSERT_EQ(dialogs.messages.size(), 2u);  // the failed start and the empty file
-  EXPECT_NE(dialogs.messages[0].text.find("No such file or directory"), std::string::npos);
+  EXPECT_EQ(launcher.started[0], (std::vector<std::string>{"viewer", "--page", "2",
+                                                           (folder / "a").string(), "b.pdf"}));
+  EXPECT_EQ(launcher.opened, (std::vector<std::string>{document}));
+  ASSERT_EQ(dialogs.messages.size(), 2u);  // the missing file and the empty one: nothing started
+  EXPECT_EQ(dialogs.messages[0].text, "File /missing not found: nothing was started.");
   EXPECT_EQ(dialogs.messages[1].text, "No file given !");
+  std::filesystem::remove_all(folder);
 
   dialogs.texts = {{true, "/opt/tools/editor"}};
   Drive("TForm_confDoku", [] { ShowDocumentLinksDialog(); }, [](QWidget* d) {
@@ -320,26 +327,76 @@ TEST_F(DocumentationForms, DocumentLinksStartTheTypedTextsAndStoreOnOkOnly) {
 }
 
 // Programs of another system, as stored projects name them, open the file with the desktop's
-// handler; the stored text stays, and a new project's links start with the handler.
+// handler; the stored text stays, and a new project's links start with the handler. Where the
+// handler has nothing to open (no file, a file that is not there) nothing is started and the
+// message says why.
 TEST_F(DocumentationForms, AnotherSystemsLinkProgramsOpenWithTheDesktopHandler) {
   for (int k = 1; k <= project::kDocumentLinkCount; ++k)
     EXPECT_EQ(project::DocumentLinkStartValues().Links[k].Program, platform::kDesktopHandler) << k;
+  const std::filesystem::path folder = testing::MakeTempFolder("qir8_links");
+  const std::string notes = (folder / "notes.txt").string();
+  const std::string wheel = (folder / "wheel 2.png").string();
+  for (const std::string& f : {notes, wheel}) std::ofstream(f) << "x";
   project::DocumentLinkRecord& links = foundation::CurrentProject().DocumentLinkData;
-  links.Links[1] = {"notepad.exe", "/data/notes.txt"};
-  links.Links[2] = {"C:\\Program Files\\Paint\\mspaint.exe", "/data/wheel.png"};
+  links.Links[1] = {"notepad.exe", notes};
+  links.Links[2] = {"C:\\Program Files\\Paint\\mspaint.exe", "\"" + wheel + "\""};
   links.Links[3] = {"/usr/bin/gedit", "/data/gear.txt"};
+  links.Links[4] = {"notepad.exe", ""};
+  links.Links[5] = {"notepad.exe", "C:\\DOK\\GEAR.TXT"};
   Drive("TForm_confDoku", [] { ShowDocumentLinksDialog(); }, [](QWidget* d) {
-    Click(d, "Button_execprog1");
-    Click(d, "Button_execprog2");
-    Click(d, "Button_execprog3");
+    for (const char* b : {"Button_execprog1", "Button_execprog2", "Button_execprog3",
+                          "Button_execprog4", "Button_execprog5"})
+      Click(d, b);
     Click(d, "Button_ok");
   });
-  EXPECT_EQ(launcher.started,
-            (std::vector<std::vector<std::string>>{{"xdg-open", "/data/notes.txt"},
-                                                   {"xdg-open", "/data/wheel.png"},
-                                                   {"/usr/bin/gedit", "/data/gear.txt"}}));
+  EXPECT_EQ(launcher.started, (std::vector<std::vector<std::string>>{{"xdg-open", notes},
+                                                                     {"xdg-open", wheel},
+                                                                     {"/usr/bin/gedit", "/data/gear.txt"}}));
   EXPECT_EQ(links.Links[1].Program, "notepad.exe");
-  EXPECT_TRUE(dialogs.messages.empty());
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Program 4 (notepad.exe) is opened by the desktop's handler for its file. No file given !");
+  EXPECT_EQ(dialogs.messages[1].text,
+            "Program 5 (notepad.exe) is opened by the desktop's handler for its file. File "
+            "C:\\DOK\\GEAR.TXT not found: nothing was started.");
+  std::filesystem::remove_all(folder);
+}
+
+// A link is a text of the project file (code page 850): OK without an edit gives back every byte
+// (0xFC is no UTF-8 and must not become U+FFFD); an edited one is stored in the code page, and one
+// the code page cannot hold is refused with its characters named, nothing stored.
+TEST_F(DocumentationForms, DocumentLinksKeepTheirBytesAndTakeOnlyWhatTheFileHolds) {
+  project::DocumentLinkRecord& links = foundation::CurrentProject().DocumentLinkData;
+  links.Links[1] = {"notepad.exe", "C:\\DOK\\M\xFC" "LLER.TXT"};
+  links.Links[2] = {"viewer", "/data/r\x81" "ckseite.pdf"};
+  const project::DocumentLinkRecord before = links;
+  Drive("TForm_confDoku", [] { ShowDocumentLinksDialog(); }, [](QWidget* d) {
+    EXPECT_EQ(EditText(d, "Edit_file2"), QString::fromUtf8("/data/r\u00FCckseite.pdf"));
+    Click(d, "Button_ok");
+  });
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+  EXPECT_EQ(links, before);
+
+  // Typed key by key; a character beyond Latin-1 comes as the text of a key event, as a keyboard
+  // layout or an input method gives it.
+  auto type = [](QWidget* d, const QString& text) {
+    TypeInto(d, "Edit_file3", "");
+    for (const QChar c : text)
+      QTest::sendKeyEvent(QTest::Click, Child(d, "Edit_file3"), Qt::Key_unknown, QString(c),
+                          Qt::NoModifier);
+  };
+  Drive("TForm_confDoku", [] { ShowDocumentLinksDialog(); }, [this, &type](QWidget* d) {
+    type(d, QString::fromUtf8("Z\u20AC\u03A9"));
+    Click(d, "Button_ok");
+    ASSERT_TRUE(d->isVisible());  // refused
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find("\u20AC \u03A9"), std::string::npos) << dialogs.messages[0].text;
+    type(d, QString::fromUtf8("/data/\u00FCbersicht.txt"));
+    Click(d, "Button_ok");
+  });
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+  EXPECT_EQ(links.Links[3].File, "/data/\x81" "bersicht.txt");
+  EXPECT_EQ(links.Links[1], before.Links[1]);
 }
 
 TEST_F(DocumentationForms, UnknownFormCodeIsRefused) {

@@ -190,6 +190,35 @@ TEST_F(LoadSpectrumTable, PasteFillsTheSameCellsForEveryLineEndAndDropsSurplusLi
   }
 }
 
+// "Import KOL" of a file that declares five steps and holds two, or holds a torque "nan": the message
+// names the line, the grid and the set keep their five steps, the file stays as it was.
+TEST_F(LoadSpectrumTable, ImportOfAFileReadInPartKeepsTheSpectrum) {
+  SetSpectrum({{300, 1e6}, {250, 2e6}, {200, 3e6}, {150, 4e6}, {100, 5e6}});
+  const auto before = Doc().PairOperatingData;
+  const std::filesystem::path kol = std::filesystem::path(foundation::ProcessTempFolder()) / "cut.kol";
+  const std::string files[] = {
+      "Load Spectrum\r\n-------------\r\n1\r\n5\r\n1000\r\n250\r\n5000000\r\n100\r\n",
+      "Load Spectrum\r\n-------------\r\n1\r\n2\r\n1000\r\nnan\r\n5000000\r\n100\r\n"};
+  for (const std::string& bytes : files) {
+    std::ofstream(kol, std::ios::binary) << bytes;
+    scoped_.dialogs.messages.clear();
+    scoped_.dialogs.texts.push_back({true, kol.string()});
+    EXPECT_TRUE(Drive([this](QWidget* d) {
+      const QString last = Cell(d, 5, 2);
+      Menu(d, "mi_fileimport");
+      ASSERT_EQ(scoped_.dialogs.messages.size(), 1u);
+      EXPECT_NE(scoped_.dialogs.messages[0].text.find("cut.kol, line "), std::string::npos);
+      EXPECT_EQ(Grid(d)->rowCount(), 5);
+      EXPECT_EQ(Cell(d, 5, 2), last);
+      Click(d, "Button_ok");
+    }));
+    EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 5);
+    EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems, before.LoadSpectrumItems);
+    EXPECT_EQ(testing::ReadFileBytes(kol), bytes);
+  }
+  std::filesystem::remove(kol);
+}
+
 TEST_F(LoadSpectrumTable, UnitToggleTwiceAndLogViewMenu) {
   SetSpectrum({{250, 1e6}});
   Doc().PairOperatingData.LoadSpectrumLogView = 0;
