@@ -8,6 +8,7 @@
 #include "foundation/generic_dialogs.h"
 #include "foundation/number_text.h"
 #include "kernel/document.h"
+#include "kernel/life.h"
 
 namespace qir8::input {
 
@@ -75,10 +76,13 @@ TextGrid SpectrumToGrid(const LoadSpectrum& items, int32_t count) {
 }
 
 bool GridToSpectrum(const TextGrid& grid, LoadSpectrum* items, int32_t* count, int* badRow, int* badCol,
-                    std::string* message) {
+                    std::string* message, std::vector<int>* rows) {
   const int32_t n = std::clamp<int32_t>(static_cast<int32_t>(grid.size()) - 1, 0, kMaxLoadSpectrumItems);
   LoadSpectrum read = *items;
+  std::vector<int> kept;
+  int32_t stored = 0;
   for (int32_t i = 1; i <= n; ++i) {
+    kernel::LoadSpectrumItem step;
     for (int c = 1; c <= 2; ++c) {
       const std::string text = c < static_cast<int>(grid[i].size()) ? grid[i][c] : "";
       Real value = 0;
@@ -87,15 +91,29 @@ bool GridToSpectrum(const TextGrid& grid, LoadSpectrum* items, int32_t* count, i
         if (!fd::ReadTypedNumber(text, -fd::kTypedNumberLimit, fd::kTypedNumberLimit, &value, message)) {
           *badRow = i;
           *badCol = c;
+          // A range names its column and bin (a text that is no number is named as typed).
+          if (message->rfind("Valid Data are: ", 0) == 0)
+            *message = (c == 1 ? fd::ToScreenText("Torque [" + fd::TorqueUnit() + "]") : std::string("Load cycles")) +
+                       " (bin " + fd::IntStr(i) + "): " + *message;
           return false;
         }
         if (c == 1) value = fd::TextToTorque(text);
       }
-      (c == 1 ? read[i].T : read[i].N) = value;
+      (c == 1 ? step.T : step.N) = value;
     }
+    if (!kernel::IsLoadStep(step)) {
+      if (step.T == 0) continue;  // an empty row: no load step
+      *badRow = i;
+      *badCol = 2;
+      *message = "Load cycles (bin " + fd::IntStr(i) + "): a torque without load changes (N = 0) is no load step !";
+      return false;
+    }
+    read[static_cast<size_t>(++stored)] = step;
+    kept.push_back(i);
   }
   *items = read;
-  *count = n;
+  *count = stored;
+  if (rows) *rows = kept;
   return true;
 }
 

@@ -37,9 +37,12 @@ TextGrid SpectrumToGrid(const kernel::LoadSpectrum& items, int32_t count);
 // whole grid: false, *badRow and *badCol name the cell and *message is the input box's text
 // ("Invalid Input \"<text>\" !"), as does a number beyond the single load step's fields
 // (-1e15 .. 1e15 in the unit shown: "Valid Data are: ... !"); nothing is stored. An empty cell
-// reads 0.
+// reads 0. A row without load changes is no load step (kernel::IsLoadStep): one with no torque
+// either (empty, or zeros) is left out, the rows below it moving up, so that an untouched empty
+// table stores no step; one with a torque is refused in its load-cycles cell ("Load cycles (bin k):
+// ..."). *rows, when given, gets the grid row of each stored item (rows[i - 1] for item i).
 bool GridToSpectrum(const TextGrid& grid, kernel::LoadSpectrum* items, int32_t* count, int* badRow,
-                    int* badCol, std::string* message);
+                    int* badCol, std::string* message, std::vector<int>* rows = nullptr);
 // "+": one more numbered empty row; "<+": one more holding a copy of the last; "-": the last row
 // removed. Each returns false where the grid is at its bound (129 rows, or 2 for "-").
 bool AddSpectrumGridRow(TextGrid* grid, bool copyLast);

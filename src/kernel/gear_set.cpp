@@ -171,7 +171,7 @@ void CalcPlanetLoads() {
   s.FlPN[1] = std::sqrt(Sq(s.FfP[1]) + Sq(g.Ftw[1] + g.Ftw[2]));
   s.FlPN[2] = std::sqrt(Sq(s.FfP[2]) + Sq(g.Ftw[2] + g.Ftw[3]));
   for (int k = 1; k <= 2; ++k) {
-    s.FlPm[k] = Doc().PairOperatingData.LoadSpectrumCount > 1
+    s.FlPm[k] = SetLoadStepCount() > 1
                     ? Doc().PairOperatingData.MeanTorqueFactor * s.FlPN[k]
                     : s.FlPN[k];
   }
@@ -188,15 +188,30 @@ void FillShaftDiameters() {
   if (g.z[kMemberSe] < g.z[kMemberPe]) g.dshMember[kMemberSe] = g.dsh[4];
 }
 
+// The stored spectrum's items without load changes, which the calculation leaves out: one
+// warning naming them (items of a project or spectrum file; the forms make none).
+void NameEmptyLoadSteps() {
+  const int32_t count = std::min<int32_t>(Doc().PairOperatingData.LoadSpectrumCount, kLoadSpectrumSize - 1);
+  std::string items;
+  for (int32_t i = 1; i <= count; ++i) {
+    if (IsLoadStep(Doc().GearSetData.StoredLoadSpectrum[i])) continue;
+    items += (items.empty() ? "" : ", ") + foundation::IntStr(i);
+  }
+  if (!items.empty())
+    foundation::AddCalcMessage(MessageSeverity::Warning,
+                               "load spectrum: no load changes (N = 0) in item " + items + ", left out");
+}
+
 }  // namespace
 
 Real LargestSpectrumLoadFactor() {
   const int32_t count = std::min<int32_t>(Doc().PairOperatingData.LoadSpectrumCount, kLoadSpectrumSize - 1);
   const Real nominal = std::fabs(Doc().GearSetData.TIn);
-  if (count <= 1 || nominal == 0) return 1;
+  if (SetLoadStepCount() <= 1 || nominal == 0) return 1;
   Real largest = 0;
   for (int32_t i = 1; i <= count; ++i)
-    largest = std::max(largest, std::fabs(Doc().GearSetData.StoredLoadSpectrum[i].T));
+    if (IsLoadStep(Doc().GearSetData.StoredLoadSpectrum[i]))
+      largest = std::max(largest, std::fabs(Doc().GearSetData.StoredLoadSpectrum[i].T));
   const Real factor = largest / nominal;
   return std::isfinite(factor) && factor > 1 ? factor : Real{1};
 }
@@ -297,6 +312,7 @@ void CalcGearSet() {
   if (FatalSet()) return;
   foundation::ResetCalcMessages();
   lifeMessages.PutBack();
+  NameEmptyLoadSteps();
   CalcPlanetBearings();
   FillShaftDiameters();
   CalcSetCheckList();

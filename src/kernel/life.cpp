@@ -252,11 +252,23 @@ void LifeTableMessageKeeper::PutBack() const {
   for (const Kept& k : kept_) fd::AddCalcMessage(k.severity, k.text);
 }
 
+int32_t LoadStepCount(const LoadSpectrum& items, int32_t count) {
+  int32_t steps = 0;
+  for (int32_t i = 1; i <= count && i < kLoadSpectrumSize; ++i)
+    if (IsLoadStep(items[static_cast<size_t>(i)])) ++steps;
+  return steps;
+}
+
+int32_t SetLoadStepCount() {
+  return LoadStepCount(Doc().GearSetData.StoredLoadSpectrum, Doc().PairOperatingData.LoadSpectrumCount);
+}
+
 void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   auto& o = Doc().PairOperatingData;
   fd::CurrentCalc().AbortFlag = 0;
-  const int32_t count = o.LoadSpectrumCount;
-  if (count <= 0) return;
+  const int32_t count = std::min<int32_t>(o.LoadSpectrumCount, kLoadSpectrumSize - 1);
+  // Items without load changes are no load steps: a spectrum of none is no spectrum.
+  if (LoadStepCount(o.LoadSpectrumItems, count) <= 0) return;
   ClearSpectrumResults(o);
   // A message of the life table is added and handed to the keeper of the caller, if any.
   auto tell = [](fd::MessageSeverity severity, const std::string& text) {
@@ -302,12 +314,15 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   const auto& items = o.LoadSpectrumItems;
   Real nsum = 0;
   Real neq = 0;
+  int32_t previous = 0;  // the load step before, items without load changes left out
   for (int32_t i = 1; i <= count; ++i) {
+    if (!IsLoadStep(items[i])) continue;
     nsum += items[i].N;
     if (items[i].T >= t1 / 2) neq += items[i].N;
-    if (i >= 2 && items[i].T > items[i - 1].T) {
-      fd::AddCalcMessage(fd::MessageSeverity::Note, "Lastkoll: T" + fd::IntStr(i) + " > T" + fd::IntStr(i - 1));
+    if (previous >= 1 && items[i].T > items[previous].T) {
+      fd::AddCalcMessage(fd::MessageSeverity::Note, "Lastkoll: T" + fd::IntStr(i) + " > T" + fd::IntStr(previous));
     }
+    previous = i;
   }
   o.Nsum = nsum;
   o.Neq = neq;

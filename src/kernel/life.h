@@ -9,6 +9,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/numeric.h"
+#include "kernel/gear_records.h"
 
 namespace qir8::kernel {
 
@@ -42,6 +43,15 @@ void SelectLifeMaterial(uint16_t mode);
 // Evaluates the working load spectrum with the permissible torques of the tooth root and of the
 // flank (Nm, in this order).
 void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank);
+
+// A load step without load changes (N = 0) is no load step: the calculation leaves it out and
+// names it ("Warning: load spectrum: ..."), the forms make none, whatever brought it (a form, a
+// project file, a spectrum file).
+inline bool IsLoadStep(const LoadSpectrumItem& item) { return item.N != 0; }
+// The load steps among items 1..count (count limited to the array).
+int32_t LoadStepCount(const LoadSpectrum& items, int32_t count);
+// The load steps of the set's stored spectrum (its count is PairOperatingData.LoadSpectrumCount).
+int32_t SetLoadStepCount();
 // Sets the load-spectrum results of the current pair to 0 and the mean torque factor to 1, as for
 // a pair whose spectrum is not evaluated.
 void ClearLoadSpectrumResults();

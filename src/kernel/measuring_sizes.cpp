@@ -110,6 +110,7 @@ Real Span(int i, Real x, const GearMeasuringConstants& c) {
 
 Real Balls(int i, Real x, const GearMeasuringConstants& c) {
   const auto& w = Doc().PairWorkData;
+  if (w.Dm[i] == 0) return 0;  // DM 0: no measurement over balls or pins
   const Real a = (fd::kPi - 4 * x * c.tanAn) / (2 * c.z);
   const Real alphaK = fd::ArcInv(w.Dm[i] / w.db[i] / c.cosBetab - (a - c.invAlphat));
   if (alphaK < 0) DmBallError(w.Dm[i]);
@@ -140,7 +141,7 @@ Real PinDimension(int i, Real md) {
 }
 
 void CheckBallDiameter(int32_t z, Real mn, Real alphan, Real beta, Real x, Real dm) {
-  if (z == 0) return;
+  if (z == 0 || dm == 0) return;  // DM 0: no ball to check
   const BasicAngles& b = BasicAnglesOf(alphan, beta);
   const Real db = b.cosAt * mn / b.cosBeta * z;
   const Real alphaK =
@@ -150,7 +151,7 @@ void CheckBallDiameter(int32_t z, Real mn, Real alphan, Real beta, Real x, Real 
 
 void CheckBallAgainstFlank(int32_t z, Real mdKMin, Real mdRqMax, Real df, Real dFamin, Real dm,
                            Real alphan, Real rhoaP0) {
-  if (z == 0) return;
+  if (z == 0 || dm == 0) return;  // DM 0: no ball to check
   Real p = mdKMin - dm;
   Real q = mdRqMax - dm;
   if (z % 2 != 0) {

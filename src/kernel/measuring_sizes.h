@@ -19,11 +19,13 @@ Real CalcBallDiameter(int32_t z, Real beta, Real alphan, Real x, Real mn);
 int32_t CalcTeethSpanned(int32_t z, Real beta, Real alphan, Real x, Real mn);
 // Span of gear i (1, 2) of the current pair for profile shift x; fixes k when it is 0.
 Real SpanMeasurement(int i, Real x);
-// Dimension over balls of gear i for profile shift x.
+// Dimension over balls of gear i for profile shift x; 0 for a ball diameter DM of 0 (no
+// measurement over balls or pins).
 Real BallDimension(int i, Real x);
 // Dimension over pins of gear i from a ball dimension.
 Real PinDimension(int i, Real md);
-// Messages "Error  : Dm ball !  (...)" when the ball does not reach the flank.
+// Messages "Error  : Dm ball !  (...)" when the ball does not reach the flank; none for dm 0 (no
+// measurement).
 void CheckBallDiameter(int32_t z, Real mn, Real alphan, Real beta, Real x, Real dm);
 void CheckBallAgainstFlank(int32_t z, Real mdKMin, Real mdRqMax, Real df, Real dFamin, Real dm,
                            Real alphan, Real rhoaP0);

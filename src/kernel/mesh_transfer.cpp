@@ -11,6 +11,7 @@
 #include "kernel/document.h"
 #include "kernel/kernel_util.h"
 #include "kernel/mesh_naming.h"
+#include "kernel/life.h"
 
 namespace qir8::kernel {
 
@@ -358,7 +359,7 @@ void LoadOperatingData(int32_t gear1, int32_t mesh) {
 // gear 1 of the pair.
 void LoadSpectrumIntoPair() {
   PairOperatingRecord& o = Doc().PairOperatingData;
-  if (!(o.LoadSpectrumCount > 0 && o.n[1] > 0)) return;
+  if (!(SetLoadStepCount() > 0 && o.n[1] > 0)) return;
   o.T[1] = std::fabs(o.P * 30000 / foundation::kPi / o.n[1]);
   if (Doc().GearSetData.TIn == 0) {
     foundation::AddCalcMessage(foundation::MessageSeverity::Error, "load spectrum: T in = 0 !");
@@ -427,7 +428,7 @@ void StoreMeshData(int32_t member1, int32_t member2, int32_t mesh) {
   StoreMeshPairs<kWorkMeshPairs>(w, mesh);
   StoreMeshPairs<kOperatingMeshPairs>(o, mesh);
 
-  if (o.LoadSpectrumCount > 0) StoreMeshFields<kSpectrumResults>(o, mesh);
+  if (SetLoadStepCount() > 0) StoreMeshFields<kSpectrumResults>(o, mesh);
 }
 
 void SwapMeshResults(int32_t mesh) {

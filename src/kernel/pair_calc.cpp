@@ -40,7 +40,7 @@ void CheckPairInput() {
     return;
   }
   if (w.beff <= 0) {
-    Fatal("b <= 0!");
+    Fatal("b eff <= 0!");  // the mesh's common face width
     return;
   }
   for (int i = 1; i <= 2; ++i) {
@@ -123,7 +123,8 @@ void CalcGearPair() {
   // finds the permissible torques for the spectrum, therefore runs without an application factor;
   // with the factors left behind it would rate this pair by another pair's spectrum and give other
   // limit torques at every repetition.
-  if (o.KAFromSpectrum == 1 && o.LoadSpectrumCount > 0) {
+  const bool spectrum = LoadStepCount(o.LoadSpectrumItems, o.LoadSpectrumCount) > 0;
+  if (o.KAFromSpectrum == 1 && spectrum) {
     o.KAF = 1;
     o.KAH = 1;
   }
@@ -131,11 +132,11 @@ void CalcGearPair() {
   if (FatalSet()) return;
   CalcPairStrength();
   if (FatalSet()) return;
-  if (!(o.LoadSpectrumCount > 0 && o.T[1] != 0)) {
+  if (!(spectrum && o.T[1] != 0)) {
     // An idle mesh of a set with a load spectrum carries none of it: its spectrum results must not
     // be those that the mesh calculated before left in the pair block. The mean torque factor is
     // the spectrum's own (the same for every loaded mesh) and stays: the planet bearings take it.
-    if (o.LoadSpectrumCount > 0) {
+    if (spectrum) {
       const Real meanTorqueFactor = o.MeanTorqueFactor;
       ClearLoadSpectrumResults();
       o.MeanTorqueFactor = meanTorqueFactor;

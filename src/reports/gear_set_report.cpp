@@ -11,6 +11,7 @@
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
 #include "kernel/document.h"
+#include "kernel/life.h"
 #include "reports/report_engine.h"
 
 namespace qir8::reports {
@@ -371,7 +372,7 @@ void StrengthRows() {
   };
   forcePair(s.FfP, "flywheel force planet wheel", "FfP");
   forcePair(s.FlPN, "bearing load planet wheel nom", "FlPN");
-  if (Doc().PairOperatingData.LoadSpectrumCount > 1)
+  if (kernel::SetLoadStepCount() > 1)
     forcePair(s.FlPm, "bearing load load spectrum m", "FlPm");
 
   Section("MATERIAL AND TREATMENT");

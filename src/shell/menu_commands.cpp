@@ -73,9 +73,14 @@ void MarkIfChangedAfter(const std::string& before) {
   if (MainMenuSlots.ProjectFingerprint && ProjectText() != before) foundation::CurrentProject().ModifiedFlag = 1;
 }
 
-// "accept": an input the user confirmed redraws and, when it changed the project, marks it.
+// "accept": an input the user confirmed redraws and, when it changed the project, marks it. A
+// cancelled form may have stored values already (its live handlers): what it left changed is
+// marked too.
 void Accept(const std::string& before) {
-  if (Abort()) return;
+  if (Abort()) {
+    MarkIfChangedAfter(before);
+    return;
+  }
   AfterInput();
   MarkIfChanged(before);
 }
@@ -437,7 +442,8 @@ void EditLoadSpectrumTable() {
   const auto countBefore = kernel::Doc().PairOperatingData.LoadSpectrumCount;
   CallSlot(MainMenuSlots.LoadSpectrumTableDialog);
   const uint8_t abort = Abort();
-  if (!abort) {
+  // A table without load steps needs no row of the life table.
+  if (!abort && kernel::Doc().PairOperatingData.LoadSpectrumCount > 0) {
     kernel::SelectLifeMaterial(1);
     kernel::EvalLoadSpectrum(100, 100);
   }

@@ -374,6 +374,36 @@ def check_life_table(qir8, cwd, data):
            'the whole table: the spectrum lowers the bearing load')
 
 
+def check_spectrum_empty_step(qir8, cwd, example):
+    """A load-spectrum item without load changes (N = 0) in a project file is no load step: the
+    set calculates as without it (the planet bearings' static safety from the largest torque of the
+    real steps, the life, every other row), and the report names the item in a warning."""
+    with open(example, 'rb') as f:
+        lines = f.read().decode('cp850').split('\r\n')
+    at = lines.index('Load spectrum')
+    count = int(lines[at + 2])
+    # Item 1 without load changes, at a torque above every real step.
+    lines[at + 2] = str(count + 1)
+    lines[at + 3:at + 3] = ['0.0000000', '900.0000000']
+    with open(os.path.join(cwd, 'empty_step.qr8'), 'wb') as f:
+        f.write('\r\n'.join(lines).encode('cp850'))
+    code, out, err = run(qir8, ['example.qr8', '/I'], cwd)
+    expect(code == 0, 'the example exits 0 (got %d: %s)' % (code, err))
+    code, out, err = run(qir8, ['empty_step.qr8', '/I'], cwd)
+    expect(code == 0, 'the set with an empty step exits 0 (got %d: %s)' % (code, err))
+    with open(os.path.join(cwd, 'empty_step.txt'), 'rb') as f:
+        text = f.read().decode('utf-8')
+    warning = 'Warning: load spectrum: no load changes (N = 0) in item 1, left out'
+    expect(warning in text, 'the report names the item: ' + warning)
+    rows = 0
+    for key in ('S0', 'S', 'L10h', 'KAF', 'KAH', 'FlPm', 'Neq', 'SF', 'SH'):
+        got, want = report_rows(os.path.join(cwd, 'empty_step.txt'), key), \
+            report_rows(os.path.join(cwd, 'example.txt'), key)
+        expect(got == want, '%s rows as without the empty step: %r, not %r' % (key, got, want))
+        rows += len(want)
+    expect(rows > 0, 'the compared rows are in the report')
+
+
 def main():
     case, qir8, example, fixtures, report, data = sys.argv[1:7]
     iges_reader = sys.argv[7] if len(sys.argv) > 7 else ''
@@ -428,6 +458,8 @@ def main():
             expect(os.path.exists(os.path.join(cwd, 'example.txt')), 'the report is written')
         elif case == 'life_table':
             check_life_table(qir8, cwd, data)
+        elif case == 'spectrum_empty_step':
+            check_spectrum_empty_step(qir8, cwd, example)
         elif case == 'cad_dxf':
             code, out, err = run(qir8, ['example.qr8', '/cad1:1'], cwd)
             expect(code == 0, 'exit 0 (got %d: %s)' % (code, err))

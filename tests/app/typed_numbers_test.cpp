@@ -101,7 +101,7 @@ std::vector<QString> NumberFields(QWidget* dialog) {
 }
 
 bool InputDialogsMessage(const std::string& text) {
-  return text.rfind("Invalid Input \"", 0) == 0 || text.rfind("Valid Data are: ", 0) == 0;
+  return text.rfind("Invalid Input \"", 0) == 0 || text.find("Valid Data are: ") != std::string::npos;
 }
 
 // The example set with a copy of the material table (the material form lists its rows).
@@ -311,13 +311,15 @@ TEST_F(TypedNumbers, GridCellsRefuseAbsurdValuesWithTheInputDialogsMessage) {
   EXPECT_GT(cells, 20u) << "the grids' number cells were found";
 }
 
-// The ends of a field's range as its message gives them ("Valid Data are: <min> .. <max> !").
+// The ends of a field's range as its message gives them ("[<field> [unit]: ]Valid Data are: <min> ..
+// <max> !").
 bool RangeEnds(const std::string& message, std::string* min, std::string* max) {
   const std::string head = "Valid Data are: ", dots = " .. ";
-  const size_t d = message.find(dots);
-  if (message.rfind(head, 0) != 0 || d == std::string::npos || message.size() < d + dots.size() + 2)
+  const size_t h = message.find(head);
+  const size_t d = message.find(dots, h == std::string::npos ? 0 : h);
+  if (h == std::string::npos || d == std::string::npos || message.size() < d + dots.size() + 2)
     return false;
-  *min = message.substr(head.size(), d - head.size());
+  *min = message.substr(h + head.size(), d - h - head.size());
   *max = message.substr(d + dots.size(), message.size() - d - dots.size() - 2);
   return true;
 }
@@ -339,7 +341,8 @@ bool HoldsNonFinite(const std::string& text) {
 
 // The input chain on the example set: each number field of each dialog gets the smallest and the
 // largest value its message names, OK is pressed, the set is calculated and saved; the dialog
-// takes its own range's ends, and neither the calculation's messages nor the project file hold a
+// takes its own range's ends (or names the field whose derived value an end leaves out of its
+// range), and neither the calculation's messages nor the project file hold a
 // nan or an infinity.
 TEST_F(TypedNumbers, RangeEndsCalculateToFiniteResults) {
   const DialogCase cases[] = {
@@ -393,8 +396,15 @@ TEST_F(TypedNumbers, RangeEndsCalculateToFiniteResults) {
             if (d->isVisible()) QTest::keyClick(d, Qt::Key_Escape);
             return;
           }
+          const std::string own = scoped_.dialogs.messages.back().text;
           TypeInto(d, field, QString::fromStdString(end == 0 ? min : max));
           Click(d, "Button_ok");
+          // An end may give a value the form derives from it (the shift a centre distance needs)
+          // outside that field's range: the refusal names that field, and nothing is stored.
+          if (d->isVisible() && scoped_.dialogs.messages.back().text != own) {
+            QTest::keyClick(d, Qt::Key_Escape);
+            return;
+          }
           if (d->isVisible()) {
             ++refused;
             ADD_FAILURE() << where << " refused its own range's end " << (end == 0 ? min : max) << ": "

@@ -83,8 +83,7 @@ TEST_F(SpectrumGridTest, RowsReadBackWithEmptyAsZeroAndBadCellsRefused) {
   int row = 0, col = 0;
   std::string message;
   ASSERT_TRUE(GridToSpectrum(grid, &items, &count, &row, &col, &message));
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(items[1], (kernel::LoadSpectrumItem{0, 0}));
+  EXPECT_EQ(count, 0);  // an empty row is no load step
 
   grid = SpectrumToGrid(items, 1);
   grid[1] = {"1", "250", "1E6"};
@@ -103,8 +102,8 @@ TEST_F(SpectrumGridTest, RowsReadBackWithEmptyAsZeroAndBadCellsRefused) {
     const char* message;  // empty: stored
   } cases[] = {{"nan", "Invalid Input \"nan\" !"},
                {"-inf", "Invalid Input \"-inf\" !"},
-               {"1e308", "Valid Data are: -1000000000000000 .. 1000000000000000 !"},
-               {"-1e16", "Valid Data are: -1000000000000000 .. 1000000000000000 !"},
+               {"1e308", "(bin 2): Valid Data are: -1000000000000000 .. 1000000000000000 !"},
+               {"-1e16", "(bin 2): Valid Data are: -1000000000000000 .. 1000000000000000 !"},
                {"1e15", ""},
                {"-1e15", ""}};
   for (int c = 1; c <= 2; ++c) {
@@ -119,7 +118,9 @@ TEST_F(SpectrumGridTest, RowsReadBackWithEmptyAsZeroAndBadCellsRefused) {
         EXPECT_EQ(c == 1 ? items[2].T : items[2].N, std::strtold(k.text, nullptr));
         continue;
       }
-      EXPECT_EQ(message, k.message);
+      // A range names the column and the bin.
+      const std::string head = k.message[0] == '(' ? (c == 1 ? "Torque [Nm] " : "Load cycles ") : "";
+      EXPECT_EQ(message, head + k.message);
       EXPECT_EQ(row, 2);
       EXPECT_EQ(col, c);
     }

@@ -111,7 +111,10 @@ TEST_F(MeshTransfer, SpectrumResultsAreStoredOnlyForAPairWithASpectrum) {
   Doc().PairOperatingData.T0F = 99;
   StoreMeshPiPe();
   EXPECT_EQ(Doc().GearSet.T0F[2], 7);
-  Doc().PairOperatingData.LoadSpectrumCount = 1;
+  Doc().PairOperatingData.LoadSpectrumCount = 1;  // one item without load changes: no load step
+  StoreMeshPiPe();
+  EXPECT_EQ(Doc().GearSet.T0F[2], 7);
+  Doc().GearSetData.StoredLoadSpectrum[1] = {1e6L, 100};
   StoreMeshPiPe();
   EXPECT_EQ(Doc().GearSet.T0F[2], 99);
 }

@@ -186,7 +186,7 @@ TEST_F(PairGeometry, GearsOffsetByTheirWidthStopTheChain) {
   Doc().PairWorkData.bctr = 20;
   CalcPairGeometry();
   EXPECT_TRUE(Fatal());
-  EXPECT_TRUE(HasMessage("Fatal  : b <= 0!"));
+  EXPECT_TRUE(HasMessage("Fatal  : b eff <= 0!"));
 }
 
 TEST_F(PairGeometry, AllowancesFromTablesAndTolerances) {

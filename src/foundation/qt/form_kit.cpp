@@ -1,12 +1,15 @@
 #include "foundation/qt/form_kit.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cctype>
 #include <cmath>
 #include <utility>
 
@@ -27,6 +30,113 @@ namespace {
 QString Screen(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+// The grid cell of widget w below layout: the grid whose cell holds w itself or the box layout w
+// sits in. False when no grid holds it.
+bool LocateInGrid(QLayout* layout, QWidget* w, QGridLayout** grid, int* row, int* col) {
+  if (!layout) return false;
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    const bool here = item->widget() == w;
+    if (!here && !(item->layout() && LocateInGrid(item->layout(), w, grid, row, col))) continue;
+    if (*grid == nullptr) {
+      if (auto* g = qobject_cast<QGridLayout*>(layout)) {
+        int rs = 0, cs = 0;
+        g->getItemPosition(i, row, col, &rs, &cs);
+        *grid = g;
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+// A label's text as a name: without mnemonics, a trailing colon or blanks.
+std::string LabelName(const QLabel* label) {
+  QString t = label->text();
+  t.remove('&');
+  t = t.trimmed();
+  while (t.endsWith(':')) t.chop(1);
+  return t.trimmed().toUtf8().toStdString();
+}
+
+QLabel* LabelAt(QGridLayout* grid, int row, int col) {
+  QLayoutItem* item = grid->itemAtPosition(row, col);
+  auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+  return label && !LabelName(label).empty() ? label : nullptr;
+}
+
+// The field's name by the labels of its window (see FormDialog::FieldCaption); the screen text.
+std::string CaptionOf(QLineEdit* edit) {
+  QWidget* window = edit->window();
+  for (QLabel* label : window->findChildren<QLabel*>())
+    if (label->buddy() == edit && !LabelName(label).empty()) return LabelName(label);
+  QGridLayout* grid = nullptr;
+  int row = 0, col = 0;
+  if (!edit->parentWidget() || !LocateInGrid(edit->parentWidget()->layout(), edit, &grid, &row, &col) || !grid)
+    return "";
+  std::string caption;
+  for (int c = col - 1; c >= 0 && caption.empty(); --c)
+    if (QLabel* label = LabelAt(grid, row, c)) caption = LabelName(label);
+  if (caption.empty()) return "";
+  // A row of several number edits is a table: its column's head names the member.
+  int edits = 0;
+  for (int c = 0; c < grid->columnCount(); ++c) {
+    QLayoutItem* item = grid->itemAtPosition(row, c);
+    if (!item) continue;
+    if (qobject_cast<QLineEdit*>(item->widget())) ++edits;
+    if (QLayout* cell = item->layout())
+      for (int i = 0; i < cell->count(); ++i)
+        if (qobject_cast<QLineEdit*>(cell->itemAt(i)->widget())) ++edits;
+  }
+  if (edits > 1) {
+    for (int r = row - 1; r >= 0; --r) {
+      if (QLabel* head = LabelAt(grid, r, col)) {
+        caption += " " + LabelName(head);
+        break;
+      }
+    }
+  }
+  return caption;
+}
+
+// A short unit label right beside the edit in its grid row ("1/min", "kW"); the screen text.
+std::string UnitLabelOf(QLineEdit* edit) {
+  QGridLayout* grid = nullptr;
+  int row = 0, col = 0;
+  if (!edit->parentWidget() || !LocateInGrid(edit->parentWidget()->layout(), edit, &grid, &row, &col) || !grid)
+    return "";
+  QLabel* label = LabelAt(grid, row, col + 1);
+  if (!label) return "";
+  const std::string text = LabelName(label);
+  // A unit is short, one word, and not a value the form shows ("1.43", "?").
+  bool unitSign = false;
+  for (const char c : text)
+    unitSign = unitSign || std::isalpha(static_cast<unsigned char>(c)) || c == '/' || c == '%';
+  return unitSign && text.size() <= 8 && text.find(' ') == std::string::npos ? text : "";
+}
+
+std::string QuantityUnit(Quantity quantity) {
+  switch (quantity) {
+    case Quantity::Length:
+    case Quantity::FineLength: return LengthUnit();
+    case Quantity::Angle: return AngleUnit();
+    case Quantity::Force: return ForceUnit();
+    case Quantity::Stress: return StressUnit();
+    case Quantity::Torque: return TorqueUnit();
+    case Quantity::Temperature: return TemperatureUnit();
+    case Quantity::Micron: return MicronUnit();
+    default: return "";
+  }
+}
+
+// "<caption> [unit]: " + the range message; caption and unit as OEM text.
+std::string NamedRangeMessage(const std::string& caption, const std::string& unit, const std::string& range) {
+  if (caption.empty()) return range;
+  std::string head = caption;
+  if (!unit.empty()) head += " [" + unit + "]";
+  return head + ": " + range;
+}
 
 }  // namespace
 
@@ -80,8 +190,12 @@ bool ReadEdit(QLineEdit* edit, Quantity quantity, Real min, Real max, Real* valu
   std::string message;
   if (!valid)
     message = "Invalid Input \"" + Utf8InOemText(text) + "\" !";
-  else if (!(read >= min && read <= max))
-    message = ValidDataMessage(FormatQuantity(quantity, min), FormatQuantity(quantity, max));
+  else if (!(read >= min && read <= max)) {
+    std::string unit = QuantityUnit(quantity);
+    if (unit.empty()) unit = ScreenToOem(UnitLabelOf(edit));
+    message = NamedRangeMessage(ScreenToOem(CaptionOf(edit)), unit,
+                                ValidDataMessage(FormatQuantity(quantity, min), FormatQuantity(quantity, max)));
+  }
   if (message.empty()) {
     *value = read;
     return true;
@@ -135,7 +249,9 @@ struct FormDialog::Field {
   std::string oem;
   Real min = -kTypedNumberLimit;
   Real max = kTypedNumberLimit;
-  bool tabled = false;  // the range is the field table's
+  bool tabled = false;   // the range is the field table's
+  bool derived = false;  // the value shown was derived from a typed one: checked as typed
+  std::string caption;   // the form's own name for the field (OEM), else the labels'
 };
 
 FormDialog::FormDialog(const QString& formClass, QWidget* parent) : QDialog(parent) {
@@ -194,6 +310,7 @@ void FormDialog::SetValue(QLineEdit* edit, Real value) {
   if (!f) return;
   QString text = Screen(FormatQuantity(f->quantity, value));
   // The exact value first: the change handlers the new text fires read it.
+  f->derived = false;
   f->shown = text;
   f->hasShown = std::isfinite(value);
   f->exact = std::isfinite(value) ? value : 0;
@@ -258,12 +375,53 @@ bool FormDialog::Range(QLineEdit* edit, Real* min, Real* max) const {
 std::string FormDialog::RangeMessage(QLineEdit* edit) const {
   const Field* f = Find(edit);
   if (!f) return "";
-  return ValidDataMessage(FormatQuantity(f->quantity, f->min), FormatQuantity(f->quantity, f->max));
+  return NamedRangeMessage(FieldCaption(edit), FieldUnit(edit),
+                           ValidDataMessage(FormatQuantity(f->quantity, f->min), FormatQuantity(f->quantity, f->max)));
+}
+
+std::string FormDialog::FieldCaption(QLineEdit* edit) const {
+  const Field* f = Find(edit);
+  if (f && !f->caption.empty()) return f->caption;
+  return ScreenToOem(CaptionOf(edit));
+}
+
+std::string FormDialog::FieldUnit(QLineEdit* edit) const {
+  const Field* f = Find(edit);
+  if (!f || !f->number) return "";
+  const std::string unit = QuantityUnit(f->quantity);
+  return unit.empty() ? ScreenToOem(UnitLabelOf(edit)) : unit;
+}
+
+void FormDialog::SetFieldCaption(QLineEdit* edit, const std::string& caption) {
+  if (Field* f = Find(edit)) f->caption = caption;
 }
 
 bool FormDialog::InRange(QLineEdit* edit, Real value) const {
   const Field* f = Find(edit);
   return f && value >= f->min && value <= f->max;
+}
+
+bool FormDialog::Acceptable(QLineEdit* edit) const {
+  const Field* f = Find(edit);
+  if (!f) return false;
+  bool valid = false;
+  const Real value = Value(edit, &valid);
+  if (!valid) return false;
+  if (Untouched(edit)) return !f->derived || (value >= f->min && value <= f->max);
+  // A field the user has just emptied holds no value yet (OK reads it as 0).
+  return !Blank(edit->text().toUtf8().toStdString()) && value >= f->min && value <= f->max;
+}
+
+void FormDialog::SetDerivedValue(QLineEdit* edit, Real value) {
+  Field* f = Find(edit);
+  if (!f) return;
+  // Marked before the text changes: the handlers the new text fires see it as derived.
+  const QString text = Screen(FormatQuantity(f->quantity, value));
+  f->shown = text;
+  f->hasShown = std::isfinite(value);
+  f->exact = std::isfinite(value) ? value : 0;
+  f->derived = true;
+  edit->setText(text);
 }
 
 void FormDialog::SetText(QLineEdit* edit, const std::string& oemText) {
@@ -302,11 +460,14 @@ void FormDialog::StoreBound() {
 bool FormDialog::ValidateInputs() {
   for (Field* f : fields_) {
     if (f->number) {
-      if (!ValidateInput(f->edit)) return false;
+      if (!(f->derived && Untouched(f->edit)) && !ValidateInput(f->edit)) return false;
     } else if (!(f->hasShown && f->edit->text() == f->shown) && !ValidateStorableText(f->edit)) {
       return false;  // a text left as shown gives back its stored bytes and is not checked
     }
   }
+  // What the form derived from typed values is named after them: the typed field first.
+  for (Field* f : fields_)
+    if (f->number && f->derived && Untouched(f->edit) && !ValidateInput(f->edit)) return false;
   return true;
 }
 
@@ -348,7 +509,7 @@ bool FormDialog::ValidateInput(QLineEdit* edit) {
   std::string message;
   if (!valid)
     message = "Invalid Input \"" + Utf8InOemText(edit->text().toUtf8().toStdString()) + "\" !";
-  else if (!Untouched(edit) && !(value >= f->min && value <= f->max))
+  else if ((!Untouched(edit) || f->derived) && !(value >= f->min && value <= f->max))
     message = RangeMessage(edit);
   else
     return true;

@@ -108,13 +108,31 @@ class FormDialog : public QDialog {
   void SetRange(QLineEdit* edit, Real min, Real max);
   // True when value lies in the edit's range (for values a form derives from a typed one).
   bool InRange(QLineEdit* edit, Real value) const;
+  // What a live change handler may store: a readable number that is untouched (as the project
+  // holds it) or typed within the edit's range; not an edit the user has emptied. A value the form
+  // would refuse at OK is never stored.
+  bool Acceptable(QLineEdit* edit) const;
+  // Shows a value the form derived from a typed one: like SetValue, but OK checks it against the
+  // edit's range as if typed (the refusal names this field), and so does Acceptable.
+  void SetDerivedValue(QLineEdit* edit, Real value);
   // Every number edit, in the order made.
   std::vector<QLineEdit*> NumberEdits() const;
   // The edit's range into *min, *max; true when it is the field table's row (foundation/field_ranges.h)
   // for this form and control, false for a form's own range or none (and for a non-number edit).
   bool Range(QLineEdit* edit, Real* min, Real* max) const;
-  // "Valid Data are: min .. max !" for the edit's range, in the display unit.
+  // "<field> [unit]: Valid Data are: min .. max !" for the edit's range, in the display unit: the
+  // field as its label names it (FieldCaption), the unit of its quantity or of the unit label
+  // beside it; without a label the message names the range alone.
   std::string RangeMessage(QLineEdit* edit) const;
+  // The field's name as the form shows it: SetFieldCaption's text, else the text of the label
+  // whose buddy is the edit, else the label at the start of its grid row (with the column's head
+  // label where the row holds several number edits, as a member table does); empty when none.
+  std::string FieldCaption(QLineEdit* edit) const;
+  // The unit a range message gives: the quantity's display unit, else the short unit label right
+  // of the edit in its grid row; empty when none.
+  std::string FieldUnit(QLineEdit* edit) const;
+  // A form's own name for the field in its messages (where no label beside it names it).
+  void SetFieldCaption(QLineEdit* edit, const std::string& caption);
 
   // --- text edits (OEM data)
   QLineEdit* TextEdit(const QString& name);
@@ -129,7 +147,7 @@ class FormDialog : public QDialog {
   // The rule for typed numbers: the first number edit with a non-empty text that is not a finite
   // number gets the box "Invalid Input "<text>" !" and the focus, the first typed value outside its
   // range "Valid Data are: min .. max !" (in the display unit); false then, and nothing may be
-  // stored.
+  // stored. Values the form derived (SetDerivedValue) are checked after every other field.
   bool ValidateInputs();
   // The same rule for one number edit.
   bool ValidateInput(QLineEdit* edit);

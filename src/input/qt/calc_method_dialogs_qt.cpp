@@ -28,13 +28,17 @@ using foundation::WinConfig;
 using foundation::qt::FormDialog;
 using kernel::Doc;
 
+// The help of the two forms (qir8.hlp).
+constexpr uint16_t kGeometryMethodHelp = 4900;
+constexpr uint16_t kStrengthMethodHelp = 4905;
+
 RadioGroup SourceGroup(QWidget* parent) {
   return MakeRadioGroup(parent, "RadioGroup_ka", "application factor KAH and KAF",
                         {"Input KAH and KAF", "calculate KAH and KAF of load spectrum"});
 }
 
-// OK, Cancel and the help button (no action is bound to it) in one row.
-QHBoxLayout* ButtonRow(FormDialog* form, std::function<void()> store) {
+// OK, Cancel and "&Help Text", which shows the form's help helpNumber, in one row.
+QHBoxLayout* ButtonRow(FormDialog* form, std::function<void()> store, uint16_t helpNumber) {
   auto* row = new QHBoxLayout;
   QPushButton* ok = form->Button("Button_ok", "OK");
   ok->setDefault(true);
@@ -44,7 +48,9 @@ QHBoxLayout* ButtonRow(FormDialog* form, std::function<void()> store) {
   }, nullptr);
   row->addWidget(ok);
   row->addWidget(form->CancelButton("Button_cancel"));
-  row->addWidget(form->Button("Button_help", "&Help Text"));
+  QPushButton* help = form->Button("Button_help", "&Help Text");
+  form->ConnectHelpText(help, helpNumber);
+  row->addWidget(help);
   return row;
 }
 
@@ -77,7 +83,7 @@ class GeometryMethodForm {
       balls_.SetIndex(0);
       standard_.SetIndex(0);
     });
-    grid->addLayout(ButtonRow(&form_, [this] { Store(); }), 4, 0, 1, 3);
+    grid->addLayout(ButtonRow(&form_, [this] { Store(); }, kGeometryMethodHelp), 4, 0, 1, 3);
     form_.setLayout(grid);
     source_.SetIndex(Doc().PairOperatingData.KAFromSpectrum == 1 ? 1 : 0);
     balls_.SetIndex(Doc().PairOperatingData.AutoMeasuringSizes == 1 ? 1 : 0);
@@ -135,7 +141,7 @@ class StrengthMethodForm {
                            {"Calculate life expectation", "Input limited-life factors ZNT, YNT"});
     life_.box->setToolTip(Hint(6800));
     grid->addWidget(life_.box, 6, 0, 1, 3);
-    grid->addLayout(ButtonRow(&form_, [this] { Store(); }), 7, 0, 1, 3);
+    grid->addLayout(ButtonRow(&form_, [this] { Store(); }, kStrengthMethodHelp), 7, 0, 1, 3);
     form_.setLayout(grid);
 
     QObject::connect(method_, &QComboBox::activated, &form_, [this] { Enable(); });

@@ -1,6 +1,7 @@
 // The face-width form: face widths and end chamfers of the members, centre offsets of the meshes.
 // Every change stores the form at once and recalculates b eff of Si-Pi, Pi-Pe and Pe-H, so Cancel
-// keeps what was typed; a text that is not a number stores nothing until it is one.
+// keeps what was typed; a text that is not a number, or a value outside its field's range, stores
+// nothing until the form would take it.
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <string>
 
 #include "foundation/codepage.h"
 #include "foundation/number_text.h"
@@ -48,6 +50,8 @@ class FaceWidthForm {
       grid->addWidget(fase_[i], 2, i);
       if (i <= 4) {
         mv_[i] = Edit("Edit_mv" + QString::number(i), &Doc().GearSet.bctr[i]);
+        // The offsets belong to meshes, not to the members the columns are headed with.
+        form_.SetFieldCaption(mv_[i], std::string("face width center offset ") + kernel::MeshNames[static_cast<size_t>(i)]);
         grid->addWidget(mv_[i], 3, i);
       }
     }
@@ -90,14 +94,14 @@ class FaceWidthForm {
     return edit;
   }
 
-  // Store and recalculate, unless filling or an edit holds a text that is not a number.
+  // Store and recalculate, unless filling or an edit holds what OK would refuse.
   void Update() {
     if (filling_) return;
     for (auto* group : {&b_, &fase_})
       for (int i = 1; i <= 5; ++i)
-        if (!form_.Readable((*group)[i])) return;
+        if (!form_.Acceptable((*group)[i])) return;
     for (int i = 1; i <= 4; ++i)
-      if (!form_.Readable(mv_[i])) return;
+      if (!form_.Acceptable(mv_[i])) return;
     form_.StoreBound();
     UpdateEffectiveWidths();
   }

@@ -2,7 +2,9 @@
 // follows every change of xSe, xPe and the Se-Pe-H centre distance so that Pe-H runs at the
 // working centre distance of Se-Pe. The change handlers of Edit_x3, Edit_x5 and Edit_aSePeH store
 // the form and recalculate mesh Se-Pe at once (Cancel does not undo that); a text they cannot
-// read leaves them silent until it is a number.
+// read, or a value outside its field's range, leaves them silent until it is one the form takes,
+// and a shift or centre distance they would derive outside its range is not kept either: what
+// the form refuses is never stored.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,10 +17,12 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "foundation/calc_messages.h"
 #include "foundation/codepage.h"
+#include "foundation/generic_dialogs.h"
 #include "foundation/help_texts.h"
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
@@ -267,13 +271,14 @@ class GeometryForm {
     hand_->setCurrentIndex(hand >= 1 && hand <= 3 ? hand - 1 : -1);
   }
 
-  // The stored form; false (nothing stored) while an edit holds a text that is not a number. With
-  // quiet no box is shown (the live handlers).
-  bool Store(bool quiet = false) {
+  // The stored form; false (nothing stored) while an edit holds a text that is not a number or a
+  // value outside its range. With quiet no box is shown (the live handlers).
+  // derived: the edit the live handler calling will derive anew (its value may be out of range).
+  bool Store(bool quiet = false, QLineEdit* derived = nullptr) {
     if (quiet) {
       for (QLineEdit* e : NumberEdits())
-        if (!form_.Readable(e)) return false;
-    } else if (!form_.ValidateInputs()) {
+        if (e != derived && !form_.Acceptable(e)) return false;
+    } else if (!form_.ValidateInputs() || !FitZeroToothCounts()) {
       return false;
     }
     const Real alpha = form_.Value(alpha_);
@@ -323,6 +328,9 @@ class GeometryForm {
     in.q = q_->value();
     for (bool b : ok)
       if (!b) return;
+    // Angles and module the form would refuse are not taken into the pair data.
+    for (QLineEdit* e : {alpha_, beta_, mn_})
+      if (!form_.Acceptable(e)) return;
     Doc().PairWorkData.alpha = in.alpha;
     Doc().PairWorkData.beta = in.beta;
     Doc().PairWorkData.mn = in.mn;
@@ -332,38 +340,75 @@ class GeometryForm {
     form_.SetValue(x_[4], r.xH);
   }
 
-  // The start of each change handler: false when the form holds an unreadable number (the
-  // handler then does nothing).
-  bool BeginMeshChange() {
+  // The start of each change handler: false when the form holds what OK would refuse (the handler
+  // then does nothing); derived is the edit the handler fills anew.
+  bool BeginMeshChange(QLineEdit* derived) {
     CurrentCalc().AbortFlag = 0;
-    return Store(true);
+    return Store(true, derived);
   }
 
-  void ShowOtherShift(int member) {
+  // The records a change handler writes, to put back when what it derived is out of range.
+  struct SetRecords {
+    kernel::qir1type gearSet;
+    kernel::PairWorkRecord work;
+    kernel::PairOperatingRecord operating;
+    kernel::GearSetDataRecord setData;
+    static SetRecords Now() {
+      return {Doc().GearSet, Doc().PairWorkData, Doc().PairOperatingData, Doc().GearSetData};
+    }
+    void PutBack() const {
+      Doc().GearSet = gearSet;
+      Doc().PairWorkData = work;
+      Doc().PairOperatingData = operating;
+      Doc().GearSetData = setData;
+    }
+  };
+
+  // Shows the derived value in edit; false when it lies outside the edit's range (shown all the
+  // same, and OK names that field).
+  bool ShowDerived(QLineEdit* edit, Real value) {
+    if (!std::isfinite(value)) return false;
+    Updating guard(&updating_);
+    form_.SetDerivedValue(edit, value);
+    return form_.Acceptable(edit);
+  }
+
+  void ShowOtherShift(int member, const SetRecords& before) {
     const int other = member == 5 ? 3 : 5;
     const Real shift = Doc().PairWorkData.SumXForA - Doc().GearSet.x[member];
-    Updating guard(&updating_);
-    if (std::isfinite(shift)) form_.SetValue(x_[other], shift);
+    if (ShowDerived(x_[other], shift))
+      Doc().GearSet.x[other] = shift;  // the set holds what the form shows
+    else
+      before.PutBack();
   }
 
   void ShiftChanged(int member) {
-    if (updating_ || !BeginMeshChange()) return;
+    if (updating_) return;
+    const SetRecords before = SetRecords::Now();
+    if (!BeginMeshChange(aconst_->isChecked() ? x_[member == 5 ? 3 : 5] : a_)) return;
     if (aconst_->isChecked()) {
       RecalcSePeMesh(true);
-      ShowOtherShift(member);
+      ShowOtherShift(member, before);
     } else {
       RecalcSePeMesh(false);
-      Updating guard(&updating_);
-      const Real a = Doc().GearSet.a[kernel::kMeshSePe];
-      if (std::isfinite(a)) form_.SetValue(a_, a);
+      if (!ShowDerived(a_, Doc().GearSet.a[kernel::kMeshSePe])) before.PutBack();
     }
     UpdateRingShift();
   }
 
   void CentreDistanceChanged() {
-    if (updating_ || !BeginMeshChange()) return;
+    if (updating_) return;
+    const SetRecords before = SetRecords::Now();
+    if (!BeginMeshChange(x_[5])) return;
     RecalcSePeMesh(true);
-    ShowOtherShift(3);
+    // A centre distance the mesh cannot run at is replaced by the calculation ("cent.distance
+    // corr."): the typed one is then not taken.
+    if (Doc().GearSet.a[kernel::kMeshSePe] != form_.Value(a_)) {
+      before.PutBack();
+      UpdateRingShift();
+      return;
+    }
+    ShowOtherShift(3, before);
     UpdateRingShift();
   }
 
@@ -415,6 +460,63 @@ class GeometryForm {
         break;
     }
     UpdateCentreDistance();
+  }
+
+  // A tooth count of 0 is fitted from the others ("0 = fitted"), as the tooth-count buttons fit
+  // it: Si by the compound stage from Pi and H; H, Se and Pe by the simple stage from the other two;
+  // Pi halfway between its compound fit and Pe. A count the others cannot give is refused, its field named; false then.
+  bool FitZeroToothCounts() {
+    bool ok[6] = {true};
+    int32_t z[6] = {};
+    for (int i = 1; i <= 5; ++i) z[i] = form_.IntValue(z_[i], &ok[i]);
+    for (int i = 1; i <= 5; ++i)
+      if (!ok[i]) return false;
+    if (z[4] > 0) z[4] = -z[4];
+    const int32_t q = q_->value() == 0 ? 3 : q_->value();
+    auto fit = [&](int member, const std::function<int32_t()>& f) {
+      if (z[member] != 0) return;
+      z[member] = f();
+      if (z[member] != 0) form_.SetValue(z_[member], z[member]);
+    };
+    fit(kernel::kMemberH, [&] {
+      int32_t s = z[5], p = z[3], h = 0;
+      if (s == 0 || p == 0) return 0;
+      kernel::FitToothCountsSimple('H', '0', q, &s, &p, &h);
+      return h;
+    });
+    fit(kernel::kMemberSe, [&] {
+      int32_t s = 0, p = z[3], h = z[4];
+      if (p == 0 || h == 0) return 0;
+      kernel::FitToothCountsSimple('S', '0', q, &s, &p, &h);
+      return s;
+    });
+    fit(kernel::kMemberPe, [&] {
+      int32_t s = z[5], p = 0, h = z[4];
+      if (s == 0 || h == 0) return 0;
+      kernel::FitToothCountsSimple('P', '0', q, &s, &p, &h);
+      return p;
+    });
+    fit(kernel::kMemberSi, [&] {
+      int32_t s = 0, p = z[2], h = z[4];
+      if (p == 0 || h == 0) return 0;
+      kernel::FitToothCountsCompound('S', '0', q, &s, &p, &h);
+      return s;
+    });
+    fit(kernel::kMemberPi, [&] {
+      int32_t s = z[1], p = 0, h = z[4];
+      if (s == 0 || h == 0 || z[3] == 0) return 0;
+      kernel::FitToothCountsCompound('P', '0', q, &s, &p, &h);
+      return (p + z[3]) / 2;
+    });
+    for (int i = 1; i <= 5; ++i) {
+      if (i == kernel::kMemberH ? z[i] < 0 : z[i] > 0) continue;
+      foundation::ShowErrorBox(form_.FieldCaption(z_[i]) +
+                               ": 0 = fitted, but the other tooth counts do not give it; enter z !");
+      z_[i]->setFocus();
+      z_[i]->selectAll();
+      return false;
+    }
+    return true;
   }
 
   void CompleteToothCounts() {

@@ -2,7 +2,9 @@
 // removed with buttons, blocks exchanged with spreadsheets through the clipboard (TAB between
 // cells, CR LF after every row), the spectrum file imported and exported. The grid alone holds the
 // edits until OK, which refuses a cell that is not a number rather than store it as 0; a cell the
-// user has not changed stores the exact value it was filled with.
+// user has not changed stores the exact value it was filled with. A row without load changes is
+// no load step: an empty one is left out (an untouched empty table stores nothing), one with a
+// torque is refused.
 #include "input/qt/load_spectrum_dialogs_qt.h"
 
 #include <QAction>
@@ -233,16 +235,18 @@ class LoadSpectrumTableForm {
     int32_t count = Doc().PairOperatingData.LoadSpectrumCount;
     int badRow = 0, badCol = 0;
     std::string message;
-    if (!GridToSpectrum(ReadGrid(), &items, &count, &badRow, &badCol, &message)) {
+    std::vector<int> rows;  // the grid row of each item: empty rows are left out
+    if (!GridToSpectrum(ReadGrid(), &items, &count, &badRow, &badCol, &message, &rows)) {
       fd::ShowErrorBox(fd::ScreenToOem(message));
       grid_->setFocus();
       grid_->clearSelection();
       grid_->setCurrentCell(badRow - 1, badCol);
       return false;
     }
-    for (int32_t i = 1; i <= std::min(count, grid_->rowCount()); ++i) {
-      Exact(grid_->item(i - 1, 1), &items[i].T);
-      Exact(grid_->item(i - 1, 2), &items[i].N);
+    for (int32_t i = 1; i <= count && i <= static_cast<int32_t>(rows.size()); ++i) {
+      const int row = rows[static_cast<size_t>(i - 1)] - 1;
+      Exact(grid_->item(row, 1), &items[i].T);
+      Exact(grid_->item(row, 2), &items[i].N);
     }
     Doc().PairOperatingData.LoadSpectrumItems = items;
     Doc().PairOperatingData.LoadSpectrumCount = count;

@@ -301,9 +301,16 @@ class ItemForm {
     Recalculate();
   }
 
-  // Torque and cycles of the step; a text that is not a number refuses the store.
+  // Torque and cycles of the step; a text that is not a number refuses the store, and so do load
+  // changes of 0 (a new slot's start value too): that would be no load step.
   bool StoreFields() {
     if (!form_.ValidateInputs()) return false;
+    if (form_.Value(ni_) == 0) {
+      fd::ShowErrorBox(form_.RangeMessage(ni_));
+      ni_->setFocus();
+      ni_->selectAll();
+      return false;
+    }
     Item().T = form_.Value(ti_);
     Item().N = form_.Value(ni_);
     return true;
@@ -478,14 +485,21 @@ void Refuse(const std::string& message) {
 }
 
 // After a new or inserted step: the grown count n is stored and step k opened; a step that could
-// not be added shows why and ends the editor. Returns whether the editor runs on.
+// not be added shows why and ends the editor. A step left by Cancel without load changes (a new
+// slot's start value) is no load step and goes again. Returns whether the editor runs on.
 bool EditAddedItem(bool added, const std::string& message, int32_t n, int32_t k) {
   if (!added) {
     Refuse(message);
     return false;
   }
-  Doc().PairOperatingData.LoadSpectrumCount = n;
-  return EditItem(k);
+  auto& o = Doc().PairOperatingData;
+  o.LoadSpectrumCount = n;
+  if (EditItem(k)) return true;
+  if (!kernel::IsLoadStep(o.LoadSpectrumItems[static_cast<size_t>(k)])) {
+    DeleteLoadSpectrumItem(&o.LoadSpectrumItems, &n, k);
+    o.LoadSpectrumCount = n;
+  }
+  return false;
 }
 
 // Asks for one multiplier of the spectrum; false when the user cancelled.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -101,6 +102,7 @@ class PreDimensionForm {
     grid->addLayout(row, 13, 0, 1, 5);
     form_.setLayout(grid);
 
+    NarrowGearRanges();
     Fill();
     Connect();
     UpdateGearRatios();
@@ -110,17 +112,47 @@ class PreDimensionForm {
   bool Run() { return form_.exec() == QDialog::Accepted; }
 
  private:
+  // Gear 1 is the plus set's i0i and gear 4 gives the minus set's i0e = 1 / (1 - 1 / gear 4): each
+  // takes only the values that keep its stationary ratio in range, and its message names that
+  // range (its ends rounded inward to what the field shows, so that a shown end is taken).
+  void NarrowGearRanges() {
+    Real lo = 0, hi = 0, ilo = 0, ihi = 0;
+    form_.Range(ratio_[0], &lo, &hi);
+    form_.Range(i0i_, &ilo, &ihi);
+    form_.SetRange(ratio_[0], ShownInward(std::max(lo, ilo), true), ShownInward(std::min(hi, ihi), false));
+    form_.Range(ratio_[3], &lo, &hi);
+    form_.Range(i0e_, &ilo, &ihi);
+    if (ilo < 0 && ihi < 0) {  // a minus set: gear 4 = 1 / (1 - 1 / i0e), monotonic in i0e
+      const Real a = 1 / (1 - 1 / ilo), b = 1 / (1 - 1 / ihi);
+      form_.SetRange(ratio_[3], ShownInward(std::max(lo, std::min(a, b)), true),
+                     ShownInward(std::min(hi, std::max(a, b)), false));
+    }
+  }
+
+  // v rounded to the digits the field shows, towards the inside of a range (up for a lower end).
+  static Real ShownInward(Real v, bool up) {
+    if (!(v > 0)) return v;
+    const Real unit = std::pow(10.0L, std::floor(std::log10(v)) - 2);
+    const Real r = (up ? std::ceil(v / unit - 1e-9L) : std::floor(v / unit + 1e-9L)) * unit;
+    bool valid = false;
+    const Real shown = foundation::TextToReal(foundation::RealStr(r), &valid);
+    return valid && (up ? shown >= v : shown <= v) ? shown : r;
+  }
+
   void Connect() {
     QObject::connect(ratio_[0], &QLineEdit::textChanged, &form_, [this] { UpdateGearRatios(); });
     QObject::connect(ratio_[3], &QLineEdit::textChanged, &form_, [this] { UpdateGearRatios(); });
+    // The speed labels follow the input speed, typed or derived, as they follow the gears.
     for (QLineEdit* e : {n_, p_, t_})
       QObject::connect(e, &QLineEdit::textChanged, &form_, [this] {
         Complete();
-        UpdateOk();
+        UpdateGearRatios();
       });
     QObject::connect(zh_, &QLineEdit::textChanged, &form_, [this] { UpdateOk(); });
     QObject::connect(npt_.group, &QButtonGroup::idToggled, &form_, [this](int, bool on) {
-      if (on) Complete();
+      if (!on) return;
+      Complete();
+      UpdateGearRatios();
     });
     QObject::connect(form_.findChild<QPushButton*>("Button_i1"), &QPushButton::clicked, &form_,
                      [this] { ratio_[0]->setText(RealText(3)); });

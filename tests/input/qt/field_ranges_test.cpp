@@ -198,11 +198,11 @@ TEST_F(FieldRanges, PreDimensioningRefusesAPositiveMinusSetRatio) {
     TypeInto(d, "Edit_i0e", "1");
     Click(d, "Button_ok");
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(LastBox(), "Valid Data are: -100 .. -1.01 !");
-    TypeInto(d, "Edit_i4", "1.5");  // i0e = 1 / (1 - 1 / 1.5) = 3
+    EXPECT_EQ(LastBox(), "Minus planetary gear set i0e: Valid Data are: -100 .. -1.01 !");
+    TypeInto(d, "Edit_i4", "1.5");  // i0e = 1 / (1 - 1 / 1.5) = 3: gear 4 takes only what keeps i0e negative
     Click(d, "Button_ok");
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(LastBox(), "Valid Data are: -100 .. -1.01 !");
+    EXPECT_EQ(LastBox(), "gear 4: Valid Data are: 0.503 .. 0.99 !");
     QTest::keyClick(d, Qt::Key_Escape);
   }));
   EXPECT_EQ(Doc().GearSetData.OuterStage.i0, before);
@@ -226,7 +226,7 @@ TEST_F(FieldRanges, DriveBoundsTheControlledSpeed) {
     ASSERT_TRUE(ChildAs<QPushButton>(d, "Button_ok")->isEnabled());
     Click(d, "Button_ok");
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(LastBox(), "Valid Data are: -1000000 .. 1000000 !");
+    EXPECT_EQ(LastBox(), "n [/min]: Valid Data are: -1000000 .. 1000000 !");
     QTest::keyClick(d, Qt::Key_Escape);
   });
 }

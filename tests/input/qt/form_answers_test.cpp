@@ -17,6 +17,7 @@
 #include "foundation/help_texts.h"
 #include "input/qt/input_dialogs.h"
 #include "input/qt/material_dialog_qt.h"
+#include "input/qt/calc_method_dialogs_qt.h"
 #include "input/qt/measuring_dialog_qt.h"
 #include "input/qt/quality_dialog_qt.h"
 #include "input/qt/strength_dialog_qt.h"
@@ -142,6 +143,8 @@ TEST_F(FormAnswers, HelpButtonsNameTheirFormOrControl) {
       {"TForm_qir8beff", EditFaceWidths, "Button_hilfebild", "Face widths"},
       {"TForm_qir8carr", [] { return EditCarrierData(1); }, "Button_hilfebild", "Planet carrier"},
       {"TForm_qir8fs2", EditStrengthMeshPage, "Button_hdshspi", "Supporting effect"},
+      {"TForm_qir5con2", EditGeometryMethod, "Button_help", "Calculation method of the geometry"},
+      {"TForm_qir5con3", EditStrengthMethod, "Button_help", "Calculation method of the strength"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.form) + " " + c.button);

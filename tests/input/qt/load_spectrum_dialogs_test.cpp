@@ -56,7 +56,10 @@ class LoadSpectrumTable : public InputFormTest {
   }
 };
 
-TEST_F(LoadSpectrumTable, EmptySpectrumOpensOneRowAndStoresOneZeroStep) {
+// A row without load changes is no load step: the untouched empty row of a set without a
+// spectrum stores nothing (no step of zeros for the calculation to end on "Neq = 0"), empty rows
+// between steps are left out, and a torque without load changes is refused in its cycles cell.
+TEST_F(LoadSpectrumTable, RowsWithoutLoadChangesAreNoSteps) {
   Doc().PairOperatingData.LoadSpectrumCount = 0;
   Doc().PairOperatingData.LoadSpectrumItems[1] = {123, 456};
   EXPECT_TRUE(Drive([](QWidget* d) {
@@ -64,9 +67,27 @@ TEST_F(LoadSpectrumTable, EmptySpectrumOpensOneRowAndStoresOneZeroStep) {
     EXPECT_EQ(Cell(d, 1, 1), "");
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 1);
-  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].T, 0);
-  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].N, 0);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 0);
+
+  SetSpectrum({{250, 1e6}, {100, 5e6}});
+  EXPECT_TRUE(Drive([this](QWidget* d) {
+    Click(d, "Button_add");
+    Click(d, "Button_add");
+    TypeCell(d, 1, 1, "");
+    TypeCell(d, 1, 2, "0");        // row 1 emptied: left out
+    TypeCell(d, 3, 1, "80");       // row 3: a torque without load changes
+    Click(d, "Button_ok");
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_EQ(scoped_.dialogs.messages.back().text,
+              "Load cycles (bin 3): a torque without load changes (N = 0) is no load step !");
+    EXPECT_EQ(Grid(d)->currentRow(), 2);
+    EXPECT_EQ(Grid(d)->currentColumn(), 2);
+    TypeCell(d, 3, 2, "3E7");
+    Click(d, "Button_ok");
+  }));
+  ASSERT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 2);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1], (kernel::LoadSpectrumItem{5e6, 100}));
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[2], (kernel::LoadSpectrumItem{3e7, 80}));
 }
 
 TEST_F(LoadSpectrumTable, EditedRowsStoreOnOkAndCancelKeepsTheSpectrum) {
@@ -131,9 +152,9 @@ TEST_F(LoadSpectrumTable, RowButtonsKeepTheirBoundsAndCopyTheLastRow) {
     EXPECT_EQ(Cell(d, 128, 0), "128");
     Click(d, "Button_ok");
   }));
-  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 128);
+  // The 127 rows added empty are no load steps.
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 1);
   EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1].T, 10);
-  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[2].T, 0);
 }
 
 TEST_F(LoadSpectrumTable, CopyWritesTabAndCrLfThatASpreadsheetReaderReadsBack) {

@@ -227,6 +227,29 @@ TEST_F(LoadSpectrumList, InsertAndModifyWithNoItemsActAsNew) {
   }
 }
 
+// A new step's start value N = 0 is no load step: OK refuses it naming the field, like a typed 0,
+// and a Cancel then leaves no step behind.
+TEST_F(LoadSpectrumList, ANewStepWithoutLoadChangesIsRefusedAndGoesOnCancel) {
+  SetSpectrum({{1e6L, 250}, {5e6L, 100}});
+  Doc().PairOperatingData.LoadSpectrumItems[3] = {0, 400};
+  const auto before = Doc().PairOperatingData.LoadSpectrumItems;
+  EXPECT_TRUE(Drive({
+      {"TForm_einarray", Press("Button_neu")},
+      {"TForm_lki",
+       [this](QWidget* d) {
+         EXPECT_EQ(Text(d, "Edit_ni"), "0");
+         Click(d, "Button_ok");
+         ASSERT_TRUE(d->isVisible());
+         EXPECT_EQ(scoped_.dialogs.messages.back().text.rfind("number of load changes N: Valid Data are: ", 0), 0u)
+             << scoped_.dialogs.messages.back().text;
+         Click(d, "Button_cancel");
+       }},
+  }));
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 2);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1], before[1]);
+  EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[2], before[2]);
+}
+
 TEST_F(LoadSpectrumList, TheItemLimitRefusesNewAndInsert) {
   const std::pair<const char*, const char*> cases[] = {{"Button_neu", "too many items !"},
                                                        {"Button_einfuegen", "maximum is 128"}};

@@ -201,7 +201,7 @@ TEST_F(PrintDialogQtTest, HalfScaleHalvesTheInkAndZeroIsRefused) {
     ShowPrintDialog(run_);
     EXPECT_TRUE(driver.Done());
     ASSERT_FALSE(dialogs_.dialogs.messages.empty());
-    EXPECT_EQ(dialogs_.dialogs.messages.back().text, "Valid Data are: 0.001 .. 1000 !");
+    EXPECT_EQ(dialogs_.dialogs.messages.back().text, "Scale x: Valid Data are: 0.001 .. 1000 !");
   }
   if (!qir8::testing::ToolAvailable("/usr/bin/pdftoppm -v", "pdftoppm (poppler-utils)")) return;
   const QRect full = InkBox(PrintWith("1", "full.pdf"), "full");

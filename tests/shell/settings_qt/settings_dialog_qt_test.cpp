@@ -388,6 +388,29 @@ TEST_F(ConfigDialogQtTest, HelpButtonsAndHints) {
   EXPECT_TRUE(dialogs_.dialogs.Showed("1940"));
 }
 
+// Each control's hint is its own: the two dialog sizes and the text height factor do not show the
+// print scale's or the text width's help.
+TEST_F(ConfigDialogQtTest, EveryHintIsItsControlsOwn) {
+  ProgramState.HelpLevel = 1;
+  const struct {
+    const char* control;
+    const char* words;
+  } cases[] = {{"Edit_textbreitenfaktor", "Text width factor"},
+               {"Edit_texthoehenfaktor", "Text height factor"},
+               {"SpinEdit_dialogfenster", "Dialog window size %"},
+               {"SpinEdit_dialogelemente", "Dialog element size %"}};
+  qir8::testing::ModalDriver driver;
+  driver.Next("Tconfig", [&](QWidget* d) {
+    for (const auto& c : cases) {
+      const std::string hint = ChildAs<QWidget>(d, c.control)->toolTip().toStdString();
+      EXPECT_EQ(hint.rfind(c.words, 0), 0u) << c.control << ": " << hint;
+    }
+    Click(d, "Button_cancel");
+  });
+  ShowConfigDialog(nullptr);
+  EXPECT_TRUE(driver.Done());
+}
+
 // The title-block and window-size rules follow their boxes.
 // The layer rows' "<" put each layer's name, colour and pen width; "App" is the approval field's
 // default; the pen-width buttons set all 16 widths; OK stores what they put.

@@ -28,13 +28,15 @@ inline const foundation::FieldRange* RowOf(QWidget* form, const QString& edit) {
   return foundation::FindFieldRange(form->objectName().toStdString(), edit.toStdString());
 }
 
-// The limits a range message names, or false when it is none.
+// The limits a range message names ("[<field> [unit]: ]Valid Data are: min .. max !"), or false when
+// it is none.
 inline bool NamedLimits(const std::string& message, foundation::Real* lo, foundation::Real* hi) {
   const std::string head = "Valid Data are: ";
-  const size_t dots = message.find(" .. ");
-  if (message.rfind(head, 0) != 0 || dots == std::string::npos || message.size() < 2) return false;
+  const size_t at = message.find(head);
+  const size_t dots = message.find(" .. ", at == std::string::npos ? 0 : at);
+  if (at == std::string::npos || dots == std::string::npos || message.size() < 2) return false;
   bool a = false, b = false;
-  *lo = foundation::TextToReal(message.substr(head.size(), dots - head.size()), &a);
+  *lo = foundation::TextToReal(message.substr(at + head.size(), dots - at - head.size()), &a);
   *hi = foundation::TextToReal(message.substr(dots + 4, message.size() - dots - 4 - 2), &b);
   return a && b;
 }

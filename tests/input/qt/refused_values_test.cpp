@@ -1,0 +1,220 @@
+// What the input forms refuse is never stored, whatever stored the rest (OK or the live handlers
+// of the dimensions and face-width forms), and a cancelled form's accepted values mark the
+// project; range messages name their field and unit; zeros the help calls a default work as it;
+// derived labels follow every input. Driven by objectName with keys and clicks on the example.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "foundation/calc_messages.h"
+#include "foundation/number_text.h"
+#include "foundation/project_record.h"
+#include "input/qt/input_dialogs.h"
+#include "input/qt/measuring_dialog_qt.h"
+#include "kernel/document.h"
+#include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
+#include "kernel/mesh_naming.h"
+#include "project/project_file.h"
+#include "shell/menu_commands.h"
+#include "shell/menu_slots.h"
+#include "input_qt_test_env.h"
+
+namespace qir8::input::qt {
+namespace {
+
+class RefusedValues : public InputFormTest {
+ protected:
+  const std::string& LastMessage() const {
+    static const std::string none;
+    return scoped_.dialogs.messages.empty() ? none : scoped_.dialogs.messages.back().text;
+  }
+  static bool HasCalcMessageStarting(const std::string& head) {
+    const auto& list = CurrentCalc().CalcMessageList;
+    for (int i = 1; i <= list.Count; ++i)
+      if (list.Texts[i].rfind(head, 0) == 0) return true;
+    return false;
+  }
+};
+
+// A value outside its field's range is refused at OK with the field and unit named, and Cancel
+// then leaves the set without it: the live handlers stored only what the form takes (the last
+// accepted text of a value typed key by key, which Cancel keeps), never the refused value nor
+// a shift or centre distance it would derive.
+TEST_F(RefusedValues, ARefusedValueIsNeverStored) {
+  const Real unchanged = std::numeric_limits<Real>::quiet_NaN();
+  struct Case {
+    const char* form;
+    std::function<bool()> open;
+    const char* field;
+    const char* typed;
+    const char* named;  // the message's head
+    std::function<Real&()> datum;
+    Real kept;  // what the set holds after Cancel: NaN for the value before
+  };
+  auto& g = Doc().GearSet;
+  const Case cases[] = {
+      {"TForm_qir8geo", EditDimensions, "Edit_aSePeH", "10010", "Center distance Se-Pe-H [mm]: Valid Data are: ",
+       [&]() -> Real& { return g.a[kernel::kMeshSePe]; }, unchanged},
+      {"TForm_qir8geo", EditDimensions, "Edit_x5", "4", "Profile shift coeff. x Se: Valid Data are: ",
+       [&]() -> Real& { return g.x[kernel::kMemberSe]; }, unchanged},
+      {"TForm_qir8beff", EditFaceWidths, "Edit_mv1", "5000", "face width center offset Si-Pi [mm]: Valid Data are: ",
+       [&]() -> Real& { return g.bctr[kernel::kMeshSiPi]; }, 500},
+      {"TForm_qir8beff", EditFaceWidths, "Edit_mv2", "-1001", "face width center offset Pi-Pe [mm]: Valid Data are: ",
+       [&]() -> Real& { return g.bctr[kernel::kMeshPiPe]; }, -100},
+      {"TForm_qir8beff", EditFaceWidths, "Edit_b1", "-5", "Facewidth b Si [mm]: Valid Data are: ",
+       [&]() -> Real& { return g.b[kernel::kMemberSi]; }, unchanged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
+    SetUp();
+    const kernel::qir1type before = Doc().GearSet;
+    const Real was = c.datum();
+    EXPECT_FALSE(Drive(c.form, c.open, [&](QWidget* d) {
+      TypeInto(d, c.field, c.typed);
+      Click(d, "Button_ok");
+      ASSERT_TRUE(d->isVisible()) << "accepted";
+      EXPECT_EQ(LastMessage().rfind(c.named, 0), 0u) << LastMessage();
+      Click(d, "Button_cancel");
+    }));
+    if (std::isnan(c.kept)) {
+      EXPECT_EQ(c.datum(), was);
+      // Nothing the handlers derive moved either: the shifts, xH and the centre distances.
+      EXPECT_EQ(Doc().GearSet.x, before.x);
+      EXPECT_EQ(Doc().GearSet.a, before.a);
+      EXPECT_EQ(Doc().GearSet.b, before.b);
+    } else {
+      EXPECT_EQ(c.datum(), c.kept);
+    }
+    // Opened again, the form shows what the set holds.
+    Drive(c.form, c.open, [&](QWidget* d) {
+      EXPECT_NE(Text(d, c.field), QString(c.typed));
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+  }
+}
+
+// Through the menu: a dimensions form cancelled after an accepted live change marks the project
+// (the change stays, as Cancel does not undo the handlers' stores); one cancelled after a refused
+// value only leaves the project as it was, unmarked.
+TEST_F(RefusedValues, ACancelledFormMarksWhatItLeftChanged) {
+  const struct {
+    const char* typed;
+    bool marked;
+  } cases[] = {{"0.2", true}, {"4", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SetUp();
+    shell::MainMenuSlots.ProjectFingerprint = [] { return project::ProjectFingerprint(); };
+    shell::MainMenuSlots.DimensionsDialog = [] { EditDimensions(); };
+    const std::string before = project::ProjectFingerprint();
+    foundation::CurrentProject().ModifiedFlag = 0;
+    Drive("TForm_qir8geo", [] { shell::EditDimensions(); return true; }, [&](QWidget* d) {
+      TypeInto(d, "Edit_x5", c.typed);
+      Click(d, "Button_cancel");
+    });
+    EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, c.marked ? 1 : 0);
+    EXPECT_EQ(project::ProjectFingerprint() != before, c.marked);
+  }
+  shell::ClearMenuSlots();
+}
+
+// The pre-dimensioning form's gear 1 and gear 4 name the ranges that keep their stationary ratios
+// in range (i0i = gear 1 in 1.01 .. 100; i0e = 1 / (1 - 1 / gear 4) in -100 .. -1.01 gives gear 4
+// in 0.5025 .. 0.9901, shown inward as 0.503 .. 0.99), and take both ends; the speed labels follow
+// the input speed.
+TEST_F(RefusedValues, PreDimensioningGearsNameTheirRealRangeAndSpeedsFollowN) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* message;  // empty: taken
+  };
+  const Case cases[] = {
+      {"Edit_i1", "0.01", "gear 1: Valid Data are: 1.01 .. 100 !"},
+      {"Edit_i4", "0.01", "gear 4: Valid Data are: 0.503 .. 0.99 !"},
+      {"Edit_i4", "100", "gear 4: Valid Data are: 0.503 .. 0.99 !"},
+      {"Edit_i4", "0.503", ""},
+      {"Edit_i4", "0.99", ""},
+      {"Edit_i1", "1.01", ""},
+      {"Edit_i1", "100", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
+    SetUp();
+    scoped_.dialogs.messages.clear();
+    const bool taken = Drive("TForm_qir8vor", EditPreDimensioning, [&](QWidget* d) {
+      Click(d, "Button_i1");
+      Click(d, "Button_i4");
+      Click(d, "Button_zh");
+      TypeInto(d, "Edit_nantr", "1000");
+      TypeInto(d, "Edit_Pantr", "100");
+      TypeInto(d, c.field, c.typed);
+      Click(d, "Button_ok");
+      if (d->isVisible()) QTest::keyClick(d, Qt::Key_Escape);
+    });
+    if (*c.message == 0) {
+      EXPECT_TRUE(taken) << LastMessage();
+    } else {
+      EXPECT_FALSE(taken);
+      EXPECT_EQ(LastMessage(), c.message);
+    }
+  }
+
+  SetUp();
+  Drive("TForm_qir8vor", EditPreDimensioning, [&](QWidget* d) {
+    Click(d, "Button_i4");
+    TypeInto(d, "Edit_i1", "3");
+    TypeInto(d, "Edit_nantr", "3000");
+    EXPECT_EQ(ChildAs<QLabel>(d, "Label_n1")->text().toStdString(), "n1 = " + foundation::RealStr(1000));
+    TypeInto(d, "Edit_nantr", "1500");
+    EXPECT_EQ(ChildAs<QLabel>(d, "Label_n1")->text().toStdString(), "n1 = " + foundation::RealStr(500));
+    QTest::keyClick(d, Qt::Key_Escape);
+  });
+}
+
+// "0 = fitted": a tooth count of 0 for Si or H is fitted from the others as the tooth-count buttons
+// fit it (Si by the compound stage from Pi and H: zSi = 2 |zH| - 7 zPi = 144 - 119 = 25; H by the
+// simple stage from Se and Pe: |zH| = 36 + 2 * 18 = 72, the example's), and the set calculates (no
+// "xzSi=0!").
+TEST_F(RefusedValues, AZeroToothCountIsFitted) {
+  const struct {
+    const char* field;
+    int member;
+    int32_t fitted;
+  } cases[] = {{"Edit_z1", kernel::kMemberSi, 25}, {"Edit_z4", kernel::kMemberH, -72}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    SetUp();
+    const auto z = Doc().GearSet.z;
+    EXPECT_TRUE(Drive("TForm_qir8geo", EditDimensions, [&](QWidget* d) {
+      TypeInto(d, c.field, "0");
+      Click(d, "Button_ok");
+    }));
+    EXPECT_FALSE(HasCalcMessageStarting("Fatal"));
+    EXPECT_EQ(Doc().GearSet.z[c.member], c.fitted);
+    if (c.member == kernel::kMemberH) {
+      EXPECT_EQ(Doc().GearSet.z, z);
+    }
+  }
+}
+
+// DM 0 means no measurement over balls: no ball error, dimension over balls 0.
+TEST_F(RefusedValues, ABallDiameterOfZeroMeasuresNothing) {
+  EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) {
+    TypeInto(d, "Edit_dm1", "0");
+    Click(d, "Button_ok");
+  }));
+  EXPECT_EQ(Doc().GearSet.Dm[kernel::kMemberSi], 0);
+  EXPECT_FALSE(HasCalcMessageStarting("Error  : Dm ball"));
+  EXPECT_FALSE(HasCalcMessageStarting("Fatal"));
+}
+
+}  // namespace
+}  // namespace qir8::input::qt
