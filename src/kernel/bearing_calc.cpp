@@ -226,6 +226,14 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
     CurrentCalc().AbortFlag = 1;
     return;
   }
+  // The load ratings come from a table or a file: a rating that is not positive rates nothing, and
+  // a negative fatigue load limit is none.
+  if (!(b.C > 0) || !(b.C0 > 0) || b.Cu < 0) {
+    AddCalcMessage(MessageSeverity::Fatal, "load rating rolling bearing " + rowText + " C = " + foundation::RealStr(b.C) +
+                                               " C0 = " + foundation::RealStr(b.C0) + " Cu = " + foundation::RealStr(b.Cu) + " !");
+    CurrentCalc().AbortFlag = 1;
+    return;
+  }
   // A viscosity is positive: a negative one is as undefined as none.
   if (!(b.Nu40 > 0)) {
     AddCalcMessage(MessageSeverity::Fatal, "viscosity rolling bearing " + rowText +

@@ -7,6 +7,11 @@
 // Two threads, each with a scope of its own document, calculate independently.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "foundation/calc_messages.h"
 #include "foundation/calc_state.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
@@ -14,6 +19,20 @@
 #include "kernel/table_pickers.h"
 
 namespace qir8::kernel {
+
+// A value a project file held outside its field's range, or a code its load replaced by the start
+// value. Every calculation reports it while the field still holds what the load left in it; a form
+// that stores another value there ends it. The field is named by its place in the document, so that
+// a copy of the document (a what-if calculation) reports it too.
+struct LoadedValueNote {
+  enum class Type : uint8_t { Real, Int32, Int16, Word };
+  foundation::MessageSeverity severity = foundation::MessageSeverity::Fatal;
+  std::string text;   // without prefix: the file's line, the field, its value and range
+  size_t offset = 0;  // of the field within the Document
+  Type type = Type::Real;
+  Real value = 0;     // what the load left in the field
+  friend bool operator==(const LoadedValueNote&, const LoadedValueNote&) = default;
+};
 
 struct Document : foundation::CalcState {
   GearSetDataRecord GearSetData;
@@ -27,6 +46,7 @@ struct Document : foundation::CalcState {
   QIRWST_Record MaterialRecord;
   Q1TOOLX_Record ToolProfileRecord;
   HardnessConversionDataRecord HardnessConversionData;
+  std::vector<LoadedValueNote> LoadedValueNotes;  // of the project file loaded last
   // Field by field: two calculations of the same set give equal documents.
   friend bool operator==(const Document&, const Document&) = default;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "foundation/calc_messages.h"
 #include "foundation/number_text.h"
@@ -177,6 +179,54 @@ void CalcPlanetLoads() {
   }
 }
 
+// Inputs the calculation tests only for 0 ("not given", "none"): a negative one is no value at all,
+// whatever brought it (a table row, a file, a form left untouched). False after the fatal message.
+bool CheckNegativeInputs() {
+  const qir1type& g = Doc().GearSet;
+  const PairWorkRecord& w = Doc().PairWorkData;
+  auto negative = [](const std::string& name, Real value) {
+    if (!(value < 0)) return false;
+    Fatal("negative input " + name + " = " + foundation::RealStr(value) + " !");
+    return true;
+  };
+  for (int k = 1; k <= 5; ++k) {
+    const std::string of = std::string(" of ") + MemberNames[k];
+    if (negative("density" + of, g.rho[k]) || negative("HB" + of, g.HB[k]) ||
+        negative("Np" + of, g.Np[k]) || negative("q" + of, g.q[k]) || negative("RzZ" + of, g.RzZ[k]) ||
+        negative("RzY" + of, g.RzY[k]) || negative("rfP0/mn" + of, g.rhofP0mn[k]) ||
+        negative("raP0/mn" + of, g.rhoaP0mn[k]) || (k != kMemberH && negative("dB" + of, g.dB[k])))
+      return false;
+  }
+  return !negative("nu50", w.Visc50) && !negative("z0", w.CutterToothCount);
+}
+
+// What the field of a loaded-value note holds now.
+Real HeldValue(const Document& doc, const LoadedValueNote& note) {
+  const char* at = reinterpret_cast<const char*>(&doc) + note.offset;
+  auto get = [at](auto v) -> Real {
+    std::memcpy(&v, at, sizeof v);
+    return static_cast<Real>(v);
+  };
+  switch (note.type) {
+    case LoadedValueNote::Type::Real: return get(Real{});
+    case LoadedValueNote::Type::Int32: return get(int32_t{});
+    case LoadedValueNote::Type::Int16: return get(int16_t{});
+    case LoadedValueNote::Type::Word: return get(uint16_t{});
+  }
+  return 0;
+}
+
+// The project file's values out of range and its replaced codes, while their fields still hold
+// what the load left; a fatal one sets FatalFlag.
+void ReportLoadedValues() {
+  const Document& doc = Doc();
+  for (const LoadedValueNote& note : doc.LoadedValueNotes) {
+    if (note.offset + sizeof(Real) > sizeof(Document) || HeldValue(doc, note) != note.value) continue;
+    AddCalcMessage(note.severity, note.text);
+    if (note.severity == MessageSeverity::Fatal) foundation::CurrentCalc().FatalFlag = 1;
+  }
+}
+
 void FillShaftDiameters() {
   qir1type& g = Doc().GearSet;
   for (int k = 1; k <= 5; ++k) {
@@ -251,9 +301,15 @@ void CalcGearSet() {
   qir1type& g = Doc().GearSet;
   PairWorkRecord& w = Doc().PairWorkData;
 
+  ReportLoadedValues();
+  if (FatalSet() || !CheckNegativeInputs()) return;
   if (!CheckDriveDefinition()) return;
   if (!(w.mn > 0)) {
     Fatal(w.mn == 0 ? "mn = 0 !" : "mn = " + foundation::RealStr(w.mn) + " !");
+    return;
+  }
+  if (w.PlanetCount < 1) {
+    Fatal("planet pairs q = " + std::to_string(w.PlanetCount) + " !");
     return;
   }
   for (int k = 1; k <= 5; ++k) {
@@ -264,7 +320,8 @@ void CalcGearSet() {
   }
   if (g.z[kMemberH] > 0) g.z[kMemberH] = -g.z[kMemberH];
   for (int k = 1; k <= 5; ++k) {
-    if (g.b[k] == 0) g.b[k] = DefaultFaceWidth(k, w.mn);
+    // b <= 0 is the default face width, as the dimensions form takes it.
+    if (g.b[k] <= 0) g.b[k] = DefaultFaceWidth(k, w.mn);
   }
   s.InnerStage.zRing = s.OuterStage.zRing = g.z[kMemberH];
   s.InnerStage.zSun = g.z[kMemberSi];
@@ -311,6 +368,7 @@ void CalcGearSet() {
 
   if (FatalSet()) return;
   foundation::ResetCalcMessages();
+  ReportLoadedValues();
   lifeMessages.PutBack();
   NameEmptyLoadSteps();
   CalcPlanetBearings();

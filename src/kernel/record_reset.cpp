@@ -13,6 +13,7 @@ void ResetKernelRecords() {
   ResetHardnessConversion();
   Doc().MaterialRecord = QIRWST_Record{};
   Doc().ToolProfileRecord = Q1TOOLX_Record{};
+  Doc().LoadedValueNotes.clear();
 }
 
 }  // namespace qir8::kernel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "kernel/document.h"
 #include "project/doc_data.h"
 #include "foundation/data_file.h"
+#include "foundation/field_ranges.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "foundation/text_helpers.h"
@@ -34,6 +36,17 @@ namespace {
 const std::string kRule(65, '-');
 constexpr int kMaxItems = kernel::kLoadSpectrumSize - 1;  // 128
 
+struct Line;
+
+// A number read from its line, checked against its field's range once the whole file is read; a
+// code out of its range, which the load replaced by its start value (why names it).
+struct ReadValue {
+  const Line* line;
+  int index;
+  int lineNumber;
+  std::string replaced;
+};
+
 // Everything the file carries, as a copy of the program data.
 struct ProjectData {
   kernel::GearSetDataRecord gsd;
@@ -46,6 +59,7 @@ struct ProjectData {
   project::DrawingInfoRecord info;
   project::DocumentLinkRecord links;
   int32_t titleBlockKind = 2;
+  std::vector<ReadValue> read;  // of the load only
 };
 
 void Capture(ProjectData* d) {
@@ -92,6 +106,12 @@ struct Line {
   Ref (*ref)(ProjectData& d, int i);  // nullptr for a bearing-row line: the field below
   int32_t lo = 1, hi = 0;  // range of a code; lo > hi: any value
   kernel::BearingSectionLine bearingField{};
+  // The field's name in messages, and its row of the field table: the form and the control that
+  // edit it (per member or mesh the index is appended to the control's name); no form: no row.
+  const char* label = nullptr;
+  const char* form = nullptr;
+  const char* control = nullptr;
+  const char* unit = "";
 
   // The datum of instance i of the line in d.
   Ref At(ProjectData& d, int i) const {
@@ -114,11 +134,29 @@ using Row = kernel::WaelzLagerTyp;
 struct BearingCode {
   uint16_t Row::*field;
   int32_t lo, hi;
+  const char* label;
 };
 constexpr BearingCode kBearingCodes[] = {
-    {&Row::TypeCode, 1, 10},        {&Row::ReliabilityIndex, 1, 14}, {&Row::ClearanceCode, 1, 5},
-    {&Row::LifeMethod, 1, 4},       {&Row::CleanlinessClass, 1, 8},  {&Row::Arrangement, 1, 2},
-    {&Row::BearingsPerPlanet, 1, 2},
+    {&Row::TypeCode, 1, 10, "bearing type code"},
+    {&Row::ReliabilityIndex, 1, 14, "reliability class"},
+    {&Row::ClearanceCode, 1, 5, "clearance class"},
+    {&Row::LifeMethod, 1, 4, "life method code"},
+    {&Row::CleanlinessClass, 1, 8, "contamination class"},
+    {&Row::Arrangement, 1, 2, "bearing arrangement code"},
+    {&Row::BearingsPerPlanet, 1, 2, "bearings per planet"},
+};
+
+// The inputs of a bearing row that the bearing-use form edits.
+struct BearingInput {
+  Real Row::*field;
+  const char* label;
+  const char* control;
+  const char* unit;
+};
+constexpr BearingInput kBearingInputs[] = {
+    {&Row::FrMin, "Fr min", "Edit_frmin", "N"},   {&Row::Theta, "bearing temperature", "Edit_temp", "degC"},
+    {&Row::Nu40, "bearing nu40", "Edit_visko", "mm2/s"}, {&Row::A23, "a23", "Edit_a23", ""},
+    {&Row::AIso, "aISO", "Edit_aiso", ""},        {&Row::EC, "eC", "Edit_ec", ""},
 };
 
 // Group T: the lines of one bearing row after its title "Lager " + row, taken from the kernel's
@@ -137,7 +175,11 @@ std::vector<Line> BearingRowLines() {
           } else if constexpr (std::is_same_v<F, uint16_t Row::*>) {
             line.kind = Kind::Word;
             for (const BearingCode& c : kBearingCodes)
-              if (c.field == f) line.lo = c.lo, line.hi = c.hi;
+              if (c.field == f) line.lo = c.lo, line.hi = c.hi, line.label = c.label;
+          } else if constexpr (std::is_same_v<F, Real Row::*>) {
+            for (const BearingInput& b : kBearingInputs)
+              if (b.field == f)
+                line.label = b.label, line.form = "TForm_lun1waelz", line.control = b.control, line.unit = b.unit;
           } else if constexpr (std::is_same_v<F, int32_t Row::*>) {
             line.kind = Kind::Int;
           } else if constexpr (std::is_same_v<F, std::string Row::*>) {
@@ -152,80 +194,132 @@ std::vector<Line> BearingRowLines() {
   return out;
 }
 
+// The forms whose fields the file's numbers are.
+constexpr const char* kDrive = "TForm_qir8antr";
+constexpr const char* kGeo = "TForm_qir8geo";
+constexpr const char* kFaceWidth = "TForm_qir8beff";
+constexpr const char* kTool = "TForm_qir8prof";
+constexpr const char* kCutter = "TForm_qir1schn";
+constexpr const char* kMeasuring = "TForm_qir8mes";
+constexpr const char* kQuality = "TForm_qir8qual";
+constexpr const char* kStrength = "TForm_qir8fs";
+constexpr const char* kMaterial = "TForm_qir8wst";
+constexpr const char* kLubricant = "TForm_qir1visk";
+constexpr const char* kCarrier = "TForm_qir8carr";
+
 #define L(g, r, k, expr) {g, Repeat::r, Kind::k, [](ProjectData& d, int i) -> Ref { (void)i; return &(expr); }}
-#define C(g, r, k, expr, lo, hi) \
-  {g, Repeat::r, Kind::k, [](ProjectData& d, int i) -> Ref { (void)i; return &(expr); }, lo, hi}
+#define C(g, r, k, expr, lo, hi, label) \
+  {g, Repeat::r, Kind::k, [](ProjectData& d, int i) -> Ref { (void)i; return &(expr); }, lo, hi, {}, label}
+// A number with a row of the field table.
+#define V(g, r, k, expr, label, form, control, unit)                                                \
+  {g,  Repeat::r, Kind::k, [](ProjectData& d, int i) -> Ref { (void)i; return &(expr); }, 1, 0, {}, \
+   label, form, control, unit}
 
 const std::vector<Line>& Lines() {
   static const std::vector<Line> lines = [] {
     std::vector<Line> all = {
         // B drive
-        L('B', Once, Real, d.gsd.nIn), L('B', Once, Real, d.gsd.nControlled),
-        L('B', Once, Real, d.gsd.PIn),
+        V('B', Once, Real, d.gsd.nIn, "n in", kDrive, "Edit_nantr", "1/min"),
+        V('B', Once, Real, d.gsd.nControlled, "n controlled", kDrive, "Edit_ncontrol", "1/min"),
+        V('B', Once, Real, d.gsd.PIn, "P in", kDrive, "Edit_Pantr", "kW"),
         // C drawing texts of the set (0) and the members
         L('C', Texts, Text, d.gs.zname[i]), L('C', Texts, Text, d.gs.extzname[i]),
         L('C', Texts, Text, d.gs.znr[i]),
         // D common geometry
-        L('D', Once, Real, d.pw.alpha), L('D', Once, Real, d.pw.beta), L('D', Once, Real, d.pw.mn),
+        V('D', Once, Real, d.pw.alpha, "alpha", kGeo, "Edit_alpha", "deg"),
+        V('D', Once, Real, d.pw.beta, "beta", kGeo, "Edit_beta", "deg"),
+        V('D', Once, Real, d.pw.mn, "mn", kGeo, "Edit_mn", "mm"),
         // E per mesh
-        L('E', Mesh, Real, d.gs.a[i]), C('E', Mesh, Int, d.gs.AaCode[i], 1, 9),
-        L('E', Mesh, Real, d.gs.Aae[i]), L('E', Mesh, Real, d.gs.Aai[i]),
-        L('E', Mesh, Real, d.gs.beff[i]), L('E', Mesh, Real, d.gs.bctr[i]),
+        L('E', Mesh, Real, d.gs.a[i]), C('E', Mesh, Int, d.gs.AaCode[i], 1, 9, "centre-distance tolerance code"),
+        V('E', Mesh, Real, d.gs.Aae[i], "Aae", kQuality, "Edit_Aae", "mm"),
+        V('E', Mesh, Real, d.gs.Aai[i], "Aai", kQuality, "Edit_Aai", "mm"),
+        L('E', Mesh, Real, d.gs.beff[i]),
+        V('E', Mesh, Real, d.gs.bctr[i], "face width offset", kFaceWidth, "Edit_mv", "mm"),
         // F per member
-        L('F', Member, Real, d.gs.hfP0mn[i]), L('F', Member, Int, d.gs.z[i]),
-        L('F', Member, Real, d.gs.x[i]), C('F', Member, Word, d.gs.ToolProfileCode[i], 0, 4),
-        L('F', Member, Real, d.gs.haP0mn[i]), L('F', Member, Real, d.gs.rhoaP0mn[i]),
-        L('F', Member, Real, d.gs.prP0mn[i]), L('F', Member, Real, d.gs.alprP0[i]),
-        L('F', Member, Real, d.gs.rhofP0mn[i]), L('F', Member, Real, d.gs.b[i]),
-        L('F', Member, Real, d.gs.da[i]), C('F', Member, Int, d.gs.Quality[i], 1, 12),
-        C('F', Member, Word, d.gs.AllowanceSeries[i], 1, 11),
-        C('F', Member, Word, d.gs.ToleranceSeries[i], 1, 10), L('F', Member, Real, d.gs.q[i]),
-        L('F', Member, Real, d.gs.Dm[i]), L('F', Member, Real, d.gs.hFfP0mn[i]),
-        L('F', Member, Real, d.gs.alkP0[i]), L('F', Member, Real, d.gs.RzZ[i]),
-        L('F', Member, Real, d.gs.RzY[i]), L('F', Member, Real, d.gs.Asne[i]),
-        L('F', Member, Real, d.gs.Asni[i]), L('F', Member, Text, d.gs.MaterialName[i]),
-        C('F', Member, Word, d.gs.HeatTreatment[i], 0, 7), L('F', Member, Real, d.gs.SigmaFE[i]),
-        L('F', Member, Real, d.gs.SigmaHlim[i]), L('F', Member, Real, d.gs.E[i]),
-        L('F', Member, Real, d.gs.nue[i]), L('F', Member, Real, d.gs.rho[i]),
-        L('F', Member, Real, d.gs.di[i]), L('F', Member, Real, d.gs.HB[i]),
-        C('F', Member, Word, d.gs.MaterialClass[i], 1, 8), L('F', Member, Int, d.gs.k[i]),
-        L('F', Member, Real, d.gs.e[i]), L('F', Member, Real, d.gs.Np[i]),
+        V('F', Member, Real, d.gs.hfP0mn[i], "hfP0/mn", kTool, "Edit_hfp", ""),
+        V('F', Member, Int, d.gs.z[i], "z", kGeo, "Edit_z", ""),
+        V('F', Member, Real, d.gs.x[i], "x", kGeo, "Edit_x", ""),
+        C('F', Member, Word, d.gs.ToolProfileCode[i], 0, 4, "tool profile code"),
+        V('F', Member, Real, d.gs.haP0mn[i], "haP0/mn", kTool, "Edit_hap", ""),
+        V('F', Member, Real, d.gs.rhoaP0mn[i], "raP0/mn", kTool, "Edit_rhoap", ""),
+        V('F', Member, Real, d.gs.prP0mn[i], "prP0/mn", kTool, "Edit_prp", ""),
+        V('F', Member, Real, d.gs.alprP0[i], "alpha prP0", kTool, "Edit_alprp", "deg"),
+        V('F', Member, Real, d.gs.rhofP0mn[i], "rfP0/mn", kTool, "Edit_rhofp", ""),
+        V('F', Member, Real, d.gs.b[i], "b", kGeo, "Edit_b", "mm"),
+        L('F', Member, Real, d.gs.da[i]), C('F', Member, Int, d.gs.Quality[i], 1, 12, "quality"),
+        C('F', Member, Word, d.gs.AllowanceSeries[i], 1, 11, "tooth thickness deviation series"),
+        C('F', Member, Word, d.gs.ToleranceSeries[i], 1, 10, "tooth thickness tolerance series"),
+        V('F', Member, Real, d.gs.q[i], "q", kQuality, "Edit_q", "mm"),
+        V('F', Member, Real, d.gs.Dm[i], "DM", kMeasuring, "Edit_dm", "mm"),
+        V('F', Member, Real, d.gs.hFfP0mn[i], "hFfP0/mn", kTool, "Edit_hffp", ""),
+        V('F', Member, Real, d.gs.alkP0[i], "alpha KP0", kTool, "Edit_alkp", "deg"),
+        V('F', Member, Real, d.gs.RzZ[i], "RzZ", kStrength, "Edit_rzflank", "um"),
+        V('F', Member, Real, d.gs.RzY[i], "RzY", kStrength, "Edit_rzroot", "um"),
+        V('F', Member, Real, d.gs.Asne[i], "Asne", kQuality, "Edit_asne", "mm"),
+        V('F', Member, Real, d.gs.Asni[i], "Asni", kQuality, "Edit_asni", "mm"),
+        L('F', Member, Text, d.gs.MaterialName[i]),
+        C('F', Member, Word, d.gs.HeatTreatment[i], 0, 7, "heat treatment code"),
+        V('F', Member, Real, d.gs.SigmaFE[i], "sigma FE", kMaterial, "Edit_sigfe", "N/mm2"),
+        V('F', Member, Real, d.gs.SigmaHlim[i], "sigma Hlim", kMaterial, "Edit_sighlim", "N/mm2"),
+        V('F', Member, Real, d.gs.E[i], "E", kMaterial, "Edit_e", "N/mm2"),
+        V('F', Member, Real, d.gs.nue[i], "Poisson ratio", kMaterial, "Edit_mue", ""),
+        V('F', Member, Real, d.gs.rho[i], "density", kMaterial, "Edit_rho", "kg/dm3"),
+        V('F', Member, Real, d.gs.di[i], "Di", kStrength, "Edit_di", "mm"),
+        V('F', Member, Real, d.gs.HB[i], "HB", kMaterial, "Edit_hb", ""),
+        C('F', Member, Word, d.gs.MaterialClass[i], 1, 8, "material class code"),
+        V('F', Member, Int, d.gs.k[i], "k", kMeasuring, "Edit_k", ""),
+        V('F', Member, Real, d.gs.e[i], "tooth contacts per rotation", kStrength, "Edit_neingr", ""),
+        V('F', Member, Real, d.gs.Np[i], "load reversions Np", kStrength, "Edit_nlastw", ""),
         L('F', Member, Word, d.gs.MaterialRow[i]), L('F', Member, Text, d.gs.ToothCorrectionText[i]),
         L('F', Member, Word, d.gs.ToolRow[i]), L('F', Member, Text, d.gs.ToolName[i]),
-        L('F', Member, Real, d.gs.Aq[i]), L('F', Member, Word, d.gs.MemberInputMode[i]),
-        L('F', Member, Real, d.gs.kmn[i]), L('F', Member, Real, d.gs.tgrg[i]),
-        L('F', Member, Real, d.gs.bcha[i]),
+        V('F', Member, Real, d.gs.Aq[i], "Aq", kQuality, "Edit_aq", "mm"),
+        L('F', Member, Word, d.gs.MemberInputMode[i]),
+        V('F', Member, Real, d.gs.kmn[i], "k mn", kGeo, "Edit_kmn", "mm"),
+        V('F', Member, Real, d.gs.tgrg[i], "tg / rg", kStrength, "Edit_tgrg", ""),
+        V('F', Member, Real, d.gs.bcha[i], "chamfer", kFaceWidth, "Edit_fase", "mm"),
         // G methods, drawing settings, lubricant
-        C('G', Once, Word, d.pw.CalcMethodCode, 1, 4), L('G', Once, Real, d.pw.Visc50),
-        L('G', Once, Int, d.pw.PlanetCount), C('G', Once, Word, d.gsd.DriveIn, 1, 4),
-        C('G', Once, Word, d.gsd.DriveOut, 1, 4), C('G', Once, Word, d.gsd.DriveControlled, 1, 4),
-        C('G', Once, Word, d.gsd.DriveFree, 1, 4), L('G', Once, Int, d.pw.InvolutePointCount),
+        C('G', Once, Word, d.pw.CalcMethodCode, 1, 4, "calculation method code"),
+        V('G', Once, Real, d.pw.Visc50, "nu50", kStrength, "Edit_visko", "mm2/s"),
+        V('G', Once, Int, d.pw.PlanetCount, "planet pairs q", kGeo, "SpinEdit_q", ""),
+        C('G', Once, Word, d.gsd.DriveIn, 1, 4, "drive member code"),
+        C('G', Once, Word, d.gsd.DriveOut, 1, 4, "drive member code"),
+        C('G', Once, Word, d.gsd.DriveControlled, 1, 4, "drive member code"),
+        C('G', Once, Word, d.gsd.DriveFree, 1, 4, "drive member code"), L('G', Once, Int, d.pw.InvolutePointCount),
         L('G', Once, Int, d.pw.RingShapeCount), L('G', Once, Int, d.pw.ToothShapeCount),
         L('G', Once, Int, d.pw.FilletResolution), L('G', Once, Bool, d.pw.DrawRootCurve),
         L('G', Once, Int, d.po.QualityStandardCode), L('G', Once, Bool, d.mathOff),
         L('G', Once, Int, d.po.KAFromSpectrum), L('G', Once, Int, d.po.AutoMeasuringSizes),
-        C('G', Once, Int, d.pw.StrengthShiftMode, 0, 6), L('G', Once, Bool, d.pw.PrintIntermediateValues),
+        C('G', Once, Int, d.pw.StrengthShiftMode, 0, 6, "YF, YS basis code"),
+        L('G', Once, Bool, d.pw.PrintIntermediateValues),
         L('G', Once, Bool, d.pw.InputFsh), L('G', Once, Bool, d.pw.GrindingNotch),
         L('G', Once, Bool, d.pw.InputFma), L('G', Once, Real, d.pw.fma),
-        L('G', Once, Int, d.pw.CutterToothCount), L('G', Once, Real, d.pw.CutterProfileShift),
-        L('G', Once, Text, d.pw.LubricantName), L('G', Once, Real, d.pw.Visc40),
-        L('G', Once, Real, d.pw.Visc100), L('G', Once, Real, d.pw.rho15),
-        L('G', Once, Real, d.pw.TOil),
+        V('G', Once, Int, d.pw.CutterToothCount, "z0", kCutter, "Edit_z0", ""),
+        V('G', Once, Real, d.pw.CutterProfileShift, "x0", kCutter, "Edit_x0", ""),
+        L('G', Once, Text, d.pw.LubricantName),
+        V('G', Once, Real, d.pw.Visc40, "nu40", kLubricant, "Edit_visko40", "mm2/s"),
+        V('G', Once, Real, d.pw.Visc100, "nu100", kLubricant, "Edit_visko100", "mm2/s"),
+        V('G', Once, Real, d.pw.rho15, "lubricant density", kLubricant, "Edit_rho", "kg/dm3"),
+        V('G', Once, Real, d.pw.TOil, "oil temperature", kLubricant, "Edit_temp", "degC"),
         // H per mesh
-        L('H', Mesh, Real, d.gs.fsh[i]), L('H', Mesh, Real, d.gs.fma[i]),
-        C('H', Mesh, Word, d.gs.ContactPattern[i], 1, 6),
-        C('H', Mesh, Word, d.gs.BearingArrangement[i], 1, 5), L('H', Mesh, Real, d.gs.l1[i]),
-        L('H', Mesh, Real, d.gs.s1[i]), L('H', Mesh, Real, d.gs.dsh[i]),
+        V('H', Mesh, Real, d.gs.fsh[i], "fsh", kStrength, "Edit_fsh", "um"),
+        V('H', Mesh, Real, d.gs.fma[i], "fma", kStrength, "Edit_fma", "um"),
+        C('H', Mesh, Word, d.gs.ContactPattern[i], 1, 6, "contact pattern code"),
+        C('H', Mesh, Word, d.gs.BearingArrangement[i], 1, 5, "bearing arrangement code"),
+        V('H', Mesh, Real, d.gs.l1[i], "l", kStrength, "Edit_l1", "mm"),
+        V('H', Mesh, Real, d.gs.s1[i], "s", kStrength, "Edit_s1", "mm"),
+        V('H', Mesh, Real, d.gs.dsh[i], "dsh", kStrength, "Edit_dsh", "mm"),
         // I load factors
-        L('I', Once, Real, d.po.KAH), L('I', Once, Real, d.po.KAF),
+        V('I', Once, Real, d.po.KAH, "KAH", kStrength, "Edit_kah", ""),
+        V('I', Once, Real, d.po.KAF, "KAF", kStrength, "Edit_kaf", ""),
         // J yes/no letters
         L('J', Once, Letter, d.pw.DoubleHelical), L('J', Once, Letter, d.pw.SupportingEffect),
         L('J', Once, Letter, d.pw.LappingIn), L('J', Once, Letter, d.pw.TraceAngleCorrection),
         L('J', Once, Letter, d.pw.Crowning), L('J', Once, Letter, d.pw.EndRelief),
         // K helix hand of Si, life mode
-        C('K', Once, Word, d.gs.HelixHand[1], 0, 3), L('K', Once, Int, d.po.LifeFactorMode),
+        C('K', Once, Word, d.gs.HelixHand[1], 0, 3, "hand of helix code"), L('K', Once, Int, d.po.LifeFactorMode),
         // L per member
-        L('L', Member, Real, d.gs.ZNT[i]), L('L', Member, Real, d.gs.YNT[i]),
+        V('L', Member, Real, d.gs.ZNT[i], "ZNT", kStrength, "Edit_znt", ""),
+        V('L', Member, Real, d.gs.YNT[i], "YNT", kStrength, "Edit_ynt", ""),
         // M per mesh: factors entered by the user
         L('M', Mesh, Real, d.gs.Kv[i]), L('M', Mesh, Real, d.gs.KHbeta[i]),
         L('M', Mesh, Real, d.gs.KFbeta[i]), L('M', Mesh, Real, d.gs.KHalpha[i]),
@@ -242,18 +336,22 @@ const std::vector<Line>& Lines() {
         L('O', MeshSide, Real, (i % 2 ? d.gs.YF1 : d.gs.YF2)[(i + 1) / 2]),
         L('O', MeshSide, Real, (i % 2 ? d.gs.YS1 : d.gs.YS2)[(i + 1) / 2]),
         // P drive and set switches
-        L('P', Once, Real, d.gsd.TIn), L('P', Once, Word, d.po.NPTInputMode),
+        V('P', Once, Real, d.gsd.TIn, "T in", kDrive, "Edit_tantr", "Nm"), L('P', Once, Word, d.po.NPTInputMode),
         L('P', Once, Bool, d.gsd.PowerSplit), L('P', Once, Bool, d.gsd.DriveDialogFlag),
-        L('P', Once, Bool, d.gsd.aConst), L('P', Once, Real, d.gsd.Kgamma),
+        L('P', Once, Bool, d.gsd.aConst),
+        V('P', Once, Real, d.gsd.Kgamma, "Kgamma", kStrength, "Edit_kgamma", ""),
         // Q per member
-        L('Q', Member, Real, d.gs.dB[i]),
+        V('Q', Member, Real, d.gs.dB[i], "dB", kGeo, "Edit_db", "mm"),
         // R carrier shafts: dshPi, dshPe, dshSi, dshSe, dC, lC
-        L('R', Once, Real, d.gs.dshMember[kernel::kMemberPi]), L('R', Once, Real, d.gs.dshMember[kernel::kMemberPe]),
-        L('R', Once, Real, d.gs.dshMember[kernel::kMemberSi]), L('R', Once, Real, d.gs.dshMember[kernel::kMemberSe]),
-        L('R', Once, Real, d.gsd.CarrierValue1), L('R', Once, Real, d.gsd.CarrierValue2),
+        V('R', Once, Real, d.gs.dshMember[kernel::kMemberPi], "dshPi", kCarrier, "Edit_dshpi", "mm"),
+        V('R', Once, Real, d.gs.dshMember[kernel::kMemberPe], "dshPe", kCarrier, "Edit_dshpe", "mm"),
+        V('R', Once, Real, d.gs.dshMember[kernel::kMemberSi], "dshSi", kCarrier, "Edit_dshsi", "mm"),
+        V('R', Once, Real, d.gs.dshMember[kernel::kMemberSe], "dshSe", kCarrier, "Edit_dshse", "mm"),
+        V('R', Once, Real, d.gsd.CarrierValue1, "dC", kCarrier, "Edit_dcarrier", "mm"),
+        V('R', Once, Real, d.gsd.CarrierValue2, "lC", kCarrier, "Edit_lcarrier", "mm"),
         // U carrier tail: form, coupling shaft, height hC
         L('U', Once, Int, d.gsd.CarrierForm), L('U', Once, Bool, d.gsd.CarrierValue4),
-        L('U', Once, Real, d.gsd.CarrierValue3),
+        V('U', Once, Real, d.gsd.CarrierValue3, "hC", kCarrier, "Edit_hcarrier", "mm"),
     };
     // T: the lines of a bearing row; the file holds the two rows after the load spectrum and the
     // documentation sections, each after its title "Lager " + row.
@@ -267,6 +365,7 @@ const std::vector<Line>& Lines() {
 
 #undef L
 #undef C
+#undef V
 
 // A run of consecutive lines of one group, repeated as its Repeat says.
 struct Block {
@@ -430,6 +529,8 @@ void WriteBearingRow(ProjectData& d, int row) {
 
 // ---------------------------------------------------------------- reading
 
+std::string FieldName(const Line& line, int i);
+
 // Refused: nothing of the file is taken (not a project file, a damaged or cut-off file).
 enum class Outcome { Loaded, Refused };
 
@@ -473,8 +574,13 @@ class Reader {
     if (!in_.Next(&text)) return Ended("its last value");
     std::string why;
     switch (SetFromLine(line, line.At(d_, i), text, &why)) {
-      case LineRead::Ok: break;
-      case LineRead::CodeOutOfRange: p_.Note(in_.LineNumber(), why); break;
+      case LineRead::Ok:
+        if (line.form) d_.read.push_back({&line, i, in_.LineNumber(), {}});
+        break;
+      case LineRead::CodeOutOfRange:
+        p_.Note(in_.LineNumber(), FieldName(line, i) + ": " + why);
+        d_.read.push_back({&line, i, in_.LineNumber(), why});
+        break;
       case LineRead::NoNumber: return Fail(in_.LineNumber(), why);
     }
     return true;
@@ -574,6 +680,91 @@ Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p) {
   if (in.Remaining() == 0) return Outcome::Loaded;
   if (!r.Group('U')) return Outcome::Refused;
   return Outcome::Loaded;
+}
+
+// Whether the line's field is an input of instance i: a bearing row's a23 is one with life method
+// 2, its aISO with method 4 and its eC with contamination class 8, the limited-life factors with
+// their input mode (else they are the calculation's results).
+bool IsInput(const Line& line, const ProjectData& d, int i) {
+  // ZNT and YNT are typed only in the life mode "Input limited-life factors ZNT, YNT".
+  if (line.group == 'L') return d.po.LifeFactorMode == 1;
+  if (line.ref != nullptr) return true;
+  const auto* field = std::get_if<Real Row::*>(&line.bearingField);
+  if (field == nullptr) return true;
+  const Row& row = d.bearings[i];
+  if (*field == &Row::A23) return row.LifeMethod == 2;
+  if (*field == &Row::AIso) return row.LifeMethod == 4;
+  if (*field == &Row::EC) return row.CleanlinessClass == 8;
+  return true;
+}
+
+// The field's name with its member, mesh or bearing row.
+std::string FieldName(const Line& line, int i) {
+  std::string name = line.label ? line.label : "value";
+  switch (line.repeat) {
+    case Repeat::Member: return name + " of " + kernel::MemberNames[i];
+    case Repeat::Mesh: return name + " of " + kernel::MeshNames[i];
+    case Repeat::Bearing: return name + " of bearing row " + std::to_string(i);
+    default: return name;
+  }
+}
+
+// The place of a field of d in doc, where d is committed; false for a field doc does not hold.
+bool DocumentOffset(const ProjectData& d, const Ref& ref, const kernel::Document& doc, size_t* offset) {
+  const auto field = std::visit([](auto* p) { return reinterpret_cast<std::uintptr_t>(p); }, ref);
+  auto in = [&](const auto& rec, const auto& docRec) {
+    const auto base = reinterpret_cast<std::uintptr_t>(&rec);
+    if (field < base || field >= base + sizeof rec) return false;
+    *offset = reinterpret_cast<std::uintptr_t>(&docRec) - reinterpret_cast<std::uintptr_t>(&doc) + (field - base);
+    return true;
+  };
+  return in(d.gsd, doc.GearSetData) || in(d.gs, doc.GearSet) || in(d.pw, doc.PairWorkData) ||
+         in(d.po, doc.PairOperatingData) || in(d.bearings[1], doc.PlanetBearingData[1]) ||
+         in(d.bearings[2], doc.PlanetBearingData[2]);
+}
+
+// The notes of the values read: a number outside its field's range is fatal for the calculation
+// (the file's value is kept, so that it is seen and mended in its form); a code the load replaced
+// is an error. The first one is also noted as the load's problem.
+std::vector<kernel::LoadedValueNote> CheckReadValues(ProjectData& d, const kernel::Document& doc,
+                                                     project::ReadProblem* problem) {
+  std::vector<kernel::LoadedValueNote> notes;
+  for (const ReadValue& v : d.read) {
+    const Line& line = *v.line;
+    const Ref ref = line.At(d, v.index);
+    kernel::LoadedValueNote note;
+    if (const auto* p = std::get_if<Real*>(&ref)) {
+      note.type = kernel::LoadedValueNote::Type::Real, note.value = **p;
+    } else if (const auto* p = std::get_if<int32_t*>(&ref)) {
+      note.type = kernel::LoadedValueNote::Type::Int32, note.value = **p;
+    } else if (const auto* p = std::get_if<int16_t*>(&ref)) {
+      note.type = kernel::LoadedValueNote::Type::Int16, note.value = **p;
+    } else if (const auto* p = std::get_if<uint16_t*>(&ref)) {
+      note.type = kernel::LoadedValueNote::Type::Word, note.value = **p;
+    } else {
+      continue;
+    }
+    if (!DocumentOffset(d, ref, doc, &note.offset)) continue;
+    const std::string where = "line " + std::to_string(v.lineNumber) + ": ";
+    if (!v.replaced.empty()) {
+      note.severity = foundation::MessageSeverity::Error;
+      note.text = where + FieldName(line, v.index) + ": " + v.replaced + " (valid " + std::to_string(line.lo) +
+                  " .. " + std::to_string(line.hi) + "), " + foundation::RealStr(note.value) + " taken";
+    } else {
+      if (!IsInput(line, d, v.index)) continue;
+      std::string control = line.control;
+      if (line.repeat == Repeat::Member || line.repeat == Repeat::Mesh) control += std::to_string(v.index);
+      const foundation::FieldRange* range = foundation::FindFieldRange(line.form, control);
+      if (range == nullptr || (note.value >= range->min && note.value <= range->max)) continue;
+      const std::string unit = *line.unit ? std::string(" ") + line.unit : std::string();
+      note.severity = foundation::MessageSeverity::Fatal;
+      note.text = where + FieldName(line, v.index) + " = " + foundation::RealStr(note.value) + unit +
+                  " outside " + foundation::RealStr(range->min) + " .. " + foundation::RealStr(range->max) + unit;
+    }
+    problem->Note(v.lineNumber, note.text.substr(where.size()));
+    notes.push_back(std::move(note));
+  }
+  return notes;
 }
 
 }  // namespace
@@ -746,7 +937,7 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
 
   project::ReadProblem problem;
   Outcome outcome = ReadProject(in, *d, problem);
-  const std::string where =
+  std::string where =
       problem.line > 0 ? path + ", line " + std::to_string(problem.line) + ": " + problem.text : "";
   if (outcome == Outcome::Refused) {
     // Nothing of a file read only in part is taken: the project open before stays whole.
@@ -757,7 +948,9 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
   // The project read becomes the document in one step.
   auto next = std::make_unique<kernel::Document>(kernel::Doc());
   Commit(*d, next.get());
+  next->LoadedValueNotes = CheckReadValues(*d, *next, &problem);
   kernel::Doc() = *next;
+  if (problem.line > 0) where = path + ", line " + std::to_string(problem.line) + ": " + problem.text;
   if (problem.line > 0) foundation::ShowErrorIfEnabled(where);
   if (problemText) *problemText = where;
 }

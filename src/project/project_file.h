@@ -9,8 +9,12 @@
 // number, or a count of entries beyond the lines the file holds change nothing and set AbortFlag.
 // A file of an older version that ends before one of the sections after the load spectrum
 // (documentation, bearing rows, carrier tail) loads; what it lacks takes its start value. A code
-// out of its range takes its start value too. Each load shows at most one message, naming the
-// problem and its line (quiet while error boxes are off).
+// out of its range takes its start value too, and an error message names it with its line in every
+// calculation's messages. A number outside the range of the form field that edits it (the field
+// table) loads as it stands, so that its form shows it, and every calculation stops with a fatal
+// message naming the line, the field and the range until the field holds another value. Each load
+// shows at most one message, naming the first problem and its line (quiet while error boxes are
+// off).
 //
 // Lines are written CR LF; a line is read up to CR LF or CR (up to LF only in a file without any
 // CR), so a modification description keeps its '|' + LF line breaks inside one value; in a file

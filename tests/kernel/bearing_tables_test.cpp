@@ -217,9 +217,13 @@ TEST_F(BearingTables, AngleReplacementsStayFinite) {
   SelectBearing(2, 1, 1, 25, 1000, 0, 1000, 1, 2, 1);
   EXPECT_SIG4(Doc().PlanetBearingData[1].Alpha, std::atan(33.0L / 154) * 180 / std::acos(-1.0L));
   EXPECT_SIG4(Doc().PlanetBearingData[1].Mass, 0.14L);  // the table's mass is kept
+  // These rows carry no load ratings: their rating ends with a message and AbortFlag, which a
+  // user's next pick starts without.
+  CurrentCalc().AbortFlag = 0;
   db.picks = {2};
   SelectBearing(2, 1, 1, 25, 1000, 0, 1000, 1, 2, 1);
   EXPECT_EQ(Doc().PlanetBearingData[1].Alpha, 0);  // d + D = 0: no angle to derive
+  CurrentCalc().AbortFlag = 0;
   db.picks = {1};
   SelectBearing(9, 2, 1, 25, 1000, 0, 1000, 1, 2, 1);
   EXPECT_EQ(Doc().PlanetBearingData[2].Y, 0);  // no contact angle: no axial factor

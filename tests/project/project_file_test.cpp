@@ -378,6 +378,70 @@ TEST_F(ProjectFileTest, BadCodesTakeStartValuesWithOneMessage) {
   EXPECT_EQ(kernel::Doc().GearSet.z[2], 17);
 }
 
+// A number outside its field's range loads as it stands (a form shows it to be mended), and every
+// calculation then stops with a fatal message naming its line, its field and the range, until the
+// field holds another value. A code out of its list takes its start value, and the calculation's
+// messages say so with the line. Where 0 or -1 means something ("default", "not given"), nothing is
+// said. Lines of data/example.qr8.
+TEST_F(ProjectFileTest, ValuesOutsideTheirRangesAreNamedByEveryCalculation) {
+  const std::string good = ReadFileBytes(fs::path(QIR8_DATA_DIR) / "example.qr8");
+  ASSERT_FALSE(good.empty());
+  struct Case {
+    std::vector<std::pair<size_t, const char*>> set;  // line, text
+    const char* message;  // in the calculation's messages; "" = none naming a line
+    bool fatal;
+  };
+  const Case cases[] = {
+      {{{277, "-1"}}, "Fatal  : line 277: nu50 = -1 mm2/s outside 1 .. 100000 mm2/s", true},
+      {{{59, "4"}, {61, "-1"}}, "Fatal  : line 61: raP0/mn of Si = -1 outside 0 .. 2", true},
+      {{{8, "1e400"}}, "Fatal  : line 8: n in = ", true},
+      {{{84, "0"}}, "Fatal  : line 84: density of Si = 0 kg/dm3 outside 0.5 .. 22.6 kg/dm3", true},
+      {{{278, "-1"}}, "Fatal  : line 278: planet pairs q = -1 outside 0 .. 16", true},
+      {{{276, "99"}}, "Error  : line 276: calculation method code: code 99 out of range (valid 1 .. 4), 4 taken", false},
+      {{{67, "0"}}, "Error  : line 67: quality of Si: code 0 out of range (valid 1 .. 12)", false},
+      {{{65, "-1"}}, "", false},   // b <= 0: the default face width
+      {{{86, "0"}}, "", false},    // HB 0: not given
+      {{{298, "0"}}, "", false},   // z0 0: the default cutter
+      {{{333, "0.82"}, {334, "0.82"}}, "", false},  // KA of a load spectrum
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set.front().first);
+    auto lines = SplitCrLf(good);
+    for (const auto& [line, text] : c.set) lines[line - 1] = text;
+    dialogs_.dialogs.messages.clear();
+    LoadBytes(Join(lines));
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    kernel::CalcGearSet();
+    std::string all;
+    for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i) all += CurrentCalc().CalcMessageList.Texts[i] + "\n";
+    EXPECT_EQ(CurrentCalc().FatalFlag != 0, c.fatal) << all;
+    if (*c.message == 0) {
+      EXPECT_EQ(all.find("line "), std::string::npos) << all;
+      EXPECT_TRUE(dialogs_.dialogs.messages.empty());
+      continue;
+    }
+    EXPECT_NE(all.find(c.message), std::string::npos) << all;
+    // The load itself said it once, with the line.
+    ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs_.dialogs.messages[0].text.find("line " + std::to_string(c.set.back().first)),
+              std::string::npos);
+  }
+  // Mended as a form stores it, the value is no longer named; a copy of the document (a what-if
+  // calculation) names it as long as it stands.
+  auto lines = SplitCrLf(good);
+  lines[277 - 1] = "-1";
+  LoadBytes(Join(lines));
+  kernel::Document copy = kernel::Doc();
+  {
+    kernel::DocumentScope scope(copy);
+    kernel::CalcGearSet();
+    EXPECT_NE(CurrentCalc().FatalFlag, 0);
+  }
+  kernel::Doc().PairWorkData.Visc50 = 100;
+  kernel::CalcGearSet();
+  EXPECT_EQ(CurrentCalc().FatalFlag, 0) << CurrentCalc().CalcMessageList.Texts[1];
+}
+
 TEST_F(ProjectFileTest, CountsBeyondTheStoresDropTheSurplus) {
   ExampleSet();
   ProgramState.DataDir = dir_.string();

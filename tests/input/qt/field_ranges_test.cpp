@@ -178,11 +178,143 @@ TEST_F(FieldRanges, EveryFieldTakesBothEndsAndTheSetStaysFinite) {
         EXPECT_TRUE(refused) << m;
         EXPECT_NE(std::find(ranges.begin(), ranges.end(), m), ranges.end()) << m;
       }
-      if (refused) continue;  // a message named the range, or OK stayed disabled: nothing stored
+      if (refused) continue;  // a derived field's range was named: nothing stored
       foundation::CurrentCalc().AbortFlag = 0;
       kernel::CalcGearSet();
+      // Every field at an end at once need not be a gear set (all tooth counts "fitted", every face
+      // width at its default and every offset at its end): a fatal calculation names its input and
+      // leaves its results at their previous values, which say nothing. Each end alone is checked
+      // below.
+      if (foundation::CurrentCalc().FatalFlag) continue;
       EXPECT_TRUE(FiniteResults());
     }
+  }
+}
+
+// Each field at each end alone, the others as the example has them: OK takes it, and the set
+// calculates without a fatal message to finite results. One tooth count, shift, offset or centre
+// distance at its end leaves the others' geometry behind (a ring of 1000 teeth round planets of 31):
+// in the dimensions and face-width forms a fatal message naming the geometry may follow, and its
+// results are then not read. The pre-dimensioning form lays out a new set from all its fields
+// together and is left out.
+TEST_F(FieldRanges, EachEndAloneIsAcceptedAndCalculates) {
+  for (const FormCase& c : Forms()) {
+    const std::string form = c.name;
+    if (form == "TForm_qir8vor") continue;
+    const bool geometry = form == "TForm_qir8geo" || form == "TForm_qir8beff";
+    // The names of the form's typable fields, from a first look at the form.
+    std::vector<QString> names;
+    Drive(c.name, c.entry, [&](QWidget* d) {
+      if (auto* form = dynamic_cast<FormDialog*>(d))
+        for (QLineEdit* e : TypableEdits(form)) names.push_back(e->objectName());
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    for (const QString& name : names) {
+      for (int end = 0; end < 2; ++end) {
+        SCOPED_TRACE(std::string(c.name) + " " + name.toStdString() + (end == 0 ? " at its lower end" : " at its upper end"));
+        testing::ResetAllRecords();
+        project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+        scoped_.dialogs.messages.clear();
+        bool closed = false;
+        Drive(c.name, c.entry, [&](QWidget* d) {
+          auto* form = dynamic_cast<FormDialog*>(d);
+          ASSERT_NE(form, nullptr);
+          QLineEdit* e = Edit(d, name);
+          Real lo = 0, hi = 0;
+          ASSERT_TRUE(form->Range(e, &lo, &hi));
+          if (e->isEnabled()) TypeInto(d, name, Typed(end == 0 ? lo : hi));
+          Click(d, "Button_ok");
+          closed = !d->isVisible();
+          if (!closed) QTest::keyClick(d, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(closed) << LastBox();
+        if (!closed) continue;
+        foundation::CurrentCalc().AbortFlag = 0;
+        kernel::CalcGearSet();
+        if (geometry && foundation::CurrentCalc().FatalFlag) continue;
+        EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0) << foundation::CurrentCalc().CalcMessageList.Texts[1];
+        EXPECT_TRUE(FiniteResults());
+      }
+    }
+  }
+}
+
+// What the gear set and its forms allow, written from the forms' descriptions and physics rather
+// than read from the field table: each accepted value is stored by OK (and where it is a sound
+// value for the example, the set calculates without a fatal message); each refused value keeps the
+// form open with a range message.
+struct KnownRange {
+  const char* form;
+  const char* edit;
+  std::vector<const char*> accepted;
+  std::vector<const char*> refused;
+  bool calculates;  // the accepted values leave the example calculable
+};
+
+std::vector<KnownRange> KnownRanges() {
+  return {
+      // a load spectrum's equivalent application factor (0.82 in the example) is copied into KA
+      {"TForm_qir8fs0", "Edit_kah", {"0.82", "1", "10"}, {"0", "-1", "11"}, true},
+      {"TForm_qir8fs0", "Edit_kaf", {"0.82", "1", "10"}, {"0", "-1", "11"}, true},
+      // hardness 0 is "not given"; the Brinell scale ends near 650 HBW, converted hardened steels
+      // reach 713
+      {"TForm_qir8wst", "Edit_hb1", {"0", "660", "713"}, {"-1", "1000"}, true},
+      // no metal is denser than 22.6 kg/dm3
+      {"TForm_qir8wst", "Edit_rho1", {"7.85", "22.6"}, {"0", "-1", "25"}, true},
+      // z0 = 0 is the default cutter
+      {"TForm_qir1schn", "Edit_z0", {"0", "40"}, {"-1"}, true},
+      // b <= 0 is the default face width; the defaults reach 35 mn (3500 mm at mn 100 mm)
+      {"TForm_qir8geo", "Edit_b1", {"-5", "0", "3500"}, {"-4000", "4000"}, false},
+      {"TForm_qir8beff", "Edit_b1", {"-5", "0", "3500"}, {"4000"}, false},
+      // a tip reduction of one module at mn 100 mm
+      {"TForm_qir8geo", "Edit_kmn1", {"0", "100"}, {"101"}, false},
+      // the carrier's height defaults to a face width
+      {"TForm_qir8carr", "Edit_hcarrier", {"0", "3500"}, {"-1", "4000"}, false},
+  };
+}
+
+std::function<bool()> EntryOf(const std::string& form) {
+  for (const FormCase& c : Forms())
+    if (form == c.name) return c.entry;
+  return {};
+}
+
+TEST_F(FieldRanges, FieldsTakeWhatTheGearSetAllowsAndRefuseTheRest) {
+  for (const KnownRange& k : KnownRanges()) {
+    SCOPED_TRACE(std::string(k.form) + " " + k.edit);
+    const std::function<bool()> entry = EntryOf(k.form);
+    ASSERT_TRUE(entry);
+    for (const char* value : k.accepted) {
+      SCOPED_TRACE(std::string("accepted ") + value);
+      testing::ResetAllRecords();
+      project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+      scoped_.dialogs.messages.clear();
+      bool closed = false;
+      Drive(k.form, entry, [&](QWidget* d) {
+        TypeInto(d, k.edit, value);
+        Click(d, "Button_ok");
+        closed = !d->isVisible();
+        if (!closed) QTest::keyClick(d, Qt::Key_Escape);
+      });
+      EXPECT_TRUE(closed) << LastBox();
+      if (!k.calculates) continue;
+      foundation::CurrentCalc().AbortFlag = 0;
+      kernel::CalcGearSet();
+      EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0) << foundation::CurrentCalc().CalcMessageList.Texts[1];
+      EXPECT_TRUE(FiniteResults());
+    }
+    Drive(k.form, entry, [&](QWidget* d) {
+      for (const char* value : k.refused) {
+        SCOPED_TRACE(std::string("refused ") + value);
+        TypeInto(d, k.edit, value);
+        const size_t boxes = Boxes();
+        Click(d, "Button_ok");
+        ASSERT_TRUE(d->isVisible());
+        ASSERT_GT(Boxes(), boxes);
+        EXPECT_EQ(LastBox().rfind("Valid Data are: ", 0), 0u) << LastBox();
+      }
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
   }
 }
 

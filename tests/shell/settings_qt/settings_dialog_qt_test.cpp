@@ -150,6 +150,34 @@ TEST_F(ConfigDialogQtTest, NumberFieldsKeepTheirRanges) {
   EXPECT_EQ(graphics::PrintSettings.ScreendumpScale, 1000);
 }
 
+// Values outside the text window's and the dimensioning's limits are replaced, not refused: left
+// -5 is stored as 10, width 2000 as 700, top 451 as 40, a size coefficient below 0.01 as 1, and a
+// window size beyond 5000 pixels as 5000.
+TEST_F(ConfigDialogQtTest, OutOfLimitValuesAreStoredAsTheirReplacements) {
+  qir8::testing::ModalDriver driver;
+  bool closed = false;
+  driver.Next("Tconfig", [&](QWidget* d) {
+    TypeInto(d, "Edit_left", "-5");
+    TypeInto(d, "Edit_width", "2000");
+    TypeInto(d, "Edit_top", "451");
+    TypeInto(d, "Edit_massfaktorconfig", "0.005");
+    TypeInto(d, "Edit_x", "9000");
+    const size_t boxes = dialogs_.dialogs.messages.size();
+    Click(d, "Button_ok");
+    EXPECT_EQ(dialogs_.dialogs.messages.size(), boxes) << dialogs_.dialogs.messages.back().text;
+    closed = !d->isVisible();
+    if (!closed) Click(d, "Button_cancel");
+  });
+  ShowConfigDialog(nullptr);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(graphics::PrintSettings.TextWindowRect[0], 10);
+  EXPECT_EQ(graphics::PrintSettings.TextWindowRect[2], 700);
+  EXPECT_EQ(graphics::PrintSettings.TextWindowRect[1], 40);
+  EXPECT_EQ(CS.DimSizeCoefficient, 1.0L);
+  EXPECT_EQ(ProgramState.GraphPixelsX, 5000);
+}
+
 // The text printer is one of the printers the system lists (asked here independently with
 // lpstat -e), never a port of another system; without a printer the one item says so.
 TEST_F(ConfigDialogQtTest, PrinterChoiceListsTheSystemsPrinters) {
