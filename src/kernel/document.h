@@ -7,6 +7,9 @@
 // Two threads, each with a scope of its own document, calculate independently.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "foundation/calc_state.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
@@ -27,6 +30,9 @@ struct Document : foundation::CalcState {
   QIRWST_Record MaterialRecord;
   Q1TOOLX_Record ToolProfileRecord;
   HardnessConversionDataRecord HardnessConversionData;
+  // [1..2]: the rating of that bearing row stopped (a "Fatal" message of the row): its results
+  // are not figures of this calculation.
+  std::array<uint8_t, 3> BearingRowFailed{};
   // Field by field: two calculations of the same set give equal documents.
   friend bool operator==(const Document&, const Document&) = default;
 };
