@@ -99,15 +99,21 @@ int RunTextBatch(const std::string& projectPath) {
   WinConfig.ShowTextDeviceDialog = 0;
   WinConfig.TextDevice = reports::kDeviceTxtProject;
   const std::string target = foundation::CurrentProject().CurrentFileName + ".txt";
-  std::error_code ec;
-  // A stale report must not pass for a new one; a folder of that name is left alone (and the
-  // report then cannot be written).
-  if (!std::filesystem::is_directory(target, ec)) std::filesystem::remove(target, ec);
+  // The previous report stays until the new one is complete: the report is written to a
+  // temporary file in the process's folder and converted into a file beside the target, which
+  // replaces the target only when whole. Only that tells a new report from a stale one.
+  reports::ReportState.delivered = 0;
+  reports::ReportState.writeFailure.clear();
+  std::string folderInTheWay;
+  if (std::error_code ec; std::filesystem::is_directory(target, ec))
+    folderInTheWay = "a folder stands under the name " + target;
   reports::PrintGearSetReport(0);
-  // The report was written to a temporary file in TempDir and converted into the target.
   foundation::EraseFileIfExists(reports::ReportState.reportFileName);
-  if (CurrentCalc().AbortFlag || !std::filesystem::is_regular_file(target, ec)) {
-    std::fprintf(stderr, "qir8: the report %s was not written\n", target.c_str());
+  if (CurrentCalc().AbortFlag || !reports::ReportState.delivered) {
+    std::string why = reports::ReportState.writeFailure;
+    if (!folderInTheWay.empty()) why = folderInTheWay;
+    std::fprintf(stderr, "qir8: the report %s was not written%s%s\n", target.c_str(),
+                 why.empty() ? "" : ": ", why.c_str());
     PrintMessagesToStderr();
     return kExitNotWritten;
   }

@@ -21,10 +21,11 @@ int main(int argc, char** argv) {
   std::string exe = argc > 0 && argv[0][0] != '\0' ? argv[0] : "qir8";
   const size_t slash = exe.find_last_of('/');
   if (slash != std::string::npos && slash + 1 < exe.size()) exe = exe.substr(slash + 1);
+  // A run an end signal stopped on the way ends by that signal, never with its own code.
   int code = qir8::app::RunCommandLine(args, exe);
-  if (code != qir8::app::kRunGui) return code;
+  if (code != qir8::app::kRunGui) return qir8::foundation::ProgramEndCode(code);
 #ifdef QIR8_WITH_WINDOW
-  return qir8::app::RunWindowModule(argc, argv, args);
+  return qir8::foundation::ProgramEndCode(qir8::app::RunWindowModule(argc, argv, args));
 #else
   // Built without the window: show how to run it.
   for (const std::string& line : qir8::app::UsageLines(exe)) std::printf("%s\n", line.c_str());

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <system_error>
@@ -75,8 +76,11 @@ int MakeTempBeside(const fs::path& target, std::string* tempPath) {
 class AtomicTarget {
  public:
   explicit AtomicTarget(const fs::path& target) : target_(target) {
-    fd_ = MakeTempBeside(target, &temp_);
-    if (!temp_.empty()) RegisterPartialOutput(temp_);
+    fd_ = MakePartialOutput([&](std::string* temp) {
+      const int fd = MakeTempBeside(target, temp);
+      temp_ = *temp;
+      return fd;
+    });
   }
   ~AtomicTarget() {
     if (fd_ >= 0) ::close(fd_);
@@ -92,8 +96,7 @@ class AtomicTarget {
     bool ok = platform::SyncFile(fd_) == 0;
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
-    if (!ok || platform::RenameFile(temp_, target_.string()) != 0) return false;
-    ForgetPartialOutput(temp_);
+    if (!ok || CommitPartialOutput(temp_, target_.string()) != 0) return false;
     temp_.clear();
     return true;
   }
@@ -179,6 +182,7 @@ DataFile& DataFile::operator=(DataFile&& other) noexcept {
   tempPath_ = std::move(other.tempPath_);
   writing_ = other.writing_;
   failed_ = other.failed_;
+  error_ = other.error_;
   other.file_ = nullptr;
   other.fd_ = -1;
   other.buffer_.clear();
@@ -192,6 +196,7 @@ bool DataFile::OpenWith(const std::string& path, Mode mode) {
   Discard();
   path_ = path;
   failed_ = false;
+  error_ = 0;
   writing_ = mode != Mode::kRead;
   buffer_.clear();
   const fs::path native = NativePath(path);
@@ -207,9 +212,11 @@ bool DataFile::OpenWith(const std::string& path, Mode mode) {
       break;
     }
     case Mode::kCreate: {
-      std::string temp;
-      fd_ = MakeTempBeside(native, &temp);
-      if (fd_ >= 0) tempPath_ = temp;
+      fd_ = MakePartialOutput([&](std::string* temp) {
+        const int fd = MakeTempBeside(native, temp);
+        if (fd >= 0) tempPath_ = *temp;
+        return fd;
+      });
       break;
     }
     case Mode::kCreateDirect:
@@ -220,6 +227,7 @@ bool DataFile::OpenWith(const std::string& path, Mode mode) {
       break;
   }
   if (!IsOpen()) {
+    error_ = errno;
     writing_ = false;
     SetAbort();
     return false;
@@ -233,7 +241,8 @@ bool DataFile::Create(const std::string& path) { return OpenWith(path, Mode::kCr
 bool DataFile::CreateDirect(const std::string& path) { return OpenWith(path, Mode::kCreateDirect); }
 bool DataFile::OpenAppend(const std::string& path) { return OpenWith(path, Mode::kAppend); }
 
-void DataFile::MarkFailed() {
+void DataFile::MarkFailed(int err) {
+  if (!failed_ && error_ == 0) error_ = err;
   failed_ = true;
   SetAbort();
 }
@@ -241,31 +250,44 @@ void DataFile::MarkFailed() {
 bool DataFile::Flush() {
   if (buffer_.empty()) return !failed_;
   const bool ok = !failed_ && WriteAll(fd_, buffer_.data(), buffer_.size());
+  const int err = errno;
   buffer_.clear();
-  if (!ok) MarkFailed();
+  if (!ok) MarkFailed(err);
   return ok;
 }
 
 bool DataFile::Close() {
   if (!IsOpen()) return true;
   bool ok = !failed_;
+  int err = 0;
+  auto fail = [&](int e) {
+    if (ok && err == 0) err = e;
+    ok = false;
+  };
   if (file_) {
-    if (std::fclose(file_) != 0) ok = false;
+    if (std::fclose(file_) != 0) fail(errno);
     file_ = nullptr;
   } else {
-    ok = Flush() && ok;
-    if (ok && !tempPath_.empty() && platform::SyncFile(fd_) != 0) ok = false;
-    if (::close(fd_) != 0) ok = false;
+    if (!Flush()) ok = false;
+    if (ok && !tempPath_.empty()) {
+      if (const int e = platform::SyncFile(fd_); e != 0) fail(e);
+    }
+    if (::close(fd_) != 0) fail(errno);
     fd_ = -1;
   }
   if (!tempPath_.empty()) {
-    if (ok && platform::RenameFile(tempPath_, NativePath(path_).string()) != 0) ok = false;
-    std::error_code ec;
-    if (!ok) fs::remove(tempPath_, ec);
+    if (ok) {
+      if (const int e = CommitPartialOutput(tempPath_, NativePath(path_).string()); e != 0) fail(e);
+    }
+    if (!ok) {
+      std::error_code ec;
+      fs::remove(tempPath_, ec);
+      ForgetPartialOutput(tempPath_);
+    }
     tempPath_.clear();
   }
   writing_ = false;
-  if (!ok) MarkFailed();
+  if (!ok) MarkFailed(err);
   return ok;
 }
 
@@ -278,6 +300,7 @@ void DataFile::Discard() {
   if (!tempPath_.empty()) {
     std::error_code ec;
     fs::remove(tempPath_, ec);
+    ForgetPartialOutput(tempPath_);
     tempPath_.clear();
   }
   writing_ = false;
@@ -332,7 +355,7 @@ bool DataFile::ReadLine(std::string* line) {
   }
   if (std::ferror(file_)) {
     line->clear();
-    MarkFailed();
+    MarkFailed(errno);
     return false;
   }
   return true;
@@ -503,13 +526,49 @@ bool IsDirWritable(const std::string& dir) {
 }
 
 namespace {
-std::mutex g_processFolderMutex;            // guards the three below (the signal watcher reads them)
-std::string g_processFolder;                // the folder for the present TempDir
-std::string g_processFolderFor;             // the TempDir it was made for
-std::vector<std::string> g_processFolders;  // every folder made, removed at the end
-std::vector<std::string> g_partialOutputs;  // files being written beside their targets
+// What the end-signal watcher shares with the rest of the program. It is made once and never
+// freed: the watcher may run while the exit handlers free the program's static objects.
+struct EndSignalShared {
+  std::mutex mutex;                         // guards the members below (the watcher reads them)
+  std::string processFolder;                // the folder for the present TempDir
+  std::string processFolderFor;             // the TempDir it was made for
+  std::vector<std::string> processFolders;  // every folder made, removed at the end
+  std::vector<std::string> partialOutputs;  // files being written beside their targets
+};
+
+EndSignalShared& Shared_() {
+  static EndSignalShared* const shared = new EndSignalShared;
+  return *shared;
+}
+
 int g_signalPipe[2] = {-1, -1};             // the handler's end [1], the watcher's end [0]
 pid_t g_watchedPid = 0;                     // the process whose watcher reads the pipe
+volatile sig_atomic_t g_endSignal = 0;      // the end signal received, 0 before any
+
+// Removes the process folders and the partial outputs; the caller holds the mutex.
+void RemoveLeftoversLocked(EndSignalShared& shared) {
+  std::error_code ec;
+  for (const std::string& folder : shared.processFolders) fs::remove_all(folder, ec);
+  shared.processFolders.clear();
+  shared.processFolder.clear();
+  shared.processFolderFor.clear();
+  for (const std::string& path : shared.partialOutputs) ::unlink(path.c_str());
+  shared.partialOutputs.clear();
+}
+
+// Ends the process by sig as its default action does. The caller holds the mutex and never
+// gives it back: nothing else of the program makes or renames a file any more.
+[[noreturn]] void EndBySignalLocked(int sig) {
+  ::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  ::kill(::getpid(), sig);
+  // An unblocked signal sent to the own process is delivered before kill returns; should it not
+  // end the process, the code still tells of the signal.
+  ::_exit(128 + sig);
+}
 
 // Only async-signal-safe calls: the watcher thread does the removal. A child forked without a
 // new program has no watcher; it ends as the signal's default says.
@@ -521,12 +580,14 @@ extern "C" void ForwardEndSignal(int sig) {
     errno = saved;
     return;
   }
+  if (g_endSignal == 0) g_endSignal = sig;
   const unsigned char byte = static_cast<unsigned char>(sig);
   [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
   errno = saved;
 }
 
 void WatchEndSignals() {
+  EndSignalShared& shared = Shared_();
   unsigned char byte = 0;
   for (;;) {
     const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
@@ -534,63 +595,82 @@ void WatchEndSignals() {
     if (n < 0 && errno == EINTR) continue;
     return;  // the pipe is gone: nothing to watch
   }
-  RemoveProcessTempFolder();
-  {
-    std::lock_guard<std::mutex> lock(g_processFolderMutex);
-    for (const std::string& path : g_partialOutputs) ::unlink(path.c_str());
-    g_partialOutputs.clear();
-  }
-  // The signal's own ending: the default action, as if the folder had never been there.
-  const int sig = byte;
-  ::signal(sig, SIG_DFL);
-  ::kill(::getpid(), sig);
+  // Held until the process ends: a normal end that comes now waits for the signal's.
+  shared.mutex.lock();
+  RemoveLeftoversLocked(shared);
+  EndBySignalLocked(byte);
 }
 }  // namespace
 
 std::string ProcessTempFolder() {
-  std::lock_guard<std::mutex> lock(g_processFolderMutex);
+  EndSignalShared& shared = Shared_();
+  std::lock_guard<std::mutex> lock(shared.mutex);
   std::error_code ec;
-  if (!g_processFolder.empty() && g_processFolderFor == ProgramState.TempDir &&
-      fs::is_directory(g_processFolder, ec))
-    return g_processFolder;
+  if (!shared.processFolder.empty() && shared.processFolderFor == ProgramState.TempDir &&
+      fs::is_directory(shared.processFolder, ec))
+    return shared.processFolder;
   fs::path base = NativePath(ProgramState.TempDir);
   if (ProgramState.TempDir.empty() || !fs::is_directory(base, ec)) base = fs::temp_directory_path(ec);
   if (ec) return {};
   const fs::path folder = base / ("qir8-" + std::to_string(::getpid()));
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder, ec)) return {};
-  g_processFolder = folder.string();
-  g_processFolderFor = ProgramState.TempDir;
-  if (std::find(g_processFolders.begin(), g_processFolders.end(), g_processFolder) ==
-      g_processFolders.end())
-    g_processFolders.push_back(g_processFolder);
-  return g_processFolder;
+  shared.processFolder = folder.string();
+  shared.processFolderFor = ProgramState.TempDir;
+  if (std::find(shared.processFolders.begin(), shared.processFolders.end(), shared.processFolder) ==
+      shared.processFolders.end())
+    shared.processFolders.push_back(shared.processFolder);
+  return shared.processFolder;
 }
 
 void RemoveProcessTempFolder() {
-  std::lock_guard<std::mutex> lock(g_processFolderMutex);
+  EndSignalShared& shared = Shared_();
+  std::lock_guard<std::mutex> lock(shared.mutex);
   std::error_code ec;
-  for (const std::string& folder : g_processFolders) fs::remove_all(folder, ec);
-  g_processFolders.clear();
-  g_processFolder.clear();
-  g_processFolderFor.clear();
+  for (const std::string& folder : shared.processFolders) fs::remove_all(folder, ec);
+  shared.processFolders.clear();
+  shared.processFolder.clear();
+  shared.processFolderFor.clear();
+}
+
+int MakePartialOutput(const std::function<int(std::string* path)>& make) {
+  EndSignalShared& shared = Shared_();
+  std::lock_guard<std::mutex> lock(shared.mutex);
+  std::string path;
+  const int fd = make(&path);
+  if (fd >= 0 && !path.empty()) shared.partialOutputs.push_back(path);
+  return fd;
+}
+
+int CommitPartialOutput(const std::string& partial, const std::string& target) {
+  EndSignalShared& shared = Shared_();
+  std::lock_guard<std::mutex> lock(shared.mutex);
+  const int err = platform::RenameFile(partial, target);
+  auto& list = shared.partialOutputs;
+  const auto it = std::find(list.rbegin(), list.rend(), partial);
+  if (err == 0 && it != list.rend()) list.erase(std::next(it).base());
+  return err;
 }
 
 void RegisterPartialOutput(const std::string& path) {
-  std::lock_guard<std::mutex> lock(g_processFolderMutex);
-  g_partialOutputs.push_back(path);
+  EndSignalShared& shared = Shared_();
+  std::lock_guard<std::mutex> lock(shared.mutex);
+  shared.partialOutputs.push_back(path);
 }
 
 void ForgetPartialOutput(const std::string& path) {
-  std::lock_guard<std::mutex> lock(g_processFolderMutex);
-  const auto it = std::find(g_partialOutputs.rbegin(), g_partialOutputs.rend(), path);
-  if (it != g_partialOutputs.rend()) g_partialOutputs.erase(std::next(it).base());
+  EndSignalShared& shared = Shared_();
+  std::lock_guard<std::mutex> lock(shared.mutex);
+  auto& list = shared.partialOutputs;
+  const auto it = std::find(list.rbegin(), list.rend(), path);
+  if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 bool RemoveProcessTempFolderOnEndSignals() {
   static std::once_flag once;
   static bool installed = false;
   std::call_once(once, [] {
+    Shared_();
     if (::pipe2(g_signalPipe, O_CLOEXEC) != 0) return;
     g_watchedPid = ::getpid();
     struct sigaction action = {};
@@ -603,10 +683,26 @@ bool RemoveProcessTempFolderOnEndSignals() {
       if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
       ::sigaction(sig, &action, nullptr);
     }
+    // A write beyond the file-size limit fails with EFBIG, as a write to a full disk fails:
+    // the writer reports it and removes its partial file, instead of the process dying silently.
+    ::signal(SIGXFSZ, SIG_IGN);
     std::thread(WatchEndSignals).detach();
     installed = true;
   });
   return installed;
+}
+
+int ProgramEndCode(int code) {
+  EndSignalShared& shared = Shared_();
+  // Waits for a watcher that is handling a signal: it ends the process.
+  shared.mutex.lock();
+  const int sig = g_endSignal;
+  if (sig != 0) {
+    RemoveLeftoversLocked(shared);
+    EndBySignalLocked(sig);
+  }
+  shared.mutex.unlock();
+  return code;
 }
 
 bool DirExists(const std::string& dir) {

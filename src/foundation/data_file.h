@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ class DataFile {
   bool AtEnd();
   // True once a read or write failed since the file was opened.
   bool Failed() const { return failed_; }
+  // The system's error number of the first failure (0 when none was given): why it failed.
+  int ErrorNumber() const { return error_; }
   const std::string& Path() const { return path_; }
 
   // One line with CR LF; false (and AbortFlag) on failure or when not open for writing.
@@ -64,7 +67,7 @@ class DataFile {
  private:
   enum class Mode { kRead, kCreate, kCreateDirect, kAppend };
   bool OpenWith(const std::string& path, Mode mode);
-  void MarkFailed();
+  void MarkFailed(int err = 0);
   // Hands the buffered bytes to the file service; false (and Failed) on a write error.
   bool Flush();
 
@@ -75,6 +78,7 @@ class DataFile {
   std::string tempPath_;  // set while a Create() file is being written
   bool writing_ = false;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 // --- writers on ProgramState.DataTextFile
@@ -134,12 +138,26 @@ void RemoveProcessTempFolder();
 // From now on SIGTERM, SIGHUP and SIGINT remove those folders, and the partial outputs below,
 // before the signal ends the program as it would have without this (a signal the program was
 // started to ignore stays ignored). Installed once; false when it could not be installed.
+// From then on a write beyond the file-size limit (ulimit -f) is a write error (EFBIG) that
+// the writer reports, not the end of the program.
 bool RemoveProcessTempFolderOnEndSignals();
+// The code the program ends with: code, unless an end signal came; then the process folders and
+// partial outputs are removed and the signal ends the program (a run ended by a signal never
+// reports success). Waits while the signal watcher is ending the program.
+int ProgramEndCode(int code);
 // A file being written under a temporary name beside its target (a drawing, a project, a report
 // before its rename): an end signal removes it with the process folder, so that no partial
 // output outlives the program. Forget it once it is renamed onto its target or removed.
 void RegisterPartialOutput(const std::string& path);
 void ForgetPartialOutput(const std::string& path);
+// Makes a partial output with make (its descriptor, or -1; it names the file it made) and
+// registers it, both under the lock of the end-signal watcher: a file is never made after the
+// watcher removed the partial outputs. Once an end signal is being handled the call waits for
+// the end of the program.
+int MakePartialOutput(const std::function<int(std::string* path)>& make);
+// Renames a registered partial output onto its target and forgets it (under the same lock, so
+// that a target is never replaced once an end signal is being handled): 0, or the error number.
+int CommitPartialOutput(const std::string& partial, const std::string& target);
 bool DirExists(const std::string& dir);
 bool DirCanBeEntered(const std::string& dir);
 // True when fileName is a regular file that can be opened for reading; a folder, a FIFO or a device

@@ -369,8 +369,11 @@ void CadBeginBlock(const std::string& name) {
   CadDevice& device = Device();
   if (!device.UsesBlockFiles())
     device.BeginBlock(name);
-  else if (!Output().blockFile.Create(BlockFileName(name), /*durable=*/false))
+  else if (!Output().blockFile.Create(BlockFileName(name), /*durable=*/false)) {
+    // Without its block a file would lack what the block draws: it is not written.
+    if (*device.FileExtension() != 0) device.RefuseOutput(Output().blockFile.error());
     CurrentCalc().AbortFlag = 1;
+  }
 }
 
 void CadEndBlock() {
@@ -386,7 +389,13 @@ void CadEndBlock() {
     device.EndBlock();
   } else if (out.blockFile.IsOpen()) {
     out.blockDxf.EndOfFile();
-    if (!out.blockFile.Commit()) ShowErrorIfEnabled(out.blockFile.error());
+    if (!out.blockFile.Commit()) {
+      // A file device is refused and says why at its end; the screen goes on without the block.
+      if (*device.FileExtension() != 0)
+        device.RefuseOutput(out.blockFile.error());
+      else
+        ShowErrorIfEnabled(out.blockFile.error());
+    }
     internal::ForgetBlocks();
   }
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,13 +32,19 @@ bool OutputFile::Create(const std::string& path, bool durable) {
   written_ = 0;
   failAfter_ = g_failAfter;
   path_ = path;
-  tempPath_ = path + ".part~";
-  fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // The partial file is this process's own: two programs drawing into one folder never write
+  // into one file, and the last one complete replaces the target whole.
+  static std::atomic<unsigned> serial{0};
+  tempPath_ = path + "." + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".part~";
+  fd_ = foundation::MakePartialOutput([&](std::string* made) {
+    const int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) *made = tempPath_;
+    return fd;
+  });
   if (fd_ < 0) {
     SetError("cannot be created", errno);
     return false;
   }
-  foundation::RegisterPartialOutput(tempPath_);
   buffer_.reserve(kBufferSize);
   return true;
 }
@@ -119,10 +126,13 @@ bool OutputFile::Commit() {
   if (::close(fd_) != 0 && !failed()) SetError("cannot be written", errno);
   fd_ = -1;
   if (!failed()) {
-    if (const int err = platform::RenameFile(tempPath_, path_); err != 0) SetError("cannot be renamed", err);
+    if (const int err = foundation::CommitPartialOutput(tempPath_, path_); err != 0)
+      SetError("cannot be renamed", err);
   }
-  if (failed()) ::unlink(tempPath_.c_str());
-  foundation::ForgetPartialOutput(tempPath_);
+  if (failed()) {
+    ::unlink(tempPath_.c_str());
+    foundation::ForgetPartialOutput(tempPath_);
+  }
   return !failed();
 }
 

@@ -7,7 +7,9 @@
 // Two threads, each with a scope of its own document, calculate independently.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,9 @@ struct Document : foundation::CalcState {
   Q1TOOLX_Record ToolProfileRecord;
   HardnessConversionDataRecord HardnessConversionData;
   std::vector<LoadedValueNote> LoadedValueNotes;  // of the project file loaded last
+  // [1..2]: the rating of that bearing row stopped (a "Fatal" message of the row): its results
+  // are not figures of this calculation.
+  std::array<uint8_t, 3> BearingRowFailed{};
   // Field by field: two calculations of the same set give equal documents.
   friend bool operator==(const Document&, const Document&) = default;
 };

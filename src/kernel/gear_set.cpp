@@ -266,6 +266,16 @@ Real LargestSpectrumLoadFactor() {
   return std::isfinite(factor) && factor > 1 ? factor : Real{1};
 }
 
+namespace {
+// Whether a "Fatal" message stands in the message list from index first on.
+bool HasFatalMessage(int first) {
+  const auto& list = foundation::CurrentCalc().CalcMessageList;
+  for (int i = std::max(first, 1); i <= list.Count; ++i)
+    if (list.Severities[static_cast<size_t>(i)] == foundation::MessageSeverity::Fatal) return true;
+  return false;
+}
+}  // namespace
+
 void CalcPlanetBearings() {
   GearSetDataRecord& s = Doc().GearSetData;
   // Each row is rated on its own: a row that fails (AbortFlag) does not keep the other from being
@@ -289,6 +299,7 @@ void CalcPlanetBearings() {
     } else {
       CalcPlanetBearing(k, 2, 0, s.FlPm[k], Fa, n, Fr0, Fa0);
     }
+    Doc().BearingRowFailed[k] = foundation::CurrentCalc().AbortFlag != 0 ? 1 : 0;
     rowFailed = rowFailed || foundation::CurrentCalc().AbortFlag != 0;
   }
   foundation::CurrentCalc().AbortFlag = rowFailed ? 1 : 0;
@@ -297,6 +308,7 @@ void CalcPlanetBearings() {
 void CalcGearSet() {
   foundation::CurrentCalc().FatalFlag = 0;
   foundation::ResetCalcMessages();
+  Doc().BearingRowFailed = {};
   GearSetDataRecord& s = Doc().GearSetData;
   qir1type& g = Doc().GearSet;
   PairWorkRecord& w = Doc().PairWorkData;
@@ -366,14 +378,23 @@ void CalcGearSet() {
   CalcSetBacklash();
   CalcPlanetLoads();
 
-  if (FatalSet()) return;
+  // A "Fatal" message of the set (planet pairs q = 0 among them) stops the calculation: no
+  // result is rated on what the message makes wrong.
+  if (FatalSet() || HasFatalMessage(1)) {
+    foundation::CurrentCalc().FatalFlag = 1;
+    return;
+  }
   foundation::ResetCalcMessages();
   ReportLoadedValues();
   lifeMessages.PutBack();
   NameEmptyLoadSteps();
   CalcPlanetBearings();
+  // The bearing rows' own "Fatal" messages concern their rows only; the set's checks after them
+  // are the set's.
+  const int afterBearings = foundation::CurrentCalc().CalcMessageList.Count + 1;
   FillShaftDiameters();
   CalcSetCheckList();
+  if (HasFatalMessage(afterBearings)) foundation::CurrentCalc().FatalFlag = 1;
 }
 
 void CalcMesh(int32_t mesh) {

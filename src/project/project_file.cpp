@@ -34,6 +34,9 @@ using foundation::WinConfig;
 namespace {
 
 const std::string kRule(65, '-');
+// A project file is a few kilobytes; its documentation and load spectrum may make it longer, but
+// never by this much.
+constexpr unsigned long long kMaxProjectFileBytes = 64ULL * 1024 * 1024;
 constexpr int kMaxItems = kernel::kLoadSpectrumSize - 1;  // 128
 
 struct Line;
@@ -906,14 +909,33 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
     }
     return;
   }
+  // Reading costs what the file is: a file far beyond any project's size is refused by its size,
+  // one whose first line is not a project's before the rest is read. (A byte-order mark some
+  // editors put before UTF-8 text is no part of the first line.)
   std::string bytes;
-  if (!ReadWholeFile(path, &bytes)) {
-    foundation::ShowErrorIfEnabled("file " + path + " not found or no access !");
-    refuse(path + ": not found or no access");
-    return;
+  unsigned long long size = 0;
+  switch (ReadFileOfKind(path, kRule, kMaxProjectFileBytes, &bytes, &size)) {
+    case FileRefusal::None:
+      break;
+    case FileRefusal::NoAccess:
+      foundation::ShowErrorIfEnabled("file " + path + " not found or no access !");
+      refuse(path + ": not found or no access");
+      return;
+    case FileRefusal::TooLarge: {
+      const std::string why = path + ": " + std::to_string(size) +
+                              " bytes, far beyond any project file (at most " +
+                              std::to_string(kMaxProjectFileBytes / (1024 * 1024)) + " MiB)";
+      foundation::ShowErrorIfEnabled(why);
+      refuse(why);
+      return;
+    }
+    case FileRefusal::WrongKind: {
+      const std::string why = path + ", line 1: not a project file";
+      foundation::ShowErrorIfEnabled(why);
+      refuse(why);
+      return;
+    }
   }
-  // A byte-order mark some editors put before UTF-8 text is no part of the first line.
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
   TextLines in(bytes);
   auto d = std::make_unique<ProjectData>();
   Capture(d.get());

@@ -1,5 +1,11 @@
 #include "project/text_lines.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
@@ -42,6 +48,65 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
   if (!in) return false;
   bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+FileRefusal ReadFileOfKind(const std::string& path, const std::string& firstLine,
+                           unsigned long long maxBytes, std::string* bytes,
+                           unsigned long long* size) {
+  bytes->clear();
+  *size = 0;
+  // A FIFO or a device under the file's name would block the reader: only regular files are read.
+  if (!foundation::FileExistsOpen(path)) return FileRefusal::NoAccess;
+  const int fd = ::open(foundation::NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return FileRefusal::NoAccess;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return FileRefusal::NoAccess;
+  }
+  *size = static_cast<unsigned long long>(st.st_size);
+  if (*size > maxBytes) {
+    ::close(fd);
+    return FileRefusal::TooLarge;
+  }
+  // Reads until bytes holds want bytes or the file ends; false on a read error.
+  auto readUpTo = [&](size_t want) {
+    char chunk[1 << 16];
+    while (bytes->size() < want) {
+      const size_t n = std::min(sizeof chunk, want - bytes->size());
+      const ssize_t got = ::read(fd, chunk, n);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return false;
+      if (got == 0) break;
+      bytes->append(chunk, static_cast<size_t>(got));
+    }
+    return true;
+  };
+  // The first line: a byte order mark, the line and its end.
+  const std::string bom = "\xEF\xBB\xBF";
+  bool ok = readUpTo(bom.size() + firstLine.size() + 1);
+  if (ok && bytes->compare(0, bom.size(), bom) == 0) {
+    bytes->erase(0, bom.size());
+    ok = readUpTo(firstLine.size() + 1);
+  }
+  if (ok) {
+    const bool kind = bytes->compare(0, firstLine.size(), firstLine) == 0 &&
+                      (bytes->size() == firstLine.size() || (*bytes)[firstLine.size()] == '\r' ||
+                       (*bytes)[firstLine.size()] == '\n');
+    if (!kind) {
+      ::close(fd);
+      bytes->clear();
+      return FileRefusal::WrongKind;
+    }
+    // A file that grew since its size was told is read only as far as the limit allows.
+    ok = readUpTo(static_cast<size_t>(maxBytes) + 1) && bytes->size() <= maxBytes;
+  }
+  ::close(fd);
+  if (!ok) {
+    bytes->clear();
+    return FileRefusal::NoAccess;
+  }
+  return FileRefusal::None;
 }
 
 }  // namespace qir8::project

@@ -27,4 +27,15 @@ class TextLines {
 // The whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string* bytes);
 
+// Why ReadFileOfKind refused a file.
+enum class FileRefusal { None, NoAccess, TooLarge, WrongKind };
+
+// The whole file when it is a file of the kind whose first line is firstLine (after a UTF-8 byte
+// order mark, which is left out of bytes) and at most maxBytes long. What costs what the file is:
+// the size is checked before anything is read, the first line before the rest is read. *size
+// is the file's size (when it could be told).
+FileRefusal ReadFileOfKind(const std::string& path, const std::string& firstLine,
+                           unsigned long long maxBytes, std::string* bytes,
+                           unsigned long long* size);
+
 }  // namespace qir8::project

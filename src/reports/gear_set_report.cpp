@@ -622,6 +622,15 @@ void PrintBearingSpecs(uint16_t row, const std::string& title, Real n) {
   ReportRow1("basic load rating dynamic", "C", force, foundation::ForceStr(b.C));
   ReportRow1("basic load rating static", "C0", force, foundation::ForceStr(b.C0));
   ReportRow1("intrinsic fatigue resistance", "Cu", force, foundation::ForceStr(b.Cu));
+  if (kernel::Doc().BearingRowFailed[row]) {
+    // The row's rating stopped on a "Fatal" message: only what was entered is printed, no load,
+    // safety or life, which would be figures of no calculation.
+    ReportRow1("operat.temperature", "theta", foundation::TemperatureUnit(),
+               foundation::TemperatureStrFixed(b.Theta, 2, 0));
+    ReportRow1("nominal viscosity at 40 C", "nue n", "mm\xFD/s", RealStr(b.Nu40));
+    ReportLine("not rated: see the \"Fatal\" message of this bearing");
+    return;
+  }
   ReportRow1("static equivalent strain", "P0", force, foundation::ForceStr(b.P0));
   ReportRow1("dynamic equivalent strain", "P", force, foundation::ForceStr(b.P));
   ReportRow1(b.TypeCode == 7 ? "perm.ax.strain on bushes" : "permittable axiale strain", "Fa z",

@@ -1,6 +1,7 @@
 #include "reports/report_engine.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -384,6 +385,13 @@ std::string ReportScratchDir() {
   const std::string folder = foundation::ProcessTempFolder();
   return AddBackslash(folder.empty() ? ProgramState.TempDir : folder);
 }
+
+// Keeps the first reason why the report's file was not written.
+void NoteWriteFailure(const std::string& path, const char* what, int err) {
+  if (!ReportState.writeFailure.empty()) return;
+  ReportState.writeFailure = "file " + path + " " + what;
+  if (err != 0) ReportState.writeFailure += std::string(" (") + std::strerror(err) + ")";
+}
 }  // namespace
 
 void CreateReportTempFile(std::string* name) {
@@ -502,7 +510,10 @@ void ReportRewrite() {
   if (CurrentCalc().AbortFlag) return;
   foundation::DataFile& file = ProgramState.DataTextFile;
   if (file.IsOpen()) file.Close();
+  ReportState.delivered = 0;
+  ReportState.writeFailure.clear();
   if (!file.Create(ReportState.reportFileName)) {
+    NoteWriteFailure(ReportState.reportFileName, "cannot be created", file.ErrorNumber());
     foundation::ShowFileWriteError("");
     return;
   }
@@ -692,26 +703,43 @@ void ReportMessagePage() {
   ReportPageEnd();
 }
 
-void ConvertTextFileForDisplay(const std::string& source, const std::string& target) {
+bool ConvertTextFileForDisplay(const std::string& source, const std::string& target) {
   foundation::DataFile in;
-  if (!in.OpenRead(source)) return;
+  if (!in.OpenRead(source)) {
+    NoteWriteFailure(source, "cannot be read", in.ErrorNumber());
+    return false;
+  }
   foundation::DataFile out;
-  if (!out.Create(target)) return;
+  if (!out.Create(target)) {
+    NoteWriteFailure(target, "cannot be created", out.ErrorNumber());
+    return false;
+  }
   std::string line;
   while (!in.AtEnd()) {
     if (!in.ReadLine(&line)) break;
     if (!out.WriteLine(foundation::ToScreenText(line))) break;
   }
   in.Close();
-  if (in.Failed() || CurrentCalc().AbortFlag)
+  if (in.Failed()) NoteWriteFailure(source, "cannot be read", in.ErrorNumber());
+  if (in.Failed() || out.Failed() || CurrentCalc().AbortFlag) {
+    if (out.Failed()) NoteWriteFailure(target, "cannot be written", out.ErrorNumber());
     out.Discard();
-  else
-    out.Close();
+    CurrentCalc().AbortFlag = 1;
+    return false;
+  }
+  if (!out.Close()) {
+    NoteWriteFailure(target, "cannot be written", out.ErrorNumber());
+    return false;
+  }
+  return true;
 }
 
 void ReportClose() {
   const uint16_t device = ReportState.device;
   foundation::DataFile& file = ProgramState.DataTextFile;
+  ReportState.delivered = 0;
+  if (file.IsOpen() && file.Failed())
+    NoteWriteFailure(file.Path(), "cannot be written", file.ErrorNumber());
   if (CurrentCalc().AbortFlag) {
     // A write failed or the printout was cancelled: nothing half-written is handed on.
     ReportStop();
@@ -727,6 +755,7 @@ void ReportClose() {
     return;
   }
   if (!file.Close()) {
+    NoteWriteFailure(file.Path(), "cannot be written", file.ErrorNumber());
     ReportStop();
     return;
   }
@@ -766,7 +795,8 @@ void ReportClose() {
     }
     case kDeviceTxtProject:
       ++ProgramState.SpreadsheetFileCounter;
-      ConvertTextFileForDisplay(report, foundation::CurrentProject().CurrentFileName + ".txt");
+      ReportState.delivered =
+          ConvertTextFileForDisplay(report, foundation::CurrentProject().CurrentFileName + ".txt") ? 1 : 0;
       if (!CurrentCalc().AbortFlag) foundation::ShowFileWritten(foundation::CurrentProject().CurrentFileName + ".txt");
       break;
     case kDeviceHtmlFile:
@@ -784,6 +814,8 @@ void ShowCalcMessagesInstead() { foundation::ShowCalcMessages(); }
 
 void ReportStop() {
   foundation::DataFile& file = ProgramState.DataTextFile;
+  if (file.IsOpen() && file.Failed())
+    NoteWriteFailure(file.Path(), "cannot be written", file.ErrorNumber());
   if (file.IsOpen()) file.Discard();
   ReportState.htmlTableOpen = 0;
   // The empty temporary file that ReportOpen made for the report is not left behind.

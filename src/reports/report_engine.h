@@ -55,6 +55,10 @@ struct ReportStateRecord {
   uint8_t inPageHeader = 0;   // no page break while a page header is being written
   uint8_t textPrinterPrefix = 0;  // "TEXT.LPH" goes ahead of the first line
   uint8_t htmlDocumentOpen = 0;   // the HTML file has its document head; later headers add body only
+  // The report's file was written whole by the last ReportClose; else, when a write failed, why
+  // (the file and the system's reason).
+  uint8_t delivered = 0;
+  std::string writeFailure;
 };
 
 extern kopfRec ReportHeader;
@@ -147,7 +151,9 @@ std::string HtmlText(const std::string& oemText);
 std::string GetMessageOrigin(int32_t i);
 std::string GetMessageRemedy(int32_t i);
 
-// Copies an OEM text file into target, each line converted for display (UTF-8). AbortFlag on error.
-void ConvertTextFileForDisplay(const std::string& source, const std::string& target);
+// Copies an OEM text file into target, each line converted for display (UTF-8). AbortFlag on error,
+// and ReportState.writeFailure says why; the old target stays until the new one is complete.
+// True when target was written.
+bool ConvertTextFileForDisplay(const std::string& source, const std::string& target);
 
 }  // namespace qir8::reports

@@ -1,11 +1,15 @@
 #include "shell/config_file.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
@@ -479,8 +483,22 @@ std::string DefaultConfigDir() {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
     base = xdg;
   } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : ".") + "/.config";
+    // Without HOME the user's home folder is the one the password database names; without
+    // that there is no folder to keep the settings in (never the working folder, which is
+    // usually a project folder).
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && *env) {
+      home = env;
+    } else {
+      struct passwd entry {};
+      struct passwd* found = nullptr;
+      std::vector<char> buffer(16384);
+      if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+          found->pw_dir && *found->pw_dir)
+        home = found->pw_dir;
+    }
+    if (home.empty()) return {};
+    base = home + "/.config";
   }
   if (base.back() != '/') base += '/';
   return base + "veldran/" + foundation::LowerStr(ProgramState.ShortName) + "/";
@@ -549,13 +567,16 @@ void ReadConfigLines(std::vector<std::string> lines) {
 void ReadConfigFile() {
   const std::string name = ProgramState.ShortName + ".cfg";
   const std::string home = DefaultConfigDir();
-  const std::string maker = home.substr(0, home.size() - ProgramState.ShortName.size() - 1);
+  const std::string maker =
+      home.empty() ? home : home.substr(0, home.size() - ProgramState.ShortName.size() - 1);
   std::vector<std::string> dirs;
   // The configuration folder (the working directory at start-up) comes first, then the maker's
   // per-user folder and the program's folder below it.
   if (!WinConfig.ConfigDir.empty()) dirs.push_back(WinConfig.ConfigDir);
-  dirs.push_back(maker);
-  dirs.push_back(home);
+  if (!home.empty()) {
+    dirs.push_back(maker);
+    dirs.push_back(home);
+  }
   for (const std::string& dir : dirs) {
     std::string path = foundation::JoinPath(dir, name);
     if (foundation::FileExistsOpen(path)) {
@@ -615,9 +636,18 @@ void DefaultTextWindow() {
 
 void WriteConfigFile() {
   if (CurrentCalc().AbortFlag) return;
+  if (!ConfigFolderKnown()) return;
   std::error_code ec;
   std::filesystem::create_directories(foundation::NativePath(WinConfig.ConfigDir), ec);
   WriteConfigFileTo(ConfigFilePath());
+}
+
+bool ConfigFolderKnown() {
+  if (!WinConfig.ConfigDir.empty()) return true;
+  foundation::ShowErrorIfEnabled(
+      "no home folder (HOME is not set and the user has none in the password database): the "
+      "settings are not kept");
+  return false;
 }
 
 // ---------------------------------------------------------------- Export and Import
@@ -631,7 +661,8 @@ bool WriteConfigFileTo(const std::string& path) {
   foundation::DataFile& file = ProgramState.DataTextFile;
   if (file.IsOpen()) file.Close();
   if (!file.Create(path)) {
-    foundation::ShowErrorIfEnabled("I/O-Error " + std::to_string(errno) + " " + path);
+    foundation::ShowErrorIfEnabled("the configuration " + path + " cannot be written (" +
+                                   std::strerror(file.ErrorNumber()) + ")");
     CurrentCalc().AbortFlag = 1;
     return false;
   }
@@ -761,19 +792,31 @@ void CheckDirectories() {
     const std::filesystem::path system = std::filesystem::temp_directory_path(ec);
     ProgramState.TempDir = foundation::AddBackslash(ec ? std::string("/tmp") : system.string());
   }
+  // Only a folder that is configured is named as an invalid configured one: an empty entry and
+  // the start folder (the default of the data directory) stand for the folder the program was
+  // started in, which may well be read-only (a batch run in a shared folder).
+  auto configured = [](const std::string& dir) {
+    return !foundation::WithoutBlanks(dir).empty() &&
+           foundation::AddBackslash(dir) != foundation::AddBackslash(ProgramState.StartDir);
+  };
+  const bool cadSet = configured(ProgramState.CadDir);
+  const bool dbfSet = configured(ProgramState.DbfDir);
+  const bool pltSet = configured(ProgramState.PltDir);
+  const bool ediSet = configured(ProgramState.EdiDir);
+  const bool dataSet = configured(WinConfig.DefaultDataDir);
   orStart(&ProgramState.DbfDir);
   orStart(&ProgramState.PltDir);
   orStart(&ProgramState.EdiDir);
   orStart(&WinConfig.DefaultDataDir);
-  if (!foundation::IsDirWritable(ProgramState.CadDir)) foundation::ShowErrorIfEnabled("invalid CAD Directory configured");
-  if (!foundation::DirExists(ProgramState.DbfDir)) foundation::ShowErrorIfEnabled("invalid DBF Directory configured");
-  if (!foundation::DirExists(ProgramState.PltDir)) foundation::ShowErrorIfEnabled("invalid PLT Directory configured");
+  if (cadSet && !foundation::IsDirWritable(ProgramState.CadDir)) foundation::ShowErrorIfEnabled("invalid CAD Directory configured");
+  if (dbfSet && !foundation::DirExists(ProgramState.DbfDir)) foundation::ShowErrorIfEnabled("invalid DBF Directory configured");
+  if (pltSet && !foundation::DirExists(ProgramState.PltDir)) foundation::ShowErrorIfEnabled("invalid PLT Directory configured");
   if (!foundation::IsDirWritable(ProgramState.TempDir)) {
     foundation::ShowErrorIfEnabled("invalid temporary directory configured");
     foundation::InputText("temporary directory", 60, &ProgramState.TempDir);
   }
-  if (!foundation::IsDirWritable(ProgramState.EdiDir)) foundation::ShowErrorIfEnabled("invalid EDI Directory configured");
-  if (!foundation::IsDirWritable(WinConfig.DefaultDataDir))
+  if (ediSet && !foundation::IsDirWritable(ProgramState.EdiDir)) foundation::ShowErrorIfEnabled("invalid EDI Directory configured");
+  if (dataSet && !foundation::IsDirWritable(WinConfig.DefaultDataDir))
     foundation::ShowErrorIfEnabled("invalid Data Directory configured");
   if (WinConfig.CopyDbfToTemp)
     foundation::CopyFilesByMask("*.dbf", ProgramState.DbfDir, ProgramState.TempDir);

@@ -101,8 +101,11 @@ struct ConfigEntry {
 const std::vector<ConfigEntry>& ConfigTable();
 
 // The per-user folder of the program's settings: $XDG_CONFIG_HOME (default ~/.config) +
-// "/veldran/" + the short name in lower case + "/".
+// "/veldran/" + the short name in lower case + "/". Without HOME the home folder is the user's
+// entry in the password database; empty when there is none (no folder keeps the settings).
 std::string DefaultConfigDir();
+// False, with a message that the settings are not kept, when there is no configuration folder.
+bool ConfigFolderKnown();
 // WinConfig.ConfigDir + ShortName + ".cfg".
 std::string ConfigFilePath();
 

@@ -42,6 +42,8 @@ void WriteSessionFile() {
   CurrentCalc().AbortFlag = 0;
   foundation::DataFile& file = ProgramState.DataTextFile;
   if (file.IsOpen()) file.Close();
+  // No home folder: nothing keeps the recent files (saving the settings says so).
+  if (WinConfig.ConfigDir.empty()) return;
   // Without a configuration file the folder is the per-user one, which may not exist yet.
   std::error_code ec;
   std::filesystem::create_directories(foundation::NativePath(WinConfig.ConfigDir), ec);

@@ -436,7 +436,8 @@ def main():
             os.mkdir(os.path.join(cwd, 'example.txt'))
             code, out, err = run(qir8, ['example.qr8', '/I'], cwd)
             expect(code == 2, 'exit 2 (got %d)' % code)
-            expect(err.strip() != '', 'reason on stderr')
+            expect('not written: a folder stands under the name example.txt' in err,
+                   'the reason on stderr: ' + err)
         elif case == 'fatal_project':
             shutil.copy(os.path.join(fixtures, 'zero_teeth.qr8'), cwd)
             code, out, err = run(qir8, ['zero_teeth.qr8', '/I'], cwd)

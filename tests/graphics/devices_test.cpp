@@ -38,7 +38,8 @@ TEST_F(DevicesTest, DxfFixtureReadsCleanWithEntitiesAndLayersAsDrawn) {
   DrawFixture(kDeviceDxf);
   ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   ASSERT_TRUE(fs::exists(base + ".dxf"));
-  EXPECT_FALSE(fs::exists(base + ".dxf.part~"));
+  for (const auto& entry : fs::directory_iterator(fs::path(base).parent_path()))
+    EXPECT_EQ(entry.path().string().find(".part~"), std::string::npos) << entry.path();
   ASSERT_EQ(launcher.opened.size(), 1u);  // opened with its program
   if (!ToolAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
   int status = 0;
@@ -447,9 +448,12 @@ TEST_F(DevicesTest, StlFileIsMadeAfterTheHeightQuestionAndEndSignalsLeaveNoParti
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     ::close(ready[0]);
-    if (answered)
-      EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"part.stl.part~"});
-    else
+    if (answered) {
+      const std::vector<std::string> names = FolderNames(folder);
+      ASSERT_EQ(names.size(), 1u);
+      EXPECT_EQ(names[0].rfind("part.stl." + std::to_string(child) + "-", 0), 0u) << names[0];
+      EXPECT_TRUE(names[0].ends_with(".part~")) << names[0];
+    } else
       EXPECT_EQ(FolderNames(folder), std::vector<std::string>{}) << "nothing made before the answer";
     ASSERT_EQ(::kill(child, SIGTERM), 0);
     int status = 0;

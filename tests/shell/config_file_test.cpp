@@ -1,5 +1,8 @@
 #include "shell/config_file.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -355,6 +358,27 @@ TEST_F(ConfigFileTest, FailedWriteReturnsWithMessageAndKeepsOldFile) {
   WinConfig.ConfigDir = (dir_ / "plain" / "sub").string();
   WriteConfigFile();
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  // Said in words, not as an error number.
+  EXPECT_TRUE(dialogs_.dialogs.Showed("cannot be written (Not a directory)"));
+  EXPECT_FALSE(dialogs_.dialogs.Showed("I/O-Error"));
+}
+
+TEST_F(ConfigFileTest, WithoutHomeTheFolderIsThePasswordDatabasesNeverTheWorkingFolder) {
+  const char* savedHome = std::getenv("HOME");
+  const std::string home = savedHome ? savedHome : "";
+  ::unsetenv("XDG_CONFIG_HOME");
+  const struct passwd* entry = ::getpwuid(::getuid());
+  ASSERT_NE(entry, nullptr);
+  const std::string expected = std::string(entry->pw_dir) + "/.config/veldran/qir8/";
+  for (const bool unset : {true, false}) {
+    SCOPED_TRACE(unset ? "HOME unset" : "HOME empty");
+    if (unset)
+      ::unsetenv("HOME");
+    else
+      ::setenv("HOME", "", 1);
+    EXPECT_EQ(DefaultConfigDir(), expected);
+  }
+  if (savedHome) ::setenv("HOME", home.c_str(), 1);
 }
 
 TEST_F(ConfigFileTest, DirectoryCheckFillsEmptyFoldersAndNamesBadOnes) {
