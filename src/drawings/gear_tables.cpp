@@ -1,5 +1,6 @@
 #include "drawings/gear_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -184,18 +185,23 @@ void DrawMeasurementBlock(int32_t n) {
   graphics::TAusTabelle t;
   t.Init(0, 100, 3.5L, 27, 9, 9, 0, 0, 0, 0, "measurement   (" + Doc().PairDrawingTexts.znr[n] + ")",
          "premach.", "fin.");
+  // The upper and lower limit: an internal gear's as magnitudes, the larger one the upper limit,
+  // as the gear-set report gives them.
+  const bool internal = w.z[n] < 0;
+  auto upper = [&](Real lo, Real hi) { return l3(internal ? std::max(std::fabs(lo), std::fabs(hi)) : hi); };
+  auto lower = [&](Real lo, Real hi) { return l3(internal ? std::min(std::fabs(lo), std::fabs(hi)) : lo); };
   t.AddRow("pin diameter DM", l3(w.Dm[n]), l3(w.Dm[n]));
   t.AddRow("dim.ov/betw.pins  MdR theor.", "", LengthStrDec(w.MdR[n], 4));
-  t.AddRow("dim.ov/betw.pins  MdR max.", l3(w.MdRqMax[n]), l3(w.MdRMax[n]));
-  t.AddRow("dim.ov/betw.pins  MdR min.", l3(w.MdRqMin[n]), l3(w.MdRMin[n]));
+  t.AddRow("dim.ov/betw.pins  MdR max.", upper(w.MdRqMin[n], w.MdRqMax[n]), upper(w.MdRMin[n], w.MdRMax[n]));
+  t.AddRow("dim.ov/betw.pins  MdR min.", lower(w.MdRqMin[n], w.MdRqMax[n]), lower(w.MdRMin[n], w.MdRMax[n]));
   t.AddRow("ball diameter DM", l3(w.Dm[n]), l3(w.Dm[n]));
   t.AddRow("dim.ov/betw.balls  MdK theor.", "", LengthStrDec(w.MdK[n], 4));
-  t.AddRow("dim.ov/betw.balls  MdK max.", l3(w.MdKqMax[n]), l3(w.MdKMax[n]));
-  t.AddRow("dim.ov/betw.balls  MdK min.", l3(w.MdKqMin[n]), l3(w.MdKMin[n]));
+  t.AddRow("dim.ov/betw.balls  MdK max.", upper(w.MdKqMin[n], w.MdKqMax[n]), upper(w.MdKMin[n], w.MdKMax[n]));
+  t.AddRow("dim.ov/betw.balls  MdK min.", lower(w.MdKqMin[n], w.MdKqMax[n]), lower(w.MdKMin[n], w.MdKMax[n]));
   t.AddRow("no. of teeth measured k", IntStrRight(w.k[n], 6), IntStrRight(w.k[n], 6));
   t.AddRow("span measure W theor.", "", LengthStrDec(w.W[n], 4));
-  t.AddRow("span measure W max.", l3(w.WqMax[n]), l3(w.WMax[n]));
-  t.AddRow("span measure W min.", l3(w.WqMin[n]), l3(w.WMin[n]));
+  t.AddRow("span measure W max.", upper(w.WqMin[n], w.WqMax[n]), upper(w.WMin[n], w.WMax[n]));
+  t.AddRow("span measure W min.", lower(w.WqMin[n], w.WqMax[n]), lower(w.WMin[n], w.WMax[n]));
 }
 
 void DrawRollAngleTable(int32_t n, Real x, Real y, Real h) {

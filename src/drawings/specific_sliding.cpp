@@ -165,12 +165,14 @@ Real SpecificSlidingAt(int32_t gear, Real u, Real T2C, Real T1C, Real x) {
   const bool internal = Internal();
   const Real rho2 = internal ? T2C + x : T2C - x;
   const Real rho1 = T1C + x;
+  // On or past the gear's own interference point its flank has no involute: an infinite sliding,
+  // as the pair calculation stores it, not the finite value of the other sign the quotient gives.
+  if ((gear == 1 ? rho1 : rho2) <= 0) return kInfiniteSliding;
   Real f = 0;
   if (gear == 1) {
-    if (rho1 == 0 || u == 0) return 0;
+    if (u == 0) return 0;
     f = rho2 / rho1 / u;
   } else {
-    if (rho2 == 0) return 0;
     f = u * rho1 / rho2;
   }
   // A radius of curvature that is a rounding leftover of 0 gives an infinite sliding: the value

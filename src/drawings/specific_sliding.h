@@ -22,9 +22,9 @@ void DrawSlidingToleranceCurves(const std::string& label, Real width, Real heigh
                                 Real y0);
 // Specific sliding of gear 1's or gear 2's flank at x (mm from C) of the current pair (an internal
 // gear 2, z2 < 0, has a negative u). T1C, T2C: distances of C from the tangent points of the two
-// base circles. 0 where the quotient has a zero divisor (a radius of curvature or u); a value beyond
-// 1000 in magnitude (a radius of curvature that is a rounding leftover of 0) is -999, the pair
-// calculation's value for an infinite sliding.
+// base circles. -999, the pair calculation's value for an infinite sliding, where the gear's own
+// radius of curvature is 0 or less (the point lies on or past its interference point) and for a
+// value beyond 1000 in magnitude; 0 for u = 0.
 Real SpecificSlidingAt(int32_t gear, Real u, Real T2C, Real T1C, Real x);
 
 }  // namespace qir8::drawings

@@ -30,8 +30,22 @@ bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
   return !in.bad();
 }
 
-// Index of the entry line of message, or -1; an entry on the file's last line is none.
+// Index of the entry line of message, or -1; an entry on the file's last line is none. An entry
+// whose whole first line begins the message is the more specific one, the longest such first
+// ("Error  : dB > df ! (H)" before "Error  : dB > df ! ("; "Fatal  : SH !" for the message
+// "Fatal  : SH ! (Pe-H)" of a named mesh); otherwise the first entry that shares the message's key.
 long FindKey(const std::vector<std::string>& lines, const std::string& message) {
+  constexpr size_t kPrefixLength = 9;  // "Error  : ": a line no longer than a prefix names nothing
+  long specific = -1;
+  size_t specificLength = kPrefixLength;
+  for (size_t k = 0; k + 1 < lines.size(); ++k) {
+    const std::string& line = lines[k];
+    if (line.size() > specificLength && message.compare(0, line.size(), line) == 0) {
+      specific = static_cast<long>(k);
+      specificLength = line.size();
+    }
+  }
+  if (specific >= 0) return specific;
   const std::string key = Key(message);
   for (size_t k = 0; k < lines.size(); ++k)
     if (Key(lines[k]) == key) return k + 1 < lines.size() ? static_cast<long>(k) : -1;

@@ -93,8 +93,11 @@ std::string FormatFixed(Real v, int precision, int decimals) {
   Decimal d = ToDecimal(v);
   const int integralDigits = d.exp + 1;
   // Exponent form only for values that are too wide before rounding; 999.9996 at three digits is
-  // "1000", not "1E3".
-  if (!d.zero && integralDigits > precision) return ExponentForm(d, precision);
+  // "1000", not "1E3", and a power of ten that comes a few units in the last place short (a power
+  // of 100 kW summed from its parts: 99.99999999999999999, which the conversion to digits already
+  // rounds to 100) is "100", not "1E2".
+  if (!d.zero && integralDigits > precision && std::fabs(v) >= std::pow(10.0L, precision))
+    return ExponentForm(d, precision);
   // One rounding to whichever ends first, the significant digits or the decimals: rounding twice
   // would carry a 5 made by the first into the second (0.0012349996 to 5 decimals is 0.00123).
   RoundDigits(&d, std::min(precision, integralDigits + decimals));

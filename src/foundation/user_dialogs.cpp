@@ -60,6 +60,13 @@ char HeadlessDialogs::AskYesNo(const std::string& question, char defaultAnswer) 
   return defaultAnswer == 'J' ? 'J' : 'N';
 }
 
+// The question and the answer taken for it, so that a batch run says what it went on with.
+int HeadlessDialogs::AskYesNoCancel(const std::string& question, int defaultAnswer) {
+  const char* answer = defaultAnswer == kYes ? " -> yes" : defaultAnswer == kNo ? " -> no" : " -> cancel";
+  WriteToStderr("", "", question + answer);
+  return defaultAnswer;
+}
+
 int HeadlessDialogs::ChooseItem(const std::string&, const std::vector<std::string>& items,
                                 int preselected) {
   if (items.empty()) return 0;

@@ -227,6 +227,7 @@ class HeadlessDialogs : public UserDialogs {
  public:
   void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) override;
   char AskYesNo(const std::string& question, char defaultAnswer) override;
+  int AskYesNoCancel(const std::string& question, int defaultAnswer) override;
   int ChooseItem(const std::string& caption, const std::vector<std::string>& items,
                  int preselected) override;
   bool InputReal(const std::string& caption, const std::string& prompt, Real* value) override;

@@ -305,6 +305,21 @@ void CalcPlanetBearings() {
   foundation::CurrentCalc().AbortFlag = rowFailed ? 1 : 0;
 }
 
+namespace {
+
+// The messages a mesh's calculation left, which name its gears by their number in the pair, end
+// with the mesh's name, as the set's own checks name it: "Warning: resonance (1) (Pe-H)".
+void NameMeshInMessages(int32_t mesh) {
+  auto& list = foundation::CurrentCalc().CalcMessageList;
+  const std::string suffix = std::string(" (") + MeshNames[static_cast<size_t>(mesh)] + ")";
+  for (int i = 1; i <= list.Count; ++i) {
+    std::string& text = list.Texts[static_cast<size_t>(i)];
+    if (!text.ends_with(suffix)) text += suffix;
+  }
+}
+
+}  // namespace
+
 void CalcGearSet() {
   foundation::CurrentCalc().FatalFlag = 0;
   foundation::ResetCalcMessages();
@@ -363,7 +378,10 @@ void CalcGearSet() {
   for (int32_t mesh = 1; mesh <= 4; ++mesh) {
     LoadMesh(mesh);
     CalcGearPair();
-    if (FatalSet()) return;
+    if (FatalSet()) {
+      NameMeshInMessages(mesh);
+      return;
+    }
     StoreMesh(mesh);
   }
 

@@ -328,16 +328,19 @@ Real RootFormDiameterProtuberance(Real prP0, Real d, Real alphat, Real haP0, Rea
 Real SlidingAtPathPoint(Real z2, int kind, Real h, Real dw1, Real dw2, Real db1, Real db2, Real u) {
   const Real rho1 = Cathetus(dw1 / 2, db1 / 2);
   Real rho2 = Cathetus(dw2 / 2, db2 / 2);
-  if (h + rho1 == 0) return 0;
   const bool internal = z2 < 0;
   rho2 = internal ? rho2 + h : rho2 - h;
+  // The gear's own flank has no involute at a point on or past its interference point: the
+  // sliding there is infinite, not the finite value of the other sign the quotient would give.
+  if ((kind == 1 ? h + rho1 : rho2) <= 0) return kInfiniteSliding;
   Real v = 0;
   if (kind == 1) {
     v = GuardedQuotient("", rho2 / (h + rho1), u);
   } else {
     v = GuardedQuotient("", u * (h + rho1), rho2);
   }
-  return internal ? 1 + v : 1 - v;
+  const Real zeta = internal ? 1 + v : 1 - v;
+  return std::fabs(zeta) > 1000 ? kInfiniteSliding : zeta;
 }
 
 void CalcSpecificSliding() {
@@ -384,12 +387,14 @@ void CalcSpecificSliding() {
     return;
   }
   if (z1 + z2 != 0 && u1 != 0) {
+    // A start of contact below gear 1's base circle (alphaA1 < 0), or an end below gear 2's
+    // (alphaE2 < 0), lies past that gear's interference point: the sliding of its root is infinite.
     w.zetaf[1] = (1 - tw / tanA1) * (u1 + 1) / u1;
-    if (std::fabs(w.zetaf[1]) > 1000) w.zetaf[1] = -999;
+    if (tanA1 < 0 || std::fabs(w.zetaf[1]) > 1000) w.zetaf[1] = kInfiniteSliding;
     w.zetaa[2] = (u1 + 1) * (1 - tw / tanAa2);
     w.zetaa[1] = (u1 + 1) * (1 - tw / tanAa1) / u1;
     w.zetaf[2] = (u1 + 1) * (1 - tw / tanE2);
-    if (std::fabs(w.zetaf[2]) > 1000) w.zetaf[2] = -999;
+    if (tanE2 < 0 || std::fabs(w.zetaf[2]) > 1000) w.zetaf[2] = kInfiniteSliding;
   } else {
     w.zetaf[1] = w.zetaa[2] = w.zetaa[1] = w.zetaf[2] = 0;
   }
@@ -553,7 +558,9 @@ void CalcPairDiameters() {
       limHigh[j] = 2 * s * Hypotenuse(rb * sinAwt, w.a + w.Aae - rb * cosAwt);
     }
     if (w.da[j] > lim0[j]) {
-      AddCalcMessage(MessageSeverity::Error, "tooth collision da" + IntStr(j) + " !");
+      // The ring's tips (an internal mesh) have a cause and remedy of their own.
+      AddCalcMessage(MessageSeverity::Error,
+                     "tooth collision da" + IntStr(j) + (w.z[j] < 0 ? " ! (H)" : " !"));
       w.dNa[j] = lim0[j];
       w.dNaLow[j] = limLow[j];
       w.dNaHigh[j] = limHigh[j];

@@ -63,8 +63,13 @@ Real RootFormDiameter(Real d, Real alphat, Real haP0, Real x, Real mn, Real rhoa
 Real RootFormDiameterProtuberance(Real prP0, Real d, Real alphat, Real haP0, Real x, Real mn,
                                   Real rhoaP0, Real alphan, Real db);
 
+// The value stored for an infinite specific sliding: a flank point at or below the base circle of
+// its own gear (the contact runs past that gear's interference point, as on an undercut pinion),
+// or a sliding above 1000 in magnitude.
+inline constexpr Real kInfiniteSliding = -999;
+
 // Specific sliding of gear `kind` (1 or 2) at the point h of the path of contact (measured from
-// the pitch point).
+// the pitch point); kInfiniteSliding where the gear's own radius of curvature there is 0 or less.
 Real SlidingAtPathPoint(Real z2, int kind, Real h, Real dw1, Real dw2, Real db1, Real db2, Real u);
 
 }  // namespace qir8::kernel

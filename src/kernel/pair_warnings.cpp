@@ -77,7 +77,10 @@ void CheckPairGeometry() {
     if (w.beff > w.b[i]) add(fd::MessageSeverity::Warning, "beff > b ! (" + gear(i) + ")");
     if (w.di[i] != 0 && w.dB[i] != 0 && w.di[i] < w.dB[i]) add(fd::MessageSeverity::Warning, "di < dB ! (" + gear(i) + ")");
     if (w.di[i] != 0 && w.df[i] < w.di[i]) add(fd::MessageSeverity::Warning, "di > df ! (" + gear(i) + ")");
-    if (w.dB[i] != 0 && w.df[i] < w.dB[i]) add(fd::MessageSeverity::Error, "dB > df ! (" + gear(i) + ")");
+    // A ring's dB is its rim's outer diameter: its message, named as the set's checks name it, has
+    // a remedy of its own.
+    if (w.dB[i] != 0 && w.df[i] < w.dB[i])
+      add(fd::MessageSeverity::Error, "dB > df ! (" + (w.z[i] < 0 ? std::string("H") : gear(i)) + ")");
   }
   if (loud && w.z[2] < 0 && w.x[2] > 0.05L) add(fd::MessageSeverity::Warning, "x2 > 0");
 }

@@ -904,6 +904,19 @@ void PrintManufacturingSheet(uint16_t side) {
       return column == 1 ? (Doc().PairWorkData.*premachined)[s] : (Doc().PairWorkData.*finished)[s];
     };
   };
+  // The upper or lower limit of a measuring size, premachined and finished: an internal gear's
+  // limits as magnitudes, the larger one the upper limit, as the gear-set report gives them.
+  const auto limit = [s](GearArray<Real> PairWorkRecord::*qMin, GearArray<Real> PairWorkRecord::*qMax,
+                         GearArray<Real> PairWorkRecord::*min, GearArray<Real> PairWorkRecord::*max,
+                         bool upper) -> GearValue {
+    return [=](int column) {
+      const auto& w = Doc().PairWorkData;
+      const Real lo = column == 1 ? (w.*qMin)[s] : (w.*min)[s];
+      const Real hi = column == 1 ? (w.*qMax)[s] : (w.*max)[s];
+      if (w.z[s] >= 0) return upper ? hi : lo;
+      return upper ? MaxOfAbs(lo, hi) : MinOfAbs(lo, hi);
+    };
+  };
   const Condition helical = [] { return Doc().PairWorkData.beta != 0; };
   using R = PairWorkRecord;
   PrintRows({
@@ -928,15 +941,19 @@ void PrintManufacturingSheet(uint16_t side) {
               },
               Premachined),
       One("dim.ov/betw.pins", "MdR th.", kLen, VF::D, 4, 0, value(&R::MdR)),
-      Two("dim.ov/betw.pins", "MdR max.", kLen, VF::D, 3, 0, pair(&R::MdRqMax, &R::MdRMax)),
-      Two("dim.ov/betw.pins", "MdR min.", kLen, VF::D, 3, 0, pair(&R::MdRqMin, &R::MdRMin)),
+      Two("dim.ov/betw.pins", "MdR max.", kLen, VF::D, 3, 0,
+          limit(&R::MdRqMin, &R::MdRqMax, &R::MdRMin, &R::MdRMax, true)),
+      Two("dim.ov/betw.pins", "MdR min.", kLen, VF::D, 3, 0,
+          limit(&R::MdRqMin, &R::MdRqMax, &R::MdRMin, &R::MdRMax, false)),
       Two("ball/pin diameter", "DM", kLen, VF::D, 3, 0, pair(&R::Dm, &R::Dm)),
       One("dim.ov/betw.balls", "MdK th.", kLen, VF::D, 4, 0, value(&R::MdK), helical),
-      Two("dim.ov/betw.balls", "MdK max.", kLen, VF::D, 3, 0, pair(&R::MdKqMax, &R::MdKMax), helical),
-      Two("dim.ov/betw.balls", "MdK min.", kLen, VF::D, 3, 0, pair(&R::MdKqMin, &R::MdKMin), helical),
+      Two("dim.ov/betw.balls", "MdK max.", kLen, VF::D, 3, 0,
+          limit(&R::MdKqMin, &R::MdKqMax, &R::MdKMin, &R::MdKMax, true), helical),
+      Two("dim.ov/betw.balls", "MdK min.", kLen, VF::D, 3, 0,
+          limit(&R::MdKqMin, &R::MdKqMax, &R::MdKMin, &R::MdKMax, false), helical),
       One("span measure", "W theor.", kLen, VF::D, 4, 0, value(&R::W)),
-      Two("span measure", "W max.", kLen, VF::D, 3, 0, pair(&R::WqMax, &R::WMax)),
-      Two("span measure", "W min.", kLen, VF::D, 3, 0, pair(&R::WqMin, &R::WMin)),
+      Two("span measure", "W max.", kLen, VF::D, 3, 0, limit(&R::WqMin, &R::WqMax, &R::WMin, &R::WMax, true)),
+      Two("span measure", "W min.", kLen, VF::D, 3, 0, limit(&R::WqMin, &R::WqMax, &R::WMin, &R::WMax, false)),
       Two("no. of teeth measured", "k", kNone, VF::I, 6, 0,
           [s](int) { return static_cast<Real>(Doc().PairWorkData.k[s]); }),
   });

@@ -575,6 +575,18 @@ def main():
                 code, out, err = run(qir8, args, cwd)
                 expect(code == 0, '%s exits 0 (got %d: %s)' % (args, code, err))
                 check_report(target, report)
+        elif case == 'helical_stl':
+            # The gear wheel of a helical set as STL is a straight-toothed prism: the question the
+            # window asks, with the answer the batch takes, stands on standard error; a spur set
+            # asks nothing.
+            sets = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'fixtures', 'sets')
+            shutil.copy(os.path.join(sets, 'helical_undercut.qr8'), cwd)
+            code, out, err = run(qir8, ['helical_undercut.qr8', '/CAD6:28'], cwd)
+            expect(code == 0, '/CAD6:28 exits 0 (got %d: %s)' % (code, err))
+            expect(os.path.getsize(os.path.join(cwd, 'helical_undercut.stl')) > 1000, 'the solid is written')
+            expect('helix angle beta = 22 deg. Continue ? -> yes' in err, 'the notice on stderr: %r' % err)
+            code, out, err = run(qir8, ['example.qr8', '/CAD6:28'], cwd)
+            expect(code == 0 and 'helix angle' not in err, 'the spur example asks nothing: %r' % err)
         elif case == 'cad_bare':
             # No device, or a device that writes no file named after the project.
             for switch in ('/CAD', '/CAD0:1', '-cad3:1', '/CAD4:1', '/CADx:1'):

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "drawings/gear_tables.h"
 #include "drawings/sheet_frame.h"
 #include "drawings/specific_sliding.h"
 #include "drawings_test_env.h"
+#include "foundation/number_text.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
@@ -222,6 +225,46 @@ TEST_F(ProductionDrawingTest, RingGearRollAnglesUseMagnitudes) {
   EXPECT_NE(Cell(rows, "144.00"), nullptr);
   EXPECT_EQ(Cell(rows, "-144.00"), nullptr);
   EXPECT_GT(expected, 15);
+}
+
+// The measuring table of the ring (View > Table > Measure > H) gives the limits as the gear-set
+// report does: magnitudes, the larger one "max." (the stored limits of an internal gear are
+// negative, the smaller magnitude the algebraic maximum).
+TEST_F(ProductionDrawingTest, RingMeasuringLimitsAsTheSetReportGivesThem) {
+  LoadExampleMesh(kernel::LoadMeshPeH);
+  const auto& w = Doc().PairWorkData;
+  ASSERT_LT(w.z[2], 0);
+  const auto& g = Doc().GearSet;
+  const int h = kernel::kMemberH;
+  auto rows = DrawRows([] { DrawMeasurementBlock(2); });
+  // The texts in the row of a label, left to right after it.
+  auto rowTexts = [&](const std::string& label) {
+    std::vector<std::string> texts;
+    const Row* first = Cell(rows, label);
+    if (!first) return texts;
+    for (const auto& r : rows)
+      if (r.kind() == "TEXT" && r.f.size() > 3 && &r != first && std::fabs(r.num(2) - first->num(2)) < 0.01L)
+        texts.push_back(r.f[3]);
+    return texts;
+  };
+  const struct {
+    const char* label;
+    Real expected;
+  } cases[] = {
+      {"dim.ov/betw.balls  MdK max.", std::max(std::fabs(g.MdKMin[h]), std::fabs(g.MdKMax[h]))},
+      {"dim.ov/betw.balls  MdK min.", std::min(std::fabs(g.MdKMin[h]), std::fabs(g.MdKMax[h]))},
+      {"dim.ov/betw.pins  MdR max.", std::max(std::fabs(g.MdRMin[h]), std::fabs(g.MdRMax[h]))},
+      {"dim.ov/betw.pins  MdR min.", std::min(std::fabs(g.MdRMin[h]), std::fabs(g.MdRMax[h]))},
+      {"span measure W max.", std::max(std::fabs(g.WMin[h]), std::fabs(g.WMax[h]))},
+      {"span measure W min.", std::min(std::fabs(g.WMin[h]), std::fabs(g.WMax[h]))},
+  };
+  for (const auto& c : cases) {
+    const auto texts = rowTexts(c.label);
+    ASSERT_FALSE(texts.empty()) << c.label;
+    // The finished column, the row's last cell.
+    EXPECT_EQ(texts.back(), " " + foundation::LengthStrDec(c.expected, 3)) << c.label;
+  }
+  EXPECT_GT(std::fabs(g.MdKMax[h] - g.MdKMin[h]), 0.01L);  // the limits differ: the order shows
 }
 
 TEST_F(ProductionDrawingTest, ScaleOfFiftyTwoByOneHundredTwentyIsOneToTwo) {

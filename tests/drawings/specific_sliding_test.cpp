@@ -5,10 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
+#include <string>
+
+#include "drawings/mesh_sheets.h"
 #include "drawings_test_env.h"
+#include "example_mesh.h"
+#include "foundation/program_state.h"
 #include "graphics/diagram.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
+#include "kernel/mesh_transfer.h"
+#include "kernel/pair_geometry.h"
+#include "project/project_file.h"
 
 namespace qir8::drawings::testing {
 namespace {
@@ -45,7 +60,7 @@ Real Zeta(int gear, Real x) {
   return internal ? 1 + w.u * r1 / r2 : 1 - w.u * r1 / r2;
 }
 
-class SpecificSlidingTest : public DrawingsTest {};
+class SpecificSlidingTest : public ExampleMeshTest {};
 
 TEST_F(SpecificSlidingTest, ZeroAtThePitchPointForExternalAndRingPairs) {
   for (auto [z1, z2] : {std::pair{20, 40}, std::pair{18, -72}}) {
@@ -120,6 +135,88 @@ TEST_F(SpecificSlidingTest, ToleranceLabelsOnlyWhereTheyStandApart) {
   rows = DrawRows([] { DrawSpecificSlidingSheet(1, "Si-Pi"); });
   for (const auto& r : OfKind(rows, "TEXT"))
     EXPECT_EQ(r.f.size() > 3 && r.f[3].rfind("A1max = ", 0) == 0, false);
+}
+
+// The helical set with the undercut inner planet (z 9, x 0): in mesh Si-Pi the path of contact runs
+// past Pi's interference point, where its root has no involute and the sliding is infinite. Each
+// sliding row (nominal and its two tolerance bounds) is the marker -999 or a finite value, the
+// marker standing for minus infinity, and the nominal lies between the bounds; a bound whose point
+// lies past the interference point (its radius of curvature, worked out here from the variant's
+// pitch and base diameters and path end, is 0 or less) is the marker. The sheet prints what the
+// pair calculation stored.
+TEST_F(SpecificSlidingTest, UndercutPinionRowsAreInfiniteOrInOrder) {
+  foundation::CurrentCalc().AbortFlag = 0;
+  project::LoadProjectFile(std::string(QIR8_SOURCE_DIR) + "/tests/support/fixtures/sets/helical_undercut.qr8");
+  ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
+  kernel::CalcGearSet();
+  ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
+  kernel::LoadMeshSiPi();
+  kernel::RecalcCurrentMesh();
+  foundation::CurrentCalc().AbortFlag = 0;  // as after a batch run's calculation
+  const auto& w = Doc().PairWorkData;
+  ASSERT_EQ(w.z[1], 9);  // Pi is gear 1: its root meets Si's tip at A
+  const Real marker = kernel::kInfiniteSliding;
+  auto ordered = [&](Real v) { return v == marker ? -1e9L : v; };
+  auto rho = [](Real dw, Real db, Real x) { return std::sqrt(dw * dw - db * db) / 2 + x; };
+  // Point A of both variants on gear 1's flank: the longer approach goes with the smaller diameters.
+  const Real rhoA1[2] = {rho(w.dwMin[1], w.db[1], -w.galAAmax), rho(w.dwMax[1], w.db[1], -w.galAAmin)};
+  EXPECT_TRUE(rhoA1[0] <= 0 || rhoA1[1] <= 0) << "the fixture no longer runs past the interference point";
+  EXPECT_EQ(rhoA1[0] <= 0, w.zetaMax[1] == marker);
+  EXPECT_EQ(rhoA1[1] <= 0, w.zetaMin[1] == marker);
+  const struct {
+    const char* name;
+    Real nominal;
+    int bound;
+  } rows[] = {{"A1", w.zetaf[1], 1}, {"A2", w.zetaa[2], 2}, {"E1", w.zetaa[1], 3}, {"E2", w.zetaf[2], 4}};
+  std::map<std::string, Real> stored;
+  for (const auto& r : rows) {
+    const Real lo = w.zetaMin[static_cast<size_t>(r.bound)], hi = w.zetaMax[static_cast<size_t>(r.bound)];
+    for (Real v : {r.nominal, lo, hi}) EXPECT_TRUE(v == marker || (std::isfinite(v) && std::fabs(v) <= 1000)) << r.name << " " << static_cast<double>(v);
+    EXPECT_LE(std::min(ordered(lo), ordered(hi)), ordered(r.nominal)) << r.name;
+    EXPECT_GE(std::max(ordered(lo), ordered(hi)), ordered(r.nominal)) << r.name;
+    stored[std::string("zeta ") + r.name] = r.nominal;
+    stored[std::string("zeta ") + r.name + "min"] = lo;
+    stored[std::string("zeta ") + r.name + "max"] = hi;
+  }
+  // The sheet with tolerances: its value lines and the curves' end labels carry no sliding of the
+  // wrong sign at A1 (an undercut root slides backwards, never forwards, near the base circle).
+  int lines = 0;
+  for (const auto& t : OfKind(DrawRows([] { DrawSpecificSlidingSheet(1, "Si-Pi"); }), "TEXT")) {
+    if (t.f.size() <= 3) continue;
+    const std::string& text = t.f[3];
+    const size_t eq = text.find(" = ");
+    if (eq == std::string::npos) continue;
+    const Real value = std::strtold(text.c_str() + eq + 3, nullptr);
+    const auto it = stored.find(text.substr(0, eq));
+    if (it != stored.end()) {
+      ++lines;
+      EXPECT_NEAR(value, it->second, 0.01L) << text;
+    }
+    if (text.rfind("A1", 0) == 0 || text.rfind("zeta A1", 0) == 0) {
+      EXPECT_LT(value, 0) << text;
+    }
+  }
+  EXPECT_EQ(lines, 12);
+  // The Dimensions sheet's row of the roots (A1 of gear 1, E2 of gear 2): nominal, min, max.
+  foundation::CurrentProject().CurrentFileName = (dir_ / "geo").string();
+  foundation::ProgramState.TempDir = dir_.string();
+  foundation::ProgramState.CadDir = dir_.string();
+  foundation::WinConfig.BatchCadOutput = 1;
+  const auto sheet = Rows("geo", [](uint16_t device) { DrawMeshGeometrySheet(device, "1=Pi", "2=Si"); });
+  const Row* label = FindText(sheet, " zeta f");
+  ASSERT_NE(label, nullptr);
+  std::vector<std::pair<Real, Real>> cells;  // x, value
+  for (const auto& r : sheet)
+    if (r.kind() == "TEXT" && r.f.size() > 3 && &r != label && std::fabs(r.num(2) - label->num(2)) < 0.01L)
+      cells.push_back({r.num(1), std::strtold(r.f[3].c_str(), nullptr)});
+  std::sort(cells.begin(), cells.end());
+  ASSERT_EQ(cells.size(), 6u);
+  for (size_t gear = 0; gear < 2; ++gear) {
+    const Real nom = ordered(cells[3 * gear].second), lo = ordered(cells[3 * gear + 1].second),
+               hi = ordered(cells[3 * gear + 2].second);
+    EXPECT_TRUE(lo <= nom && nom <= hi) << "gear " << gear + 1;
+  }
+  EXPECT_EQ(cells[0].second, marker);
 }
 
 }  // namespace

@@ -80,6 +80,28 @@ TEST_F(MessageHelp, LookupsByKey) {
   EXPECT_EQ(origin, "");
 }
 
+// An entry whose whole first line begins the message is taken before one that only shares the
+// key, the longest first: the ring's own entry, and a short message with its mesh named after it.
+TEST_F(MessageHelp, TheEntryThatBeginsTheMessageWins) {
+  Write(dir_ / "plt" / "qir8.err",
+        "Error  : dB > df ! (\r\nO any\r\nR any\r\n"
+        "Error  : dB > df ! (H)\r\nO ring\r\nR ring\r\n"
+        "Fatal  : SH !\r\nO SH\r\nR SH\r\n"
+        "Note   : last\r\n");
+  AddCalcMessage(MessageSeverity::Error, "dB > df ! (Pi)");
+  AddCalcMessage(MessageSeverity::Error, "dB > df ! (H)");
+  AddCalcMessage(MessageSeverity::Error, "dB > df ! (H) (Pe-H)");
+  AddCalcMessage(MessageSeverity::Fatal, "SH ! (Pe-H)");
+  const std::string expected[] = {"", "O any", "O ring", "O ring", "O SH"};
+  for (int i = 1; i <= 4; ++i) {
+    std::string origin, remedy;
+    GetMessageOrigin(i, &origin);
+    GetMessageRemedy(i, &remedy);
+    EXPECT_EQ(origin, expected[i]) << i;
+    EXPECT_EQ(remedy, "R" + expected[i].substr(1)) << i;
+  }
+}
+
 TEST_F(MessageHelp, BrowserOrderAndNotices) {
   Write(dir_ / "plt" / "qir8.err", kErr);
   {
@@ -117,14 +139,14 @@ TEST_F(MessageHelp, BrowserOrderAndNotices) {
 
 TEST_F(MessageHelp, EditReplacesTwoLinesKeyedOnTheStoredMessage) {
   Write(dir_ / "plt" / "qir8.err", kErr);
-  AddCalcMessage(MessageSeverity::Error, "alpha two");
+  AddCalcMessage(MessageSeverity::Error, "alpha twenty");
   testing::ScopedDialogs scripted;
   scripted.dialogs.choices = {1};
   scripted.dialogs.helpEdits.push_back({std::nullopt, std::string("New\nremedy")});
   scripted.dialogs.yesNo = {'J'};
   ShowCalcMessages();
-  // "alpha two" shares its key with "alpha one": the first entry of the file takes the edit; the
-  // untouched origin keeps its bytes.
+  // "alpha twenty" has no entry of its own and shares its key with "alpha one" and "alpha two":
+  // the first entry of the file takes the edit; the untouched origin keeps its bytes.
   EXPECT_EQ(Read(dir_ / "plt" / "qir8.err"),
             "Error  : alpha one\r\nOrigin A\r\nNew remedy\r\n"
             "Error  : alpha two\r\nOrigin A2\r\nRemedy A2\r\n"

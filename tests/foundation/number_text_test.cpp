@@ -28,6 +28,9 @@ TEST_F(NumberTextTest, RealStrKeepsAboutThreeSignificantDigits) {
       {0.123456L, "0.123"}, {0.00123456L, "0.00123"}, {12345.678L, "12346"}, {1000, "1000"},
       {999.96L, "1000.0"}, {NAN, "0"}, {INFINITY, "0"}, {999.9996L, "1000"}, {0.0999999L, "0.1"},   {1E30L, "1E30"}, {-2.5E20L, "-2.5E20"},
       {0.0012349996L, "0.00123"},  // rounded once, not first to 5 digits and then to 5 decimals
+      // A power of ten a few units in the last place short, as a sum of parts gives it.
+      {std::nextafter(100.0L, 0.0L), "100"}, {-std::nextafter(100.0L, 0.0L), "-100"},
+      {std::nextafter(10.0L, 0.0L), "10"},
   };
   for (const auto& c : cases) EXPECT_EQ(RealStr(c.x), c.text) << static_cast<double>(c.x);
 }

@@ -166,6 +166,24 @@ TEST_F(PairGeometry, InputChecks) {
   }
 }
 
+// A tip that reaches past the mating pinion's interference point (8 teeth, no profile shift):
+// on the external pair the message of the external mesh, on the internal pair the ring's own.
+TEST_F(PairGeometry, ToothCollisionNamesTheRingOfAnInternalPair) {
+  const struct {
+    int32_t z2;
+    const char *message, *other;
+  } cases[] = {{60, "Error  : tooth collision da2 !", "Error  : tooth collision da2 ! (H)"},
+               {-20, "Error  : tooth collision da2 ! (H)", "Error  : tooth collision da2 !"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.z2);
+    SetStartState::SetUp();
+    SpurPair(8, c.z2, 0, 0);
+    CalcPairGeometry();
+    EXPECT_TRUE(HasMessage(c.message));
+    EXPECT_FALSE(HasMessage(c.other));
+  }
+}
+
 TEST_F(PairGeometry, OverlapRatioUsesThisPairsFaceWidth) {
   // The previous pair left beff = 88; this helical pair is 20 wide.
   SpurPair(20, 40, 0, 0);

@@ -202,14 +202,21 @@ TEST_F(SetDriver, NoPlanetsGiveNoInfiniteValues) {
 }
 
 TEST_F(SetDriver, FatalMeshStopsWithEarlierMeshesStored) {
-  // Pe shifted so far that its root diameter is negative: mesh 2 (Pi-Pe) fails.
+  // Pe shifted so far that its root diameter is negative: mesh 2 (Pi-Pe) fails. The messages its
+  // calculation left name their gears by number in the pair and end with the mesh's name, as the
+  // set's own checks name a mesh.
   Doc().GearSet.x[kMemberPe] = -8;
   CalcGearSet();
   EXPECT_TRUE(Fatal());
   EXPECT_GT(Doc().GearSet.epsalpha[1], 0);
   EXPECT_EQ(Doc().GearSet.epsalpha[2], 0);
   EXPECT_EQ(Doc().GearSet.epsalpha[4], 0);
-  EXPECT_TRUE(HasMessage("Fatal  : df <=0 ! (1)"));
+  EXPECT_TRUE(HasMessage("Fatal  : df <=0 ! (1) (Pi-Pe)"));
+  const auto& list = foundation::CurrentCalc().CalcMessageList;
+  for (int i = 1; i <= list.Count; ++i) {
+    const std::string& text = list.Texts[static_cast<size_t>(i)];
+    EXPECT_TRUE(text.ends_with(" (Pi-Pe)") && !text.ends_with(" (Pi-Pe) (Pi-Pe)")) << text;
+  }
 }
 
 TEST_F(SetDriver, AfterARunThePairBlocksHoldTheLastMesh) {

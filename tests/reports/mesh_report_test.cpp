@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/message_help.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "reports/report_fixture.h"
@@ -312,6 +313,62 @@ TEST_F(MeshReportTest, ManufacturingSheetRows) {
   EXPECT_EQ(pins[4], "40.123");
   EXPECT_GE(IndexOf(lines, "printout  "), 0);
 }
+
+// The ring's production sheet (View > Printout > Production Sheet > H) gives its measuring limits
+// as the pair report does: magnitudes, the larger one "max.", premachined and finished alike.
+TEST_F(MeshReportTest, RingManufacturingSheetLimitsAsTheReport) {
+  LoadAndCalcMesh(3);
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+  auto& w = Doc().PairWorkData;
+  ASSERT_LT(w.z[2], 0);
+  w.beta = 12;  // the ball rows are printed for a helical gear
+  w.q[2] = 0.2L;  // and the premachined column with an allowance
+  const auto report = Pair(1);
+  const auto sheet = TxtLines([] { PrintManufacturingSheet(2); });
+  auto value = [](const std::vector<std::string>& row, size_t i) {
+    return i < row.size() ? std::stod(row[i]) : -1.0;
+  };
+  const struct {
+    const char *sheetLabel, *sheetSymbol, *reportLabel, *reportSymbol;
+  } rows[] = {
+      {"dim.ov/betw.balls", "MdK max.", "dim.ov/bw.balls finish.max.", "MdKmax"},
+      {"dim.ov/betw.balls", "MdK min.", "dim.ov/bw.balls finish.min.", "MdKmin"},
+      {"dim.ov/betw.pins", "MdR max.", "dim.ov/bw.pins finished max.", "MdRmax"},
+      {"dim.ov/betw.pins", "MdR min.", "dim.ov/bw.pins finished min.", "MdRmin"},
+      {"span measure", "W max.", "span meas. finished, max.", "Wmax"},
+      {"span measure", "W min.", "span meas. finished, min.", "Wmin"},
+  };
+  for (const auto& r : rows) {
+    const auto s = Row(sheet, r.sheetLabel, r.sheetSymbol);
+    const auto p = Row(report, r.reportLabel, r.reportSymbol);
+    ASSERT_EQ(s.size(), 5u) << r.sheetSymbol;
+    ASSERT_GE(p.size(), 5u) << r.reportSymbol;
+    // The report's gear 2 column against the sheet's finished column.
+    EXPECT_NEAR(value(s, 4), value(p, 4), 0.0006) << r.sheetSymbol;
+    EXPECT_GT(value(s, 3), 0) << r.sheetSymbol;  // premachined as a magnitude too
+  }
+  EXPECT_GT(value(Row(sheet, "dim.ov/betw.balls", "MdK max."), 4), value(Row(sheet, "dim.ov/betw.balls", "MdK min."), 4));
+}
+
+#ifdef QIR8_BUILT_DATA_DIR
+// The cause and remedy file the program ships: the tooth collision of an external mesh and of the
+// ring's internal one, and the bore of a gear and the rim of the ring, each have their own entry;
+// the ring is not told to reduce its rim's outer diameter, nor the external mesh its ring's tip.
+TEST_F(MeshReportTest, CausesAndRemediesByMeshKindAndRing) {
+  const auto entries = foundation::FindErrEntries(
+      {"Error  : tooth collision da2 !", "Error  : tooth collision da1 !", "Error  : tooth collision da2 ! (H)",
+       "Error  : dB > df ! (Pi)", "Error  : dB > df ! (H)", "Error  : dB > df ! (H) (Pe-H)"});
+  for (const auto& e : entries) ASSERT_EQ(e.lookup, foundation::ErrLookup::Found);
+  EXPECT_EQ(entries[0].origin, entries[1].origin);
+  EXPECT_NE(entries[0].origin, entries[2].origin);
+  EXPECT_EQ(entries[0].remedy.find("ring"), std::string::npos) << entries[0].remedy;
+  EXPECT_NE(entries[2].origin.find("ring"), std::string::npos) << entries[2].origin;
+  EXPECT_NE(entries[3].remedy.find("Reduce the bore"), std::string::npos);
+  EXPECT_EQ(entries[4].remedy.find("Reduce"), std::string::npos) << entries[4].remedy;
+  EXPECT_NE(entries[4].remedy.find("Enlarge"), std::string::npos) << entries[4].remedy;
+  EXPECT_EQ(entries[5].remedy, entries[4].remedy);
+}
+#endif
 
 }  // namespace
 }  // namespace qir8::reports::testing
