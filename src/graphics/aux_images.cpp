@@ -319,13 +319,12 @@ void AuxImagesMenu() {
       if (q >= 1 && q <= n) pictureName = entries[q - 1].name;
     } else {
       ScreenDraw.ArrowCursor();
-      // Nothing to choose from: say so rather than open a chooser on a folder without pictures.
-      if (!PltDirHoldsPictures()) {
+      // Nothing of the user's here: say so, then the chooser still opens, for a picture that
+      // lies in another folder.
+      if (!PltDirHoldsPictures())
         foundation::ShowNoticeBox("No auxiliary images are installed: " + listPath +
                                   " lists none and " + ProgramState.PltDir +
-                                  " holds no HP-GL picture (.plt) of yours.");
-        break;
-      }
+                                  " holds no HP-GL picture (.plt) of yours. Choose one in another folder.");
       std::string path;
       if (!ChooseFile(&path)) break;
       const fs::path picked = foundation::NativePath(path);

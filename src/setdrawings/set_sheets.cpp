@@ -135,12 +135,14 @@ void InsertSectionBeside(Real x, Real y, Real frontScale, Real room) {
 }
 
 // Text height of the tables of "Quick 3" (drawing units of its 160 x 120 window) and "Quick 4" (mm on
-// the A3 sheet): at least 8 pixels on a 1280 x 800 screen when the sheet fills the window's drawing
-// area (1271 x 709 pixels), where 8 pixels are 0.85 units of "Quick 3" and 2.19 mm of A3.
+// the A3 sheet): at least 8 pixels on a 1280 x 800 screen when the sheet fills the drawing area the
+// window opens with (1012 x 759 pixels), where 8 pixels are 0.80 units of "Quick 3" and 2.1 mm of A3.
 constexpr Real kQuick3Text = 1.1L;
-// The scale of the Wolf symbol on "Quick 3": its smallest texts, 1.26 units high in the block, at
-// 0.77 units; 8 pixels are 0.75 units where the sheet fills a 1280 x 800 drawing area.
-constexpr Real kQuick3WolfScale = 0.61L;
+// The scale of the Wolf symbol on "Quick 3": its smallest texts, 1.5 units high in the block, at
+// 0.87 units; 8 pixels are 0.80 units in that drawing area. Its kinematic column (from 120 in the
+// block, characters 1.5 units wide) then holds a line of 21 characters inside the window's right
+// edge, "n control = 0/min (H)".
+constexpr Real kQuick3WolfScale = 0.58L;
 constexpr Real kQuick4Text = 2.2L;
 
 // The gear-data and measurement tables of one member of the mesh loaded in the pair blocks.
@@ -186,7 +188,7 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
     case kSheetQuick3: {
       // The title lines at the top left, the front view and the section below them, the Wolf
       // symbol with its kinematic column at the top right at a scale that keeps its smallest
-      // texts (the common shafts' values, 1.26 units in the block) readable on the screen; the
+      // texts (the stages' ratios, 1.5 units in the block) readable on the screen; the
       // strength, backlash, application-factor and load-spectrum tables under the pictures, the
       // drive and bearing tables under the Wolf symbol, the set's tables and the messages in the
       // band at the bottom; each clear of the others, inside the 160 x 120 window.

@@ -1,5 +1,6 @@
 #include "setdrawings/wolf_symbol.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/number_text.h"
@@ -18,6 +19,8 @@ using kernel::Doc;
 namespace {
 
 constexpr Real kDeg = 3.14159265358979323846L / 180;
+// The radius of the two stages' circles.
+constexpr Real kStageRadius = 9;
 
 std::string Signed(Real x) { return WithPlusSign(RealStr(x)); }
 
@@ -62,16 +65,22 @@ void DrawPowerFlowArrow(const std::string& name, int shaft, int sumShaft, Real x
   const Real degrees = a / kDeg;
   const Real upright = UprightTextAngle(degrees);
   const bool turned = std::trunc(upright) != std::trunc(degrees);
-  CadSetTextStyle(2, upright, 0.2L * r, 0.15L * r);
+  // The shaft's name, torque, speed and power: as large as the stages' labels also on the shorter
+  // shafts of the set.
+  const Real labelR = std::max(r, kStageRadius);
+  const Real h = 0.2L * labelR;
+  CadSetTextStyle(2, upright, h, 0.15L * labelR);
   CadSetLayer(21);
-  if (!turned)
-    CadText(name, x + r * std::cos(a), y + r * std::sin(a));
-  else
-    CadText(name, x + (r + 0.12L * len) * std::cos(a), y + (r + 0.12L * len) * std::sin(a));
+  // The name stands on the shaft, lifted above its doubled line.
+  const Real lift = 0.03L * r + 0.1L * h, up = (upright + 90) * kDeg;
+  const Real along = turned ? r + 0.12L * len : r;
+  CadText(name, x + along * std::cos(a) + lift * std::cos(up), y + along * std::sin(a) + lift * std::sin(up));
   CadSetLayer(19);
+  // The values wholly beside the shaft: their first line's capitals a gap clear of it, the lines
+  // below running away from it.
   const Real dist = turned ? r + 0.8L * len : r + 0.2L * len;
-  const Real dir = turned ? a - 0.03L : a + 0.06L;
-  CadMoveTo(x + dist * std::cos(dir), y + dist * std::sin(dir));
+  const Real side = (upright - 90) * kDeg, clear = 1.4L * h + 0.03L * r;
+  CadMoveTo(x + dist * std::cos(a) + clear * std::cos(side), y + dist * std::sin(a) + clear * std::sin(side));
   CadTextLine(Signed(T) + " Nm");
   CadSetLayer(22);
   CadTextLine(Signed(n) + "/min");
@@ -96,7 +105,7 @@ void DrawWolfSymbol(int mode) {
   auto arrows = [](const kernel::StageRecord& st, int sum, Real cx, const char* const names[3],
                    const Real angles[3], const int kinds[3]) {
     for (int k = 0; k < 3; ++k)
-      DrawPowerFlowArrow(names[k], k + 1, sum, cx, 60, 9, angles[k] * kDeg, kinds[k],
+      DrawPowerFlowArrow(names[k], k + 1, sum, cx, 60, kStageRadius, angles[k] * kDeg, kinds[k],
                          st.T[static_cast<size_t>(k)], st.n[static_cast<size_t>(k)],
                          st.P[static_cast<size_t>(k)]);
   };

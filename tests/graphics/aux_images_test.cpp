@@ -153,18 +153,29 @@ TEST_F(AuxImagesTest, BrokenListSaysSoOnceAndMissingListAsksForAPicture) {
   EXPECT_EQ(fs::path(foundation::ProgramState.PltDir), other);
 
   // Without a list and without a picture of the user's (the program's start and empty pictures
-  // are none): a notice that none are installed, and no file chooser.
+  // are none): a notice that none are installed, then the file chooser all the same, in which a
+  // picture of another folder is chosen, shown, and the PLT directory follows it; Cancel in the
+  // chooser ends the manager after the notice.
   const fs::path bare = dir_ / "bare";
   fs::create_directories(bare / "CMakeFiles");
   std::ofstream(bare / "start.plt") << "PU0,0;PD40,0;";
   std::ofstream(bare / "null.plt") << "IN;SP0;PU;";
-  foundation::ProgramState.PltDir = bare.string();
-  d.texts = {{true, (bare / "start.plt").string()}};
-  d.messages.clear();
-  AuxImagesMenu();
-  EXPECT_TRUE(d.Showed("No auxiliary images are installed"));
-  EXPECT_EQ(d.texts.size(), 1u) << "no file was asked for";
-  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
+  const fs::path elsewhere = dir_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  std::ofstream(elsewhere / "Frame.plt") << "PU0,0;PD280,0;";
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "chosen");
+    foundation::ProgramState.PltDir = bare.string();
+    GraphWindowModel().Clear();
+    d.texts = {{!cancel, (elsewhere / "Frame.plt").string()}};
+    d.messages.clear();
+    AuxImagesMenu();
+    EXPECT_TRUE(d.Showed("No auxiliary images are installed"));
+    EXPECT_TRUE(d.texts.empty()) << "the file chooser was offered";
+    EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
+    EXPECT_EQ(Shown(), cancel ? "" : "4;0;0;7;0");
+    EXPECT_EQ(fs::path(foundation::ProgramState.PltDir), cancel ? bare : elsewhere);
+  }
 }
 
 TEST_F(AuxImagesTest, ShowAuxImageAndTheHooks) {

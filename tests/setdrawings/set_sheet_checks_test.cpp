@@ -286,7 +286,7 @@ TEST_F(SetSheetChecksTest, SheetInsertsStandAtTheirPointsAndScales) {
       {kSheetQuick1, "VA", 30, 90, -90, 50 * k, 50 * k},
       {kSheetQuick3, "pgear", 21, 80, 0, f3, f3},
       {kSheetQuick3, "schnitt", 58 - q3 * middle, 80, 0, q3, q3},
-      {kSheetQuick3, "wolf", 71.8L, 50.6L, 0, 0.61L, 0.61L},
+      {kSheetQuick3, "wolf", 71.8L, 50.6L, 0, 0.58L, 0.58L},
       {kSheetQuick4, "frame_1", 0, 0, 0, 1, 1},
       {kSheetQuick4, "pgear", 62, 52, 0, f4, f4},
       {kSheetQuick4, "schnitt", 126 - q4 * middle, 52, 0, q4, q4},
@@ -415,14 +415,15 @@ TEST_F(SetSheetChecksTest, OverviewSheetsAreReadableAndFreeOfOverlaps) {
 
 // The Wolf symbol and its kinematic column on the quick sheets (the block "wolf", read from the DXF
 // with ezdxf): their smallest text, at the insert's scale, as many pixels high as the sheet leaves
-// room for where the sheet's window fills a drawing area of 1280 x 800 pixels (one pixel of border,
-// the smaller of the two scales, a text's cell 1.6 times its height, as the screen views are
-// measured). "Quick 3" (160 x 120 window) shows them at least 8 pixels high. "Quick 4" (A3, window
-// 424 x 310 mm) cannot: 8 pixels there are a text 1.94 mm high, the block's 1.26 mm values would need
-// a scale of 1.54 (a block of 197 x 173 mm), and that with the five members' tables, the set's tables, the
-// small tables, the title block, the title lines and the messages, all at their readable 2.2 mm,
-// covers the whole drawing area before the front view and the section; its row holds the size the
-// sheet's layout gives them, so that no later layout shrinks them further.
+// room for in the drawing area the main window opens with on a screen of 1280 x 800 pixels (the
+// largest 4:3 area below the menu and above the status bar, 41 pixels together: 1012 x 759; one
+// pixel of border, the smaller of the two scales, a text's cell 1.6 times its height, as the screen
+// views are measured). "Quick 3" (160 x 120 window) shows them at least 8 pixels high. "Quick 4" (A3,
+// window 424 x 310 mm) cannot: 8 pixels there are a text 2.1 mm high, which with the five members'
+// tables, the set's tables, the small tables, the title block, the title lines and the messages, all
+// at their readable 2.2 mm, covers the whole drawing area before the front view and the section; its
+// row holds the size the sheet's layout gives them, so that no later layout shrinks them further.
+// No line of the symbol (its shafts, circles, arrows) runs through one of its texts.
 TEST_F(SetSheetChecksTest, QuickSheetsShowTheWolfSymbolAsReadablyAsTheyHaveRoomFor) {
   if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
   struct Case {
@@ -434,6 +435,28 @@ TEST_F(SetSheetChecksTest, QuickSheetsShowTheWolfSymbolAsReadablyAsTheyHaveRoomF
       {kSheetQuick3, "quick3", 160, 120, 8},
       {kSheetQuick4, "quick4", 424, 310, 2.8L},
   };
+  // A text's box: from its insert point along its direction as long as its characters at a width of
+  // 0.8 of the height times the width factor (the narrower part of it: ezdxf gives no glyph widths),
+  // across from a tenth to nine tenths of its height; a line crossing that box runs through the text.
+  const std::string crossings =
+      "import ezdxf, math, sys\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "blk = doc.blocks.get('wolf')\n"
+      "lines = [(e.dxf.start, e.dxf.end) for e in blk if e.dxftype() == 'LINE']\n"
+      "def inside(p, t):\n"
+      "    a = math.radians(t.dxf.rotation)\n"
+      "    dx, dy = p[0] - t.dxf.insert[0], p[1] - t.dxf.insert[1]\n"
+      "    u, v = dx * math.cos(a) + dy * math.sin(a), -dx * math.sin(a) + dy * math.cos(a)\n"
+      "    h = t.dxf.height\n"
+      "    return 0 <= u <= 0.8 * h * t.dxf.width * len(t.dxf.text.strip()) and 0.1 * h <= v <= 0.9 * h\n"
+      "for t in blk:\n"
+      "    if t.dxftype() != 'TEXT' or not t.dxf.text.strip(): continue\n"
+      "    for s, e in lines:\n"
+      "        if any(inside((s[0] + (e[0] - s[0]) * k / 50, s[1] + (e[1] - s[1]) * k / 50), t) for k in range(51)):\n"
+      "            print('CROSSED %r by the line %.2f,%.2f - %.2f,%.2f' % (t.dxf.text, s[0], s[1], e[0], e[1]))\n"
+      "            break\n";
+  const fs::path crossPy = dir_ / "wolf_crossings.py";
+  std::ofstream(crossPy) << crossings;
   const std::string script =
       "import ezdxf, sys\n"
       "doc = ezdxf.readfile(sys.argv[1])\n"
@@ -458,10 +481,14 @@ TEST_F(SetSheetChecksTest, QuickSheetsShowTheWolfSymbolAsReadablyAsTheyHaveRoomF
     ASSERT_EQ(f.size(), 4u) << out;
     ASSERT_EQ(f[0], "WOLF") << out;
     EXPECT_GT(Num(f[1]), 40) << "the symbol's values and the kinematic column";
-    const Real pixelsPerUnit = std::min((1280 - 2) / c.worldW, (800 - 2) / c.worldH);
+    const Real pixelsPerUnit = std::min((1012 - 2) / c.worldW, (759 - 2) / c.worldH);
     const Real smallestPx = 1.6L * Num(f[2]) * Num(f[3]) * pixelsPerUnit;
     std::cout << c.name << ": smallest text of the Wolf symbol " << static_cast<double>(smallestPx) << " px\n";
     EXPECT_GE(smallestPx, c.leastPx);
+    const std::string crossed =
+        RunCommand("/usr/bin/python3 '" + crossPy.string() + "' '" + dxf + "' 2>&1", &status);
+    EXPECT_EQ(status, 0) << crossed;
+    EXPECT_EQ(crossed, "") << "texts of the Wolf symbol with a line through them";
   }
 }
 

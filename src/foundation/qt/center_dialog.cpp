@@ -167,12 +167,27 @@ void CenterDialog(QWidget* dialog) {
   const QRect area = ScreenArea(dialog);
   ScrollWhenTooLarge(dialog, area);
   const QRect main = Reference();
-  const QSize size = DesignedSize(dialog);
-  const DialogPlacement place = CenterDialogPlacement(main.left(), main.top(), main.width(), main.height(),
-                                                      size.width(), size.height(), ScalePercent());
-  // Never past the screen: OK and Cancel stay where the user can reach them.
-  const int width = std::min(place.width, area.width());
-  const int height = std::min(place.height, area.height());
+  QSize size = DesignedSize(dialog);
+  // A form whose fields scroll takes as much of the screen as they would fill.
+  if (auto* scroll = dialog->findChild<QScrollArea*>("ScrollArea_form"); scroll && scroll->widget()) {
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QWidget* row = dialog->findChild<QWidget*>("ButtonRow_form");
+    const QSize fields = scroll->widget()->sizeHint();
+    const int buttons = row ? row->sizeHint().height() : 0;
+    size = size.expandedTo(QSize(fields.width() + bar, fields.height() + bar + buttons));
+  }
+  const DialogPlacement scaled = CenterDialogPlacement(main.left(), main.top(), main.width(), main.height(),
+                                                       size.width(), size.height(), ScalePercent());
+  // The size the form keeps once shown: never below what its controls need (Qt would widen it
+  // after it was placed), never past the screen, so OK and Cancel stay where the user can reach
+  // them; a minimum of its own beyond the screen (a table's) gives way to the screen.
+  dialog->setMinimumSize(dialog->minimumSize().boundedTo(area.size()));
+  const QSize least = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+  const int width = std::min(std::max(scaled.width, least.width()), area.width());
+  const int height = std::min(std::max(scaled.height, least.height()), area.height());
+  // Centred from that final size.
+  const DialogPlacement place =
+      CenterDialogPlacement(main.left(), main.top(), main.width(), main.height(), width, height, 100);
   const int left = std::clamp(place.left, area.left(), area.right() + 1 - width);
   const int top = std::clamp(place.top, area.top(), area.bottom() + 1 - height);
   dialog->setGeometry(left, top, width, height);

@@ -165,7 +165,8 @@ StartOutcome Thh::FormCreate(const std::vector<std::string>& args) {
   // The window exists (not shown) so that the configuration reader sees its frame.
   // They stay installed while the window lives: the commands ask the screen's size too.
   winId();
-  metrics_ = std::make_unique<QtScreenMetrics>(windowHandle());
+  metrics_ = std::make_unique<QtScreenMetrics>(windowHandle(),
+                                               [this](int width) { return BarsHeight(width); });
   previousMetrics_ = InstallScreenMetrics(metrics_.get());
   const StartOutcome outcome = shell::FormCreate(args);
   created_ = outcome.runWindow;
@@ -186,18 +187,33 @@ void Thh::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
+int Thh::BarsHeight(int width) const {
+  // The menu bar wraps its menus into more rows on a narrow window.
+  int bars = statusBar()->sizeHint().height();
+  if (menuBar_ != nullptr) {
+    menuBar_->ensurePolished();
+    bars += std::max(menuBar_->heightForWidth(width), menuBar_->sizeHint().height());
+  }
+  return bars;
+}
+
 void SetupMainWindow(Thh* window) {
   int width = foundation::ProgramState.GraphPixelsX + 1;
   int height = foundation::ProgramState.GraphPixelsY + 1;
-  const int bar = (window->menuBar() ? window->menuBar()->sizeHint().height() : 0) +
-                  window->statusBar()->sizeHint().height();
   if (const QScreen* screen = window->screen()) {
-    // Never larger than the screen can show (a configuration written on a larger screen).
+    // Never larger than the screen can show (a configuration written on a larger screen): the
+    // drawing area, between the menu and the status bar, within the screen less the frame.
     const QRect area = screen->availableGeometry();
-    width = std::min(width, area.width());
-    height = std::min(height, area.height() - bar);
+    const QRect frame = window->frameGeometry(), inner = window->geometry();
+    width = std::min(width, area.width() - (frame.width() - inner.width()));
+    height = std::min(height, area.height() - (frame.height() - inner.height()) - window->BarsHeight(width));
+    // The drawings are laid out on the drawing area the window has.
+    if (width > 1 && height > 1) {
+      foundation::ProgramState.GraphPixelsX = static_cast<uint16_t>(width - 1);
+      foundation::ProgramState.GraphPixelsY = static_cast<uint16_t>(height - 1);
+    }
   }
-  if (width > 1 && height > 1) window->resize(width, height + bar);
+  if (width > 1 && height > 1) window->resize(width, height + window->BarsHeight(width));
   window->move(0, 0);
   if (MainWindowHooks.ApplyWindowColour) MainWindowHooks.ApplyWindowColour();
   window->setToolTipDuration(100000);

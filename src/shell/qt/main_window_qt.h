@@ -37,6 +37,8 @@ class Thh : public graphics::qt::TFveldgra {
   void SyncMenu();
   QMenuBar* MainMenu1() const { return menuBar_; }
   QAction* Action(const QString& objectName) const { return actions_.value(objectName); }
+  // The height of the menu bar and the status bar of a window width pixels wide.
+  int BarsHeight(int width) const;
   QMenu* Menu(const QString& objectName) const { return menus_.value(objectName); }
 
  protected:

@@ -33,7 +33,8 @@ int QtScreenMetrics::UsableWidth() const {
 
 int QtScreenMetrics::UsableHeight() const {
   if (!window_) return ScreenHeight();
-  return ScreenHeight() + 2 * (window_->geometry().height() - window_->frameGeometry().height());
+  return ScreenHeight() + 2 * (window_->geometry().height() - window_->frameGeometry().height()) -
+         Bars(UsableWidth());
 }
 
 int QtScreenMetrics::DpiX() const {
@@ -51,13 +52,14 @@ int QtScreenMetrics::MainOuterHeight() const {
 }
 
 int QtScreenMetrics::MainClientHeight() const {
-  return window_ ? window_->geometry().height() : fixed_.MainClientHeight();
+  return window_ ? window_->geometry().height() - Bars(window_->width()) : fixed_.MainClientHeight();
 }
 
 void QtScreenMetrics::SetMainClientSize(int width, int height) {
   // A side not positive keeps its size.
-  if (window_ && (width > 0 || height > 0))
-    window_->resize(width > 0 ? width : window_->width(), height > 0 ? height : window_->height());
+  if (!window_ || (width <= 0 && height <= 0)) return;
+  const int w = width > 0 ? width : window_->width();
+  window_->resize(w, height > 0 ? height + Bars(w) : window_->height());
 }
 
 }  // namespace qir8::shell

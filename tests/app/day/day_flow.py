@@ -21,6 +21,11 @@ CASE is one of
                the Settings dialog no larger than the screen, OK within reach, Esc closes them.
   first_steps  start, New through the chain as it comes, one view, Exit (the reduced run of the
                sanitizer build).
+  fit          (on a screen of 1280 x 800, 1024 x 768 or 800 x 600) the main window on the screen;
+               the start picture, the quick views, the front view, production drawings and a gear
+               wheel whole between the menu and the status bar; the long forms, the table pickers,
+               the project table, Settings and Print on the screen with OK and Cancel
+               (screenshots in SHOT_DIR/../fit-<width>x<height>/).
   edits        looking changes nothing: every form and one item of each View submenu (the mesh Pe-H
                wherever the meshes differ) left untouched, each followed by Save: the file stays
                the same, or (the carrier form's defaults, the mesh loaded last) the project was
@@ -702,6 +707,118 @@ def case_small(run):
     check(rc == 0, "the program ends with 0 (got %s)" % rc)
 
 
+def drawing_area(run):
+    """The screen rectangle between the main window's menu bar and its status bar."""
+    x, y, w, h = extents(run.main)
+    top, bottom = y, y + h
+    for acc in d.walk(run.main, max_depth=3, into_lists=False):
+        r = d.role(acc)
+        if r == "menu bar":
+            _, my, _, mh = extents(acc)
+            top = max(top, my + mh)
+        elif r == "status bar":
+            _, sy, _, _ = extents(acc)
+            bottom = min(bottom, sy)
+    return x, top, w, bottom - top
+
+
+def inked_rows(picture, area):
+    """For the area of a screenshot: the rows (from the area's top) holding a pixel other than
+    the area's background (its most common colour)."""
+    from PIL import Image
+    x, y, w, h = area
+    img = Image.open(picture).convert("RGB").crop((x, y, x + w, y + h))
+    background = max(img.getcolors(w * h), key=lambda c: c[0])[1]
+    px = img.load()
+    return [[c for c in range(w) if px[c, r] != background] for r in range(h)]
+
+
+def cut_off(rows, width):
+    """Where a picture runs on past the area: its last row or its last column holds ink that is
+    not a line along that edge (a sheet's frame may lie there, the crossing lines and texts of a
+    cut-off picture may not). "below", "right" or ""."""
+    inked = [c for row in rows for c in row]
+    if not inked:
+        return ""
+    last = rows[-1]
+    if last and len(last) < 0.5 * (max(inked) - min(inked) + 1):
+        return "below"
+    drawn = [r for r, row in enumerate(rows) if row]
+    edge = [r for r, row in enumerate(rows) if width - 1 in row]
+    if edge and len(edge) < 0.5 * (drawn[-1] - drawn[0] + 1):
+        return "right"
+    return ""
+
+
+FIT_VIEWS = ["View/Quick 1", "View/Quick 3", "View/Quick 4",
+             "View/Planetary Gear/Ravigneaux Planetary Gear (1+2)",
+             "View/Production drawing/Si", "View/Production drawing/H",
+             "View/Production drawing/Planetary Gear", "View/Gear wheels/H"]
+# The project table, last, asks first to save the project the forms left marked modified (No).
+FIT_FORMS = ["Database/Material", "Database/Roller bearing", "Edit/Material",
+             ("Edit", "Input/Output"), "Edit/Dimensions", "Edit/Quality", "Edit/Strength",
+             "Edit/Cutting Tool", "Edit/Pre-Dimensioning", "File/Settings", "File/Print...",
+             "File/Open... (Table)"]
+
+
+def case_fit(run):
+    """Every view whole in the main window and every form whole on the screen: the main window
+    within the screen; the start picture and each view drawn inside the area between the menu and
+    the status bar (its last row blank, nothing cut off below); each form within the screen with
+    its OK (where it has one) on it."""
+    sw, sh = screen_size()
+    run.start("example.qr8")
+    sync(run)
+    time.sleep(0.5)
+    x, y, w, h = extents(run.main)
+    check(x >= 0 and y >= 0 and x + w <= sw and y + h <= sh,
+          "the main window lies on the %dx%d screen (at %d,%d, %dx%d)" % (sw, sh, x, y, w, h))
+    area = drawing_area(run)
+    log("main window %dx%d at %d,%d; drawing area %dx%d" % (w, h, x, y, area[2], area[3]))
+    for path in ["start"] + FIT_VIEWS:
+        if path != "start":
+            menu(run, path)
+            sync(run)
+            time.sleep(0.3)
+            close_all_others(run, path)
+            sync(run)
+        picture = shot("view-" + "".join(c if c.isalnum() else "-" for c in path.lower()))
+        rows = inked_rows(picture, area)
+        if check(any(rows), "%s draws something" % path):
+            cut = cut_off(rows, area[2])
+            check(not cut, "%s is whole in the area between the menu and the status bar (cut off %s)"
+                  % (path, cut))
+    for path in FIT_FORMS:
+        menu(run, path)
+        path = path if isinstance(path, tuple) else tuple(path.split("/"))
+        dlg = next_dialog(run, what=path)
+        time.sleep(0.3)
+        buttons = [b for b in d.find_all(dlg, "push button") if d.name(b) == "No"]
+        if buttons and "Table" in path[-1]:
+            d.press(buttons[0])
+            d.wait_gone(dlg)
+            dlg = next_dialog(run, what=path)
+            time.sleep(0.3)
+        fx, fy, fw, fh = extents(dlg)
+        shot("form-" + "".join(c if c.isalnum() else "-" for c in "/".join(path).lower()))
+        check(fx >= 0 and fy >= 0 and fx + fw <= sw and fy + fh <= sh,
+              "%s lies on the %dx%d screen (at %d,%d, %dx%d)" % (path, sw, sh, fx, fy, fw, fh))
+        ctl = d.controls(dlg)
+        for key in ("Button_ok", "Button_OK", "BitBtn_ok", "Button_cancel"):
+            if key in ctl:
+                bx, by, bw, bh = extents(ctl[key])
+                check(bx >= 0 and by >= 0 and bx + bw <= sw and by + bh <= sh,
+                      "%s of %s lies on the screen (at %d,%d)" % (key, path, bx, by))
+        close_all_others(run, path)
+        sync(run)
+    menu(run, "File/Exit")
+    time.sleep(0.3)
+    if others(run):
+        answer(run, "No", "exit question")
+    rc = d.wait_exit(run.session, 15)
+    check(rc == 0, "the program ends with 0 (got %s)" % rc)
+
+
 def case_first_steps(run):
     run.start()
     shot("first-start")
@@ -1065,7 +1182,7 @@ def new_project_names(run):
 
 
 CASES = {"day": (case_day, True), "edits": (case_edits, False), "dialogs": (case_dialogs, False), "small": (case_small, False),
-         "first_steps": (case_first_steps, False),
+         "first_steps": (case_first_steps, False), "fit": (case_fit, False),
          "damaged_open": (case_damaged_open, False)}
 
 
@@ -1074,7 +1191,7 @@ def main():
     if len(sys.argv) != 6 or sys.argv[1] not in CASES:
         sys.exit(__doc__)
     case, qir8, data, example, SHOT_DIR = sys.argv[1:]
-    SHOT_DIR = os.path.join(SHOT_DIR, case)
+    SHOT_DIR = os.path.join(SHOT_DIR, case if case != "fit" else "fit-%dx%d" % screen_size())
     shutil.rmtree(SHOT_DIR, ignore_errors=True)
     os.makedirs(SHOT_DIR)
     fn, readonly = CASES[case]

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -248,6 +249,29 @@ TEST_F(MainWindowTest, NewSaveAsNewOpenThroughTheMenuScreenshot) {
   window_.reset();
   EXPECT_FALSE(fs::exists(own));
   EXPECT_TRUE(fs::exists(root_ / "cfg" / "qir8.cff"));
+}
+
+// The window opens with the drawing area the drawings are laid out on: between its menu bar and its
+// status bar exactly "Horizontal Pixels" + 1 by "Vertical Pixels" + 1 pixels, the largest 4:3 area
+// the screen shows there, and the whole window on the screen. CTest runs it on the offscreen
+// platform's screen and on screens of 1280 x 800 and 1024 x 768 (window_fit_<size>.json).
+TEST_F(MainWindowTest, OpensWithTheDrawingAreaTheDrawingsAreLaidOutOn) {
+  Start();
+  QTest::qWait(20);
+  const QWidget* area = window_->ClientArea();
+  const QRect screen = window_->screen()->availableGeometry();
+  SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
+  EXPECT_EQ(area->width(), ProgramState.GraphPixelsX + 1);
+  EXPECT_EQ(area->height(), ProgramState.GraphPixelsY + 1);
+  EXPECT_TRUE(screen.contains(window_->frameGeometry()))
+      << window_->frameGeometry().width() << " x " << window_->frameGeometry().height();
+  // The room below the menu and above the status bar, less the frame once more (the usable height
+  // of the screen leaves room for it twice).
+  const int frame = window_->frameGeometry().height() - window_->height();
+  const int room = screen.height() - frame - (window_->height() - area->height());
+  EXPECT_GE(area->height(), std::min(room - frame, screen.width() * 3 / 4) - 2) << "room " << room;
+  // 4:3 as the whole thirds of the height give it.
+  EXPECT_NEAR(area->width(), area->height() * 4 / 3, 4);
 }
 
 TEST_F(MainWindowTest, CloseCancelKeepsTheWindowOpen) {

@@ -67,6 +67,28 @@ TEST_F(QtScreenMetricsTest, EpilogueFitsTheMainWindowToTheScreen) {
   EXPECT_EQ(window.geometry().height(), 400);
 }
 
+// The menu and status bars lie inside the window, above and below the drawing area: the usable
+// height and the client height leave them out, and a client size set makes room for them.
+TEST_F(QtScreenMetricsTest, TheDrawingAreaLeavesOutTheMenuAndStatusBars) {
+  QWindow window;
+  window.resize(300, 200);
+  const QtScreenMetrics plain(&window);
+  QtScreenMetrics metrics(&window, [](int width) { return width < 400 ? 60 : 45; });
+  InstallScreenMetrics(&metrics);
+  EXPECT_EQ(metrics.UsableHeight(), plain.UsableHeight() - (metrics.UsableWidth() < 400 ? 60 : 45));
+  EXPECT_EQ(metrics.MainClientHeight(), 140);
+  metrics.SetMainClientSize(640, 480);
+  EXPECT_EQ(window.geometry().width(), 640);
+  EXPECT_EQ(window.geometry().height(), 525);
+  metrics.SetMainClientSize(320, 0);  // the height stays the window's
+  EXPECT_EQ(window.geometry().height(), 525);
+  WinConfig.ScreenSizeCode = 2;
+  WinConfig.DialogSizeCode = 0;
+  FinishConfigRead();
+  EXPECT_EQ(ProgramState.GraphPixelsY, metrics.UsableHeight());
+  EXPECT_EQ(window.geometry().height(), metrics.UsableHeight() + 45);
+}
+
 TEST_F(QtScreenMetricsTest, WithoutAWindowTheScreenAloneCounts) {
   QtScreenMetrics metrics;
   EXPECT_EQ(metrics.UsableWidth(), QGuiApplication::primaryScreen()->geometry().width());
