@@ -10,6 +10,7 @@
 #include "dbf/dataset/db_access_tdbf4.h"
 #include "project/doc_data.h"
 #include "drawings/tooth_drawings.h"
+#include "foundation/bundled_data.h"
 #include "foundation/calc_messages.h"
 #include "foundation/codepage.h"
 #include "foundation/data_file.h"
@@ -261,9 +262,15 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& exeN
   for (size_t k = 1; k < args.size() && p2.empty(); ++k)
     if (foundation::UpperStr(args[k]) != "/NOGUI") p2 = args[k];
   // A batch run that did its job but met an error of the table engine on the way (a damaged or
-  // locked reference table, reported on standard error) ends with its own exit code.
+  // locked reference table, reported on standard error) or a reference table the calculation could
+  // not use (named in the report's messages, here on standard error too) ends with its own exit
+  // code.
   auto withTableErrors = [](int code) {
-    return code == kExitOk && dbf::TzBatchExitCode() != 0 ? kExitTableError : code;
+    const std::vector<std::string> tables = foundation::ReferenceTableProblems();
+    if (code == kExitOk)
+      for (const std::string& line : tables)
+        std::fprintf(stderr, "qir8: reference table: %s\n", foundation::ToScreenText(line).c_str());
+    return code == kExitOk && (dbf::TzBatchExitCode() != 0 || !tables.empty()) ? kExitTableError : code;
   };
   if (p2 == "/I" || p2 == "/i" || p2 == "-I" || p2 == "-i")
     return withTableErrors(RunTextBatch(p1));

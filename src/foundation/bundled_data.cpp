@@ -1,7 +1,13 @@
 #include "foundation/bundled_data.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+
+#include "foundation/data_file.h"
+#include "foundation/help_texts.h"
+#include "foundation/program_state.h"
 
 // The data folder as seen from the folder of the installed executable ("../share/qir8" for the
 // usual layout); set by CMake from the install directories, so a relative path.
@@ -34,7 +40,39 @@ std::string FindFrom(const fs::path& exeDir) {
   return {};
 }
 
+std::string FileOfDir(const std::string& dir, const std::string& name) {
+  if (dir.empty() || name.empty()) return {};
+  const std::vector<std::string> found = FindFilesByMask(dir, name);
+  return found.empty() ? std::string() : JoinPath(dir, found.front());
+}
+
+std::mutex g_problemsMutex;
+std::vector<std::string> g_problems;
+
 }  // namespace
+
+std::string ResolveDbfFile(const std::string& name) {
+  std::string path = FileOfDir(ProgramState.DbfDir, name);
+  if (path.empty()) path = FileOfDir(BundledDataDir, name);
+  return path;
+}
+
+void ReportReferenceTableProblem(MessageSeverity severity, const std::string& text) {
+  AddCalcMessage(severity, text);
+  const std::string line = std::string(MessagePrefix(severity)) + text;
+  std::lock_guard<std::mutex> lock(g_problemsMutex);
+  if (std::find(g_problems.begin(), g_problems.end(), line) == g_problems.end()) g_problems.push_back(line);
+}
+
+std::vector<std::string> ReferenceTableProblems() {
+  std::lock_guard<std::mutex> lock(g_problemsMutex);
+  return g_problems;
+}
+
+void ClearReferenceTableProblems() {
+  std::lock_guard<std::mutex> lock(g_problemsMutex);
+  g_problems.clear();
+}
 
 std::string LocateBundledData() {
   static const std::string found = [] {

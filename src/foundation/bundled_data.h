@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "foundation/calc_messages.h"
 
 namespace qir8::foundation {
 
@@ -17,5 +20,19 @@ inline constexpr const char* kBundledDataMark = "qir8.err";
 // the test programs below build/tests and the benchmarks in build/bench). A folder counts only
 // when it holds kBundledDataMark. Empty when neither is found or the executable's place is unknown.
 std::string LocateBundledData();
+
+// The path of a reference table (a DBF table, a bearing factor file) of the DBF directory, its
+// name matched in any case, else the bundled copy of it (BundledDataDir); empty when neither
+// holds it.
+std::string ResolveDbfFile(const std::string& name);
+
+// A reference table the calculation needed and could not use (missing, refused by the table
+// engine, without the row asked for): the message goes into the calculation's list with its class
+// and is kept, once per text, for the end of a batch run, which names it on standard error and
+// ends with the table engine's exit code. Safe for calculations in several threads.
+void ReportReferenceTableProblem(MessageSeverity severity, const std::string& text);
+// The messages kept so far, each with its prefix, in the order first reported.
+std::vector<std::string> ReferenceTableProblems();
+void ClearReferenceTableProblems();
 
 }  // namespace qir8::foundation

@@ -65,6 +65,7 @@ void DbSetFieldFloat(int i, double value) { DbBrowseWindow().SetFieldFloat(i, va
 void DbOpenPath(const std::string& path) { DbBrowseWindow().OpenPath(path); }
 void DbGoClamped(int32_t n) { DbBrowseWindow().GoClamped(n); }
 int32_t DbRecCount() { return DbBrowseWindow().RecCount(); }
+bool DbRecordDeleted() { return DbBrowseWindow().RecordDeleted(); }
 bool DbGetBoolByName(const std::string& name) { return DbBrowseWindow().GetBoolByName(name); }
 void DbSetBoolByName(const std::string& name, bool value) { DbBrowseWindow().SetBoolByName(name, value); }
 void DbSetTextByName(const std::string& name, const std::string& text) {

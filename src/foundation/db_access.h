@@ -53,6 +53,8 @@ class DbAccess {
   virtual void SetFloatByName(const std::string& /*name*/, double /*value*/) {}
   virtual void SetIntByName(const std::string& /*name*/, int32_t /*value*/) {}
   virtual int32_t RecCount() { return 0; }
+  // Whether the current record is marked deleted.
+  virtual bool RecordDeleted() { return false; }
   // Positions on record n without the range message (n outside 1..count: record 1).
   virtual void GoClamped(int32_t n) { Go(n < 1 ? 1 : n); }
 };
@@ -80,6 +82,7 @@ void DbOpenReadOnly(const std::string& name);
 // n above the record count or below 1 becomes 1.
 void DbGoClamped(int32_t n);
 int32_t DbRecCount();
+bool DbRecordDeleted();
 bool DbGetBoolByName(const std::string& name);
 void DbSetBoolByName(const std::string& name, bool value);
 void DbSetTextByName(const std::string& name, const std::string& text);

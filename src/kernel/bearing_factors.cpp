@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "foundation/bundled_data.h"
 #include "foundation/calc_messages.h"
 #include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
@@ -59,8 +60,8 @@ std::string DbfFilePath(const std::string& name) {
   const std::string exact = foundation::AddBackslash(ProgramState.DbfDir) + name;
   std::error_code ec;
   if (name.empty() || std::filesystem::exists(foundation::NativePath(exact), ec)) return exact;
-  const std::vector<std::string> found = foundation::FindFilesByMask(ProgramState.DbfDir, name);
-  return found.empty() ? exact : foundation::AddBackslash(ProgramState.DbfDir) + found.front();
+  const std::string found = foundation::ResolveDbfFile(name);  // another case, or the bundled copy
+  return found.empty() ? exact : found;
 }
 
 std::string ClearanceFilePath(uint16_t clearanceCode) {

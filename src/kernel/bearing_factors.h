@@ -16,7 +16,8 @@
 namespace qir8::kernel {
 
 // The file of that name in the DBF directory; when the exact name is missing, a file whose name
-// differs only in case (copied from a system that ignores case) is taken.
+// differs only in case (copied from a system that ignores case) is taken, else the bundled copy;
+// the DBF directory's path of the name when none is found.
 std::string DbfFilePath(const std::string& name);
 // The factor file of ClearanceCode 2..5 (empty for other codes).
 std::string ClearanceFileName(uint16_t clearanceCode);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/bundled_data.h"
 #include "foundation/calc_messages.h"
 #include "foundation/db_access.h"
 #include "foundation/data_file.h"
@@ -56,14 +57,22 @@ Real SegmentedLine(const LinePoint* pts, int count, Real x, Real zLvR, int inclu
   return kEnduranceCycles;
 }
 
-// The life table in the DBF directory, its name matched without regard to case; empty when absent.
-std::string FindLifeTable() {
-  const std::string dir = fd::ProgramState.DbfDir;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(fd::NativePath(dir), ec)) {
-    std::string name = entry.path().filename().string();
-    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (name == kLifeTable) return entry.path().string();
+// The life table of the DBF directory, its name matched without regard to case, else the bundled
+// one; empty when neither is there.
+std::string FindLifeTable() { return fd::ResolveDbfFile(kLifeTable); }
+
+// The columns the evaluation reads, by position: a table whose columns are named otherwise holds
+// other values there.
+constexpr std::array<const char*, 7> kLifeColumns = {"CLASS", "N0F", "NNF", "PF", "N0H", "NNH", "PH"};
+
+// The first column of the open life table that is not where the evaluation reads it; empty when
+// all are.
+std::string MisplacedLifeColumn() {
+  for (size_t i = 0; i < kLifeColumns.size(); ++i) {
+    std::string name;
+    fd::DbFieldName(static_cast<int>(i + 1), &name);
+    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (name != kLifeColumns[i]) return kLifeColumns[i];
   }
   return {};
 }
@@ -270,26 +279,38 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   // Items without load changes are no load steps: a spectrum of none is no spectrum.
   if (LoadStepCount(o.LoadSpectrumItems, count) <= 0) return;
   ClearSpectrumResults(o);
-  // A message of the life table is added and handed to the keeper of the caller, if any.
-  auto tell = [](fd::MessageSeverity severity, const std::string& text) {
-    fd::AddCalcMessage(severity, text);
-    if (g_lifeMessageKeeper != nullptr) g_lifeMessageKeeper->Keep(severity, text);
-  };
-  if (FindLifeTable().empty()) {
-    tell(fd::MessageSeverity::Note, "QIRLIFE.DBF not found");
+  // A table the evaluation cannot use (missing, refused by the table engine, without the row, or
+  // with other columns) leaves the spectrum unevaluated: an error of the reference table, named in
+  // the messages and kept for the batch's exit code.
+  auto tableProblem = [](const std::string& text) {
+    fd::ReportReferenceTableProblem(fd::MessageSeverity::Error, text);
+    if (g_lifeMessageKeeper != nullptr) g_lifeMessageKeeper->Keep(fd::MessageSeverity::Error, text);
     fd::CurrentCalc().AbortFlag = 1;
+  };
+  const std::string rowName = "QIRLIFE.DBF row " + fd::IntStr(o.LifeRow);
+  if (FindLifeTable().empty()) {
+    tableProblem("QIRLIFE.DBF not found");
     return;
   }
-  // The calculation only reads the table. A row number above its rows reads the last row with the
-  // table's "DBF #n not found."; one below 1 reads the first, and says so in the same words: the
-  // project names no row of this table.
+  // The calculation only reads the table, and only the row the project names.
+  std::string problem;
   {
     const auto& list = fd::CurrentCalc().CalcMessageList;
     const int before = list.Count;
     const auto tableLock = LockTableReads();
     fd::DbOpenReadOnly(kLifeTable);
-    fd::DbGo(o.LifeRow);
-    ReadLifeRowChecked();
+    if (fd::CurrentCalc().AbortFlag) {
+      problem = rowName + " ! (unreadable)";
+    } else if (const std::string column = MisplacedLifeColumn(); !column.empty()) {
+      problem = rowName + " ! (no column " + column + " in its place)";
+    } else if (o.LifeRow < 1 || o.LifeRow > fd::DbRecCount()) {
+      problem = rowName + " ! (the table holds rows 1 to " + fd::IntStr(fd::DbRecCount()) + ")";
+    } else {
+      fd::DbGo(o.LifeRow);
+      if (fd::DbRecordDeleted()) problem = rowName + " ! (the row is deleted)";
+      else ReadLifeRowChecked();
+      if (problem.empty() && fd::CurrentCalc().AbortFlag) problem = rowName + " ! (unreadable)";
+    }
     fd::DbClose();
     for (int i = before + 1; i <= list.Count; ++i) {
       if (g_lifeMessageKeeper == nullptr) break;
@@ -301,12 +322,9 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
         g_lifeMessageKeeper->Keep(fd::MessageSeverity::Note, text);
     }
   }
-  if (o.LifeRow < 1) tell(fd::MessageSeverity::Note, "DBF #" + fd::IntStr(o.LifeRow) + " not found.");
-  // A table that cannot be read (the engine refused it and said why) or a row the evaluation
-  // cannot use leaves the spectrum unevaluated, with the row named.
-  if (fd::CurrentCalc().AbortFlag || !LifeRowUsable(Doc().LifeRecord)) {
-    tell(fd::MessageSeverity::Error, "QIRLIFE.DBF row " + fd::IntStr(o.LifeRow) + " !");
-    fd::CurrentCalc().AbortFlag = 1;
+  if (problem.empty() && !LifeRowUsable(Doc().LifeRecord)) problem = rowName + " ! (no usable life line)";
+  if (!problem.empty()) {
+    tableProblem(problem);
     return;
   }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/bundled_data.h"
 #include "foundation/data_file.h"
 #include "foundation/db_access.h"
 #include "foundation/generic_dialogs.h"
@@ -22,11 +23,11 @@ namespace {
 constexpr const char* kMaterialTable = "qirwst.dbf";
 constexpr const char* kToolTable = "q1toolx.dbf";
 
-// The table's path in the DBF directory, its name matched without regard to case; the plain
-// joined path when no file matches (the readability check then names it).
+// The table's path in the DBF directory, its name matched without regard to case, else its
+// bundled copy; the plain joined path when neither holds it (the readability check then names it).
 std::string TablePath(const char* name) {
-  const std::vector<std::string> found = fd::FindFilesByMask(fd::ProgramState.DbfDir, name);
-  return fd::AddBackslash(fd::ProgramState.DbfDir) + (found.empty() ? std::string(name) : found.front());
+  const std::string found = fd::ResolveDbfFile(name);
+  return found.empty() ? fd::AddBackslash(fd::ProgramState.DbfDir) + name : found;
 }
 
 std::string Field(int i) {

@@ -6,6 +6,7 @@ usage: batch_cli_check.py CASE QIR8 EXAMPLE.qr8 FIXTURE_DIR REPORT.txt DATA_DIR 
 reference tables of the build; IGES_READER: OpenCASCADE's reader of the gear-drawing tests, empty
 when it is not built)
 """
+import hashlib
 import os
 import re
 import shutil
@@ -284,10 +285,17 @@ def report_rows(path, key):
             if len(line.split('\t')) > 3 and line.split('\t')[1] == key]
 
 
+def sha256(path):
+    with open(path, 'rb') as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
 def check_life_table(qir8, cwd, data):
     """A life table the load spectrum cannot use, and a project whose life row the table does not
-    hold: the report says so at its end (the planet bearings then go without the spectrum's mean
-    torque), and a table the engine refuses gives exit 3 with the engine's reason on stderr."""
+    hold: the report is written and names the table with its row as an "Error" (the planet bearings
+    then go without the spectrum's mean torque), standard error names it too, and the run ends with
+    exit 3; a table the engine refuses gives the engine's reason on stderr. Neither the project nor
+    the table changes."""
     def life_table(damage):
         with open(os.path.join(data, 'qirlife.dbf'), 'rb') as f:
             table = bytearray(f.read())
@@ -305,6 +313,7 @@ def check_life_table(qir8, cwd, data):
         good = f.read()
     header_len = good[8] | good[9] << 8
     record_len = good[10] | good[11] << 8
+    rows = good[4] | good[5] << 8
     fields = []  # (slot offset, length) of each field descriptor
     for slot in range(32, header_len - 1, 32):
         if good[slot] == 0x0D:
@@ -316,9 +325,16 @@ def check_life_table(qir8, cwd, data):
         width = fields[field - 1][1]
         table[start:start + width] = text.rjust(width).encode('ascii')
 
-    def longer_header(table):
-        table[8] = (header_len + 1) & 0xFF
-        table[9] = (header_len + 1) >> 8
+    def header_length(extra):
+        def damage(table):
+            table[8] = (header_len + extra) & 0xFF
+            table[9] = (header_len + extra) >> 8
+        return damage
+
+    def row_count(n):
+        def damage(table):
+            table[4:8] = n.to_bytes(4, 'little')
+        return damage
 
     def zero_length_field(table):
         # Field 2 (N0F) of no length, its bytes given to the last field: the record length holds.
@@ -328,40 +344,61 @@ def check_life_table(qir8, cwd, data):
     def short_field(table):
         table[fields[-1][0] + 16] -= 1
 
-    row_message = 'QIRLIFE.DBF row %d !' % life_row
+    def all_deleted(table):
+        for row in range(rows):
+            table[header_len + row * record_len] = ord('*')
+
+    def cut_in_row_2(table):
+        del table[header_len + record_len + record_len // 2:]
+
+    def renamed_n0f(table):
+        table[fields[1][0]:fields[1][0] + 11] = b'N0_F'.ljust(11, b'\0')
+
+    row = 'Error  : QIRLIFE.DBF row %d !'
+    unreadable = 'Error  : QIRLIFE.DBF row %d ! (unreadable)' % life_row
+    nothing = lambda t: None
+    # (what, damage, life row or None, message in the report, the engine's reason on stderr)
     cases = [
-        ('row %d with N0F = 0' % life_row, lambda t: set_field(t, life_row, 2, '0'), None, 0,
-         [row_message], ''),
-        ('header length one too large', longer_header, None, 3, [row_message],
+        ('row %d with N0F = 0' % life_row, lambda t: set_field(t, life_row, 2, '0'), None,
+         row % life_row, ''),
+        ('header length one byte too large', header_length(1), None, unreadable,
          'does not end where the records begin'),
-        ('a field of length 0', zero_length_field, None, 3, [row_message], 'has the length 0'),
-        ('field lengths short of the record', short_field, None, 3, [row_message],
-         'field lengths add up to'),
-        ('life row 99999', lambda t: None, 99999, 0, ['DBF #99999 not found.'], ''),
-        ('life row -3', lambda t: None, -3, 0, ['DBF #-3 not found.'], ''),
-    ]
-    for what, damage, row, exit_code, messages, engine_error in cases:
+        ('header length one record too large', header_length(record_len), None, unreadable,
+         'need %d bytes' % (header_len + record_len + rows * record_len)),
+        ('header length 32 bytes too large', header_length(32), None, unreadable, 'need'),
+        ('a field of length 0', zero_length_field, None, unreadable, 'has the length 0'),
+        ('field lengths short of the record', short_field, None, unreadable, 'field lengths add up to'),
+        ('row count 0', row_count(0), None, unreadable, 'more whole records than the header counts'),
+        ('row count 1', row_count(1), None, unreadable, 'more whole records than the header counts'),
+        ('cut inside row 2', cut_in_row_2, None, unreadable, 'need'),
+        ('every row deleted', all_deleted, None, row % life_row + ' (the row is deleted)', ''),
+        ('N0F renamed', renamed_n0f, None, row % life_row + ' (no column N0F', ''),
+    ] + [('life row %d' % n, nothing, n, row % n, '') for n in (0, -3, rows + 1, 99999)]
+    for what, damage, life, message, engine_error in cases:
         life_table(damage)
         lines = list(project)
-        if row is not None:
-            lines[project.index('Load spectrum') + 1] = str(row)
+        if life is not None:
+            lines[project.index('Load spectrum') + 1] = str(life)
         with open(os.path.join(cwd, 'life.qr8'), 'wb') as f:
             f.write('\r\n'.join(lines).encode('latin-1'))
         report = os.path.join(cwd, 'life.txt')
         if os.path.exists(report):
             os.remove(report)
+        inputs = {name: sha256(os.path.join(cwd, name)) for name in ('life.qr8', 'qirlife.dbf')}
         code, out, err = run(qir8, ['life.qr8', '/I'], cwd)
-        expect(code == exit_code, '%s: exit %d (got %d: %s)' % (what, exit_code, code, err))
+        expect(code == 3, '%s: exit 3 (got %d: %s)' % (what, code, err))
         expect(os.path.exists(report), '%s: the report is written' % what)
         with open(report, 'rb') as f:
             text = f.read().decode('utf-8')
-        for message in messages:
-            expect(message in text, '%s: "%s" in the report' % (what, message))
+        expect(message in text, '%s: "%s" in the report' % (what, message))
+        expect('qir8: reference table: ' + message in err, '%s: "%s" on stderr: %s' % (what, message, err))
         if engine_error:
             expect('Error # 210' in err and engine_error in err,
                    '%s: the engine names the fault on stderr: %s' % (what, err))
-        else:
-            expect(err == '', '%s: nothing on stderr: %s' % (what, err))
+        expect(report_rows(report, 'FlPm') == report_rows(report, 'FlPN'),
+               '%s: no spectrum of another row reaches the bearings' % what)
+        expect(inputs == {name: sha256(os.path.join(cwd, name)) for name in inputs},
+               '%s: the project and the table are unchanged' % what)
     # The same tables whole: the spectrum reaches the bearings and nothing is said of the table.
     life_table(lambda t: None)
     code, out, err = run(qir8, ['example.qr8', '/I'], cwd)

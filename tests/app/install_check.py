@@ -17,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from batch_cli_check import check_report, expect  # noqa: E402
+from batch_cli_check import body_lines, check_report, expect  # noqa: E402
 
 
 def environment(home, gui=False):
@@ -146,6 +146,41 @@ def main():
         check_report(report, expected)
         expect(sorted(os.listdir(work)) == ['example.qr8', 'example.txt', 'runtime'],
                'only the report written: %s' % sorted(os.listdir(work)))
+
+        # Each file of the installed data moved away in turn: where the example's results depend
+        # on it (the life table of the load spectrum; the message file, which marks the folder as
+        # the data folder) the report names the life table as an error, standard error too, and
+        # the run ends with exit 3; every other file leaves the report as it was. The example
+        # itself never changes.
+        share = os.path.join(prefix, 'share', 'qir8')
+        aside = os.path.join(root, 'aside')
+        os.mkdir(aside)
+        with open(report, 'rb') as f:
+            whole = body_lines(f.read().decode('utf-8'))
+        with open(os.path.join(work, 'example.qr8'), 'rb') as f:
+            example_bytes = f.read()
+        needed = {'qirlife.dbf', 'qir8.err'}
+        for name in sorted(os.listdir(share)):
+            if name.endswith('.qr8'):
+                continue  # the template and the example are no reference tables
+            os.rename(os.path.join(share, name), os.path.join(aside, name))
+            try:
+                code, err, moved_report = run_batch(qir8, work)
+            finally:
+                os.rename(os.path.join(aside, name), os.path.join(share, name))
+            with open(moved_report, 'rb') as f:
+                text = f.read().decode('utf-8')
+            if name in needed:
+                expect(code == 3, '%s moved away: exit 3 (got %d: %s)' % (name, code, err))
+                expect('Error  : QIRLIFE.DBF not found' in text, '%s moved away: the report names the '
+                       'life table' % name)
+                expect('qir8: reference table: Error  : QIRLIFE.DBF not found' in err,
+                       '%s moved away: stderr names the life table: %s' % (name, err))
+            else:
+                expect(code == 0 and err == '', '%s moved away: exit 0 (got %d: %s)' % (name, code, err))
+                expect(body_lines(text) == whole, '%s moved away: the same report' % name)
+        with open(os.path.join(work, 'example.qr8'), 'rb') as f:
+            expect(f.read() == example_bytes, 'the example is unchanged')
 
         # The life table damaged in the installation only: the batch names that very file, so it
         # reads the installed data and not the build's.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bearing_test_support.h"
+#include "foundation/help_texts.h"
 #include "foundation/program_state.h"
 #include "kernel/document.h"
 
@@ -261,7 +262,10 @@ TEST_F(BearingTables, CancelAndMissingTableLeaveTheRow) {
 
   CurrentCalc().AbortFlag = 0;
   const size_t opened = db.opened.size();
+  const std::string bundled = foundation::BundledDataDir;
+  foundation::BundledDataDir.clear();  // nor a bundled one to fall back on
   SelectBearing(7, 1, 1, 25, 2000, 1000, 3000, 1, 2, 1);  // no perola table
+  foundation::BundledDataDir = bundled;
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(db.opened.size(), opened);
   EXPECT_TRUE(dialogs.dialogs.Showed("perola.dbf not found or no access !"));

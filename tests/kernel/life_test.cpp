@@ -3,11 +3,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/bundled_data.h"
 #include "foundation/calc_messages.h"
+#include "foundation/help_texts.h"
 #include "foundation/db_access.h"
 #include "foundation/program_state.h"
 #include "kernel/document.h"
@@ -20,6 +23,7 @@ namespace {
 
 using foundation::Real;
 using strength_testing::HasMessage;
+using strength_testing::HasMessageStarting;
 
 // Browse window over the rows of fixtures/qirlife.csv; a pick accepts pickRow, or cancels when it
 // is 0.
@@ -55,7 +59,11 @@ class LifeTableFake : public foundation::DbAccess {
   void First() override { current = 1; }
   int32_t RecNo() override { return current; }
   void Append() override {}
-  std::string FieldName(int) override { return {}; }
+  std::string FieldName(int i) override {
+    return i >= 1 && i <= static_cast<int>(names.size()) ? names[static_cast<size_t>(i - 1)] : std::string();
+  }
+  int32_t RecCount() override { return static_cast<int32_t>(rows.size()); }
+  bool RecordDeleted() override { return deleted; }
   std::string FieldText(int i) override {
     const auto& r = rows[current - 1];
     return i >= 1 && i <= static_cast<int>(r.size()) ? r[i - 1] : std::string();
@@ -68,6 +76,8 @@ class LifeTableFake : public foundation::DbAccess {
   bool KeyFound() override { return false; }
 
   std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> names = {"CLASS", "N0F", "NNF", "PF", "N0H", "NNH", "PH", "SOURCE"};
+  bool deleted = false;
   int32_t current = 1;
   int32_t pickRow = 2;
   int browseMode = -1;
@@ -218,11 +228,66 @@ TEST_F(LifeTableTest, SpectrumFailures) {
   EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 1);
   Doc().PairOperatingData.T[1] = 300;
 
+}
+
+// A life table the evaluation cannot use (not in the DBF directory nor among the bundled data,
+// without the row asked for, the row deleted, a column renamed, a row without a life line) is an
+// error of the reference table: named with its row, kept for the batch's exit code, and the
+// spectrum is left unevaluated instead of being rated with another row.
+TEST_F(LifeTableTest, UnusableTableIsNamedAndNotReadPast) {
+  struct Case {
+    const char* what;
+    int32_t row;
+    std::function<void(LifeTableFake&)> damage;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"row 0", 0, [](LifeTableFake&) {}, "Error  : QIRLIFE.DBF row 0 ! (the table holds rows 1 to 3)"},
+      {"row -3", -3, [](LifeTableFake&) {}, "Error  : QIRLIFE.DBF row -3 !"},
+      {"row 4", 4, [](LifeTableFake&) {}, "Error  : QIRLIFE.DBF row 4 !"},
+      {"row 99999", 99999, [](LifeTableFake&) {}, "Error  : QIRLIFE.DBF row 99999 !"},
+      {"row deleted", 2, [](LifeTableFake& f) { f.deleted = true; }, "Error  : QIRLIFE.DBF row 2 ! (the row is deleted)"},
+      {"N0F renamed", 2, [](LifeTableFake& f) { f.names[1] = "N0_F"; }, "Error  : QIRLIFE.DBF row 2 ! (no column N0F"},
+      {"no life line", 3, [](LifeTableFake&) {}, "Error  : QIRLIFE.DBF row 3 ! (no usable life line)"},
+      {"missing", 2, [this](LifeTableFake&) { std::filesystem::remove(dir_ / "QIRLIFE.DBF"); },
+       "Error  : QIRLIFE.DBF not found"},
+  };
+  const std::string savedBundled = foundation::BundledDataDir;
+  foundation::BundledDataDir.clear();
+  auto& o = Doc().PairOperatingData;
+  for (const Case& c : cases) {
+    LifeTableFake fresh;
+    c.damage(fresh);
+    foundation::InstallDbAccess(&fresh);
+    foundation::ResetCalcMessages();
+    foundation::ClearReferenceTableProblems();
+    o.LifeRow = c.row;
+    o.T0F = o.KAFspectrum = 123;
+    SetSpectrum({{1E6L, 300}});
+    EvalLoadSpectrum(500, 400);
+    EXPECT_TRUE(HasMessageStarting(c.message)) << c.what << ": " << foundation::CurrentCalc().CalcMessageList.Texts[1];
+    EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1) << c.what;
+    EXPECT_EQ(o.T0F, 0) << c.what;
+    EXPECT_EQ(o.KAFspectrum, 0) << c.what;
+    const auto kept = foundation::ReferenceTableProblems();
+    ASSERT_EQ(kept.size(), 1u) << c.what;
+    EXPECT_EQ(kept[0].rfind(c.message, 0), 0u) << c.what << ": " << kept[0];
+  }
+  foundation::InstallDbAccess(&fake_);
+  foundation::ClearReferenceTableProblems();
+
+  // The table not in the DBF directory but among the bundled data: the bundled one is read.
+  const std::filesystem::path bundled = dir_ / "bundled";
+  std::filesystem::create_directories(bundled);
+  std::ofstream(bundled / "qirlife.dbf") << "x";
+  foundation::BundledDataDir = bundled.string();
   foundation::ResetCalcMessages();
-  std::filesystem::remove(dir_ / "QIRLIFE.DBF");
+  o.LifeRow = 2;
   EvalLoadSpectrum(500, 400);
-  EXPECT_TRUE(HasMessage("QIRLIFE.DBF not found"));
-  EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
+  foundation::BundledDataDir = savedBundled;
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0) << foundation::CurrentCalc().CalcMessageList.Texts[1];
+  EXPECT_GT(o.KAFspectrum, 0);
+  EXPECT_TRUE(foundation::ReferenceTableProblems().empty());
 }
 
 // A row without a usable life line, or cycles that cancel out, give a message or neutral values,
@@ -233,7 +298,7 @@ TEST_F(LifeTableTest, UnusableRowAndCancellingCycles) {
   o.T0F = o.KAFspectrum = 123;
   SetSpectrum({{1E6L, 300}});
   EvalLoadSpectrum(500, 400);
-  EXPECT_TRUE(HasMessage("Error  : QIRLIFE.DBF row 3 !"));
+  EXPECT_TRUE(HasMessageStarting("Error  : QIRLIFE.DBF row 3 !"));
   EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(o.T0F, 0);
   EXPECT_EQ(o.KAFspectrum, 0);

@@ -20,7 +20,11 @@ class OneLifeRow : public foundation::DbAccess {
   void First() override {}
   int32_t RecNo() override { return 1; }
   void Append() override {}
-  std::string FieldName(int) override { return {}; }
+  std::string FieldName(int i) override {
+    static const char* const kNames[] = {"CLASS", "N0F", "NNF", "PF", "N0H", "NNH", "PH"};
+    return i >= 1 && i <= 7 ? kNames[i - 1] : "";
+  }
+  int32_t RecCount() override { return 1; }
   std::string FieldText(int i) override {
     static const char* const kRow[] = {"Eh",     "1000",     "3000000", "8.7",
                                        "100000", "50000000", "13.2"};

@@ -643,7 +643,7 @@ TEST_F(ProjectFileTest, ExampleCalculatesWithoutMessages) {
   // This program has no table engine, so the load spectrum's life table cannot be read: that, and
   // only that, is said.
   ASSERT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 1) << foundation::CurrentCalc().CalcMessageList.Texts[1];
-  EXPECT_NE(foundation::CurrentCalc().CalcMessageList.Texts[1].find("QIRLIFE.DBF not found"), std::string::npos);
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Texts[1].rfind("Error  : QIRLIFE.DBF", 0), 0u);
 }
 
 // The bundled template is one consistent set: it calculates without Error, Fatal or face-width

@@ -164,6 +164,37 @@ bool RecordsStartAtHeaderEnd(WorkArea& a, const std::string& tail) {
   return false;
 }
 
+// Checks the header's record count and lengths against the file's size: the counted records must
+// all be in the file (a file cut short, or a header length or record count too large, would read
+// past its end or read one record as another), and no more whole records may follow them than a
+// shared table's appender may have written ahead of its header (none when the table is opened
+// exclusively). False with error 210. The record-count repair takes the count from the size instead.
+bool SizeFitsHeader(WorkArea& a, int64_t fileSize, const std::string& tail) {
+  if (FixRecordCount) return true;
+  const int64_t counted = static_cast<int64_t>(a.NumRecords) * a.RecordLen;
+  const int64_t headerLen = static_cast<uint16_t>(a.HeaderLen);
+  const int64_t need = headerLen + counted;
+  const std::string layout = std::to_string(a.NumRecords) + " records of " + std::to_string(a.RecordLen) +
+                             " bytes after a header of " + std::to_string(headerLen) + " bytes";
+  if (fileSize < need) {
+    NotDbase(a, a.FileName,
+             " (" + layout + " need " + std::to_string(need) + " bytes, the file has " +
+                 std::to_string(fileSize) + ")",
+             tail);
+    return false;
+  }
+  const bool shared = (TzFileMode & 0x70) != 0x10;
+  const int64_t uncounted = (fileSize - need) / a.RecordLen;
+  if (uncounted > (shared ? 1 : 0)) {
+    NotDbase(a, a.FileName,
+             " (" + layout + ": the file holds " + std::to_string(uncounted) +
+                 " more whole records than the header counts)",
+             tail);
+    return false;
+  }
+  return true;
+}
+
 void ReadDbase2(WorkArea& a, int64_t fileSize) {
   const uint8_t* p = a.Prolog.data();
   a.NumRecords = Le16(p + 1);
@@ -278,7 +309,9 @@ void ReadDbase3(WorkArea& a, int64_t fileSize) {
     }
     fields.push_back(e);
   }
-  if (!FieldsFit(a, fields, " [USE/OpenDBF]") || !RecordsStartAtHeaderEnd(a, " [USE/OpenDBF]")) return;
+  if (!FieldsFit(a, fields, " [USE/OpenDBF]") || !SizeFitsHeader(a, fileSize, " [USE/OpenDBF]") ||
+      !RecordsStartAtHeaderEnd(a, " [USE/OpenDBF]"))
+    return;
   a.NumFields = static_cast<uint8_t>(fields.size());
   a.Fields = std::move(fields);
   a.RecBufStore.assign(a.RecordLen, ' ');

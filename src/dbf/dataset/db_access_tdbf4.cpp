@@ -68,14 +68,25 @@ void Tdbf4::ReportDatasetError(const DatasetError& e) {
 
 namespace {
 
-// The path of a table in the DBF (or temporary) directory, found whatever the case of its letters;
-// empty with AbortFlag set when it cannot be read.
+// The path of a table in the DBF (or temporary) directory, found whatever the case of its letters,
+// else the bundled copy of a table that directory does not hold (base then its folder); empty with
+// AbortFlag set when it cannot be read.
 std::string LocateTable(const std::string& nameIn, std::string* base) {
   std::string name = nameIn;
   *base = WinConfig.CopyDbfToTemp ? ProgramState.TempDir : ProgramState.DbfDir;
   if (name.find('.') == std::string::npos) name += ".dbf";
   const std::string path = foundation::JoinPath(*base, name);
-  const std::string found = FindFileNoCase(foundation::NativePath(path).string());
+  std::string found = FindFileNoCase(foundation::NativePath(path).string());
+  std::error_code ec;
+  if (!fs::exists(foundation::NativePath(found), ec) && fs::path(name).filename() == fs::path(name)) {
+    const std::vector<std::string> bundled = foundation::BundledDataDir.empty()
+                                                 ? std::vector<std::string>()
+                                                 : foundation::FindFilesByMask(foundation::BundledDataDir, name);
+    if (!bundled.empty()) {
+      *base = foundation::BundledDataDir;
+      found = foundation::NativePath(foundation::JoinPath(*base, bundled.front())).string();
+    }
+  }
   CurrentCalc().AbortFlag = 0;
   foundation::CheckFileReadable(found);
   if (CurrentCalc().AbortFlag) return {};
@@ -362,6 +373,14 @@ void Tdbf4::ShowBrowser(const std::string& command, int mode) {
   selectMode_ = false;
   switch (answer.Outcome) {
     case foundation::BrowseOutcome::Ok:
+      // A pick takes only a record the window showed: over a table without a shown row (none,
+      // or every one deleted) there is nothing to take, and the pick ends as a Cancel.
+      if (select && (RowCount() == 0 || RowOfRecord(answer.Record > 0 ? answer.Record : CurrentRecNo()) < 1)) {
+        CurrentCalc().AbortFlag = 1;
+        ProgramState.LastKeyChar = 27;
+        tzdbf.Cancel();
+        break;
+      }
       if (answer.Record > 0 && answer.Record != CurrentRecNo()) GoRecord(answer.Record);
       AcceptRecord(answer.Row, answer.Column);
       break;

@@ -52,6 +52,7 @@ class Tdbf4 : public foundation::DbAccess, public foundation::BrowseTable {
   void First() override { FirstRecord(); }
   int32_t RecNo() override { return CurrentRecNo(); }
   int32_t RecCount() override { return TableRecCount(); }
+  bool RecordDeleted() override { return tzdbf.Active() && tzdbf.IsRecordDeleted(); }
   void Append() override { AppendRecord(); }
   std::string FieldName(int i) override;
   std::string FieldText(int i) override;

@@ -123,6 +123,7 @@ void Tdbf4Window::Build() {
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("Button_ok"));
   ok->setDefault(true);
+  ok_ = ok;
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setObjectName(QStringLiteral("Button_cancel"));
   cancel->setAutoDefault(false);
@@ -221,6 +222,7 @@ void Tdbf4Window::AfterTableCommand() {
 
 void Tdbf4Window::Prepare(const foundation::BrowseRequest& request) {
   const bool select = request.SelectMode;
+  selectMode_ = select;
   setWindowTitle(QString::fromStdString(request.Caption));
   title1_->setText(Screen(table_.Title1));
   title2_->setText(Screen(table_.Title2));
@@ -254,7 +256,10 @@ foundation::BrowseAnswer Tdbf4Window::Run(const foundation::BrowseRequest& reque
   return answer_;
 }
 
+bool Tdbf4Window::NothingToTake() const { return selectMode_ && model_->rowCount() == 0; }
+
 void Tdbf4Window::AcceptRecord() {
+  if (NothingToTake()) return;
   if (model_->AppendRowShown() && table_.tzdbf.State() == DatasetState::Insert) model_->DropAppendRow();
   answer_.Outcome = foundation::BrowseOutcome::Ok;
   answer_.Record = grid_->CurrentRecord() > 0 ? grid_->CurrentRecord() : table_.CurrentRecNo();
@@ -279,8 +284,9 @@ void Tdbf4Window::keyPressEvent(QKeyEvent* event) {
 
 void Tdbf4Window::ShowPosition() {
   updatingRecNo_ = true;
-  recno_->setText(QString::number(table_.CurrentRecNo()));
+  recno_->setText(QString::number(NothingToTake() ? 0 : table_.CurrentRecNo()));
   updatingRecNo_ = false;
+  ok_->setEnabled(!NothingToTake());
   reccount_->setText(QStringLiteral("/") + QString::number(table_.TableRecCount()));
 }
 

@@ -43,6 +43,8 @@ class Tdbf4Window : public QDialog {
   void Build();
   void Prepare(const foundation::BrowseRequest& request);
   void AcceptRecord();
+  // A pick over a table without a row to show (none, or all deleted): nothing can be taken.
+  bool NothingToTake() const;
   void ShowPosition();
   void RecNoChanged(const QString& text);
   void AfterTableCommand();
@@ -58,6 +60,8 @@ class Tdbf4Window : public QDialog {
   QLabel* title1_ = nullptr;
   QLabel* title2_ = nullptr;
   QLabel* filename_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  bool selectMode_ = false;
   foundation::BrowseAnswer answer_;
   bool updatingRecNo_ = false;
   int sortedColumn_ = -1;  // the column of the order in force, -1 the table's own

@@ -117,6 +117,28 @@ TEST_F(RecordLayerTest, DamagedHeadersAreRefused) {
     cases.push_back({"header beyond file", h, 210, "Header is longer than the file"});
   }
   {
+    // Four records of 11 bytes: a header whose length or record count does not agree with the
+    // file's size would read one record as another, or past the end of the file.
+    const auto table = [&](uint32_t count, int headerExtra, size_t cutAfter) {
+      auto h = Header(3, three, count);
+      const uint16_t len = static_cast<uint16_t>(h.size() + headerExtra);
+      h[8] = static_cast<uint8_t>(len);
+      h[9] = static_cast<uint8_t>(len >> 8);
+      for (const char* record : {" abcde 1.5T", " fghij 2.5F", " klmno 3.5T", " pqrst 4.5F"})
+        h.insert(h.end(), record, record + 11);
+      h.push_back(0x1A);
+      if (cutAfter != 0) h.resize(cutAfter);
+      return h;
+    };
+    const size_t header = Header(3, three, 0).size();
+    cases.push_back({"header one record too long", table(4, 11, 0), 210,
+                     "4 records of 11 bytes after a header of 140 bytes need 184 bytes, the file has 174"});
+    cases.push_back({"header 32 bytes too long", table(4, 32, 0), 210, "need 205 bytes, the file has 174"});
+    cases.push_back({"cut inside record 2", table(4, 0, header + 11 + 5), 210, "need 173 bytes, the file has 145"});
+    cases.push_back({"count 0 with records", table(0, 0, 0), 210, "the file holds 4 more whole records"});
+    cases.push_back({"count 1 with records", table(1, 0, 0), 210, "the file holds 3 more whole records"});
+  }
+  {
     auto h = Header(3, {{"A", 'c', 5, 0}}, 0);
     cases.push_back({"lower-case c", h, 211, "[c]"});
   }

@@ -191,7 +191,8 @@ TEST_F(DbfDatasetTest, AliasAndExclusiveReopen) {
 }
 
 // A header whose record count lags behind the file (a program that ended while appending): with
-// AutoFixRecCount the count is taken from the file's size for this open only.
+// AutoFixRecCount the count is taken from the file's size for this open only; without it the
+// table is refused rather than read with records left out.
 TEST_F(DbfDatasetTest, AutoFixRecCountTakesTheCountFromTheFile) {
   const std::string path = MakeTable({{"A", "1"}, {"B", "2"}, {"C", "3"}});
   std::vector<uint8_t> bytes = ReadBytes(path);
@@ -202,8 +203,19 @@ TEST_F(DbfDatasetTest, AutoFixRecCountTakesTheCountFromTheFile) {
     t.AutoFixRecCount = fix;
     t.SetExclusive(true);  // a shared table counts again at every look
     t.SetDbfFileName(path);
-    t.Open();
-    EXPECT_EQ(t.RecordCount(), fix ? 3 : 1);
+    if (fix) {
+      t.Open();
+      EXPECT_EQ(t.RecordCount(), 3);
+    } else {
+      std::string refused;
+      try {
+        t.Open();
+      } catch (const DatasetError& e) {
+        refused = e.what();
+      }
+      EXPECT_NE(refused.find("Error # 210"), std::string::npos) << refused;
+      EXPECT_FALSE(t.Active());
+    }
     EXPECT_EQ(FixRecordCount, 0);
   }
 }

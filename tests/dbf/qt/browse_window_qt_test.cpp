@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -157,6 +158,41 @@ TEST_F(BrowseWindowTest, EscAndTitleBarCloseCancel) {
     EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     EXPECT_EQ(ProgramState.LastKeyChar, 27);
     EXPECT_EQ(ProgramState.BrowseRecordNo, 77);
+  }
+}
+
+// A pick over a table without a row to show (header only, or every record deleted) offers
+// nothing to take: OK is disabled, Enter and a click on it pick nothing, the box shows record 0,
+// and the pick ends as a Cancel, so the caller stores no record that does not exist.
+TEST_F(BrowseWindowTest, PickOverAnEmptyOrAllDeletedTableTakesNothing) {
+  Create("empty.dbf", {{"NAME", 'C', 12, 0}});
+  const std::string deleted = Create("gone.dbf", {{"NAME", 'C', 12, 0}});
+  Select(1);
+  USE(deleted + " EXCLUSIVE");
+  AddRecord({"Aa"}, true);
+  AddRecord({"Bb"}, true);
+  CloseArea();
+  for (const char* name : {"empty", "gone"}) {
+    SCOPED_TRACE(name);
+    foundation::DbOpen(name);
+    CurrentCalc().AbortFlag = 0;
+    ProgramState.BrowseRecordNo = 77;
+    Browse("", 1, [](QWidget* w) {
+      EXPECT_EQ(Grid(w)->model()->rowCount(), 0);
+      auto* ok = ChildAs<QPushButton>(w, "Button_ok");
+      EXPECT_FALSE(ok->isEnabled());
+      EXPECT_EQ(ChildAs<QLineEdit>(w, "Edit_recno")->text(), "0");
+      QTest::keyClick(Grid(w), Qt::Key_Return);
+      QTest::mouseClick(ok, Qt::LeftButton);
+      EXPECT_TRUE(w->isVisible());  // nothing was taken
+      w->findChild<QAction*>("mi_fileExit")->trigger();
+      EXPECT_TRUE(w->isVisible());
+      Click(w, "Button_cancel");
+    });
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+    EXPECT_EQ(ProgramState.LastKeyChar, 27);
+    EXPECT_EQ(ProgramState.BrowseRecordNo, 77);
+    foundation::DbClose();
   }
 }
 
