@@ -150,30 +150,46 @@ void DrawToothContact(bool withLegend, Real W, Real Y1, Real Y2, Real phi) {
   graphics::CadSetLayer(1);
   graphics::CadLine(0, Y1, 0, Y2);
   const Real C1 = std::min<Real>(90, 720.0L / z1), C2 = std::min<Real>(90, 720.0L / z2);
-  // The labels of one gear's circles stand at the arcs' ends; where two circles lie closer than a
-  // label's height (0.1 mn, and a margin) the later label moves along its arc (to half, then a
-  // fifth of the half angle), so that two labels never stand over each other.
+  // The labels of the circles stand at the arcs' ends; where a label would stand over one placed
+  // before it (a circle closer than a label's height, or the ring's circles beside the pinion's
+  // about the pitch point) it moves along its arc (to half, then a fifth of the half angle, then
+  // between), so that two labels never stand over each other.
   struct Placed {
-    Real r, at;
+    Real x, y;
   };
   std::vector<Placed> placed;
+  // Where DrawDiameterArcClipped puts the label of a circle of diameter D about (0, cy); false
+  // where the arc stays outside the window and no label is drawn.
+  auto labelPoint = [&](bool inside, Real cy, Real h, Real D, Real m, Real yLimit, Real at, Placed* p) {
+    if (D == 0) return false;
+    const Real t = std::fabs((yLimit - cy) / (D / 2));
+    if (t > 1) return false;
+    const Real L = foundation::RadToDeg(std::acos(t));
+    if (L < std::fabs(h) && L != 0) h = h < 0 ? -L : L;
+    const Real a = foundation::DegToRad(m - 90) + at * foundation::DegToRad(h);
+    const Real r = D / 2 + (inside ? -0.12L : 0.08L) * mn;
+    *p = {std::sin(a) * r, cy + std::cos(a) * r};
+    return true;
+  };
   auto arc = [&](const char* label, bool inside, Real cy, Real h, Real D, Real m, Real yLimit) {
-    const Real r = std::fabs(D) / 2 + (inside ? -0.12L : 0.06L) * mn;
     Real at = 0.8L;
-    for (const Real candidate : {0.8L, 0.5L, 0.2L}) {
+    Placed here{};
+    for (const Real candidate : {0.8L, 0.5L, 0.2L, 0.65L, 0.35L}) {
       at = candidate;
+      if (!labelPoint(inside, cy, h, D, m, yLimit, at, &here)) break;
       bool free = true;
-      for (const Placed& p : placed) free = free && !(p.at == candidate && std::fabs(p.r - r) < 0.14L * mn);
+      // A label is about three characters (0.08 mn each) wide and 0.1 mn high.
+      for (const Placed& p : placed)
+        free = free && !(std::fabs(p.x - here.x) < 0.4L * mn && std::fabs(p.y - here.y) < 0.16L * mn);
       if (free) break;
     }
-    placed.push_back({r, at});
+    placed.push_back(here);
     DrawDiameterArcClipped(label, inside, 0, cy, h, D, m, yLimit, at);
   };
   if (Y1 < w.db[1] / 2) arc("db1", false, 0, C1, w.db[1], 90, Y1);
   if (Y1 < w.df[1] / 2) arc("df1", true, 0, C1, w.DrawRootDiameter[1], 90, Y1);
   arc("d1", false, 0, C1, w.d[1], 90, Y1);
   if (std::fabs(w.dw[1] - w.d[1]) > 0.05L * mn) arc("dw1", false, 0, C1, w.DrawPitchDiameter[1], 90, Y1);
-  placed.clear();
   if (z2 > 0) {
     if (Y2 > aD - w.db[2] / 2) arc("db2", false, aD, C2, w.db[2], 270, Y2);
     if (Y2 > aD - w.df[2] / 2) arc("df2", false, aD, C2, w.DrawRootDiameter[2], 270, Y2);

@@ -176,6 +176,9 @@ void IgesWriter::Entity(int type, const std::vector<Tokens>& texts, const std::s
 }
 
 void IgesWriter::Line(Real x1, Real y1, Real x2, Real y2) {
+  // A line of no length (a chamfer of 0) is no curve: readers refuse it, and with it the subfigure
+  // that holds it. Its points are compared as the file gives them.
+  if (R(x1) == R(x2) && R(y1) == R(y2)) return;
   Entity(110, {{"110,", R(x1) + ",", R(y1) + ",", "0.0,", R(x2) + ",", R(y2) + ",", "0.0;"}}, "", "",
          "");
 }
@@ -246,7 +249,10 @@ bool IgesWriter::Insert(const std::string& name, Real x, Real y, Real angle, Rea
     }
   if (directory == 0) return false;
   if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
-  if (angle != 0) {
+  // An instance at a scale other than 1 is placed by a matrix (a pure rotation, the identity when it
+  // is not turned) and scaled about the subfigure's origin by the instance: readers take the scale of
+  // an instance that has a matrix, and may drop a scaled instance that has none.
+  if (angle != 0 || FixedDot(scale, 6) != FixedDot(1, 6)) {
     Real a = angle * M_PIl / 180;
     Real c = std::cos(a), s = std::sin(a);
     std::vector<Tokens> texts = {

@@ -2,7 +2,7 @@
 // the output file; P records to a temporary file in the per-process temporary folder, appended to the
 // output by Finish, followed by the T record. Lines, arcs and circles (100), notes (212), filled
 // quadrilaterals as closed paths (106 form 11), subfigure definitions (308) and instances (408, with
-// a 124 matrix when turned).
+// a 124 matrix when turned or scaled). Lines of no length are left out.
 //
 // Record layout: columns 1-72 data (P records: 1-64 data, 65-72 the entity's directory number), 73
 // the section letter, 74-80 the sequence number with leading zeros. A parameter text that does not fit

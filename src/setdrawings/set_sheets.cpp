@@ -167,6 +167,9 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       graphics::CadInsert("FRAME_1", 0, 0, 0, 1, 1);
       graphics::CadInsert("TABLE1", 20, 40, 0, 1.15L, 1.13L);
       DrawPictureScale(80, 25, 195);
+      // Why a planet is drawn without its seat: beside the picture's scale, below the section.
+      graphics::CadSetTextStyle(2, 0, 2.5L, 1.9L);
+      DrawPlanetSeatNotes(62, 192, 42);
       break;
     case kSheetDataTable: DrawSetDataTable(0); break;
     case kSheetCarrier:
@@ -179,6 +182,9 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
     case kSheetQuick1:
       DrawQuick1Header();
       graphics::CadInsert("VA", 30, 90, -90, 50 / dfH, 50 / dfH);
+      // Why a planet is drawn without its seat: below the front view, above the tables.
+      graphics::CadSetTextStyle(2, 0, 1.75L, 1.3L);
+      DrawPlanetSeatNotes(2, 60, 48);
       DrawMemberGeometryTable(0, 1, 40, 2);
       DrawDriveTable(70, 60, 2);
       DrawStrengthTable(80, 40, 1.75L);
@@ -197,6 +203,9 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       DrawSetTitleLines(2, 118, 1.4L, 1);
       const Real front = InsertFrontView(21, 80, 38);
       InsertSectionBeside(58, 80, front, 34);
+      // Why a planet is drawn without its seat: right of the member lines, above the section.
+      graphics::CadSetTextStyle(2, 0, h, 0.8L * h);
+      DrawPlanetSeatNotes(34, 108.5L, 40);
       graphics::CadInsert("wolf", 71.8L, 50.6L, 0, kQuick3WolfScale, kQuick3WolfScale);
       DrawStrengthTable(1, 58.5L, h);
       DrawBacklashTable(48.5L, 58.5L, h);
@@ -222,6 +231,9 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       graphics::CadInsert("frame_1", 0, 0, 0, 1, 1);
       const Real front = InsertFrontView(62, 52, 80);
       InsertSectionBeside(126, 52, front, 44);
+      // Why a planet is drawn without its seat: between the title lines and the front view.
+      graphics::CadSetTextStyle(2, 0, h, 0.8L * h);
+      DrawPlanetSeatNotes(22, 110, 48);
       graphics::CadInsert("wolf", 146, 12, 0, 0.55L, 0.55L);
       DrawBasicDataTable(0, 22, 285, h);
       DrawMemberGeometryTable(0, 321.5L, 139, h);
@@ -521,7 +533,10 @@ void DrawSetMemberDrawing(uint16_t device, uint16_t drawing, uint16_t member, ui
     w.HoleDiameter = wheel->HoleDiameter;
     w.HoleCircleDiameter = wheel->HoleCircleDiameter;
   }
-  const std::string label = kernel::MeshPairTitle(mesh);
+  // The mesh by its one name ("Si-Pi"), as the menus and the pair drawings call it, whichever of its
+  // gears the pair takes first.
+  const int32_t named = mesh >= 1 && mesh <= 4 ? mesh : chosen;
+  const std::string label = named >= 1 && named <= 4 ? kernel::MeshNames[static_cast<size_t>(named)] : "";
   using namespace drawings;
   switch (drawing) {
     // The tooth drawings ask nothing (preset 1) and show the transverse section.

@@ -44,7 +44,7 @@ void DrawSetFrontOutline() {
     const Real xi = a1 * std::cos(phi + delta), yi = a1 * std::sin(phi + delta);
     graphics::CadCircle(xi, yi, g.d[kMemberPi] / 2);
     graphics::CadCircle(-a3 * std::cos(phi), -a3 * std::sin(phi), g.d[kMemberPe] / 2);
-    if (kernel::BearingRowDefined(1)) {
+    if (kernel::BearingRowDefined(1) && PlanetSeatDrawn(1)) {
       graphics::CadSetLayer(5);
       graphics::CadCircle(xi, yi, bearing.D / 2);
       graphics::CadCircle(xi, yi, bearing.d / 2);
@@ -91,6 +91,9 @@ void DrawSetFrontView(uint16_t device, uint16_t viewCode) {
   graphics::CadMoveTo(1.2L * c, 0.8L * c);
   graphics::CadSetTextStyle(0, 0, 0.03L * c, 0.02L * c);
   DrawKinematicTextBlock();
+  // A planet drawn without its seat says why, in the top left corner outside the ring.
+  const WheelSelection shown = WheelsOfView(viewCode);
+  DrawPlanetSeatNotes(-0.98L * r, 0.95L * r, 22, shown.Pi, shown.Pe);
   DrawSetWheels(viewCode);
   graphics::CadEndSection();
   graphics::CadEndOutput();

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "drawings/tooth_profile.h"
+#include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "foundation/text_helpers.h"
 #include "graphics/cad.h"
 #include "kernel/bearing_records.h"
 #include "kernel/document.h"
@@ -33,24 +35,81 @@ void Mark(Real r, Real c) {
 }
 
 // The bearing of a planet row in the wheel: outer ring, bore and pitch circle of the rolling
-// elements; or, without a bearing, the pin.
-void PlanetBore(uint16_t row, bool hasBearing, Real pin) {
+// elements; or, without a bearing, the pin. Nothing where the calculation rates the planet solid.
+void PlanetBore(uint16_t row) {
+  if (!PlanetSeatDrawn(row)) return;
   const auto& bearing = kernel::Doc().PlanetBearingData[row];
-  if (hasBearing) {
+  if (PlanetRowHasBearing(row)) {
     graphics::CadSetLayer(5);
     graphics::CadCircle(0, 0, bearing.D / 2);
     graphics::CadCircle(0, 0, bearing.d / 2);
     graphics::CadSetLayer(1);
     graphics::CadCircle(0, 0, (bearing.D + bearing.d) / 4);
-  } else if (pin > 0) {
+  } else {
     graphics::CadSetLayer(5);
-    graphics::CadCircle(0, 0, pin / 2);
+    graphics::CadCircle(0, 0, PlanetSeatDiameter(row) / 2);
   }
 }
+
+int32_t PlanetOfRow(uint16_t row) { return row == 1 ? kMemberPi : kMemberPe; }
 
 bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 }  // namespace
+
+bool PlanetRowHasBearing(uint16_t row) {
+  return row == 1 ? kernel::Doc().PlanetBearingData[1].d > 0 : kernel::BearingRowDefined(2);
+}
+
+Real PlanetSeatDiameter(uint16_t row) {
+  if (row != 1 && row != 2) return 0;
+  const Real seat = PlanetRowHasBearing(row) ? kernel::Doc().PlanetBearingData[row].D
+                                             : Doc().GearSet.dshMember[PlanetOfRow(row)];
+  return std::isfinite(seat) && seat > 0 ? seat : 0;
+}
+
+bool PlanetSeatDrawn(uint16_t row) {
+  const Real seat = PlanetSeatDiameter(row);
+  return seat > 0 && seat < Doc().GearSet.df[PlanetOfRow(row)];
+}
+
+std::string PlanetSeatNote(uint16_t row) {
+  if (PlanetSeatDiameter(row) <= 0 || PlanetSeatDrawn(row)) return {};
+  const std::string unit = " " + foundation::LengthUnit();
+  const int32_t member = PlanetOfRow(row);
+  return std::string(member == kMemberPi ? "Pi: " : "Pe: ") + (PlanetRowHasBearing(row) ? "bearing D = " : "pin d = ") +
+         foundation::TrimBlanks(foundation::LengthStr(PlanetSeatDiameter(row))) + unit +
+         " not drawn: not inside the root diameter df = " +
+         foundation::TrimBlanks(foundation::LengthStr(Doc().GearSet.df[member])) + unit;
+}
+
+void DrawPlanetSeatNotes(Real x, Real y, size_t width, bool pi, bool pe) {
+  bool first = true;
+  for (uint16_t row = 1; row <= 2; ++row) {
+    if (!(row == 1 ? pi : pe)) continue;
+    const std::string note = PlanetSeatNote(row);
+    if (note.empty()) continue;
+    if (first) {
+      graphics::CadSetLayer(19);
+      graphics::CadMoveTo(x, y);
+      first = false;
+    }
+    std::string line;
+    size_t at = 0;
+    while (at < note.size()) {
+      size_t end = note.find(' ', at);
+      if (end == std::string::npos) end = note.size();
+      const std::string word = note.substr(at, end - at);
+      if (!line.empty() && line.size() + 1 + word.size() > width) {
+        graphics::CadTextLine(line);
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+      at = end + 1;
+    }
+    if (!line.empty()) graphics::CadTextLine(line);
+  }
+}
 
 Real RingRimDiameter() {
   const Real rim = std::fabs(Doc().GearSet.dB[kMemberH]);
@@ -132,7 +191,7 @@ void DefineToothAndWheelBlocks(const WheelBlockContent& content) {
   // The mark follows the selection this definition sets below, not whatever earlier commands left
   // in the pair, so two drawings of one set are alike.
   if (content.Marks) Mark(Doc().PairWorkData.dw[1] / 2, OuterPlanetMarkAngle(zPe, selection));
-  if (content.Bores) PlanetBore(2, kernel::BearingRowDefined(2), Doc().GearSet.dshMember[kMemberPe]);
+  if (content.Bores) PlanetBore(2);
   graphics::CadEndBlock();
 
   // Small sun and inner planet from mesh Si-Pi.
@@ -149,7 +208,7 @@ void DefineToothAndWheelBlocks(const WheelBlockContent& content) {
   graphics::CadBeginBlock("RADPI");
   DrawWheelTeeth(kMemberPi);
   if (content.Marks) Mark(Doc().PairWorkData.dw[piGear] / 2, StandardMarkAngle(zPi));
-  if (content.Bores) PlanetBore(1, kernel::Doc().PlanetBearingData[1].d > 0, Doc().GearSet.dshMember[kMemberPi]);
+  if (content.Bores) PlanetBore(1);
   graphics::CadEndBlock();
   graphics::CadBeginBlock("RADSI");
   DrawWheelTeeth(kMemberSi);

@@ -4,7 +4,9 @@
 // ("CARRIER"), and the wheels inserted so that meshing teeth interlock at every planet position.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "foundation/numeric.h"
 #include "setdrawings/wheel_phases.h"
@@ -17,6 +19,21 @@ using foundation::Real;
 // circle; 0 where none is entered or it would cut into the teeth (the calculation then reports
 // "dB > df" and the ring is drawn without its rim).
 Real RingRimDiameter();
+
+// The seat of a planet row (1 inner planet Pi, 2 outer planet Pe) in its planet: with a bearing
+// the bearing's outer diameter D, else the pin's diameter (mm; 0 where neither is given). The
+// calculation weighs a planet whose seat is not inside its root circle as a solid wheel, and every
+// front view draws it so: PlanetSeatDrawn is false, and PlanetSeatNote says why, in one line
+// ("Pi: bearing D = 19 mm not drawn: not inside the root diameter df = 12.52 mm"); empty where the
+// seat is drawn or there is none.
+bool PlanetRowHasBearing(uint16_t row);
+Real PlanetSeatDiameter(uint16_t row);
+bool PlanetSeatDrawn(uint16_t row);
+std::string PlanetSeatNote(uint16_t row);
+// Writes the notes of the rows shown (those that have one) from (x, y) down in the current text
+// style, each broken between words into lines of at most width characters; writes nothing where
+// the seats are drawn.
+void DrawPlanetSeatNotes(Real x, Real y, size_t width, bool pi = true, bool pe = true);
 
 // Inserts the member's tooth block once per tooth around the current origin (member 1 .. 5);
 // nothing while AbortFlag is set.

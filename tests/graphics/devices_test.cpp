@@ -510,6 +510,7 @@ TEST_F(DevicesTest, IgesLongNoteBigBlockAndUnknownBlock) {
   CadBeginBlocks();
   CadBeginBlock("MANY");
   for (int i = 0; i < 1500; ++i) CadLine(i, 0, i, 1);
+  CadLine(3, 3, 3, 3);  // no length (a chamfer of 0): left out, readers refuse such a line
   CadEndBlock();
   CadEndSection();
   CadBeginEntities();
@@ -534,10 +535,21 @@ TEST_F(DevicesTest, IgesLongNoteBigBlockAndUnknownBlock) {
   EXPECT_EQ(sub->fields.size(), 4u + 1500u);
   EXPECT_EQ(text->fields.back(), note);
   EXPECT_EQ(instance->fields[5], "2.000000");  // the uniform scale
+  // Scaled: placed by a matrix (not turned: the identity), the instance itself at the origin, as
+  // OpenCASCADE's reader takes a scaled instance (one without a matrix it drops).
+  EXPECT_EQ(instance->fields[2], "0.0");
+  EXPECT_EQ(instance->fields[3], "0.0");
   int instances = 0, matrices = 0;
-  for (const auto& e : iges.entities) instances += e.type == 408, matrices += e.type == 124;
+  const IgesEntity* matrix = nullptr;
+  for (const auto& e : iges.entities) {
+    instances += e.type == 408, matrices += e.type == 124;
+    if (e.type == 124) matrix = &e;
+  }
   EXPECT_EQ(instances, 1);
-  EXPECT_EQ(matrices, 0);  // not turned
+  ASSERT_EQ(matrices, 1);
+  EXPECT_EQ(std::vector<std::string>(matrix->fields.begin() + 1, matrix->fields.end()),
+            (std::vector<std::string>{"1.000000", "0.000000", "0.0", "5.000", "0.000000", "1.000000", "0.0",
+                                      "5.000", "0.0", "0.0", "1.0", "0.0"}));
   EXPECT_TRUE(std::count(foundation::CurrentCalc().CalcMessageList.Texts.begin(), foundation::CurrentCalc().CalcMessageList.Texts.end(),
                          "Blockname missing not found !"));
 

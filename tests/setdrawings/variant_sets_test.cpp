@@ -5,6 +5,7 @@
 // itself. The views are rendered under artefacts/setdrawings.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "kernel/planetary.h"
 #include "setdrawings/carrier.h"
 #include "setdrawings/set_sheets.h"
+#include "setdrawings/set_views.h"
 #include "setdrawings_test_env.h"
 #include "support/entity_dump.h"
 #include "support/example_project.h"
@@ -219,6 +221,81 @@ TEST_F(VariantSetsTest, SectionDrawsTheUndercutPlanetSolid) {
   }
   EXPECT_EQ(atBore, 2);
   Render(dxf, "section_undercut");
+}
+
+// The front views, Quick 1, 3 and 4 and the assembly sheet draw the inner planet's seat (bearing
+// outer ring, bore and rolling circle, or the pin) only where the calculation rates the planet with
+// it, its seat inside the root circle (D < df, as the planet's mass is weighed); where not, the
+// sheet says why once ("Pi: bearing D = ... not drawn: ...") and no circle of the seat's radius
+// stands about an inner planet. The example and the helix keep their seats; the undercut planet
+// (8 teeth, df 9.6 mm, bearing D 19 mm) has none.
+TEST_F(VariantSetsTest, PlanetSeatsAreDrawnOnlyWhereTheCalculationRatesThem) {
+  for (const char* set : kSets) {
+    SCOPED_TRACE(set);
+    LoadSet(set);
+    const auto& g = Doc().GearSet;
+    const auto& bearing = Doc().PlanetBearingData[1];
+    const bool withBearing = bearing.d > 0;
+    const Real seat = withBearing ? bearing.D : g.dshMember[kernel::kMemberPi];
+    ASSERT_GT(seat, 0);
+    const bool rated = seat < g.df[kernel::kMemberPi];
+    EXPECT_EQ(rated, std::string(set) != "undercut");
+    const Real a1 = std::fabs(g.a[kernel::kMeshSiPi]);
+    struct View {
+      std::string name;
+      std::function<std::string()> draw;
+    };
+    const View views[] = {
+        {"front", [&] {
+           foundation::CurrentProject().CurrentFileName = (dir_ / "front").string();
+           CurrentCalc().AbortFlag = 0;
+           DrawSetFrontView(graphics::kDeviceDxf, 0);
+           return (dir_ / "front.dxf").string();
+         }},
+        {"quick1", [&] { return Sheet("quick1", kSheetQuick1); }},
+        {"quick3", [&] { return Sheet("quick3", kSheetQuick3); }},
+        {"quick4", [&] { return Sheet("quick4", kSheetQuick4); }},
+        {"assembly", [&] { return Sheet("assembly", kSheetAssembly); }},
+    };
+    for (const View& view : views) {
+      SCOPED_TRACE(view.name);
+      const std::string dxf = view.draw();
+      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+      bool ran = false;
+      const std::vector<DxfEntity> entities = qir8::testing::ReadDxfEntities(dxf, &ran);
+      if (!ran) return;
+      int seats = 0, notes = 0;
+      for (const DxfEntity& e : entities) {
+        if (e.kind == "TEXT" && (e.text.rfind("Pi: bearing D = ", 0) == 0 || e.text.rfind("Pi: pin d = ", 0) == 0))
+          ++notes;
+        if (e.kind != "CIRCLE" || std::fabs(e.v[2] - seat / 2) > 1e-3) continue;
+        // In the inner planet's wheel block about its own centre, or about an inner planet's
+        // centre in the outline of Quick 1.
+        const Real c = std::hypot(e.v[0], e.v[1]);
+        if ((e.space == "RADPI" && c < 1e-3) || (e.space == "VA" && std::fabs(c - a1) < 1e-3)) ++seats;
+      }
+      EXPECT_EQ(seats > 0, rated) << seats << " circles of the seat";
+      EXPECT_EQ(notes, rated ? 0 : 1);
+    }
+  }
+}
+
+// View > Specific Sliding names each mesh as the menu and the pair drawings do ("Si-Pi"), also where
+// the pair takes the inner planet, the gear with fewer teeth, first (the example: Si 30, Pi 17).
+TEST_F(VariantSetsTest, SlidingViewNamesTheMeshAsTheMenuDoes) {
+  LoadSet("example");
+  ASSERT_LT(Doc().GearSet.z[kernel::kMemberPi], Doc().GearSet.z[kernel::kMemberSi]);
+  for (uint16_t mesh = 1; mesh <= 4; ++mesh) {
+    const std::string base = "sliding" + std::to_string(mesh);
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
+    CurrentCalc().AbortFlag = 0;
+    DrawSetMemberDrawing(graphics::kDeviceDxf, 12, 0, mesh);
+    const std::string text = qir8::testing::ReadFileBytes((dir_ / (base + ".dxf")).string());
+    const std::string name = kernel::MeshNames[mesh];
+    EXPECT_NE(text.find("spec.sliding " + name), std::string::npos) << name;
+    const std::string reversed = name.substr(name.find('-') + 1) + "-" + name.substr(0, name.find('-'));
+    EXPECT_EQ(text.find(reversed), std::string::npos) << reversed;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // name, so that two builds (before and after a change that must not change any output) can be
 // compared file by file with tools/compare_outputs.sh.
 //
-//   qir8_all_outputs [--quick] [--verbose] [--set NAME]... OUTDIR
+//   qir8_all_outputs [--quick] [--verbose] [--drawings] [--set NAME]... OUTDIR
 //
 // writes OUTDIR/<set>/<output>:
 //   - report_*: every printout of src/reports (the set report's modes, each mesh's report parts,
@@ -27,9 +27,11 @@
 // circle and its rim); "torque3" (three times the input torque and power: with the bundled life
 // table the calculation ends with a "Fatal" message, so most outputs show the messages instead);
 // "torque3_without_tables" (the same without reference tables and message texts, as the set
-// drawing tests calculate it: the sheets add their message table). --quick writes a small
+// drawing tests calculate it: the sheets add their message table); and three sets of their own
+// (support/fixtures/sets): "helical_undercut", "large_shifts", "coarse_module". --quick writes a small
 // selection of the example (one output of each writer and device) for the determinism test;
-// --verbose tells on standard error what each output showed and which wrote no file.
+// --verbose tells on standard error what each output showed and which wrote no file; --drawings
+// writes only the DXF and IGES files of the drawings and of the batch's "/CAD1" and "/CAD2" runs.
 //
 // Each output starts from a fresh program: every record at its start value, the headless start-up
 // of a batch run (default configuration: XDG_CONFIG_HOME and the working directory are a private
@@ -205,6 +207,8 @@ NoLauncher g_launcher;
 qir8::testing::ScriptedDialogs g_dialogs;
 int g_failures = 0;       // outputs that could not be kept
 bool g_verbose = false;  // what each output showed, and the outputs that wrote no file
+// --drawings: only the DXF and IGES files the window and the batch write (for the drawing checks).
+bool g_drawingsOnly = false;
 fs::path g_work;  // the scratch folder: working directory, TempDir "tmp" below it
 
 // A fresh program as a batch run starts it, with the fixed clock and the scratch folder.
@@ -254,25 +258,35 @@ struct GearSetCase {
   // drawing tests calculate: with the bundled life table the example at three times the torque
   // ends with "Fatal  : Neq = 0 !", and every drawing and printout shows the messages instead.
   bool withoutTables = false;
+  // The project file below the support fixtures' "sets" folder the set is loaded from; empty: the
+  // example.
+  std::string project;
 };
 
 const std::vector<GearSetCase>& Sets() {
   static const std::vector<GearSetCase> sets = {
-      {"example", {}},
+      {"example", {}, false, ""},
       // The variants the drawing checks use as well (support/example_variants.h).
-      {"undercut", [] { qir8::testing::ChangeExampleToVariant("undercut"); }},
-      {"helical", [] { qir8::testing::ChangeExampleToVariant("helical"); }},
+      {"undercut", [] { qir8::testing::ChangeExampleToVariant("undercut"); }, false, ""},
+      {"helical", [] { qir8::testing::ChangeExampleToVariant("helical"); }, false, ""},
       {"torque3",
        [] {
          kernel::Doc().GearSetData.TIn *= 3;
          kernel::Doc().GearSetData.PIn *= 3;
-       }},
+       },
+       false, ""},
       {"torque3_without_tables",
        [] {
          kernel::Doc().GearSetData.TIn *= 3;
          kernel::Doc().GearSetData.PIn *= 3;
        },
-       true},
+       true, ""},
+      // Sets of their own (support/fixtures/sets): a 22 degree helix with an undercut inner planet
+      // of 9 teeth and a ring of 99; large positive shifts on every gear; module 6 with planets of
+      // 12 and 13 teeth.
+      {"helical_undercut", {}, false, "helical_undercut.qr8"},
+      {"large_shifts", {}, false, "large_shifts.qr8"},
+      {"coarse_module", {}, false, "coarse_module.qr8"},
   };
   return sets;
 }
@@ -286,9 +300,11 @@ bool LoadSet(const GearSetCase& set) {
     ProgramState.DbfDir = "notables";
     ProgramState.PltDir = "notables";
   }
-  project::LoadProjectFile(g_norm.sourceData + "/example.qr8");
+  const std::string file = set.project.empty() ? g_norm.sourceData + "/example.qr8"
+                                               : std::string(QIR8_SUPPORT_FIXTURES "/sets/") + set.project;
+  project::LoadProjectFile(file);
   if (CurrentCalc().AbortFlag) {
-    std::fprintf(stderr, "qir8_all_outputs: the example project does not load\n");
+    std::fprintf(stderr, "qir8_all_outputs: %s does not load\n", file.c_str());
     return false;
   }
   kernel::CalcGearSet();
@@ -566,6 +582,7 @@ void AddDrawings(std::vector<Output>* out, bool quick) {
   for (Drawing& d : PairDrawings(quick)) all.push_back(std::move(d));
   for (const Drawing& d : all) {
     for (uint16_t dev : kFileDevices) {
+      if (g_drawingsOnly && dev != graphics::kDeviceDxf && dev != graphics::kDeviceIges) continue;
       const std::string base = d.name + DeviceTag(dev);
       out->push_back({base, [=] {
                         d.draw(dev);
@@ -574,7 +591,7 @@ void AddDrawings(std::vector<Output>* out, bool quick) {
                           fs::rename("tmp/korvant.dxf", base + ".dxf", ec);
                       }});
     }
-    if (d.solid)
+    if (d.solid && !g_drawingsOnly)
       for (int mode : {0, 1}) {
         const std::string base = d.name + (mode ? ".ascii" : ".binary");
         out->push_back({base, [=] {
@@ -583,6 +600,7 @@ void AddDrawings(std::vector<Output>* out, bool quick) {
                         }});
       }
   }
+  if (g_drawingsOnly) return;
   // The STL menu: each member's wheel and each carrier part as solids.
   for (uint16_t member = 1; member <= 5; ++member) {
     if (quick && member != 3) continue;
@@ -609,10 +627,12 @@ void AddDrawings(std::vector<Output>* out, bool quick) {
 // names and 27), in this process, on the set's project as saved; the project file named as the
 // output so that the files the batch names after it carry the output's name.
 void AddBatchRuns(std::vector<Output>* out, bool quick) {
-  std::vector<std::pair<std::string, std::string>> runs = {{"batch_I", "/I"}};
+  std::vector<std::pair<std::string, std::string>> runs;
+  if (!g_drawingsOnly) runs.push_back({"batch_I", "/I"});
   for (int device : {1, 2, 5, 6})
     for (int index : {1, 24, 25, 26, 27, 28}) {
       if (quick && (device != 1 || index != 1)) continue;
+      if (g_drawingsOnly && device != 1 && device != 2) continue;
       runs.push_back({"batch_CAD" + std::to_string(device) + "_" + std::to_string(index),
                       "/CAD" + std::to_string(device) + ":" + std::to_string(index)});
     }
@@ -672,8 +692,9 @@ int CollectFiles(const std::string& base, const fs::path& dir) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: qir8_all_outputs [--quick] [--verbose] [--set NAME]... OUTDIR\n"
-                       "sets: example undercut helical torque3 torque3_without_tables\n");
+  std::fprintf(stderr, "usage: qir8_all_outputs [--quick] [--verbose] [--drawings] [--set NAME]... OUTDIR\n"
+                       "sets: example undercut helical torque3 torque3_without_tables helical_undercut\n"
+                       "      large_shifts coarse_module\n");
   return 2;
 }
 
@@ -687,6 +708,7 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--quick") quick = true;
     else if (a == "--verbose") g_verbose = true;
+    else if (a == "--drawings") g_drawingsOnly = true;
     else if (a == "--set" && i + 1 < argc) chosen.insert(argv[++i]);
     else if (!a.empty() && a[0] == '-') return Usage();
     else if (outArg.empty()) outArg = a;
@@ -732,7 +754,7 @@ int main(int argc, char** argv) {
     if (quick && set.name != "example") continue;
     if (!chosen.empty() && !chosen.count(set.name)) continue;
     std::vector<Output> outputs;
-    AddReports(&outputs, quick, set.name == "example");
+    if (!g_drawingsOnly) AddReports(&outputs, quick, set.name == "example");
     AddDrawings(&outputs, quick);
     AddBatchRuns(&outputs, quick);
     const fs::path dir = out / set.name;

@@ -1,6 +1,11 @@
 // Reads an IGES file with OpenCASCADE's IGES reader and transfers every root entity to shapes.
-// Prints "entities <n> roots <r> shapes <s> fails <f>" and exits 0 when the file loads, every root
-// transfers and the load check finds no failure; 1 otherwise, 2 on usage errors.
+// Prints "entities <n> roots <r> transferred <t> shapes <s> fails <f>" and exits 0 when the file
+// loads, every root transfers and the load check finds no failure; 1 otherwise, 2 on usage errors.
+//
+// With --whole and any number of files (in one process: the reader's start-up is the slow part) it
+// prints that line for each file after "<file>: ", and "NOT WHOLE <file>" for each file that does
+// not load, has no root, or transfers fewer roots than it has; it exits 1 when any file is not
+// whole.
 //
 // With --outline it then prints every edge of the transferred shapes, flattened by the reader's own
 // geometry to a chord height of 0.001 mm, as "EDGE <shape> <part> <x1> <y1> <x2> <y2> ...": shape
@@ -57,7 +62,32 @@ void PrintRoot(const TopoDS_Shape& shape, int root) {
 
 }  // namespace
 
+namespace {
+
+// One file of --whole: true when it loads and every root transfers.
+bool TransfersWhole(const char* path) {
+  IGESControl_Reader reader;
+  if (reader.ReadFile(path) != IFSelect_RetDone) {
+    std::printf("%s: read failed\nNOT WHOLE %s\n", path, path);
+    return false;
+  }
+  const int roots = reader.NbRootsForTransfer();
+  const int transferred = reader.TransferRoots();
+  std::printf("%s: roots %d transferred %d shapes %d\n", path, roots, transferred, reader.NbShapes());
+  const bool whole = roots > 0 && transferred == roots;
+  if (!whole) std::printf("NOT WHOLE %s\n", path);
+  return whole;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--whole") == 0) {
+    int bad = 0;
+    for (int i = 2; i < argc; ++i) bad += TransfersWhole(argv[i]) ? 0 : 1;
+    std::printf("CHECKED %d NOT WHOLE %d\n", argc - 2, bad);
+    return bad == 0 ? 0 : 1;
+  }
   const bool outline = argc == 3 && std::strcmp(argv[1], "--outline") == 0;
   if (argc != 2 && !outline) {
     std::fprintf(stderr, "usage: iges_occt_check [--outline] <file.igs>\n");
