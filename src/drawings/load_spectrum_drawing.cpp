@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "drawings/mesh_diagrams.h"
 #include "foundation/generic_dialogs.h"
@@ -44,6 +45,17 @@ struct CurveValues {
 int32_t ItemCount() {
   return std::clamp<int32_t>(Doc().PairOperatingData.LoadSpectrumCount, 0, kernel::kLoadSpectrumSize - 1);
 }
+
+// The pair's load steps: its items with load changes (an item with N = 0 is no step, as the life
+// calculation takes it), by their numbers in the spectrum.
+std::vector<int32_t> LoadSteps() {
+  std::vector<int32_t> steps;
+  for (int32_t i = 1; i <= ItemCount(); ++i)
+    if (kernel::IsLoadStep(Doc().PairOperatingData.LoadSpectrumItems[static_cast<size_t>(i)])) steps.push_back(i);
+  return steps;
+}
+
+bool HasLoadSteps() { return kernel::LoadStepCount(Doc().PairOperatingData.LoadSpectrumItems, ItemCount()) > 0; }
 
 // A value for a drawing or a file: never NaN or infinity.
 Real Finite(Real x) { return std::isfinite(x) ? x : 0; }
@@ -94,9 +106,9 @@ Real LoadSpectrumItemTextHeight(int32_t n, Real h, Real maxHeight) {
 void DrawLoadSpectrumDiagram(uint16_t kind) {
   const auto& o = Doc().PairOperatingData;
   const bool root = kind == kSpectrumRootDiagram;
-  const int32_t n = ItemCount();
+  const std::vector<int32_t> steps = LoadSteps();
   const Real nSum = Finite(o.Nsum);
-  const Real firstTorque = n > 0 ? o.LoadSpectrumItems[1].T : 0;
+  const Real firstTorque = steps.empty() ? 0 : o.LoadSpectrumItems[static_cast<size_t>(steps.front())].T;
 
   graphics::SetDiagramSize(125, 95);
   graphics::SetDiagramOrigin(18, 10);
@@ -110,8 +122,8 @@ void DrawLoadSpectrumDiagram(uint16_t kind) {
 
   graphics::CadSetLayer(kLayerSpectrumSteps);
   Real a = 0;
-  for (int32_t i = 1; i <= n; ++i) {
-    const auto& item = o.LoadSpectrumItems[i];
+  for (const int32_t i : steps) {
+    const auto& item = o.LoadSpectrumItems[static_cast<size_t>(i)];
     graphics::DiagramMoveTo(a, item.T);
     graphics::DiagramLineTo(a + item.N, item.T);
     graphics::DiagramLineTo(a + item.N, 0);
@@ -140,13 +152,13 @@ void DrawLoadSpectrumDiagram(uint16_t kind) {
 
 void DrawLoadSpectrumItemTable(Real x, Real y, Real h, Real maxHeight) {
   const auto& o = Doc().PairOperatingData;
-  const int32_t n = ItemCount();
+  const std::vector<int32_t> steps = LoadSteps();
   const bool millions = o.Nsum > 1000000;
   graphics::TAusTabelle t;
-  t.Init(x, y, LoadSpectrumItemTextHeight(n, h, maxHeight), 3, 6, 6, 0, 0, 0, 0, " i ",
-         millions ? "N mill." : "N", "T [" + fd::TorqueUnit() + "]");
-  for (int32_t i = 1; i <= n; ++i) {
-    const auto& item = o.LoadSpectrumItems[i];
+  t.Init(x, y, LoadSpectrumItemTextHeight(static_cast<int32_t>(steps.size()), h, maxHeight), 3, 6, 6, 0, 0, 0, 0,
+         " i ", millions ? "N mill." : "N", "T [" + fd::TorqueUnit() + "]");
+  for (const int32_t i : steps) {
+    const auto& item = o.LoadSpectrumItems[static_cast<size_t>(i)];
     t.AddRow(fd::IntStrRight(i, 2),
              millions ? fd::RealStrFixed(item.N / 1000000, 2, 3) : fd::RealStrFixed(item.N, 7, 0),
              fd::TorqueStrFixed(item.T, 6, 0));
@@ -155,7 +167,7 @@ void DrawLoadSpectrumItemTable(Real x, Real y, Real h, Real maxHeight) {
 }
 
 int32_t FirstSpectrumMesh() {
-  if (ItemCount() == 0) return 0;
+  if (!HasLoadSteps()) return 0;
   const auto& g = kernel::Doc().GearSet;
   for (int32_t m = 1; m <= 4; ++m) {
     if (kernel::MeshCarriesLoad(m) && g.Nsum[static_cast<size_t>(m)] > 0) return m;
@@ -164,7 +176,7 @@ int32_t FirstSpectrumMesh() {
 }
 
 LoadSpectrumSummary SpectrumSummary() {
-  if (ItemCount() == 0) return {};
+  if (!HasLoadSteps()) return {};
   const auto& o = Doc().PairOperatingData;
   // The pair loaded carries the spectrum: its own results.
   if (o.Nsum > 0) return {Finite(o.Nsum), Finite(o.Neq), Finite(o.KAFspectrum), Finite(o.KAHspectrum)};
@@ -216,7 +228,7 @@ void DrawLifeParameterTable(Real x, Real y, Real h) {
 
 void DrawLoadSpectrum(uint16_t kind, uint16_t device) {
   const auto& o = Doc().PairOperatingData;
-  if (ItemCount() == 0) {
+  if (!HasLoadSteps()) {
     fd::ShowErrorIfEnabled("no load spectrum defined");
     return;
   }
@@ -283,7 +295,7 @@ void DrawLoadSpectrum(uint16_t kind, uint16_t device) {
 }
 
 void OutputLoadSpectrum(uint16_t kind, uint16_t device) {
-  if (ItemCount() == 0) {
+  if (!HasLoadSteps()) {
     ProgramState.ErrorBoxSwitch = 1;
     fd::ShowErrorIfEnabled("no load spectrum defined");
     return;
@@ -371,8 +383,8 @@ void PrintLoadSpectrumReport() {
     rp::ReportLine("LOAD SPECTRUM");
     rp::TReportTable table;
     table.Init(5, 20, 20, 0, 0, 0, 0, " i ", "delta Ni [Mill.LW]", "Ti [Nm]", "", "", "", "");
-    for (int32_t i = 1; i <= ItemCount(); ++i) {
-      const auto& item = o.LoadSpectrumItems[i];
+    for (const int32_t i : LoadSteps()) {
+      const auto& item = o.LoadSpectrumItems[static_cast<size_t>(i)];
       table.AddRow(fd::IntStrRight(i, 2), fd::RealStrFixed(item.N / 1000000, 11, 6),
                    fd::RealStr(item.T), "", "", "", "");
     }
@@ -412,7 +424,7 @@ void PrintSetLoadSpectrumReport() {
   const int32_t mesh = FirstSpectrumMesh();
   if (mesh == 0) {
     ProgramState.ErrorBoxSwitch = 1;
-    fd::ShowErrorIfEnabled(ItemCount() == 0 ? "no load spectrum defined" : "error at load spectrum");
+    fd::ShowErrorIfEnabled(!HasLoadSteps() ? "no load spectrum defined" : "error at load spectrum");
     return;
   }
   kernel::LoadMesh(mesh);

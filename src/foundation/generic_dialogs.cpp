@@ -152,6 +152,17 @@ std::string ValidDataMessage(const std::string& min, const std::string& max) {
   return "Valid Data are: " + min + " .. " + max + " !";
 }
 
+std::string NamedValidDataMessage(const std::string& field, const std::string& unit, const std::string& min,
+                                  const std::string& max) {
+  std::string name = field;
+  while (!name.empty() && (name.back() == ' ' || name.back() == ':' || name.back() == '\t')) name.pop_back();
+  const size_t start = name.find_first_not_of(" \t");
+  name = start == std::string::npos ? "" : name.substr(start);
+  if (name.empty()) return ValidDataMessage(min, max);
+  if (!unit.empty()) name += " [" + unit + "]";
+  return name + ": " + ValidDataMessage(min, max);
+}
+
 bool ReadTypedNumber(const std::string& text, Real min, Real max, Real* value, std::string* message,
                      bool allowEmpty) {
   const bool blank = text.find_first_not_of(" \t") == std::string::npos;

@@ -50,6 +50,11 @@ bool ReadTypedNumber(const std::string& text, Real min, Real max, Real* value, s
                      bool allowEmpty = false);
 // "Valid Data are: <min> .. <max> !" from the limits' texts.
 std::string ValidDataMessage(const std::string& min, const std::string& max);
+// The range message naming its field: "<field> [unit]: Valid Data are: <min> .. <max> !", the field
+// as its form names it (blanks and a trailing colon dropped), " [unit]" only with a unit; without a
+// field the range alone. OEM text, as the message box takes it.
+std::string NamedValidDataMessage(const std::string& field, const std::string& unit, const std::string& min,
+                                  const std::string& max);
 // The limit of a typed number where its field names none: no quantity of a gear set reaches it in
 // this program's units (mm, N, Nm, kW, 1/min, cycles), and its products stay finite.
 inline constexpr Real kTypedNumberLimit = 1e15L;

@@ -23,6 +23,7 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
+#include "kernel/life.h"
 #include "kernel/mesh_naming.h"
 #include "kernel/planetary.h"
 #include "setdrawings/bearing_sections.h"
@@ -103,8 +104,8 @@ void DrawQuick1Header() {
     graphics::CadText(kNames[m] + MemberTitle(m), 70, 117 - 2.4L * (3 + m));
 }
 
-// The pair's load spectrum after the set calculation holds at least one item.
-bool SpectrumHasItems() { return kernel::Doc().PairOperatingData.LoadSpectrumCount > 0; }
+// The set's load spectrum holds at least one load step (an item with load changes).
+bool SpectrumHasItems() { return kernel::SetLoadStepCount() > 0; }
 
 void DrawBearingTables(Real x1, Real y1, Real x2, Real y2, Real h) {
   if (kernel::BearingRowDefined(1)) DrawPlanetBearingTable(1, x1, y1, h);

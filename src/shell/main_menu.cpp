@@ -13,6 +13,7 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
+#include "kernel/life.h"
 #include "kernel/table_pickers.h"
 #include "reports/gear_set_report.h"
 #include "reports/mesh_report.h"
@@ -670,7 +671,8 @@ void UpdateMenuState() {
   const int count = foundation::CurrentCalc().CalcMessageList.Count;
   errors.caption = Cm(kErrorMessages) + " (" + std::to_string(count) + ")";
   errors.enabled = count > 0;
-  const bool spectrum = kernel::Doc().PairOperatingData.LoadSpectrumCount > 0;
+  // An item without load changes is no load step: a spectrum of none is no spectrum to show.
+  const bool spectrum = kernel::SetLoadStepCount() > 0;
   MenuItem("mi_viewLastkollektiv").enabled = spectrum;
   MenuItem("mi_viewprintlastkollektiv").enabled = spectrum;
   MenuItem("mi_viewprintwaelzlager").enabled =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "foundation/codepage.h"
@@ -390,15 +391,20 @@ bool CheckControlText(const SettingsControl& c, const std::string& text, std::st
         return false;
       }
       if (n < min || n > max) {
-        *message = foundation::ValidDataMessage(foundation::RealStr(min), foundation::RealStr(max));
+        *message = foundation::NamedValidDataMessage(c.Label, "", foundation::RealStr(min), foundation::RealStr(max));
         return false;
       }
       return true;
     }
     default: return true;
   }
+  // A readable number outside the range: the message names the control by its label.
+  constexpr Real kAny = std::numeric_limits<Real>::infinity();
   Real value = 0;
-  return foundation::ReadTypedNumber(text, min, max, &value, message, true);
+  if (!foundation::ReadTypedNumber(text, -kAny, kAny, &value, message, true)) return false;
+  if (value >= min && value <= max) return true;
+  *message = foundation::NamedValidDataMessage(c.Label, "", foundation::RealStr(min), foundation::RealStr(max));
+  return false;
 }
 
 void StoreControl(const SettingsControl& c, const ControlValue& v) {

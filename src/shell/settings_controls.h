@@ -67,8 +67,8 @@ struct ControlValue {
 ControlValue FillControl(const SettingsControl& control);
 // The check of an edit's or grid cell's text before anything is stored: true for a control that
 // takes no number, or whose text reads as a finite number within its range (an empty text reads 0);
-// else false with *message the input dialogs' box text ("Invalid Input "<text>" !" or "Valid Data
-// are: min .. max !"). Ranges: whole numbers and factors within +-1000000, angles within ten turns,
+// else false with *message the input dialogs' box text ("Invalid Input "<text>" !" or "<label>: Valid
+// Data are: min .. max !", screen text). Ranges: whole numbers and factors within +-1000000, angles within ten turns,
 // pixel sizes 0 .. 5001.
 bool CheckControlText(const SettingsControl& control, const std::string& text, std::string* message);
 // Stores the control's value into its slot (nothing selected keeps the setting), then its check.

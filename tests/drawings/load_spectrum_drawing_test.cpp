@@ -270,6 +270,29 @@ TEST_F(LoadSpectrumDrawingTest, LogViewDrawsCyclesOnDecades) {
   EXPECT_NEAR(steps[3].x1, 18 + 125 * (std::log10(500000.0L) - d.xMin) / (d.xMax - d.xMin), 1E-4);
 }
 
+// Items without load changes (N = 0, as a file may hold them) are no load steps, as the life
+// calculation takes them: the staircase, its torque scale and the item table show the three steps
+// alone, and a spectrum of such items only is no spectrum.
+TEST_F(LoadSpectrumDrawingTest, ItemsWithoutLoadChangesAreNoSteps) {
+  SetItems({{0, 1500}, {200000, 1000}, {0, 900}, {300000, 800}, {500000, 500}});
+  const auto table = ListTexts(kSpectrumItemTable);
+  for (const char* shown : {"1000", "800", "500", "200000"}) EXPECT_NE(std::find(table.begin(), table.end(), shown), table.end()) << shown;
+  for (const char* hidden : {"1500", "900", "0"}) EXPECT_EQ(std::find(table.begin(), table.end(), hidden), table.end()) << hidden;
+  bool ran = false;
+  const auto rows = DrawDxf(kSpectrumRootDiagram, &ran);
+  if (ran) {
+    // The torque axis from the first step's 1000, as without the empty items: 0 .. 1200.
+    const auto steps = Lines(rows, "model", "18");
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_NEAR(steps[0].y1, 10 + 95 * 1000.0L / 1200, 1E-4);
+    EXPECT_NEAR(steps[0].x1, 18, 1E-4);
+  }
+  SetItems({{0, 1000}, {0, 800}});
+  ProgramState.ErrorBoxSwitch = 0;
+  OutputLoadSpectrum(2, graphics::kDeviceText);
+  EXPECT_TRUE(scoped.dialogs.Showed("no load spectrum defined"));
+}
+
 TEST_F(LoadSpectrumDrawingTest, RefusesWithoutItemsOrEvaluation) {
   auto& dialogs = scoped.dialogs;
   Doc().PairOperatingData.T0H = 0;

@@ -230,7 +230,12 @@ TEST_F(MainMenuTest, UpdateMenuStateFollowsMessagesSpectrumAndBearings) {
   EXPECT_FALSE(MenuItem("mi_viewprintlastkollektiv").enabled);
   EXPECT_FALSE(MenuItem("mi_viewprintwaelzlager").enabled);
   foundation::CurrentCalc().CalcMessageList.Count = 2;
+  // Three items without load changes (as a file may hold them) are no load steps: nothing to show.
   kernel::Doc().PairOperatingData.LoadSpectrumCount = 3;
+  UpdateMenuState();
+  EXPECT_FALSE(MenuItem("mi_viewLastkollektiv").enabled);
+  EXPECT_FALSE(MenuItem("mi_viewprintlastkollektiv").enabled);
+  kernel::Doc().GearSetData.StoredLoadSpectrum[2].N = 100000;
   UpdateMenuState();
   EXPECT_EQ(MenuItem("mi_viewErrorMessages").caption, "&Error messages (2)");
   EXPECT_TRUE(MenuItem("mi_viewErrorMessages").enabled);

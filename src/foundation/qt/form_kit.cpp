@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <utility>
@@ -130,14 +131,6 @@ std::string QuantityUnit(Quantity quantity) {
   }
 }
 
-// "<caption> [unit]: " + the range message; caption and unit as OEM text.
-std::string NamedRangeMessage(const std::string& caption, const std::string& unit, const std::string& range) {
-  if (caption.empty()) return range;
-  std::string head = caption;
-  if (!unit.empty()) head += " [" + unit + "]";
-  return head + ": " + range;
-}
-
 }  // namespace
 
 std::string FormatQuantity(Quantity quantity, Real value) {
@@ -193,8 +186,8 @@ bool ReadEdit(QLineEdit* edit, Quantity quantity, Real min, Real max, Real* valu
   else if (!(read >= min && read <= max)) {
     std::string unit = QuantityUnit(quantity);
     if (unit.empty()) unit = ScreenToOem(UnitLabelOf(edit));
-    message = NamedRangeMessage(ScreenToOem(CaptionOf(edit)), unit,
-                                ValidDataMessage(FormatQuantity(quantity, min), FormatQuantity(quantity, max)));
+    message = NamedValidDataMessage(ScreenToOem(CaptionOf(edit)), unit, FormatQuantity(quantity, min),
+                                    FormatQuantity(quantity, max));
   }
   if (message.empty()) {
     *value = read;
@@ -252,6 +245,10 @@ struct FormDialog::Field {
   bool tabled = false;   // the range is the field table's
   bool derived = false;  // the value shown was derived from a typed one: checked as typed
   std::string caption;   // the form's own name for the field (OEM), else the labels'
+  // The open edit (see SetEditSnapshot): what puts the set back as it was before its first
+  // keystroke, and when it began; empty while closed.
+  std::function<void()> putBack;
+  uint64_t opened = 0;
 };
 
 FormDialog::FormDialog(const QString& formClass, QWidget* parent) : QDialog(parent) {
@@ -261,6 +258,7 @@ FormDialog::FormDialog(const QString& formClass, QWidget* parent) : QDialog(pare
 
 FormDialog::~FormDialog() {
   for (Field* f : fields_) delete f;
+  fields_.clear();
 }
 
 FormDialog::Field* FormDialog::Find(QLineEdit* edit) const {
@@ -281,7 +279,44 @@ QLineEdit* FormDialog::NumberEdit(const QString& name, Quantity quantity) {
     f->tabled = true;
   }
   fields_.push_back(f);
+  // Before the form's own change handlers (connected later): the set as it was before the keystroke.
+  connect(edit, &QLineEdit::textChanged, this, [this, edit] { BeginEdit(edit); });
+  connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+    Field* field = Find(edit);
+    if (field && field->putBack && Acceptable(edit)) field->putBack = nullptr;
+  });
   return edit;
+}
+
+void FormDialog::SetEditSnapshot(std::function<std::function<void()>()> take) { snapshot_ = std::move(take); }
+
+void FormDialog::BeginEdit(QLineEdit* edit) {
+  Field* f = Find(edit);
+  if (!f || f->putBack || Untouched(edit)) return;
+  if (snapshot_) {
+    f->putBack = snapshot_();
+  } else if (f->real) {
+    f->putBack = [datum = f->real, value = *f->real] { *datum = value; };
+  } else if (f->integer) {
+    f->putBack = [datum = f->integer, value = *f->integer] { *datum = value; };
+  } else {
+    f->putBack = [] {};
+  }
+  f->opened = ++edits_;
+}
+
+void FormDialog::CloseEdits() {
+  for (Field* f : fields_) f->putBack = nullptr;
+}
+
+void FormDialog::PutBackRefusedEdits() {
+  std::vector<Field*> refused;
+  for (Field* f : fields_)
+    if (f->putBack && !Acceptable(f->edit)) refused.push_back(f);
+  // The latest first: what the earliest began with is what the set holds at the end.
+  std::sort(refused.begin(), refused.end(), [](const Field* a, const Field* b) { return a->opened > b->opened; });
+  for (Field* f : refused) f->putBack();
+  CloseEdits();
 }
 
 QLineEdit* FormDialog::TextEdit(const QString& name) {
@@ -310,6 +345,7 @@ void FormDialog::SetValue(QLineEdit* edit, Real value) {
   if (!f) return;
   QString text = Screen(FormatQuantity(f->quantity, value));
   // The exact value first: the change handlers the new text fires read it.
+  f->putBack = nullptr;
   f->derived = false;
   f->shown = text;
   f->hasShown = std::isfinite(value);
@@ -375,8 +411,8 @@ bool FormDialog::Range(QLineEdit* edit, Real* min, Real* max) const {
 std::string FormDialog::RangeMessage(QLineEdit* edit) const {
   const Field* f = Find(edit);
   if (!f) return "";
-  return NamedRangeMessage(FieldCaption(edit), FieldUnit(edit),
-                           ValidDataMessage(FormatQuantity(f->quantity, f->min), FormatQuantity(f->quantity, f->max)));
+  return NamedValidDataMessage(FieldCaption(edit), FieldUnit(edit), FormatQuantity(f->quantity, f->min),
+                               FormatQuantity(f->quantity, f->max));
 }
 
 std::string FormDialog::FieldCaption(QLineEdit* edit) const {
@@ -421,6 +457,7 @@ void FormDialog::SetDerivedValue(QLineEdit* edit, Real value) {
   f->hasShown = std::isfinite(value);
   f->exact = std::isfinite(value) ? value : 0;
   f->derived = true;
+  f->putBack = nullptr;
   edit->setText(text);
 }
 
@@ -546,6 +583,7 @@ void FormDialog::ConnectOk(QPushButton* button, std::function<bool()> store,
   connect(button, &QPushButton::clicked, this, [this, store, calc] {
     CurrentCalc().AbortFlag = 0;
     if (store && !store()) return;
+    CloseEdits();
     if (calc) calc();
     accept();
   });
@@ -556,6 +594,7 @@ void FormDialog::ConnectCalc(QPushButton* button, std::function<bool()> store,
   connect(button, &QPushButton::clicked, this, [this, store, calc] {
     CurrentCalc().AbortFlag = 0;
     if (store && !store()) return;
+    CloseEdits();
     if (calc) calc();
     RedrawQuickView();
     BringToFront();
@@ -579,14 +618,16 @@ void FormDialog::ConnectHelpPicture(QAbstractButton* button, uint16_t helpNumber
 
 void FormDialog::ConnectUnitToggle(QPushButton* button, std::function<bool()> store,
                                    std::function<void()> fill) {
-  connect(button, &QPushButton::clicked, this, [store, fill] {
+  connect(button, &QPushButton::clicked, this, [this, store, fill] {
     if (store && !store()) return;
+    CloseEdits();
     ToggleUnitSystem();
     if (fill) fill();
   });
 }
 
 void FormDialog::reject() {
+  PutBackRefusedEdits();
   CurrentCalc().AbortFlag = 1;
   QDialog::reject();
 }

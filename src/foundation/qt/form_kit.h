@@ -133,6 +133,14 @@ class FormDialog : public QDialog {
   std::string FieldUnit(QLineEdit* edit) const;
   // A form's own name for the field in its messages (where no label beside it names it).
   void SetFieldCaption(QLineEdit* edit, const std::string& caption);
+  // Typing into a number edit opens its edit, which keeps what the set held before the first
+  // keystroke; leaving the edit with a value the form takes, a store by OK, Calc or the unit
+  // button, or a value set by the form closes it. Cancel puts back, for every edit still open whose
+  // text the form would refuse, what the set held when that edit began: no value a refused entry
+  // passed through on its way (500 on the way to 5000) survives. Accepted values stay.
+  // take returns what puts the set back as it is now; by default the edit's own bound datum. A form
+  // whose live handlers store more than the edit's datum gives the records they write.
+  void SetEditSnapshot(std::function<std::function<void()>()> take);
 
   // --- text edits (OEM data)
   QLineEdit* TextEdit(const QString& name);
@@ -177,7 +185,12 @@ class FormDialog : public QDialog {
  private:
   struct Field;
   Field* Find(QLineEdit* edit) const;
+  void BeginEdit(QLineEdit* edit);
+  void CloseEdits();
+  void PutBackRefusedEdits();
   std::vector<Field*> fields_;
+  std::function<std::function<void()>()> snapshot_;
+  uint64_t edits_ = 0;  // edits opened so far: the order Cancel puts them back in
   bool centred_ = false;
 };
 

@@ -126,8 +126,8 @@ class OnlineForm : public QDialog {
 
  protected:
   // A typed row whose symbol has a row of the field table (the tool profile's factors and angles)
-  // must lie in it: else the input dialogs' message names the range (or the text that is no
-  // number), the row keeps the focus and the run goes on.
+  // must lie in it: else the input dialogs' message names the row's symbol, unit and range (or the
+  // text that is no number), the row keeps the focus and the run goes on.
   void accept() override {
     for (int i = 1; i <= n_; ++i) {
       QLineEdit* edit = edits_[i - 1];
@@ -138,7 +138,9 @@ class OnlineForm : public QDialog {
       const Real value = TextToReal(text, &valid);
       valid = valid && std::isfinite(value);
       if (valid && value >= r->min && value <= r->max) continue;
-      ShowErrorBox(valid ? ValidDataMessage(RealStr(r->min), RealStr(r->max)) : "Invalid Input \"" + text + "\" !");
+      ShowErrorBox(valid ? NamedValidDataMessage(data_.OnlineInputSymbols[i], data_.OnlineInputUnits[i], RealStr(r->min),
+                                                 RealStr(r->max))
+                         : "Invalid Input \"" + text + "\" !");
       arrowKey_ = 0;
       endRow_ = 0;
       row_ = i;

@@ -115,10 +115,11 @@ void TEinDiagramLimits::Accept() {
     const std::string text = foundation::ScreenToOem(edits_[i]->text().toStdString());
     read[i] = foundation::TextToReal(text, &valid);
     if (valid && std::fabs(read[i]) > foundation::kTypedNumberLimit) {
+      static const char* const kFields[] = {"x min", "y min", "x max", "y max"};
       foundation::Dialogs().ShowMessage(
           foundation::MessageKind::Error, "",
-          foundation::ValidDataMessage(foundation::RealStr(-foundation::kTypedNumberLimit),
-                                       foundation::RealStr(foundation::kTypedNumberLimit)));
+          foundation::NamedValidDataMessage(kFields[i], "", foundation::RealStr(-foundation::kTypedNumberLimit),
+                                            foundation::RealStr(foundation::kTypedNumberLimit)));
       edits_[i]->setFocus();
       return;
     }

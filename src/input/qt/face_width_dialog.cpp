@@ -1,7 +1,7 @@
 // The face-width form: face widths and end chamfers of the members, centre offsets of the meshes.
 // Every change stores the form at once and recalculates b eff of Si-Pi, Pi-Pe and Pe-H, so Cancel
 // keeps what was typed; a text that is not a number, or a value outside its field's range, stores
-// nothing until the form would take it.
+// nothing until the form would take it, and Cancel puts back what such a field's edit began with.
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,6 +79,13 @@ class FaceWidthForm {
     form_.setLayout(grid);
 
     for (QLabel* unit : units_) unit->setText(Screen(foundation::LengthUnit()));
+    // Every change stores the set's widths and b eff: a refused entry's edit puts them back at Cancel.
+    form_.SetEditSnapshot([] {
+      return [set = Doc().GearSet, work = Doc().PairWorkData] {
+        Doc().GearSet = set;
+        Doc().PairWorkData = work;
+      };
+    });
     form_.ShowBound();
     filling_ = false;
     Update();

@@ -54,6 +54,8 @@ class GeometryForm {
   GeometryForm() : form_("TForm_qir8geo", foundation::qt::RegisteredMainWindow()) {
     updating_ = true;
     Build();
+    // The live handlers write these records: a refused entry's edit puts them back at Cancel.
+    form_.SetEditSnapshot([] { return [before = SetRecords::Now()] { before.PutBack(); }; });
     Fill();
     updating_ = true;
     UpdateRingShift(true);

@@ -586,7 +586,8 @@ class StrengthForm {
           fd::FindFieldRange(form_.objectName().toStdString(), f.edit->objectName().toStdString());
       const Real lo = range ? range->min : 0, hi = range ? range->max : fd::kTypedNumberLimit;
       if (valid && (f.edit->text() == f.shown || (v >= lo && v <= hi))) continue;
-      fd::ShowErrorBox(valid ? fd::ValidDataMessage(MicronStr(lo), MicronStr(hi))
+      fd::ShowErrorBox(valid ? fd::NamedValidDataMessage(form_.FieldCaption(f.edit), fd::MicronUnit(), MicronStr(lo),
+                                                         MicronStr(hi))
                              : "Invalid Input \"" + fd::Utf8InOemText(f.edit->text().toStdString()) + "\" !");
       f.edit->setFocus();
       f.edit->selectAll();

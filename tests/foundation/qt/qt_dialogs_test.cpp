@@ -364,8 +364,8 @@ TEST_F(QtDialogs, OnlineWindowKeepsTheToolRowsInTheirRanges) {
     int key;  // 0: OK
     const char* message;
   };
-  const std::vector<Case> cases = {{"-1", 0, "Valid Data are: 0 .. 2 !"},
-                                   {"2.001", Qt::Key_Down, "Valid Data are: 0 .. 2 !"},
+  const std::vector<Case> cases = {{"-1", 0, "raP0/m: Valid Data are: 0 .. 2 !"},
+                                   {"2.001", Qt::Key_Down, "raP0/m: Valid Data are: 0 .. 2 !"},
                                    {"0", 0, ""},
                                    {"nan", Qt::Key_Up, "Invalid Input \"nan\" !"},
                                    {"2", Qt::Key_Down, ""}};

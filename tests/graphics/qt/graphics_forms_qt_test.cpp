@@ -76,7 +76,9 @@ TEST_F(GraphicsFormsTest, DiagramLimitsOnALogarithmicXAxis) {
     QString text;
     const char* message;
   };
-  const Step refused[] = {{"Edit_xmin", "0", "Error: x = 0 !"}, {"Edit_xmin", "abc", "Invalid Input"}};
+  const Step refused[] = {{"Edit_xmin", "0", "Error: x = 0 !"},
+                          {"Edit_xmin", "abc", "Invalid Input"},
+                          {"Edit_xmin", "1e16", "x min: Valid Data are: -1000000000000000 .. 1000000000000000 !"}};
   for (const Step& s : refused) {
     SCOPED_TRACE(s.message);
     Type(&form, s.edit, s.text);

@@ -45,11 +45,10 @@ class RefusedValues : public InputFormTest {
 };
 
 // A value outside its field's range is refused at OK with the field and unit named, and Cancel
-// then leaves the set without it: the live handlers stored only what the form takes (the last
-// accepted text of a value typed key by key, which Cancel keeps), never the refused value nor
-// a shift or centre distance it would derive.
+// then leaves the set without it: neither the refused value, nor a shift or centre distance it
+// would derive, nor what its keystrokes passed through on the way (-3 with its centre distance,
+// 500 and -100 were taken live on the way to -3.5, 5000 and -1001).
 TEST_F(RefusedValues, ARefusedValueIsNeverStored) {
-  const Real unchanged = std::numeric_limits<Real>::quiet_NaN();
   struct Case {
     const char* form;
     std::function<bool()> open;
@@ -57,20 +56,21 @@ TEST_F(RefusedValues, ARefusedValueIsNeverStored) {
     const char* typed;
     const char* named;  // the message's head
     std::function<Real&()> datum;
-    Real kept;  // what the set holds after Cancel: NaN for the value before
   };
   auto& g = Doc().GearSet;
   const Case cases[] = {
       {"TForm_qir8geo", EditDimensions, "Edit_aSePeH", "10010", "Center distance Se-Pe-H [mm]: Valid Data are: ",
-       [&]() -> Real& { return g.a[kernel::kMeshSePe]; }, unchanged},
+       [&]() -> Real& { return g.a[kernel::kMeshSePe]; }},
       {"TForm_qir8geo", EditDimensions, "Edit_x5", "4", "Profile shift coeff. x Se: Valid Data are: ",
-       [&]() -> Real& { return g.x[kernel::kMemberSe]; }, unchanged},
+       [&]() -> Real& { return g.x[kernel::kMemberSe]; }},
+      {"TForm_qir8geo", EditDimensions, "Edit_x5", "-3.5", "Profile shift coeff. x Se: Valid Data are: ",
+       [&]() -> Real& { return g.x[kernel::kMemberSe]; }},
       {"TForm_qir8beff", EditFaceWidths, "Edit_mv1", "5000", "face width center offset Si-Pi [mm]: Valid Data are: ",
-       [&]() -> Real& { return g.bctr[kernel::kMeshSiPi]; }, 500},
+       [&]() -> Real& { return g.bctr[kernel::kMeshSiPi]; }},
       {"TForm_qir8beff", EditFaceWidths, "Edit_mv2", "-1001", "face width center offset Pi-Pe [mm]: Valid Data are: ",
-       [&]() -> Real& { return g.bctr[kernel::kMeshPiPe]; }, -100},
+       [&]() -> Real& { return g.bctr[kernel::kMeshPiPe]; }},
       {"TForm_qir8beff", EditFaceWidths, "Edit_b1", "-5", "Facewidth b Si [mm]: Valid Data are: ",
-       [&]() -> Real& { return g.b[kernel::kMemberSi]; }, unchanged},
+       [&]() -> Real& { return g.b[kernel::kMemberSi]; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
@@ -84,18 +84,54 @@ TEST_F(RefusedValues, ARefusedValueIsNeverStored) {
       EXPECT_EQ(LastMessage().rfind(c.named, 0), 0u) << LastMessage();
       Click(d, "Button_cancel");
     }));
-    if (std::isnan(c.kept)) {
-      EXPECT_EQ(c.datum(), was);
-      // Nothing the handlers derive moved either: the shifts, xH and the centre distances.
-      EXPECT_EQ(Doc().GearSet.x, before.x);
-      EXPECT_EQ(Doc().GearSet.a, before.a);
-      EXPECT_EQ(Doc().GearSet.b, before.b);
-    } else {
-      EXPECT_EQ(c.datum(), c.kept);
-    }
+    EXPECT_EQ(c.datum(), was);
+    // Nothing the handlers derive moved either: the shifts, xH, the centre distances, b eff.
+    EXPECT_EQ(Doc().GearSet.x, before.x);
+    EXPECT_EQ(Doc().GearSet.a, before.a);
+    EXPECT_EQ(Doc().GearSet.b, before.b);
+    EXPECT_EQ(Doc().GearSet.bctr, before.bctr);
+    EXPECT_EQ(Doc().GearSet.beff, before.beff);
     // Opened again, the form shows what the set holds.
     Drive(c.form, c.open, [&](QWidget* d) {
       EXPECT_NE(Text(d, c.field), QString(c.typed));
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+  }
+}
+
+// Cancel puts back only the refused entry: a value typed and taken in another field before it
+// stays (Cancel does not undo accepted inputs).
+TEST_F(RefusedValues, CancelKeepsTheAcceptedValuesBesideARefusedOne) {
+  auto& g = Doc().GearSet;
+  const struct {
+    const char* form;
+    std::function<bool()> open;
+    const char* accepted;
+    const char* value;
+    std::function<Real()> datum;
+    Real kept;
+    const char* refused;
+    const char* typed;
+  } cases[] = {
+      {"TForm_qir8beff", EditFaceWidths, "Edit_mv1", "500", [&] { return g.bctr[kernel::kMeshSiPi]; }, 500,
+       "Edit_b1", "-5"},
+      {"TForm_qir8geo", EditDimensions, "Edit_x5", "0.2", [&] { return g.x[kernel::kMemberSe]; }, 0.2L,
+       "Edit_aSePeH", "10010"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.refused) + " = " + c.typed);
+    SetUp();
+    EXPECT_FALSE(Drive(c.form, c.open, [&](QWidget* d) {
+      TypeInto(d, c.accepted, c.value);
+      TypeInto(d, c.refused, c.typed);
+      Click(d, "Button_ok");
+      ASSERT_TRUE(d->isVisible()) << "accepted";
+      Click(d, "Button_cancel");
+    }));
+    EXPECT_EQ(c.datum(), c.kept);
+    Drive(c.form, c.open, [&](QWidget* d) {
+      EXPECT_EQ(Text(d, c.accepted), QString(c.value));
+      EXPECT_NE(Text(d, c.refused), QString(c.typed));
       QTest::keyClick(d, Qt::Key_Escape);
     });
   }

@@ -170,6 +170,33 @@ TEST_F(StrengthDialogs, UnreadableNumbersAreRefused) {
   }
 }
 
+// The µm fields' range messages name the field and its unit as the kit's fields do, in either
+// unit system.
+TEST_F(StrengthDialogs, MicronRangeMessagesNameTheirField) {
+  const struct {
+    uint16_t system;
+    const char* edit;
+    const char* message;
+  } cases[] = {
+      {0, "Edit_rzflank2", "Pi Average peak-to-valley height Tooth flank RzZ [\xE6m]: Valid Data are: 0 .. 1000 !"},
+      {1, "Edit_rzroot4", "H Average peak-to-valley height Tooth root RzY [\xE6in]: Valid Data are: 0 .. 39370 !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    SetUp();
+    WinConfig.UnitSystem = c.system;
+    scoped_.dialogs.messages.clear();
+    EXPECT_FALSE(Drive("TForm_qir8fs0", EditStrengthDialog, [&](QWidget* d) {
+      TypeInto(d, c.edit, "-1");
+      Click(d, "Button_ok");
+      EXPECT_TRUE(d->isVisible());
+      QTest::keyClick(d, Qt::Key_Escape);
+    }));
+    ASSERT_FALSE(scoped_.dialogs.messages.empty());
+    EXPECT_EQ(scoped_.dialogs.messages.back().text, c.message);
+  }
+}
+
 // Imperial: lengths in inches; roughness, fsh and fma in micro-inches (1 µm = 39.37 µin), typed
 // µin land in µm. Untouched OK and two unit toggles leave every datum bit-identical in each unit
 // system.

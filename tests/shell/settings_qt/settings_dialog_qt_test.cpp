@@ -178,6 +178,31 @@ TEST_F(ConfigDialogQtTest, OutOfLimitValuesAreStoredAsTheirReplacements) {
   EXPECT_EQ(ProgramState.GraphPixelsX, 5000);
 }
 
+// A number outside its range is refused with a message that names the control by its label,
+// for a real and for a whole-number edit alike.
+TEST_F(ConfigDialogQtTest, RangeMessagesNameTheirControl) {
+  const struct {
+    const char* edit;
+    const char* typed;
+    const char* head;
+  } cases[] = {{"Edit_zoomfaktor", "1e9", "zoom increment: Valid Data are: "},
+               {"Edit_printxorigin", "99999999", "Origin x: Valid Data are: "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    qir8::testing::ModalDriver driver;
+    driver.Next("Tconfig", [&](QWidget* d) {
+      TypeInto(d, c.edit, c.typed);
+      const size_t boxes = dialogs_.dialogs.messages.size();
+      Click(d, "Button_ok");
+      ASSERT_GT(dialogs_.dialogs.messages.size(), boxes) << "accepted";
+      EXPECT_EQ(dialogs_.dialogs.messages.back().text.rfind(c.head, 0), 0u) << dialogs_.dialogs.messages.back().text;
+      Click(d, "Button_cancel");
+    });
+    ShowConfigDialog(nullptr);
+    EXPECT_TRUE(driver.Done());
+  }
+}
+
 // The text printer is one of the printers the system lists (asked here independently with
 // lpstat -e), never a port of another system; without a printer the one item says so.
 TEST_F(ConfigDialogQtTest, PrinterChoiceListsTheSystemsPrinters) {
