@@ -216,15 +216,30 @@ Real HeldValue(const Document& doc, const LoadedValueNote& note) {
   return 0;
 }
 
-// The project file's values out of range and its replaced codes, while their fields still hold
-// what the load left; a fatal one sets FatalFlag.
-void ReportLoadedValues() {
+// The bearing row (1, 2) whose record holds a loaded-value note's field; 0 for a field of the set.
+int NoteBearingRow(const Document& doc, const LoadedValueNote& note) {
+  for (int k = 1; k <= 2; ++k) {
+    const auto base = static_cast<size_t>(reinterpret_cast<const char*>(&doc.PlanetBearingData[k]) -
+                                          reinterpret_cast<const char*>(&doc));
+    if (note.offset >= base && note.offset < base + sizeof doc.PlanetBearingData[k]) return k;
+  }
+  return 0;
+}
+
+// The project file's values out of range and its replaced codes of the set (row 0) or of one
+// bearing row, while their fields still hold what the load left. A fatal one of the set sets
+// FatalFlag; one of a bearing row concerns that row only: true when the row cannot be rated.
+bool ReportLoadedValues(int row) {
   const Document& doc = Doc();
+  bool fatal = false;
   for (const LoadedValueNote& note : doc.LoadedValueNotes) {
     if (note.offset + sizeof(Real) > sizeof(Document) || HeldValue(doc, note) != note.value) continue;
+    if (NoteBearingRow(doc, note) != row) continue;
     AddCalcMessage(note.severity, note.text);
-    if (note.severity == MessageSeverity::Fatal) foundation::CurrentCalc().FatalFlag = 1;
+    fatal = fatal || note.severity == MessageSeverity::Fatal;
   }
+  if (fatal && row == 0) foundation::CurrentCalc().FatalFlag = 1;
+  return fatal;
 }
 
 void FillShaftDiameters() {
@@ -283,6 +298,12 @@ void CalcPlanetBearings() {
   bool rowFailed = false;
   for (uint16_t k = 1; k <= 2; ++k) {
     foundation::CurrentCalc().AbortFlag = 0;
+    // A value of the row that the project file held outside its range: the row is not rated.
+    if (ReportLoadedValues(k)) {
+      Doc().BearingRowFailed[k] = 1;
+      rowFailed = true;
+      continue;
+    }
     WaelzLagerTyp& row = Doc().PlanetBearingData[k];
     const Real n = std::fabs(k == 1 ? s.nPiBearing : s.nPeBearing);
     const Real Fa = std::fabs(Doc().GearSet.Fxw[k]);
@@ -328,7 +349,7 @@ void CalcGearSet() {
   qir1type& g = Doc().GearSet;
   PairWorkRecord& w = Doc().PairWorkData;
 
-  ReportLoadedValues();
+  ReportLoadedValues(0);
   if (FatalSet() || !CheckNegativeInputs()) return;
   if (!CheckDriveDefinition()) return;
   if (!(w.mn > 0)) {
@@ -403,7 +424,7 @@ void CalcGearSet() {
     return;
   }
   foundation::ResetCalcMessages();
-  ReportLoadedValues();
+  ReportLoadedValues(0);
   lifeMessages.PutBack();
   NameEmptyLoadSteps();
   CalcPlanetBearings();

@@ -258,7 +258,9 @@ def check_fatal(qir8, cwd, tmpdir, example):
     expect(code == 0, 'a bearing row\'s Fatal: exit 0 (got %d: %s)' % (code, err))
     with open(os.path.join(cwd, 'badoil.txt'), 'rb') as f:
         report = f.read().decode('utf-8').split('\r\n')
-    expect(any('nue 40 = -1' in l for l in report), 'the row\'s Fatal stands in the report')
+    # Named by the load's range check (the line and the field) or by the bearing's own check.
+    expect(any(l.startswith('Fatal') and ('nue 40 = -1' in l or 'nu40 of bearing row 1 = -1' in l) for l in report),
+           'the row\'s Fatal stands in the report')
     page = report.index(next(l for l in report if l.startswith('BEARING SPECS planet Pi:')))
     end = next((k for k in range(page + 1, len(report)) if report[k].startswith('BEARING SPECS')), len(report))
     rows = '\n'.join(report[page:end])

@@ -47,7 +47,8 @@ class RefusedValues : public InputFormTest {
 // A value outside its field's range is refused at OK with the field and unit named, and Cancel
 // then leaves the set without it: neither the refused value, nor a shift or centre distance it
 // would derive, nor what its keystrokes passed through on the way (-3 with its centre distance,
-// 500 and -100 were taken live on the way to -3.5, 5000 and -1001).
+// 500, -100 and 400 were taken live on the way to -3.5, 5000, -1001 and 4000). A negative
+// face width is no refusal: it stands for the default width.
 TEST_F(RefusedValues, ARefusedValueIsNeverStored) {
   struct Case {
     const char* form;
@@ -59,7 +60,8 @@ TEST_F(RefusedValues, ARefusedValueIsNeverStored) {
   };
   auto& g = Doc().GearSet;
   const Case cases[] = {
-      {"TForm_qir8geo", EditDimensions, "Edit_aSePeH", "10010", "Center distance Se-Pe-H [mm]: Valid Data are: ",
+      // The centre distance lies in its own range, but the large sun's shift it needs does not.
+      {"TForm_qir8geo", EditDimensions, "Edit_aSePeH", "10010", "Profile shift coeff. x Se: Valid Data are: ",
        [&]() -> Real& { return g.a[kernel::kMeshSePe]; }},
       {"TForm_qir8geo", EditDimensions, "Edit_x5", "4", "Profile shift coeff. x Se: Valid Data are: ",
        [&]() -> Real& { return g.x[kernel::kMemberSe]; }},
@@ -69,7 +71,7 @@ TEST_F(RefusedValues, ARefusedValueIsNeverStored) {
        [&]() -> Real& { return g.bctr[kernel::kMeshSiPi]; }},
       {"TForm_qir8beff", EditFaceWidths, "Edit_mv2", "-1001", "face width center offset Pi-Pe [mm]: Valid Data are: ",
        [&]() -> Real& { return g.bctr[kernel::kMeshPiPe]; }},
-      {"TForm_qir8beff", EditFaceWidths, "Edit_b1", "-5", "Facewidth b Si [mm]: Valid Data are: ",
+      {"TForm_qir8beff", EditFaceWidths, "Edit_b1", "4000", "Facewidth b Si [mm]: Valid Data are: ",
        [&]() -> Real& { return g.b[kernel::kMemberSi]; }},
   };
   for (const Case& c : cases) {
@@ -114,7 +116,7 @@ TEST_F(RefusedValues, CancelKeepsTheAcceptedValuesBesideARefusedOne) {
     const char* typed;
   } cases[] = {
       {"TForm_qir8beff", EditFaceWidths, "Edit_mv1", "500", [&] { return g.bctr[kernel::kMeshSiPi]; }, 500,
-       "Edit_b1", "-5"},
+       "Edit_b1", "4000"},
       {"TForm_qir8geo", EditDimensions, "Edit_x5", "0.2", [&] { return g.x[kernel::kMemberSe]; }, 0.2L,
        "Edit_aSePeH", "10010"},
   };
