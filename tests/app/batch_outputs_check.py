@@ -17,6 +17,8 @@ import sys
 import tempfile
 import time
 
+from batch_cli_check import body_lines
+
 SKIP = 77
 
 
@@ -65,15 +67,7 @@ def leftovers(cwd, tmpdir):
 
 def body(data):
     """A report's lines without those that name the date, the time and the report file."""
-    out, skip = [], 0
-    for line in data.decode('utf-8').split('\r\n'):
-        if line.startswith('QIR8 - Ravigneux Gear Set V'):
-            skip = 2
-        if skip:
-            skip -= 1
-            continue
-        out.append(line)
-    return out
+    return body_lines(data.decode('utf-8'))
 
 
 def dxf_body(data):
