@@ -197,6 +197,11 @@ bool CheckNegativeInputs() {
         negative("raP0/mn" + of, g.rhoaP0mn[k]) || (k != kMemberH && negative("dB" + of, g.dB[k])))
       return false;
   }
+  const int32_t items = std::min<int32_t>(Doc().PairOperatingData.LoadSpectrumCount, kLoadSpectrumSize - 1);
+  for (int32_t i = 1; i <= items; ++i)
+    if (negative("load changes N of load spectrum item " + std::to_string(i),
+                 Doc().GearSetData.StoredLoadSpectrum[static_cast<size_t>(i)].N))
+      return false;
   return !negative("nu50", w.Visc50) && !negative("z0", w.CutterToothCount);
 }
 

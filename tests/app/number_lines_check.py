@@ -70,7 +70,8 @@ def bearing_lines(lines):
 
 # (line, value, expected): 'fatal' a value the calculation cannot take: exit 2, its line named on
 # standard error; 'replaced' a code out of its list: the load takes the start value and the report's
-# messages name the line (exit 0); 'calculates' where -1 or 0 means something: exit 0, no line named.
+# messages name the line (exit 0); 'calculates' where -1 or 0 means something: exit 0, no line named;
+# 'fatal item' a load spectrum item's value the calculation cannot take: exit 2, the item named.
 CASES = [
     (8, '1e400', 'fatal'),                       # n in beyond its range
     (10, '0', 'calculates'),                     # P in: 0 = from T in
@@ -90,6 +91,8 @@ CASES = [
     (298, '-1', 'fatal'), (298, '0', 'calculates'),  # z0: 0 = the default cutter
     (333, '0.82', 'calculates'),                 # KAH from a load spectrum
     (456, '-1', 'fatal'),                        # dB of Si
+    (470, '-1', 'fatal item'),                   # N of the load spectrum's first item
+    (470, '0', 'calculates'),                    # N = 0: no load step, left out with a warning
 ]
 
 
@@ -153,6 +156,8 @@ def main():
             tag = 'line %d:' % line
             if expected == 'fatal':
                 ok = code == 2 and ('Fatal  : ' + tag) in err
+            elif expected == 'fatal item':
+                ok = code == 2 and 'Fatal' in err and 'load spectrum item 1' in err
             elif expected == 'replaced':
                 ok = code == 0 and ('Error  : ' + tag) in text
             else:
