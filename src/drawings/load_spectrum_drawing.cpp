@@ -113,6 +113,8 @@ void DrawLoadSpectrumDiagram(uint16_t kind) {
   graphics::SetDiagramSize(125, 95);
   graphics::SetDiagramOrigin(18, 10);
   graphics::SetDiagramAxisMode(o.LoadSpectrumLogView ? 4 : 1);
+  // The grid is drawn last, clear of the torque labels.
+  graphics::DiagramHoldGrid();
   graphics::DrawDiagram(" cycles", "T [" + fd::TorqueUnit() + "]  ",
                         root ? "   load spectrum with load curve tooth root"
                              : "    load spectrum with load curve pitting",
@@ -148,6 +150,7 @@ void DrawLoadSpectrumDiagram(uint16_t kind) {
   graphics::CadSetLayer(kLayerEquivalentLoadCurve);
   DrawLoadCurve({root ? o.T0Feq : o.T0Heq, root ? o.TnFeq : o.TnHeq, n0, nn}, nSum, firstTorque,
                 root ? "TnFeq=" : "TnHeq=");
+  graphics::DiagramDrawGrid();
 }
 
 void DrawLoadSpectrumItemTable(Real x, Real y, Real h, Real maxHeight) {

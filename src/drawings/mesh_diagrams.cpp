@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "foundation/generic_dialogs.h"
 #include "foundation/message_help.h"
@@ -154,17 +156,64 @@ std::string LifeText(int kind, Real cycles, Real safety, Real hours) {
 
 namespace {
 
-void LegendLine(const std::string& s, const CurveStyle& style) {
-  graphics::CadSetLayer(style.layer);
-  graphics::DiagramLegendLine(s, style.marker);
+// One line of a legend: a curve's marker and text on the curve's layer, or (no style) a plain line.
+struct LegendEntry {
+  std::string text;
+  const CurveStyle* style = nullptr;
+};
+
+void AddOperatingLines(std::vector<LegendEntry>* lines) {
+  const auto& o = Doc().PairOperatingData;
+  lines->push_back({" "});
+  lines->push_back({"T1 =" + foundation::TorqueStr(o.T[1]) + " " + foundation::TorqueUnit()});
+  lines->push_back({"n1 =" + foundation::RealStr(o.n[1]) + "/min"});
 }
 
-void OperatingLines() {
-  const auto& o = Doc().PairOperatingData;
-  graphics::CadSetLayer(16);
-  graphics::CadTextLine(" ");
-  graphics::CadTextLine("T1 =" + foundation::TorqueStr(o.T[1]) + " " + foundation::TorqueUnit());
-  graphics::CadTextLine("n1 =" + foundation::RealStr(o.n[1]) + "/min");
+// Draws the legend inside the diagram's frame where no curve, axis or operating line runs through
+// it: the upper right first (its first line no further left than x), then lower and further left;
+// where every place is crossed, where the fewest lines cross. The grid is then drawn clear of it.
+void DrawLegend(const std::vector<LegendEntry>& lines, Real x, Real y) {
+  const auto& cs = graphics::CadState;
+  const auto& d = graphics::DiagramState;
+  const Real h = cs.CadTextHeight, w = h * cs.CadTextWidthRatio;
+  const Real step = 1.6L * h * cs.CadLineSpacing, m = 0.25L * h;
+  // The box from the first line's insertion point: markers stand a text height left of their line.
+  Real left = 0, right = 0;
+  for (const auto& l : lines) {
+    const size_t first = l.text.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    left = std::min(left, l.style ? -2 * h : static_cast<Real>(first) * w);
+    right = std::max(right, static_cast<Real>(l.text.find_last_not_of(' ') + 1) * w);
+  }
+  const Real below = static_cast<Real>(lines.size() - 1) * step;
+  const Real x0 = d.originX, y0 = d.originY, x1 = d.originX + d.width;
+  const Real xRight = std::min(x, x1 - 1 - m - right), xLeft = x0 + 1 + m - left;
+  const Real yBottom = y0 + 1 + m + below;
+  // Places tried down the frame's right edge first, then a step further left each time.
+  constexpr Real kTry = 2.5L;
+  const int columns = static_cast<int>(std::max<Real>(0, std::floor((xRight - xLeft) / kTry)));
+  const int rows = static_cast<int>(std::max<Real>(0, std::floor((y - yBottom) / kTry)));
+  Real X = xRight, Y = y;
+  int fewest = -1;
+  for (int i = 0; i <= columns && fewest != 0; ++i) {
+    for (int j = 0; j <= rows && fewest != 0; ++j) {
+      const Real cx = xRight - i * kTry, cy = y - j * kTry;
+      const int n = graphics::DiagramLinesThrough(cx + left - m, cy - below - m, cx + right + m, cy + h + m,
+                                                  fewest < 0 ? 1 << 30 : fewest);
+      if (fewest < 0 || n < fewest) X = cx, Y = cy, fewest = n;
+    }
+  }
+  graphics::CadMoveTo(X, Y);
+  for (const auto& l : lines) {
+    if (l.style) {
+      graphics::CadSetLayer(l.style->layer);
+      graphics::DiagramLegendLine(l.text, l.style->marker);
+    } else {
+      graphics::CadSetLayer(16);
+      graphics::CadTextLine(l.text);
+    }
+  }
+  graphics::DiagramKeepClear(X + left - m, Y - below - m, X + right + m, Y + h + m);
 }
 
 }  // namespace
@@ -172,31 +221,32 @@ void OperatingLines() {
 void DrawSafetyLegend(uint16_t kind) {
   const auto& o = Doc().PairOperatingData;
   const auto& w = Doc().PairWorkData;
-  graphics::CadMoveTo(110, 100);
   auto safety = [](Real v) { return foundation::RealStrFixed(v, 2, 2); };
   const std::string n1 = " (" + o.GearName1 + ")", n2 = " (" + o.GearName2 + ")";
-  LegendLine("SF1=" + safety(o.SF[1]) + n1, kRoot1);
-  LegendLine("SF2=" + safety(o.SF[2]) + n2, kRoot2);
-  LegendLine("SH1=" + safety(o.SH[1]) + n1, kFlank1);
-  LegendLine("SH2=" + safety(o.SH[2]) + n2, kFlank2);
-  OperatingLines();
+  std::vector<LegendEntry> lines{{"SF1=" + safety(o.SF[1]) + n1, &kRoot1},
+                                 {"SF2=" + safety(o.SF[2]) + n2, &kRoot2},
+                                 {"SH1=" + safety(o.SH[1]) + n1, &kFlank1},
+                                 {"SH2=" + safety(o.SH[2]) + n2, &kFlank2}};
+  AddOperatingLines(&lines);
   if (kind == kDiagramQuality) {
-    graphics::CadTextLine("qual.1 = " + foundation::IntStr(w.Quality[1]));
-    graphics::CadTextLine("qual.2 = " + foundation::IntStr(w.Quality[2]));
+    lines.push_back({"qual.1 = " + foundation::IntStr(w.Quality[1])});
+    lines.push_back({"qual.2 = " + foundation::IntStr(w.Quality[2])});
   }
+  DrawLegend(lines, 110, 100);
 }
 
 void DrawLifeLegend(uint16_t /*kind*/) {
   const auto& o = Doc().PairOperatingData;
-  graphics::CadMoveTo(100, 100);
   auto dec = [](Real v) { return foundation::RealStrDec(v, 2); };
   const std::string n1 = " (" + o.GearName1 + ")", n2 = " (" + o.GearName2 + ")";
-  LegendLine("tF1=" + LifeText(1, o.NLF[1], o.SF[1], o.tF[1]) + ", SF1=" + dec(o.SF[1]) + n1, kRoot1);
-  LegendLine("tF2=" + LifeText(2, o.NLF[2], o.SF[2], o.tF[2]) + ", SF2=" + dec(o.SF[2]) + n2, kRoot2);
-  LegendLine("tH1=" + LifeText(3, o.NLH1[1], o.SH[1], o.tH1[1]) + ", SH1=" + dec(o.SH[1]) + n1, kFlank1);
-  LegendLine("tH2=" + LifeText(4, o.NLH1[2], o.SH[2], o.tH1[2]) + ", SH2=" + dec(o.SH[2]) + n2, kFlank2);
-  OperatingLines();
-  graphics::CadTextLine("P =" + foundation::RealStr(o.P) + " kW");
+  std::vector<LegendEntry> lines{
+      {"tF1=" + LifeText(1, o.NLF[1], o.SF[1], o.tF[1]) + ", SF1=" + dec(o.SF[1]) + n1, &kRoot1},
+      {"tF2=" + LifeText(2, o.NLF[2], o.SF[2], o.tF[2]) + ", SF2=" + dec(o.SF[2]) + n2, &kRoot2},
+      {"tH1=" + LifeText(3, o.NLH1[1], o.SH[1], o.tH1[1]) + ", SH1=" + dec(o.SH[1]) + n1, &kFlank1},
+      {"tH2=" + LifeText(4, o.NLH1[2], o.SH[2], o.tH1[2]) + ", SH2=" + dec(o.SH[2]) + n2, &kFlank2}};
+  AddOperatingLines(&lines);
+  lines.push_back({"P =" + foundation::RealStr(o.P) + " kW"});
+  DrawLegend(lines, 100, 100);
 }
 
 void RefuseUnloadedPair(uint16_t device) {
@@ -290,6 +340,8 @@ void DrawDiagramOnCurrentDocument(uint16_t kind, uint16_t device, const std::str
     CurrentCalc().AbortFlag = 0;
     const std::string torqueLabel = " T1 [" + foundation::TorqueUnit() + "]";
     const Real tmaxUnit = foundation::TorqueToUnit(tmax);
+    // The grid is drawn last, clear of the legend.
+    graphics::DiagramHoldGrid();
     switch (kind) {
       case kDiagramLife:
         graphics::DrawDiagram(torqueLabel, "t [h]", "lifetime until tooth breakage/pitting " + label, 0, 0.11L,
@@ -321,6 +373,7 @@ void DrawDiagramOnCurrentDocument(uint16_t kind, uint16_t device, const std::str
       else
         DrawSafetyLegend(kind);
     }
+    graphics::DiagramDrawGrid();
     graphics::CadEndSection();
   } while (!graphics::CadLastPass());
   graphics::SetDiagramSize(160, 120);

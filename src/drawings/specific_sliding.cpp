@@ -115,8 +115,9 @@ class EndLabels {
     const std::string text = name + " = " + foundation::TrimBlanks(foundation::RealStr(value));
     const Real h = graphics::CadState.CadTextHeight;
     const Real width = static_cast<Real>(text.size()) * h * graphics::CadState.CadTextWidthRatio;
-    const Real lo = graphics::DiagramY(graphics::DiagramYMin());
-    const Real hi = std::max(lo, graphics::DiagramY(graphics::DiagramYMax()) - h);
+    // Clear of the frame's lower and upper edges and of the axis ticks under the frame.
+    const Real lo = graphics::DiagramY(graphics::DiagramYMin()) + 0.3L * h;
+    const Real hi = std::max(lo, graphics::DiagramY(graphics::DiagramYMax()) - 1.3L * h);
     const Real X = graphics::DiagramX(x);
     Real Y = std::clamp(graphics::DiagramY(value), lo, hi);
     // Into the diagram: upwards from its lower half, downwards from its upper half.
@@ -124,6 +125,7 @@ class EndLabels {
     for (size_t tries = 0; tries <= placed_.size() && Covers(X, Y, width, h); ++tries)
       Y = std::clamp(Y + line, lo, hi);
     placed_.push_back({X, Y, X + width, Y + h});
+    graphics::DiagramKeepTextClear(text, X, Y);
     graphics::CadText(text, X, Y);
   }
 
@@ -139,11 +141,21 @@ class EndLabels {
   std::vector<Box> placed_;
 };
 
+// The path's point letter stands under its line, a row below the axis numbers.
 void PathMark(const std::string& letter, Real x) {
   const Real lo = graphics::DiagramYMin(), hi = graphics::DiagramYMax();
   graphics::DiagramLine(x, lo, x, hi);
-  if (!letter.empty()) graphics::DiagramText(letter, x, lo - 0.03L * (hi - lo));
+  if (!letter.empty()) graphics::DiagramText(letter, x, lo - 0.09L * (hi - lo));
 }
+
+// The diagram's grid, held from the axes on and drawn on leaving, clear of the labels placed.
+class HeldGrid {
+ public:
+  HeldGrid() { graphics::DiagramHoldGrid(); }
+  ~HeldGrid() { graphics::DiagramDrawGrid(); }
+  HeldGrid(const HeldGrid&) = delete;
+  HeldGrid& operator=(const HeldGrid&) = delete;
+};
 
 void CMark() {
   const Real lo = graphics::DiagramYMin(), hi = graphics::DiagramYMax();
@@ -186,6 +198,7 @@ void DrawSlidingCurves(const std::string& label, Real width, Real height, Real x
   if (w.z[1] + w.z[2] == 0) return;
   const Path p = Nominal();
   const Real zA1 = w.zetaf[1], zE1 = w.zetaa[1], zA2 = w.zetaa[2], zE2 = w.zetaf[2];
+  const HeldGrid grid;
   Axes(label, width, height, x0, y0, -p.CA, std::min(zA1, zE2), p.CE, std::max(zE1, zA2));
   const Real W = XExtent();
   EndLabels labels;
@@ -212,6 +225,7 @@ void DrawSlidingToleranceCurves(const std::string& label, Real width, Real heigh
   // Stored end values: [1..4] = A1, A2, E1, E2.
   const Real A1min = w.zetaMin[1], A2max = w.zetaMax[2], E1max = w.zetaMax[3], E2min = w.zetaMin[4];
   const Path nominal = Nominal(), v1 = Variant1(), v2 = Variant2();
+  const HeldGrid grid;
   Axes(label, width, height, x0, y0, -v2.CA, std::min(A1min, E2min), v2.CE, std::max(E1max, A2max));
   const Real R = std::max(E1max, A2max) - std::min(A1min, E2min);
   const Real W = XExtent();

@@ -1,5 +1,6 @@
 #include "graphics/diagram.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/geometry.h"
@@ -38,6 +39,32 @@ void ForEachStep(Real lo, Real hi, Real step, F f) {
   const Real end = hi + step;
   int k = 0;
   for (Real v = lo; v <= end && !RealsEqual(v, end) && k < kMaxSteps; v = lo + (++k) * step) f(v);
+}
+
+// The part t0..t1 (parameters 0..1) of the line g inside the box b (x1, y1, x2, y2); false where
+// the line misses the box.
+bool LineInBox(const std::array<Real, 4>& g, const std::array<Real, 4>& b, Real* t0, Real* t1) {
+  const Real dx = g[2] - g[0], dy = g[3] - g[1];
+  *t0 = 0, *t1 = 1;
+  auto clip = [&](Real p, Real q) {
+    if (p == 0) return q >= 0;
+    const Real r = q / p;
+    if (p < 0) {
+      if (r > *t1) return false;
+      *t0 = std::max(*t0, r);
+    } else {
+      if (r < *t0) return false;
+      *t1 = std::min(*t1, r);
+    }
+    return true;
+  };
+  return clip(-dx, g[0] - b[0]) && clip(dx, b[2] - g[0]) && clip(-dy, g[1] - b[1]) && clip(dy, b[3] - g[1]) &&
+         *t0 < *t1;
+}
+
+void Drawn(Real x1, Real y1, Real x2, Real y2) {
+  if (DiagramState.gridHeld) DiagramState.drawnLines.push_back({x1, y1, x2, y2});
+  CadLine(x1, y1, x2, y2);
 }
 
 }  // namespace
@@ -153,11 +180,11 @@ void DiagramLine(Real x1, Real y1, Real x2, Real y2) {
       return;
     foundation::ClipSegmentToRect(&x1, &y1, &x2, &y2, d.xMin, d.yMin, d.xMax, d.yMax);
   }
-  CadLine(DiagramX(x1), DiagramY(y1), DiagramX(x2), DiagramY(y2));
+  Drawn(DiagramX(x1), DiagramY(y1), DiagramX(x2), DiagramY(y2));
 }
 
 void DiagramLineRaw(Real x1, Real y1, Real x2, Real y2) {
-  CadLine(DiagramX(x1), DiagramY(y1), DiagramX(x2), DiagramY(y2));
+  Drawn(DiagramX(x1), DiagramY(y1), DiagramX(x2), DiagramY(y2));
 }
 
 void DiagramRectangle(Real x1, Real y1, Real x2, Real y2) {
@@ -179,6 +206,7 @@ void DiagramArc(Real x, Real y, Real startAngle, Real endAngle, Real r) {
 void DiagramText(const std::string& s, Real x, Real y) {
   if (LogX()) x = Log10OrZero(x);
   if (LogY()) y = Log10OrZero(y);
+  if (DiagramState.gridHeld) DiagramKeepTextClear(s, DiagramX(x), DiagramY(y));
   CadText(s, DiagramX(x), DiagramY(y));
 }
 
@@ -235,6 +263,74 @@ void DiagramLegendLine(const std::string& s, int kind) {
   DiagramMarker(kind, DiagramXInverse(point[0] - h), DiagramYInverse(point[1] + h / 2));
   CadState.CadCurrentPoint = point;
   CadTextLine(s);
+}
+
+void DiagramHoldGrid() {
+  DiagramState.gridHeld = true;
+  DiagramState.gridLines.clear();
+  DiagramState.gridClear.clear();
+  DiagramState.drawnLines.clear();
+}
+
+void DiagramKeepClear(Real x1, Real y1, Real x2, Real y2) {
+  if (!DiagramState.gridHeld) return;
+  DiagramState.gridClear.push_back({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)});
+}
+
+void DiagramKeepTextClear(const std::string& s, Real x, Real y) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return;
+  const size_t last = s.find_last_not_of(' ');
+  const Real h = CadState.CadTextHeight, w = h * CadState.CadTextWidthRatio;
+  // A quarter of the height clear all round: the grid stops short of the text, not on it.
+  const Real m = 0.25L * h;
+  DiagramKeepClear(x + static_cast<Real>(first) * w - m, y - m, x + static_cast<Real>(last + 1) * w + m,
+                   y + h + m);
+}
+
+void DiagramDrawGrid() {
+  auto& d = DiagramState;
+  if (!d.gridHeld) return;
+  const uint8_t layer = CadState.CadCurrentLayer;
+  CadSetLayer(17);
+  CadSetScreenLineStyle(1);
+  for (const auto& g : d.gridLines) {
+    // The parts of the line (parameter 0..1) inside a kept-clear box, each clipped to the box.
+    std::vector<std::pair<Real, Real>> cut;
+    const Real dx = g[2] - g[0], dy = g[3] - g[1];
+    for (const auto& b : d.gridClear) {
+      Real t0, t1;
+      if (LineInBox(g, b, &t0, &t1)) cut.emplace_back(t0, t1);
+    }
+    std::sort(cut.begin(), cut.end());
+    Real t = 0;
+    auto piece = [&](Real t0, Real t1) {
+      if (t1 > t0) CadLine(g[0] + t0 * dx, g[1] + t0 * dy, g[0] + t1 * dx, g[1] + t1 * dy);
+    };
+    for (const auto& [c0, c1] : cut) {
+      piece(t, c0);
+      t = std::max(t, c1);
+    }
+    piece(t, 1);
+  }
+  d.gridHeld = false;
+  d.gridLines.clear();
+  d.gridClear.clear();
+  d.drawnLines.clear();
+  CadSetLayer(layer);
+}
+
+int DiagramLinesThrough(Real x1, Real y1, Real x2, Real y2, int enough) {
+  const std::array<Real, 4> box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  int n = 0;
+  for (const auto& g : DiagramState.drawnLines) {
+    if (std::max(g[0], g[2]) < box[0] || std::min(g[0], g[2]) > box[2] || std::max(g[1], g[3]) < box[1] ||
+        std::min(g[1], g[3]) > box[3])
+      continue;
+    Real t0, t1;
+    if (LineInBox(g, box, &t0, &t1) && ++n >= enough) break;
+  }
+  return n;
 }
 
 void DiagramLineMarked(int kind, Real x1, Real y1, Real x2, Real y2) {
@@ -384,15 +480,22 @@ void DrawDiagram(const std::string& xLabel, const std::string& yLabel, const std
     Real glo, ghi;
     LogAxisScale(&glo, &ghi, &gridStep, Log10OrZero(xmin), Log10OrZero(xmax), 60);
   }
+  // A held grid is drawn by DiagramDrawGrid, clear of the texts marked by then.
+  auto gridLine = [&](Real x1, Real y1, Real x2, Real y2) {
+    if (d.gridHeld)
+      d.gridLines.push_back({DiagramX(x1), DiagramY(y1), DiagramX(x2), DiagramY(y2)});
+    else
+      DiagramLineRaw(x1, y1, x2, y2);
+  };
   ForEachStep(xlo, xhi, gridStep, [&](Real v) {
     bool ok;
     Real c = position(v, LogX(), xlo, xhi, &ok);
-    if (ok) DiagramLineRaw(c, ylo, c, yhi);
+    if (ok) gridLine(c, ylo, c, yhi);
   });
   ForEachStep(ylo, yhi, ystep, [&](Real v) {
     bool ok;
     Real c = position(v, LogY(), -1e30L, yhi, &ok);
-    if (ok) DiagramLineRaw(xlo, c, xhi, c);
+    if (ok) gridLine(xlo, c, xhi, c);
   });
 }
 

@@ -3,7 +3,9 @@
 // on linear or logarithmic axes. The same on every device.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "graphics/real_format.h"
 
@@ -19,6 +21,11 @@ struct DiagramStateRecord {
   Real yStep = 0;  // the grid's step up, in the units of yMin and yMax
   uint16_t DiagramAxisMode = 0;  // 0, 1 linear; 2 log y; 3 log x and y; 4 log x
   Real dialogXMin = 0, dialogYMin = 0, dialogXMax = 1, dialogYMax = 1;
+  // A held grid (DiagramHoldGrid): its lines and the boxes it leaves clear, in sheet coordinates
+  // (x1, y1, x2, y2).
+  // The lines drawn while it is held (curves, axes), for DiagramLinesThrough.
+  bool gridHeld = false;
+  std::vector<std::array<Real, 4>> gridLines, gridClear, drawnLines;
 };
 
 extern DiagramStateRecord DiagramState;
@@ -53,6 +60,19 @@ void DiagramLineMarked(int kind, Real x1, Real y1, Real x2, Real y2);
 void DiagramArrowHead(int kind, Real x, Real y, Real size);
 void DrawDiagram(const std::string& xLabel, const std::string& yLabel, const std::string& title,
                  Real xmin, Real ymin, Real xmax, Real ymax, uint16_t style);
+
+// Legends and labels standing inside a diagram keep its grid off them: DiagramHoldGrid before
+// DrawDiagram holds the grid back, DiagramKeepClear and DiagramKeepTextClear mark the boxes of the
+// texts (sheet coordinates; the text in the current text style, horizontal), DiagramDrawGrid then
+// draws the grid around them (layer 17) and ends the hold. DiagramText marks its text by itself
+// while the grid is held.
+void DiagramHoldGrid();
+void DiagramKeepClear(Real x1, Real y1, Real x2, Real y2);
+void DiagramKeepTextClear(const std::string& s, Real x, Real y);
+void DiagramDrawGrid();
+// How many lines drawn since DiagramHoldGrid run through the box (sheet coordinates), counted up
+// to enough at most: where a legend finds room clear of the curves.
+int DiagramLinesThrough(Real x1, Real y1, Real x2, Real y2, int enough = 1 << 30);
 
 // The data position a decade-coded logarithmic position stands for (2.5 -> log10(500)).
 Real DecodeLogPosition(Real v);

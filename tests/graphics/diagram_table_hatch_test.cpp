@@ -1,6 +1,7 @@
 // Diagrams, drawn tables and hatching, checked through the text entity list of what they draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <set>
@@ -93,6 +94,50 @@ TEST_F(DrawnTest, DiagramLinesAreClippedAndMarkersSkippedOnLogAxes) {
   EXPECT_DOUBLE_EQ(last.x1, 80);
   EXPECT_DOUBLE_EQ(last.x2, 160);
   EXPECT_DOUBLE_EQ(last.y2, 60);
+}
+
+// A held grid is drawn last, around the boxes kept clear for legends and labels and whole
+// elsewhere; the lines drawn meanwhile are what a legend finds room among.
+TEST_F(DrawnTest, HeldGridLeavesKeptBoxesClear) {
+  ResetDiagram();  // 160 x 120 for 0..100 both ways: grid lines every 32 across, 24 up
+  DiagramHoldGrid();
+  DrawDiagram("x", "y", "t", 0, 0, 100, 100, 3);
+  CadSetLayer(0);
+  DiagramLine(0, 50, 100, 50);  // a curve at y = 60
+  EXPECT_EQ(DiagramLinesThrough(10, 55, 30, 65), 1);
+  EXPECT_EQ(DiagramLinesThrough(10, 80, 30, 90), 0);  // the held grid is no obstacle
+  DiagramKeepClear(100, 90, 40, 70);                  // corners in any order
+  DiagramKeepTextClear("ab", 5, -1);                  // a text on the lower edge
+  DiagramDrawGrid();
+  EXPECT_FALSE(DiagramState.gridHeld);
+  const auto lines = Lines(Finish());
+  auto has = [&](double x1, double y1, double x2, double y2) {
+    return std::any_of(lines.begin(), lines.end(), [&](const Segment& l) {
+      return std::fabs(l.x1 - x1) < 1e-9 && std::fabs(l.y1 - y1) < 1e-9 && std::fabs(l.x2 - x2) < 1e-9 &&
+             std::fabs(l.y2 - y2) < 1e-9;
+    });
+  };
+  // The grid line x = 64 stops at the box and goes on above it; y = 72 passes the box's left.
+  EXPECT_TRUE(has(64, 0, 64, 70));
+  EXPECT_TRUE(has(64, 90, 64, 120));
+  EXPECT_TRUE(has(0, 72, 40, 72));
+  EXPECT_TRUE(has(96, 0, 96, 70));
+  EXPECT_TRUE(has(0, 48, 160, 48));  // a line clear of every box stays whole
+  for (const Segment& l : lines) {
+    // Nothing runs through the kept box's inside.
+    const bool vertical = l.x1 == l.x2;
+    if (vertical && l.x1 > 40 && l.x1 < 100) {
+      EXPECT_FALSE(std::min(l.y1, l.y2) < 90 && std::max(l.y1, l.y2) > 70) << l.x1;
+    }
+    if (!vertical && l.y1 > 70 && l.y1 < 90) {
+      EXPECT_FALSE(std::min(l.x1, l.x2) < 100 && std::max(l.x1, l.x2) > 40) << l.y1;
+    }
+  }
+  // The lower edge (y = 0) stops short of the text and goes on past it.
+  EXPECT_FALSE(has(0, 0, 160, 0));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const Segment& l) {
+    return l.y1 == 0 && l.y2 == 0 && l.x1 == 0 && l.x2 > 4 && l.x2 < 5;
+  }));
 }
 
 TEST_F(DrawnTest, DiagramLimitsDialogOnFilesOnly) {
