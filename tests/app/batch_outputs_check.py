@@ -72,7 +72,8 @@ def body(data):
 
 def dxf_body(data):
     """A drawing without its date and time texts (the title block names when it was drawn)."""
-    return re.sub(rb'\d{1,2}[./:]\d{1,2}[./:]\d{2,4}', b'#', data)
+    # "2026-12-14 1:53" in the title block, and dates and times in other notations.
+    return re.sub(rb'\d{4}-\d{2}-\d{2}|\b\d{1,2}:\d{2}(:\d{2})?\b|\d{1,2}[./]\d{1,2}[./]\d{2,4}', b'#', data)
 
 
 # ------------------------------------------------------------------------------------------------
