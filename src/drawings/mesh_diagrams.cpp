@@ -169,9 +169,21 @@ void AddOperatingLines(std::vector<LegendEntry>* lines) {
   lines->push_back({"n1 =" + foundation::RealStr(o.n[1]) + "/min"});
 }
 
-// Draws the legend inside the diagram's frame where no curve, axis or operating line runs through
-// it: the upper right first (its first line no further left than x), then lower and further left;
-// where every place is crossed, where the fewest lines cross. The grid is then drawn clear of it.
+// Places of a legend tried from `from` towards `to` (either way) a step apart, `to` itself the last.
+std::vector<Real> LegendPlaces(Real from, Real to) {
+  constexpr Real kTry = 2.5L;
+  std::vector<Real> v{from};
+  const Real dir = to < from ? -1 : 1;
+  const int n = static_cast<int>(std::floor(std::fabs(to - from) / kTry));
+  for (int k = 1; k <= n; ++k) v.push_back(from + dir * k * kTry);
+  if (std::fabs(v.back() - to) > 1e-9L) v.push_back(to);
+  return v;
+}
+
+// Draws a block of legend lines inside the diagram's frame where no curve, axis, operating line or
+// legend placed before runs through it: the upper right first (its first line no further left than
+// x), then lower and further left; where every place is crossed, where the fewest lines cross. The
+// block is then kept clear of the grid and of later blocks.
 void DrawLegend(const std::vector<LegendEntry>& lines, Real x, Real y) {
   const auto& cs = graphics::CadState;
   const auto& d = graphics::DiagramState;
@@ -190,14 +202,13 @@ void DrawLegend(const std::vector<LegendEntry>& lines, Real x, Real y) {
   const Real xRight = std::min(x, x1 - 1 - m - right), xLeft = x0 + 1 + m - left;
   const Real yBottom = y0 + 1 + m + below;
   // Places tried down the frame's right edge first, then a step further left each time.
-  constexpr Real kTry = 2.5L;
-  const int columns = static_cast<int>(std::max<Real>(0, std::floor((xRight - xLeft) / kTry)));
-  const int rows = static_cast<int>(std::max<Real>(0, std::floor((y - yBottom) / kTry)));
+  const std::vector<Real> xs = xRight >= xLeft ? LegendPlaces(xRight, xLeft) : std::vector<Real>{xRight};
+  const std::vector<Real> ys = y >= yBottom ? LegendPlaces(y, yBottom) : std::vector<Real>{y};
   Real X = xRight, Y = y;
   int fewest = -1;
-  for (int i = 0; i <= columns && fewest != 0; ++i) {
-    for (int j = 0; j <= rows && fewest != 0; ++j) {
-      const Real cx = xRight - i * kTry, cy = y - j * kTry;
+  for (size_t i = 0; i < xs.size() && fewest != 0; ++i) {
+    for (size_t j = 0; j < ys.size() && fewest != 0; ++j) {
+      const Real cx = xs[i], cy = ys[j];
       const int n = graphics::DiagramLinesThrough(cx + left - m, cy - below - m, cx + right + m, cy + h + m,
                                                   fewest < 0 ? 1 << 30 : fewest);
       if (fewest < 0 || n < fewest) X = cx, Y = cy, fewest = n;
@@ -244,9 +255,14 @@ void DrawLifeLegend(uint16_t /*kind*/) {
       {"tF2=" + LifeText(2, o.NLF[2], o.SF[2], o.tF[2]) + ", SF2=" + dec(o.SF[2]) + n2, &kRoot2},
       {"tH1=" + LifeText(3, o.NLH1[1], o.SH[1], o.tH1[1]) + ", SH1=" + dec(o.SH[1]) + n1, &kFlank1},
       {"tH2=" + LifeText(4, o.NLH1[2], o.SH[2], o.tH1[2]) + ", SH2=" + dec(o.SH[2]) + n2, &kFlank2}};
-  AddOperatingLines(&lines);
-  lines.push_back({"P =" + foundation::RealStr(o.P) + " kW"});
+  // The curves' lines and the operating point find their places apart: the steep life curves
+  // seldom leave room for one block of both.
   DrawLegend(lines, 100, 100);
+  std::vector<LegendEntry> operating;
+  AddOperatingLines(&operating);
+  operating.erase(operating.begin());  // no blank line within a block of its own
+  operating.push_back({"P =" + foundation::RealStr(o.P) + " kW"});
+  DrawLegend(operating, 100, 100);
 }
 
 void RefuseUnloadedPair(uint16_t device) {

@@ -323,6 +323,10 @@ void DiagramDrawGrid() {
 int DiagramLinesThrough(Real x1, Real y1, Real x2, Real y2, int enough) {
   const std::array<Real, 4> box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
   int n = 0;
+  // A kept box (a legend or label already placed) stands in the way as a line would.
+  for (const auto& b : DiagramState.gridClear) {
+    if (b[0] < box[2] && b[2] > box[0] && b[1] < box[3] && b[3] > box[1] && ++n >= enough) return n;
+  }
   for (const auto& g : DiagramState.drawnLines) {
     if (std::max(g[0], g[2]) < box[0] || std::min(g[0], g[2]) > box[2] || std::max(g[1], g[3]) < box[1] ||
         std::min(g[1], g[3]) > box[3])

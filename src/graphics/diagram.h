@@ -70,8 +70,9 @@ void DiagramHoldGrid();
 void DiagramKeepClear(Real x1, Real y1, Real x2, Real y2);
 void DiagramKeepTextClear(const std::string& s, Real x, Real y);
 void DiagramDrawGrid();
-// How many lines drawn since DiagramHoldGrid run through the box (sheet coordinates), counted up
-// to enough at most: where a legend finds room clear of the curves.
+// How many lines drawn since DiagramHoldGrid run through the box (sheet coordinates), and how many
+// kept boxes overlap it, counted up to enough at most: where a legend finds room clear of the
+// curves and of what is placed already.
 int DiagramLinesThrough(Real x1, Real y1, Real x2, Real y2, int enough = 1 << 30);
 
 // The data position a decade-coded logarithmic position stands for (2.5 -> log10(500)).

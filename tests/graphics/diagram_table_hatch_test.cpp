@@ -108,6 +108,8 @@ TEST_F(DrawnTest, HeldGridLeavesKeptBoxesClear) {
   EXPECT_EQ(DiagramLinesThrough(10, 80, 30, 90), 0);  // the held grid is no obstacle
   DiagramKeepClear(100, 90, 40, 70);                  // corners in any order
   DiagramKeepTextClear("ab", 5, -1);                  // a text on the lower edge
+  EXPECT_EQ(DiagramLinesThrough(50, 75, 60, 80), 1);   // a kept box is in the way too
+  EXPECT_EQ(DiagramLinesThrough(110, 75, 120, 80), 0);
   DiagramDrawGrid();
   EXPECT_FALSE(DiagramState.gridHeld);
   const auto lines = Lines(Finish());

@@ -310,6 +310,16 @@ def file_dialog_save(run, path, title_hint, accept_proposal=False):
     return proposed
 
 
+def exit_answering(run, button_caption, what, timeout=15):
+    """File > Exit; a question it asks is answered with button_caption; the program must end with 0."""
+    menu(run, "File/Exit")
+    time.sleep(0.3)
+    if others(run):
+        answer(run, button_caption, what)
+    rc = d.wait_exit(run.session, timeout)
+    check(rc == 0, "the program ends with 0 (got %s)" % rc)
+
+
 def answer(run, button_caption, what, timeout=10.0):
     """Answer a question box by its button's caption; returns the box's text."""
     box = next_dialog(run, timeout, what)
@@ -663,12 +673,7 @@ def case_dialogs(run):
                  % [d.name(w) for w in again]):
         d.stop(run.session)                              # it would ask once per step
         return
-    menu(run, "File/Exit")
-    time.sleep(0.3)
-    if others(run):
-        answer(run, "No", "exit question " + question[:10])
-    rc = d.wait_exit(run.session, 15)
-    check(rc == 0, "the program ends with 0 (got %s)" % rc)
+    exit_answering(run, "No", "exit question " + question[:10])
     check_installation(run)
 
 
@@ -699,12 +704,7 @@ def case_small(run):
         time.sleep(0.2)
         close_all_others(run, "after " + path)
         sync(run)
-    menu(run, "File/Exit")
-    time.sleep(0.3)
-    if others(run):
-        answer(run, "No", "exit question")
-    rc = d.wait_exit(run.session, 15)
-    check(rc == 0, "the program ends with 0 (got %s)" % rc)
+    exit_answering(run, "No", "exit question")
 
 
 def drawing_area(run):
@@ -811,12 +811,7 @@ def case_fit(run):
                       "%s of %s lies on the screen (at %d,%d)" % (key, path, bx, by))
         close_all_others(run, path)
         sync(run)
-    menu(run, "File/Exit")
-    time.sleep(0.3)
-    if others(run):
-        answer(run, "No", "exit question")
-    rc = d.wait_exit(run.session, 15)
-    check(rc == 0, "the program ends with 0 (got %s)" % rc)
+    exit_answering(run, "No", "exit question")
 
 
 def case_first_steps(run):
@@ -827,12 +822,7 @@ def case_first_steps(run):
     menu(run, "View/Quick 1")
     sync(run)
     shot("first-quick1")
-    menu(run, "File/Exit")
-    time.sleep(0.3)
-    if others(run):
-        answer(run, "Yes", "discard question")
-    rc = d.wait_exit(run.session, 30)
-    check(rc == 0, "the program ends with 0 (got %s)" % rc)
+    exit_answering(run, "Yes", "discard question", timeout=30)
 
 
 def case_damaged_open(run):
@@ -870,12 +860,7 @@ def case_damaged_open(run):
         lines = f.read().split(b"\r\n")
     check(len(lines) == len(good.split(b"\r\n")) and lines[56] == b"30" and lines[100] == b"17",
           "the example saved whole, not a mixture (Si z %r, Pi z %r)" % (lines[56], lines[100]))
-    menu(run, "File/Exit")
-    time.sleep(0.3)
-    if others(run):
-        answer(run, "No", "exit question")
-    rc = d.wait_exit(run.session, 30)
-    check(rc == 0, "the program ends with 0 (got %s)" % rc)
+    exit_answering(run, "No", "exit question", timeout=30)
 
 
 # ---------------------------------------------------------------- looking changes nothing
