@@ -42,6 +42,12 @@ std::string FindFrom(const fs::path& exeDir) {
 
 std::string FileOfDir(const std::string& dir, const std::string& name) {
   if (dir.empty() || name.empty()) return {};
+  // A table under its name as written is found by one lookup: the calculation asks for its
+  // tables at every step, a listing of the folder is for a name in another case.
+  const std::string exact = JoinPath(dir, name);
+  std::error_code ec;
+  if (name.find_first_of("*?") == std::string::npos && std::filesystem::is_regular_file(NativePath(exact), ec))
+    return exact;
   const std::vector<std::string> found = FindFilesByMask(dir, name);
   return found.empty() ? std::string() : JoinPath(dir, found.front());
 }

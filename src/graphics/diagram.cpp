@@ -327,12 +327,19 @@ int DiagramLinesThrough(Real x1, Real y1, Real x2, Real y2, int enough) {
   for (const auto& b : DiagramState.gridClear) {
     if (b[0] < box[2] && b[2] > box[0] && b[1] < box[3] && b[3] > box[1] && ++n >= enough) return n;
   }
-  for (const auto& g : DiagramState.drawnLines) {
+  // The lines found in the box move to the front: a legend's search tries places a step apart,
+  // and the line that crosses one place mostly crosses the next, found first then.
+  auto& lines = DiagramState.drawnLines;
+  size_t hits = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto& g = lines[i];
     if (std::max(g[0], g[2]) < box[0] || std::min(g[0], g[2]) > box[2] || std::max(g[1], g[3]) < box[1] ||
         std::min(g[1], g[3]) > box[3])
       continue;
     Real t0, t1;
-    if (LineInBox(g, box, &t0, &t1) && ++n >= enough) break;
+    if (!LineInBox(g, box, &t0, &t1)) continue;
+    std::swap(lines[i], lines[hits++]);
+    if (++n >= enough) break;
   }
   return n;
 }
