@@ -514,16 +514,8 @@ fs::path DirPath(const std::string& dir) {
 
 }  // namespace
 
-bool IsDirWritable(const std::string& dir) {
-  std::string pattern = (DirPath(dir) / "x.$$$.XXXXXX").string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  int fd = mkstemp(buf.data());
-  if (fd < 0) return false;
-  ::close(fd);
-  ::unlink(buf.data());
-  return true;
-}
+// IsDirWritable is defined after the end-signal watcher: its probe file is one of the partial
+// outputs an end signal removes.
 
 namespace {
 // What the end-signal watcher shares with the rest of the program. It is made once and never
@@ -664,6 +656,29 @@ void ForgetPartialOutput(const std::string& path) {
   auto& list = shared.partialOutputs;
   const auto it = std::find(list.rbegin(), list.rend(), path);
   if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+bool IsDirWritable(const std::string& dir) {
+  // The probe is made and removed under the watcher's lock, registered as a partial output in
+  // between: an end signal at any point leaves no probe behind.
+  const std::string pattern = (DirPath(dir) / "x.$$$.XXXXXX").string();
+  std::string probe;
+  const int fd = MakePartialOutput([&](std::string* path) {
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const int made = ::mkstemp(buf.data());
+    if (made >= 0) *path = probe = buf.data();
+    return made;
+  });
+  if (fd < 0) return false;
+  ::close(fd);
+  EndSignalShared& shared = Shared_();
+  std::lock_guard<std::mutex> lock(shared.mutex);
+  ::unlink(probe.c_str());
+  auto& list = shared.partialOutputs;
+  const auto it = std::find(list.rbegin(), list.rend(), probe);
+  if (it != list.rend()) list.erase(std::next(it).base());
+  return true;
 }
 
 bool RemoveProcessTempFolderOnEndSignals() {

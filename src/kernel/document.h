@@ -25,9 +25,11 @@ namespace qir8::kernel {
 // A value a project file held outside its field's range, or a code its load replaced by the start
 // value. Every calculation reports it while the field still holds what the load left in it; a form
 // that stores another value there ends it. The field is named by its place in the document, so that
-// a copy of the document (a what-if calculation) reports it too.
+// a copy of the document (a what-if calculation) reports it too. A note of type File concerns the
+// file as a whole (an older file that ended before some of its sections): no field, reported by
+// every calculation of the project it loaded.
 struct LoadedValueNote {
-  enum class Type : uint8_t { Real, Int32, Int16, Word };
+  enum class Type : uint8_t { Real, Int32, Int16, Word, File };
   foundation::MessageSeverity severity = foundation::MessageSeverity::Fatal;
   std::string text;   // without prefix: the file's line, the field, its value and range
   size_t offset = 0;  // of the field within the Document

@@ -217,12 +217,14 @@ Real HeldValue(const Document& doc, const LoadedValueNote& note) {
     case LoadedValueNote::Type::Int32: return get(int32_t{});
     case LoadedValueNote::Type::Int16: return get(int16_t{});
     case LoadedValueNote::Type::Word: return get(uint16_t{});
+    case LoadedValueNote::Type::File: return note.value;
   }
   return 0;
 }
 
 // The bearing row (1, 2) whose record holds a loaded-value note's field; 0 for a field of the set.
 int NoteBearingRow(const Document& doc, const LoadedValueNote& note) {
+  if (note.type == LoadedValueNote::Type::File) return 0;
   for (int k = 1; k <= 2; ++k) {
     const auto base = static_cast<size_t>(reinterpret_cast<const char*>(&doc.PlanetBearingData[k]) -
                                           reinterpret_cast<const char*>(&doc));
@@ -238,7 +240,9 @@ bool ReportLoadedValues(int row) {
   const Document& doc = Doc();
   bool fatal = false;
   for (const LoadedValueNote& note : doc.LoadedValueNotes) {
-    if (note.offset + sizeof(Real) > sizeof(Document) || HeldValue(doc, note) != note.value) continue;
+    if (note.type != LoadedValueNote::Type::File &&
+        (note.offset + sizeof(Real) > sizeof(Document) || HeldValue(doc, note) != note.value))
+      continue;
     if (NoteBearingRow(doc, note) != row) continue;
     AddCalcMessage(note.severity, note.text);
     fatal = fatal || note.severity == MessageSeverity::Fatal;

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -606,7 +608,29 @@ class SectionAdapter : public project::SectionLines {
   TextLines& in_;
 };
 
-Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p) {
+// The sections after the load spectrum, in file order, by the names a file that ends before one
+// of them is told with.
+constexpr const char* kTailSections[] = {
+    "the title block",     "the list of changes", "the document links",
+    "bearing row 1 (Pi)",  "bearing row 2 (Pe)",  "the carrier tail (form, coupling shaft, height hC)",
+};
+constexpr int kTailSectionCount = static_cast<int>(std::size(kTailSections));
+
+// The name of the sections a file that ends before section s lacks.
+std::string MissingSections(int s) {
+  return std::string(kTailSections[s]) + (s + 1 < kTailSectionCount ? " and all after it" : "");
+}
+
+// How a file that loads ends: before some of the sections after the load spectrum (an older file;
+// the sections it lacks, else empty), or with text after its last line (its first line, else 0).
+// A rest of nothing but blanks is no text: the file ends before it.
+struct FileEnd {
+  std::string before;
+  int textAfter = 0;
+};
+
+// Reads the file into d.
+Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p, FileEnd* end) {
   std::string line;
   Reader r(in, d, p);
   // A: the header. Lines 1 and 4 are the rules that every project file starts with.
@@ -665,8 +689,13 @@ Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p) {
   // whole.
   SectionAdapter sections(in);
   using project::SectionResult;
+  auto endsHere = [&](int s) {
+    if (in.NextNonBlankLine() != 0) return false;
+    end->before = MissingSections(s);
+    return true;
+  };
   for (int s = 0; s < 3; ++s) {
-    if (in.Remaining() == 0) return Outcome::Loaded;
+    if (endsHere(s)) return Outcome::Loaded;
     project::ReadProblem sectionProblem;
     SectionResult result =
         s == 0   ? project::ReadTitleBlockSection(sections, &d.info, &d.titleBlockKind, &sectionProblem)
@@ -676,12 +705,14 @@ Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p) {
     if (sectionProblem.line > 0) p.Note(sectionProblem.line, sectionProblem.text);
   }
   for (int b = 1; b <= 2; ++b) {
-    if (in.Remaining() == 0) return Outcome::Loaded;
+    if (endsHere(2 + b)) return Outcome::Loaded;
     if (!r.BearingRow(b)) return Outcome::Refused;
   }
   // U: the carrier tail.
-  if (in.Remaining() == 0) return Outcome::Loaded;
+  if (endsHere(5)) return Outcome::Loaded;
   if (!r.Group('U')) return Outcome::Refused;
+  // What follows is no part of the project: ignored, and named once the values are checked.
+  end->textAfter = in.NextNonBlankLine();
   return Outcome::Loaded;
 }
 
@@ -936,7 +967,7 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
       return;
     }
   }
-  TextLines in(bytes);
+  TextLines in(std::move(bytes));
   auto d = std::make_unique<ProjectData>();
   Capture(d.get());
   // The project is read into fresh records: the gear set, the drive, the pair and operating data
@@ -958,7 +989,8 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
   d->titleBlockKind = start.titleBlockKind;
 
   project::ReadProblem problem;
-  Outcome outcome = ReadProject(in, *d, problem);
+  FileEnd end;
+  Outcome outcome = ReadProject(in, *d, problem, &end);
   std::string where =
       problem.line > 0 ? path + ", line " + std::to_string(problem.line) + ": " + problem.text : "";
   if (outcome == Outcome::Refused) {
@@ -971,9 +1003,23 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
   auto next = std::make_unique<kernel::Document>(kernel::Doc());
   Commit(*d, next.get());
   next->LoadedValueNotes = CheckReadValues(*d, *next, &problem);
+  if (end.textAfter != 0)
+    problem.Note(end.textAfter, "text after the last line of the project (the carrier height hC), ignored");
+  // An older file that ends before some sections loads with their start values: said as it opens
+  // and by every calculation, so that nobody saves those start values believing the file whole.
+  std::string shortFile;
+  if (!end.before.empty()) {
+    shortFile = path + " ends before " + end.before + ": its values are start values";
+    kernel::LoadedValueNote note;
+    note.severity = foundation::MessageSeverity::Warning;
+    note.type = kernel::LoadedValueNote::Type::File;
+    note.text = shortFile;
+    next->LoadedValueNotes.insert(next->LoadedValueNotes.begin(), std::move(note));
+  }
   kernel::Doc() = *next;
   if (problem.line > 0) where = path + ", line " + std::to_string(problem.line) + ": " + problem.text;
-  if (problem.line > 0) foundation::ShowErrorIfEnabled(where);
+  if (!shortFile.empty()) where = shortFile + (where.empty() ? "" : "\n" + where);
+  if (!where.empty()) foundation::ShowErrorIfEnabled(where);
   if (problemText) *problemText = where;
 }
 

@@ -8,7 +8,10 @@
 // title), that ends inside its layout, a wrong section title, a number line without a finite
 // number, or a count of entries beyond the lines the file holds change nothing and set AbortFlag.
 // A file of an older version that ends before one of the sections after the load spectrum
-// (documentation, bearing rows, carrier tail) loads; what it lacks takes its start value. A code
+// (documentation, bearing rows, carrier tail) loads; what it lacks takes its start value, and the
+// load says so ("<file> ends before <section>: its values are start values") as it opens and in
+// every calculation's messages. Blank lines at the end are no text; other text after the last
+// line of the project is ignored and named with its line. A code
 // out of its range takes its start value too, and an error message names it with its line in every
 // calculation's messages. A number outside the range of the form field that edits it (the field
 // table) loads as it stands, so that its form shows it, and every calculation stops with a fatal
@@ -32,7 +35,9 @@ void SaveProjectFile(const std::string& fileName);
 // Reads a file written by SaveProjectFile into the program data. An empty name asks. The data
 // change only when the whole file was read; otherwise AbortFlag is set and the program data and
 // CurrentFileName stay as they were. problem (when given) receives the path, the line and the
-// reason of a refusal, or of a value the load replaced by its start value; empty when none.
+// reason of a refusal, or of a value the load replaced by its start value, or of text after the
+// project; a file that ends before some of its sections is named on a line before; empty when
+// none.
 void LoadProjectFile(const std::string& fileName, std::string* problem = nullptr);
 
 // Everything a save would write, as one text (the values in the file's form, the descriptions with

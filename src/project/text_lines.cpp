@@ -8,37 +8,64 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "foundation/data_file.h"
 
 namespace qir8::project {
 
-TextLines::TextLines(const std::string& bytes) {
-  const bool hasCr = bytes.find('\r') != std::string::npos;
-  std::string line;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == '\r') {
-      lines_.push_back(line);
-      line.clear();
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else if (c == '\n' && !hasCr) {
-      lines_.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
+TextLines::TextLines(std::string bytes) : bytes_(std::move(bytes)) {
+  hasCr_ = bytes_.find('\r') != std::string::npos;
+}
+
+void TextLines::LineEnd(size_t at, size_t* end, size_t* next) const {
+  const size_t e = bytes_.find(hasCr_ ? '\r' : '\n', at);
+  if (e == std::string::npos) {
+    *end = *next = bytes_.size();
+    return;
   }
-  if (!line.empty()) lines_.push_back(line);
+  *end = e;
+  *next = e + 1;
+  if (hasCr_ && *next < bytes_.size() && bytes_[*next] == '\n') ++*next;
 }
 
 bool TextLines::Next(std::string* line) {
-  if (pos_ >= lines_.size()) {
+  // A last line without its line end is a line when it holds anything.
+  if (at_ >= bytes_.size()) {
     line->clear();
     return false;
   }
-  *line = lines_[pos_++];
+  size_t end = 0, next = 0;
+  LineEnd(at_, &end, &next);
+  line->assign(bytes_, at_, end - at_);
+  at_ = next;
+  ++pos_;
   return true;
+}
+
+size_t TextLines::Remaining() const {
+  size_t count = 0;
+  for (size_t at = at_; at < bytes_.size(); ++count) {
+    size_t end = 0;
+    LineEnd(at, &end, &at);
+  }
+  return count;
+}
+
+int TextLines::NextNonBlankLine() const {
+  size_t number = pos_;
+  for (size_t at = at_; at < bytes_.size();) {
+    ++number;
+    size_t end = 0, next = 0;
+    LineEnd(at, &end, &next);
+    for (size_t k = at; k < end; ++k) {
+      const char c = bytes_[k];
+      if (c != ' ' && c != '\t' && c != '\f' && c != '\v' && c != '\n' && c != '\x1a')
+        return static_cast<int>(number);
+    }
+    at = next;
+  }
+  return 0;
 }
 
 bool ReadWholeFile(const std::string& path, std::string* bytes) {

@@ -1,27 +1,37 @@
-// The lines of a data file read into memory. A line ends at CR LF or at a lone CR; a lone LF ends a
+// The lines of a data file held in memory. A line ends at CR LF or at a lone CR; a lone LF ends a
 // line only in a file that holds no CR at all, so that values written with CR LF may carry LF
-// inside (the line breaks of a modification description).
+// inside (the line breaks of a modification description). Lines are cut from the file's bytes
+// one at a time as they are read: a file of millions of lines costs its bytes, not a copy of
+// every line.
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace qir8::project {
 
 class TextLines {
  public:
-  explicit TextLines(const std::string& bytes);
+  explicit TextLines(std::string bytes);
   // The next line; false at the end of the file (the line is then empty).
   bool Next(std::string* line);
   // 1-based number of the line read last (0 before the first).
   int LineNumber() const { return static_cast<int>(pos_); }
-  size_t Count() const { return lines_.size(); }
-  // Lines not read yet.
-  size_t Remaining() const { return lines_.size() - pos_; }
+  // All lines of the file.
+  size_t Count() const { return pos_ + Remaining(); }
+  // Lines not read yet (counted from where reading stands).
+  size_t Remaining() const;
+  // The number of the first line not read yet that holds more than blanks (spaces, tabs, form
+  // feeds, an end-of-file mark Ctrl-Z); 0 when the rest of the file is blank or there is none.
+  int NextNonBlankLine() const;
 
  private:
-  std::vector<std::string> lines_;
-  size_t pos_ = 0;
+  // The end of the line that starts at byte at, and where the line after it starts.
+  void LineEnd(size_t at, size_t* end, size_t* next) const;
+
+  std::string bytes_;
+  bool hasCr_ = false;
+  size_t at_ = 0;   // byte where the next line starts
+  size_t pos_ = 0;  // lines read
 };
 
 // The whole file; false when it cannot be read.

@@ -68,6 +68,11 @@ StartOutcome EvaluateWindowCommandLine(const std::vector<std::string>& args) {
   const bool loaded = CurrentCalc().AbortFlag == 0;
   ProgramState.PathInFileName = 1;
   ProgramState.ErrorBoxSwitch = 1;
+  // An older file that ends before some of its sections is said as it opens, as File > Open says
+  // it; notes of single values stand in the calculation's messages.
+  if (loaded)
+    for (const kernel::LoadedValueNote& note : kernel::Doc().LoadedValueNotes)
+      if (note.type == kernel::LoadedValueNote::Type::File) foundation::ShowErrorIfEnabled(note.text);
   if (!loaded) {
     CurrentCalc().AbortFlag = 0;
     std::error_code ec;

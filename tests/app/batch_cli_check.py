@@ -277,6 +277,61 @@ def check_damaged_projects(qir8, cwd, example):
         expect('not a file' in err, '%s: "not a file" on stderr: %s' % (name, err))
 
 
+def check_short_projects(qir8, cwd, example):
+    """An older file that ends at one of the sections after the load spectrum loads (exit 0) and
+    is named on stderr and in the report, its missing sections at their start values; a file cut
+    inside one of them is refused naming its line. Blank lines after the project are no text; any
+    other text there is named with its line and ignored."""
+    with open(example, 'rb') as f:
+        good = f.read()
+    # Counted as an editor counts them: a modification description holds a line break of its own.
+    lines = good.split(b'\n')
+
+    def written(name, data):
+        with open(os.path.join(cwd, name + '.qr8'), 'wb') as f:
+            f.write(data)
+        code, out, err = run(qir8, [name + '.qr8', '/I'], cwd)
+        report = ''
+        if os.path.exists(os.path.join(cwd, name + '.txt')):
+            with open(os.path.join(cwd, name + '.txt'), 'rb') as f:
+                report = f.read().decode('utf-8')
+        return code, err, report
+
+    # (cut after this line, the title of the next section, the sections named)
+    boundaries = [(480, b'ISO 7200 Header', 'the title block and all after it'),
+                  (487, b'CHANGES', 'the list of changes and all after it'),
+                  (507, b'documents', 'the document links and all after it'),
+                  (525, b'Lager 1', 'bearing row 1 (Pi) and all after it'),
+                  (582, b'Lager 2', 'bearing row 2 (Pe) and all after it'),
+                  (639, None, 'the carrier tail (form, coupling shaft, height hC)')]
+    for n, title, section in boundaries:
+        expect(title is None or lines[n].rstrip(b'\r') == title,
+               'line %d of the example is %r (got %r)' % (n + 1, title, lines[n]))
+        name = 'cut%d' % n
+        for variant, data in (('', b'\n'.join(lines[:n]) + b'\n'),
+                              ('blank', b'\n'.join(lines[:n]) + b'\n\r\n  \r\n\r\n')):
+            code, err, report = written(name + variant, data)
+            said = '%s.qr8 ends before %s: its values are start values' % (name + variant, section)
+            expect(code == 0, '%s: exit 0 (got %d: %s)' % (name + variant, code, err))
+            expect(said in err, '%s: "%s" on stderr: %s' % (name + variant, said, err))
+            expect('Warning: ' + said in report, '%s: "%s" in the report' % (name + variant, said))
+    # Inside a section: refused naming a line (the end, or a count the rest cannot hold).
+    for n in (483, 490, 515, 530, 600, 640):
+        name = 'inside%d' % n
+        code, err, report = written(name, b'\n'.join(lines[:n]) + b'\n')
+        expect(code == 1 and re.search(r'%s\.qr8, line \d+: ' % name, err) and not report,
+               '%s: exit 1 naming a line, no report (got %d: %s)' % (name, code, err))
+    # After the last line: blank lines are quiet; text is named with its line and ignored.
+    code, err, report = written('blanks', good + b'\r\n \t\r\n' * 1000)
+    expect(code == 0 and err == '', 'blank lines at the end: exit 0, quiet (got %d: %s)' % (code, err))
+    code, err, report = written('trailing', good + b'\r\n' * 1000 + b'0\r\nLager 3\r\n')
+    expect(code == 0 and 'trailing.qr8, line 1642: text after the last line' in err,
+           'text after the project: exit 0, named with its line (got %d: %s)' % (code, err))
+    with open(os.path.join(cwd, 'blanks.txt'), 'rb') as f:
+        whole = body_lines(f.read().decode('utf-8'))[1:]
+    expect(body_lines(report)[1:] == whole, 'text after the project changes nothing of the report')
+
+
 def report_rows(path, key):
     """The values of the report rows whose symbol column is key."""
     with open(path, 'rb') as f:
@@ -469,6 +524,8 @@ def main():
             expect(files(cwd) == before, 'no file written: %s' % files(cwd))
         elif case == 'damaged_project':
             check_damaged_projects(qir8, cwd, example)
+        elif case == 'short_project':
+            check_short_projects(qir8, cwd, example)
         elif case == 'report_blocked':
             os.mkdir(os.path.join(cwd, 'example.txt'))
             code, out, err = run(qir8, ['example.qr8', '/I'], cwd)

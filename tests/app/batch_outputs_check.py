@@ -2,8 +2,8 @@
 keeps the previous output byte for byte, two runs never mix one file, a signal never leaves a
 partial file or the process's temporary folder and never ends a run with success.
 
-usage: batch_outputs_check.py CASE QIR8 EXAMPLE.qr8
-CASE: side_by_side, file_size_limit, full_folders, signals, fatal, huge_project
+usage: batch_outputs_check.py CASE QIR8 EXAMPLE.qr8 [PROBE_SIGNAL_SHIM.so]
+CASE: side_by_side, file_size_limit, full_folders, signals, signal_at_probe, fatal, huge_project
 """
 import hashlib
 import os
@@ -59,10 +59,12 @@ def digest(path):
 
 
 def leftovers(cwd, tmpdir):
-    """Partial files beside the outputs and process folders in the temporary folder."""
+    """Partial files beside the outputs, process folders in the temporary folder and probe files
+    of a writable folder in either."""
     partial = [f for f in os.listdir(cwd) if f.endswith('.part~') or f.startswith('.example.')]
     folders = [f for f in os.listdir(tmpdir) if f.startswith('qir8-')]
-    return partial + folders
+    probes = [f for folder in (cwd, tmpdir) for f in os.listdir(folder) if f.startswith('x.$$$.')]
+    return partial + folders + probes
 
 
 def body(data):
@@ -226,6 +228,22 @@ def check_signals(qir8, cwd, tmpdir):
             expect(not leftovers(cwd, tmpdir), at + ': nothing left: %s' % leftovers(cwd, tmpdir))
 
 
+def check_signal_at_probe(qir8, cwd, tmpdir, shim):
+    """SIGINT while the probe file of a writable folder exists (between its making and its
+    removal): the run ends by the signal and leaves no probe, no partial file, no process folder."""
+    env = environment(cwd, tmpdir)
+    env['LD_PRELOAD'] = shim
+    # The sanitizer run: a library loaded before its runtime is wanted here.
+    env['ASAN_OPTIONS'] = ':'.join(o for o in (env.get('ASAN_OPTIONS', ''), 'verify_asan_link_order=0') if o)
+    for switch in ('/I', '/CAD1:1'):
+        p = subprocess.run([qir8, 'example.qr8', switch], cwd=cwd, env=env, capture_output=True, timeout=300)
+        err = p.stderr.decode('utf-8', 'replace')
+        expect('Sanitizer' not in err and 'runtime error' not in err, switch + ': ' + err)
+        expect(p.returncode == -signal.SIGINT, '%s: ended by SIGINT (got %d: %s)' % (switch, p.returncode, err))
+        expect(not leftovers(cwd, tmpdir), '%s: nothing left: %s' % (switch, leftovers(cwd, tmpdir)))
+        expect(sorted(os.listdir(cwd)) == ['example.qr8'], '%s: nothing written: %s' % (switch, os.listdir(cwd)))
+
+
 def check_fatal(qir8, cwd, tmpdir, example):
     """Planet pairs q = 0: a Fatal of the set, exit 2 and no report, no drawing. A viscosity of a
     bearing row below zero: the row's Fatal, the report written (exit 0), that row's page without
@@ -302,6 +320,8 @@ def main():
             check_full_folders(qir8, cwd, tmpdir)
         elif case == 'signals':
             check_signals(qir8, cwd, tmpdir)
+        elif case == 'signal_at_probe':
+            check_signal_at_probe(qir8, cwd, tmpdir, sys.argv[4])
         elif case == 'fatal':
             check_fatal(qir8, cwd, tmpdir, example)
         elif case == 'huge_project':

@@ -228,6 +228,11 @@ TEST_F(ProjectFileTest, CutOffFilesChangeNothingOlderFilesLoad) {
     if (c.loads) {
       EXPECT_EQ(CurrentCalc().AbortFlag, 0);
       EXPECT_EQ(kernel::Doc().GearSet.z[5], 36);
+      // Loaded, but said as it opens: nobody saves the start values believing the file whole.
+      ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
+      EXPECT_NE(dialogs_.dialogs.messages[0].text.find(" ends before "), std::string::npos);
+      EXPECT_NE(dialogs_.dialogs.messages[0].text.find(": its values are start values"), std::string::npos)
+          << dialogs_.dialogs.messages[0].text;
       continue;
     }
     EXPECT_EQ(CurrentCalc().AbortFlag, 1);
@@ -245,6 +250,58 @@ TEST_F(ProjectFileTest, CutOffFilesChangeNothingOlderFilesLoad) {
   EXPECT_EQ(kernel::Doc().PlanetBearingData[2].Designation, "");
   EXPECT_EQ(kernel::Doc().PlanetBearingData[2].TypeCode, 1);
   EXPECT_EQ(foundation::CurrentProject().DrawingInfoData.ModificationCount, 2);
+  // Every calculation of that project says so; the next whole file says nothing.
+  auto named = [] {
+    CurrentCalc().AbortFlag = 0;
+    kernel::CalcGearSet();
+    const auto& list = CurrentCalc().CalcMessageList;
+    for (int i = 1; i <= list.Count; ++i)
+      if (list.Texts[i].find("ends before bearing row 2 (Pe) and all after it: its values are start values") !=
+          std::string::npos)
+        return list.Texts[i].rfind("Warning: ", 0) == 0;
+    return false;
+  };
+  EXPECT_TRUE(named());
+  EXPECT_TRUE(named());
+  LoadBytes(Join(lines));
+  EXPECT_FALSE(named());
+}
+
+// Blank lines after the carrier tail are no text; anything else there is ignored, named with its
+// line; the file loads as it would without it.
+TEST_F(ProjectFileTest, TextAfterTheProjectIsNamedBlankLinesAreNot) {
+  ExampleSet();
+  ProgramState.DataDir = dir_.string();
+  const auto lines = SplitCrLf(Saved());
+  const std::string whole = Join(lines);
+  struct Case {
+    const char* what;
+    std::string tail;
+    int line;  // named; 0: quiet
+  };
+  const int after = static_cast<int>(lines.size()) + 1;
+  const Case cases[] = {{"blank lines", "\r\n \t\r\n\r\n\x1a", 0},
+                        {"a text", "Lager 3\r\n", after},
+                        {"line feeds alone are no line end here", std::string(20000, '\n') + "0", after},
+                        {"a text after blank lines", "\r\n\r\n  x", after + 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshProgramState();
+    ProgramState.DataDir = dir_.string();
+    dialogs_.dialogs.messages.clear();
+    LoadBytes(whole + c.tail);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+    EXPECT_EQ(kernel::Doc().GearSet.z[5], 36);
+    if (c.line == 0) {
+      EXPECT_TRUE(dialogs_.dialogs.messages.empty());
+      continue;
+    }
+    ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs_.dialogs.messages[0].text.find("line " + std::to_string(c.line) +
+                                                     ": text after the last line of the project"),
+              std::string::npos)
+        << dialogs_.dialogs.messages[0].text;
+  }
 }
 
 // Damaged lines refuse the file at their line; the program data and the problem text stay as the

@@ -145,6 +145,14 @@ TEST_F(StartUpTest, WindowCommandLine) {
     for (int k = 0; k < 100 && std::getline(in, line); ++k) out << line << '\n';
   }
   const std::string damagedBytes = qir8::testing::ReadFileBytes(damaged);
+  // The example up to its bearing rows: an older file, loaded and named as it opens.
+  const fs::path older = root_ / "o.qr8";
+  {
+    std::ifstream in(project, std::ios::binary);
+    std::ofstream out(older, std::ios::binary);
+    std::string line;
+    for (int k = 0; k < 525 && std::getline(in, line); ++k) out << line << '\n';
+  }
   const fs::path folder = root_ / "f.qr8";
   fs::create_directories(folder);
   struct Case {
@@ -155,6 +163,7 @@ TEST_F(StartUpTest, WindowCommandLine) {
   };
   const Case cases[] = {
       {{project.string()}, true, project.string(), 1},
+      {{older.string()}, true, older.string(), 1},
       {{missing}, true, missing, 1},                       // a new project of that name
       {{damaged.string()}, true, "", 0},                   // the template under no name
       {{folder.string()}, true, "", 0},
@@ -175,6 +184,8 @@ TEST_F(StartUpTest, WindowCommandLine) {
     if (!c.runs) {
       EXPECT_TRUE(dialogs_.Showed("extension .qr8 missing"));
     }
+    EXPECT_EQ(dialogs_.Showed("o.qr8 ends before bearing row 1 (Pi) and all after it: its values are start values"),
+              c.args.front() == older.string());
     if (c.args.front() == damaged.string() || c.args.front() == folder.string()) {
       // The reason as File > Open gives it: the line for the cut file, "not a file" for the folder.
       EXPECT_TRUE(dialogs_.Showed(c.args.front() == damaged.string()

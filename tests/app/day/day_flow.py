@@ -828,7 +828,8 @@ def case_first_steps(run):
 def case_damaged_open(run):
     """A project that cannot be read changes nothing: File > Open and the recent-file menu of the
     example's first 100 lines name the line, and the example stays open under its own name; File >
-    Save then writes the example, and the damaged file is as it was."""
+    Save then writes the example, and the damaged file is as it was. An older file that ends
+    before its bearing rows opens, named as it opens."""
     example = os.path.join(run.work, "example.qr8")
     damaged = os.path.join(run.work, "damaged.qr8")
     with open(example, "rb") as f:
@@ -860,6 +861,20 @@ def case_damaged_open(run):
         lines = f.read().split(b"\r\n")
     check(len(lines) == len(good.split(b"\r\n")) and lines[56] == b"30" and lines[100] == b"17",
           "the example saved whole, not a mixture (Si z %r, Pi z %r)" % (lines[56], lines[100]))
+    # An older file that ends before its bearing rows (the example up to line 525 as an editor
+    # counts): it opens, and says as it opens that those rows hold start values.
+    older = os.path.join(run.work, "older.qr8")
+    with open(older, "wb") as f:
+        f.write(b"\n".join(good.split(b"\n")[:525]) + b"\n")
+    menu(run, "File/Open...")
+    file_dialog_save(run, older, "open-older")
+    text = answer(run, "OK", "older file")
+    check("older.qr8 ends before bearing row 1 (Pi)" in text and "its values are start values" in text,
+          "the message names the missing sections: %r" % text)
+    sync(run)
+    shot("after-older-open")
+    check("older" in d.name(run.main), "the title names the older file: %r" % d.name(run.main))
+    close_all_others(run, "older file")
     exit_answering(run, "No", "exit question", timeout=30)
 
 
