@@ -14,19 +14,17 @@
 namespace qir8::project {
 
 TextLines::TextLines(const std::string& bytes) {
-  const bool hasCr = bytes.find('\r') != std::string::npos;
   std::string line;
   for (size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == '\r') {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\r' || c == '\n') {
       lines_.push_back(line);
       line.clear();
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else if (c == '\n' && !hasCr) {
-      lines_.push_back(line);
-      line.clear();
-    } else {
-      line += c;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else if (c == '\t') {
+      line += ' ';
+    } else if (c >= 0x20 && c != 0x7F) {
+      line += static_cast<char>(c);
     }
   }
   if (!line.empty()) lines_.push_back(line);

@@ -1,6 +1,8 @@
-// The lines of a data file read into memory. A line ends at CR LF or at a lone CR; a lone LF ends a
-// line only in a file that holds no CR at all, so that values written with CR LF may carry LF
-// inside (the line breaks of a modification description).
+// The lines of a data file read into memory. A line ends at CR LF, at a lone CR and at a lone LF,
+// as an editor counts lines, in every file (the line breaks of a modification description, '|' +
+// LF inside one value, are joined again by its reader). No line keeps a control byte of the file: a
+// TAB becomes a blank, the other control bytes (NUL, the C0 codes, DEL) are left out, so that a
+// comment or a name reaches the reports as its printable text.
 #pragma once
 
 #include <string>
