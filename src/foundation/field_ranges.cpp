@@ -10,7 +10,8 @@ namespace {
 const std::vector<FieldRange> kRanges = {
     // Dimensions
     {"TForm_qir8geo", "Edit_alpha", 0, 45, "0 = 20 degrees"},
-    {"TForm_qir8geo", "Edit_beta", 0, 45, "the hand of helix is chosen apart"},
+    {"TForm_qir8geo", "Edit_beta", 0, 45,
+     "the hand of helix is chosen apart; a stored negative angle is the left hand (its size is checked)"},
     {"TForm_qir8geo", "Edit_mn", 0.05L, 100, ""},
     {"TForm_qir8geo", "Edit_pitch", 0.254L, 508, "25.4 / mn for mn 0.05 .. 100 mm"},
     {"TForm_qir8geo", "Edit_z4", -1000, 1000, "ring: a positive count is stored negative; 0 = fitted"},
@@ -73,7 +74,8 @@ const std::vector<FieldRange> kRanges = {
     // Strength (one form and its pages)
     {"TForm_qir8fs*", "Edit_di4", -5000, 5000, "ring: its rim's outside diameter, stored sets hold it negative"},
     {"TForm_qir8fs*", "Edit_di*", 0, 5000, "0 = solid blank"},
-    {"TForm_qir8fs*", "Edit_neingr*", 1, 100, ""},
+    {"TForm_qir8fs*", "Edit_neingr*", 0, 100,
+     "0 = not known: a life in hours counts the member's rotations (it is divided only by e > 1)"},
     {"TForm_qir8fs*", "Edit_nlastw*", 0, 100, "0 = no alternating load"},
     {"TForm_qir8fs*", "Edit_znt*", 0.01L, 10, ""},
     {"TForm_qir8fs*", "Edit_ynt*", 0.01L, 10, ""},
@@ -103,6 +105,29 @@ const std::vector<FieldRange> kRanges = {
     {"TForm_lun1waelz", "Edit_a23", 0.01L, 100, ""},
     {"TForm_lun1waelz", "Edit_aiso", 0.01L, 50, "ISO 281 caps aISO at 50"},
     {"TForm_lun1waelz", "Edit_ec", 0, 1, ""},
+    // The planet bearing's table values: taken from the bearing tables with the bearing, held by the
+    // project file, shown by no form. Their ranges are physics: a planet bearing sits in a planet
+    // of at most 5000 mm, the largest rolling bearings are rated below 100 MN. Zero stands only where
+    // the rating reads it so (C = 0 or C0 = 0: the row is not rated).
+    {"PlanetBearingRow", "C0", 1, 1e8L, "0 = no rating: the row is not rated", true},
+    {"PlanetBearingRow", "C", 1, 1e8L, "0 = no rating: the row is not rated", true},
+    {"PlanetBearingRow", "Cu", 1, 1e8L, "0 = no fatigue load limit", true},
+    {"PlanetBearingRow", "X", 0, 10, "load factor"},
+    {"PlanetBearingRow", "Y*", 0, 10, "load factor"},
+    {"PlanetBearingRow", "e", 0, 10, "limit of Fa / Fr"},
+    {"PlanetBearingRow", "D", 0.5L, 5000, "0 = no bearing: the row is not rated", true},
+    {"PlanetBearingRow", "d", 0.5L, 5000, "0 = no bearing: the row is not rated", true},
+    {"PlanetBearingRow", "B", 0.1L, 5000, "a bearing has a width"},
+    {"PlanetBearingRow", "r", 0.01L, 100, "0 = no corner", true},
+    {"PlanetBearingRow", "Dim*", 0.01L, 5000, "0 = not in the table", true},
+    {"PlanetBearingRow", "d1", 0.5L, 5000, "0 = not in the table", true},
+    {"PlanetBearingRow", "D1", 0.5L, 5000, "0 = not in the table", true},
+    {"PlanetBearingRow", "nRef", 1, 1e6L, "0 = not in the table", true},
+    {"PlanetBearingRow", "nLimit", 1, 1e6L, "0 = not in the table", true},
+    {"PlanetBearingRow", "nExtra", 0, 1e9L, "a further column of the table, stored only"},
+    {"PlanetBearingRow", "Alpha", 0, 90, "contact angle"},
+    {"PlanetBearingRow", "Mass", 1e-4L, 10000, "0 = not in the table", true},
+    {"PlanetBearingRow", "Price", 0, 1e12L, "stored only"},
     // Lubricant and viscosity converter
     {"TForm_qir1visk", "Edit_visko50", 1, 100000, ""},
     {"TForm_qir1visk", "Edit_visko*", 0, 100000, "0 = not given"},
@@ -194,6 +219,10 @@ bool Matches(const char* pattern, std::string_view name) {
 }  // namespace
 
 const std::vector<FieldRange>& FieldRanges() { return kRanges; }
+
+bool InFieldRange(const FieldRange& range, Real value) {
+  return (value >= range.min && value <= range.max) || (range.orZero && value == 0);
+}
 
 const FieldRange* FindFieldRange(std::string_view form, std::string_view control) {
   for (const FieldRange& r : kRanges)

@@ -4,7 +4,8 @@
 // gives each number edit its row when the edit is made, and the refusal message names the row's range
 // in the display unit. Zero and negative values stay in a range only where they mean something
 // (profile shifts, allowances, offsets, "0 = default", a ring's negative tooth count, a torque's or a
-// speed's sense). No Qt; nothing here throws.
+// speed's sense). Values a project file holds that no form edits (the planet bearing's table
+// values) have rows of their own under the record's name. No Qt; nothing here throws.
 #pragma once
 
 #include <string_view>
@@ -20,7 +21,12 @@ struct FieldRange {
   Real min;
   Real max;
   const char* meaning;  // what the limits stand for, where they are not plain physics
+  // 0 is taken besides min .. max: it means "not given" (the meaning says what it stands for).
+  bool orZero = false;
 };
+
+// Whether value lies in the row's range (0 included where the row takes it).
+bool InFieldRange(const FieldRange& range, Real value);
 
 // Every row, in table order.
 const std::vector<FieldRange>& FieldRanges();

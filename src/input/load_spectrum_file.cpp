@@ -6,6 +6,7 @@
 #include "kernel/document.h"
 #include "project/doc_data.h"
 #include "foundation/data_file.h"
+#include "foundation/field_ranges.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "foundation/generic_dialogs.h"
@@ -113,6 +114,14 @@ void ReadLoadSpectrumFile(const std::string& fileName) {
         if (!in.Next(&line)) return fail(in.LineNumber() + 1, "file ends early");
         *x = foundation::DataTextToReal(line, &valid);
         if (!valid || !std::isfinite(*x)) return fail(in.LineNumber(), "no number");
+        // The item form's range of the field (N = 0: no load step, left out with a warning).
+        const bool n = x == &item.N;
+        const foundation::FieldRange* range = foundation::FindFieldRange("TForm_lki", n ? "Edit_ni" : "Edit_T");
+        if (range != nullptr && !foundation::InFieldRange(*range, *x) && !(n && *x == 0))
+          return fail(in.LineNumber(), std::string(n ? "load changes N" : "torque T") + " of item " +
+                                           std::to_string(i) + " = " + foundation::RealStr(*x) + (n ? "" : " Nm") +
+                                           " outside " + foundation::RealStr(range->min) + " .. " +
+                                           foundation::RealStr(range->max) + (n ? "" : " Nm"));
       }
       if (i <= kMaxItems) {
         items[i] = item;

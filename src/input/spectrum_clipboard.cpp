@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "foundation/codepage.h"
+#include "foundation/field_ranges.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/number_text.h"
 #include "kernel/document.h"
@@ -87,14 +88,20 @@ bool GridToSpectrum(const TextGrid& grid, LoadSpectrum* items, int32_t* count, i
       const std::string text = c < static_cast<int>(grid[i].size()) ? grid[i][c] : "";
       Real value = 0;
       if (!Blank(text)) {
-        // The range of the single load step's fields, in the unit shown.
-        if (!fd::ReadTypedNumber(text, -fd::kTypedNumberLimit, fd::kTypedNumberLimit, &value, message)) {
+        // The item form's range of the field, in the unit shown; N = 0 is no load step (below).
+        const fd::FieldRange* range = fd::FindFieldRange("TForm_lki", c == 1 ? "Edit_T" : "Edit_ni");
+        const Real lo = range == nullptr ? -fd::kTypedNumberLimit : c == 1 ? fd::TorqueToUnit(range->min) : range->min;
+        const Real hi = range == nullptr ? fd::kTypedNumberLimit : c == 1 ? fd::TorqueToUnit(range->max) : range->max;
+        message->clear();
+        const bool read = fd::ReadTypedNumber(text, c == 1 ? lo : -fd::kTypedNumberLimit,
+                                              c == 1 ? hi : fd::kTypedNumberLimit, &value, message);
+        if (!read || (value != 0 && !(value >= lo && value <= hi))) {
           *badRow = i;
           *badCol = c;
           // A range names its column and bin (a text that is no number is named as typed).
-          if (message->rfind("Valid Data are: ", 0) == 0)
+          if (read || message->rfind("Valid Data are: ", 0) == 0)
             *message = (c == 1 ? fd::ToScreenText("Torque [" + fd::TorqueUnit() + "]") : std::string("Load cycles")) +
-                       " (bin " + fd::IntStr(i) + "): " + *message;
+                       " (bin " + fd::IntStr(i) + "): " + fd::ValidDataMessage(fd::RealStr(lo), fd::RealStr(hi));
           return false;
         }
         if (c == 1) value = fd::TextToTorque(text);

@@ -73,7 +73,9 @@ bool CloseCentreDistances() {
   MeshArray<Real> a{};
   MeshArray<bool> formed{};
   for (int32_t mesh = 1; mesh <= 4; ++mesh) formed[mesh] = MeshCentreFromShifts(mesh, &a[mesh]);
-  if (formed[kMeshPeH] && formed[kMeshSePe] && std::fabs(a[kMeshPeH] + a[kMeshSePe]) > 0.002L) {
+  // A ring shift that forms no centre distance of Pe-H (a stored value far from the set's) is
+  // formed again as well.
+  if (formed[kMeshSePe] && (!formed[kMeshPeH] || std::fabs(a[kMeshPeH] + a[kMeshSePe]) > 0.002L)) {
     Doc().GearSet.x[kMemberH] = CalcSetGeometry();
     if (FatalSet()) return false;
     formed[kMeshPeH] = MeshCentreFromShifts(kMeshPeH, &a[kMeshPeH]);

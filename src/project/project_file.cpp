@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -100,7 +101,8 @@ void Commit(const ProjectData& d, kernel::Document* doc) {
 enum class Kind : uint8_t { Real, Int, Word, Bool, Text, Letter };
 // How often a block of lines repeats: once, per member 1..5, per mesh 1..4, per mesh and gear side
 // (index 1..8: mesh (i + 1) / 2, side 1 or 2), per drawing-text index 0..5, per bearing row 1..2.
-enum class Repeat : uint8_t { Once, Member, Mesh, MeshSide, Texts, Bearing };
+// A load-spectrum item (1..128) is no block of the table: its two lines are read apart.
+enum class Repeat : uint8_t { Once, Member, Mesh, MeshSide, Texts, Bearing, Item };
 
 using Ref = std::variant<Real*, int32_t*, int16_t*, uint16_t*, uint8_t*, std::string*, char*>;
 
@@ -164,6 +166,42 @@ constexpr BearingInput kBearingInputs[] = {
     {&Row::AIso, "aISO", "Edit_aiso", ""},        {&Row::EC, "eC", "Edit_ec", ""},
 };
 
+// The bearing's table values of a bearing row: taken from the bearing tables with the bearing, no
+// form edits them; their ranges are rows of the record's own name. The row's other reals (P, P0,
+// Frm, FaPerm, L10, S, S0, Nu1, Nu, Kappa, Lnm) are the rating's results, formed again by every
+// calculation: the file's value is not used, so it is not checked.
+constexpr const char* kBearingRow = "PlanetBearingRow";
+constexpr BearingInput kBearingTableValues[] = {
+    {&Row::C0, "static load rating C0", "C0", "N"},
+    {&Row::C, "dynamic load rating C", "C", "N"},
+    {&Row::Cu, "fatigue load limit Cu", "Cu", "N"},
+    {&Row::X, "radial factor X", "X", ""},
+    {&Row::Y, "axial factor Y", "Y", ""},
+    {&Row::Y0, "static axial factor Y0", "Y0", ""},
+    {&Row::Y1, "axial factor Y1", "Y1", ""},
+    {&Row::Y2, "axial factor Y2", "Y2", ""},
+    {&Row::e, "limit e of Fa / Fr", "e", ""},
+    {&Row::D, "bearing outside diameter D", "D", "mm"},
+    {&Row::d, "bearing bore d", "d", "mm"},
+    {&Row::B, "bearing width B", "B", "mm"},
+    {&Row::r, "corner dimension r", "r", "mm"},
+    {&Row::DimA, "table dimension A", "DimA", "mm"},
+    {&Row::DimB, "table dimension B2", "DimB", "mm"},
+    {&Row::DimC, "table dimension C", "DimC", "mm"},
+    {&Row::DimT, "total width T", "DimT", "mm"},
+    {&Row::DimE, "second corner dimension", "DimE", "mm"},
+    {&Row::DimF, "chamfer", "DimF", "mm"},
+    {&Row::DimG, "table dimension G", "DimG", "mm"},
+    {&Row::d1, "inner ring diameter d1", "d1", "mm"},
+    {&Row::D1, "outer ring diameter D1", "D1", "mm"},
+    {&Row::nRef, "reference speed", "nRef", "1/min"},
+    {&Row::nLimit, "limiting speed", "nLimit", "1/min"},
+    {&Row::nExtra, "table speed column", "nExtra", ""},
+    {&Row::Alpha, "contact angle", "Alpha", "deg"},
+    {&Row::Mass, "bearing mass", "Mass", "kg"},
+    {&Row::Price, "price", "Price", ""},
+};
+
 // Group T: the lines of one bearing row after its title "Lager " + row, taken from the kernel's
 // list of the section, so that the project file and the section writer share one order.
 std::vector<Line> BearingRowLines() {
@@ -185,6 +223,9 @@ std::vector<Line> BearingRowLines() {
             for (const BearingInput& b : kBearingInputs)
               if (b.field == f)
                 line.label = b.label, line.form = "TForm_lun1waelz", line.control = b.control, line.unit = b.unit;
+            for (const BearingInput& b : kBearingTableValues)
+              if (b.field == f)
+                line.label = b.label, line.form = kBearingRow, line.control = b.control, line.unit = b.unit;
           } else if constexpr (std::is_same_v<F, int32_t Row::*>) {
             line.kind = Kind::Int;
           } else if constexpr (std::is_same_v<F, std::string Row::*>) {
@@ -368,6 +409,13 @@ const std::vector<Line>& Lines() {
   return lines;
 }
 
+// The two lines of a load-spectrum item, N and T, ranged as the item form's fields.
+const Line kItemLines[] = {
+    V('S', Item, Real, d.gsd.StoredLoadSpectrum[static_cast<size_t>(i)].N, "load changes N", "TForm_lki",
+      "Edit_ni", ""),
+    V('S', Item, Real, d.gsd.StoredLoadSpectrum[static_cast<size_t>(i)].T, "torque T", "TForm_lki", "Edit_T", "Nm"),
+};
+
 #undef L
 #undef C
 #undef V
@@ -461,9 +509,15 @@ LineRead SetFromLine(const Line& line, const Ref& ref, const std::string& text, 
     case Kind::Word: {
       bool valid = false;
       int32_t v = foundation::TextToInt(text, &valid);
-      if (!valid) return *why = "no number", LineRead::NoNumber;
-      if (line.kind == Kind::Word && (v < 0 || v > 0xFFFF))
-        return *why = "number out of range", LineRead::NoNumber;
+      const bool coded = line.lo <= line.hi;
+      if (!valid || (line.kind == Kind::Word && (v < 0 || v > 0xFFFF))) {
+        // A code's line that holds another number (1E308, -1, 2.5) holds no code of its list.
+        bool real = false;
+        const Real x = foundation::DataTextToReal(text, &real);
+        if (coded && real && std::isfinite(x))
+          return *why = "code " + foundation::TrimBlanks(text) + " out of range", LineRead::CodeOutOfRange;
+        return *why = valid || (real && std::isfinite(x)) ? "number out of range" : "no number", LineRead::NoNumber;
+      }
       int64_t value = line.kind == Kind::Word ? static_cast<int64_t>(static_cast<uint16_t>(v)) : v;
       if (std::holds_alternative<int16_t*>(ref)) value = static_cast<int16_t>(static_cast<uint16_t>(value));
       if (line.lo <= line.hi && (value < line.lo || value > line.hi))
@@ -676,6 +730,7 @@ Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p, File
       if (!in.Next(&line)) return r.Ended("the last load-spectrum item"), Outcome::Refused;
       *x = foundation::DataTextToReal(line, &valid);
       if (!valid || !std::isfinite(*x)) return r.Fail(in.LineNumber(), "no number"), Outcome::Refused;
+      if (k <= kMaxItems) d.read.push_back({&kItemLines[x == &item.N ? 0 : 1], k, in.LineNumber(), {}});
     }
     if (k <= kMaxItems) {
       d.gsd.StoredLoadSpectrum[k] = item;
@@ -722,10 +777,18 @@ Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p, File
 bool IsInput(const Line& line, const ProjectData& d, int i) {
   // ZNT and YNT are typed only in the life mode "Input limited-life factors ZNT, YNT".
   if (line.group == 'L') return d.po.LifeFactorMode == 1;
+  // Values the calculation forms, written back to the file: the ring's profile shift (formed from
+  // the other shifts; the Dimensions form shows it greyed), fsh and fma unless they are typed
+  // ("Input fsh ?", "Input fma ?"). The calculation forms them again.
+  if (line.control != nullptr && std::string_view(line.control) == "Edit_x") return i != kernel::kMemberH;
+  if (line.control != nullptr && std::string_view(line.control) == "Edit_fsh") return d.pw.InputFsh != 0;
+  if (line.control != nullptr && std::string_view(line.control) == "Edit_fma") return d.pw.InputFma != 0;
   if (line.ref != nullptr) return true;
   const auto* field = std::get_if<Real Row::*>(&line.bearingField);
   if (field == nullptr) return true;
   const Row& row = d.bearings[i];
+  // A row without a bearing is not rated: its table values are not used.
+  if (line.form == kBearingRow) return !row.Designation.empty() && (*field != &Row::Mass || row.TypeCode != 1);
   if (*field == &Row::A23) return row.LifeMethod == 2;
   if (*field == &Row::AIso) return row.LifeMethod == 4;
   if (*field == &Row::EC) return row.CleanlinessClass == 8;
@@ -739,6 +802,7 @@ std::string FieldName(const Line& line, int i) {
     case Repeat::Member: return name + " of " + kernel::MemberNames[i];
     case Repeat::Mesh: return name + " of " + kernel::MeshNames[i];
     case Repeat::Bearing: return name + " of bearing row " + std::to_string(i);
+    case Repeat::Item: return name + " of load spectrum item " + std::to_string(i);
     default: return name;
   }
 }
@@ -789,11 +853,21 @@ std::vector<kernel::LoadedValueNote> CheckReadValues(ProjectData& d, const kerne
       std::string control = line.control;
       if (line.repeat == Repeat::Member || line.repeat == Repeat::Mesh) control += std::to_string(v.index);
       const foundation::FieldRange* range = foundation::FindFieldRange(line.form, control);
-      if (range == nullptr || (note.value >= range->min && note.value <= range->max)) continue;
+      if (range == nullptr || foundation::InFieldRange(*range, note.value)) continue;
+      // An item without load changes (N = 0) is no load step: the calculation leaves it out.
+      if (&line == &kItemLines[0] && note.value == 0) continue;
       const std::string unit = *line.unit ? std::string(" ") + line.unit : std::string();
       note.severity = foundation::MessageSeverity::Fatal;
-      note.text = where + FieldName(line, v.index) + " = " + foundation::RealStr(note.value) + unit +
-                  " outside " + foundation::RealStr(range->min) + " .. " + foundation::RealStr(range->max) + unit;
+      // A value too small for the plain form (1E-320 would show as 0) is shown with its exponent.
+      std::string shown = foundation::RealStr(note.value);
+      if (note.value != 0 && std::fabs(note.value) < 1e-6L) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6LG", note.value);
+        shown = text;
+      }
+      note.text = where + FieldName(line, v.index) + " = " + shown + unit +
+                  " outside " + foundation::RealStr(range->min) + " .. " + foundation::RealStr(range->max) + unit +
+                  (range->orZero ? " (or 0)" : "");
     }
     problem->Note(v.lineNumber, note.text.substr(where.size()));
     notes.push_back(std::move(note));
@@ -998,6 +1072,13 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
     foundation::ShowErrorIfEnabled(where);
     refuse(where.empty() ? path + ": not a project file" : where);
     return;
+  }
+  // A helix angle is stored with its sign as the hand of helix: a negative angle is a left-hand Si
+  // (a positive one keeps the hand the file names). The forms hold the size and the hand apart, so
+  // it is read as its size and the left hand; a size beyond the range is named as the file holds it.
+  if (d->pw.beta < 0 && d->pw.beta >= -45) {
+    d->pw.beta = -d->pw.beta;
+    d->gs.HelixHand[kernel::kMemberSi] = 2;
   }
   // The project read becomes the document in one step.
   auto next = std::make_unique<kernel::Document>(kernel::Doc());

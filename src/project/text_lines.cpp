@@ -14,20 +14,25 @@
 
 namespace qir8::project {
 
-TextLines::TextLines(std::string bytes) : bytes_(std::move(bytes)) {
-  hasCr_ = bytes_.find('\r') != std::string::npos;
-}
+TextLines::TextLines(std::string bytes) : bytes_(std::move(bytes)) {}
 
 void TextLines::LineEnd(size_t at, size_t* end, size_t* next) const {
-  const size_t e = bytes_.find(hasCr_ ? '\r' : '\n', at);
+  const size_t e = bytes_.find_first_of("\r\n", at);
   if (e == std::string::npos) {
     *end = *next = bytes_.size();
     return;
   }
   *end = e;
   *next = e + 1;
-  if (hasCr_ && *next < bytes_.size() && bytes_[*next] == '\n') ++*next;
+  if (bytes_[e] == '\r' && *next < bytes_.size() && bytes_[*next] == '\n') ++*next;
 }
+
+namespace {
+
+// A byte a line keeps: the printable ones (a TAB is turned into a blank on the way).
+bool Printable(unsigned char c) { return c >= 0x20 && c != 0x7F; }
+
+}  // namespace
 
 bool TextLines::Next(std::string* line) {
   // A last line without its line end is a line when it holds anything.
@@ -37,7 +42,14 @@ bool TextLines::Next(std::string* line) {
   }
   size_t end = 0, next = 0;
   LineEnd(at_, &end, &next);
-  line->assign(bytes_, at_, end - at_);
+  line->clear();
+  for (size_t k = at_; k < end; ++k) {
+    const unsigned char c = static_cast<unsigned char>(bytes_[k]);
+    if (c == '\t')
+      *line += ' ';
+    else if (Printable(c))
+      *line += static_cast<char>(c);
+  }
   at_ = next;
   ++pos_;
   return true;
@@ -59,9 +71,8 @@ int TextLines::NextNonBlankLine() const {
     size_t end = 0, next = 0;
     LineEnd(at, &end, &next);
     for (size_t k = at; k < end; ++k) {
-      const char c = bytes_[k];
-      if (c != ' ' && c != '\t' && c != '\f' && c != '\v' && c != '\n' && c != '\x1a')
-        return static_cast<int>(number);
+      const unsigned char c = static_cast<unsigned char>(bytes_[k]);
+      if (c != ' ' && Printable(c)) return static_cast<int>(number);
     }
     at = next;
   }

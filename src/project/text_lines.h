@@ -1,8 +1,10 @@
-// The lines of a data file held in memory. A line ends at CR LF or at a lone CR; a lone LF ends a
-// line only in a file that holds no CR at all, so that values written with CR LF may carry LF
-// inside (the line breaks of a modification description). Lines are cut from the file's bytes
-// one at a time as they are read: a file of millions of lines costs its bytes, not a copy of
-// every line.
+// The lines of a data file held in memory. A line ends at CR LF, at a lone CR and at a lone LF, as
+// an editor counts lines, in every file (the line breaks of a modification description, '|' + LF
+// inside one value, are joined again by its reader). No line keeps a control byte of the file: a
+// TAB becomes a blank, the other control bytes (NUL, the C0 codes, DEL) are left out, so that a
+// comment or a name reaches the reports as its printable text. Lines are cut from the file's bytes
+// one at a time as they are read: a file of millions of lines costs its bytes, not a copy of every
+// line.
 #pragma once
 
 #include <string>
@@ -29,7 +31,6 @@ class TextLines {
   void LineEnd(size_t at, size_t* end, size_t* next) const;
 
   std::string bytes_;
-  bool hasCr_ = false;
   size_t at_ = 0;   // byte where the next line starts
   size_t pos_ = 0;  // lines read
 };

@@ -87,6 +87,35 @@ TEST_F(LoadSpectrumFileTest, DamagedFiles) {
   EXPECT_TRUE(dialogs_.dialogs.Showed("line 4"));
 }
 
+// Import KOL takes the item form's ranges: N 1 .. 1E15 (0: no load step), T -1E9 .. 1E9 Nm; a value
+// beyond them refuses the file, naming its line, and the spectrum stays.
+TEST_F(LoadSpectrumFileTest, ValuesOutsideTheItemFormsRangesAreRefused) {
+  const struct {
+    const char* n;
+    const char* t;
+    const char* message;  // empty: taken
+  } cases[] = {{"-5000", "10", "line 5: load changes N of item 1 = -5000 outside 1 .. 1000000000000000"},
+               {"0.5", "10", "line 5: load changes N of item 1 = 0.5 outside 1"},
+               {"1e16", "10", "outside 1 .. 1000000000000000"},
+               {"1000", "1e400", "line 6: torque T of item 1 = 1E400 Nm outside -1000000000 .. 1000000000 Nm"},
+               {"1e15", "-1e9", ""},
+               {"0", "0", ""}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.n) + " " + k.t);
+    Items({{1, 2}});
+    dialogs_.dialogs.messages.clear();
+    Load(std::string("Load Spectrum\r\n-------------\r\n1\r\n1\r\n") + k.n + "\r\n" + k.t + "\r\n");
+    if (*k.message == 0) {
+      EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+      EXPECT_EQ(kernel::Doc().PairOperatingData.LoadSpectrumItems[1].N, std::strtold(k.n, nullptr));
+      continue;
+    }
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+    EXPECT_TRUE(dialogs_.dialogs.Showed(k.message));
+    EXPECT_EQ(kernel::Doc().PairOperatingData.LoadSpectrumItems[1].N, 1);
+  }
+}
+
 // A file read only in part changes nothing: the spectrum, its count and its life row stay, and the
 // message names the line and the reason.
 TEST_F(LoadSpectrumFileTest, FileReadInPartChangesNothing) {

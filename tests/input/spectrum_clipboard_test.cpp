@@ -96,34 +96,35 @@ TEST_F(SpectrumGridTest, RowsReadBackWithEmptyAsZeroAndBadCellsRefused) {
   EXPECT_EQ(message, "Invalid Input \"12mm\" !");
   EXPECT_EQ(items, before);
 
-  // No number beyond the single load step's fields reaches the spectrum; their ends do.
+  // The item form's ranges hold in the table: torque -1E9 .. 1E9 Nm, load changes 1 .. 1E15 (N = 0
+  // is no load step); their ends are stored, nothing beyond them reaches the spectrum.
+  const std::string torque = "(bin 2): Valid Data are: -1000000000 .. 1000000000 !";
+  const std::string cycles = "(bin 2): Valid Data are: 1 .. 1000000000000000 !";
   const struct {
+    int column;
     const char* text;
-    const char* message;  // empty: stored
-  } cases[] = {{"nan", "Invalid Input \"nan\" !"},
-               {"-inf", "Invalid Input \"-inf\" !"},
-               {"1e308", "(bin 2): Valid Data are: -1000000000000000 .. 1000000000000000 !"},
-               {"-1e16", "(bin 2): Valid Data are: -1000000000000000 .. 1000000000000000 !"},
-               {"1e15", ""},
-               {"-1e15", ""}};
-  for (int c = 1; c <= 2; ++c) {
-    for (const auto& k : cases) {
-      SCOPED_TRACE(std::string(k.text) + " in column " + std::to_string(c));
-      grid[2] = {"2", "250", "1E6"};
-      grid[2][static_cast<size_t>(c)] = k.text;
-      message.clear();
-      const bool stored = GridToSpectrum(grid, &items, &count, &row, &col, &message);
-      EXPECT_EQ(stored, *k.message == 0) << message;
-      if (stored) {
-        EXPECT_EQ(c == 1 ? items[2].T : items[2].N, std::strtold(k.text, nullptr));
-        continue;
-      }
-      // A range names the column and the bin.
-      const std::string head = k.message[0] == '(' ? (c == 1 ? "Torque [Nm] " : "Load cycles ") : "";
-      EXPECT_EQ(message, head + k.message);
-      EXPECT_EQ(row, 2);
-      EXPECT_EQ(col, c);
+    std::string message;  // empty: stored
+  } cases[] = {{1, "nan", "Invalid Input \"nan\" !"}, {2, "-inf", "Invalid Input \"-inf\" !"},
+               {1, "1e308", torque},  {1, "-1e10", torque},  {1, "1e9", ""},     {1, "-1e9", ""},
+               {2, "1e308", cycles},  {2, "1e16", cycles},   {2, "-5000", cycles}, {2, "0.5", cycles},
+               {2, "1e15", ""},       {2, "1", ""}};
+  for (const auto& k : cases) {
+    const int c = k.column;
+    SCOPED_TRACE(std::string(k.text) + " in column " + std::to_string(c));
+    grid[2] = {"2", "250", "1E6"};
+    grid[2][static_cast<size_t>(c)] = k.text;
+    message.clear();
+    const bool stored = GridToSpectrum(grid, &items, &count, &row, &col, &message);
+    EXPECT_EQ(stored, k.message.empty()) << message;
+    if (stored) {
+      EXPECT_EQ(c == 1 ? items[2].T : items[2].N, std::strtold(k.text, nullptr));
+      continue;
     }
+    // A range names the column and the bin.
+    const std::string head = k.message[0] == '(' ? (c == 1 ? "Torque [Nm] " : "Load cycles ") : "";
+    EXPECT_EQ(message, head + k.message);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(col, c);
   }
 }
 

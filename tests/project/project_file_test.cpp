@@ -237,9 +237,13 @@ TEST_F(ProjectFileTest, CutOffFilesChangeNothingOlderFilesLoad) {
     }
     EXPECT_EQ(CurrentCalc().AbortFlag, 1);
     ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs_.dialogs.messages[0].text.find(
-                  "line " + std::to_string(c.line != 0 ? c.line : c.keep + 1) + ":"),
-              std::string::npos)
+    // Lines as an editor counts them: the LF inside the example's modification description (a
+    // line of SplitCrLf) ends a line too.
+    const size_t named = c.line != 0 ? c.line : c.keep + 1;
+    size_t line = named;
+    for (size_t k = 0; k + 1 < named && k < lines.size(); ++k)
+      line += static_cast<size_t>(std::count(lines[k].begin(), lines[k].end(), '\n'));
+    EXPECT_NE(dialogs_.dialogs.messages[0].text.find("line " + std::to_string(line) + ":"), std::string::npos)
         << dialogs_.dialogs.messages[0].text;
     EXPECT_EQ(kernel::Doc().GearSet.z[5], 99);
     EXPECT_EQ(kernel::Doc().GearSet.z[1], 26);

@@ -170,6 +170,23 @@ TEST_F(StrengthDialogs, UnreadableNumbersAreRefused) {
   }
 }
 
+// Tooth contacts per rotation e = 0 ("not known": a life in hours is divided only by e > 1) is
+// taken; a negative count is refused with the range 0 .. 100.
+TEST_F(StrengthDialogs, ToothContactsNotKnownAreTaken) {
+  scoped_.dialogs.messages.clear();
+  EXPECT_TRUE(Drive("TForm_qir8fs0", EditStrengthDialog, [](QWidget* d) {
+    TypeInto(d, "Edit_neingr1", "-1");
+    Click(d, "Button_ok");
+    EXPECT_TRUE(d->isVisible());
+    TypeInto(d, "Edit_neingr1", "0");
+    Click(d, "Button_ok");
+  }));
+  ASSERT_EQ(scoped_.dialogs.messages.size(), 1u);
+  EXPECT_NE(scoped_.dialogs.messages[0].text.find("Valid Data are: 0 .. 100 !"), std::string::npos)
+      << scoped_.dialogs.messages[0].text;
+  EXPECT_EQ(Doc().GearSet.e[1], 0);
+}
+
 // The µm fields' range messages name the field and its unit as the kit's fields do, in either
 // unit system.
 TEST_F(StrengthDialogs, MicronRangeMessagesNameTheirField) {

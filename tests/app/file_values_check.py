@@ -1,0 +1,273 @@
+"""Values of a copy of the example project as a careful user puts them in with a text editor, run
+through the text batch. Every value the file holds is checked on load against its range, a value
+the calculation forms is formed again, and messages name the line as an editor counts it.
+
+usage: file_values_check.py CASE QIR8 EXAMPLE.qr8
+
+  sweep       each planet-bearing line and each load-spectrum line set in turn to 1e308, -1e308,
+              1e-320 and 0: the set calculates as the example does (a value the calculation forms
+              again), calculates where 0 means "not given", or the line, its field and its range
+              are named; never a silent change (prints the count of each outcome)
+  ranges      a bearing bore of 1e308, a bearing width of 0, C0 = 1e400 and C0 = 1e-320, a spectrum
+              torque of 1e400 are named with their line, field and range
+  data        e = 0 for Si (tooth contacts not known) and a helix angle of -15 (the sign is the hand)
+              calculate
+  formed      x of H and fsh (with "Input fsh ?" off) are formed again: the report is the example's
+  line_ends   after the example's bare LF (inside a modification description) messages name the line
+              an editor shows; a number line ending in a bare LF is read
+  control     a NUL byte in a comment line does not reach the report
+
+The file is split into lines as an editor does (CR LF, CR or LF each end a line) and written back
+with the same line ends, so that a line number here is the line number an editor shows.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+# The fields of a bearing row after its title "Lager k", in file order, and their kinds.
+BEARING_FIELDS = (
+    'TypeCode:code TableRow:int Designation:text C0 C X Y P P0 L10 Frm FaPerm D d B DimA r nRef nLimit '
+    'nExtra d1 D1 DimB DimC DimT DimE DimF DimG Alpha e Y1 Y2 Y0 Mass Price Remark:text S S0 FrMin Nu40 '
+    'Nu1 Nu Theta Kappa A23 ReliabilityIndex:code Lnm ClearanceCode:code LifeMethod:code '
+    'CleanlinessClass:code EC AIso Cu EpAdditive:bool Arrangement:code BearingsPerPlanet:code').split()
+# Fields whose range holds 1e-320 and 0 as ordinary values (a temperature, a torque, a smallest
+# load, a price): such a value calculates.
+IN_RANGE_NEAR_ZERO = ('FrMin of', 'Theta of', 'Price of', 'T of item')
+DATE = re.compile(r'\t\d{4}-\d\d-\d\d\t\d+:\d\d$')
+
+
+def read_lines(path):
+    with open(path, 'rb') as f:
+        parts = re.split(rb'(\r\n|\r|\n)', f.read())
+    # Contents at even places, the line ends at odd places.
+    return parts
+
+
+def write(parts, path, changes=None, ends=None):
+    parts = list(parts)
+    for line, value in (changes or {}).items():
+        parts[2 * (line - 1)] = value.encode('cp850') if isinstance(value, str) else value
+    for line, end in (ends or {}).items():
+        parts[2 * (line - 1) + 1] = end
+    with open(path, 'wb') as f:
+        f.write(b''.join(parts))
+    return path
+
+
+def line_of(parts, text, after=1):
+    """Editor line number of the first line holding text, at or after line after."""
+    for k in range(after - 1, len(parts) // 2 + 1):
+        if parts[2 * k] == text.encode('cp850'):
+            return k + 1
+    raise AssertionError('no line ' + text)
+
+
+def run(qir8, project, cwd):
+    env = dict(os.environ)
+    env.pop('DISPLAY', None)
+    env['QT_QPA_PLATFORM'] = 'none-such'
+    env['HOME'] = cwd
+    env['XDG_CONFIG_HOME'] = os.path.join(cwd, 'config')
+    p = subprocess.run([qir8, project, '/I'], cwd=cwd, env=env, capture_output=True, timeout=120)
+    report = os.path.join(cwd, os.path.splitext(os.path.basename(project))[0] + '.txt')
+    raw = b''
+    if os.path.exists(report):
+        with open(report, 'rb') as f:
+            raw = f.read()
+        os.remove(report)
+    text = '\n'.join(DATE.sub('', m) for m in raw.decode('utf-8', 'replace').splitlines())
+    return p.returncode, p.stderr.decode('utf-8', 'replace'), text, raw
+
+
+class Case:
+    def __init__(self, qir8, example, folder):
+        self.qir8, self.folder = qir8, folder
+        self.parts = read_lines(example)
+        code, err, self.example, _ = self.run()
+        assert code == 0 and 'Fatal' not in self.example, 'the example does not calculate: ' + err
+
+    def run(self, changes=None, ends=None):
+        path = write(self.parts, os.path.join(self.folder, 'probe.qr8'), changes, ends)
+        return run(self.qir8, path, self.folder)
+
+
+def messages(err, text):
+    # A report's message line carries its cause after a tab: the message alone.
+    return [m.split('\t')[0].strip() for m in (err + '\n' + text).splitlines()]
+
+
+def named(err, text, line):
+    """The message naming the line with its field and range, or None."""
+    tag = 'line %d: ' % line
+    for m in messages(err, text):
+        if tag in m and (' outside ' in m or '(valid ' in m):
+            return m
+    return None
+
+
+def finite(text):
+    return not re.search(r'\b(nan|inf)\b', text, re.IGNORECASE)
+
+
+def sweep(c):
+    lines = []  # (line, field)
+    for row in (1, 2):
+        title = line_of(c.parts, 'Lager %d' % row)
+        for k, spec in enumerate(BEARING_FIELDS):
+            name, _, kind = spec.partition(':')
+            if kind not in ('text', 'bool'):
+                lines.append((title + 1 + k, '%s of bearing row %d' % (name, row)))
+    spectrum = line_of(c.parts, 'Load spectrum')
+    lines.append((spectrum + 1, 'life-table row'))
+    count = int(c.parts[2 * (spectrum + 1)])
+    for item in range(1, count + 1):
+        lines.append((spectrum + 2 * item + 1, 'N of item %d' % item))
+        lines.append((spectrum + 2 * item + 2, 'T of item %d' % item))
+    counts = {}
+    failures = 0
+    for line, field in lines:
+        for value in ('1e308', '-1e308', '1e-320', '0'):
+            code, err, text, _ = c.run({line: value})
+            if named(err, text, line):
+                outcome = 'named'
+            elif code == 0 and text == c.example:
+                outcome = 'as the example'
+            elif value == '0' and code == 0 and finite(text) and 'line %d:' % line not in err + text:
+                outcome = 'calculates, 0 = not given'
+            elif (value == '1e-320' and field.startswith(IN_RANGE_NEAR_ZERO) and code == 0 and finite(text)
+                  and 'line %d:' % line not in err + text):
+                outcome = 'calculates, within its range'
+            elif field == 'life-table row' and code == 3 and re.search(r'row -?\d+ ! \(the table holds rows', text):
+                # A row the life table does not hold is named by the table (exit code 3).
+                outcome = 'named by the life table'
+            elif code == 1 and ('line %d: ' % line) in err:
+                outcome = 'refused, line named'
+            else:
+                outcome = 'silent change'
+            counts[outcome] = counts.get(outcome, 0) + 1
+            # A value that is not a whole number on a line of a whole number is a damaged file.
+            kind = next((s.partition(':')[2] for s in BEARING_FIELDS if field.startswith(s.partition(':')[0] + ' ')), '')
+            whole = kind in ('code', 'int') or field == 'life-table row'
+            if outcome == 'silent change' or (outcome == 'refused, line named' and not whole):
+                failures += 1
+                shown = [m for m in messages(err, text) if m.startswith(('Fatal', 'Error'))][:2]
+                print('FAILED: line %d (%s) = %s: exit %d, %s' % (line, field, value, code, shown))
+    print('%d lines x 4 values: %s' % (len(lines), ', '.join('%s %d' % kv for kv in sorted(counts.items()))))
+    return failures
+
+
+def expect(ok, what, code, err, text):
+    if ok:
+        return 0
+    shown = [m for m in messages(err, text) if m.startswith(('Fatal', 'Error', 'qir8'))][:3]
+    print('FAILED: %s: exit %d, %s' % (what, code, shown))
+    return 1
+
+
+def ranges(c):
+    failures = 0
+    row1 = line_of(c.parts, 'Lager 1')
+    spectrum = line_of(c.parts, 'Load spectrum')
+    bore, width, c0 = row1 + 1 + BEARING_FIELDS.index('d'), row1 + 1 + BEARING_FIELDS.index('B'), row1 + 4
+    for line, value, field, rng in ((bore, '1e308', 'bearing bore d of bearing row 1', '0.5 .. 5000 mm'),
+                                    (width, '0', 'bearing width B of bearing row 1', '0.1 .. 5000 mm'),
+                                    (c0, '1e400', 'static load rating C0 of bearing row 1', '1 .. 100000000 N'),
+                                    (c0, '1e-320', 'static load rating C0 of bearing row 1 = 1E-320 N', '1 .. 100000000 N')):
+        code, err, text, _ = c.run({line: value})
+        # A bearing row's value concerns that row only: the set and the other row are rated.
+        m = named('', text, line) or ''
+        failures += expect(code == 0 and m.startswith('Fatal') and field in m and rng in m and
+                           'not rated' in text and finite(text),
+                           'line %d = %s named as %s outside %s' % (line, value, field, rng), code, err, text)
+    torque = spectrum + 4
+    code, err, text, _ = c.run({torque: '1e400'})
+    failures += expect(code == 2 and 'line %d: torque T of load spectrum item 1 = ' % torque in err and
+                       '= 1E400 Nm outside -1000000000 .. 1000000000 Nm' in err, 'line %d: spectrum torque 1e400 named' % torque,
+                       code, err, text)
+    # C0 = 0 is "not rated": that row is not rated, as before, and no range is named.
+    code, err, text, _ = c.run({c0: '0'})
+    failures += expect(code == 0 and not named(err, text, c0) and 'not rated' in text,
+                       'C0 = 0 leaves its row not rated', code, err, text)
+    return failures
+
+
+def data(c):
+    failures = 0
+    si_e = 56 + 33  # tooth contacts per rotation of Si, line 89
+    assert c.parts[2 * (si_e - 1)] == b'3.0000000', c.parts[2 * (si_e - 1)]
+    code, err, text, _ = c.run({si_e: '0'})
+    failures += expect(code == 0 and 'line %d:' % si_e not in err + text and finite(text),
+                       'e = 0 of Si calculates', code, err, text)
+    beta, hand = 30, 341
+    # The sign is the hand: -15 is 15 with the left hand of Si, as the hand code 2 gives it.
+    left = c.run({beta: '15', hand: '2'})
+    assert left[0] == 0 and 'Fatal' not in left[2], left[1]
+    code, err, text, _ = c.run({beta: '-15'})
+    failures += expect(code == 0 and 'line %d:' % beta not in err + text and text == left[2],
+                       'beta = -15 reads as 15 with the left hand', code, err, text)
+    code, err, text, _ = c.run({beta: '-46'})
+    failures += expect(code == 2 and 'line %d: beta = -46 deg outside 0 .. 45 deg' % beta in err,
+                       'beta = -46 named', code, err, text)
+    return failures
+
+
+def formed(c):
+    failures = 0
+    # The example's ring shift is -1.5, the end of its recommended range: formed again it may lie a
+    # rounding beyond, and the set then warns "x > 1.5 (H)". The results are the example's.
+    head = c.example.split('REMARKS, WARNINGS AND ERROR MESSAGES')[0].rstrip('\n')
+    for line, value, what in ((56 + 3 * 44 + 2, '-3.5', 'x of H'), (56 + 3 * 44 + 2, '1e308', 'x of H'),
+                              (305, '1500', 'fsh of Si-Pi'), (306, '1500', 'fma of Si-Pi')):
+        code, err, text, _ = c.run({line: value})
+        same = text == c.example if line != 190 else (
+            text.startswith(head) and not re.search(r'^(Fatal|Error)', text[len(head):], re.M))
+        failures += expect(code == 0 and same and 'line %d:' % line not in err + text,
+                           '%s = %s formed again (line %d)' % (what, value, line), code, err, text)
+    # Typed ("Input fsh ?" on, line 294) it is checked as typed.
+    code, err, text, _ = c.run({305: "1500", 294: "TRUE"})
+    failures += expect(code == 2 and 'line 305: fsh of Si-Pi = 1500 um outside 0 .. 1000 um' in err,
+                       'a typed fsh of 1500 named', code, err, text)
+    return failures
+
+
+def line_ends(c):
+    failures = 0
+    bare = [k // 2 + 1 for k in range(1, len(c.parts), 2) if c.parts[k] == b'\n']
+    assert bare, 'the example holds no bare LF'
+    row1 = line_of(c.parts, 'Lager 1')
+    frmin = row1 + 1 + BEARING_FIELDS.index('FrMin')
+    assert frmin > bare[0]
+    code, err, text, _ = c.run({frmin: '-5'})
+    m = named(err, text, frmin) or ''
+    failures += expect('Fr min of bearing row 1 = -5 N' in m, 'Fr min named on line %d as an editor counts' % frmin,
+                       code, err, text)
+    # A number line ending in a bare LF (beta, line 30) is read, and the lines after it keep their
+    # numbers: 14.5 for beta is taken, -1 for mn (line 31) is named on line 31.
+    code, err, text, _ = c.run({30: '14.5', 31: '-1'}, ends={30: b'\n'})
+    failures += expect(code == 2 and 'line 31: mn = -1 mm outside' in err and 'no number' not in err,
+                       'bare LF after line 30 read, line 31 named', code, err, text)
+    code, err, text, _ = c.run(ends={30: b'\n'})
+    failures += expect(code == 0 and text == c.example, 'bare LF after line 30: the example', code, err, text)
+    return failures
+
+
+def control(c):
+    code, err, text, raw = c.run({5: b'Ravi\x00gneaux\x07 example\tset'})
+    return expect(code == 0 and b'\x00' not in raw and b'\x07' not in raw and
+                  'Ravigneaux example set' in text, 'control bytes of a comment kept out of the report',
+                  code, err, text)
+
+
+def main():
+    case, qir8, example = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
+    with tempfile.TemporaryDirectory() as folder:
+        c = Case(qir8, example, folder)
+        failures = {'sweep': sweep, 'ranges': ranges, 'data': data, 'formed': formed, 'line_ends': line_ends,
+                    'control': control}[case](c)
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
