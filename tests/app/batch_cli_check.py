@@ -325,7 +325,9 @@ def check_short_projects(qir8, cwd, example):
     code, err, report = written('blanks', good + b'\r\n \t\r\n' * 1000)
     expect(code == 0 and err == '', 'blank lines at the end: exit 0, quiet (got %d: %s)' % (code, err))
     code, err, report = written('trailing', good + b'\r\n' * 1000 + b'0\r\nLager 3\r\n')
-    expect(code == 0 and 'trailing.qr8, line 1642: text after the last line' in err,
+    # Lines as an editor counts them: a line feed inside a value ends a line too.
+    named = 'trailing.qr8, line %d: text after the last line' % (good.count(b'\n') + 1001)
+    expect(code == 0 and named in err,
            'text after the project: exit 0, named with its line (got %d: %s)' % (code, err))
     with open(os.path.join(cwd, 'blanks.txt'), 'rb') as f:
         whole = body_lines(f.read().decode('utf-8'))[1:]

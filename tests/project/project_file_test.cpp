@@ -283,10 +283,12 @@ TEST_F(ProjectFileTest, TextAfterTheProjectIsNamedBlankLinesAreNot) {
     std::string tail;
     int line;  // named; 0: quiet
   };
-  const int after = static_cast<int>(lines.size()) + 1;
+  // Lines as an editor counts them: a line feed inside a value (a modification description) ends
+  // a line too.
+  const int after = static_cast<int>(std::count(whole.begin(), whole.end(), '\n')) + 1;
   const Case cases[] = {{"blank lines", "\r\n \t\r\n\r\n\x1a", 0},
                         {"a text", "Lager 3\r\n", after},
-                        {"line feeds alone are no line end here", std::string(20000, '\n') + "0", after},
+                        {"line feeds alone end lines too", std::string(20000, '\n') + "0", after + 20000},
                         {"a text after blank lines", "\r\n\r\n  x", after + 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
