@@ -1,5 +1,6 @@
 // links: qir8_graphics qir8_platform qir8_foundation
-// Drawing output speed: 100,000 lines and 10,000 quarter arcs (r 5) to DXF and to binary STL, and
+// Drawing output speed: 100,000 lines and 10,000 quarter arcs (r 5) to DXF, IGES and binary STL, the
+// same as 100 blocks of 1,000 lines placed 200 times (IGES: subfigures and their instances), and
 // recording plus replaying 100,000 display-list records, and a 2 MB HP-GL picture read.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -62,6 +63,41 @@ void BM_DxfLinesArcs(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(fs::file_size(qir8::foundation::CurrentProject().CurrentFileName + ".dxf"));
 }
 BENCHMARK(BM_DxfLinesArcs)->Unit(benchmark::kMillisecond);
+
+void BM_IgesLinesArcs(benchmark::State& state) {
+  Setup("bench");
+  for (auto _ : state) DrawLinesAndArcs(kDeviceIges);
+  state.counters["bytes"] = static_cast<double>(fs::file_size(qir8::foundation::CurrentProject().CurrentFileName + ".igs"));
+}
+BENCHMARK(BM_IgesLinesArcs)->Unit(benchmark::kMillisecond);
+
+// 100 blocks of 1,000 lines each, the even ones placed twice (once turned), the odd ones not at all.
+void DrawBlocks(uint16_t device) {
+  CadBeginOutput(device);
+  CadBeginDrawing(0, 0, 1000, 1000, 5);
+  CadTables(0);
+  CadBeginBlocks();
+  for (int b = 0; b < 100; ++b) {
+    CadBeginBlock("B" + std::to_string(b));
+    for (int i = 0; i < 1000; ++i) CadLine(i % 100, i / 100 + b, i % 100 + 0.5L, i / 100 + b + 0.25L);
+    CadEndBlock();
+  }
+  CadEndSection();
+  CadBeginEntities();
+  for (int b = 0; b < 100; b += 2) {
+    CadInsert("B" + std::to_string(b), b, 0, 0, 1, 1);
+    CadInsert("B" + std::to_string(b), b, 500, 30, 1, 1);
+  }
+  CadEndSection();
+  CadEndOutput();
+}
+
+void BM_IgesBlocks(benchmark::State& state) {
+  Setup("bench");
+  for (auto _ : state) DrawBlocks(kDeviceIges);
+  state.counters["bytes"] = static_cast<double>(fs::file_size(qir8::foundation::CurrentProject().CurrentFileName + ".igs"));
+}
+BENCHMARK(BM_IgesBlocks)->Unit(benchmark::kMillisecond);
 
 void BM_StlBinaryLinesArcs(benchmark::State& state) {
   Setup("bench");

@@ -164,6 +164,11 @@ int RunDrawingBatch(const std::string& projectPath, const std::string& sw,
   if (!drawn) {
     if (unreadable) {
       // said above
+    } else if (index == 27) {
+      // Drawing 4 of the small sun: its mesh is recalculated, and that drawing draws nothing.
+      std::fprintf(stderr,
+                   "qir8: drawing index 27 recalculates the mesh Si-Pi and draws nothing, nothing "
+                   "written\n");
     } else {
       std::fprintf(stderr,
                    "qir8: drawing index %d names no drawing, nothing written (index 1 is the "

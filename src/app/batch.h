@@ -32,7 +32,8 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& exeN
 // The usage text lines 1..21.
 std::vector<std::string> UsageLines(const std::string& exeName);
 
-// The drawing of the /CAD switch; false when the index names no drawing.
+// The drawing of the /CAD switch; false when nothing was drawn: the index names no drawing, or it
+// is 27 (the mesh Si-Pi recalculated, nothing drawn).
 bool WriteBatchDrawing(uint16_t device, uint16_t index);
 
 }  // namespace qir8::app

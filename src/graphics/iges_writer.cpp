@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "foundation/program_state.h"
 #include "graphics/cad_state.h"
@@ -52,7 +53,6 @@ void IgesWriter::Reset() {
   color_ = 0;
   lineFont_ = 1;
   inBlock_ = false;
-  members_.clear();
   blocks_.clear();
 }
 
@@ -152,27 +152,80 @@ void IgesWriter::SetLayer(int layer) {
   color_ = IgesColorOf(c);
 }
 
-void IgesWriter::Entity(int type, const std::vector<Tokens>& texts, const std::string& matrix,
+void IgesWriter::Entity(int type, std::vector<Tokens> texts, const std::string& matrix,
                         const std::string& form, const std::string& label, bool member,
                         const char* status) {
+  Pending e;
+  e.type = type;
+  e.texts = std::move(texts);
+  e.matrix = matrix;
+  e.form = form;
+  e.label = label;
+  e.status = status ? status : (inBlock_ ? "00010000" : "00000000");
+  e.color = color_;
+  e.lineFont = lineFont_;
+  e.member = member;
+  if (inBlock_ && !blocks_.empty())
+    blocks_.back().entities.push_back(std::move(e));
+  else
+    Write(e);
+}
+
+int IgesWriter::Write(const Pending& e) {
   entityNumber_ += 2;
-  if (inBlock_ && member) members_.push_back(entityNumber_);
-  std::vector<std::string> records = Pack(texts, 64);
+  std::vector<std::string> records = Pack(e.texts, 64);
   int paramLines = 0;
   for (const std::string& record : records) {
     WriteRecord(&params_, record, 64, IntText(entityNumber_), 'P', ++countP_);
     ++paramLines;
   }
-  const char* st = status ? status : (inBlock_ ? "00010000" : "00000000");
-  std::string d1 = Field8(IntText(type)) + Field8(IntText(paramPointer_)) + Field8("1") +
-                   Field8(IntText(lineFont_)) + Field8(IntText(color_)) + Field8("") +
-                   Field8(matrix) + Field8("") + Field8(st);
+  std::string d1 = Field8(IntText(e.type)) + Field8(IntText(paramPointer_)) + Field8("1") +
+                   Field8(IntText(e.lineFont)) + Field8(IntText(e.color)) + Field8("") +
+                   Field8(e.matrix) + Field8("") + Field8(e.status);
   WriteRecord(&out_, d1, 72, "", 'D', ++countD_);
-  std::string d2 = Field8(IntText(type)) + Field8("") + Field8(IntText(color_)) +
-                   Field8(IntText(paramLines)) + Field8(form) + Field8("") + Field8("") +
-                   Field8(label) + Field8("");
+  std::string d2 = Field8(IntText(e.type)) + Field8("") + Field8(IntText(e.color)) +
+                   Field8(IntText(paramLines)) + Field8(e.form) + Field8("") + Field8("") +
+                   Field8(e.label) + Field8("");
   WriteRecord(&out_, d2, 72, "", 'D', ++countD_);
   paramPointer_ += paramLines;
+  return entityNumber_;
+}
+
+void IgesWriter::WriteBlock(size_t k) {
+  if (blocks_[k].directory > 0) return;
+  // The subfigures placed inside this one first: their numbers go into its instances.
+  for (const Pending& e : blocks_[k].entities)
+    if (e.places >= 0) WriteBlock(static_cast<size_t>(e.places));
+  Block& block = blocks_[k];
+  std::vector<int> members;
+  members.reserve(block.entities.size());
+  int previous = 0;
+  for (Pending& e : block.entities) {
+    if (e.places >= 0) {
+      e.texts.front().at(1) = IntText(blocks_[static_cast<size_t>(e.places)].directory) + ",";
+      if (e.matrixBefore) e.matrix = IntText(previous);
+    }
+    previous = Write(e);
+    if (e.member) members.push_back(previous);
+  }
+  block.entities.clear();
+  block.entities.shrink_to_fit();
+  std::vector<Tokens> texts = {{"308,", "0,", Hollerith(block.name) + ",",
+                                IntText(static_cast<long long>(members.size())) + ","}};
+  for (size_t i = 0; i < members.size(); i += 12) {
+    Tokens t;
+    for (size_t m = i; m < members.size() && m < i + 12; ++m) t.push_back(IntText(members[m]) + ",");
+    texts.push_back(t);
+  }
+  // The last ',' becomes the record delimiter.
+  texts.back().back().back() = ';';
+  Pending definition;
+  definition.type = 308;
+  definition.texts = std::move(texts);
+  definition.label = block.name.size() > 8 ? block.name.substr(0, 8) : block.name;
+  definition.color = block.color;
+  definition.lineFont = block.lineFont;
+  block.directory = Write(definition);
 }
 
 void IgesWriter::Line(Real x1, Real y1, Real x2, Real y2) {
@@ -210,44 +263,37 @@ void IgesWriter::Note(const std::string& text, Real x, Real y) {
 }
 
 void IgesWriter::BeginBlock(const std::string& name) {
-  blocks_.push_back({name, 0});
+  Block block;
+  block.name = name;
+  blocks_.push_back(std::move(block));
   inBlock_ = true;
-  members_.clear();
 }
 
 void IgesWriter::EndBlock() {
   if (!inBlock_ || blocks_.empty()) return;
   inBlock_ = false;
   Block& block = blocks_.back();
-  block.directory = countD_ + 1;
-  std::vector<Tokens> texts = {{"308,", "0,", Hollerith(block.name) + ",",
-                                IntText(static_cast<long long>(members_.size())) + ","}};
-  for (size_t i = 0; i < members_.size(); i += 12) {
-    Tokens t;
-    for (size_t k = i; k < members_.size() && k < i + 12; ++k) t.push_back(IntText(members_[k]) + ",");
-    texts.push_back(t);
-  }
-  // The last ',' becomes the record delimiter.
-  texts.back().back().back() = ';';
-  std::string label = block.name.size() > 8 ? block.name.substr(0, 8) : block.name;
-  Entity(308, texts, "", "", label);
-  members_.clear();
+  block.defined = true;
+  block.color = color_;
+  block.lineFont = lineFont_;
 }
 
-bool IgesWriter::HasBlock(const std::string& name) const {
-  for (const Block& b : blocks_)
-    if (b.directory > 0 && EqualNoCase(b.name, name)) return true;
-  return false;
+int IgesWriter::FindBlock(const std::string& name) const {
+  for (size_t k = 0; k < blocks_.size(); ++k)
+    if (blocks_[k].defined && EqualNoCase(blocks_[k].name, name)) return static_cast<int>(k);
+  return -1;
 }
+
+bool IgesWriter::HasBlock(const std::string& name) const { return FindBlock(name) >= 0; }
 
 bool IgesWriter::Insert(const std::string& name, Real x, Real y, Real angle, Real scale) {
-  int directory = 0;
-  for (const Block& b : blocks_)
-    if (b.directory > 0 && EqualNoCase(b.name, name)) {
-      directory = b.directory;
-      break;
-    }
-  if (directory == 0) return false;
+  const int k = FindBlock(name);
+  if (k < 0) return false;
+  // Placed from the drawing itself, the subfigure is written now, before its instance; placed
+  // inside another subfigure, it is written when that one is.
+  const bool nested = inBlock_ && !blocks_.empty();
+  if (!nested) WriteBlock(static_cast<size_t>(k));
+  const std::string subfigure = nested ? std::string("0,") : IntText(blocks_[static_cast<size_t>(k)].directory) + ",";
   if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
   // An instance at a scale other than 1 is placed by a matrix (a pure rotation, the identity when it
   // is not turned) and scaled about the subfigure's origin by the instance: readers take the scale of
@@ -259,15 +305,15 @@ bool IgesWriter::Insert(const std::string& name, Real x, Real y, Real angle, Rea
         {"124,", FixedDot(c, 6) + ",", FixedDot(-s, 6) + ",", "0.0,", R(x) + ","},
         {FixedDot(s, 6) + ",", FixedDot(c, 6) + ",", "0.0,", R(y) + ","},
         {"0.0,", "0.0,", "1.0,", "0.0;"}};
-    Entity(124, texts, "", "0", "", false, "00010000");
-    int matrix = entityNumber_;
-    Entity(408, {{"408,", IntText(directory) + ",", "0.0,", "0.0,", "0.0,", FixedDot(scale, 6) + ";"}},
-           IntText(matrix), "", "");
+    Entity(124, std::move(texts), "", "0", "", false, "00010000");
+    Entity(408, {{"408,", subfigure, "0.0,", "0.0,", "0.0,", FixedDot(scale, 6) + ";"}},
+           nested ? std::string() : IntText(entityNumber_), "", "");
+    if (nested) blocks_.back().entities.back().matrixBefore = true;
   } else {
-    Entity(408,
-           {{"408,", IntText(directory) + ",", R(x) + ",", R(y) + ",", "0.0,", FixedDot(scale, 6) + ";"}},
-           "", "", "");
+    Entity(408, {{"408,", subfigure, R(x) + ",", R(y) + ",", "0.0,", FixedDot(scale, 6) + ";"}}, "", "",
+           "");
   }
+  if (nested) blocks_.back().entities.back().places = k;
   return true;
 }
 

@@ -4,6 +4,11 @@
 // quadrilaterals as closed paths (106 form 11), subfigure definitions (308) and instances (408, with
 // a 124 matrix when turned or scaled). Lines of no length are left out.
 //
+// A subfigure is written only when an instance places it: its members and its 308 wait in memory
+// until the first instance, which writes them just before itself (and, first, the subfigures its
+// members place). A definition nothing places is no part of the drawing, and readers that take
+// every entity no other one refers to as something to draw would draw it at the origin.
+//
 // Record layout: columns 1-72 data (P records: 1-64 data, 65-72 the entity's directory number), 73
 // the section letter, 74-80 the sequence number with leading zeros. A parameter text that does not fit
 // one record continues on the next; a Hollerith string longer than a record runs on without padding.
@@ -47,11 +52,27 @@ class IgesWriter {
   std::string error() const { return out_.failed() ? out_.error() : params_.error(); }
 
  private:
+  using Tokens = std::vector<std::string>;
+  // An entity built but not yet numbered (a member of a subfigure not yet placed).
+  struct Pending {
+    int type = 0;
+    std::vector<Tokens> texts;
+    std::string matrix, form, label;
+    const char* status = "00000000";
+    int color = 0, lineFont = 1;
+    bool member = true;
+    // A 408: the subfigure it places (index into blocks_), whose directory number becomes the
+    // second token; matrixBefore: its matrix is the entity written just before it.
+    int places = -1;
+    bool matrixBefore = false;
+  };
   struct Block {
     std::string name;
-    int directory = 0;
+    bool defined = false;  // its definition has ended
+    int directory = 0;     // its 308's directory number once written, else 0
+    int color = 0, lineFont = 1;
+    std::vector<Pending> entities;
   };
-  using Tokens = std::vector<std::string>;
 
   void Reset();
   std::string R(Real x) const;
@@ -60,9 +81,16 @@ class IgesWriter {
   // Packs texts (each a list of tokens, each token ending with its delimiter) into records of width
   // columns; every text starts a new record. Returns the records' data parts.
   static std::vector<std::string> Pack(const std::vector<Tokens>& texts, int width);
-  void Entity(int type, const std::vector<Tokens>& texts, const std::string& matrix,
-              const std::string& form, const std::string& label, bool member = true,
-              const char* status = nullptr);
+  // Builds an entity with the current colour and line font: written at once outside a subfigure,
+  // kept with the open subfigure inside one.
+  void Entity(int type, std::vector<Tokens> texts, const std::string& matrix, const std::string& form,
+              const std::string& label, bool member = true, const char* status = nullptr);
+  // Numbers the entity and writes its P and D records; returns its directory number.
+  int Write(const Pending& e);
+  // Writes subfigure k (after the subfigures its members place) unless it is written already.
+  void WriteBlock(size_t k);
+  // The first defined subfigure of that name (any case), or -1.
+  int FindBlock(const std::string& name) const;
 
   OutputFile out_;
   OutputFile params_;
@@ -73,7 +101,6 @@ class IgesWriter {
   int color_ = 0;
   int lineFont_ = 1;
   bool inBlock_ = false;
-  std::vector<int> members_;
   std::vector<Block> blocks_;
 };
 

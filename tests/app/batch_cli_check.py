@@ -619,7 +619,10 @@ def main():
             code, out, err = run(qir8, ['example.qr8', '/CAD1:27'], cwd)
             expect(code == 0, '/CAD1:27 exits 0 (got %d)' % code)
             expect(files(cwd) == before, '/CAD1:27: nothing written: %s' % files(cwd))
-            expect('27' in err, '/CAD1:27: a notice on stderr: %s' % err)
+            # Index 27 is drawing 4 of the small sun: the mesh is recalculated and nothing drawn, as
+            # the README says; it is no index that names nothing.
+            expect('index 27 recalculates the mesh Si-Pi and draws nothing' in err
+                   and 'names no drawing' not in err, '/CAD1:27: what it did, on stderr: %s' % err)
             # A drawing that has no solid is refused as STL: no file of open shells, a reason on
             # standard error and exit 2.
             for switch in ('/CAD6:1', '/CAD6:24', '/CAD6:25', '/CAD6:26'):

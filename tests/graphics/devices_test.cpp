@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "foundation/calc_state.h"
 #include "foundation/data_file.h"
@@ -565,6 +566,58 @@ TEST_F(DevicesTest, IgesLongNoteBigBlockAndUnknownBlock) {
   EXPECT_EQ(iges.entities[0].type, 110);
   EXPECT_TRUE(std::count(foundation::CurrentCalc().CalcMessageList.Texts.begin(), foundation::CurrentCalc().CalcMessageList.Texts.end(),
                          "Blockname MANY not found !"));
+}
+
+// A subfigure no instance places is not written (a reader would draw it at the origin), nor one
+// placed only inside such a subfigure; one placed inside a placed subfigure is written once, turned
+// by its matrix, whichever comes first.
+TEST_F(DevicesTest, IgesWritesOnlyThePlacedSubfigures) {
+  std::string base = Target("placed");
+  CadBeginOutput(kDeviceIges);
+  CadBeginDrawingStd();
+  CadBeginBlocks();
+  CadBeginBlock("LEAF");
+  CadLine(0, 0, 1, 0);
+  CadEndBlock();
+  CadBeginBlock("STRAYLEAF");
+  CadLine(0, 0, 2, 0);
+  CadEndBlock();
+  CadBeginBlock("STRAY");
+  CadLine(0, 0, 3, 0);
+  CadInsert("STRAYLEAF", 0, 0, 0, 1, 1);
+  CadInsert("LEAF", 1, 1, 0, 1, 1);
+  CadEndBlock();
+  CadBeginBlock("OUTER");
+  CadCircle(0, 0, 1);
+  CadInsert("LEAF", 5, 0, 90, 1, 1);
+  CadEndBlock();
+  CadEndSection();
+  CadBeginEntities();
+  CadLine(0, 0, 4, 0);
+  CadInsert("OUTER", 10, 10, 0, 1, 1);
+  CadInsert("OUTER", 20, 10, 0, 1, 1);
+  CadEndOutput();
+  IgesFile iges;
+  std::string error;
+  ASSERT_TRUE(ParseIges(ReadFileBytes(base + ".igs"), &iges, &error)) << error;
+  std::map<std::string, int> subfigures;
+  std::map<int, int> placed;  // 308 directory number -> instances
+  std::set<std::string> lineEnds;
+  std::map<int, int> types;
+  for (const auto& e : iges.entities) {
+    types[e.type]++;
+    if (e.type == 308) subfigures[e.fields.at(2)]++;
+    if (e.type == 408) placed[std::stoi(e.fields.at(1))]++;
+    if (e.type == 110) lineEnds.insert(e.fields.at(4));
+  }
+  EXPECT_EQ(subfigures, (std::map<std::string, int>{{"LEAF", 1}, {"OUTER", 1}}));
+  EXPECT_EQ(lineEnds, (std::set<std::string>{"1.000", "4.000"}));  // not the strays' 2 and 3
+  EXPECT_EQ(types[408], 3);                                          // LEAF in OUTER, OUTER twice
+  EXPECT_EQ(types[124], 1);                                          // the turned LEAF
+  for (const auto& e : iges.entities) {
+    if (e.type != 308) continue;
+    EXPECT_GT(placed[e.directory], 0) << e.fields.at(2) << " is placed";
+  }
 }
 
 TEST_F(DevicesTest, PlotDeviceWritesKorvantDxfAndStartsTheProgram) {

@@ -5,7 +5,9 @@
 // With --whole and any number of files (in one process: the reader's start-up is the slow part) it
 // prints that line for each file after "<file>: ", and "NOT WHOLE <file>" for each file that does
 // not load, has no root, or transfers fewer roots than it has; it exits 1 when any file is not
-// whole.
+// whole. With --whole --box each file's line ends with " box <xmin> <ymin> <xmax> <ymax>" (" box
+// none" when nothing was drawn): the box of every transferred edge, each edge sampled to a chord
+// height of 0.05 mm (coarse, so that the box costs little beside the transfer).
 //
 // With --outline it then prints every edge of the transferred shapes, flattened by the reader's own
 // geometry to a chord height of 0.001 mm, as "EDGE <shape> <part> <x1> <y1> <x2> <y2> ...": shape
@@ -20,6 +22,7 @@
 #include <Interface_InterfaceModel.hxx>
 #include <Interface_Static.hxx>
 #include <TopAbs_ShapeEnum.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -27,8 +30,10 @@
 #include <XSControl_WorkSession.hxx>
 #include <gp_Pnt.hxx>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -64,8 +69,32 @@ void PrintRoot(const TopoDS_Shape& shape, int root) {
 
 namespace {
 
+// The box of every edge of the transferred shapes, each edge at every place an instance puts it.
+struct Box {
+  double xmin = std::numeric_limits<double>::max(), ymin = xmin;
+  double xmax = -std::numeric_limits<double>::max(), ymax = xmax;
+  bool empty() const { return xmin > xmax; }
+  void Add(const gp_Pnt& p) {
+    xmin = std::min(xmin, p.X()), ymin = std::min(ymin, p.Y());
+    xmax = std::max(xmax, p.X()), ymax = std::max(ymax, p.Y());
+  }
+};
+
+void AddEdges(const TopoDS_Shape& shape, Box* box) {
+  for (TopExp_Explorer ex(shape, TopAbs_EDGE); ex.More(); ex.Next()) {
+    const BRepAdaptor_Curve curve(TopoDS::Edge(ex.Current()));
+    const GCPnts_QuasiUniformDeflection points(curve, 0.05);
+    if (points.IsDone()) {
+      for (int i = 1; i <= points.NbPoints(); ++i) box->Add(points.Value(i));
+    } else {
+      box->Add(curve.Value(curve.FirstParameter()));
+      box->Add(curve.Value(curve.LastParameter()));
+    }
+  }
+}
+
 // One file of --whole: true when it loads and every root transfers.
-bool TransfersWhole(const char* path) {
+bool TransfersWhole(const char* path, bool withBox) {
   IGESControl_Reader reader;
   if (reader.ReadFile(path) != IFSelect_RetDone) {
     std::printf("%s: read failed\nNOT WHOLE %s\n", path, path);
@@ -73,7 +102,16 @@ bool TransfersWhole(const char* path) {
   }
   const int roots = reader.NbRootsForTransfer();
   const int transferred = reader.TransferRoots();
-  std::printf("%s: roots %d transferred %d shapes %d\n", path, roots, transferred, reader.NbShapes());
+  std::printf("%s: roots %d transferred %d shapes %d", path, roots, transferred, reader.NbShapes());
+  if (withBox) {
+    Box box;
+    for (int i = 1; i <= reader.NbShapes(); ++i) AddEdges(reader.Shape(i), &box);
+    if (box.empty())
+      std::printf(" box none");
+    else
+      std::printf(" box %.4f %.4f %.4f %.4f", box.xmin, box.ymin, box.xmax, box.ymax);
+  }
+  std::printf("\n");
   const bool whole = roots > 0 && transferred == roots;
   if (!whole) std::printf("NOT WHOLE %s\n", path);
   return whole;
@@ -83,9 +121,11 @@ bool TransfersWhole(const char* path) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--whole") == 0) {
+    const bool withBox = argc >= 3 && std::strcmp(argv[2], "--box") == 0;
+    const int first = withBox ? 3 : 2;
     int bad = 0;
-    for (int i = 2; i < argc; ++i) bad += TransfersWhole(argv[i]) ? 0 : 1;
-    std::printf("CHECKED %d NOT WHOLE %d\n", argc - 2, bad);
+    for (int i = first; i < argc; ++i) bad += TransfersWhole(argv[i], withBox) ? 0 : 1;
+    std::printf("CHECKED %d NOT WHOLE %d\n", argc - first, bad);
     return bad == 0 ? 0 : 1;
   }
   const bool outline = argc == 3 && std::strcmp(argv[1], "--outline") == 0;
