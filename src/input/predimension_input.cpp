@@ -1,6 +1,13 @@
 #include "input/predimension_input.h"
 
 #include <cmath>
+#include <cstdlib>
+
+#include "foundation/calc_messages.h"
+#include "foundation/calc_state.h"
+#include "kernel/document.h"
+#include "kernel/gear_records.h"
+#include "kernel/predimensioning.h"
 
 namespace qir8::input {
 
@@ -30,6 +37,68 @@ std::optional<GearRatios> RatiosFromGears(Real gear1, Real gear4) {
   const Real i0e = 1 / (1 - *inverse);
   if (!std::isfinite(i0e) || !std::isfinite(gear1)) return std::nullopt;
   return RatiosFromStationary(gear1, i0e);
+}
+
+namespace {
+
+// A sun or planet with no more teeth than this is taken as the reason a pre-dimensioning fails:
+// failed sets have one with 0 to 6 teeth (0 to 2 most often; a root circle at or below 0 with 3,
+// no contact ratio with 6 teeth in a ring of 1000). Otherwise the calculation's message is given.
+constexpr int32_t kFewestTeeth = 6;
+
+}  // namespace
+
+PreDimensionRefusal TryPreDimensioning(const PreDimensionInputs& in) {
+  kernel::Document copy = kernel::Doc();
+  const kernel::DocumentScope scope(copy);
+  kernel::Doc().GearSet.z[kernel::kMemberH] = in.zH > 0 ? -in.zH : in.zH;
+  kernel::Doc().GearSetData.InnerStage.i0 = in.i0i;
+  kernel::Doc().GearSetData.OuterStage.i0 = in.i0e;
+  kernel::Doc().GearSetData.nIn = in.nIn;
+  kernel::Doc().GearSetData.PIn = in.PIn;
+  kernel::Doc().GearSetData.TIn = in.TIn;
+  foundation::CurrentCalc().AbortFlag = 0;
+  kernel::PreDimensionSet();
+  if (foundation::CurrentCalc().FatalFlag == 0) return {};
+  // The tooth counts follow from zH with i0i (the suns and planets of the plus set) and with i0e
+  // (of the minus set): the fewest teeth are what no mesh can be laid out with (a count of 0, a
+  // root circle at or below 0, no contact ratio).
+  struct Member {
+    int index;
+    const char* name;
+    int gear;
+    const char* wayOut;
+  };
+  const Member members[] = {
+      {kernel::kMemberSi, "the small sun zSi", 1, "a smaller gear 1"},
+      {kernel::kMemberPi, "the inner planet zPi", 1, "a larger gear 1"},
+      {kernel::kMemberPe, "the outer planet zPe", 4, "a larger gear 4"},
+      {kernel::kMemberSe, "the large sun zSe", 4, "a smaller gear 4"},
+  };
+  const auto& z = kernel::Doc().GearSet.z;
+  const Member* fewest = &members[0];
+  for (const Member& m : members)
+    if (z[m.index] < z[fewest->index]) fewest = &m;
+  const std::string with = "(with zH = " + std::to_string(std::abs(z[kernel::kMemberH])) + " and " +
+                           std::to_string(kernel::Doc().PairWorkData.PlanetCount) + " planet pairs)";
+  PreDimensionRefusal refusal;
+  if (z[fewest->index] <= kFewestTeeth) {
+    refusal.gear = fewest->gear;
+    refusal.message = (fewest->gear == 1 ? "gear 1 = " + in.gear1 : "gear 4 = " + in.gear4) + " gives " +
+                      fewest->name + " = " + std::to_string(z[fewest->index]) + " " + with +
+                      ": too few teeth to lay out a gear set. Choose " + fewest->wayOut + ".";
+    return refusal;
+  }
+  // Enough teeth everywhere: the calculation's own reason, after the gears that led to it.
+  std::string reason;
+  const auto& list = foundation::CurrentCalc().CalcMessageList;
+  for (int i = 1; i <= list.Count && reason.empty(); ++i)
+    if (list.Severities[static_cast<size_t>(i)] == foundation::MessageSeverity::Fatal)
+      reason = list.Texts[static_cast<size_t>(i)];
+  refusal.gear = 1;
+  refusal.message = "gear 1 = " + in.gear1 + " and gear 4 = " + in.gear4 + " " + with +
+                    " lay out no gear set the calculation takes" + (reason.empty() ? "." : ": " + reason);
+  return refusal;
 }
 
 }  // namespace qir8::input

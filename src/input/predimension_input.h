@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "foundation/real.h"
 
@@ -27,6 +29,23 @@ std::optional<GearRatios> RatiosFromGears(Real gear1, Real gear4);
 GearRatios RatiosFromStationary(Real i0i, Real i0e);
 // gear 4 from i0e: i0e / (i0e - 1); nothing for i0e = 1.
 std::optional<Real> FourthGear(Real i0e);
+// The inputs the pre-dimensioning dialog stores, and its two gears as typed (for the message).
+struct PreDimensionInputs {
+  int32_t zH = 0;  // the ring's tooth count; a positive count is stored negative
+  Real i0i = 0, i0e = 0;
+  Real nIn = 0, PIn = 0, TIn = 0;
+  std::string gear1, gear4;
+};
+// Why the pre-dimensioning of these inputs lays out no gear set, tried on a copy of the document
+// (the program's document is untouched): gear 1 or gear 4 (1 or 4), and the message naming that
+// gear, the tooth count it gives the sun or planet with the fewest teeth and the way out. gear 0
+// and no message when the set calculates without a fatal message.
+struct PreDimensionRefusal {
+  int gear = 0;
+  std::string message;
+};
+PreDimensionRefusal TryPreDimensioning(const PreDimensionInputs& in);
+
 // a / b, nothing when b is 0 or the quotient is not finite (the dialog shows "?").
 std::optional<Real> GuardedQuotient(Real a, Real b);
 

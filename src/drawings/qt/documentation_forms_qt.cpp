@@ -320,12 +320,18 @@ bool DrawingInfoForm() {
 
 namespace {
 
+// text is a message (OEM, as every message box takes it); the texts of the edits and of the system
+// that it quotes are screen text and go in through Shown.
 void LinkMessage(const std::string& text) {
   foundation::Dialogs().ShowMessage(foundation::MessageKind::Error, "Document Links", text);
 }
 
+// A screen text (UTF-8: an edit's text, a path, the system's reason) within a message, so that the
+// message shows it as the form does.
+std::string Shown(const std::string& screenText) { return foundation::Utf8InOemText(screenText); }
+
 void StartFailed(const std::string& what, const platform::StartResult& result) {
-  LinkMessage(what + ": " + result.message);
+  LinkMessage(Shown(what) + ": " + Shown(result.message));
 }
 
 // The document of a link as one path: blanks kept, one pair of enclosing quotes dropped.
@@ -348,7 +354,7 @@ bool HandlerCanOpen(const std::string& file, const std::string& given) {
   if (file.find("://") != std::string::npos) return true;
   std::error_code error;
   if (std::filesystem::exists(std::filesystem::path(file), error)) return true;
-  LinkMessage(given + "File " + file + " not found: nothing was started.");
+  LinkMessage(given + "File " + Shown(file) + " not found: nothing was started.");
   return false;
 }
 
@@ -358,7 +364,7 @@ void OpenWithHandler(const std::string& file, bool asProgram) {
       asProgram ? platform::Launcher().StartDetached({platform::kDesktopHandler, file}, "")
                 : platform::Launcher().OpenWithAssociatedProgram(file);
   if (!result.ok)
-    LinkMessage(platform::ProgramStartMessage(platform::kDesktopHandler, result.message, ""));
+    LinkMessage(platform::ProgramStartMessage(platform::kDesktopHandler, Shown(result.message), ""));
 }
 
 // The folder of a path, for the file dialog to start in (empty: the dialog's own choice).
@@ -421,7 +427,7 @@ bool DocumentLinksForm() {
       if (platform::IsForeignProgram(programText)) {
         // Another system's program (notepad.exe, "C:\..."), as stored projects carry them, gives
         // way to the desktop's handler for the link's file; the stored text stays as it is.
-        const std::string given = "Program " + n.toStdString() + " (" + programText +
+        const std::string given = "Program " + n.toStdString() + " (" + Shown(programText) +
                                   ") is opened by the desktop's handler for its file. ";
         const std::string path = LinkFile(fileText);
         if (HandlerCanOpen(path, given)) OpenWithHandler(path, true);

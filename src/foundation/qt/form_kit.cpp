@@ -245,6 +245,8 @@ struct FormDialog::Field {
   bool tabled = false;   // the range is the field table's
   bool derived = false;  // the value shown was derived from a typed one: checked as typed
   std::string caption;   // the form's own name for the field (OEM), else the labels'
+  std::string unit;      // the form's own unit for the field (OEM), else the quantity's or the label's
+  QLineEdit* from = nullptr;  // the typed field a derived value came from (none: not named)
   // The open edit (see SetEditSnapshot): what puts the set back as it was before its first
   // keystroke, and when it began; empty while closed.
   std::function<void()> putBack;
@@ -347,6 +349,7 @@ void FormDialog::SetValue(QLineEdit* edit, Real value) {
   // The exact value first: the change handlers the new text fires read it.
   f->putBack = nullptr;
   f->derived = false;
+  f->from = nullptr;
   f->shown = text;
   f->hasShown = std::isfinite(value);
   f->exact = std::isfinite(value) ? value : 0;
@@ -424,12 +427,32 @@ std::string FormDialog::FieldCaption(QLineEdit* edit) const {
 std::string FormDialog::FieldUnit(QLineEdit* edit) const {
   const Field* f = Find(edit);
   if (!f || !f->number) return "";
+  if (!f->unit.empty()) return f->unit;
   const std::string unit = QuantityUnit(f->quantity);
   return unit.empty() ? ScreenToOem(UnitLabelOf(edit)) : unit;
 }
 
 void FormDialog::SetFieldCaption(QLineEdit* edit, const std::string& caption) {
   if (Field* f = Find(edit)) f->caption = caption;
+}
+
+void FormDialog::SetFieldUnit(QLineEdit* edit, const std::string& unit) {
+  if (Field* f = Find(edit)) f->unit = unit;
+}
+
+std::string FormDialog::DerivedRangeMessage(QLineEdit* edit) const {
+  const Field* f = Find(edit);
+  if (!f || !f->derived || !f->from) return RangeMessage(edit);
+  // The typed field and its text as typed, then the value it gives this field.
+  std::string typed = FieldCaption(f->from);
+  typed += (typed.empty() ? "" : " ") + Utf8InOemText(f->from->text().trimmed().toUtf8().toStdString());
+  const std::string fromUnit = FieldUnit(f->from);
+  if (!fromUnit.empty()) typed += " " + fromUnit;
+  std::string gives = FieldCaption(edit) + " = " + FormatQuantity(f->quantity, Value(edit));
+  const std::string unit = FieldUnit(edit);
+  if (!unit.empty()) gives += " " + unit;
+  return typed + " gives " + gives + ": " +
+         ValidDataMessage(FormatQuantity(f->quantity, f->min), FormatQuantity(f->quantity, f->max));
 }
 
 bool FormDialog::InRange(QLineEdit* edit, Real value) const {
@@ -448,9 +471,10 @@ bool FormDialog::Acceptable(QLineEdit* edit) const {
   return !Blank(edit->text().toUtf8().toStdString()) && value >= f->min && value <= f->max;
 }
 
-void FormDialog::SetDerivedValue(QLineEdit* edit, Real value) {
+void FormDialog::SetDerivedValue(QLineEdit* edit, Real value, QLineEdit* from) {
   Field* f = Find(edit);
   if (!f) return;
+  f->from = from;
   // Marked before the text changes: the handlers the new text fires see it as derived.
   const QString text = Screen(FormatQuantity(f->quantity, value));
   f->shown = text;
@@ -547,12 +571,14 @@ bool FormDialog::ValidateInput(QLineEdit* edit) {
   if (!valid)
     message = "Invalid Input \"" + Utf8InOemText(edit->text().toUtf8().toStdString()) + "\" !";
   else if ((!Untouched(edit) || f->derived) && !(value >= f->min && value <= f->max))
-    message = RangeMessage(edit);
+    message = Untouched(edit) ? DerivedRangeMessage(edit) : RangeMessage(edit);
   else
     return true;
   ShowErrorBox(message);
-  edit->setFocus();
-  edit->selectAll();
+  // A derived value is mended in the field it came from.
+  QLineEdit* focus = f->derived && f->from && Untouched(edit) ? f->from : edit;
+  focus->setFocus();
+  focus->selectAll();
   return false;
 }
 

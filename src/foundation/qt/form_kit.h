@@ -113,8 +113,13 @@ class FormDialog : public QDialog {
   // would refuse at OK is never stored.
   bool Acceptable(QLineEdit* edit) const;
   // Shows a value the form derived from a typed one: like SetValue, but OK checks it against the
-  // edit's range as if typed (the refusal names this field), and so does Acceptable.
-  void SetDerivedValue(QLineEdit* edit, Real value);
+  // edit's range as if typed, and so does Acceptable. The refusal names this field, and with from
+  // (the field typed) that field first, as typed, and what it gives (DerivedRangeMessage); from
+  // then gets the focus.
+  void SetDerivedValue(QLineEdit* edit, Real value, QLineEdit* from = nullptr);
+  // "<typed field> <text> [unit] gives <field> = <value> [unit]: Valid Data are: min .. max !" for a
+  // value derived from the field from; RangeMessage for any other.
+  std::string DerivedRangeMessage(QLineEdit* edit) const;
   // Every number edit, in the order made.
   std::vector<QLineEdit*> NumberEdits() const;
   // The edit's range into *min, *max; true when it is the field table's row (foundation/field_ranges.h)
@@ -133,6 +138,9 @@ class FormDialog : public QDialog {
   std::string FieldUnit(QLineEdit* edit) const;
   // A form's own name for the field in its messages (where no label beside it names it).
   void SetFieldCaption(QLineEdit* edit, const std::string& caption);
+  // A form's own unit for the field in its messages (OEM; where no unit label stands right beside
+  // it and its quantity has none).
+  void SetFieldUnit(QLineEdit* edit, const std::string& unit);
   // Typing into a number edit opens its edit, which keeps what the set held before the first
   // keystroke; leaving the edit with a value the form takes, a store by OK, Calc or the unit
   // button, or a value set by the form closes it. Cancel puts back, for every edit still open whose

@@ -366,19 +366,20 @@ class GeometryForm {
     }
   };
 
-  // Shows the derived value in edit; false when it lies outside the edit's range (shown all the
-  // same, and OK names that field).
-  bool ShowDerived(QLineEdit* edit, Real value) {
+  // Shows the value derived from the field from in edit; false when it lies outside the edit's
+  // range (shown all the same, and OK names the field typed and the value it gives).
+  bool ShowDerived(QLineEdit* edit, Real value, QLineEdit* from) {
     if (!std::isfinite(value)) return false;
     Updating guard(&updating_);
-    form_.SetDerivedValue(edit, value);
+    form_.SetDerivedValue(edit, value, from);
     return form_.Acceptable(edit);
   }
 
-  void ShowOtherShift(int member, const SetRecords& before) {
+  // The other shift of mesh Se-Pe, from the shift of member or, with from the centre distance.
+  void ShowOtherShift(int member, const SetRecords& before, QLineEdit* from) {
     const int other = member == 5 ? 3 : 5;
     const Real shift = Doc().PairWorkData.SumXForA - Doc().GearSet.x[member];
-    if (ShowDerived(x_[other], shift))
+    if (ShowDerived(x_[other], shift, from))
       Doc().GearSet.x[other] = shift;  // the set holds what the form shows
     else
       before.PutBack();
@@ -390,10 +391,10 @@ class GeometryForm {
     if (!BeginMeshChange(aconst_->isChecked() ? x_[member == 5 ? 3 : 5] : a_)) return;
     if (aconst_->isChecked()) {
       RecalcSePeMesh(true);
-      ShowOtherShift(member, before);
+      ShowOtherShift(member, before, x_[member]);
     } else {
       RecalcSePeMesh(false);
-      if (!ShowDerived(a_, Doc().GearSet.a[kernel::kMeshSePe])) before.PutBack();
+      if (!ShowDerived(a_, Doc().GearSet.a[kernel::kMeshSePe], x_[member])) before.PutBack();
     }
     UpdateRingShift();
   }
@@ -410,7 +411,7 @@ class GeometryForm {
       UpdateRingShift();
       return;
     }
-    ShowOtherShift(3, before);
+    ShowOtherShift(3, before, a_);
     UpdateRingShift();
   }
 

@@ -97,6 +97,11 @@ class MaterialForm {
       c.mue = Number("Edit_mue" + N(i), Quantity::Plain, &Doc().GearSet.nue[i]);
       c.rho = Number("Edit_rho" + N(i), Quantity::Plain, &Doc().GearSet.rho[i]);
       QWidget* edits[] = {c.name, c.sigFE, c.sigHlim, c.hb, c.e, c.mue, c.rho};
+      // The row labels stand in the first column only: a message names the row and the gear.
+      QLineEdit* numbers[] = {c.sigFE, c.sigHlim, c.hb, c.e, c.mue, c.rho};
+      for (int r = 0; r < 6; ++r)
+        form_.SetFieldCaption(numbers[r], std::string(rowLabels[r + 1]) + " " + kernel::MemberNames[i]);
+      form_.SetFieldUnit(c.hb, "HB");
       for (int r = 0; r < 7; ++r) {
         static_cast<QLineEdit*>(edits[r])->setMinimumWidth(96);
         grid->addWidget(edits[r], r + 2, col);
@@ -164,6 +169,7 @@ class MaterialForm {
   void Fill() {
     for (QLabel* l : stressUnits_) l->setText(Screen(foundation::StressUnit()));
     for (QLabel* l : densityUnits_) l->setText(Screen(foundation::DensityUnit()));
+    for (int i = 1; i <= 5; ++i) form_.SetFieldUnit(columns_[i].rho, foundation::DensityUnit());
     form_.ShowBound();
     for (int i = 1; i <= 5; ++i) {
       const int cls = Doc().GearSet.MaterialClass[i] - 1;

@@ -82,6 +82,8 @@ class MeasuringForm {
       k_[i] = new QLineEdit(&form_);
       k_[i]->setObjectName("Edit_k" + QString::number(i));
       dm_[i] = form_.NumberEdit("Edit_dm" + QString::number(i), Quantity::Length);
+      // The row names the gear, the column the diameter: a message names both.
+      form_.SetFieldCaption(dm_[i], std::string("Ball and pin diameter DM ") + rows[i - 1]);
       grid->addWidget(k_[i], i, 1);
       grid->addWidget(dm_[i], i, 2);
     }

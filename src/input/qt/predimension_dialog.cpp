@@ -269,6 +269,25 @@ class PreDimensionForm {
       ratio->selectAll();
       return false;
     }
+    // Ratios that give a sun or planet too few teeth for any mesh lay out no set: refused here,
+    // before the set is replaced, with the gear and the tooth count it gives.
+    input::PreDimensionInputs trial;
+    trial.zH = form_.IntValue(zh_);
+    trial.i0i = form_.Value(i0i_);
+    trial.i0e = form_.Value(i0e_);
+    trial.nIn = form_.Value(n_);
+    trial.PIn = form_.Value(p_);
+    trial.TIn = form_.Value(t_);
+    trial.gear1 = ratio_[0]->text().toUtf8().toStdString();
+    trial.gear4 = ratio_[3]->text().toUtf8().toStdString();
+    const input::PreDimensionRefusal refusal = input::TryPreDimensioning(trial);
+    if (refusal.gear != 0) {
+      foundation::ShowErrorBox(foundation::Utf8InOemText(refusal.message));
+      QLineEdit* gear = ratio_[refusal.gear == 1 ? 0 : 3];
+      gear->setFocus();
+      gear->selectAll();
+      return false;
+    }
     int32_t zh = form_.IntValue(zh_);
     Doc().GearSet.z[kernel::kMemberH] = zh > 0 ? -zh : zh;
     Doc().GearSetData.InnerStage.i0 = form_.Value(i0i_);

@@ -23,6 +23,7 @@
 #include "project/doc_data.h"
 #include "drawings/documentation_commands.h"
 #include "drawings/qt/documentation_forms_qt.h"
+#include "foundation/codepage.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "graphics/cad_state.h"
@@ -52,6 +53,7 @@ class RecordingLauncher : public platform::ProcessLauncher {
   platform::StartResult StartDetached(const std::vector<std::string>& argv,
                                       const std::string&) override {
     started.push_back(argv);
+    if (!argv.empty() && argv[0].ends_with("/missing-viewer")) return {false, 2, "No such file or directory"};
     return {true, 0, ""};
   }
   platform::StartResult OpenWithAssociatedProgram(const std::string& path) override {
@@ -360,6 +362,31 @@ TEST_F(DocumentationForms, AnotherSystemsLinkProgramsOpenWithTheDesktopHandler) 
             "Program 5 (notepad.exe) is opened by the desktop's handler for its file. File "
             "C:\\DOK\\GEAR.TXT not found: nothing was started.");
   std::filesystem::remove_all(folder);
+}
+
+// A message quotes the link's texts as the form shows them: a program and a file held in the
+// project's code page (0x81 u umlaut, 0x84 a umlaut, 0x94 o umlaut, 0xE1 sharp s) read as the edits
+// show them in the messages of Exec Prog and Exec File, not as their UTF-8 bytes taken for that
+// code page.
+TEST_F(DocumentationForms, LinkMessagesShowTheTextsAsTheFormDoes) {
+  project::DocumentLinkRecord& links = foundation::CurrentProject().DocumentLinkData;
+  links.Links[1] = {"notepad.exe", "/data/B\x81ro/\x84\x94\x81\xE1.txt"};
+  links.Links[2] = {"/opt/B\x81ro/missing-viewer", "/data/a.txt"};
+  const std::string file = "/data/B\u00FCro/\u00E4\u00F6\u00FC\u00DF.txt";
+  Drive("TForm_confDoku", [] { ShowDocumentLinksDialog(); }, [&file](QWidget* d) {
+    EXPECT_EQ(EditText(d, "Edit_file1").toStdString(), file);
+    Click(d, "Button_execprog1");
+    Click(d, "Button_execfile1");
+    Click(d, "Button_execprog2");
+    Click(d, "Button_cancel");
+  });
+  ASSERT_EQ(dialogs.messages.size(), 3u);
+  EXPECT_EQ(foundation::ToScreenText(dialogs.messages[0].text),
+            "Program 1 (notepad.exe) is opened by the desktop's handler for its file. File " + file +
+                " not found: nothing was started.");
+  EXPECT_EQ(foundation::ToScreenText(dialogs.messages[1].text), "File " + file + " not found: nothing was started.");
+  EXPECT_EQ(foundation::ToScreenText(dialogs.messages[2].text),
+            "/opt/B\u00FCro/missing-viewer: No such file or directory");
 }
 
 // A link is a text of the project file (code page 850): OK without an edit gives back every byte

@@ -177,6 +177,8 @@ TEST_F(FieldRanges, EveryFieldTakesBothEndsAndTheSetStaysFinite) {
         Click(d, "Button_ok");
         if (d->isVisible()) {
           refused = true;
+          // A value derived from a typed one is named with the field typed and what it gives.
+          for (QLineEdit* e : TypableEdits(form)) ranges.push_back(form->DerivedRangeMessage(e));
           QTest::keyClick(d, Qt::Key_Escape);
         }
       });

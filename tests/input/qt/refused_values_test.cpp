@@ -4,6 +4,7 @@
 // derived labels follow every input. Driven by objectName with keys and clicks on the example.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -14,15 +15,18 @@
 #include <string>
 
 #include "foundation/calc_messages.h"
+#include "foundation/codepage.h"
 #include "foundation/number_text.h"
 #include "foundation/project_record.h"
 #include "input/qt/input_dialogs.h"
+#include "input/qt/material_dialog_qt.h"
 #include "input/qt/measuring_dialog_qt.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_naming.h"
 #include "project/project_file.h"
+#include "shell/main_menu.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_slots.h"
 #include "input_qt_test_env.h"
@@ -60,8 +64,10 @@ TEST_F(RefusedValues, ARefusedValueIsNeverStored) {
   };
   auto& g = Doc().GearSet;
   const Case cases[] = {
-      // The centre distance lies in its own range, but the large sun's shift it needs does not.
-      {"TForm_qir8geo", EditDimensions, "Edit_aSePeH", "10010", "Profile shift coeff. x Se: Valid Data are: ",
+      // The centre distance lies in its own range, but the large sun's shift it needs does not: the
+      // message names the centre distance as typed and the shift it gives.
+      {"TForm_qir8geo", EditDimensions, "Edit_aSePeH", "10010",
+       "Center distance Se-Pe-H 10010 mm gives Profile shift coeff. x Se = ",
        [&]() -> Real& { return g.a[kernel::kMeshSePe]; }},
       {"TForm_qir8geo", EditDimensions, "Edit_x5", "4", "Profile shift coeff. x Se: Valid Data are: ",
        [&]() -> Real& { return g.x[kernel::kMemberSe]; }},
@@ -98,6 +104,53 @@ TEST_F(RefusedValues, ARefusedValueIsNeverStored) {
       EXPECT_NE(Text(d, c.field), QString(c.typed));
       QTest::keyClick(d, Qt::Key_Escape);
     });
+  }
+}
+
+// A refusal names the field the user typed as the form shows it: the row and the gear of a column
+// whose row labels stand in the first column only, with the unit beside the field (kg/dm3, HB),
+// the diameter DM of a gear (not the row's gear alone), and a centre distance that lies in its own
+// range but gives the large sun a shift beyond its range: the centre distance as typed and the
+// shift it gives, the centre distance's field then in focus to mend it.
+TEST_F(RefusedValues, AMessageNamesTheFieldTyped) {
+  const struct {
+    const char* form;
+    std::function<bool()> open;
+    const char* field;
+    const char* typed;
+    std::string message;  // the message's head, as the screen shows it
+  } cases[] = {
+      {"TForm_qir8wst", EditMaterials, "Edit_rho3", "25",
+       "Density Pe [" + foundation::ToScreenText(foundation::DensityUnit()) + "]: Valid Data are: 0.5 .. 22.6 !"},
+      {"TForm_qir8wst", EditMaterials, "Edit_rho1", "0.1",
+       "Density Si [" + foundation::ToScreenText(foundation::DensityUnit()) + "]: Valid Data are: 0.5 .. 22.6 !"},
+      {"TForm_qir8wst", EditMaterials, "Edit_hb5", "1000", "Brinell hardness Se [HB]: Valid Data are: 0 .. 750 !"},
+      {"TForm_qir8mes", EditMeasuringSizes, "Edit_dm2", "2000",
+       "Ball and pin diameter DM gear Pi [mm]: Valid Data are: 0 .. 1000 !"},
+      {"TForm_qir8geo", EditDimensions, "Edit_aSePeH", "10010",
+       "Center distance Se-Pe-H 10010 mm gives Profile shift coeff. x Se = "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
+    SetUp();
+    scoped_.dialogs.messages.clear();
+    EXPECT_FALSE(Drive(c.form, c.open, [&](QWidget* d) {
+      TypeInto(d, c.field, c.typed);
+      Click(d, "Button_ok");
+      ASSERT_TRUE(d->isVisible()) << "accepted";
+      EXPECT_EQ(QApplication::focusWidget(), Child(d, c.field));
+      Click(d, "Button_cancel");
+    }));
+    const std::string shown = foundation::ToScreenText(LastMessage());
+    EXPECT_EQ(shown.rfind(c.message, 0), 0u) << shown;
+    if (std::string(c.field) == "Edit_aSePeH" && shown.rfind(c.message, 0) == 0) {
+      // The shift it gives, then the shift's range.
+      EXPECT_TRUE(shown.ends_with(": Valid Data are: -3 .. 3 !")) << shown;
+      bool valid = false;
+      const std::string shift = shown.substr(c.message.size(), shown.find(':') - c.message.size());
+      EXPECT_GT(foundation::TextToReal(shift, &valid), 3) << shift;
+      EXPECT_TRUE(valid) << shift;
+    }
   }
 }
 
@@ -166,8 +219,8 @@ TEST_F(RefusedValues, ACancelledFormMarksWhatItLeftChanged) {
 
 // The pre-dimensioning form's gear 1 and gear 4 name the ranges that keep their stationary ratios
 // in range (i0i = gear 1 in 1.01 .. 100; i0e = 1 / (1 - 1 / gear 4) in -100 .. -1.01 gives gear 4
-// in 0.5025 .. 0.9901, shown inward as 0.503 .. 0.99), and take both ends; the speed labels follow
-// the input speed.
+// in 0.5025 .. 0.9901, shown inward as 0.503 .. 0.99), and pass both ends on to the set they lay
+// out (which the next test judges); the speed labels follow the input speed.
 TEST_F(RefusedValues, PreDimensioningGearsNameTheirRealRangeAndSpeedsFollowN) {
   struct Case {
     const char* field;
@@ -178,10 +231,12 @@ TEST_F(RefusedValues, PreDimensioningGearsNameTheirRealRangeAndSpeedsFollowN) {
       {"Edit_i1", "0.01", "gear 1: Valid Data are: 1.01 .. 100 !"},
       {"Edit_i4", "0.01", "gear 4: Valid Data are: 0.503 .. 0.99 !"},
       {"Edit_i4", "100", "gear 4: Valid Data are: 0.503 .. 0.99 !"},
-      {"Edit_i4", "0.503", ""},
-      {"Edit_i4", "0.99", ""},
-      {"Edit_i1", "1.01", ""},
-      {"Edit_i1", "100", ""},
+      {"Edit_i4", "0.75", ""},
+      {"Edit_i1", "2", ""},
+      {"Edit_i4", "0.503", "gear 4 = 0.503 gives "},
+      {"Edit_i4", "0.99", "gear 4 = 0.99 gives "},
+      {"Edit_i1", "1.01", "gear 1 = 1.01 gives "},
+      {"Edit_i1", "100", "gear 1 = 100 gives "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
@@ -201,7 +256,7 @@ TEST_F(RefusedValues, PreDimensioningGearsNameTheirRealRangeAndSpeedsFollowN) {
       EXPECT_TRUE(taken) << LastMessage();
     } else {
       EXPECT_FALSE(taken);
-      EXPECT_EQ(LastMessage(), c.message);
+      EXPECT_EQ(LastMessage().rfind(c.message, 0), 0u) << LastMessage();
     }
   }
 
@@ -215,6 +270,83 @@ TEST_F(RefusedValues, PreDimensioningGearsNameTheirRealRangeAndSpeedsFollowN) {
     EXPECT_EQ(ChildAs<QLabel>(d, "Label_n1")->text().toStdString(), "n1 = " + foundation::RealStr(500));
     QTest::keyClick(d, Qt::Key_Escape);
   });
+}
+
+// Ratios within their ranges may still give a sun or planet too few teeth for any mesh (the counts
+// follow from zH = 80 and 3 planet pairs: gear 1 = 100 gives zSi = 80 - 26 * 3 = 2, gear 1 = 1.01
+// zSi = 80 and so zPi = 0, gear 4 = 0.503 zSe = 79 and so zPe = 0, gear 4 = 0.99 zSe = 1). OK refuses
+// them naming the gear and the count, with the way out; the set stays as it was, no fatal message is
+// left, and Edit > Pre-Dimensioning opens no dimensions form. Where every count is fine but the set
+// still cannot be calculated (an input the pre-dimensioning keeps: a negative density), the gears
+// and the calculation's reason are named. A usable pair of gears is taken and the dimensions form
+// follows on a set that calculates.
+TEST_F(RefusedValues, PreDimensioningRefusesRatiosThatLayOutNoSet) {
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* message;  // empty: taken
+    std::function<void()> spoil = [] {};
+  } cases[] = {
+      {"Edit_i1", "100",
+       "gear 1 = 100 gives the small sun zSi = 2 (with zH = 80 and 3 planet pairs): too few teeth to lay out a "
+       "gear set. Choose a smaller gear 1."},
+      {"Edit_i1", "1.01",
+       "gear 1 = 1.01 gives the inner planet zPi = 0 (with zH = 80 and 3 planet pairs): too few teeth to lay out "
+       "a gear set. Choose a larger gear 1."},
+      {"Edit_i4", "0.503",
+       "gear 4 = 0.503 gives the outer planet zPe = 0 (with zH = 80 and 3 planet pairs): too few teeth to lay "
+       "out a gear set. Choose a larger gear 4."},
+      {"Edit_i4", "0.99",
+       "gear 4 = 0.99 gives the large sun zSe = 1 (with zH = 80 and 3 planet pairs): too few teeth to lay out a "
+       "gear set. Choose a smaller gear 4."},
+      {"Edit_i1", "3",
+       "gear 1 = 3 and gear 4 = 0.65 (with zH = 80 and 3 planet pairs) lay out no gear set the calculation "
+       "takes: Fatal  : negative input density of Se = -1 !",
+       [] { Doc().GearSet.rho[kernel::kMemberSe] = -1; }},
+      {"Edit_i4", "0.65", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
+    SetUp();
+    c.spoil();
+    scoped_.dialogs.messages.clear();
+    foundation::CurrentProject().ModifiedFlag = 0;
+    const kernel::qir1type set = Doc().GearSet;
+    const kernel::GearSetDataRecord data = Doc().GearSetData;
+    bool dimensions = false;
+    shell::MainMenuSlots.PreDimensioningDialog = [] { EditPreDimensioning(); };
+    shell::MainMenuSlots.DimensionsDialog = [&] {
+      dimensions = true;
+      EXPECT_EQ(CurrentCalc().FatalFlag, 0);
+      EXPECT_FALSE(HasCalcMessageStarting("Fatal"));
+    };
+    bool refused = false;
+    Drive("TForm_qir8vor", [] { return shell::RunMenuCommand("mi_editPreDimensioning"); }, [&](QWidget* d) {
+      Click(d, "Button_i1");
+      Click(d, "Button_i4");
+      Click(d, "Button_zh");
+      TypeInto(d, "Edit_nantr", "1000");
+      TypeInto(d, "Edit_Pantr", "100");
+      TypeInto(d, c.field, c.typed);
+      Click(d, "Button_ok");
+      refused = d->isVisible();
+      if (!refused) return;
+      EXPECT_EQ(QApplication::focusWidget(), Child(d, c.field));
+      Click(d, "Button_cancel");
+    });
+    shell::ClearMenuSlots();
+    if (*c.message == 0) {
+      EXPECT_FALSE(refused) << LastMessage();
+      EXPECT_TRUE(dimensions);
+      continue;
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(LastMessage(), c.message);
+    EXPECT_FALSE(dimensions);
+    EXPECT_EQ(Doc().GearSet, set);
+    EXPECT_EQ(Doc().GearSetData, data);
+    EXPECT_FALSE(HasCalcMessageStarting("Fatal"));
+  }
 }
 
 // "0 = fitted": a tooth count of 0 for Si or H is fitted from the others as the tooth-count buttons
