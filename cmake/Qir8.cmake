@@ -84,6 +84,30 @@ function(qir8_add_area_tests area)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${area})
 endfunction()
 
+# qir8_long_test(<test> TIMEOUT <seconds> COST <weight> [RUN_LIMIT_VAR <name>]): a long test's
+# own time limit and its place in the queue. TIMEOUT is the limit on the ordinary build, doubled
+# in a sanitizer build (whose code runs two to three times slower, as its CTest default of 1200 s
+# against 600 s); it is set at three times or more what the test takes on two busy cores, so that
+# a loaded machine does not fail it. CTest starts the tests of the highest COST first (until a
+# run has left its own times in Testing/Temporary/CTestCostData.txt), so that the run does not end
+# on one long test started late. A test with a limit of its own inside gets it in the environment
+# variable RUN_LIMIT_VAR, 60 s below TIMEOUT, so that it ends its processes itself first.
+function(qir8_long_test test)
+  cmake_parse_arguments(A "" "TIMEOUT;COST;RUN_LIMIT_VAR" "" ${ARGN})
+  if(NOT A_TIMEOUT OR NOT A_COST)
+    message(FATAL_ERROR "qir8_long_test(${test}): TIMEOUT and COST are both needed")
+  endif()
+  set(timeout ${A_TIMEOUT})
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    math(EXPR timeout "${timeout} * 2")
+  endif()
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout} COST ${A_COST})
+  if(A_RUN_LIMIT_VAR)
+    math(EXPR limit "${timeout} - 60")
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${A_RUN_LIMIT_VAR}=${limit})
+  endif()
+endfunction()
+
 # Precompiled headers. Reading GoogleTest's and Qt Widgets' headers is a large part of the compile
 # time of a test source or a form (seconds each; under clang about half of a test source's); they are
 # compiled once per kind of target and every target of that kind reuses the result:

@@ -11,7 +11,7 @@ build=${QIR8_BUILD_DIR:-$root/build}
 
 packages=(cmake ninja-build lld libocct-data-exchange-dev libtbb-dev g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
   libxlsxwriter-dev python3 python3-dbfread python3-dbf python3-ezdxf python3-numpy python3-matplotlib python3-html5lib
-  admesh poppler-utils libdbd-xbase-perl locales xvfb fonts-noto-cjk python3-openpyxl
+  admesh poppler-utils libdbd-xbase-perl locales xvfb fonts-noto-cjk fonts-liberation2 python3-openpyxl
   libreoffice-calc-nogui dbus at-spi2-core gir1.2-atspi-2.0 python3-gi xdotool imagemagick)
 
 . "$root/tools/packages.sh"

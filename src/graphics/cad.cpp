@@ -324,13 +324,20 @@ void CadBeginDrawing(Real xmin, Real ymin, Real xmax, Real ymax, Real height) {
     CadRectangle(xmin, ymin, xmax, ymax);
   }
   if (dev == kDeviceScreen) {
-    CadSetTextStyle(2, 0, 0.006L * (ymax - ymin), 0.0045L * (xmax - xmin));
+    const Real styleHeight = 0.006L * (ymax - ymin);
+    CadSetTextStyle(2, 0, styleHeight, 0.0045L * (xmax - xmin));
     CadSetLayer(30);
+    // The footer's character cell, descenders included, stands clear of the drawing's lower edge
+    // (the drawing area's last pixel row) by 0.4 % of the drawing's height: a pixel or more
+    // wherever the footer is large enough to read, whatever the font's proportions and the
+    // rounding of the cell to pixels.
+    const Real cellBottom = ymin + 0.004L * (ymax - ymin);
     if (!HideFooterLine())
       CadText(foundation::GetTodayText() + " " + foundation::GetTimeText() + " - " + "VELDRAN " +
                   ProgramState.ProductName + " V" + ProgramState.ProgramVersion + " - " +
                   FooterFileText(),
-              xmin + 0.005L * (xmax - xmin), ymin + 0.002L * (ymax - ymin));
+              xmin + 0.005L * (xmax - xmin),
+              cellBottom + (1 - kScreenTextCellAbove) * ScreenTextCellHeight(styleHeight));
   }
   CadSetStlZRange(0, height);
 }

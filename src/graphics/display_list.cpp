@@ -660,7 +660,7 @@ void ReplayCursor::Draw(const DisplayRecord& r) {
       font.strikeOut = styled && (style & 8) != 0;
       Real a = textAngle_ * M_PIl / 180;
       Real tx = v[0] - std::sin(a) * 0.7L * textHeight_;
-      Real ty = v[1] + std::cos(a) * 0.75L * textHeight_;
+      Real ty = v[1] + std::cos(a) * kScreenTextCellAbove * textHeight_;
       painter_->Text(X(tx), Y(ty), GraphWindowState.DisplayList.TextOf(r), font);
       break;
     }
@@ -685,7 +685,7 @@ void ReplayCursor::Draw(const DisplayRecord& r) {
       break;
     }
     case kRecTextStyle:
-      textHeight_ = 1.6L * v[0] * GraphSettings.GraphTextHeightFactor;
+      textHeight_ = ScreenTextCellHeight(v[0]);
       textWidth_ = 1.1L * v[1] * GraphSettings.GraphTextWidthFactor;
       textAngle_ = v[3];
       break;

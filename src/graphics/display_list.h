@@ -160,6 +160,14 @@ struct GraphSettingsRecord {
 extern GraphWindowStateRecord GraphWindowState;
 extern GraphSettingsRecord GraphSettings;
 
+// A screen text's character cell (the font's ascent and descent) for the height of its text
+// style, in world units; it runs from a quarter of its height below the text's point to three
+// quarters above it.
+inline Real ScreenTextCellHeight(Real styleHeight) {
+  return 1.6L * styleHeight * GraphSettings.GraphTextHeightFactor;
+}
+inline constexpr Real kScreenTextCellAbove = 0.75L;
+
 // The 17 start colours of the palette.
 void ResetGraphicsPalette();
 

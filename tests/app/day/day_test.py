@@ -24,6 +24,10 @@ def missing():
                            capture_output=True)
     if probe.returncode != 0:
         out.append("python3-gi gir1.2-atspi-2.0")
+    # A run in a font set of its own (FONTCONFIG_FILE) names the folder of its fonts.
+    fonts = os.environ.get("QIR8_FONT_DIR")
+    if fonts and not os.path.isdir(fonts):
+        out.append("fonts-noto-cjk")
     return out
 
 
@@ -39,8 +43,11 @@ def main():
             return 1
         print(msg + ": skipped")
         return 77
+    # The run's own limit, below CTest's TIMEOUT of the case, so that it ends the program and
+    # its X server itself and says where it stood.
+    timeout = os.environ.get("QIR8_DAY_TIMEOUT", "240")
     return subprocess.call([PYTHON, os.path.join(HERE, "run-under-xvfb"), "--screen", screen,
-                            "--timeout", "240", "--", PYTHON,
+                            "--timeout", timeout, "--", PYTHON,
                             os.path.join(HERE, "day_flow.py")] + rest)
 
 

@@ -5,12 +5,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
 #include <cmath>
+#include <iostream>
 #include <regex>
 
 #include "graphics_test_env.h"
@@ -367,6 +371,73 @@ TEST_F(GraphWindowQtTest, MillionRecordReplayRunsInSlicesAndTakesInput) {
   window_->AbandonReplay();
   EXPECT_FALSE(window_->ReplayRunning());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The footer line of a screen drawing (date, program, project file) drawn into a drawing area of
+// w x h pixels as the window replays it; the lowest pixel row holding anything but the
+// background, -1 for none.
+int LowestFooterRow(int w, int h, Real xmax, Real ymax) {
+  foundation::ProgramState.GraphPixelsX = w;
+  foundation::ProgramState.GraphPixelsY = h;
+  CadBeginOutput(kDeviceScreen);
+  CadBeginDrawing(0, 0, xmax, ymax, 0);
+  QImage image(w, h, QImage::Format_RGB32);
+  const QColor background = ColorOfValue(GraphSettings.BackgroundColor);
+  image.fill(background);
+  {
+    QPainter painter(&image);
+    qt::QtReplayPainter replayPainter(&painter, 1, false, false);
+    ReplayCursor cursor(&replayPainter);
+    while (cursor.Run().stop == ReplayStop::SliceSpent) {
+    }
+  }
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = 0; x < w; ++x)
+      if (image.pixelColor(x, y) != background) return y;
+  return -1;
+}
+
+// The footer stands inside the drawing area, none of its glyphs on the area's last row (where the
+// picture would look cut off below), whatever font the screen's texts take: the configured one as
+// the machine substitutes it and every installed family that writes Latin within its own ascent and
+// descent (a symbol font that draws past the lines it declares is left out), on the drawing areas
+// of the main window on screens of 1280 x 800, 1024 x 768 and 800 x 600 and a small window, for a
+// picture as wide as the area, one narrower and one lower.
+class ScreenFooterTest : public GraphicsTest {};
+
+TEST_F(ScreenFooterTest, LowestGlyphRowStandsAboveTheAreasLastRowInAnyFont) {
+  foundation::CurrentProject().CurrentFileName = "example";
+  foundation::ProgramState.PathInFileName = false;
+  QStringList fonts{QString::fromStdString(GraphSettings.GraphFontName)};
+  const QString sample = QStringLiteral("14.12.2026 4:48 - VELDRAN V1 - /data/example.qr8 gjpqy");
+  for (const QString& family : QFontDatabase::families(QFontDatabase::Latin)) {
+    QFont font(family);
+    font.setPixelSize(40);
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.tightBoundingRect(sample);
+    const bool honest = ink.top() >= -metrics.ascent() && ink.bottom() <= metrics.descent();
+    if (QFontDatabase::isPrivateFamily(family) || !honest)
+      std::cout << "left out: " << family.toStdString() << " (ink past its ascent or descent)\n";
+    else
+      fonts << family;
+  }
+  std::cout << fonts.size() << " fonts\n";
+  struct Area { int w, h; };
+  struct Picture { Real xmax, ymax; };
+  for (const QString& font : fonts) {
+    GraphSettings.GraphFontName = font.toStdString();
+    for (const Area area : {Area{1280, 778}, Area{1024, 746}, Area{800, 578}, Area{640, 400}})
+      for (const Picture picture : {Picture{160, 120}, Picture{297, 210}, Picture{100, 120}}) {
+        const int lowest = LowestFooterRow(area.w, area.h, picture.xmax, picture.ymax);
+        const std::string where = font.toStdString() + " " + std::to_string(area.w) + "x" +
+                                  std::to_string(area.h) + " picture " +
+                                  std::to_string(static_cast<int>(picture.xmax)) + "x" +
+                                  std::to_string(static_cast<int>(picture.ymax));
+        // Drawn, at the foot of the area, above its last row.
+        EXPECT_GT(lowest, area.h - 12) << where;
+        EXPECT_LT(lowest, area.h - 1) << where;
+      }
+  }
 }
 
 // The fixture drawing in a real window: reset, three zooms in, a rubber band, two pans.

@@ -1,0 +1,11 @@
+# Read by CTest after the discovered tests: the longest of them (40 to 80 s each on two busy cores
+# beside three other tests) start early, so that a run does not end on one of them.
+set_tests_properties(VariantSetsTest.PlanetSeatsAreDrawnOnlyWhereTheCalculationRatesThem
+                     ToothOutlineTest.ExampleSet
+                     SetSheetChecksTest.TextsStandClearOfTextsAndInsideTheirCells
+                     ToothOutlineTest.SetWithAnUndercutInnerPlanet
+                     SetDrawingFilesTest.EverySheetIsCleanDxfAndLeavesTheSetAsCalculated
+                     ToothOutlineTest.HelicalSet
+                     SetSheetChecksTest.OverviewSheetsAreReadableAndFreeOfOverlaps
+                     VariantSetsTest.CarrierViewDrawsThePlanetsPitchCirclesClearOfItsAngles
+                     PROPERTIES COST 50)
