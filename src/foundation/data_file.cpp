@@ -183,6 +183,8 @@ DataFile& DataFile::operator=(DataFile&& other) noexcept {
   writing_ = other.writing_;
   failed_ = other.failed_;
   error_ = other.error_;
+  checksum_ = other.checksum_;
+  written_ = other.written_;
   other.file_ = nullptr;
   other.fd_ = -1;
   other.buffer_.clear();
@@ -197,6 +199,8 @@ bool DataFile::OpenWith(const std::string& path, Mode mode) {
   path_ = path;
   failed_ = false;
   error_ = 0;
+  checksum_ = kChecksumStart;
+  written_ = FileStamp();
   writing_ = mode != Mode::kRead;
   buffer_.clear();
   const fs::path native = NativePath(path);
@@ -249,6 +253,7 @@ void DataFile::MarkFailed(int err) {
 
 bool DataFile::Flush() {
   if (buffer_.empty()) return !failed_;
+  if (!failed_) checksum_ = ContinueChecksum(checksum_, buffer_.data(), buffer_.size());
   const bool ok = !failed_ && WriteAll(fd_, buffer_.data(), buffer_.size());
   const int err = errno;
   buffer_.clear();
@@ -272,6 +277,14 @@ bool DataFile::Close() {
     if (ok && !tempPath_.empty()) {
       if (const int e = platform::SyncFile(fd_); e != 0) fail(e);
     }
+    // The file as written: the rename below keeps its size and time.
+    struct stat st {};
+    if (ok && ::fstat(fd_, &st) == 0) {
+      written_.present = true;
+      written_.size = static_cast<uint64_t>(st.st_size);
+      written_.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+      written_.checksum = checksum_;
+    }
     if (::close(fd_) != 0) fail(errno);
     fd_ = -1;
   }
@@ -287,7 +300,10 @@ bool DataFile::Close() {
     tempPath_.clear();
   }
   writing_ = false;
-  if (!ok) MarkFailed(err);
+  if (!ok) {
+    written_ = FileStamp();
+    MarkFailed(err);
+  }
   return ok;
 }
 

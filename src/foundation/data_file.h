@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/file_stamp.h"
 #include "foundation/real.h"
 
 namespace qir8::foundation {
@@ -55,6 +56,9 @@ class DataFile {
   // The system's error number of the first failure (0 when none was given): why it failed.
   int ErrorNumber() const { return error_; }
   const std::string& Path() const { return path_; }
+  // The file as the last successful Close() of a file being written left it (its size, time and
+  // the checksum of the bytes written); not present before, or after a failed write.
+  const FileStamp& WrittenStamp() const { return written_; }
 
   // One line with CR LF; false (and AbortFlag) on failure or when not open for writing.
   bool WriteLine(const std::string& text);
@@ -79,6 +83,8 @@ class DataFile {
   bool writing_ = false;
   bool failed_ = false;
   int error_ = 0;
+  uint64_t checksum_ = kChecksumStart;  // of the bytes handed to the file so far
+  FileStamp written_;
 };
 
 // --- writers on ProgramState.DataTextFile

@@ -365,7 +365,9 @@ void AskLoadFileName(const std::string& name, std::string* path) {
     CurrentCalc().AbortFlag = 1;
     return;
   }
-  if (ProgramState.PathInFileName) ProgramState.PathInFileName = 0;
+  // PathInFileName stays: the project keeps the name it was opened under until a load succeeds
+  // (the loader's caller takes the new name then); a cancelled or refused load, or the load of a
+  // file of another kind, leaves the name as the project was opened.
   const std::string& ext = ProgramState.DataFileExt;
   auto pathOf = [&](const std::string& n) {
     return ProgramState.DataDir.empty() ? n + "." + ext

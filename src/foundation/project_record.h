@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/file_stamp.h"
 #include "foundation/real.h"
 
 namespace qir8::foundation {
@@ -69,6 +70,11 @@ struct ProjectRecord {
   std::array<std::string, 4> CommentLines;  // [1..3], empty at start
   std::string CurrentFileName = "noname";   // without directory and extension; empty: no project file
   uint8_t ModifiedFlag = 0;
+  // The project file as this project last read or wrote it (its absolute path; empty: none), or
+  // the name a new project was given while no file was there (Stamp not present): a save over that
+  // file first makes sure nobody else has written it since.
+  std::string StampedPath;
+  FileStamp Stamp;
   // The project's copies of two settings the configuration file also holds: a project load takes
   // the file's values, a fresh start and File > New the configuration's.
   uint8_t MathMessagesOff = 0;  // the guarded maths and the quiet checks add no messages

@@ -23,17 +23,20 @@ namespace {
 
 constexpr int kMaxItems = kernel::kLoadSpectrumSize - 1;
 
-// Runs f with DataFileExt "kol"; the project's extension, name and folder are restored after.
+// Runs f with DataFileExt "kol"; the project's extension, name and folder, and whether its name
+// is a path as given on the command line, are restored after.
 template <class F>
 std::string WithSpectrumExtension(F f) {
   const std::string ext = ProgramState.DataFileExt;
   const std::string name = foundation::CurrentProject().CurrentFileName;
   const std::string dir = ProgramState.DataDir;
+  const uint8_t pathInName = ProgramState.PathInFileName;
   ProgramState.DataFileExt = "kol";
   std::string path = f();
   ProgramState.DataFileExt = ext;
   foundation::CurrentProject().CurrentFileName = name;
   ProgramState.DataDir = dir;
+  ProgramState.PathInFileName = pathInName;
   return path;
 }
 

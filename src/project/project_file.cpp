@@ -18,6 +18,7 @@
 #include "project/doc_data.h"
 #include "foundation/data_file.h"
 #include "foundation/field_ranges.h"
+#include "foundation/file_stamp.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "foundation/text_helpers.h"
@@ -963,6 +964,26 @@ void SaveProjectFile(const std::string& fileName) {
   std::string path;
   foundation::AskSaveFileName(fileName, &path);
   if (CurrentCalc().AbortFlag || path.empty()) return;
+  // The file this project was read from or last written to is written over only while it is still
+  // what was read or written then; what another program or window wrote there since is the user's
+  // to keep, overwrite or save beside.
+  if (foundation::SameFilePath(foundation::CurrentProject().StampedPath, path)) {
+    const foundation::FileStamp now = foundation::StampOfFile(path);
+    if (now.present && now != foundation::CurrentProject().Stamp) {
+      foundation::SetHelpNumber(3055);
+      const bool overwrite = foundation::AskYesNoCancel(
+          path + " was changed on the disk since this project was read or saved (by another program "
+                 "or window).   Overwrite it ?   (No: save under another name)");
+      if (CurrentCalc().AbortFlag) return;  // Cancel: nothing saved
+      if (!overwrite) {
+        const uint8_t ask = foundation::AskOverwrite;
+        foundation::AskOverwrite = 1;
+        SaveProjectFile("");
+        foundation::AskOverwrite = ask;
+        return;
+      }
+    }
+  }
   foundation::DataFile& file = ProgramState.DataTextFile;
   if (file.IsOpen()) file.Close();
   if (!file.Create(path)) {
@@ -990,7 +1011,10 @@ void SaveProjectFile(const std::string& fileName) {
   WriteBearingRow(*d, 1);
   WriteBearingRow(*d, 2);
   WriteGroup('U', *d);
-  foundation::FinishFileSave(&file, path);
+  if (foundation::FinishFileSave(&file, path)) {
+    foundation::CurrentProject().StampedPath = foundation::AbsoluteFilePath(path);
+    foundation::CurrentProject().Stamp = file.WrittenStamp();
+  }
 }
 
 void LoadProjectFile(const std::string& fileName, std::string* problemText) {
@@ -1098,6 +1122,10 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
     next->LoadedValueNotes.insert(next->LoadedValueNotes.begin(), std::move(note));
   }
   kernel::Doc() = *next;
+  foundation::CurrentProject().StampedPath = foundation::AbsoluteFilePath(path);
+  // The reader drops a byte-order mark before the first line (the file's size tells).
+  const std::string bom = size == bytes.size() + 3 ? "\xEF\xBB\xBF" : "";
+  foundation::CurrentProject().Stamp = foundation::StampOfBytesRead(path, bom, bytes);
   if (problem.line > 0) where = path + ", line " + std::to_string(problem.line) + ": " + problem.text;
   if (!shortFile.empty()) where = shortFile + (where.empty() ? "" : "\n" + where);
   if (!where.empty()) foundation::ShowErrorIfEnabled(where);

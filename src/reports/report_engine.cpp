@@ -236,12 +236,18 @@ void NameDialog(const std::string& ext, std::string* chosen) {
   const std::string savedExt = ProgramState.DataFileExt;
   const std::string savedName = foundation::CurrentProject().CurrentFileName;
   const std::string savedStart = ProgramState.StartDir;
+  // The report's name is no name of the project: its folder and a name given on the command line
+  // stay as they were, so that File > Save still writes where the project came from.
+  const std::string savedDir = ProgramState.DataDir;
+  const uint8_t savedPathInName = ProgramState.PathInFileName;
   ProgramState.DataFileExt = ext;
   std::string path;
   foundation::AskSaveFileName("", &path);
   ProgramState.DataFileExt = savedExt;
   foundation::CurrentProject().CurrentFileName = savedName;
   ProgramState.StartDir = savedStart;
+  ProgramState.DataDir = savedDir;
+  ProgramState.PathInFileName = savedPathInName;
   if (CurrentCalc().AbortFlag) return;
   *chosen = path;
 }

@@ -221,6 +221,7 @@ bool LoadProjectPath(const std::string& path, bool remember = true) {
   LoadProject(path);
   const bool loaded = !Abort();
   if (loaded) {
+    ProgramState.PathInFileName = 0;  // the name is the folder and the name alone from now on
     if (remember) AddRecentFile(foundation::CurrentProject().CurrentFileName);
     foundation::CurrentProject().ModifiedFlag = 0;
     CalculateLoadedSet();
@@ -281,6 +282,9 @@ void FileNew() {
   kernel::CalcGearSet();
   Abort() = 0;
   foundation::CurrentProject().CurrentFileName.clear();
+  // A new project has no name given on the command line (in archive mode that name stays the
+  // only one the program may write).
+  if (!ProgramState.ArchiveFlag) ProgramState.PathInFileName = 0;
   UpdateWindowCaption();
   project::ResetChanges();
   project::ClearDocumentRemarks();
@@ -301,6 +305,9 @@ void FileOpen() {
   LoadProject("");
   const bool loaded = !Abort();
   if (loaded) {
+    // The loader took the chosen file's folder and name: a name given on the command line
+    // (a path with its extension) gives way to them only now.
+    ProgramState.PathInFileName = 0;
     foundation::CurrentProject().ModifiedFlag = 0;
     AddRecentFile(foundation::CurrentProject().CurrentFileName);
     CalculateLoadedSet();

@@ -6,6 +6,7 @@
 #include "kernel/document.h"
 #include "project/doc_data.h"
 #include "project/project_file.h"
+#include "foundation/file_stamp.h"
 #include "foundation/bundled_data.h"
 #include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
@@ -93,6 +94,9 @@ StartOutcome EvaluateWindowCommandLine(const std::vector<std::string>& args) {
     }
     foundation::CheckNewFileName(p1);
     if (CurrentCalc().AbortFlag) return {false, 0};
+    // No file was there: one another program makes meanwhile is not written over unasked.
+    foundation::CurrentProject().StampedPath = foundation::AbsoluteFilePath(p1);
+    foundation::CurrentProject().Stamp = {};
   }
   return {};
 }

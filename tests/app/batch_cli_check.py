@@ -505,6 +505,9 @@ def main():
     try:
         shutil.copy(example, os.path.join(cwd, 'example.qr8'))
         before = files(cwd)
+        # The batch reads the project and never writes it: its bytes and its time stay.
+        project_state = (sha256(os.path.join(cwd, 'example.qr8')),
+                         os.stat(os.path.join(cwd, 'example.qr8')).st_mtime_ns)
         if case == 'text_batch':
             for switches in (['/I'], ['-i'], ['/I', '/NOGUI']):
                 target = os.path.join(cwd, 'example.txt')
@@ -517,6 +520,9 @@ def main():
                     second = f.read().decode('utf-8').split('\r\n')[1]
                 expect(second == 'example.txt', 'the header names the report file: %r' % second)
             expect(not [f for f in os.listdir(cwd) if f.startswith('qir8-')], 'temporary folder removed')
+            expect(project_state == (sha256(os.path.join(cwd, 'example.qr8')),
+                                     os.stat(os.path.join(cwd, 'example.qr8')).st_mtime_ns),
+                   'the batch leaves the project as it was')
         elif case == 'files_in_place':
             check_files_in_place(qir8, cwd, data, report)
         elif case == 'missing_project':

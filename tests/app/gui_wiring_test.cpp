@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,6 +28,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/menu_texts.h"
+#include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
 #include "foundation/user_dialogs.h"
@@ -34,6 +36,7 @@
 #include "graphics/display_list.h"
 #include "graphics/qt/graphics_forms_qt.h"
 #include "graphics/screen_draw.h"
+#include "graphics/screen_footer.h"
 #include "drawings/qt/documentation_forms_qt.h"
 #include "kernel/document.h"
 #include "project/project_file.h"
@@ -773,6 +776,267 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
 // Every form fits the screen (here the offscreen 800 x 600, smaller than the 1024 x 768 the
 // program asks for) with OK and Cancel inside it and in view; a form too large for it scrolls.
 // FontScalePercent scales the forms' font.
+// A save never writes over what another window or program wrote since this window read or last
+// wrote its file: File > Save (Ctrl+S) asks, naming the file, whether to overwrite (Yes), to save
+// under another name (No: Save As) or to save nothing (Cancel). Two documents on one file save in
+// both orders: the second save asks. A file another program changed keeping its size and its time
+// is caught by its checksum; after an answered save the next one asks no more.
+TEST_F(WiredWindowTest, SaveAsksBeforeWritingOverAFileChangedSinceItWasRead) {
+  Start();
+  const std::string p = Project("p");
+  const std::string example = std::string(QIR8_DATA_DIR) + "/example.qr8";
+  using Values = std::pair<foundation::Real, foundation::Real>;  // n in, P in
+  auto valuesIn = [](const std::string& path) {
+    kernel::Document d = kernel::Doc();
+    kernel::DocumentScope scope(d);
+    CurrentCalc().AbortFlag = 0;
+    project::LoadProjectFile(path);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0) << path;
+    return Values{kernel::Doc().GearSetData.nIn, kernel::Doc().GearSetData.PIn};
+  };
+  fs::copy_file(example, p, fs::copy_options::overwrite_existing);
+  const Values original = valuesIn(p);
+  ASSERT_NE(original.first, 2500);
+  ASSERT_NE(original.second, 99);
+  auto openInWindow = [&] {
+    dialogs_.texts.push_back({true, p});
+    Keys(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "p");
+    EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+  };
+  // The window sets P in = 99 and saves with Ctrl+S; true when it was asked.
+  auto windowSaves = [&](char answer) {
+    kernel::Doc().GearSetData.PIn = 99;
+    foundation::CurrentProject().ModifiedFlag = 1;
+    if (answer != 0) dialogs_.yesNo.push_back(answer);
+    const size_t asked = dialogs_.questions.size();
+    Keys(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs_.yesNo.empty());
+    return dialogs_.questions.size() > asked;
+  };
+  // The other window: a document of its own on the same file; it sets n in = 2500 and saves.
+  kernel::Document other = kernel::Doc();
+  auto otherLoads = [&] {
+    kernel::DocumentScope scope(other);
+    CurrentCalc().AbortFlag = 0;
+    project::LoadProjectFile(p);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  };
+  auto otherSaves = [&](char answer, bool* asked) {
+    kernel::DocumentScope scope(other);
+    kernel::Doc().GearSetData.nIn = 2500;
+    if (answer != 0) dialogs_.yesNo.push_back(answer);
+    const size_t before = dialogs_.questions.size();
+    CurrentCalc().AbortFlag = 0;
+    shell::SaveCurrentProject(p);
+    *asked = dialogs_.questions.size() > before;
+    return CurrentCalc().AbortFlag == 0;
+  };
+  auto askedAbout = [&](const std::string& path) {
+    const std::string& q = dialogs_.questions.back();
+    EXPECT_NE(q.find(path), std::string::npos) << q;
+    EXPECT_NE(q.find("Overwrite it ?"), std::string::npos) << q;
+  };
+  {
+    SCOPED_TRACE("the window saves first");
+    openInWindow();
+    otherLoads();
+    EXPECT_FALSE(windowSaves(0));
+    EXPECT_EQ(valuesIn(p), (Values{original.first, 99}));
+    bool asked = false;
+    EXPECT_FALSE(otherSaves('C', &asked));
+    EXPECT_TRUE(asked);
+    askedAbout(p);
+    EXPECT_EQ(valuesIn(p), (Values{original.first, 99})) << "Cancel saves nothing";
+  }
+  {
+    SCOPED_TRACE("the other window saves first");
+    fs::copy_file(example, p, fs::copy_options::overwrite_existing);
+    openInWindow();
+    otherLoads();
+    bool asked = true;
+    EXPECT_TRUE(otherSaves(0, &asked));
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(valuesIn(p), (Values{2500, original.second}));
+    EXPECT_TRUE(windowSaves('C'));
+    askedAbout(p);
+    EXPECT_EQ(valuesIn(p), (Values{2500, original.second})) << "Cancel saves nothing";
+    EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
+    // No: saved under another name; the file the other window wrote stays.
+    dialogs_.texts.push_back({true, Project("mine")});
+    EXPECT_TRUE(windowSaves('N'));
+    EXPECT_EQ(valuesIn(p), (Values{2500, original.second}));
+    EXPECT_EQ(valuesIn(Project("mine")), (Values{original.first, 99}));
+    EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "mine");
+    EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+    EXPECT_FALSE(windowSaves(0)) << "the file just written is the window's own";
+  }
+  {
+    SCOPED_TRACE("another program changed the file, keeping its size and its time");
+    openInWindow();  // p: n in = 2500
+    const auto time = fs::last_write_time(p);
+    std::string bytes = qir8::testing::ReadFileBytes(p);
+    const size_t digit = bytes.rfind(".0000000");
+    ASSERT_NE(digit, std::string::npos);
+    bytes[digit - 1] = bytes[digit - 1] == '1' ? '2' : '1';
+    {
+      std::ofstream out(p, std::ios::binary | std::ios::trunc);
+      out << bytes;
+    }
+    fs::last_write_time(p, time);
+    EXPECT_TRUE(windowSaves('J'));
+    askedAbout(p);
+    EXPECT_EQ(valuesIn(p), (Values{2500, 99})) << "Yes overwrites";
+    EXPECT_FALSE(windowSaves(0));
+  }
+}
+
+// Cancel keeps what was stored: a project whose Si width is -5 (the default width, 15 mn; its set
+// calculation stopped before it replaced the default) shows -5 in Dimensions; "b eff" stores the
+// form, so the face-width form and Dimensions then show the default as 15 mn; Cancel there and
+// Cancel in Dimensions leave the project as the file holds it, unmarked. Calc, then Cancel, stores
+// nothing either; OK stores the default as 15 mn.
+TEST_F(WiredWindowTest, DimensionsAndFaceWidthCancelStoreNothing) {
+  Start();
+  const std::string p = Project("width");
+  // The example with b Si = -5 and a negative density of Se: the set calculation that follows the
+  // load stops at the density, before it would replace the default width by its value.
+  ASSERT_TRUE(shell::OpenProjectPath(std::string(QIR8_DATA_DIR) + "/example.qr8"));
+  kernel::Doc().GearSet.b[kernel::kMemberSi] = -5;
+  kernel::Doc().GearSet.rho[kernel::kMemberSe] = -7.85L;
+  CurrentCalc().AbortFlag = 0;
+  project::SaveProjectFile(p);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  dialogs_.texts.push_back({true, p});
+  Keys(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(foundation::CurrentProject().CurrentFileName, "width");
+  ASSERT_EQ(kernel::Doc().GearSet.b[kernel::kMemberSi], -5);
+  const foundation::Real mn = kernel::Doc().PairWorkData.mn;
+  const QString shownDefault = QString::fromStdString(foundation::LengthStr(15 * mn));
+  const std::string before = project::ProjectFingerprint(true);
+  auto edit = [](QWidget* d, const char* name) { return qir8::testing::ChildAs<QLineEdit>(d, name)->text(); };
+  for (const char* way : {"b eff, Cancel, Cancel", "Calc, Cancel"}) {
+    SCOPED_TRACE(way);
+    const bool beff = way[0] == 'b';
+    ModalDriver driver;
+    driver.Next("TForm_qir8geo", [&](QWidget* d) {
+      EXPECT_EQ(edit(d, "Edit_b1"), QString::fromStdString(foundation::LengthStr(-5)));
+      Click(d, beff ? "Button_beff" : "Button_rechnen");
+      EXPECT_EQ(edit(d, "Edit_b1"), shownDefault);
+      Click(d, "Button_cancel");
+    });
+    if (beff) {
+      driver.Next("TForm_qir8beff", [&](QWidget* d) {
+        EXPECT_EQ(edit(d, "Edit_b1"), shownDefault);
+        TypeInto(d, "Edit_b3", "13");
+        Click(d, "Button_cancel");
+      });
+    }
+    Choose("mi_Edit", "mi_editabmessungen");
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(kernel::Doc().GearSet.b[kernel::kMemberSi], -5);
+    EXPECT_EQ(FirstDifference(before, project::ProjectFingerprint(true)), "");
+    EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+  }
+  ModalDriver driver;
+  driver.Next("TForm_qir8geo", Press("Button_ok"));
+  Choose("mi_Edit", "mi_editabmessungen");
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(kernel::Doc().GearSet.b[kernel::kMemberSi], 15 * mn);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
+  foundation::CurrentProject().ModifiedFlag = 0;
+}
+
+// A project named on the command line by a relative name (cd folder; qir8 ex.qr8) keeps that one
+// name on every path that keeps it open: File > Open cancelled or refused, the project table closed
+// with its close box, an Import KOL of a good or of a damaged file. The title, the drawing
+// footers, the exit question and Save As's proposal name "ex.qr8", never "ex.qr8.qr8".
+TEST_F(WiredWindowTest, ARelativeCommandLineNameStaysOneName) {
+  const fs::path folder = root_ / "data";
+  fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", folder / "ex.qr8");
+  {
+    std::ofstream out(folder / "bad.qr8", std::ios::binary);
+    out << "\x01\x02 not a project";
+  }
+  {
+    std::ofstream out(folder / "good.kol", std::ios::binary);
+    out << "Load Spectrum\r\n-------------\r\n0\r\n1\r\n1000000.0000000\r\n100.0000000\r\n";
+  }
+  {
+    std::ofstream out(folder / "cut.kol", std::ios::binary);
+    out << "Load Spectrum\r\n-------------\r\n0\r\n2\r\n1000.0000000\r\n";
+  }
+  struct BackHome {
+    fs::path dir = fs::current_path();
+    ~BackHome() {
+      std::error_code ec;
+      fs::current_path(dir, ec);
+    }
+  } home;
+  fs::current_path(folder);
+  ASSERT_TRUE(window_->FormCreate({"ex.qr8"}).runWindow);
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  auto oneName = [this](const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "ex.qr8");
+    EXPECT_EQ(graphics::FooterFileText(), "ex.qr8");
+    EXPECT_EQ(graphics::CurrentDataFileLabel(), "ex.qr8");
+    EXPECT_EQ(window_->windowTitle().toStdString(), "QIR8 - Ravigneux Gear Set  -  ex.qr8");
+  };
+  oneName("the start");
+  // Each path starts from the name as the command line gave it.
+  auto asStarted = [] {
+    foundation::CurrentProject().CurrentFileName = "ex.qr8";
+    ProgramState.PathInFileName = 1;
+    ProgramState.DataDir.clear();
+  };
+  ASSERT_EQ(ProgramState.PathInFileName, 1);
+  ASSERT_EQ(ProgramState.DataDir, "");
+  dialogs_.texts.push_back({false, ""});
+  Keys(Qt::Key_O, Qt::ControlModifier);
+  oneName("File > Open cancelled");
+  asStarted();
+  dialogs_.texts.push_back({true, (folder / "bad.qr8").string()});
+  Keys(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_TRUE(dialogs_.Showed("bad.qr8"));
+  oneName("File > Open of a damaged file");
+  asStarted();
+  {
+    ModalDriver driver;
+    driver.Next("TForm_preview", [](QWidget* d) { d->close(); });  // the window's close box
+    Choose("mi_file", "mi_fileOpenTable");
+    EXPECT_TRUE(driver.Done());
+  }
+  oneName("the project table closed");
+  for (const char* kol : {"good.kol", "cut.kol"}) {
+    SCOPED_TRACE(kol);
+    asStarted();
+    dialogs_.messages.clear();
+    ModalDriver driver;
+    const bool cut = std::string(kol) == "cut.kol";
+    driver.Next("TForm_einarray", Press("Button_157"));  // load
+    if (!cut) driver.Next("TForm_einarray", Press("Button_cancel"));  // a refused file ends the editor
+    dialogs_.texts.push_back({true, (folder / kol).string()});
+    ChooseBelow("mi_Edit", "mi_editlastkollektiv", "mi_editlastkollektivstandard");
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(dialogs_.Showed("cut.kol, line "), cut);
+    oneName("Import KOL");
+  }
+  // After the last of them, Exit's question and Save As's proposal.
+  foundation::CurrentProject().ModifiedFlag = 1;
+  dialogs_.yesNo.push_back('C');
+  EXPECT_FALSE(window_->close());
+  ASSERT_FALSE(dialogs_.questions.empty());
+  EXPECT_EQ(dialogs_.questions.back(), "Save file (ex.qr8) ?");
+  dialogs_.texts.push_back({false, ""});
+  Choose("mi_file", "mi_FileSaveAs");
+  ASSERT_FALSE(dialogs_.saveProposals.empty());
+  EXPECT_EQ(fs::path(dialogs_.saveProposals.back()).filename().string(), "ex.qr8");
+  foundation::CurrentProject().ModifiedFlag = 0;
+}
+
 TEST_F(WiredWindowTest, EveryFormFitsTheScreenWithOkAndCancelInView) {
   Start();
   LargeScreen();

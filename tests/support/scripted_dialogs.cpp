@@ -56,6 +56,7 @@ bool ScriptedDialogs::InputText(const std::string&, const std::string& prompt,
 
 bool ScriptedDialogs::ChooseSaveFile(const std::string& caption, const std::string&,
                                      std::string* path) {
+  if (path) saveProposals.push_back(*path);
   return InputText(caption, caption, path);
 }
 

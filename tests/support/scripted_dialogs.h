@@ -33,6 +33,8 @@ class ScriptedDialogs : public foundation::UserDialogs {
   // Called as each message is shown (what stands on the screen behind it, for instance).
   std::function<void(const Shown&)> onMessage;
   std::vector<std::string> questions;
+  // The path each save-file choice proposed, before its answer.
+  std::vector<std::string> saveProposals;
 
   void ShowMessage(foundation::MessageKind kind, const std::string& caption,
                    const std::string& text) override;

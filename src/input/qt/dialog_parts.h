@@ -22,10 +22,12 @@
 #include "foundation/codepage.h"
 #include "foundation/help_texts.h"
 #include "foundation/number_text.h"
+#include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
 #include "foundation/qt/form_kit.h"
 #include "foundation/real.h"
 #include "input/drive_input.h"
+#include "kernel/document.h"
 
 namespace qir8::input::qt {
 
@@ -110,6 +112,23 @@ inline void CompleteDriveEdits(FormDialog* form, const RadioGroup& npt, QLineEdi
     if (index == kDeriveP) form->SetValue(p, pValue);
   }
   *busy = false;
+}
+
+// Runs a form that stores before its OK (live handlers, Calc, a button that stores first): true for
+// OK. After Cancel, Esc or the frame's close the document is put back as the form found it (and the
+// window's quick view drawn again, where there is one, when something had changed), so that only OK
+// stores; AbortFlag is 1 then.
+template <class Run>
+bool RunStoringOnlyOnOk(Run run) {
+  const kernel::Document before = kernel::Doc();
+  if (run()) return true;
+  if (!(kernel::Doc() == before)) {
+    kernel::Doc() = before;
+    // A Calc may have drawn the set as the form held it: the window shows the set kept.
+    if (foundation::ProgramHooks.RedrawQuickView) foundation::ProgramHooks.RedrawQuickView();
+  }
+  CurrentCalc().AbortFlag = 1;
+  return false;
 }
 
 // The store step of a form whose fields are all bound: the unreadable-input rule, then every

@@ -1,7 +1,8 @@
 // The face-width form: face widths and end chamfers of the members, centre offsets of the meshes.
-// Every change stores the form at once and recalculates b eff of Si-Pi, Pi-Pe and Pe-H, so Cancel
-// keeps what was typed; a text that is not a number, or a value outside its field's range, stores
-// nothing until the form would take it, and Cancel puts back what such a field's edit began with.
+// Every change stores the form at once and recalculates b eff of Si-Pi, Pi-Pe and Pe-H, so the
+// widths shown follow the typing; Cancel puts the set back as the form found it (only OK stores). A
+// text that is not a number, or a value outside its field's range, stores nothing until the form
+// would take it.
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,8 +123,10 @@ class FaceWidthForm {
 }  // namespace
 
 bool EditFaceWidths() {
-  FaceWidthForm form;
-  return form.Run();
+  return RunStoringOnlyOnOk([] {
+    FaceWidthForm form;
+    return form.Run();
+  });
 }
 
 }  // namespace qir8::input::qt

@@ -1,7 +1,8 @@
 // The dimensions form: the geometry of the whole set. The ring-gear shift xH is never typed: it
 // follows every change of xSe, xPe and the Se-Pe-H centre distance so that Pe-H runs at the
 // working centre distance of Se-Pe. The change handlers of Edit_x3, Edit_x5 and Edit_aSePeH store
-// the form and recalculate mesh Se-Pe at once (Cancel does not undo that); a text they cannot
+// the form and recalculate mesh Se-Pe at once, as Calc, "b eff" and the bore button store the form
+// (Cancel puts the set back as the form found it: only OK stores); a text they cannot
 // read, or a value outside its field's range, leaves them silent until it is one the form takes,
 // and a shift or centre distance they would derive outside its range is not kept either: what
 // the form refuses is never stored.
@@ -554,8 +555,10 @@ class GeometryForm {
 }  // namespace
 
 bool EditDimensions() {
-  GeometryForm form;
-  return form.Run();
+  return RunStoringOnlyOnOk([] {
+    GeometryForm form;
+    return form.Run();
+  });
 }
 
 }  // namespace qir8::input::qt

@@ -11,7 +11,9 @@ namespace qir8::input::qt {
 // Dimensions (TForm_qir8geo): module, angles, planet pairs, tooth counts, shifts, tip reductions,
 // face widths, bores, hand of helix, the Se-Pe-H centre distance; OK stores and runs CalcGearSet.
 bool EditDimensions();
-// Face widths, chamfers and centre offsets (TForm_qir8beff); every change stores at once.
+// Face widths, chamfers and centre offsets (TForm_qir8beff); every change stores at once, b eff
+// follows; Cancel puts back what the form found. The same holds for the dimensions form: whatever
+// its live handlers, Calc or "b eff" stored, Cancel leaves the set as the form found it.
 bool EditFaceWidths();
 // Drive (TForm_qir8antr): input, output, controlled and free shaft, n, T, P; OK runs CalcGearSet.
 bool EditDrive();

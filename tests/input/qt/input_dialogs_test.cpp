@@ -123,6 +123,7 @@ TEST_F(InputDialogs, DimensionsACostKeepsTheCentreDistance) {
     SCOPED_TRACE(aConst);
     SetUp();
     QString aBefore, x3Before, aAfter, x3After, x4Before, x4After;
+    const Real xSe = Doc().GearSet.x[kernel::kMemberSe];
     Drive("TForm_qir8geo", EditDimensions, [&](QWidget* d) {
       auto* box = ChildAs<QCheckBox>(d, "CheckBox_aconst");
       if (box->isChecked() != aConst) Click(d, "CheckBox_aconst");
@@ -134,13 +135,14 @@ TEST_F(InputDialogs, DimensionsACostKeepsTheCentreDistance) {
       x3After = Text(d, "Edit_x3");
       x4After = Text(d, "Edit_x4");
       EXPECT_FALSE(Child(d, "Edit_x4")->isEnabled());
+      EXPECT_EQ(Doc().GearSet.x[kernel::kMemberSe], 0.45L);  // the handler stored at once
       Click(d, "Button_cancel");
     });
     EXPECT_EQ(aBefore == aAfter, aConst);
     EXPECT_EQ(x3Before == x3After, !aConst);
     EXPECT_NE(x4Before, x4After);
-    // The handlers stored already: Cancel does not undo them.
-    EXPECT_EQ(Doc().GearSet.x[kernel::kMemberSe], 0.45L);
+    // Cancel puts back what the handlers stored: only OK stores.
+    EXPECT_EQ(Doc().GearSet.x[kernel::kMemberSe], xSe);
     EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   }
 }
@@ -277,19 +279,21 @@ TEST_F(InputDialogs, DimensionsTypedLengthsInInches) {
   EXPECT_NEAR(static_cast<double>(Doc().PairWorkData.mn), 2, 1e-12);
 }
 
-TEST_F(InputDialogs, FaceWidthsUpdateLiveAndCancelKeepsThem) {
-  const Real mv4 = Doc().GearSet.bctr[kernel::kMeshSePe];
-  const Real beff2 = Doc().GearSet.beff[kernel::kMeshPiPe], beff3 = Doc().GearSet.beff[kernel::kMeshPeH];
-  EXPECT_FALSE(Drive("TForm_qir8beff", EditFaceWidths, [](QWidget* d) {
+TEST_F(InputDialogs, FaceWidthsUpdateLiveAndCancelPutsThemBack) {
+  // b eff of Pi-Pe and Pe-H follow a Pe width at once, without OK; the offset "<" leaves Se-Pe's.
+  // Cancel then leaves the set as the form found it: only OK stores.
+  const kernel::qir1type set = Doc().GearSet;
+  EXPECT_FALSE(Drive("TForm_qir8beff", EditFaceWidths, [&set](QWidget* d) {
     TypeInto(d, "Edit_b3", "12");
     Click(d, "Button_mv");
     EXPECT_EQ(Text(d, "Edit_mv1"), "0");
+    EXPECT_EQ(Doc().GearSet.b[kernel::kMemberPe], 12);
+    EXPECT_NE(Doc().GearSet.beff[kernel::kMeshPiPe], set.beff[kernel::kMeshPiPe]);
+    EXPECT_NE(Doc().GearSet.beff[kernel::kMeshPeH], set.beff[kernel::kMeshPeH]);
+    EXPECT_EQ(Doc().GearSet.bctr[kernel::kMeshSePe], set.bctr[kernel::kMeshSePe]);
     Click(d, "Button_cancel");
   }));
-  EXPECT_EQ(Doc().GearSet.b[kernel::kMemberPe], 12);
-  EXPECT_NE(Doc().GearSet.beff[kernel::kMeshPiPe], beff2);
-  EXPECT_NE(Doc().GearSet.beff[kernel::kMeshPeH], beff3);
-  EXPECT_EQ(Doc().GearSet.bctr[kernel::kMeshSePe], mv4);
+  EXPECT_TRUE(Doc().GearSet == set) << "Cancel stored what the form showed";
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   // Chamfer "<" puts the module into all five.
   Drive("TForm_qir8beff", EditFaceWidths, [](QWidget* d) {

@@ -154,9 +154,9 @@ TEST_F(RefusedValues, AMessageNamesTheFieldTyped) {
   }
 }
 
-// Cancel puts back only the refused entry: a value typed and taken in another field before it
-// stays (Cancel does not undo accepted inputs).
-TEST_F(RefusedValues, CancelKeepsTheAcceptedValuesBesideARefusedOne) {
+// Cancel stores nothing, also beside a refused entry: a value typed and taken in another field
+// before it (which the live handlers stored at once) goes back with it; only OK stores.
+TEST_F(RefusedValues, CancelPutsBackTheAcceptedValuesBesideARefusedOne) {
   auto& g = Doc().GearSet;
   const struct {
     const char* form;
@@ -176,30 +176,33 @@ TEST_F(RefusedValues, CancelKeepsTheAcceptedValuesBesideARefusedOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.refused) + " = " + c.typed);
     SetUp();
+    const Real original = c.datum();
+    ASSERT_NE(original, c.kept);
     EXPECT_FALSE(Drive(c.form, c.open, [&](QWidget* d) {
       TypeInto(d, c.accepted, c.value);
+      EXPECT_EQ(c.datum(), c.kept) << "stored live";
       TypeInto(d, c.refused, c.typed);
       Click(d, "Button_ok");
       ASSERT_TRUE(d->isVisible()) << "accepted";
       Click(d, "Button_cancel");
     }));
-    EXPECT_EQ(c.datum(), c.kept);
+    EXPECT_EQ(c.datum(), original);
     Drive(c.form, c.open, [&](QWidget* d) {
-      EXPECT_EQ(Text(d, c.accepted), QString(c.value));
+      EXPECT_NE(Text(d, c.accepted), QString(c.value));
       EXPECT_NE(Text(d, c.refused), QString(c.typed));
       QTest::keyClick(d, Qt::Key_Escape);
     });
   }
 }
 
-// Through the menu: a dimensions form cancelled after an accepted live change marks the project
-// (the change stays, as Cancel does not undo the handlers' stores); one cancelled after a refused
-// value only leaves the project as it was, unmarked.
-TEST_F(RefusedValues, ACancelledFormMarksWhatItLeftChanged) {
+// Through the menu: a dimensions form cancelled after an accepted live change (which the handlers
+// stored at once) or after a refused value leaves the project as it was, unmarked: Cancel stores
+// nothing.
+TEST_F(RefusedValues, ACancelledFormLeavesTheProjectUnmarked) {
   const struct {
     const char* typed;
     bool marked;
-  } cases[] = {{"0.2", true}, {"4", false}};
+  } cases[] = {{"0.2", false}, {"4", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     SetUp();
