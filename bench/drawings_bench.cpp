@@ -3,7 +3,7 @@
 // with frames, side elevations and tables as blocks), written as a DXF file, and drawn on the
 // screen device (display list); and the replay of a 60-vertex tooth block at 3,700 inserts on the
 // screen and into a binary STL file; the example's ring gear H as a binary STL solid and with its
-// pinion rolled inside at 200 positions on the screen.
+// pinion rolled inside at 200 positions on the screen; the specific sliding sheet with tolerances.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -61,6 +61,28 @@ void BM_ProductionSheetsScreen(benchmark::State& state) {
   qir8::foundation::RemoveProcessTempFolder();
 }
 BENCHMARK(BM_ProductionSheetsScreen)->Unit(benchmark::kMillisecond);
+
+// The specific sliding sheet with the tolerance variants of the example's Pe-H mesh (choice 14) as
+// a DXF file: three curves per gear, their end labels placed clear of the curves.
+void BM_SlidingSheetDxf(benchmark::State& state) {
+  if (!PrepareExample()) {
+    state.SkipWithError("example does not load");
+    return;
+  }
+  qir8::kernel::LoadMeshPeH();
+  qir8::kernel::RecalcCurrentMesh();
+  CurrentCalc().AbortFlag = 0;
+  for (auto _ : state) {
+    qir8::drawings::ProductionDrawingMenu(qir8::graphics::kDeviceDxf, 1, 14, "Pe-H");
+    benchmark::ClobberMemory();
+  }
+  std::error_code ec;
+  if (CurrentCalc().AbortFlag ||
+      std::filesystem::file_size(qir8::foundation::CurrentProject().CurrentFileName + ".dxf", ec) < 1000)
+    state.SkipWithError("no drawing written");
+  qir8::foundation::RemoveProcessTempFolder();
+}
+BENCHMARK(BM_SlidingSheetDxf)->Unit(benchmark::kMillisecond);
 
 // One 60-vertex polyline block (a tooth-like outline) inserted 3,700 times around a circle.
 void DrawBlockInserts(uint16_t device) {

@@ -20,6 +20,7 @@
 #include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
+#include "kernel/pair_geometry.h"
 #include "kernel/strength.h"
 
 namespace qir8::drawings {
@@ -173,14 +174,14 @@ void GeometryTables(const std::string& name1, const std::string& name2) {
     LimitRow(t, "c", w.ck, w.ckmin, w.ckmax);
     LimitRow(t, "h", w.h, w.hmin, w.hmax);
     t.AddRow("jt", "", Len(w.jtmin), Len(w.jtmax), "", Len(w.jtmin), Len(w.jtmax));
-    // Tip of gear 1 and root of gear 2 at E, root of gear 1 and tip of gear 2 at A.
-    auto zeta = [&](const std::string& label, const kernel::GearArray<Real>& nom, int i1, int i2) {
-      auto lo = [&](int i) { return Num(std::min(w.zetaMin[i], w.zetaMax[i])); };
-      auto hi = [&](int i) { return Num(std::max(w.zetaMin[i], w.zetaMax[i])); };
-      t.AddRow(label, Num(nom[1]), lo(i1), hi(i1), Num(nom[2]), lo(i2), hi(i2));
+    // Tip of gear 1 and root of gear 2 at E, root of gear 1 and tip of gear 2 at A; the range holds
+    // the nominal value, so that the printed nominal stands between its printed limits.
+    auto zeta = [&](const std::string& label, int i1, int i2) {
+      const kernel::SlidingRange r1 = kernel::SlidingAtPathEnd(i1), r2 = kernel::SlidingAtPathEnd(i2);
+      t.AddRow(label, Num(r1.nominal), Num(r1.min), Num(r1.max), Num(r2.nominal), Num(r2.min), Num(r2.max));
     };
-    zeta("zeta a", w.zetaa, 3, 2);
-    zeta("zeta f", w.zetaf, 1, 4);
+    zeta("zeta a", 3, 2);
+    zeta("zeta f", 1, 4);
   }
   {
     TAusTabelle t;

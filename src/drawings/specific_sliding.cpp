@@ -14,6 +14,7 @@
 #include "graphics/diagram.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/pair_geometry.h"
 
 namespace qir8::drawings {
 
@@ -105,40 +106,75 @@ CurveResult Curve(int32_t gear, const Path& p) {
 
 Real XExtent() { return graphics::DiagramState.xMax - graphics::DiagramState.xMin; }
 
-// The curves' end labels of one diagram. Each shows its value and stands at that value's height,
-// held inside the diagram's frame (an infinite sliding, or one beyond the clipped limits, stands at
-// the nearer edge); one that would cover a label placed before it moves a line further into the
-// diagram.
+// The curves' end labels of one diagram, placed once every curve and path line is drawn. Each
+// shows its value and stands beside its curve's end at that value's height, held inside the
+// diagram's frame (an infinite sliding, or one beyond the clipped limits, stands at the nearer
+// edge); where a curve, a path line, an axis or a label placed before runs through it, it moves a
+// line up or down at a time, then a few steps along, to the nearest place clear of them all (where
+// none is, to the one with the fewest lines through it).
 class EndLabels {
  public:
-  void Put(const std::string& name, Real x, Real value) {
-    const std::string text = name + " = " + foundation::TrimBlanks(foundation::RealStr(value));
-    const Real h = graphics::CadState.CadTextHeight;
-    const Real width = static_cast<Real>(text.size()) * h * graphics::CadState.CadTextWidthRatio;
-    // Clear of the frame's lower and upper edges and of the axis ticks under the frame.
-    const Real lo = graphics::DiagramY(graphics::DiagramYMin()) + 0.3L * h;
-    const Real hi = std::max(lo, graphics::DiagramY(graphics::DiagramYMax()) - 1.3L * h);
-    const Real X = graphics::DiagramX(x);
-    Real Y = std::clamp(graphics::DiagramY(value), lo, hi);
-    // Into the diagram: upwards from its lower half, downwards from its upper half.
-    const Real line = 1.6L * h * (Y < (lo + hi) / 2 ? 1 : -1);
-    for (size_t tries = 0; tries <= placed_.size() && Covers(X, Y, width, h); ++tries)
-      Y = std::clamp(Y + line, lo, hi);
-    placed_.push_back({X, Y, X + width, Y + h});
-    graphics::DiagramKeepTextClear(text, X, Y);
-    graphics::CadText(text, X, Y);
+  // start: a label at a path's start A (it reads rightwards from its point); else at its end E.
+  void Add(const std::string& name, Real x, Real value, bool start) {
+    labels_.push_back({name + " = " + foundation::TrimBlanks(foundation::RealStr(value)), x, value, start,
+                       graphics::CadState.CadCurrentLayer});
+  }
+
+  void Place() {
+    const uint8_t layer = graphics::CadState.CadCurrentLayer;
+    for (const Label& l : labels_) PlaceOne(l);
+    labels_.clear();
+    graphics::CadSetLayer(layer);
   }
 
  private:
-  struct Box {
-    Real x1, y1, x2, y2;
+  struct Label {
+    std::string text;
+    Real x, value;
+    bool start;
+    uint8_t layer;
   };
-  bool Covers(Real X, Real Y, Real width, Real h) const {
-    for (const Box& b : placed_)
-      if (X < b.x2 && b.x1 < X + width && Y < b.y2 && b.y1 < Y + h) return true;
-    return false;
+
+  static void PlaceOne(const Label& l) {
+    const Real h = graphics::CadState.CadTextHeight;
+    const Real width = static_cast<Real>(l.text.size()) * h * graphics::CadState.CadTextWidthRatio;
+    const Real m = 0.25L * h;
+    // Clear of the frame's lower and upper edges and of the axis ticks under the frame.
+    const Real lo = graphics::DiagramY(graphics::DiagramYMin()) + 0.3L * h;
+    const Real hi = std::max(lo, graphics::DiagramY(graphics::DiagramYMax()) - 1.3L * h);
+    const Real left = graphics::DiagramState.originX + m, right = left + graphics::DiagramState.width - 2 * m;
+    const Real X0 = graphics::DiagramX(l.x);
+    const Real Y0 = std::clamp(graphics::DiagramY(l.value), lo, hi);
+    // Along the line: first beside the point, then steps of 2.5 away from the path's end into the
+    // diagram; an end label that runs past the frame's right edge may stand left of its point too.
+    std::vector<Real> xs{X0};
+    const Real away = l.start ? 1 : -1;
+    for (int k = 1; k <= 4; ++k) xs.push_back(X0 + away * 2.5L * k);
+    if (!l.start && X0 + width > right) {
+      const Real before = X0 - 0.02L * graphics::DiagramState.width - width;
+      xs.insert(xs.begin() + 1, before);
+    }
+    const Real line = 1.25L * h;
+    Real bestX = X0, bestY = Y0;
+    int fewest = -1;
+    for (const Real X : xs) {
+      if (fewest == 0) break;
+      if (X != X0 && (X < left || X + width > std::max(right, X0 + width))) continue;
+      for (int k = 0; k <= 16 && fewest != 0; ++k) {
+        // 0, up, down, two up, two down ...
+        const Real Y = Y0 + line * ((k + 1) / 2) * (k % 2 == 1 ? 1 : -1);
+        if (Y < lo - 1e-9L || Y > hi + 1e-9L) continue;
+        const int n = graphics::DiagramLinesThrough(X - m, Y - m, X + width + m, Y + h + m,
+                                                    fewest < 0 ? 1 << 30 : fewest);
+        if (fewest < 0 || n < fewest) bestX = X, bestY = Y, fewest = n;
+      }
+    }
+    graphics::CadSetLayer(l.layer);
+    graphics::DiagramKeepTextClear(l.text, bestX, bestY);
+    graphics::CadText(l.text, bestX, bestY);
   }
-  std::vector<Box> placed_;
+
+  std::vector<Label> labels_;
 };
 
 // The path's point letter stands under its line, a row below the axis numbers.
@@ -202,78 +238,91 @@ void DrawSlidingCurves(const std::string& label, Real width, Real height, Real x
   Axes(label, width, height, x0, y0, -p.CA, std::min(zA1, zE2), p.CE, std::max(zE1, zA2));
   const Real W = XExtent();
   EndLabels labels;
-  graphics::CadSetLayer(kLayerGear1);
-  labels.Put("A1", -p.CA + 0.01L * W, zA1);
-  CurveResult r = Curve(1, p);
-  if (r.stopped) return;
-  if (r.lastDrawable) labels.Put("E1", r.xEnd + 0.01L * W, zE1);
-  graphics::CadSetLayer(kLayerGear2);
-  labels.Put("A2", -p.CA + 0.01L * W, zA2);
-  r = Curve(2, p);
-  if (r.stopped) return;
-  labels.Put("E2", r.xEnd + 0.01L * W, zE2);
-  graphics::CadSetLayer(kLayerMarks);
-  PathMark("A", -p.CA);
-  PathMark("E", p.CE);
-  CMark();
+  // The labels stand where the curves and path lines leave room: placed last, also where a curve
+  // stops early.
+  [&] {
+    graphics::CadSetLayer(kLayerGear1);
+    labels.Add("A1", -p.CA + 0.01L * W, zA1, true);
+    CurveResult r = Curve(1, p);
+    if (r.stopped) return;
+    if (r.lastDrawable) labels.Add("E1", r.xEnd + 0.01L * W, zE1, false);
+    graphics::CadSetLayer(kLayerGear2);
+    labels.Add("A2", -p.CA + 0.01L * W, zA2, true);
+    r = Curve(2, p);
+    if (r.stopped) return;
+    labels.Add("E2", r.xEnd + 0.01L * W, zE2, false);
+    graphics::CadSetLayer(kLayerMarks);
+    PathMark("A", -p.CA);
+    PathMark("E", p.CE);
+    CMark();
+  }();
+  labels.Place();
 }
 
 void DrawSlidingToleranceCurves(const std::string& label, Real width, Real height, Real x0,
                                 Real y0) {
   const auto& w = Doc().PairWorkData;
   if (w.z[1] + w.z[2] == 0) return;
-  // Stored end values: [1..4] = A1, A2, E1, E2.
-  const Real A1min = w.zetaMin[1], A2max = w.zetaMax[2], E1max = w.zetaMax[3], E2min = w.zetaMin[4];
+  const kernel::SlidingRange A1 = kernel::SlidingAtPathEnd(1), A2 = kernel::SlidingAtPathEnd(2),
+                             E1 = kernel::SlidingAtPathEnd(3), E2 = kernel::SlidingAtPathEnd(4);
   const Path nominal = Nominal(), v1 = Variant1(), v2 = Variant2();
   const HeldGrid grid;
-  Axes(label, width, height, x0, y0, -v2.CA, std::min(A1min, E2min), v2.CE, std::max(E1max, A2max));
-  const Real R = std::max(E1max, A2max) - std::min(A1min, E2min);
+  const Real yLow = std::min(A1.min, E2.min), yHigh = std::max(E1.max, A2.max);
+  Axes(label, width, height, x0, y0, -v2.CA, yLow, v2.CE, yHigh);
+  const Real R = yHigh - yLow;
   const Real W = XExtent();
   EndLabels labels;
   // A variant's label only where it stands clear of the nominal one; none without a value range.
   auto apart = [&](Real value, Real nominalValue) {
     return R > 0 && std::fabs(value - nominalValue) > R / 30;
   };
-
-  graphics::CadSetLayer(kLayerGear1);
-  const Real zA1 = SpecificSlidingAt(1, w.u, nominal.T2C(), nominal.T1C(), -nominal.CA);
-  labels.Put("A1", -nominal.CA + 0.01L * W, zA1);
-  CurveResult r = Curve(1, nominal);
-  if (r.stopped) return;
-  if (r.lastDrawable) labels.Put("E1", r.xEnd + 0.01L * W, w.zetaa[1]);
-  const struct {
-    const Path* p;
-    const char *a, *e;
-  } gear1[] = {{&v1, "A1max", "E1max"}, {&v2, "A1min", "E1min"}};
-  for (const auto& v : gear1) {
-    r = Curve(1, *v.p);
+  // The two variants' curves of one gear, their end labels named "min" at the smaller of the two
+  // variants' values and "max" at the larger (either variant may give the smaller value at either
+  // end). The pair calculation stores the curves' end values: variant 1 (the smaller pitch
+  // diameters) in zetaMax of gear 1's ends and zetaMin of gear 2's, variant 2 in the others.
+  auto variants = [&](int32_t gear, const std::string& a, const std::string& e, Real nominalA,
+                      Real nominalE) {
+    const int iA = gear == 1 ? 1 : 2, iE = gear == 1 ? 3 : 4;
+    const bool v1IsMax = gear == 1;
+    auto rank = [&](int variant, int i) {
+      const Real mine = (variant == 1) == v1IsMax ? w.zetaMax[static_cast<size_t>(i)] : w.zetaMin[static_cast<size_t>(i)];
+      const Real other = (variant == 1) == v1IsMax ? w.zetaMin[static_cast<size_t>(i)] : w.zetaMax[static_cast<size_t>(i)];
+      return mine < other || (mine == other && variant == 2) ? "min" : "max";
+    };
+    for (int variant = 1; variant <= 2; ++variant) {
+      const Path& p = variant == 1 ? v1 : v2;
+      const CurveResult r = Curve(gear, p);
+      if (r.stopped) return false;
+      if (apart(r.startValue, nominalA)) labels.Add(a + rank(variant, iA), -p.CA + 0.01L * W, r.startValue, true);
+      if (r.lastDrawable && apart(r.endValue, nominalE))
+        labels.Add(e + rank(variant, iE), r.xEnd + 0.01L * W, r.endValue, false);
+    }
+    return true;
+  };
+  [&] {
+    graphics::CadSetLayer(kLayerGear1);
+    const Real zA1 = SpecificSlidingAt(1, w.u, nominal.T2C(), nominal.T1C(), -nominal.CA);
+    labels.Add("A1", -nominal.CA + 0.01L * W, zA1, true);
+    CurveResult r = Curve(1, nominal);
     if (r.stopped) return;
-    if (apart(r.startValue, w.zetaf[1])) labels.Put(v.a, -v.p->CA + 0.01L * W, r.startValue);
-    if (r.lastDrawable && apart(r.endValue, w.zetaa[1])) labels.Put(v.e, r.xEnd + 0.01L * W, r.endValue);
-  }
-  graphics::CadSetLayer(kLayerGear2);
-  labels.Put("A2", -nominal.CA + 0.01L * W, w.zetaa[2]);
-  r = Curve(2, nominal);
-  if (r.stopped) return;
-  labels.Put("E2", r.xEnd + 0.01L * W, w.zetaf[2]);
-  const struct {
-    const Path* p;
-    const char *a, *e;
-  } gear2[] = {{&v1, "A2min", "E2min"}, {&v2, "A2max", "E2max"}};
-  for (const auto& v : gear2) {
-    r = Curve(2, *v.p);
+    if (r.lastDrawable) labels.Add("E1", r.xEnd + 0.01L * W, w.zetaa[1], false);
+    if (!variants(1, "A1", "E1", w.zetaf[1], w.zetaa[1])) return;
+    graphics::CadSetLayer(kLayerGear2);
+    labels.Add("A2", -nominal.CA + 0.01L * W, w.zetaa[2], true);
+    r = Curve(2, nominal);
     if (r.stopped) return;
-    if (apart(r.startValue, w.zetaa[2])) labels.Put(v.a, -v.p->CA + 0.01L * W, r.startValue);
-    if (r.lastDrawable && apart(r.endValue, w.zetaf[2])) labels.Put(v.e, r.xEnd + 0.01L * W, r.endValue);
-  }
-  graphics::CadSetLayer(kLayerMarks);
-  PathMark("A", -nominal.CA);
-  PathMark("", -v1.CA);
-  PathMark("", -v2.CA);
-  PathMark("E", nominal.CE);
-  PathMark("", v1.CE);
-  PathMark("", v2.CE);
-  CMark();
+    labels.Add("E2", r.xEnd + 0.01L * W, w.zetaf[2], false);
+    if (!variants(2, "A2", "E2", w.zetaa[2], w.zetaf[2])) return;
+    graphics::CadSetLayer(kLayerMarks);
+    PathMark("A", -nominal.CA);
+    PathMark("", -v1.CA);
+    PathMark("", -v2.CA);
+    PathMark("E", nominal.CE);
+    PathMark("", v1.CE);
+    PathMark("", v2.CE);
+    CMark();
+  }();
+  labels.Place();
 }
 
 void DrawSpecificSlidingSheet(int32_t variant, const std::string& label) {
@@ -305,23 +354,27 @@ void DrawSpecificSlidingSheet(int32_t variant, const std::string& label) {
   graphics::CadTextLine("alpha wt = " + foundation::RealStr(w.alphawt * 180 / kPi) + " " +
                         foundation::AngleUnit());
   graphics::CadTextLine(" ");
+  // Each end's value, then the smallest and the largest under the centre-distance tolerance; the
+  // nominal sheet prints the one on the far side of the nominal value (the roots' smallest, the
+  // tips' largest).
   const bool tol = variant == 1;
-  graphics::CadSetLayer(kLayerGear1);
-  DrawValueLine("zeta A1", w.zetaf[1]);
-  DrawValueLine("zeta A1min", w.zetaMin[1]);
-  if (tol) DrawValueLine("zeta A1max", w.zetaMax[1]);
-  graphics::CadSetLayer(kLayerGear2);
-  DrawValueLine("zeta A2", w.zetaa[2]);
-  if (tol) DrawValueLine("zeta A2min", w.zetaMin[2]);
-  DrawValueLine("zeta A2max", w.zetaMax[2]);
-  graphics::CadSetLayer(kLayerGear1);
-  DrawValueLine("zeta E1", w.zetaa[1]);
-  if (tol) DrawValueLine("zeta E1min", w.zetaMin[3]);
-  DrawValueLine("zeta E1max", w.zetaMax[3]);
-  graphics::CadSetLayer(kLayerGear2);
-  DrawValueLine("zeta E2", w.zetaf[2]);
-  DrawValueLine("zeta E2min", w.zetaMin[4]);
-  if (tol) DrawValueLine("zeta E2max", w.zetaMax[4]);
+  const struct {
+    const char* name;
+    int point;
+    int layer;
+    bool far_is_min;
+  } rows[] = {{"zeta A1", 1, kLayerGear1, true},
+              {"zeta A2", 2, kLayerGear2, false},
+              {"zeta E1", 3, kLayerGear1, false},
+              {"zeta E2", 4, kLayerGear2, true}};
+  for (const auto& row : rows) {
+    const kernel::SlidingRange r = kernel::SlidingAtPathEnd(row.point);
+    graphics::CadSetLayer(row.layer);
+    const std::string name = row.name;
+    DrawValueLine(name, r.nominal);
+    if (tol || row.far_is_min) DrawValueLine(name + "min", r.min);
+    if (tol || !row.far_is_min) DrawValueLine(name + "max", r.max);
+  }
 }
 
 }  // namespace qir8::drawings

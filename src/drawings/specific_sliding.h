@@ -15,7 +15,10 @@ namespace qir8::drawings {
 using foundation::Real;
 
 // Variant 0 nominal, 1 with the tolerance variants; the label (mesh name) ends the diagram title.
-// The labels of the curves' ends stand inside the diagram's frame whatever their values.
+// The labels of the curves' ends stand inside the diagram's frame whatever their values, clear of
+// the curves, the path lines and each other where the diagram leaves room. "min" and "max" name the
+// smallest and the largest value of a path end under the centre-distance tolerance, in the value
+// lines and the labels alike.
 void DrawSpecificSlidingSheet(int32_t variant, const std::string& label);
 void DrawSlidingCurves(const std::string& label, Real width, Real height, Real x0, Real y0);
 void DrawSlidingToleranceCurves(const std::string& label, Real width, Real height, Real x0,

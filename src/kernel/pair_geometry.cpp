@@ -413,6 +413,17 @@ void CalcSpecificSliding() {
   w.zetaMax[4] = at(2, w.galEAmin, false);
 }
 
+SlidingRange SlidingAtPathEnd(int point) {
+  const PairWorkRecord& w = Doc().PairWorkData;
+  const size_t i = point >= 1 && point <= 4 ? static_cast<size_t>(point) : 1;
+  const Real nominal[5] = {0, w.zetaf[1], w.zetaa[2], w.zetaa[1], w.zetaf[2]};
+  SlidingRange r;
+  r.nominal = nominal[i];
+  r.min = std::min({w.zetaMin[i], w.zetaMax[i], r.nominal});
+  r.max = std::max({w.zetaMin[i], w.zetaMax[i], r.nominal});
+  return r;
+}
+
 Real InternalTipInterference() {
   PairWorkRecord& w = Doc().PairWorkData;
   const Real alphaa1 =

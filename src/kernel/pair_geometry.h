@@ -72,4 +72,16 @@ inline constexpr Real kInfiniteSliding = -999;
 // the pitch point); kInfiniteSliding where the gear's own radius of curvature there is 0 or less.
 Real SlidingAtPathPoint(Real z2, int kind, Real h, Real dw1, Real dw2, Real db1, Real db2, Real u);
 
+// The specific sliding at one end of the path of contact (1 A1, 2 A2, 3 E1, 4 E2: gear 1's root and
+// gear 2's tip at A, gear 1's tip and gear 2's root at E) as the sheets print it: the nominal value
+// and the smallest and the largest value under the centre-distance tolerance. The two tolerance
+// variants (zetaMin, zetaMax) pair the smaller pitch diameters with the longer path and the other
+// way round, so either may be the smaller; the nominal centre distance lies inside the tolerance, so
+// its value lies inside the range too. kInfiniteSliding (a root past its interference point) counts
+// as the smallest value.
+struct SlidingRange {
+  Real nominal = 0, min = 0, max = 0;
+};
+SlidingRange SlidingAtPathEnd(int point);
+
 }  // namespace qir8::kernel

@@ -48,6 +48,26 @@ void CalcSetCheckList() {
   if (s.DistancePiH <= 0.1L * mn) add(fd::MessageSeverity::Error, "distance Pi-H ! (" + fd::LengthStr(s.DistancePiH) + ")");
   if (std::fabs(g.a[3] + g.a[4]) > 0.002L) add(fd::MessageSeverity::Fatal, "zP !");
 
+  // The carrier plates of form 1 (parts m and e): a hub of 1.5 shaft diameters in radius about the
+  // sun's shaft with a lobe out to each planet pin. A hub reaching the planets' circle leaves no
+  // lobe (the plate's outline folds back on itself), one past the ring's root circle cannot turn
+  // inside the ring: the plate cannot be built as drawn. Checked with the set's own checks, before
+  // the members' and meshes' fill the list of 12.
+  if (s.CarrierForm == 1 && q > 0) {
+    const Real rootH = std::fabs(g.df[kMemberH]) / 2;
+    const struct {
+      const char* part;
+      Real hub, planets;
+    } plates[] = {{"C-m", 1.5L * g.dshMember[kMemberSi], std::fabs(g.a[kMeshSiPi])},
+                  {"C-e", 1.5L * g.dshMember[kMemberSe], std::fabs(g.a[kMeshPeH])}};
+    for (const auto& p : plates) {
+      if (p.hub > rootH && rootH > 0)
+        add(fd::MessageSeverity::Warning, std::string("hub ") + p.part + " > root circle H !");
+      else if (p.hub >= p.planets && p.planets > 0)
+        add(fd::MessageSeverity::Warning, std::string("hub ") + p.part + " > planet circle !");
+    }
+  }
+
   // Members.
   for (int k = 1; k <= 5; ++k) {
     const std::string name = MemberNames[k];

@@ -228,13 +228,17 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       // pictures and messages at the bottom left and the set's tables above the title block.
       constexpr Real h = kQuick4Text;
       kernel::CalcGearSet();
-      DrawSetTitleLines(22, 137, 2.4L, 1.8L);
+      // Long comments break into lines that end short of the messages' table (or, without
+      // messages, of the strength table); the lines below move down, the seat notes with them.
+      const bool messages = foundation::CurrentCalc().CalcMessageList.Count > 0;
+      DrawSetTitleLines(22, 137, 2.4L, 1.8L, (messages ? 165 : 228) - 2 - 22);
+      const Real titleEnd = graphics::CadState.CadCurrentPoint[1];
       graphics::CadInsert("frame_1", 0, 0, 0, 1, 1);
       const Real front = InsertFrontView(62, 52, 80);
       InsertSectionBeside(126, 52, front, 44);
       // Why a planet is drawn without its seat: between the title lines and the front view.
       graphics::CadSetTextStyle(2, 0, h, 0.8L * h);
-      DrawPlanetSeatNotes(22, 110, 48);
+      DrawPlanetSeatNotes(22, std::min<Real>(110, titleEnd), 48);
       graphics::CadInsert("wolf", 146, 12, 0, 0.55L, 0.55L);
       DrawBasicDataTable(0, 22, 285, h);
       DrawMemberGeometryTable(0, 321.5L, 139, h);
@@ -256,8 +260,7 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       // The application factors' table (three rows with its head) above the load spectrum's.
       DrawApplicationFactorTable(51.5L, 285, h);
       if (SpectrumHasItems()) drawings::DrawLoadSpectrumSummary(49.5L, 285 - 3 * 2 * h - 0.6L, h);
-      if (foundation::CurrentCalc().CalcMessageList.Count > 0)
-        graphics::DrawMessageTable(30, 165, 137, h, 62);
+      if (messages) graphics::DrawMessageTable(30, 165, 137, h, 62);
       break;
     }
     case kSheetOperatingModes: DrawOperatingModesSheet(); break;
@@ -268,13 +271,39 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
 
 }  // namespace
 
-void DrawSetTitleLines(Real x, Real y, Real h, Real w) {
+void DrawSetTitleLines(Real x, Real y, Real h, Real w, Real width) {
   graphics::CadSetLayer(19);
   graphics::CadSetTextStyle(2, 0, h, w);
   graphics::CadMoveTo(x, y);
   graphics::CadTextLine(MemberTitle(0));
-  graphics::CadTextLine(foundation::CurrentProject().CommentLines[1] + "  " + foundation::CurrentProject().CommentLines[2] + "  " +
-                        foundation::CurrentProject().CommentLines[3]);
+  const auto& comments = foundation::CurrentProject().CommentLines;
+  const std::string joined = comments[1] + "  " + comments[2] + "  " + comments[3];
+  const Real charWidth = graphics::CadState.CadTextHeight * graphics::CadState.CadTextWidthRatio;
+  const size_t fits = width > 0 && charWidth > 0 ? static_cast<size_t>(std::floor(width / charWidth)) : 0;
+  const size_t used = joined.find_last_not_of(' ') + 1;  // 0 for blanks only
+  if (fits == 0 || used <= fits) {
+    graphics::CadTextLine(joined);
+  } else {
+    // Broken at blanks; the blanks at a break are dropped.
+    std::string line;
+    size_t at = 0;
+    while (at < joined.size()) {
+      const size_t begin = joined.find_first_not_of(' ', at);
+      if (begin == std::string::npos) break;
+      size_t end = joined.find(' ', begin);
+      if (end == std::string::npos) end = joined.size();
+      const std::string gap = line.empty() ? "" : joined.substr(at, begin - at);
+      const std::string word = joined.substr(begin, end - begin);
+      if (!line.empty() && line.size() + gap.size() + word.size() > fits) {
+        graphics::CadTextLine(line);
+        line = word;
+      } else {
+        line += gap + word;
+      }
+      at = end;
+    }
+    graphics::CadTextLine(line);
+  }
   const char* labels[] = {"", "Si: ", "Pi: ", "Pe: ", "H : ", "Se: "};
   for (int m = 1; m <= 5; ++m) graphics::CadTextLine(labels[m] + MemberTitle(m));
 }

@@ -40,8 +40,11 @@ enum SetSheetCode : uint16_t {
 // was written (0) or not.
 void DrawSetSheet(uint16_t device, uint16_t sheet, uint16_t carrierPart);
 
-// Seven title lines of the overview sheets with the first at (x, y), text height h, width w.
-void DrawSetTitleLines(Real x, Real y, Real h, Real w);
+// Seven title lines of the overview sheets with the first at (x, y), text height h, width w. The
+// three comment lines stand joined on the second line; with a width (sheet units) they break at
+// blanks into as many lines as keep them within it (a word longer than the width stands alone), and
+// the lines below move down.
+void DrawSetTitleLines(Real x, Real y, Real h, Real w, Real width = 0);
 
 // The sheet of the result screen for a QuickViewKind: 1 sheet 9, 3 sheet 5, 4 sheet 1, 5 the front
 // view (-1 here), 6 sheet 11, every other kind sheet 10.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <utility>
 #include <vector>
 #include <string>
@@ -23,7 +24,9 @@
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
 #include "kernel/pair_geometry.h"
+#include "drawings/production_drawing.h"
 #include "project/project_file.h"
+#include "support/run_command.h"
 
 namespace qir8::drawings::testing {
 namespace {
@@ -129,7 +132,8 @@ TEST_F(SpecificSlidingTest, ToleranceLabelsOnlyWhereTheyStandApart) {
   }
   EXPECT_TRUE(a1max);
   EXPECT_FALSE(e1min);  // variant 2 ends where the nominal path ends
-  // No value range: no variant labels at all.
+  // No value range (every end value and bound 0): no variant labels at all.
+  w.zetaf = w.zetaa = {0, 0, 0};
   w.zetaMin = {0, 0, 0, 0, 0};
   w.zetaMax = w.zetaMin;
   rows = DrawRows([] { DrawSpecificSlidingSheet(1, "Si-Pi"); });
@@ -174,9 +178,10 @@ TEST_F(SpecificSlidingTest, UndercutPinionRowsAreInfiniteOrInOrder) {
     for (Real v : {r.nominal, lo, hi}) EXPECT_TRUE(v == marker || (std::isfinite(v) && std::fabs(v) <= 1000)) << r.name << " " << static_cast<double>(v);
     EXPECT_LE(std::min(ordered(lo), ordered(hi)), ordered(r.nominal)) << r.name;
     EXPECT_GE(std::max(ordered(lo), ordered(hi)), ordered(r.nominal)) << r.name;
+    // The sheet names the smaller value min and the larger max, the nominal one among them.
     stored[std::string("zeta ") + r.name] = r.nominal;
-    stored[std::string("zeta ") + r.name + "min"] = lo;
-    stored[std::string("zeta ") + r.name + "max"] = hi;
+    stored[std::string("zeta ") + r.name + "min"] = std::min({lo, hi, r.nominal});
+    stored[std::string("zeta ") + r.name + "max"] = std::max({lo, hi, r.nominal});
   }
   // The sheet with tolerances: its value lines and the curves' end labels carry no sliding of the
   // wrong sign at A1 (an undercut root slides backwards, never forwards, near the base circle).
@@ -217,6 +222,136 @@ TEST_F(SpecificSlidingTest, UndercutPinionRowsAreInfiniteOrInOrder) {
     EXPECT_TRUE(lo <= nom && nom <= hi) << "gear " << gear + 1;
   }
   EXPECT_EQ(cells[0].second, marker);
+}
+
+
+// The example and the three fixture sets (a helical set with an undercut inner planet, large
+// shifts, module 6), each mesh loaded and recalculated as the menus do; false where one does not
+// load or calculate.
+const char* const kSets[] = {"example", "helical_undercut", "large_shifts", "coarse_module"};
+const char* const kMeshLabels[] = {"", "Si-Pi", "Pi-Pe", "Pe-H", "Se-Pe"};
+
+class SlidingSheetsOfSetsTest : public ExampleMeshTest {
+ protected:
+  bool LoadSet(const std::string& name) {
+    if (!LoadExampleMesh(kernel::LoadMeshSiPi)) return false;
+    if (name != "example") {
+      foundation::CurrentCalc().AbortFlag = 0;
+      project::LoadProjectFile(std::string(QIR8_SOURCE_DIR) + "/tests/support/fixtures/sets/" + name + ".qr8");
+      if (foundation::CurrentCalc().AbortFlag) return false;
+    }
+    kernel::CalcGearSet();
+    return foundation::CurrentCalc().FatalFlag == 0;
+  }
+  void PrepareMesh(int mesh) {
+    kernel::LoadMesh(mesh);
+    kernel::RecalcCurrentMesh();
+    foundation::CurrentCalc().AbortFlag = 0;
+  }
+};
+
+// A value as ordered: the infinite sliding (-999) below every finite one.
+Real Ordered(Real v) { return v == kernel::kInfiniteSliding ? -1e9L : v; }
+
+// Every "min" printed is the smallest of its point's values and every "max" the largest: on the
+// sheets with and without tolerances (the value lines and the curves' end labels) and on the
+// Dimensions sheet, whose nominal stands between its printed limits. The tolerance variants pair
+// the smaller pitch diameters with the longer path, so either may give the smaller value.
+TEST_F(SlidingSheetsOfSetsTest, EveryMinIsTheSmallestAndEveryMaxTheLargestValue) {
+  int rowsChecked = 0, labelPairs = 0;  // labelPairs: curve end labels of the variants
+  for (const char* set : kSets) {
+    ASSERT_TRUE(LoadSet(set)) << set;
+    for (int mesh = 1; mesh <= 4; ++mesh) {
+      SCOPED_TRACE(std::string(set) + " " + kMeshLabels[mesh]);
+      PrepareMesh(mesh);
+      for (int variant : {0, 1}) {
+        std::map<std::string, Real> values;
+        for (const auto& t : OfKind(DrawRows([&] { DrawSpecificSlidingSheet(variant, kMeshLabels[mesh]); }), "TEXT")) {
+          if (t.f.size() <= 3) continue;
+          const size_t eq = t.f[3].find(" = ");
+          if (eq != std::string::npos) values[t.f[3].substr(0, eq)] = Ordered(std::strtold(t.f[3].c_str() + eq + 3, nullptr));
+        }
+        for (const char* point : {"A1", "A2", "E1", "E2"}) {
+          const std::string row = std::string("zeta ") + point;
+          ASSERT_TRUE(values.count(row)) << row;
+          for (const char* bound : {"min", "max"}) {
+            if (!values.count(row + bound)) continue;
+            ++rowsChecked;
+            if (std::string(bound) == "min")
+              EXPECT_LE(values[row + bound], values[row]) << row << bound << " variant " << variant;
+            else
+              EXPECT_GE(values[row + bound], values[row]) << row << bound << " variant " << variant;
+          }
+          // A curve's end label shows its variant's value under the name the value lines give it.
+          for (const char* bound : {"min", "max"}) {
+            const std::string label = std::string(point) + bound;
+            if (!values.count(label)) continue;
+            ++labelPairs;
+            EXPECT_NEAR(values[label], values[row + bound], 0.0015L) << label;
+          }
+        }
+      }
+      // The Dimensions sheet: the rows "zeta a" and "zeta f", nominal, min, max of each gear.
+      const auto sheet = Rows("geo", [](uint16_t device) { DrawMeshGeometrySheet(device, "1", "2"); });
+      for (const char* name : {" zeta a", " zeta f"}) {
+        const Row* label = FindText(sheet, name);
+        ASSERT_NE(label, nullptr) << name;
+        std::vector<std::pair<Real, Real>> cells;  // x, value
+        for (const auto& r : sheet)
+          if (r.kind() == "TEXT" && r.f.size() > 3 && &r != label && std::fabs(r.num(2) - label->num(2)) < 0.01L &&
+              r.num(1) > label->num(1))
+            cells.push_back({r.num(1), Ordered(std::strtold(r.f[3].c_str(), nullptr))});
+        // The row's six cells next to its label (another table's row may stand further right).
+        std::sort(cells.begin(), cells.end());
+        ASSERT_GE(cells.size(), 6u) << name;
+        for (size_t gear = 0; gear < 2; ++gear) {
+          ++rowsChecked;
+          const Real nom = cells[3 * gear].second, lo = cells[3 * gear + 1].second, hi = cells[3 * gear + 2].second;
+          EXPECT_TRUE(lo <= nom && nom <= hi) << name << " gear " << gear + 1 << ": " << static_cast<double>(nom)
+                                              << " against " << static_cast<double>(lo) << " .. " << static_cast<double>(hi);
+        }
+      }
+    }
+  }
+  EXPECT_GE(rowsChecked, 4 * 4 * (4 + 8 + 4));
+  EXPECT_GT(labelPairs, 0);
+}
+
+// The end labels of the sliding diagrams (with and without tolerances) stand clear of the curves,
+// the path's A and E lines, the axes and each other, as the drawing files check reads them
+// (sheet_texts.py, ezdxf's text lengths), for every mesh of the four sets; both sheets of the
+// undercut set's Si-Pi and the tolerance sheet of the example's Pe-H are rendered for a look.
+TEST_F(SlidingSheetsOfSetsTest, EndLabelsStandClearOfCurvesAndPathLines) {
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf, matplotlib'", "python3-ezdxf")) return;
+  std::string files, renders;
+  int written = 0;
+  for (const char* set : kSets) {
+    ASSERT_TRUE(LoadSet(set)) << set;
+    for (int mesh = 1; mesh <= 4; ++mesh) {
+      PrepareMesh(mesh);
+      for (uint16_t choice : {uint16_t{12}, uint16_t{14}}) {
+        const std::string base = std::string(set) + "_mesh" + std::to_string(mesh) + "_sliding" + std::to_string(choice);
+        const std::string path = Target(base, "dxf");
+        ProductionDrawingMenu(graphics::kDeviceDxf, 1, choice, kMeshLabels[mesh]);
+        foundation::CurrentCalc().AbortFlag = 0;
+        ASSERT_TRUE(fs::exists(path)) << path;
+        files += " '" + path + "'";
+        ++written;
+        if ((std::string(set) == "helical_undercut" && mesh == 1) || (choice == 14 && std::string(set) == "example" && mesh == 3))
+          renders += " --render '" + path + "' '" + std::string(QIR8_ARTEFACT_DIR) + "/" + base + ".png'";
+      }
+    }
+  }
+  if (RenderPngWanted()) fs::create_directories(QIR8_ARTEFACT_DIR);
+  int status = 0;
+  const std::string out = RunCommand("/usr/bin/python3 " QIR8_SOURCE_DIR "/tests/support/fixtures/sheet_texts.py" + files +
+                                         (RenderPngWanted() ? renders : "") + " 2>/dev/null",
+                                     &status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("CHECKED " + std::to_string(written)), std::string::npos) << out;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    for (const char* bad : {"OVERLAP", "PAST", "CROSSED"}) EXPECT_EQ(line.rfind(bad, 0), std::string::npos) << line;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -630,6 +631,129 @@ TEST_F(SetSheetChecksTest, TextsStandClearOfTextsAndInsideTheirCells) {
   EXPECT_NE(out.find("CHECKED " + std::to_string(written)), std::string::npos) << out;
   for (const std::string& line : SplitLines(out))
     for (const char* bad : {"OVERLAP", "PAST", "CROSSED"}) EXPECT_EQ(line.rfind(bad, 0), std::string::npos) << line;
+}
+
+
+// Quick 4 of a set with messages (the undercut inner planet) and three long comments (122
+// characters each): the joined comment lines break before the messages' table and every text of
+// the sheet stands clear of the others (sheet_texts.py); no word of the comments is lost.
+TEST_F(SetSheetChecksTest, LongCommentsOnQuick4BreakBeforeTheMessageTable) {
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf, matplotlib'", "python3-ezdxf")) return;
+  LoadExample();
+  SetCarrier(1, false);
+  Doc().GearSet.z[kernel::kMemberPi] = 8;
+  Doc().GearSet.x[kernel::kMemberPi] = 0;
+  kernel::CalcGearSet();
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+  ASSERT_GT(CurrentCalc().CalcMessageList.Count, 0);
+  auto& comments = foundation::CurrentProject().CommentLines;
+  for (int i = 1; i <= 3; ++i) {
+    std::string c;
+    for (int k = 1; c.size() < 122; ++k) c += (c.empty() ? "" : " ") + std::string("comment") + std::to_string(i) + "word" + std::to_string(k);
+    comments[static_cast<size_t>(i)] = c.substr(0, 122);
+  }
+  CurrentCalc().AbortFlag = 0;
+  const std::string dxf = Sheet(graphics::kDeviceDxf, "long_comments_quick4", kSheetQuick4);
+  ASSERT_TRUE(fs::exists(dxf));
+  const std::string text = qir8::testing::ReadFileBytes(dxf);
+  for (int i = 1; i <= 3; ++i) {
+    std::istringstream words(comments[static_cast<size_t>(i)]);
+    for (std::string word; words >> word;) EXPECT_NE(text.find(word), std::string::npos) << word;
+  }
+  const fs::path artefacts = fs::path(QIR8_ARTEFACT_DIR).parent_path() / "setdrawings";
+  fs::create_directories(artefacts);
+  const std::string render = " --render '" + dxf + "' '" + (artefacts / "long_comments_quick4.png").string() + "'";
+  int status = 0;
+  const std::string out = RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/../../support/fixtures/sheet_texts.py '" + dxf + "'" +
+                                         (qir8::testing::RenderPngWanted() ? render : "") + " 2>/dev/null",
+                                     &status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("CHECKED 1"), std::string::npos) << out;
+  for (const std::string& line : SplitLines(out))
+    for (const char* bad : {"OVERLAP", "PAST", "CROSSED"}) EXPECT_EQ(line.rfind(bad, 0), std::string::npos) << line;
+}
+
+// A carrier plate (form 1, parts m and e: a hub of 1.5 shaft diameters in radius, a lobe to each
+// planet) whose hub reaches the planets' circle or passes the ring's root circle cannot be built:
+// a warning names the hub and the outermost circle it crosses; the example's own shafts give none.
+// The helical set with mn 4, z 31/10/28/-100/44 and a large-sun shaft of 156 mm (hub radius 234 mm
+// past the ring's root circle) has its carrier sheet rendered for a look.
+TEST_F(SetSheetChecksTest, ACarrierPlateHubCrossingThePlanetsOrTheRingIsNamed) {
+  auto hubMessages = [] {
+    std::vector<std::string> found;
+    const auto& list = CurrentCalc().CalcMessageList;
+    for (int i = 1; i <= list.Count; ++i)
+      if (list.Texts[static_cast<size_t>(i)].find("hub C-") != std::string::npos) found.push_back(list.Texts[static_cast<size_t>(i)]);
+    return found;
+  };
+  LoadExample();
+  SetCarrier(1, false);
+  kernel::CalcGearSet();
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+  EXPECT_TRUE(hubMessages().empty());
+  const Real a1 = std::fabs(Doc().GearSet.a[kernel::kMeshSiPi]), a3 = std::fabs(Doc().GearSet.a[kernel::kMeshPeH]);
+  const Real rootH = std::fabs(Doc().GearSet.df[kernel::kMemberH]) / 2;
+  ASSERT_LT(a3, rootH);
+  const struct {
+    Real dshSi, dshSe;  // shaft diameters: the hubs' radii are 1.5 times them
+    const char* want;   // the one message, or none
+  } cases[] = {
+      {20, (a3 - 1) / 1.5L, nullptr},
+      {20, (a3 + 1) / 1.5L, "Warning: hub C-e > planet circle !"},
+      {20, (rootH + 1) / 1.5L, "Warning: hub C-e > root circle H !"},
+      {(a1 + 1) / 1.5L, 30, "Warning: hub C-m > planet circle !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.dshSe));
+    LoadExample();
+    SetCarrier(1, false);
+    Doc().GearSet.dshMember[kernel::kMemberSi] = c.dshSi;
+    Doc().GearSet.dshMember[kernel::kMemberSe] = c.dshSe;
+    kernel::CalcGearSet();
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+    const std::vector<std::string> found = hubMessages();
+    if (!c.want) {
+      EXPECT_TRUE(found.empty()) << found.front();
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], c.want);
+  }
+  // Other carrier forms have no such plate.
+  LoadExample();
+  SetCarrier(2, false);
+  Doc().GearSet.dshMember[kernel::kMemberSe] = (rootH + 1) / 1.5L;
+  kernel::CalcGearSet();
+  EXPECT_TRUE(hubMessages().empty());
+
+  // The set: helical, mn 4, z 31/10/28/-100/44, Se's shaft 156 mm.
+  LoadExample();
+  SetCarrier(1, false);
+  Doc().PairWorkData.mn = 4;
+  Doc().PairWorkData.beta = 15;
+  const int32_t z[] = {0, 31, 10, 28, -100, 44};
+  for (int k = 1; k <= 5; ++k) Doc().GearSet.z[static_cast<size_t>(k)] = z[k], Doc().GearSet.x[static_cast<size_t>(k)] = 0;
+  Doc().GearSet.dshMember[kernel::kMemberSe] = 156;
+  kernel::CalcGearSet();
+  if (CurrentCalc().FatalFlag) GTEST_SKIP() << "the mn 4 set does not calculate from the example's data";
+  const std::vector<std::string> found = hubMessages();
+  std::string all;
+  for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i) all += CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)] + "\n";
+  EXPECT_NE(std::find(found.begin(), found.end(), "Warning: hub C-e > root circle H !"), found.end())
+      << all << static_cast<double>(Doc().GearSet.dshMember[kernel::kMemberSe]) << " " << static_cast<double>(Doc().GearSet.df[kernel::kMemberH]) << " " << static_cast<double>(Doc().GearSet.a[3]);
+  const fs::path artefacts = fs::path(QIR8_ARTEFACT_DIR).parent_path() / "setdrawings";
+  fs::create_directories(artefacts);
+  // The carrier sheet and the outer plate (part e) as drawn, for a look.
+  std::string renders;
+  for (const auto& [sheet, name] : {std::pair{kSheetCarrier, "large_hub_carrier"}, std::pair{kSheetCarrierPart, "large_hub_carrier_e"}}) {
+    CurrentCalc().AbortFlag = 0;
+    const std::string dxf = Sheet(graphics::kDeviceDxf, name, sheet, kCarrierPartE);
+    if (fs::exists(dxf)) renders += " --render '" + dxf + "' '" + (artefacts / (std::string(name) + ".png")).string() + "'";
+  }
+  if (qir8::testing::RenderPngWanted() && !renders.empty()) {
+    int status = 0;
+    RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/../../support/fixtures/sheet_texts.py" + renders + " 2>/dev/null", &status);
+  }
 }
 
 }  // namespace
