@@ -1065,6 +1065,10 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
       return;
     }
   }
+  // What this window read, for a later save to tell whether another program wrote the file since
+  // (the reader drops a byte-order mark before the first line: the file's size tells).
+  const std::string bom = size == bytes.size() + 3 ? "\xEF\xBB\xBF" : "";
+  const foundation::FileStamp stamp = foundation::StampOfBytesRead(path, bom, bytes);
   TextLines in(std::move(bytes));
   auto d = std::make_unique<ProjectData>();
   Capture(d.get());
@@ -1123,9 +1127,7 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
   }
   kernel::Doc() = *next;
   foundation::CurrentProject().StampedPath = foundation::AbsoluteFilePath(path);
-  // The reader drops a byte-order mark before the first line (the file's size tells).
-  const std::string bom = size == bytes.size() + 3 ? "\xEF\xBB\xBF" : "";
-  foundation::CurrentProject().Stamp = foundation::StampOfBytesRead(path, bom, bytes);
+  foundation::CurrentProject().Stamp = stamp;
   if (problem.line > 0) where = path + ", line " + std::to_string(problem.line) + ": " + problem.text;
   if (!shortFile.empty()) where = shortFile + (where.empty() ? "" : "\n" + where);
   if (!where.empty()) foundation::ShowErrorIfEnabled(where);
