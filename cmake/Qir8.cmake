@@ -253,25 +253,51 @@ function(qir8_precompile_headers)
   endforeach()
 endfunction()
 
-# Unity builds of the test programs. Most of a test source's compile time is reading the same
-# GoogleTest, Qt and kernel headers again; compiling the sources of one test program in batches of
-# QIR8_UNITY_BATCH as one translation unit reads them once per batch (a form test program of 13
-# sources: 150 s of compiler time apart, 33 s together). Helpers local to a test source therefore
-# need names of their own within their program. Every warning still applies to every line.
-# QIR8_UNITY_TESTS=OFF compiles each source on its own, as the libraries and the program always are.
-option(QIR8_UNITY_TESTS "Compile the sources of each test program in batches" ON)
-set(QIR8_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one unity batch")
+# Unity builds. Most of a source's compile time is reading the same standard, Qt, GoogleTest and
+# kernel headers again; compiling the sources of one target in batches of QIR8_UNITY_BATCH as one
+# translation unit reads them once per batch (a form test program of 13 sources: 150 s of compiler
+# time apart, 33 s together; the libraries and the program about a third of their time apart).
+# Helpers a source keeps to itself therefore need names of their own within their target; a source
+# that cannot share its unit says so with SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt.
+# Every warning still applies to every line. QIR8_UNITY=OFF compiles each source on its own.
+option(QIR8_UNITY "Compile the sources of each library and program in batches" ON)
+set(QIR8_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one unity batch")
 
-function(qir8_unity_test_programs)
-  if(NOT QIR8_UNITY_TESTS)
+function(qir8_unity_builds)
+  if(NOT QIR8_UNITY)
     return()
   endif()
-  qir8_targets_below(${PROJECT_SOURCE_DIR}/tests targets)
+  qir8_targets_below(${PROJECT_SOURCE_DIR} targets)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
-    if(type STREQUAL "EXECUTABLE")
-      set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-        UNITY_BUILD_BATCH_SIZE ${QIR8_UNITY_BATCH})
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      continue()
     endif()
+    # Each batch is a group named after its target (unity_<target>_<n>_cxx.cxx), so that an object
+    # file still tells which target its code belongs to (tests/app/gui_module_check.py reads that).
+    get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(sources ${t} SOURCES)
+    set(batch 0)
+    set(count 0)
+    foreach(src IN LISTS sources)
+      if(src MATCHES "^\\$<" OR NOT src MATCHES "\\.(cpp|cc|cxx)$")
+        continue()
+      endif()
+      if(NOT IS_ABSOLUTE "${src}")
+        set(src "${dir}/${src}")
+      endif()
+      get_source_file_property(skip "${src}" TARGET_DIRECTORY ${t} SKIP_UNITY_BUILD_INCLUSION)
+      get_source_file_property(group "${src}" TARGET_DIRECTORY ${t} UNITY_GROUP)
+      if(skip OR group)
+        continue()
+      endif()
+      set_source_files_properties("${src}" TARGET_DIRECTORY ${t} PROPERTIES UNITY_GROUP ${t}_${batch})
+      math(EXPR count "${count} + 1")
+      if(count EQUAL QIR8_UNITY_BATCH)
+        math(EXPR batch "${batch} + 1")
+        set(count 0)
+      endif()
+    endforeach()
+    set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   endforeach()
 endfunction()

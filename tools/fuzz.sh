@@ -17,7 +17,7 @@ install_missing "${sanitizer_packages[@]}"
 # Configured every time, so that a build folder of an earlier area list takes the current one.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQIR8_FUZZ=ON -DQIR8_AREAS="foundation;platform;dbf;graphics" -DQIR8_BUILD_GUI=OFF \
-  -DQIR8_BUILD_BENCHMARKS=OFF \
+  -DQIR8_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $sanitizer_flags" >/dev/null
 
 targets=()
@@ -26,18 +26,40 @@ for src in "$root"/tests/fuzz/*_fuzz.cpp; do
 done
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
-mkdir -p "$build/artifacts"
-status=0
-for t in "${targets[@]}"; do
-  corpus="$root/tests/fuzz/corpus/${t%_fuzz}"
+mkdir -p "$build/artifacts" "$build/logs"
+# The fuzzers run side by side, as many at once as there are cores, each for its own time; each
+# one's output is shown when it ends.
+jobs=$(nproc)
+fuzz_one() {
+  local t=$1 corpus="$root/tests/fuzz/corpus/${1%_fuzz}" scratch
   scratch=$(mktemp -d)
   echo "== $t: $seconds s from $corpus"
-  if ! UBSAN_OPTIONS=print_stacktrace=1 "$build/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" \
-      "$scratch" "$corpus"; then
-    echo "== $t failed; the input is in $build/artifacts/" >&2
-    status=1
-  fi
+  local got=0
+  UBSAN_OPTIONS=print_stacktrace=1 "$build/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" \
+    "$scratch" "$corpus" || got=$?
   rm -rf "$scratch"
+  return $got
+}
+status=0
+pending=("${targets[@]}")
+while [ ${#pending[@]} -gt 0 ]; do
+  batch=("${pending[@]:0:$jobs}")
+  pending=("${pending[@]:$jobs}")
+  pids=()
+  for t in "${batch[@]}"; do
+    fuzz_one "$t" >"$build/logs/$t.log" 2>&1 &
+    pids+=($!)
+  done
+  for k in "${!batch[@]}"; do
+    t=${batch[$k]}
+    if wait "${pids[$k]}"; then
+      cat "$build/logs/$t.log"
+    else
+      cat "$build/logs/$t.log"
+      echo "== $t failed; the input is in $build/artifacts/" >&2
+      status=1
+    fi
+  done
 done
 exit $status

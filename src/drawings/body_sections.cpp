@@ -9,6 +9,7 @@
 #include "graphics/cad.h"
 #include "graphics/hatching.h"
 #include "kernel/planetary.h"
+#include "foundation/numeric.h"
 
 namespace qir8::drawings {
 
@@ -20,7 +21,7 @@ using graphics::CadVertex;
 
 namespace {
 
-constexpr Real kPi = 3.14159265358979323846264338327950288L;
+using foundation::kPi;
 constexpr Real kRadToDeg = 180 / kPi;
 
 void AxisAndReferenceLines(Real x0, Real y0, Real d, Real b) {

@@ -18,6 +18,7 @@ using foundation::Real;
 // Layers of the body views.
 inline constexpr int kLayerCentre = 1;   // centre and reference lines
 inline constexpr int kLayerHidden = 2;   // hidden lines
+inline constexpr int kLayerThin = 3;     // thin lines of the tooth and tool drawings
 inline constexpr int kLayerLabel = 4;    // texts
 inline constexpr int kLayerOutline = 5;  // outlines
 

@@ -17,6 +17,7 @@
 #include "kernel/gear_records.h"
 #include "kernel/pair_calc.h"
 #include "kernel/strength.h"
+#include "foundation/numeric.h"
 
 namespace qir8::drawings {
 
@@ -26,7 +27,7 @@ using kernel::Doc;
 
 namespace {
 
-constexpr Real kPi = 3.14159265358979323846264338327950288L;
+using foundation::kPi;
 constexpr int kMaxTorqueSteps = 101;
 constexpr int kMaxCurveSteps = 2000;  // far above the ~120 steps from tmax/10 to tmax
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "drawings/body_sections.h"
 #include "drawings/sheet_frame.h"
 #include "drawings/tooth_profile.h"
 #include "foundation/geometry.h"
@@ -23,8 +24,6 @@ using kernel::Doc;
 namespace {
 
 constexpr int kLayerStandard = 0;
-constexpr int kLayerCentre = 1;
-constexpr int kLayerThin = 3;
 constexpr int kLayerText = 4;
 
 class ToolPen {

@@ -15,6 +15,7 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/pair_geometry.h"
+#include "foundation/numeric.h"
 
 namespace qir8::drawings {
 
@@ -26,7 +27,7 @@ constexpr int kLayerGear1 = 18;
 constexpr int kLayerGear2 = 21;
 constexpr int kLayerMarks = 5;
 constexpr int kSteps = 100;
-constexpr Real kPi = 3.14159265358979323846264338327950288L;
+using foundation::kPi;
 // The pair calculation's value for an infinite specific sliding (a flank point on its base circle,
 // where the radius of curvature is 0): it stores it for any value above 1000 in magnitude.
 constexpr Real kInfiniteSliding = -999;

@@ -21,6 +21,7 @@
 #include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
+#include "kernel/kernel_util.h"
 
 namespace qir8::drawings {
 
@@ -32,8 +33,6 @@ using kernel::Doc;
 namespace {
 
 std::string G(int gear) { return std::to_string(gear); }
-
-bool Aborted() { return CurrentCalc().AbortFlag != 0; }
 
 // Angle (degrees) reduced into [-p/2, p/2).
 Real Reduce(Real a, Real p) { return a - p * std::floor(a / p + 0.5L); }
@@ -509,25 +508,25 @@ void ToothDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice, uint16_t 
       if (chosen <= 0) CurrentCalc().AbortFlag = 1;
       c = static_cast<uint16_t>(chosen);
     }
-    if (Aborted() || c == kToothChoiceReturn || c > kToothChoiceReturn) return;
+    if (kernel::AbortSet() || c == kToothChoiceReturn || c > kToothChoiceReturn) return;
     menuIndex = c;
     if (c == kToothChoiceConfig) {
       ToothGraphicsConfigMenu();
       kernel::CalcToothDrawingGeometry(w.xeMean);
-      if (Aborted() || !interactive || fixedChoice != 0) return;
+      if (kernel::AbortSet() || !interactive || fixedChoice != 0) return;
       continue;
     }
     if (c == kToothChoicePlanetSet && interactive) {
       foundation::SetHelpNumber(8280);
       if (w.DrawPlanetCount < 1 || w.DrawPlanetCount > 100) w.DrawPlanetCount = 3;
       foundation::InputInteger("no. planet wheels q", &w.DrawPlanetCount, 1, 100);
-      if (Aborted()) return;
+      if (kernel::AbortSet()) return;
     }
     if (c == kToothChoicePlanetSet || c == kToothChoiceContact) {
       s = 2;
     } else if (interactive) {
       SelectGear(&s);
-      if (Aborted()) return;
+      if (kernel::AbortSet()) return;
     }
     if (c == kToothChoiceGapWithShape && w.z[s] > 0 && interactive) {
       const int chosen = foundation::Dialogs().ChooseItem("", {"transverse section", "normal section"}, section == 2 ? 2 : 1);
@@ -539,7 +538,7 @@ void ToothDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice, uint16_t 
     }
     if (c == kToothChoiceGap && (interactive || preset == 4)) {
       foundation::InputInteger("Plot no. teeth", &gapTeeth, 2, std::max(2, std::abs(w.z[s])));
-      if (Aborted()) return;
+      if (kernel::AbortSet()) return;
     }
     if (c == kToothChoiceGapWithShape && w.z[s] < 0) c = kToothChoiceWheelWithShape;
     if ((c == kToothChoicePlanetSet || c == kToothChoiceContact) && interactive) {
@@ -557,7 +556,7 @@ void ToothDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice, uint16_t 
       }
       foundation::SetHelpNumber(8370);
       foundation::InputReal("angle of rotation gear 1 [deg]", &w.DrawChordAngle, -180, 180);
-      if (Aborted()) return;
+      if (kernel::AbortSet()) return;
     }
     const bool transverse = !(c == kToothChoiceGapWithShape && section == 2);
     foundation::SetHelpNumber(8260);
@@ -565,7 +564,7 @@ void ToothDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice, uint16_t 
     if (c == kToothChoiceWheel) graphics::CadSetStlSolid(true);
     if (preset != 2) {
       graphics::CadBeginOutput(device);
-      if (Aborted()) {
+      if (kernel::AbortSet()) {
         graphics::CadSetStlSolid(false);
         return;
       }
@@ -577,7 +576,7 @@ void ToothDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice, uint16_t 
     graphics::CadTables(w.DrawingConfiguration == 2 ? 2 : 0);
     graphics::CadBeginBlocks();
     BuildBlocks(c, s, transverse);
-    if (Aborted()) {
+    if (kernel::AbortSet()) {
       graphics::CadEndOutput();
       graphics::ScreenDraw.ArrowCursor();
       foundation::ShowErrorBox("file write error  -  temporary path !");
@@ -591,7 +590,7 @@ void ToothDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice, uint16_t 
     graphics::CadEndSection();
     if (preset != 2) graphics::CadEndOutput();
     graphics::ScreenDraw.ArrowCursor();
-    if (Aborted() || preset != 0) return;
+    if (kernel::AbortSet() || preset != 0) return;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
+#include "kernel/kernel_util.h"
 
 namespace qir8::drawings {
 
@@ -20,8 +21,6 @@ using kernel::Doc;
 
 namespace {
 
-bool Aborted() { return CurrentCalc().AbortFlag != 0; }
-
 void SetItems(std::initializer_list<std::string> items) {
   int k = 1;
   for (const auto& s : items) ProgramState.ItemText[static_cast<size_t>(k++)] = s;
@@ -32,22 +31,22 @@ void StepsMenu() {
   auto& w = Doc().PairWorkData;
   foundation::SetHelpNumber(8380);
   foundation::AskYesNo("draw tooth root curve ?", &w.DrawRootCurve);
-  if (Aborted()) return;
+  if (kernel::AbortSet()) return;
   foundation::SetHelpNumber(8345);
   foundation::InputInteger("fillet resolution", &w.FilletResolution, 2, 200);
-  if (Aborted()) return;
+  if (kernel::AbortSet()) return;
   foundation::SetHelpNumber(8300);
   foundation::InputInteger("number of points for involute polycurve", &w.InvolutePointCount, 1, 256);
-  if (Aborted()) return;
+  if (kernel::AbortSet()) return;
   foundation::SetHelpNumber(8310);
   SetItems({"Line", "Polyline"});
   uint16_t element = graphics::CadState.CadNativePolylines ? 2 : 1;
   foundation::ChooseItem("drawing element for involute curve", 2, &element);
-  if (Aborted()) return;
+  if (kernel::AbortSet()) return;
   graphics::CadState.CadNativePolylines = element == 2 ? 1 : 0;
   foundation::SetHelpNumber(8320);
   foundation::InputInteger("Number of tooth shapes for ring gear imaging", &w.RingShapeCount, 1, 20000);
-  if (Aborted()) return;
+  if (kernel::AbortSet()) return;
   foundation::SetHelpNumber(8325);
   foundation::InputInteger("Number of tooth shapes for gear imaging", &w.ToothShapeCount, 1, 20000);
 }
@@ -71,7 +70,7 @@ void AskShift(int gear, bool toothShape, Real* shift) {
   foundation::ChooseItem(toothShape ? "gen.addend.modif.coef. tooth shape gear " + g
                                     : "gen.addend.modif.coef. involute gear " + g,
                          7, &choice);
-  if (Aborted()) return;
+  if (kernel::AbortSet()) return;
   if (choice >= 1 && choice <= 6) {
     *shift = values[choice];
     return;
@@ -86,9 +85,9 @@ void ShiftsMenu() {
   auto& w = Doc().PairWorkData;
   for (int gear = 1; gear <= 2; ++gear) {
     AskShift(gear, false, &w.xeMean[gear]);
-    if (Aborted()) return;
+    if (kernel::AbortSet()) return;
     AskShift(gear, true, &w.xevMean[gear]);
-    if (Aborted()) return;
+    if (kernel::AbortSet()) return;
   }
 }
 
@@ -100,7 +99,7 @@ void CentreDistanceMenu() {
   foundation::SetHelpNumber(8350);
   uint16_t choice = 1;
   foundation::ChooseItem("Center distance for CAD drawing", 4, &choice);
-  if (Aborted()) return;
+  if (kernel::AbortSet()) return;
   switch (choice) {
     case 1: w.DrawCentreDistance = w.a; return;
     case 2: w.DrawCentreDistance = w.a + w.Aae; return;
@@ -110,7 +109,7 @@ void CentreDistanceMenu() {
   foundation::SetHelpNumber(8360);
   Real a = w.DrawCentreDistance != 0 ? w.DrawCentreDistance : w.a;
   foundation::InputLength("Center distance for CAD drawing", &a, w.a - w.mn, w.a + w.mn);
-  if (!Aborted()) w.DrawCentreDistance = a;
+  if (!kernel::AbortSet()) w.DrawCentreDistance = a;
 }
 
 void ConfigurationMenu() {
@@ -118,7 +117,7 @@ void ConfigurationMenu() {
   SetItems({"no auxiliary diameters", "graphics with gear diameters"});
   uint16_t choice = w.DrawingConfiguration == 2 ? 2 : 1;
   foundation::ChooseItem("drawing configuration", 2, &choice);
-  if (!Aborted()) w.DrawingConfiguration = choice;
+  if (!kernel::AbortSet()) w.DrawingConfiguration = choice;
 }
 
 }  // namespace
@@ -131,7 +130,7 @@ void ToothGraphicsConfigMenu() {
     foundation::SetHelpNumber(8275);
     uint16_t choice = item;
     foundation::ChooseItem("Configuration tooth grahics", 5, &choice);
-    if (Aborted()) {
+    if (kernel::AbortSet()) {
       CurrentCalc().AbortFlag = 0;
       return;
     }
@@ -144,7 +143,7 @@ void ToothGraphicsConfigMenu() {
         kernel::CalcToothDrawingGeometry(Doc().PairWorkData.xeMean);
         return;
     }
-    if (Aborted()) return;
+    if (kernel::AbortSet()) return;
     item = static_cast<uint16_t>(choice < 5 ? choice + 1 : 5);
   }
 }

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawings/body_sections.h"
 #include "foundation/calc_messages.h"
 #include "foundation/geometry.h"
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/kernel_util.h"
 
 namespace qir8::drawings {
 
@@ -16,12 +18,6 @@ using foundation::kPi;
 using kernel::Doc;
 
 namespace {
-
-constexpr int kLayerCentre = 1;
-constexpr int kLayerThin = 3;
-constexpr int kLayerOutline = 5;
-
-bool Aborted() { return foundation::CurrentCalc().AbortFlag != 0; }
 
 int32_t ClampCount(int32_t* stored, int32_t start, int32_t lo, int32_t hi) {
   if (*stored == 0) *stored = start;
@@ -315,7 +311,7 @@ void DrawRootSide(int gear, int side, const std::vector<ToothPoint>& pts, Real* 
 
 void RootTrochoid(int gear, int side, Real* xEnd, Real* yEnd) {
   *xEnd = *yEnd = 0;
-  if (Aborted()) return;
+  if (kernel::AbortSet()) return;
   DrawRootSide(gear, side, GeneratedRootPoints(gear), xEnd, yEnd);
 }
 
@@ -398,7 +394,7 @@ void FlanksAndTip(int gear, Real D0, int n, bool shifted, bool includeStart) {
 }  // namespace
 
 void DrawToothProfile(int gear, bool detail) {
-  if (Aborted()) return;
+  if (kernel::AbortSet()) return;
   auto& w = Doc().PairWorkData;
   const int32_t z = w.z[gear];
   if (z == 0) return;
@@ -501,7 +497,7 @@ void DrawToothProfile(int gear, bool detail) {
 }
 
 void DrawPremachiningContour(int gear) {
-  if (Aborted()) return;
+  if (kernel::AbortSet()) return;
   const auto& w = Doc().PairWorkData;
   if (w.z[gear] >= 0) return;
   const int n = ToothInvolutePointCount();

@@ -53,14 +53,12 @@ CadDevice& Target() { return WritingBlockFile() ? *Output().blockDevice : Device
 
 namespace {
 
-constexpr Real kPi = 3.14159265358979323846264338327950288L;
+using foundation::kPi;
 // The extrusion height of a solid, mm.
 constexpr Real kMinStlHeight = 0.01L;
 constexpr Real kMaxStlHeight = 1000;
 
 bool Screen() { return CadState.CadDevice == kDeviceScreen && !CadState.CadBlockMode; }
-
-Real Rad(Real deg) { return deg * kPi / 180; }
 
 void ReportWriteError(const std::string& error) {
   ShowErrorIfEnabled(error);
@@ -536,9 +534,9 @@ void CadArc(Real x, Real y, Real a1, Real a2, Real r) {
   CadDevice& target = Target();
   if (!target.DrawsCurves()) {
     if (FullCircle(a1, a2)) return CadCircleChords(false, x, y, r);
-    Real sweep = Rad(foundation::AngleDiffDeg(a1, a2));
-    return CadArcChords(x + r * std::cos(Rad(a1)), y + r * std::sin(Rad(a1)),
-                        x + r * std::cos(Rad(a2)), y + r * std::sin(Rad(a2)), sweep);
+    Real sweep = foundation::DegToRad(foundation::AngleDiffDeg(a1, a2));
+    return CadArcChords(x + r * std::cos(foundation::DegToRad(a1)), y + r * std::sin(foundation::DegToRad(a1)),
+                        x + r * std::cos(foundation::DegToRad(a2)), y + r * std::sin(foundation::DegToRad(a2)), sweep);
   }
   target.Arc(x + CadState.CadOrigin[0], y + CadState.CadOrigin[1], a1, a2, r);
 }

@@ -27,7 +27,7 @@ using foundation::CurrentCalc;
 namespace {
 
 constexpr int kMaxNesting = 4;
-constexpr Real kPi = 3.14159265358979323846264338327950288L;
+using foundation::kPi;
 
 // Group pairs of a block file: code line, value line.
 class PairReader {

@@ -15,8 +15,7 @@ namespace qir8::graphics {
 
 namespace {
 
-constexpr Real kPi = 3.14159265358979323846264338327950288L;
-Real Rad(Real deg) { return deg * kPi / 180; }
+using foundation::kPi;
 
 bool NativeDevice() { return internal::Device().NativePolylines() && CadState.CadNativePolylines != 0; }
 
@@ -201,7 +200,7 @@ void CadTextLine(const std::string& s) {
   if (CadState.CadTextAngle == 0) {
     CadState.CadCurrentPoint[1] -= d;
   } else {
-    const Real a = Rad(CadState.CadTextAngle - 90);
+    const Real a = foundation::DegToRad(CadState.CadTextAngle - 90);
     CadState.CadCurrentPoint[0] += d * std::cos(a);
     CadState.CadCurrentPoint[1] += d * std::sin(a);
   }
@@ -233,8 +232,8 @@ Real UprightTextAngleRad(Real angle) {
 }
 
 void CadArrowHead(Real x, Real y, Real angle, Real halfAngle, Real length, Real stemLength) {
-  auto px = [&](Real a, Real l) { return x + l * std::cos(Rad(a)); };
-  auto py = [&](Real a, Real l) { return y + l * std::sin(Rad(a)); };
+  auto px = [&](Real a, Real l) { return x + l * std::cos(foundation::DegToRad(a)); };
+  auto py = [&](Real a, Real l) { return y + l * std::sin(foundation::DegToRad(a)); };
   CadSolid(x, y, px(angle + halfAngle, length), py(angle + halfAngle, length),
            px(angle - halfAngle, length), py(angle - halfAngle, length), px(angle, length),
            py(angle, length));
@@ -361,15 +360,15 @@ void CadDimAngular(const std::string& text, const std::string& tolUpper,
                    int textMode) {
   const Real s = CadState.DimTextScale;
   CadSetLayer(3);
-  const Real p1x = xc + r * std::cos(Rad(angle1)), p1y = yc + r * std::sin(Rad(angle1));
-  const Real p2x = xc + r * std::cos(Rad(angle2)), p2y = yc + r * std::sin(Rad(angle2));
+  const Real p1x = xc + r * std::cos(foundation::DegToRad(angle1)), p1y = yc + r * std::sin(foundation::DegToRad(angle1));
+  const Real p2x = xc + r * std::cos(foundation::DegToRad(angle2)), p2y = yc + r * std::sin(foundation::DegToRad(angle2));
   CadLine(xc, yc, p1x, p1y);
   CadLine(xc, yc, p2x, p2y);
   const Real m = (angle1 + angle2) / 2;
-  CadDimTextOblique(text, tolUpper, tolLower, xc + r * std::cos(Rad(m)), yc + r * std::sin(Rad(m)),
-                    Rad(m + 90), textMode);
+  CadDimTextOblique(text, tolUpper, tolLower, xc + r * std::cos(foundation::DegToRad(m)), yc + r * std::sin(foundation::DegToRad(m)),
+                    foundation::DegToRad(m + 90), textMode);
   CadArc(xc, yc, angle1, angle2, r);
-  if (r * std::fabs(Rad(angle1 - angle2)) / s > 10) {
+  if (r * std::fabs(foundation::DegToRad(angle1 - angle2)) / s > 10) {
     CadArrow(p1x, p1y, angle1 + 90);
     CadArrow(p2x, p2y, angle2 - 90);
   } else {

@@ -14,7 +14,7 @@ HatchBufferRecord HatchBuffer;
 
 namespace {
 
-constexpr Real kPi = 3.14159265358979323846264338327950288L;
+using foundation::kPi;
 constexpr int kMaxCrossings = 10;
 
 void SortRange(std::array<double, 11>& v, std::array<int, 11>& idx, int lo, int hi) {

@@ -109,7 +109,7 @@ class HpglReader {
 
 // Cosine and sine of an angle in degrees, exact at multiples of 90 degrees (a quarter turn ends
 // exactly on the axis).
-void CosSinDeg(Real a, Real* c, Real* s) {
+void ArcCosSinDeg(Real a, Real* c, Real* s) {
   Real m = std::fmod(a, 360.0L);
   if (m < 0) m += 360;
   if (m == 0) return void((*c = 1, *s = 0));
@@ -183,7 +183,7 @@ void ArcAbout(HpglReader& in) {
   const Real px = HpglState.CurrentX, py = HpglState.CurrentY;
   // Only the sweep mod 360 moves the end point; a sweep of a whole turn or more draws the circle.
   Real c = 1, s = 0;
-  CosSinDeg(sweep, &c, &s);
+  ArcCosSinDeg(sweep, &c, &s);
   const Real ex = cx + (px - cx) * c - (py - cy) * s;
   const Real ey = cy + (px - cx) * s + (py - cy) * c;
   if (HpglState.PenDown && sweep != 0) {

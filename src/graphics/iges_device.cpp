@@ -14,11 +14,10 @@ namespace qir8::graphics {
 
 namespace {
 
-constexpr Real kPi = 3.14159265358979323846264338327950288L;
-Real Rad(Real deg) { return deg * kPi / 180; }
+using foundation::kPi;
 
 // IGES files hold single-byte text, read as Windows code page 1252 (see the DXF device).
-std::string CadFileText(const std::string& s) {
+std::string IgesFileText(const std::string& s) {
   return foundation::WinConfig.TextConversionMode == 2 ? foundation::OemToAnsi(s)
                                                        : foundation::ConvertTextByMode(s);
 }
@@ -68,11 +67,11 @@ class IgesDevice : public CadDevice {
   }
   void Arc(Real x, Real y, Real a1, Real a2, Real r) override {
     if (!guard_.Fits({x, y, a1, a2, r})) return;
-    iges_.Arc(x, y, x + r * std::cos(Rad(a1)), y + r * std::sin(Rad(a1)), x + r * std::cos(Rad(a2)),
-              y + r * std::sin(Rad(a2)));
+    iges_.Arc(x, y, x + r * std::cos(foundation::DegToRad(a1)), y + r * std::sin(foundation::DegToRad(a1)), x + r * std::cos(foundation::DegToRad(a2)),
+              y + r * std::sin(foundation::DegToRad(a2)));
   }
   void Text(const std::string& s, Real x, Real y) override {
-    if (guard_.Fits({x, y})) iges_.Note(CadFileText(s), x, y);
+    if (guard_.Fits({x, y})) iges_.Note(IgesFileText(s), x, y);
   }
   void Solid(Real x1, Real y1, Real x2, Real y2, Real x3, Real y3, Real x4, Real y4) override {
     if (guard_.Fits({x1, y1, x2, y2, x3, y3, x4, y4})) iges_.Solid(x1, y1, x2, y2, x3, y3, x4, y4);

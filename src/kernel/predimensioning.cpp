@@ -20,7 +20,7 @@ namespace fd = qir8::foundation;
 
 namespace {
 
-int32_t RoundToInt(Real x) { return static_cast<int32_t>(std::nearbyint(x)); }
+int32_t RoundedInt(Real x) { return static_cast<int32_t>(std::nearbyint(x)); }
 
 }  // namespace
 
@@ -79,14 +79,14 @@ void PreDimensionSet() {
   const Real zH = std::abs(g.z[4]);
   if (s.OuterStage.i0 != 0) {
     const Real sOuter = g.z[4] / s.OuterStage.i0;
-    g.z[5] = RoundToInt(std::nearbyint((zH + sOuter) / q) * q - zH);
+    g.z[5] = RoundedInt(std::nearbyint((zH + sOuter) / q) * q - zH);
   }
   if (s.InnerStage.i0 != 0) {
     const Real sInner = zH / s.InnerStage.i0;
-    g.z[1] = RoundToInt(zH - std::nearbyint((zH - sInner) / q) * q);
+    g.z[1] = RoundedInt(zH - std::nearbyint((zH - sInner) / q) * q);
   }
-  g.z[3] = RoundToInt((zH - g.z[5]) / 2);
-  g.z[2] = RoundToInt((zH - g.z[1]) / 2.5L);
+  g.z[3] = RoundedInt((zH - g.z[5]) / 2);
+  g.z[2] = RoundedInt((zH - g.z[1]) / 2.5L);
   // 6., 7.
   w.alpha = 20;
   w.alphaNRad = fd::DegToRad(20);

@@ -16,7 +16,7 @@ namespace fd = qir8::foundation;
 
 namespace {
 
-Real Quotient(Real num, Real den) { return den == 0 ? Real{0} : num / den; }
+Real QuotientOrZero(Real num, Real den) { return den == 0 ? Real{0} : num / den; }
 
 // Contact ratio factor from the transverse and overlap ratios (0 where none is defined).
 Real ContactRatioFactor(Real betaDeg, Real ea, Real eb) {
@@ -91,8 +91,8 @@ Real RunningInAllowanceBetaIso(int materialClass, int heatTreatment, Real sigmaH
 // M value of the gear whose tooth tip starts the single contact.
 Real SingleContactRatioIso(int32_t za, int32_t zb, Real daA, Real dbA, Real daB, Real dbB, Real ea,
                            Real alphawt) {
-  const Real ra = fd::SqrtChecked2("M1 ISO", Quotient(daA, dbA) * Quotient(daA, dbA) - 1) - 2 * fd::kPi / za;
-  const Real rb = fd::SqrtChecked2("M1 ISO", Quotient(daB, dbB) * Quotient(daB, dbB) - 1) -
+  const Real ra = fd::SqrtChecked2("M1 ISO", QuotientOrZero(daA, dbA) * QuotientOrZero(daA, dbA) - 1) - 2 * fd::kPi / za;
+  const Real rb = fd::SqrtChecked2("M1 ISO", QuotientOrZero(daB, dbB) * QuotientOrZero(daB, dbB) - 1) -
                   (ea - 1) * 2 * fd::kPi / zb;
   return fd::DivideChecked(" div M1ISO", std::tan(alphawt), fd::SqrtChecked2("SQRT M1ISO", ra * rb));
 }
@@ -104,7 +104,7 @@ Real LubricationCzl(Real sigmaStar) { return fd::LimitReal(850, 1200, sigmaStar)
 }  // namespace
 
 Real ResonanceLowerEndIso(Real ka, Real ft, Real beff) {
-  const Real w = Quotient(ka * ft, beff);
+  const Real w = QuotientOrZero(ka * ft, beff);
   return w < 100 ? 0.5L + 0.35L * std::sqrt(fd::MaxReal(w, 0) / 100) : Real{0.85L};
 }
 
@@ -127,10 +127,10 @@ Real DynamicFactorIso(int32_t quality, Real fpbEff, Real ffEff, Real ca, Real cP
   const Real cv5 = 0.47L;
   const Real cv6 = eg <= 2 ? 0.47L : 0.12L / (eg - 1.74L);
   const Real cv7 = eg <= 1.5L ? 0.75L : (eg <= 2.5L ? 0.125L * std::sin(fd::kPi * (eg - 2)) + 0.875L : 1.0L);
-  const Real w = Quotient(ka * ft, beff);
-  const Real bp = Quotient(cPrime * fpbEff, w);
-  const Real bf = Quotient(cPrime * ffEff, w);
-  const Real bk = quality > 5 ? Real{1} : std::fabs(1 - Quotient(cPrime * ca, w));
+  const Real w = QuotientOrZero(ka * ft, beff);
+  const Real bp = QuotientOrZero(cPrime * fpbEff, w);
+  const Real bf = QuotientOrZero(cPrime * ffEff, w);
+  const Real bk = quality > 5 ? Real{1} : std::fabs(1 - QuotientOrZero(cPrime * ca, w));
   const Real k15 = cv5 * bp + cv6 * bf + cv7;
   const Real k115 = cv1 * bp + cv2 * bf + cv4 * bk + 1;
   if (n <= ns) return n * (cv1 * bp + cv2 * bf + cv3 * bk) + 1;
@@ -281,7 +281,7 @@ ToothFormResult ToothFormFactorsIso(int32_t z, Real xeF, Real hfP, Real rhofP, R
   } else {
     r.sFn = mn * (zn * std::sin(fd::kPi / 3 - theta) + std::sqrt(3.0L) * (g / ct - rhofP / mn));
   }
-  r.rhoF = rho + Quotient(2 * g * g * mn, ct * (std::fabs(zn) * ct * ct - 2 * g));
+  r.rhoF = rho + QuotientOrZero(2 * g * g * mn, ct * (std::fabs(zn) * ct * ct - 2 * g));
   if (r.rhoF == 0) r.rhoF = 0.001L;
   // Point of load application: outer point of single tooth contact.
   const Real dn = mn * zn;
@@ -302,9 +302,9 @@ ToothFormResult ToothFormFactorsIso(int32_t z, Real xeF, Real hfP, Real rhofP, R
     r.hFe = mn / 2 * (lever - zn * std::cos(fd::kPi / 3 - theta) - (g / ct - rhofP / mn));
   }
   const Real sm = r.sFn / mn;
-  r.YF = Quotient(6 * (r.hFe / mn) * std::cos(r.alFen), sm * sm * cosAn);
-  r.qs = Quotient(r.sFn, 2 * r.rhoF);
-  const Real l = Quotient(r.sFn, r.hFe);
+  r.YF = QuotientOrZero(6 * (r.hFe / mn) * std::cos(r.alFen), sm * sm * cosAn);
+  r.qs = QuotientOrZero(r.sFn, 2 * r.rhoF);
+  const Real l = QuotientOrZero(r.sFn, r.hFe);
   r.YS = l == 0 ? Real{0} : (1.2L + 0.13L * l) * fd::PowerChecked("YS", r.qs, 1 / (1.21L + 2.3L / l));
   return r;
 }
@@ -323,12 +323,12 @@ bool CalcStrengthFactorsIso() {
   {
     const Real dm1 = (w.da[1] + w.df[1]) / 2;
     const Real dm2 = (w.da[2] + w.df[2]) / 2;
-    const Real q1 = Quotient(w.di[1], dm1);
-    const Real q2 = Quotient(w.di[2], dm2);
-    const Real den = Quotient(1, (1 - fd::PowerInt(q1, 4)) * o.rho[1]) +
-                     Quotient(1, (1 - fd::PowerInt(q2, 4)) * o.rho[2] * w.u * w.u);
-    const Real r = Quotient(dm1, w.db[1]);
-    w.mred = Quotient((fd::kPi / 8 * 1E-6L) * r * r * dm1 * dm1, den);
+    const Real q1 = QuotientOrZero(w.di[1], dm1);
+    const Real q2 = QuotientOrZero(w.di[2], dm2);
+    const Real den = QuotientOrZero(1, (1 - fd::PowerInt(q1, 4)) * o.rho[1]) +
+                     QuotientOrZero(1, (1 - fd::PowerInt(q2, 4)) * o.rho[2] * w.u * w.u);
+    const Real r = QuotientOrZero(dm1, w.db[1]);
+    w.mred = QuotientOrZero((fd::kPi / 8 * 1E-6L) * r * r * dm1 * dm1, den);
   }
   // 3. Mesh stiffness.
   {
@@ -344,15 +344,15 @@ bool CalcStrengthFactorsIso() {
                         0.11654L * w.x[1] / w.zn[1] - 0.00193L * w.x[2] - 0.24188L * w.x[2] / w.zn[2] +
                         0.00529L * w.x[1] * w.x[1] + 0.00182L * w.x[2] * w.x[2];
     w.cPrime = 0.8L * cr * cb / 2 * BasicAnglesOf(w.alphaNRad, w.betaRad).cosBeta / qPrime;
-    w.cPrime *= Quotient(2 * o.E[1] * o.E[2], o.E[1] + o.E[2]) / 210000;
-    const Real load = Quotient(ka * ft, beff);
+    w.cPrime *= QuotientOrZero(2 * o.E[1] * o.E[2], o.E[1] + o.E[2]) / 210000;
+    const Real load = QuotientOrZero(ka * ft, beff);
     if (load < 100) w.cPrime *= fd::PowerChecked("cst", load / 100, 0.25L);
     w.cgamma = 0.85L * (0.75L * ea + 0.25L) * w.cPrime;
   }
   // 4. Resonance speeds.
   w.nE[1] = w.mred > 0 ? 30000 / (fd::kPi * w.z[1]) * fd::SqrtChecked2("nE1", w.cgamma / w.mred)
                        : (w.mred < 0 ? fd::SqrtChecked2("nE1", -1) : Real{0});
-  w.nE[2] = Quotient(w.nE[1], w.u);
+  w.nE[2] = QuotientOrZero(w.nE[1], w.u);
   const Real n = w.nE[1] > 0 ? o.n[1] / w.nE[1] : Real{0};
   // 5., 6. Dynamic factor.
   const Real ns = ResonanceLowerEndIso(ka, ft, beff);
@@ -388,7 +388,7 @@ bool CalcStrengthFactorsIso() {
              RunningInAllowanceBetaIso(o.MaterialClass[2], o.HeatTreatment[2], o.SigmaHlim[2], w.v, w.Fbetax)) / 2;
   w.Fbetay = w.Fbetax - w.ybeta;
   {
-    const Real x = Quotient(w.Fbetay * w.cgamma, 2 * w.Fmb);
+    const Real x = QuotientOrZero(w.Fbetay * w.cgamma, 2 * w.Fmb);
     w.KHbeta = x >= 1 ? fd::MaxReal(std::sqrt(4 * x), 2) : 1 + x;
   }
   // 12. Face load factor of the root.
@@ -431,7 +431,7 @@ bool CalcStrengthFactorsIso() {
   {
     const Real ct = FunctionsOf(w.alphat).cos;
     const AngleFunctions awt = FunctionsOf(w.alphawt);
-    const Real q = Quotient(2 * std::cos(w.betab) * awt.cos, ct * ct * awt.sin);
+    const Real q = QuotientOrZero(2 * std::cos(w.betab) * awt.cos, ct * ct * awt.sin);
     if (q > 0) {
       w.ZH = std::sqrt(q);
     } else {
@@ -452,7 +452,7 @@ bool CalcStrengthFactorsIso() {
   // 17. Elasticity, contact ratio and helix factors.
   {
     const Real s = (1 - o.nue[1] * o.nue[1]) / o.E[1] + (1 - o.nue[2] * o.nue[2]) / o.E[2];
-    w.ZE = fd::SqrtChecked("", Quotient(1, fd::kPi * s));
+    w.ZE = fd::SqrtChecked("", QuotientOrZero(1, fd::kPi * s));
     w.Zeps = ContactRatioFactor(w.beta, ea, eb);
     w.Zbeta = 1 / std::sqrt(BasicAnglesOf(w.alphaNRad, w.betaRad).cosBeta);
   }
@@ -469,14 +469,14 @@ bool CalcStrengthFactorsIso() {
   const Real tanAwt = FunctionsOf(w.alphawt).tan;
   const Real rho1 = w.db[1] / 2 * tanAwt;
   const Real rho2 = w.db[2] / 2 * tanAwt;
-  const Real rhoRed = Quotient(rho1 * rho2, rho1 + rho2);
+  const Real rhoRed = QuotientOrZero(rho1 * rho2, rho1 + rho2);
   {
     Real czr = 0.32L - 0.0002L * sigmaStar;
     if (sigmaStar < 850) czr = 0.15L;
     if (sigmaStar > 1200) czr = 0.08L;
     const Real rz = (w.RzZ[1] + w.RzZ[2]) / 2;
-    const Real rz10 = rz * fd::PowerChecked("Rz10", Quotient(10, rhoRed), 1.0L / 3);
-    w.ZR = fd::PowerChecked("ZR", Quotient(3, rz10), czr);
+    const Real rz10 = rz * fd::PowerChecked("Rz10", QuotientOrZero(10, rhoRed), 1.0L / 3);
+    w.ZR = fd::PowerChecked("ZR", QuotientOrZero(3, rz10), czr);
   }
   // 20. Work hardening factor; the lubricant's viscosity is carried from 50 °C to 40 °C.
   {
@@ -495,7 +495,7 @@ bool CalcStrengthFactorsIso() {
       Real rzH = 0;
       if (w.v > 0) {
         const Real nu40 = ViscosityAtTemperature(w.Visc50, 50, 40);
-        rzH = w.RzZ[1] * fd::PowerChecked("RzH", Quotient(10, rhoRed), 0.33L) *
+        rzH = w.RzZ[1] * fd::PowerChecked("RzH", QuotientOrZero(10, rhoRed), 0.33L) *
               fd::PowerChecked("RzH", w.RzZ[1] / w.RzZ[2], 0.66L) /
               fd::PowerChecked("RzH", w.v * nu40 / 1500, 0.33L);
       }

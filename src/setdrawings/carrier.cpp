@@ -21,7 +21,7 @@ using foundation::Real;
 
 namespace {
 
-constexpr Real kPi = std::numbers::pi_v<Real>;
+using foundation::kPi;
 
 struct CarrierInputs {
   int32_t q, zH, zSi, zSe;

@@ -10,13 +10,13 @@
 #include "setdrawings/set_members.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings/wheel_phases.h"
+#include "foundation/numeric.h"
 
 namespace qir8::setdrawings {
 
-
 namespace {
 
-constexpr Real kPi = std::numbers::pi_v<Real>;
+using foundation::kPi;
 
 // The marker line of a wheel: its diameter at angle a (radians) about (x, y).
 void MarkerLine(Real x, Real y, Real r, Real a) {

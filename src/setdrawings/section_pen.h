@@ -19,7 +19,7 @@ inline constexpr int kOutlineLayer = 5;
 inline constexpr int kCentreLayer = 1;
 inline constexpr int kHiddenLayer = 2;
 inline constexpr int kDesignationLayer = 19;
-inline constexpr Real kPi = 3.14159265358979323846264338327950288L;
+using foundation::kPi;
 inline constexpr Real kHalfPi = kPi / 2;
 
 inline Real Rad(Real degrees) { return degrees * kPi / 180; }

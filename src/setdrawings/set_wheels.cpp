@@ -17,6 +17,7 @@
 #include "setdrawings/set_members.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings/wolf_symbol.h"
+#include "foundation/numeric.h"
 
 namespace qir8::setdrawings {
 
@@ -25,7 +26,7 @@ using foundation::CurrentCalc;
 
 namespace {
 
-constexpr Real kPi = std::numbers::pi_v<Real>;
+using foundation::kPi;
 
 // Assembly mark: a small circle on layer 5 on the pitch circle of radius r at angle c (degrees).
 void Mark(Real r, Real c) {
@@ -53,7 +54,7 @@ void PlanetBore(uint16_t row) {
 
 int32_t PlanetOfRow(uint16_t row) { return row == 1 ? kMemberPi : kMemberPe; }
 
-bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+bool Within(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 }  // namespace
 
@@ -130,8 +131,8 @@ void DrawWheelTeeth(int32_t member) {
 
 WheelSelection WheelsOfView(int32_t v) {
   WheelSelection w;
-  const bool all = v == 0 || InRange(v, 21, 25);
-  const bool pairs = v == 0 || InRange(v, 2, 25);
+  const bool all = v == 0 || Within(v, 21, 25);
+  const bool pairs = v == 0 || Within(v, 2, 25);
   w.H = v == 0 || v == 4 || v == 11 || v == 12;
   w.Carrier = pairs && (all || v == 11);
   w.Pe = pairs && (all || v == 3 || v == 11 || v == 12);

@@ -6,12 +6,13 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
+#include "foundation/numeric.h"
 
 namespace qir8::setdrawings {
 
 namespace {
 
-constexpr Real kPi = std::numbers::pi_v<Real>;
+using foundation::kPi;
 Real Deg(Real rad) { return rad * 180 / kPi; }
 Real Rad(Real deg) { return deg * kPi / 180; }
 // Half a pitch in degrees for an even tooth count, else 0.

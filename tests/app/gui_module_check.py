@@ -17,7 +17,6 @@ from batch_cli_check import expect  # noqa: E402
 
 MODULE = 'qir8-gui.so'
 
-
 def environment(home, gui=False, loads=False):
     env = dict(os.environ)
     for name in ('DISPLAY', 'WAYLAND_DISPLAY', 'QIR8_ACCESSIBLE_IDS', 'LD_DEBUG', 'LD_PRELOAD'):
@@ -36,18 +35,15 @@ def environment(home, gui=False, loads=False):
         env['LD_DEBUG'] = 'files'
     return env
 
-
 def run(qir8, args, cwd, gui=False, loads=False):
     p = subprocess.run([qir8] + args, cwd=cwd, env=environment(cwd, gui, loads),
                        capture_output=True, timeout=120)
     return p.returncode, p.stdout.decode('utf-8', 'replace'), p.stderr.decode('utf-8', 'replace')
 
-
 def loaded_objects(err):
     """The objects the dynamic loader mapped, from LD_DEBUG=files output."""
     return [m.group(1) for m in re.finditer(r'^\s*\d+:\s+file=(\S+)\s+\[\d+\];\s+(?:needed|dynamically)',
                                             err, re.M)]
-
 
 def batch_no_qt(qir8, cwd):
     for args, code in ((['example.qr8', '/I'], 0), (['example.qr8', '/CAD5:1'], 0), (['?'], 0),
@@ -76,7 +72,6 @@ def batch_no_qt(qir8, cwd):
            % (module, objects))
     expect(any('libQt6Widgets' in o for o in objects), 'the window loads Qt Widgets: %s' % objects)
 
-
 def symbols(path):
     """(file names, dynamic symbols defined) of an ELF object by readelf: file names are the
     sources of its translation units; defined dynamic symbols as {name: binding}."""
@@ -98,23 +93,26 @@ def symbols(path):
             dynamic[name.split('@')[0]] = bind
     return files, dynamic
 
-
 def undefined_dynamic(path):
     out = subprocess.run(['readelf', '--dyn-syms', '-W', path], capture_output=True,
                          check=True).stdout.decode()
     return {f[7].split('@')[0] for f in (l.split() for l in out.splitlines())
             if len(f) >= 8 and f[0].endswith(':') and f[6] == 'UND'}
 
-
 def one_copy(qir8, cwd):
     module = os.path.join(os.path.dirname(os.path.realpath(qir8)), MODULE)
     expect(os.path.isfile(module), 'the module %s lies beside the program' % module)
     exe_files, exe_dyn = symbols(qir8)
     mod_files, mod_dyn = symbols(module)
-    for name in ('batch.cpp', 'program_state.cpp', 'gear_set.cpp', 'engine.cpp'):
-        expect(name in exe_files, 'the program carries %s' % name)
-    for name in ('gui_wiring.cpp', 'main_window_qt.cpp', 'gui_module_entry.cpp'):
-        expect(name in mod_files, 'the module carries %s' % name)
+    # A source compiled in a unity batch is named by its batch, which names its target.
+    def carries(files, name, target):
+        return name in files or any(f.startswith('unity_%s_' % target) for f in files)
+    for name, target in (('batch.cpp', 'qir8_app_batch'), ('program_state.cpp', 'qir8_foundation'),
+                         ('gear_set.cpp', 'qir8_kernel'), ('engine.cpp', 'qir8_dbf_core')):
+        expect(carries(exe_files, name, target), 'the program carries %s' % name)
+    for name, target in (('gui_wiring.cpp', 'qir8_app_gui'), ('main_window_qt.cpp', 'qir8_shell_qt'),
+                         ('gui_module_entry.cpp', 'qir8_gui')):
+        expect(carries(mod_files, name, target), 'the module carries %s' % name)
     # No translation unit in both: a second copy of a source's file-static variables is impossible.
     # The toolchain's start files and the sanitizers' per-object stubs are no state of ours.
     own = {'', 'crtstuff.c', 'crti.S', 'crtn.S'}
@@ -134,7 +132,6 @@ def one_copy(qir8, cwd):
     expect(not ours, 'the module needs what the program does not export: %s' % ours[:20])
     expect(any(n.startswith('_ZN4qir8') for n in undefined_dynamic(module)),
            'the module uses the areas of the program')
-
 
 def missing_module(qir8, cwd):
     alone = os.path.join(cwd, 'bin')
@@ -160,7 +157,6 @@ def missing_module(qir8, cwd):
         expect(not os.path.exists(os.path.join(cwd, 'new.qr8')), 'no project opened or written')
         expect(not [f for f in os.listdir(cwd) if f.startswith('qir8-')], 'temporary folder removed')
 
-
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
@@ -173,7 +169,6 @@ def main():
     finally:
         shutil.rmtree(cwd, ignore_errors=True)
     return 0
-
 
 if __name__ == '__main__':
     sys.exit(main())

@@ -88,13 +88,6 @@ void PadTwo(std::string* s) {
   while (s->size() < 2) s->insert(s->begin(), '0');
 }
 
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 int ToInt(const std::string& s) { return std::atoi(s.c_str()); }
 
 }  // namespace

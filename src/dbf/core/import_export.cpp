@@ -160,11 +160,6 @@ std::string NextToken(const std::string& line, size_t* pos) {
   return token;
 }
 
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
 
 void AppendFrom(const std::string& commandIn, const std::function<bool()>& condition) {

@@ -16,8 +16,6 @@ namespace {
 RecordHook g_pendingEncode = nullptr;
 RecordHook g_pendingDecode = nullptr;
 
-std::string Num(int64_t n) { return std::to_string(n).substr(0, 10); }
-
 bool AliasTaken(const std::string& alias) {
   for (uint8_t i = 1; i <= 33; ++i)
     if (i != CurrentArea && WorkAreas[i] && WorkAreas[i]->Alias == alias) return true;
@@ -166,7 +164,7 @@ void USE(const std::string& commandIn, uint8_t* image, uint16_t size) {
   if (size != computed) {
     CloseArea();
     SetTzError(266, "Database record/buffer size mismatch: " + shown + " [USE()]" + "\n\r" +
-                        "Record Size=" + Num(computed) + ", Buffer Size=" + Num(size));
+                        "Record Size=" + NumText(computed) + ", Buffer Size=" + NumText(size));
     return;
   }
   a.RecordImage = image;
@@ -192,7 +190,7 @@ void USE(const std::string& commandIn, uint8_t* image, uint16_t size) {
     if (TzLastError != 0) {
       const uint16_t code = TzLastError;
       CloseArea();
-      SetTzError(code, "Problem opening memo file [USE(" + shown + ",<@Buffer>," + Num(size) + ")]");
+      SetTzError(code, "Problem opening memo file [USE(" + shown + ",<@Buffer>," + NumText(size) + ")]");
     }
   }
 }

@@ -31,8 +31,6 @@ struct PeekCache {
   bool exists = false;
 } g_cache;
 
-std::string Num(int64_t n) { return std::to_string(n).substr(0, 10); }
-
 // The field holding record offset o (0 when o is the delete flag).
 uint8_t FieldAtOffset(const WorkArea& a, uint32_t o) {
   uint8_t f = 0;
@@ -143,7 +141,7 @@ std::string Peek(uint8_t field, int32_t n) {
   const uint16_t offset = field == 0 ? 0 : a.Fields[field - 1].Offset;
   const uint16_t length = field == 0 ? 1 : a.Fields[field - 1].Length;
   if (g_cache.exists && g_cache.alias != a.Alias) FreePeekCache();
-  const std::string detail = "DBF: " + a.FileName + " [Peek(" + Num(field) + "," + Num(n) + ")]";
+  const std::string detail = "DBF: " + a.FileName + " [Peek(" + NumText(field) + "," + NumText(n) + ")]";
   if (PeekCacheSize == 0) {
     FlushAppends(a);
     std::string out(length, ' ');
@@ -184,7 +182,7 @@ void Poke(const std::string& text, uint8_t field, int32_t n) {
   if (NoTableInUse("Poke")) return;
   WorkArea& a = *Current();
   const std::string context =
-      ("[Poke(" + text + "," + Num(field) + "," + Num(n) + ")]").substr(0, 100);
+      ("[Poke(" + text + "," + NumText(field) + "," + NumText(n) + ")]").substr(0, 100);
   if (a.IsVirtual) {
     SetTzError(1100, "Operation cannot be used on virtual files." + context);
     return;

@@ -141,9 +141,12 @@ std::string IfElseStr(bool condition, const std::string& a, const std::string& b
 }
 
 std::string StrInt(int64_t n, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%*lld", width < 0 ? 0 : width, static_cast<long long>(n));
-  return buf;
+  // Padded here rather than by the format, so that a wide field (a 255-character one) keeps all
+  // of its digits.
+  std::string digits = std::to_string(n);
+  if (width > 0 && digits.size() < static_cast<size_t>(width))
+    digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
+  return digits;
 }
 
 std::string StrFloat(int width, int decimals, Real x) {
@@ -261,6 +264,15 @@ int16_t StrToShort(const std::string& s) {
   if (v > 32767) return 32767;
   if (v < -32768) return -32768;
   return static_cast<int16_t>(v);
+}
+
+std::string NumText(int64_t n) { return std::to_string(n).substr(0, 10); }
+
+bool AllDigits(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
 }
 
 }  // namespace qir8::dbf

@@ -36,5 +36,9 @@ void CleanNumber(std::string* s);
 Real CleanStrToFloat(const std::string& s);
 int32_t CleanStrToInt(const std::string& s);  // saturates at the 32-bit limits
 int16_t StrToShort(const std::string& s);
+// Whole number as a message shows it: its first ten characters.
+std::string NumText(int64_t n);
+// True for a non-empty text of the digits 0 .. 9 only.
+bool AllDigits(const std::string& s);
 
 }  // namespace qir8::dbf

@@ -19,12 +19,10 @@ uint8_t ExitSwitch = 1;
 
 namespace {
 
-std::string Num(int64_t n) { return std::to_string(n).substr(0, 10); }
-
 bool FieldInRange(uint8_t n, uint8_t low, const char* routine) {
   WorkArea* a = Current();
   if (n < low || n > a->NumFields) {
-    SetTzError(220, std::string("Invalid field number. [") + routine + "(" + Num(n) + ")]");
+    SetTzError(220, std::string("Invalid field number. [") + routine + "(" + NumText(n) + ")]");
     return false;
   }
   return true;
@@ -66,7 +64,7 @@ void Select(uint8_t area) {
     return;
   }
   if (area >= 34) {
-    SetTzError(220, "Invalid workarea selected = [Select(" + Num(area) + ")]");
+    SetTzError(220, "Invalid workarea selected = [Select(" + NumText(area) + ")]");
     return;
   }
   CurrentArea = area;
@@ -86,7 +84,7 @@ std::string AliasName() {
 
 bool NoTableInUse(const std::string& routine) {
   if (Current() != nullptr) return false;
-  SetTzError(215, "No database in use [" + routine + "]  WorkArea = " + Num(CurrentArea));
+  SetTzError(215, "No database in use [" + routine + "]  WorkArea = " + NumText(CurrentArea));
   return true;
 }
 

@@ -31,12 +31,6 @@ using foundation::qt::FormDialog;
 
 constexpr uint16_t kAnimationHelp = 6600;
 
-QString Screen(const std::string& oem) {
-  return QString::fromUtf8(foundation::ToScreenText(oem).c_str());
-}
-
-std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
-
 QLabel* Label(QWidget* parent, const char* name, const QString& caption) {
   auto* label = new QLabel(caption, parent);
   label->setObjectName(name);
@@ -97,8 +91,8 @@ bool Run(FormDialog* dialog) {
 
 bool MeshAnimationForm(foundation::UserDialogs::MeshAnimationForm* form) {
   FormDialog dialog("TForm_qir1ani", foundation::qt::RegisteredMainWindow());
-  dialog.setWindowTitle(Screen(ProgramState.ProductName + " Animation"));
-  const QString unit = Screen(foundation::AngleUnit());
+  dialog.setWindowTitle(foundation::qt::ScreenQString(ProgramState.ProductName + " Animation"));
+  const QString unit = foundation::qt::ScreenQString(foundation::AngleUnit());
 
   QLineEdit* steps = Edit(&dialog, "Edit_anzbild", form->steps);
   QLineEdit* pause = Edit(&dialog, "Edit_ms", form->pauseMs);
@@ -161,10 +155,10 @@ bool MeshAnimationForm(foundation::UserDialogs::MeshAnimationForm* form) {
   }));
 
   if (!Run(&dialog)) return false;
-  form->steps = Utf8(steps->text());
-  form->pauseMs = Utf8(pause->text());
-  form->start = Utf8(start->text());
-  form->end = Utf8(end->text());
+  form->steps = foundation::qt::Utf8Of(steps->text());
+  form->pauseMs = foundation::qt::Utf8Of(pause->text());
+  form->start = foundation::qt::Utf8Of(start->text());
+  form->end = foundation::qt::Utf8Of(end->text());
   form->singleStep = single->isChecked();
   return true;
 }
@@ -182,7 +176,7 @@ bool SetAnimationForm(foundation::UserDialogs::SetAnimationForm* form) {
   grid->addWidget(steps, 0, 1);
   grid->addWidget(Label(&dialog, "Label_wmax", QString::fromUtf8("phi drive   0\u00b0 .. ")), 1, 0);
   grid->addWidget(maxAngle, 1, 1);
-  grid->addWidget(Label(&dialog, "Label_deg", Screen(foundation::AngleUnit())), 1, 2);
+  grid->addWidget(Label(&dialog, "Label_deg", foundation::qt::ScreenQString(foundation::AngleUnit())), 1, 2);
   grid->addWidget(Label(&dialog, "Label_ms", "Pause after each step"), 2, 0);
   grid->addWidget(pause, 2, 1);
   grid->addWidget(Label(&dialog, "Label2", "ms"), 2, 2);
@@ -195,9 +189,9 @@ bool SetAnimationForm(foundation::UserDialogs::SetAnimationForm* form) {
   }));
 
   if (!Run(&dialog)) return false;
-  form->steps = Utf8(steps->text());
-  form->maxAngle = Utf8(maxAngle->text());
-  form->pauseMs = Utf8(pause->text());
+  form->steps = foundation::qt::Utf8Of(steps->text());
+  form->maxAngle = foundation::qt::Utf8Of(maxAngle->text());
+  form->pauseMs = foundation::qt::Utf8Of(pause->text());
   form->singleStep = single->isChecked();
   return true;
 }

@@ -41,15 +41,9 @@ using foundation::CurrentCalc;
 using foundation::Real;
 using foundation::qt::FormDialog;
 
-QString Screen(const std::string& oem) {
-  return QString::fromUtf8(foundation::ToScreenText(oem).c_str());
-}
-
-std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
-
 // The OEM text of a screen text; a text left as shown gives back the bytes it was filled with.
 std::string Oem(const QString& shown, const QString& typed, const std::string& stored) {
-  return typed == shown ? stored : foundation::ScreenToOem(Utf8(typed));
+  return typed == shown ? stored : foundation::ScreenToOem(foundation::qt::Utf8Of(typed));
 }
 
 QString TodayText() { return QString::fromStdString(foundation::GetTodayText()); }
@@ -148,9 +142,9 @@ bool EditModificationForm(uint16_t n) {
           return false;
         }
         form.StoreBound();
-        if (date->text() != shownDate) record.Date = Utf8(date->text());
+        if (date->text() != shownDate) record.Date = foundation::qt::Utf8Of(date->text());
         if (typed != shown) {
-          std::string oem = foundation::ScreenToOem(Utf8(typed));
+          std::string oem = foundation::ScreenToOem(foundation::qt::Utf8Of(typed));
           for (size_t p = 0; (p = oem.find('\n', p)) != std::string::npos; p += 2)
             oem.insert(p, 1, '\r');
           record.Description = oem;
@@ -201,13 +195,13 @@ bool DrawingInfoForm() {
   QTableWidget* approval = Grid(&form, "StringGrid1", approvalRows, 2);
   approval->setHorizontalHeaderLabels({iso ? " (Date)" : "Date", "Name"});
   const QStringList dinRows = {"Compl.", "Check", "Stand.",
-                               Screen(graphics::CadState.ApprovedText)};
+                               foundation::qt::ScreenQString(graphics::CadState.ApprovedText)};
   const QStringList isoRows = {"Created by", "Approved by", "Technical reference"};
   approval->setVerticalHeaderLabels(iso ? isoRows : dinRows);
   std::array<QString, 4> shownNames;
   for (int r = 0; r < approvalRows; ++r) {
     SetCell(approval, r, 0, QString::fromStdString(*dates[r]));
-    shownNames[r] = Screen(*names[r]);
+    shownNames[r] = foundation::qt::ScreenQString(*names[r]);
     SetCell(approval, r, 1, shownNames[r]);
   }
   auto* approvalRow = new QHBoxLayout;
@@ -233,7 +227,7 @@ bool DrawingInfoForm() {
                                          &info.DocumentStatus};
   std::array<QString, 3> shownIso;
   for (int r = 0; r < 3; ++r) {
-    shownIso[r] = Screen(*isoData[r]);
+    shownIso[r] = foundation::qt::ScreenQString(*isoData[r]);
     SetCell(isoTexts, r, 0, shownIso[r]);
   }
   isoTexts->setVisible(iso);
@@ -244,7 +238,7 @@ bool DrawingInfoForm() {
   auto* mode = new QComboBox(&form);
   mode->setObjectName("ComboBox_zeichtextmode");
   mode->addItems({"A4", "A3", "A4+A3", "-"});
-  mode->setToolTip(Screen(foundation::GetHelpText(3020)));
+  mode->setToolTip(foundation::qt::ScreenQString(foundation::GetHelpText(3020)));
   const int startMode = info.DrawingTextMode >= 0 && info.DrawingTextMode <= 3
                             ? static_cast<int>(info.DrawingTextMode) : 0;
   mode->setCurrentIndex(startMode);
@@ -262,7 +256,7 @@ bool DrawingInfoForm() {
     const Real numbers[] = {t.X, t.Y, t.H, t.Phi};
     for (int c = 0; c < 4; ++c)
       SetCell(texts, r - 1, c, QString::fromStdString(foundation::RealStr(numbers[c])));
-    SetCell(texts, r - 1, 4, Screen(t.Text));
+    SetCell(texts, r - 1, 4, foundation::qt::ScreenQString(t.Text));
   }
   texts->setVisible(startMode != 3);
   QObject::connect(mode, &QComboBox::activated, texts,
@@ -286,14 +280,14 @@ bool DrawingInfoForm() {
             names[r]->clear();
             continue;
           }
-          *dates[r] = foundation::ScreenToOem(Utf8(Cell(approval, r, 0)));
+          *dates[r] = foundation::ScreenToOem(foundation::qt::Utf8Of(Cell(approval, r, 0)));
           *names[r] = Oem(shownNames[r], Cell(approval, r, 1), *names[r]);
         }
         // Free texts: a number cell left as shown keeps its exact value.
         const project::DrawingInfoRecord before = info;
         FreeTextGrid cells{};
         for (int r = 1; r <= project::kMaxDrawingTexts; ++r)
-          for (int c = 0; c < 5; ++c) cells[r][c] = Utf8(Cell(texts, r - 1, c));
+          for (int c = 0; c < 5; ++c) cells[r][c] = foundation::qt::Utf8Of(Cell(texts, r - 1, c));
         StoreFreeTextRows(cells, &info);
         for (int r = 1; r <= std::min<int>(shownTexts, info.DrawingTextCount); ++r) {
           const project::ZeichTextRecord& old = before.DrawingTexts[r];
@@ -302,7 +296,7 @@ bool DrawingInfoForm() {
           const Real oldFields[] = {old.X, old.Y, old.H, old.Phi};
           for (int c = 0; c < 4; ++c)
             if (cells[r][c] == foundation::RealStr(oldFields[c])) *fields[c] = oldFields[c];
-          if (Cell(texts, r - 1, 4) == Screen(old.Text)) now.Text = old.Text;
+          if (Cell(texts, r - 1, 4) == foundation::qt::ScreenQString(old.Text)) now.Text = old.Text;
         }
         info.DrawingTextMode = mode->currentIndex();
         if (iso)
@@ -384,8 +378,8 @@ bool DocumentLinksForm() {
   // The window title is screen text already: the project's name as the desktop spells it.
   form.setWindowTitle(QString::fromUtf8(("Document Links  -  " + foundation::MakeWindowTitle()).c_str()));
   auto* layout = new QVBoxLayout;
-  const QString programHint = Screen(foundation::GetHelpText(2710));
-  const QString fileHint = Screen(foundation::GetHelpText(2720));
+  const QString programHint = foundation::qt::ScreenQString(foundation::GetHelpText(2710));
+  const QString fileHint = foundation::qt::ScreenQString(foundation::GetHelpText(2720));
   for (int k = 1; k <= project::kDocumentLinkCount; ++k) {
     const QString n = QString::number(k);
     auto* group = new QGroupBox(&form);
@@ -409,7 +403,7 @@ bool DocumentLinksForm() {
       QLineEdit* edit = edits[i];
       const std::string mask = i == 0 ? "*" : "*.*";
       QObject::connect(browse, &QPushButton::clicked, edit, [edit, mask, i] {
-        std::string path = FolderOf(Utf8(edit->text()));
+        std::string path = FolderOf(foundation::qt::Utf8Of(edit->text()));
         if (foundation::Dialogs().ChooseOpenFile(i == 0 ? "Program" : "File", mask, &path))
           edit->setText(QString::fromUtf8(path.c_str()));
         CurrentCalc().AbortFlag = 0;
@@ -422,8 +416,8 @@ bool DocumentLinksForm() {
     execProg->setObjectName("Button_execprog" + n);
     QObject::connect(execProg, &QPushButton::clicked, group, [prog = edits[0], file = edits[1], n] {
       // The texts in the edits, stored or not, as the screen shows them.
-      const std::string programText = Utf8(prog->text());
-      const std::string fileText = Utf8(file->text());
+      const std::string programText = foundation::qt::Utf8Of(prog->text());
+      const std::string fileText = foundation::qt::Utf8Of(file->text());
       if (platform::IsForeignProgram(programText)) {
         // Another system's program (notepad.exe, "C:\..."), as stored projects carry them, gives
         // way to the desktop's handler for the link's file; the stored text stays as it is.
@@ -444,7 +438,7 @@ bool DocumentLinksForm() {
     auto* execFile = new QPushButton("Exec File", group);
     execFile->setObjectName("Button_execfile" + n);
     QObject::connect(execFile, &QPushButton::clicked, group, [file = edits[1]] {
-      const std::string path = LinkFile(Utf8(file->text()));
+      const std::string path = LinkFile(foundation::qt::Utf8Of(file->text()));
       if (HandlerCanOpen(path, "")) OpenWithHandler(path, false);
     });
     grid->addWidget(execProg, 0, 3);

@@ -28,7 +28,7 @@ namespace qir8::foundation::qt {
 
 namespace {
 
-QString Screen(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+QString FromUtf8(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
@@ -345,7 +345,7 @@ void FormDialog::Bind(QLineEdit* edit, std::string* datum) {
 void FormDialog::SetValue(QLineEdit* edit, Real value) {
   Field* f = Find(edit);
   if (!f) return;
-  QString text = Screen(FormatQuantity(f->quantity, value));
+  QString text = FromUtf8(FormatQuantity(f->quantity, value));
   // The exact value first: the change handlers the new text fires read it.
   f->putBack = nullptr;
   f->derived = false;
@@ -476,7 +476,7 @@ void FormDialog::SetDerivedValue(QLineEdit* edit, Real value, QLineEdit* from) {
   if (!f) return;
   f->from = from;
   // Marked before the text changes: the handlers the new text fires see it as derived.
-  const QString text = Screen(FormatQuantity(f->quantity, value));
+  const QString text = FromUtf8(FormatQuantity(f->quantity, value));
   f->shown = text;
   f->hasShown = std::isfinite(value);
   f->exact = std::isfinite(value) ? value : 0;
@@ -487,7 +487,7 @@ void FormDialog::SetDerivedValue(QLineEdit* edit, Real value, QLineEdit* from) {
 
 void FormDialog::SetText(QLineEdit* edit, const std::string& oemText) {
   Field* f = Find(edit);
-  QString text = Screen(ToScreenText(oemText));
+  QString text = FromUtf8(ToScreenText(oemText));
   if (f) {
     f->shown = text;
     f->hasShown = true;
@@ -670,5 +670,9 @@ void FormDialog::showEvent(QShowEvent* event) {
     CenterDialog(this);
   }
 }
+
+QString ScreenQString(const std::string& oem) { return QString::fromUtf8(ToScreenText(oem).c_str()); }
+
+std::string Utf8Of(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace qir8::foundation::qt

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -34,6 +35,10 @@ class QToolButton;
 class QAbstractButton;
 
 namespace qir8::foundation::qt {
+
+// An OEM text as the screen shows it (ToScreenText), and a screen text as its UTF-8 bytes.
+QString ScreenQString(const std::string& oem);
+std::string Utf8Of(const QString& text);
 
 // How a number edit shows and reads its datum (internal units: mm, deg, N, N/mm2, Nm, degC, um).
 enum class Quantity : uint8_t {

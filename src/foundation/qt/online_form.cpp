@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/qt/form_kit.h"
 #include "foundation/calc_messages.h"
 #include "foundation/codepage.h"
 #include "foundation/field_ranges.h"
@@ -29,14 +30,12 @@ namespace qir8::foundation::qt {
 
 namespace {
 
-QString Screen(const std::string& oem) { return QString::fromStdString(ToScreenText(oem)); }
-
 class OnlineForm : public QDialog {
  public:
   OnlineForm(const OnlineInputRecord& data, int row, int helpBase)
       : data_(data), helpBase_(helpBase), row_(row) {
     setObjectName("TForm_online");
-    setWindowTitle(Screen(ProgramState.ProductName) + "    " + Screen(data.OnlineTitle));
+    setWindowTitle(ScreenQString(ProgramState.ProductName) + "    " + ScreenQString(data.OnlineTitle));
     const int scale = WinConfig.DialogScalePercent > 0 ? WinConfig.DialogScalePercent : 100;
     setGeometry(data.OnlineFormLeft, data.OnlineFormTop, 635 * scale / 100, 453 * scale / 100);
     n_ = std::clamp<int>(data.OnlineInputCount, 1, kOnlineRows);
@@ -47,7 +46,7 @@ class OnlineForm : public QDialog {
       const QString hint = QString::fromStdString(GetHelpText(OnlineInputHintNumber(helpBase, i)));
       auto* symbol = Label(inputs, "lb_", i, data.OnlineInputSymbols[i], 6, 27 * i + 2, 34, hint);
       symbol->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      auto* edit = new QLineEdit(Screen(data.OnlineInputTexts[i]), inputs);
+      auto* edit = new QLineEdit(ScreenQString(data.OnlineInputTexts[i]), inputs);
       edit->setObjectName(QString("ed_%1").arg(i));
       edit->setGeometry(46, 27 * i + 4, 62, 26);
       edit->installEventFilter(this);
@@ -68,7 +67,7 @@ class OnlineForm : public QDialog {
       for (int k = 1; k <= CurrentCalc().CalcMessageList.Count; ++k) {
         std::string origin;
         GetMessageOrigin(k, &origin);
-        Label(messages, "lber_", k, CurrentCalc().CalcMessageList.Texts[k], 10, 27 * k, 285, Screen(origin));
+        Label(messages, "lber_", k, CurrentCalc().CalcMessageList.Texts[k], 10, 27 * k, 285, ScreenQString(origin));
       }
     }
     auto button = [this](const char* name, const QString& text, int left) {
@@ -187,7 +186,7 @@ class OnlineForm : public QDialog {
   }
   QLabel* Label(QWidget* parent, const char* prefix, int k, const std::string& text, int left, int top,
                 int width, const QString& hint) {
-    auto* label = new QLabel(Screen(text), parent);
+    auto* label = new QLabel(ScreenQString(text), parent);
     label->setObjectName(QString(prefix) + QString::number(k));
     label->setGeometry(left, top, width, 24);
     label->setToolTip(hint);

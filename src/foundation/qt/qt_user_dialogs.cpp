@@ -1,3 +1,4 @@
+#include "foundation/qt/form_kit.h"
 #include "foundation/qt/qt_user_dialogs.h"
 
 #include <QApplication>
@@ -36,8 +37,6 @@ namespace qir8::foundation::qt {
 
 namespace {
 
-QString Screen(const std::string& oem) { return QString::fromStdString(ToScreenText(oem)); }
-
 // The OEM text of an edit: its stored bytes while the user left the shown text untouched.
 std::string OemOf(const QString& shown, const QString& initial, const std::string& stored) {
   return shown == initial ? stored : ScreenToOem(shown.toStdString());
@@ -70,7 +69,7 @@ class InputForm : public Form {
             bool clearAbort)
       : Form(name, caption) {
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(Screen(prompt), this);
+    auto* label = new QLabel(ScreenQString(prompt), this);
     label->setObjectName("Label1");
     label->setWordWrap(true);
     if (promptWidth > 0) label->setMinimumWidth(promptWidth);
@@ -104,7 +103,7 @@ bool RunTextForm(const std::string& prompt, std::string* value, int maxLength) {
   InputForm form("Tin_textdialog", "Input", prompt, 300, true);
   auto* edit = new QLineEdit(&form);
   edit->setObjectName("EditEinText");
-  const QString initial = value->size() >= 255 ? QString() : Screen(*value);
+  const QString initial = value->size() >= 255 ? QString() : ScreenQString(*value);
   edit->setMaxLength(maxLength);
   edit->setText(initial);
   edit->selectAll();
@@ -155,7 +154,7 @@ std::string QtFileFilter(const std::string& mask) {
 }
 
 void QtUserDialogs::ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) {
-  QMessageBox box(IconOf(kind), QString::fromStdString(caption), Screen(text), QMessageBox::Ok,
+  QMessageBox box(IconOf(kind), QString::fromStdString(caption), ScreenQString(text), QMessageBox::Ok,
                   RegisteredMainWindow());
   box.setObjectName("MessageBox");
   box.button(QMessageBox::Ok)->setObjectName("Button_ok");
@@ -169,7 +168,7 @@ char QtUserDialogs::AskYesNo(const std::string& question, char defaultAnswer) {
 
 int QtUserDialogs::AskYesNoCancel(const std::string& question, int defaultAnswer) {
   if (defaultAnswer == kCancel) {
-    QMessageBox box(QMessageBox::Question, Screen(ProgramState.ProgramTitle), Screen(question),
+    QMessageBox box(QMessageBox::Question, ScreenQString(ProgramState.ProgramTitle), ScreenQString(question),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, RegisteredMainWindow());
     box.setObjectName("MessageBox");
     box.button(QMessageBox::Yes)->setObjectName("Button_yes");
@@ -207,7 +206,7 @@ int QtUserDialogs::ChooseItem(const std::string& caption, const std::vector<std:
     InputForm form("Tin_codedialog", "Select", caption, 0, true);
     auto* list = new QListWidget(&form);
     list->setObjectName("ListBox1");
-    for (const auto& item : items) list->addItem(Screen(item));
+    for (const auto& item : items) list->addItem(ScreenQString(item));
     list->setCurrentRow(preselected - 1);
     QObject::connect(list, &QListWidget::itemDoubleClicked, &form, &QDialog::accept);
     QObject::connect(list, &QListWidget::activated, &form, &QDialog::accept);
@@ -225,7 +224,7 @@ int QtUserDialogs::ChooseItem(const std::string& caption, const std::vector<std:
   auto* box = new QVBoxLayout(group);
   std::vector<QRadioButton*> buttons;
   for (int k = 0; k < n; ++k) {
-    auto* button = new QRadioButton(Screen(items[k]), group);
+    auto* button = new QRadioButton(ScreenQString(items[k]), group);
     button->setObjectName(QString("RadioGroup1_%1").arg(k + 1));
     box->addWidget(button);
     buttons.push_back(button);
@@ -293,13 +292,13 @@ bool QtUserDialogs::ChooseOpenFile(const std::string& caption, const std::string
 }
 
 void QtUserDialogs::ShowTextScreen(const std::string& caption, const std::vector<std::string>& lines) {
-  Form form("TShowScreen", Screen(caption));
+  Form form("TShowScreen", ScreenQString(caption));
   auto* layout = new QVBoxLayout(&form);
   auto* memo = new QPlainTextEdit(&form);
   memo->setObjectName("Memo1");
   memo->setReadOnly(true);
   QStringList shown;
-  for (const auto& line : lines) shown << Screen(line);
+  for (const auto& line : lines) shown << ScreenQString(line);
   memo->setPlainText(shown.join('\n'));
   memo->setMinimumSize(480, 22 * memo->fontMetrics().height());
   layout->addWidget(memo);
@@ -365,7 +364,7 @@ bool QtUserDialogs::EditMessageHelp(const std::string& message, std::string* ori
   label("Label_meldung", "Error Message", 0);
   label("Label_ursache", "Origin", 1);
   label("Label_abhilfe", "Remedy", 2);
-  auto* edit = new QLineEdit(Screen(message), &form);
+  auto* edit = new QLineEdit(ScreenQString(message), &form);
   edit->setObjectName("Edit_meldung");
   edit->setReadOnly(true);
   edit->setMinimumWidth(420);
@@ -373,7 +372,7 @@ bool QtUserDialogs::EditMessageHelp(const std::string& message, std::string* ori
   bool originChanged = false;
   bool remedyChanged = false;
   auto memo = [&](const char* name, const std::string& text, int row, bool* changed) {
-    auto* m = new QPlainTextEdit(Screen(text), &form);
+    auto* m = new QPlainTextEdit(ScreenQString(text), &form);
     m->setObjectName(name);
     m->setMinimumHeight(70);
     grid->addWidget(m, row, 1);

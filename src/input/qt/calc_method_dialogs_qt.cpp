@@ -38,7 +38,7 @@ RadioGroup SourceGroup(QWidget* parent) {
 }
 
 // OK, Cancel and "&Help Text", which shows the form's help helpNumber, in one row.
-QHBoxLayout* ButtonRow(FormDialog* form, std::function<void()> store, uint16_t helpNumber) {
+QHBoxLayout* MethodButtonRow(FormDialog* form, std::function<void()> store, uint16_t helpNumber) {
   auto* row = new QHBoxLayout;
   QPushButton* ok = form->Button("Button_ok", "OK");
   ok->setDefault(true);
@@ -83,7 +83,7 @@ class GeometryMethodForm {
       balls_.SetIndex(0);
       standard_.SetIndex(0);
     });
-    grid->addLayout(ButtonRow(&form_, [this] { Store(); }, kGeometryMethodHelp), 4, 0, 1, 3);
+    grid->addLayout(MethodButtonRow(&form_, [this] { Store(); }, kGeometryMethodHelp), 4, 0, 1, 3);
     form_.setLayout(grid);
     source_.SetIndex(Doc().PairOperatingData.KAFromSpectrum == 1 ? 1 : 0);
     balls_.SetIndex(Doc().PairOperatingData.AutoMeasuringSizes == 1 ? 1 : 0);
@@ -141,7 +141,7 @@ class StrengthMethodForm {
                            {"Calculate life expectation", "Input limited-life factors ZNT, YNT"});
     life_.box->setToolTip(Hint(6800));
     grid->addWidget(life_.box, 6, 0, 1, 3);
-    grid->addLayout(ButtonRow(&form_, [this] { Store(); }, kStrengthMethodHelp), 7, 0, 1, 3);
+    grid->addLayout(MethodButtonRow(&form_, [this] { Store(); }, kStrengthMethodHelp), 7, 0, 1, 3);
     form_.setLayout(grid);
 
     QObject::connect(method_, &QComboBox::activated, &form_, [this] { Enable(); });

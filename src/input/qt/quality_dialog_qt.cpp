@@ -44,7 +44,7 @@ QStringList Items(const std::vector<std::string>& items) {
   return list;
 }
 
-QString N(int i) { return QString::number(i); }
+QString IntText(int i) { return QString::number(i); }
 
 struct MemberGroup {
   QComboBox *quality = nullptr, *tol = nullptr, *asn = nullptr;
@@ -87,18 +87,18 @@ class QualityForm {
       label("", "Asne", "Asne", 5240, 3);
       label("", "Asni", "Asni", 5240, 4);
       label("Label_q1", "Machining allowance q", "q", 5250, 5);
-      g.quality = Combo("ComboBox_qual" + N(i), Items(QualityGradeItems(Doc().PairOperatingData.QualityStandardCode)), box);
-      g.tol = Combo("ComboBox_tol" + N(i), Items(ToleranceSeriesItems()), box);
-      g.asn = Combo("ComboBox_asn" + N(i), Items(UpperAllowanceSeriesItems()), box);
-      g.asne = form_.NumberEdit("Edit_asne" + N(i), Quantity::Plain);
-      g.asni = form_.NumberEdit("Edit_asni" + N(i), Quantity::Plain);
-      g.q = form_.NumberEdit("Edit_q" + N(i), Quantity::Plain);
-      g.aq = form_.NumberEdit(first ? QString("Edit_Aq1") : "Edit_aq" + N(i), Quantity::Plain);
+      g.quality = Combo("ComboBox_qual" + IntText(i), Items(QualityGradeItems(Doc().PairOperatingData.QualityStandardCode)), box);
+      g.tol = Combo("ComboBox_tol" + IntText(i), Items(ToleranceSeriesItems()), box);
+      g.asn = Combo("ComboBox_asn" + IntText(i), Items(UpperAllowanceSeriesItems()), box);
+      g.asne = form_.NumberEdit("Edit_asne" + IntText(i), Quantity::Plain);
+      g.asni = form_.NumberEdit("Edit_asni" + IntText(i), Quantity::Plain);
+      g.q = form_.NumberEdit("Edit_q" + IntText(i), Quantity::Plain);
+      g.aq = form_.NumberEdit(first ? QString("Edit_Aq1") : "Edit_aq" + IntText(i), Quantity::Plain);
       form_.Bind(g.asne, &Doc().GearSet.Asne[i]);
       form_.Bind(g.asni, &Doc().GearSet.Asni[i]);
       form_.Bind(g.q, &Doc().GearSet.q[i]);
       form_.Bind(g.aq, &Doc().GearSet.Aq[i]);
-      g.correction = form_.TextEdit("Edit_zahnkorr" + N(i));
+      g.correction = form_.TextEdit("Edit_zahnkorr" + IntText(i));
       form_.Bind(g.correction, &Doc().GearSet.ToothCorrectionText[i]);
       grid->addWidget(g.quality, 0, 1, 1, 3);
       grid->addWidget(g.tol, 1, 1, 1, 3);
@@ -110,7 +110,7 @@ class QualityForm {
       grid->addWidget(g.q, 5, 1);
       grid->addWidget(new QLabel("+", box), 5, 2);
       grid->addWidget(g.aq, 5, 3);
-      QPushButton* propose = form_.Button("Button_q" + N(i), "<");
+      QPushButton* propose = form_.Button("Button_q" + IntText(i), "<");
       grid->addWidget(propose, 5, 4);
       QObject::connect(propose, &QPushButton::clicked, &form_, [this, i] {
         const Real q = MachiningAllowanceProposal(Doc().GearSet.prP0[i], kernel::Doc().PairWorkData.mn);
@@ -123,7 +123,7 @@ class QualityForm {
       grid->addWidget(correction, 6, 0);
       grid->addWidget(g.correction, 6, 1, 1, 4);
       if (i > 1) {
-        QPushButton* copy = form_.Button("Button_" + N(i) + "gleich1",
+        QPushButton* copy = form_.Button("Button_" + IntText(i) + "gleich1",
                                          QString(kernel::MemberNames[i]) + " = Si");
         grid->addWidget(copy, 7, 0, 1, 5);
         QObject::connect(copy, &QPushButton::clicked, &form_, [this, i] { CopyFirstInto(i); });

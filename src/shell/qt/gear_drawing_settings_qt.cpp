@@ -30,13 +30,11 @@ using foundation::CurrentCalc;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 class GearDrawingForm : public SettingsForm {
  public:
   GearDrawingForm(int g, QWidget* parent) : SettingsForm(parent), g_(g == 2 ? 2 : 1) {
     setObjectName("TForm_qirconf");
-    setWindowTitle(Q(foundation::ToScreenText(ProgramState.ProgramTitle)));
+    setWindowTitle(QString::fromStdString(foundation::ToScreenText(ProgramState.ProgramTitle)));
     auto& p = kernel::Doc().PairWorkData;
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
@@ -56,7 +54,7 @@ class GearDrawingForm : public SettingsForm {
     auto* xeButton = new QPushButton("<", this);
     xeButton->setObjectName("Button_xe");
     connect(xeButton, &QPushButton::clicked, this,
-            [this] { xe_->setText(Q(foundation::RealStr6(kernel::Doc().PairWorkData.xeMean[g_]))); });
+            [this] { xe_->setText(QString::fromStdString(foundation::RealStr6(kernel::Doc().PairWorkData.xeMean[g_]))); });
     xeRow->addWidget(xeButton);
     // The finished gear's generating shifts of the pair calculation: the largest shift gives the
     // smallest backlash.
@@ -108,7 +106,7 @@ class GearDrawingForm : public SettingsForm {
     auto* b = new QPushButton(text, this);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, shifts] { xe_->setText(Q(foundation::RealStr6(shifts()[g_]))); });
+    connect(b, &QPushButton::clicked, this, [this, shifts] { xe_->setText(QString::fromStdString(foundation::RealStr6(shifts()[g_]))); });
     row->addWidget(b);
   }
   template <class F>
@@ -120,10 +118,10 @@ class GearDrawingForm : public SettingsForm {
     auto* less = new QPushButton("<", group_);
     less->setObjectName(button);
     connect(less, &QPushButton::clicked, this,
-            [edit, proposal] { edit->setText(Q(foundation::LengthStr(proposal()))); });
+            [edit, proposal] { edit->setText(QString::fromStdString(foundation::LengthStr(proposal()))); });
     auto* row = new QHBoxLayout;
     row->addWidget(edit);
-    row->addWidget(new QLabel(Q(foundation::LengthUnit()), group_));
+    row->addWidget(new QLabel(QString::fromStdString(foundation::LengthUnit()), group_));
     row->addWidget(less);
     form->addRow(label, row);
     return edit;

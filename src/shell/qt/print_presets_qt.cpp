@@ -37,13 +37,11 @@ using foundation::CurrentCalc;
 
 namespace {
 
-QString Screen(const std::string& oem) { return QString::fromStdString(foundation::ToScreenText(oem)); }
-
 class PrintForm : public QDialog {
  public:
   explicit PrintForm(const PrintRun& run) : QDialog(run.Parent), run_(run) {
     setObjectName("TForm_printconf");
-    setWindowTitle(Screen("Printout"));
+    setWindowTitle(foundation::qt::ScreenQString("Printout"));
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -53,14 +51,14 @@ class PrintForm : public QDialog {
     originY_ = Edit(grid, 3, "Edit_yorigin", "Label_yorigin", "Origin y");
     layout->addLayout(grid);
     auto* groups = new QHBoxLayout;
-    mono_ = Radio(groups, "RadioGroup_printmono", Screen("shading"),
-                  {Screen("Monochrome"), Screen("Color") + " / " + Screen("grey-scale")});
-    orientation_ = Radio(groups, "RadioGroup_hochquer", Screen("Printout"),
-                         {Screen("Portrait"), Screen("Landscape")});
+    mono_ = Radio(groups, "RadioGroup_printmono", foundation::qt::ScreenQString("shading"),
+                  {foundation::qt::ScreenQString("Monochrome"), foundation::qt::ScreenQString("Color") + " / " + foundation::qt::ScreenQString("grey-scale")});
+    orientation_ = Radio(groups, "RadioGroup_hochquer", foundation::qt::ScreenQString("Printout"),
+                         {foundation::qt::ScreenQString("Portrait"), foundation::qt::ScreenQString("Landscape")});
     layout->addLayout(groups);
-    border_ = new QCheckBox(Screen("Border line"), this);
+    border_ = new QCheckBox(foundation::qt::ScreenQString("Border line"), this);
     border_->setObjectName("CheckBox_umrandung");
-    fit_ = new QCheckBox(Screen("fit limits"), this);
+    fit_ = new QCheckBox(foundation::qt::ScreenQString("fit limits"), this);
     fit_->setObjectName("CheckBox_anpassen");
     layout->addWidget(border_);
     layout->addWidget(fit_);
@@ -69,9 +67,9 @@ class PrintForm : public QDialog {
     printerLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(printerLabel_);
     auto* buttons = new QHBoxLayout;
-    Button(buttons, "Button_printer", Screen("Printer") + "...", [this] { ChoosePrinter(); });
-    Button(buttons, "Button_db", Screen("Database"), [this] { LoadPreset(); });
-    Button(buttons, "Button_append", "&Apply " + Screen("Database"), [this] { AppendPreset(); });
+    Button(buttons, "Button_printer", foundation::qt::ScreenQString("Printer") + "...", [this] { ChoosePrinter(); });
+    Button(buttons, "Button_db", foundation::qt::ScreenQString("Database"), [this] { LoadPreset(); });
+    Button(buttons, "Button_append", "&Apply " + foundation::qt::ScreenQString("Database"), [this] { AppendPreset(); });
     QPushButton* ok = Button(buttons, "Button_ok", "OK", [this] { Ok(); });
     ok->setDefault(true);
     Button(buttons, "Button_cancel", "Cancel", [this] { reject(); });

@@ -32,11 +32,9 @@ using foundation::CurrentCalc;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 // Rows of the common menu vocabulary: the table's menus follow the menu language.
 enum : size_t { kFile = 2, kExit = 10, kEdit = 18, kHelp = 54 };
-QString Cm(size_t row) { return Q(foundation::MenuCaptions[row]); }
+QString Cm(size_t row) { return QString::fromStdString(foundation::MenuCaptions[row]); }
 
 // TForm_Suchen: the search text; the button only closes.
 bool AskSearchText(QWidget* parent, std::string* text) {
@@ -45,7 +43,7 @@ bool AskSearchText(QWidget* parent, std::string* text) {
   d.setWindowTitle("Search");
   auto* layout = new QVBoxLayout(&d);
   auto* label = new QLabel("Search for", &d);
-  auto* edit = new QLineEdit(Q(*text), &d);
+  auto* edit = new QLineEdit(QString::fromStdString(*text), &d);
   edit->setObjectName("Edit_suchbegriff");
   auto* button = new QPushButton("Search", &d);
   button->setObjectName("Button_suchen");
@@ -93,7 +91,7 @@ class PreviewForm : public QDialog {
     grid_->verticalHeader()->hide();
     grid_->setColumnCount(kProjectTableColumns);
     QStringList headers;
-    for (const std::string& h : ProjectTableHeaders()) headers << Q(h);
+    for (const std::string& h : ProjectTableHeaders()) headers << QString::fromStdString(h);
     grid_->setHorizontalHeaderLabels(headers);
     grid_->horizontalHeader()->setSectionsMovable(false);
     grid_->setColumnWidth(0, 120);
@@ -111,7 +109,7 @@ class PreviewForm : public QDialog {
     Fill();
     setMinimumSize(900, 420);
     foundation::qt::CenterDialog(this);
-    setWindowTitle(Q(foundation::ToScreenText(ProgramState.ProductName) + "  " + folder));
+    setWindowTitle(QString::fromStdString(foundation::ToScreenText(ProgramState.ProductName) + "  " + folder));
   }
 
   // The row picked by a click or Enter (0: none).
@@ -153,7 +151,7 @@ class PreviewForm : public QDialog {
     grid_->setRowCount(table_->RowCount() - 1);
     for (int r = 1; r < table_->RowCount(); ++r)
       for (int c = 0; c < kProjectTableColumns; ++c)
-        grid_->setItem(r - 1, c, new QTableWidgetItem(Q(table_->Cell(c, r))));
+        grid_->setItem(r - 1, c, new QTableWidgetItem(QString::fromStdString(table_->Cell(c, r))));
     MoveCell();
   }
   void MoveCell() {

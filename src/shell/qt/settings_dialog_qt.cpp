@@ -50,8 +50,6 @@ using foundation::WinConfig;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 // $00BBGGRR <-> 0xRRGGBB of the colour dialog.
 uint32_t RgbOfValue(uint32_t v) { return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF); }
 uint32_t ValueOfRgb(uint32_t rgb) { return RgbOfValue(rgb); }
@@ -67,7 +65,7 @@ class ConfigForm : public QDialog {
  public:
   explicit ConfigForm(QWidget* parent) : QDialog(parent) {
     setObjectName("Tconfig");
-    setWindowTitle(Q(foundation::ToScreenText(ProgramState.ProductName + " Configuration")));
+    setWindowTitle(QString::fromStdString(foundation::ToScreenText(ProgramState.ProductName + " Configuration")));
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("Pagecontrol1");
@@ -81,10 +79,10 @@ class ConfigForm : public QDialog {
     }
     // The user line of the directories.
     const char* user = std::getenv("USER");
-    auto* userLabel = new QLabel(Q(std::string("User: ") + (user ? user : "")), this);
+    auto* userLabel = new QLabel(QString::fromStdString(std::string("User: ") + (user ? user : "")), this);
     userLabel->setObjectName("Label_user");
     forms_[0]->addRow(userLabel);
-    auto* working = new QLineEdit(Q(WinConfig.WorkingDir), this);
+    auto* working = new QLineEdit(QString::fromStdString(WinConfig.WorkingDir), this);
     working->setObjectName("Edit_dirworking");
     working->setEnabled(false);
     forms_[0]->addRow("Working Directory", working);
@@ -126,39 +124,39 @@ class ConfigForm : public QDialog {
     switch (c.Kind) {
       case ControlKind::Edit: {
         auto* e = new QLineEdit(page);
-        e->setObjectName(Q(c.Name));
+        e->setObjectName(QString::fromStdString(c.Name));
         w = e;
         const Picker picker = PickerOf(c.Name);
         if (picker == Picker::None) {
-          Form(c.Tab)->addRow(Q(c.Label), e);
+          Form(c.Tab)->addRow(QString::fromStdString(c.Label), e);
         } else {
           auto* row = new QHBoxLayout;
           row->addWidget(e);
           auto* b = new QPushButton("...", page);
-          b->setObjectName(Q("Button_" + c.Name.substr(5)));
+          b->setObjectName(QString::fromStdString("Button_" + c.Name.substr(5)));
           b->setAutoDefault(false);
           connect(b, &QPushButton::clicked, this, [this, e, picker] { Pick(e, picker); });
           row->addWidget(b);
-          Form(c.Tab)->addRow(Q(c.Label), row);
+          Form(c.Tab)->addRow(QString::fromStdString(c.Label), row);
         }
         break;
       }
       case ControlKind::Check: {
-        auto* b = new QCheckBox(Q(c.Label), page);
-        b->setObjectName(Q(c.Name));
+        auto* b = new QCheckBox(QString::fromStdString(c.Label), page);
+        b->setObjectName(QString::fromStdString(c.Name));
         w = b;
         Form(c.Tab)->addRow(b);
         break;
       }
       case ControlKind::Radio: {
-        auto* box = new QGroupBox(Q(c.Label), page);
-        box->setObjectName(Q(c.Name));
+        auto* box = new QGroupBox(QString::fromStdString(c.Label), page);
+        box->setObjectName(QString::fromStdString(c.Name));
         auto* v = new QVBoxLayout(box);
         auto* group = new QButtonGroup(box);
         group->setExclusive(false);  // nothing selected stays possible until a click
         for (size_t k = 0; k < c.Items.size(); ++k) {
-          auto* r = new QRadioButton(Q(c.Items[k]), box);
-          r->setObjectName(Q(c.Name + "_item" + std::to_string(k)));
+          auto* r = new QRadioButton(QString::fromStdString(c.Items[k]), box);
+          r->setObjectName(QString::fromStdString(c.Name + "_item" + std::to_string(k)));
           group->addButton(r, static_cast<int>(k));
           v->addWidget(r);
         }
@@ -171,18 +169,18 @@ class ConfigForm : public QDialog {
       }
       case ControlKind::Combo: {
         auto* combo = new QComboBox(page);
-        combo->setObjectName(Q(c.Name));
-        for (const std::string& item : c.Items) combo->addItem(Q(item));
+        combo->setObjectName(QString::fromStdString(c.Name));
+        for (const std::string& item : c.Items) combo->addItem(QString::fromStdString(item));
         w = combo;
-        Form(c.Tab)->addRow(Q(c.Label), combo);
+        Form(c.Tab)->addRow(QString::fromStdString(c.Label), combo);
         break;
       }
       case ControlKind::Spin: {
         auto* spin = new QSpinBox(page);
-        spin->setObjectName(Q(c.Name));
+        spin->setObjectName(QString::fromStdString(c.Name));
         spin->setRange(c.Min, c.Max);
         w = spin;
-        Form(c.Tab)->addRow(Q(c.Label), spin);
+        Form(c.Tab)->addRow(QString::fromStdString(c.Label), spin);
         break;
       }
       case ControlKind::GridCell: {
@@ -195,8 +193,8 @@ class ConfigForm : public QDialog {
           panelRow_ = new QHBoxLayout;
           Form(c.Tab)->addRow(panelRow_);
         }
-        auto* panel = new QPushButton(Q(c.Label), page);
-        panel->setObjectName(Q(c.Name));
+        auto* panel = new QPushButton(QString::fromStdString(c.Label), page);
+        panel->setObjectName(QString::fromStdString(c.Name));
         panel->setFixedWidth(36);
         connect(panel, &QPushButton::clicked, this, [panel] {
           uint32_t rgb = RgbOfValue(panel->property("colourValue").toUInt());
@@ -209,8 +207,8 @@ class ConfigForm : public QDialog {
       case ControlKind::ListLine: {
         if (!korvant_) {
           korvant_ = new QListWidget(page);
-          korvant_->setObjectName(Q(c.Name));
-          Form(c.Tab)->addRow(Q(c.Label), korvant_);
+          korvant_->setObjectName(QString::fromStdString(c.Name));
+          Form(c.Tab)->addRow(QString::fromStdString(c.Label), korvant_);
         }
         korvant_->addItem("");
         w = korvant_;
@@ -225,7 +223,7 @@ class ConfigForm : public QDialog {
     if (it != grids_.end()) return it->second;
     const bool layers = c.Name == "StringGrid_layer";
     auto* grid = new QTableWidget(layers ? 5 : 16, layers ? 4 : 3, tabs_->widget(static_cast<int>(c.Tab)));
-    grid->setObjectName(Q(c.Name));
+    grid->setObjectName(QString::fromStdString(c.Name));
     grid->verticalHeader()->hide();
     grid->setHorizontalHeaderLabels(layers ? QStringList{"", "Layer", "Colour", "pen width"}
                                            : QStringList{"", "Colour", "pen width"});
@@ -380,7 +378,7 @@ class ConfigForm : public QDialog {
       }
       case Picker::None: break;
     }
-    if (ok && !value.empty()) edit->setText(Q(value));
+    if (ok && !value.empty()) edit->setText(QString::fromStdString(value));
   }
 
   // The graphics font: name and style bits; the size is not chosen here.
@@ -389,7 +387,7 @@ class ConfigForm : public QDialog {
     font.name = findChild<QLineEdit*>("Edit_font")->text().toStdString();
     font.style = findChild<QLabel*>("Label_hstyle")->text().toInt() & 15;
     if (!foundation::Dialogs().ChooseFont("Font", &font)) return;
-    findChild<QLineEdit*>("Edit_font")->setText(Q(font.name));
+    findChild<QLineEdit*>("Edit_font")->setText(QString::fromStdString(font.name));
     findChild<QLabel*>("Label_hstyle")->setText(QString::number(font.style & 15));
   }
 
@@ -400,7 +398,7 @@ class ConfigForm : public QDialog {
     font.size = findChild<QLabel*>("Label_couriersize")->text().toInt();
     font.style = findChild<QLabel*>("Label_courierstyle")->text().toInt() & 15;
     if (!foundation::Dialogs().ChooseFont("Font", &font)) return;
-    findChild<QLabel*>("Label_courier")->setText(Q(font.name));
+    findChild<QLabel*>("Label_courier")->setText(QString::fromStdString(font.name));
     if (font.size > 0) findChild<QLabel*>("Label_couriersize")->setText(QString::number(font.size));
     findChild<QLabel*>("Label_courierstyle")->setText(QString::number(font.style & 15));
     ApplyVisibility();
@@ -427,7 +425,7 @@ class ConfigForm : public QDialog {
 
   void FillFonts() {
     findChild<QLabel*>("Label_hstyle")->setText(QString::number(graphics::GraphSettings.GraphTextStyle));
-    findChild<QLabel*>("Label_courier")->setText(Q(graphics::PrintSettings.ReportFontName));
+    findChild<QLabel*>("Label_courier")->setText(QString::fromStdString(graphics::PrintSettings.ReportFontName));
     findChild<QLabel*>("Label_couriersize")->setText(QString::number(graphics::PrintSettings.ReportFontSize));
     findChild<QLabel*>("Label_courierstyle")->setText(QString::number(graphics::PrintSettings.ReportFontStyle));
   }
@@ -494,7 +492,7 @@ class ConfigForm : public QDialog {
     };
     for (const Hint& h : hints) {
       if (!h.always && ProgramState.HelpLevel == 0) continue;
-      if (QWidget* w = findChild<QWidget*>(h.name)) w->setToolTip(Q(foundation::GetHelpText(h.number)));
+      if (QWidget* w = findChild<QWidget*>(h.name)) w->setToolTip(QString::fromStdString(foundation::GetHelpText(h.number)));
     }
   }
 
@@ -643,7 +641,7 @@ class ConfigForm : public QDialog {
       foundation::InputText("KORVANT Command Line", 80, &text);
       ok = CurrentCalc().AbortFlag == 0;
     }
-    if (ok) korvant_->item(line)->setText(Q(text));
+    if (ok) korvant_->item(line)->setText(QString::fromStdString(text));
     CurrentCalc().AbortFlag = 0;
   }
 
@@ -654,26 +652,26 @@ class ConfigForm : public QDialog {
     for (const SettingsControl& c : SettingsControls()) {
       const ControlValue v = FillControl(c);
       switch (c.Kind) {
-        case ControlKind::Edit: findChild<QLineEdit*>(Q(c.Name))->setText(Q(v.Text)); break;
-        case ControlKind::Check: findChild<QCheckBox*>(Q(c.Name))->setChecked(v.Checked); break;
+        case ControlKind::Edit: findChild<QLineEdit*>(QString::fromStdString(c.Name))->setText(QString::fromStdString(v.Text)); break;
+        case ControlKind::Check: findChild<QCheckBox*>(QString::fromStdString(c.Name))->setChecked(v.Checked); break;
         case ControlKind::Radio: {
-          auto* box = findChild<QGroupBox*>(Q(c.Name));
+          auto* box = findChild<QGroupBox*>(QString::fromStdString(c.Name));
           const auto radios = box->findChildren<QRadioButton*>();
           for (int k = 0; k < radios.size(); ++k)
-            radios[k]->setChecked(radios[k]->objectName() == Q(c.Name + "_item" + std::to_string(v.Index)));
+            radios[k]->setChecked(radios[k]->objectName() == QString::fromStdString(c.Name + "_item" + std::to_string(v.Index)));
           break;
         }
-        case ControlKind::Combo: findChild<QComboBox*>(Q(c.Name))->setCurrentIndex(v.Index); break;
-        case ControlKind::Spin: findChild<QSpinBox*>(Q(c.Name))->setValue(v.Number); break;
+        case ControlKind::Combo: findChild<QComboBox*>(QString::fromStdString(c.Name))->setCurrentIndex(v.Index); break;
+        case ControlKind::Spin: findChild<QSpinBox*>(QString::fromStdString(c.Name))->setValue(v.Number); break;
         case ControlKind::GridCell: {
           QTableWidget* g = grids_[c.Name];
-          g->setItem(c.GridRow - 1, c.GridColumn, new QTableWidgetItem(Q(v.Text)));
+          g->setItem(c.GridRow - 1, c.GridColumn, new QTableWidgetItem(QString::fromStdString(v.Text)));
           break;
         }
         case ControlKind::Panel:
-          PaintPanel(findChild<QPushButton*>(Q(c.Name)), static_cast<uint32_t>(std::strtoul(v.Text.c_str(), nullptr, 10)));
+          PaintPanel(findChild<QPushButton*>(QString::fromStdString(c.Name)), static_cast<uint32_t>(std::strtoul(v.Text.c_str(), nullptr, 10)));
           break;
-        case ControlKind::ListLine: korvant_->item(line++)->setText(Q(v.Text)); break;
+        case ControlKind::ListLine: korvant_->item(line++)->setText(QString::fromStdString(v.Text)); break;
       }
     }
     FillFonts();
@@ -687,23 +685,23 @@ class ConfigForm : public QDialog {
     for (const SettingsControl& c : SettingsControls()) {
       ControlValue v;
       switch (c.Kind) {
-        case ControlKind::Edit: v.Text = findChild<QLineEdit*>(Q(c.Name))->text().toStdString(); break;
-        case ControlKind::Check: v.Checked = findChild<QCheckBox*>(Q(c.Name))->isChecked(); break;
+        case ControlKind::Edit: v.Text = findChild<QLineEdit*>(QString::fromStdString(c.Name))->text().toStdString(); break;
+        case ControlKind::Check: v.Checked = findChild<QCheckBox*>(QString::fromStdString(c.Name))->isChecked(); break;
         case ControlKind::Radio: {
-          auto* box = findChild<QGroupBox*>(Q(c.Name));
+          auto* box = findChild<QGroupBox*>(QString::fromStdString(c.Name));
           for (QRadioButton* r : box->findChildren<QRadioButton*>())
             if (r->isChecked()) v.Index = r->objectName().section("_item", -1).toInt();
           break;
         }
-        case ControlKind::Combo: v.Index = findChild<QComboBox*>(Q(c.Name))->currentIndex(); break;
-        case ControlKind::Spin: v.Number = findChild<QSpinBox*>(Q(c.Name))->value(); break;
+        case ControlKind::Combo: v.Index = findChild<QComboBox*>(QString::fromStdString(c.Name))->currentIndex(); break;
+        case ControlKind::Spin: v.Number = findChild<QSpinBox*>(QString::fromStdString(c.Name))->value(); break;
         case ControlKind::GridCell: {
           QTableWidgetItem* item = grids_[c.Name]->item(c.GridRow - 1, c.GridColumn);
           v.Text = item ? item->text().toStdString() : "";
           break;
         }
         case ControlKind::Panel:
-          v.Text = std::to_string(findChild<QPushButton*>(Q(c.Name))->property("colourValue").toUInt());
+          v.Text = std::to_string(findChild<QPushButton*>(QString::fromStdString(c.Name))->property("colourValue").toUInt());
           break;
         case ControlKind::ListLine: v.Text = korvant_->item(line++)->text().toStdString(); break;
       }
@@ -727,7 +725,7 @@ class ConfigForm : public QDialog {
       QWidget* control = nullptr;
       QTableWidgetItem* cell = nullptr;
       if (c.Kind == ControlKind::Edit) {
-        auto* edit = findChild<QLineEdit*>(Q(c.Name));
+        auto* edit = findChild<QLineEdit*>(QString::fromStdString(c.Name));
         text = edit->text().toStdString();
         control = edit;
       } else if (c.Kind == ControlKind::GridCell) {
@@ -810,7 +808,7 @@ bool SelectCadColor(QWidget* parent, int32_t* number) {
   auto* layout = new QVBoxLayout(&d);
   auto* list = new QListWidget(&d);
   list->setObjectName("ListBox_colors");
-  for (const std::string& line : CadColorLines()) list->addItem(Q(line));
+  for (const std::string& line : CadColorLines()) list->addItem(QString::fromStdString(line));
   list->setCurrentRow(CadColorLine(*number));
   if (CadColorLine(*number) < 0) list->clearSelection();
   layout->addWidget(list);

@@ -37,13 +37,11 @@ using foundation::Real;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 class ToothGraphicsForm : public SettingsForm {
  public:
   explicit ToothGraphicsForm(QWidget* parent) : SettingsForm(parent) {
     setObjectName("TForm_qir1conf");
-    setWindowTitle(Q(foundation::ToScreenText(ProgramState.ProductName)));
+    setWindowTitle(QString::fromStdString(foundation::ToScreenText(ProgramState.ProductName)));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     root_ = Check("CheckBox_fussausrundung_zeichnen", "draw tooth root curve ?");
@@ -59,7 +57,7 @@ class ToothGraphicsForm : public SettingsForm {
     shapes_ = Spin("edit_anzhull");
     form->addRow("no. tooth shape spur gear", shapes_);
     const QStringList shiftItems = {"xe ...",
-                                    Q(foundation::ToScreenText("mean torsional backlash premach.")),
+                                    QString::fromStdString(foundation::ToScreenText("mean torsional backlash premach.")),
                                     "min.torsional backlash premach.", "max.torsional backlash premach.",
                                     "mean torsional backlash fin.", "min.torsional backlash fin.",
                                     "max.torsional backlash fin."};
@@ -73,7 +71,7 @@ class ToothGraphicsForm : public SettingsForm {
     connect(aChoice_, &QComboBox::activated, this, [this](int item) { CentreDistance(item); });
     auto* aRow = new QHBoxLayout;
     aRow->addWidget(a_);
-    aRow->addWidget(new QLabel(Q(foundation::LengthUnit()), this));
+    aRow->addWidget(new QLabel(QString::fromStdString(foundation::LengthUnit()), this));
     aRow->addWidget(aChoice_);
     form->addRow("center distance a", aRow);
     diameters_ = Check("CheckBox_durchmesser_anzeigen", "draw diameters ?");
@@ -82,7 +80,7 @@ class ToothGraphicsForm : public SettingsForm {
     angle_->setObjectName("Edit_wdreh1");
     auto* angleRow = new QHBoxLayout;
     angleRow->addWidget(angle_);
-    angleRow->addWidget(new QLabel(Q(foundation::ToScreenText(foundation::AngleUnit())), this));
+    angleRow->addWidget(new QLabel(QString::fromStdString(foundation::ToScreenText(foundation::AngleUnit())), this));
     auto* spin = new QSpinBox(this);  // only its arrows are used
     spin->setObjectName("SpinButton_wdreh");
     spin->setRange(-1000000, 1000000);
@@ -148,12 +146,12 @@ class ToothGraphicsForm : public SettingsForm {
         {"Edit_a", 8350},                           {"Edit_wdreh1", 8370},
     };
     for (const auto& h : kHints)
-      if (QWidget* w = findChild<QWidget*>(h.name)) w->setToolTip(Q(foundation::GetHelpText(h.number)));
+      if (QWidget* w = findChild<QWidget*>(h.name)) w->setToolTip(QString::fromStdString(foundation::GetHelpText(h.number)));
   }
   template <class F>
   void AngleButton(QHBoxLayout* row, const char* name, const char* text, F angle) {
     connect(Button(row, name, text), &QPushButton::clicked, this,
-            [this, angle] { angle_->setText(Q(foundation::RealStr(angle()))); });
+            [this, angle] { angle_->setText(QString::fromStdString(foundation::RealStr(angle()))); });
   }
   ShiftEdits ShiftRow(QFormLayout* form, const char* label, const char* edit, const char* combo,
                       const QStringList& items) {
@@ -188,21 +186,21 @@ class ToothGraphicsForm : public SettingsForm {
       const Real hi = premachined ? p.xevmax[g] : p.xemax[g];
       const Real lo = premachined ? p.xevmin[g] : p.xemin[g];
       const Real x = kind == 0 ? (hi + lo) / 2 : kind == 1 ? hi : lo;
-      (g == 1 ? s.gear1 : s.gear2)->setText(Q(foundation::RealStr6(x)));
+      (g == 1 ? s.gear1 : s.gear2)->setText(QString::fromStdString(foundation::RealStr6(x)));
     }
   }
   void CentreDistance(int item) {
     a_->setEnabled(item == 0);
     const auto& p = kernel::Doc().PairWorkData;
-    if (item == 1) a_->setText(Q(foundation::LengthStrFine(p.a)));
-    if (item == 2) a_->setText(Q(foundation::LengthStrFine(p.a + p.Aae)));
-    if (item == 3) a_->setText(Q(foundation::LengthStrFine(p.a + p.Aai)));
+    if (item == 1) a_->setText(QString::fromStdString(foundation::LengthStrFine(p.a)));
+    if (item == 2) a_->setText(QString::fromStdString(foundation::LengthStrFine(p.a + p.Aae)));
+    if (item == 3) a_->setText(QString::fromStdString(foundation::LengthStrFine(p.a + p.Aai)));
   }
   void StepAngle(int steps) {
     const int32_t z1 = std::abs(kernel::Doc().PairWorkData.z[1]);
     if (z1 == 0 || steps == 0) return;
     const Real angle = foundation::TextToReal(angle_->text().toStdString()) + steps * 20.0L / z1;
-    angle_->setText(Q(foundation::RealStr(angle)));
+    angle_->setText(QString::fromStdString(foundation::RealStr(angle)));
   }
   void Fill() {
     const auto& p = kernel::Doc().PairWorkData;
