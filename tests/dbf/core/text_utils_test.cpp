@@ -45,6 +45,10 @@ TEST_F(TextUtilsTest, BuildingTexts) {
   EXPECT_EQ(PadText("ab", 4), "ab  ");
   EXPECT_EQ(PadText("abcdef", 4), "abcdef");
   EXPECT_EQ(StrInt(42, 5), "   42");
+  EXPECT_EQ(StrInt(-7, 0), "-7");
+  EXPECT_EQ(StrInt(123456, 3), "123456");
+  // A field wider than any number text keeps its digits at its right end.
+  EXPECT_EQ(StrInt(9876543210, 255), std::string(245, ' ') + "9876543210");
   EXPECT_EQ(StrFloat(8, 2, 3.14159L), "    3.14");
   TzDecimalChar = ',';
   EXPECT_EQ(StrFloat(8, 2, 3.14159L), "    3,14");
