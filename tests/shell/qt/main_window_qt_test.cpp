@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, NewSaveAsNewOpenThroughTheMenuScreenshot) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
   ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
   QTest::keyClick(file, Qt::Key_A);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return foundation::CurrentProject().CurrentFileName == "flow"; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return foundation::CurrentProject().CurrentFileName == "flow"; }, 2000));
   ASSERT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }, 2000));
   EXPECT_TRUE(fs::exists(Project("flow")));
   EXPECT_EQ(window_->windowTitle(), "QIR8 - Ravigneux Gear Set  -  flow.qr8");
