@@ -10,6 +10,7 @@
 #include "drawings/mesh_diagrams.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/message_help.h"
+#include "foundation/numeric.h"
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
@@ -17,6 +18,7 @@
 #include "foundation/data_file.h"
 #include "graphics/aus_tabelle.h"
 #include "graphics/cad.h"
+#include "graphics/cad_state.h"
 #include "graphics/diagram.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
@@ -64,6 +66,34 @@ std::string TorqueLabel(const std::string& name, Real t) {
   return name + fd::TorqueStr(t) + fd::TorqueUnit();
 }
 
+// A torque's label just above its line at (x, y) (diagram values): where a line drawn since the
+// grid was held back (a step of the spectrum, a curve) or a label placed before runs through it
+// there, it moves along its line, a character at a time either way, to the nearest place inside
+// the diagram clear of them.
+void DrawTorqueLabel(const std::string& text, Real x, Real y) {
+  // On a logarithmic axis the diagram places the value's logarithm, as its texts do.
+  const uint16_t mode = graphics::GetDiagramAxisMode();
+  if (mode == 3 || mode == 4) x = foundation::Log10OrZero(x);
+  if (mode == 2 || mode == 3) y = foundation::Log10OrZero(y);
+  const Real X0 = graphics::DiagramX(x), Y = graphics::DiagramY(y);
+  const Real h = graphics::CadState.CadTextHeight, w = h * graphics::CadState.CadTextWidthRatio;
+  const Real width = static_cast<Real>(text.size()) * w, m = 0.25L * h;
+  const Real left = graphics::DiagramState.originX, right = left + graphics::DiagramState.width;
+  Real best = X0;
+  for (int k = 0; k <= 40; ++k) {
+    // 0, right, left, two right, two left ...
+    const Real X = X0 + w * ((k + 1) / 2) * (k % 2 == 1 ? 1 : -1);
+    if (k > 0 && (X < left || X + width > right)) continue;
+    // Above its own line, which runs just under the text's foot.
+    if (graphics::DiagramLinesThrough(X - m, Y + 0.1L * h, X + width + m, Y + h + m, 1) == 0) {
+      best = X;
+      break;
+    }
+  }
+  graphics::DiagramKeepTextClear(text, best, Y);
+  graphics::CadText(text, best, Y);
+}
+
 // One load curve: horizontal at T0 up to N0, the life line T0 / (N / N0)^B in fixed steps up to
 // the end of the diagram or Nn (whichever comes first), horizontal at Tn beyond Nn.
 void DrawLoadCurve(const CurveValues& c, Real nSum, Real firstTorque, const std::string& name) {
@@ -81,7 +111,7 @@ void DrawLoadCurve(const CurveValues& c, Real nSum, Real firstTorque, const std:
   }
   if (c.Nn < nSum) graphics::DiagramLine(c.Nn, c.Tn, nSum, c.Tn);
   if (0.8L * nSum > c.Nn && c.Tn < firstTorque)
-    graphics::DiagramText(TorqueLabel(name, c.Tn), 0.8L * nSum, 1.01L * c.Tn);
+    DrawTorqueLabel(TorqueLabel(name, c.Tn), 0.8L * nSum, 1.01L * c.Tn);
 }
 
 // The life table's path: the DBF directory's copy in any letter case, else the name there.
@@ -135,12 +165,12 @@ void DrawLoadSpectrumDiagram(uint16_t kind) {
   const Real tn = o.T[1];
   graphics::CadSetLayer(kLayerNominalTorque);
   graphics::DiagramLine(0, tn, nSum, tn);
-  graphics::DiagramText(TorqueLabel("TN=", tn), 0.8L * nSum, 1.01L * tn);
+  DrawTorqueLabel(TorqueLabel("TN=", tn), 0.8L * nSum, 1.01L * tn);
 
   const Real teq = root ? o.TeqF : o.TeqH;
   graphics::CadSetLayer(kLayerEquivalentTorque);
   graphics::DiagramLine(0, teq, nSum, teq);
-  graphics::DiagramText(TorqueLabel(root ? "TeqF=" : "TeqH=", teq), 0.6L * nSum, 1.01L * teq);
+  DrawTorqueLabel(TorqueLabel(root ? "TeqF=" : "TeqH=", teq), 0.6L * nSum, 1.01L * teq);
 
   const Real n0 = root ? Doc().LifeRecord.N0F : Doc().LifeRecord.N0H;
   const Real nn = root ? Doc().LifeRecord.NnF : Doc().LifeRecord.NnH;

@@ -1,7 +1,10 @@
 // The gear-data form, the combined gear-data and measurement table, and the tooth-thickness sheet.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drawings/gear_tables.h"
 #include "drawings/sheet_frame.h"
@@ -10,6 +13,7 @@
 #include "foundation/program_state.h"
 #include "graphics/aus_tabelle.h"
 #include "graphics/cad.h"
+#include "graphics/cad_state.h"
 #include "graphics/hatching.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
@@ -145,6 +149,53 @@ void DrawGearDataMeasurementTable(int32_t n, int32_t method) {
   t.AddRow("complem.gear no. of teeth", "", IntStr(w.z[Other(n)]));
 }
 
+namespace {
+
+// A vertical dimension from (x, from) to (x, to) with its line at xDim, its text along the line
+// as the dimension draws it, in the middle. Where one of the given levels (reference lines that
+// cross the dimension line) runs through the text there, the text moves along the line to the
+// free stretch between two levels nearest the middle that holds it, the dimension line drawn on
+// to the text.
+void DrawClearVerticalDimension(const std::string& text, Real x, Real from, Real to, Real xDim,
+                                std::vector<Real> levels) {
+  const Real s = graphics::CadState.DimTextScale;
+  // The text's length as the dimension reckons it, and a margin to the lines either side.
+  const Real length = static_cast<Real>(text.size()) * 2.5L * s * 1.2L, margin = s;
+  const Real middle = (from + to) / 2;
+  std::sort(levels.begin(), levels.end());
+  auto clear = [&](Real lo, Real hi) {
+    for (Real y : levels)
+      if (y > lo - margin && y < hi + margin) return false;
+    return true;
+  };
+  if (clear(middle - length / 2, middle + length / 2)) {
+    graphics::CadDimVertical(text, "", "", x, from, x, to, xDim);
+    return;
+  }
+  // The stretches between the levels, and beyond the outermost ones, that hold the text.
+  std::vector<std::pair<Real, Real>> stretches{{levels.front() - length - 2 * margin, levels.front()}};
+  for (size_t i = 1; i < levels.size(); ++i) stretches.emplace_back(levels[i - 1], levels[i]);
+  stretches.emplace_back(levels.back(), levels.back() + length + 2 * margin);
+  Real best = middle, bestOff = -1;
+  for (const auto& [a, b] : stretches) {
+    if (b - a < length + 2 * margin) continue;
+    const Real c = std::clamp(middle, a + margin + length / 2, b - margin - length / 2);
+    if (bestOff < 0 || std::fabs(c - middle) < bestOff) {
+      best = c;
+      bestOff = std::fabs(c - middle);
+    }
+  }
+  graphics::CadDimVertical("", "", "", x, from, x, to, xDim);
+  const Real lo = std::min(from, to), hi = std::max(from, to);
+  const Real t0 = best - length / 2, t1 = best + length / 2;
+  if (t0 < lo) graphics::CadLine(xDim, t0, xDim, lo);
+  if (t1 > hi) graphics::CadLine(xDim, hi, xDim, t1);
+  graphics::CadSetTextStyle(2, 90, 3.5L * s, 2.5L * s);
+  graphics::CadText(text, xDim - s, t0);
+}
+
+}  // namespace
+
 void DrawToothThicknessSheet(const std::string& label) {
   const auto& w = Doc().PairWorkData;
   const Real tanA = std::tan(w.alphaNRad);
@@ -162,8 +213,26 @@ void DrawToothThicknessSheet(const std::string& label) {
       return Levels{y0 - K / 2 * s,           y0 + K / 2 * s,           y0 - (K / 2 - Asne1) * s,
                     y0 - (K / 2 - Asni1) * s, y0 + (K / 2 - Asne2) * s, y0 + (K / 2 - Asni2) * s};
     };
-    auto dim = [](const std::string& text, Real x, Real from, Real to, Real xDim) {
-      graphics::CadDimVertical(text, "", "", x, from, x, to, xDim);
+    // The dimensions of a diagram, drawn once all are known: the reference lines of the ones
+    // further out cross the nearer ones' dimension lines, and a text stands clear of them.
+    struct Dim {
+      std::string text;
+      Real x, from, to, xDim;
+    };
+    std::vector<Dim> dims;
+    auto dim = [&dims](const std::string& text, Real x, Real from, Real to, Real xDim) {
+      dims.push_back({text, x, from, to, xDim});
+    };
+    auto drawDims = [&dims]() {
+      for (const Dim& d : dims) {
+        // The levels whose reference lines pass this dimension line: its own and those of the
+        // dimensions further out.
+        std::vector<Real> levels;
+        for (const Dim& o : dims)
+          if (o.xDim >= d.xDim) levels.insert(levels.end(), {o.from, o.to});
+        DrawClearVerticalDimension(d.text, d.x, d.from, d.to, d.xDim, levels);
+      }
+      dims.clear();
     };
     auto ticks = [&](const Levels& L, Real x, Real xLabel) {
       graphics::CadSetLayer(3);
@@ -190,6 +259,7 @@ void DrawToothThicknessSheet(const std::string& label) {
     dim("Asni2", 25, L1.i2, L1.yt, 39);
     dim("Tsn2", 25, L1.e2, L1.i2, 35);
     dim("jn max", 25, L1.i2, L1.i1, 43);
+    drawDims();
     ticks(L1, 15, 3);
     // Diagram 2: smallest backlash.
     const Levels L2 = levels(Ki);
@@ -207,6 +277,7 @@ void DrawToothThicknessSheet(const std::string& label) {
     if (Asne2 != 0) dim("Asne2", 80, L2.e2, L2.yt, 102);
     dim("Asni2", 80, L2.i2, L2.yt, 106);
     dim("Tsn2", 80, L2.e2, L2.i2, 102);
+    drawDims();
     graphics::CadSetDimTextScale(1);
     ticks(L2, 70, 58);
   } else {

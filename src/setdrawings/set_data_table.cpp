@@ -9,6 +9,7 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/strength.h"
+#include "setdrawings/set_sheets.h"
 #include "setdrawings/table9.h"
 
 namespace qir8::setdrawings {
@@ -57,10 +58,10 @@ void DrawSetDataTable(int variant) {
   const auto& s = kernel::Doc().GearSetData;
   const auto& w = kernel::Doc().PairWorkData;
   graphics::CadSetLayer(19);
-  graphics::CadSetTextStyle(2, 0, 2.2L, 1.7L);
+  // The remarks above the tables, within the table's width (x 5 .. 153, which the assembly
+  // drawing's frame holds at its x scale of 1.15) and the three lines' room above the first table.
   graphics::CadMoveTo(5, 116);
-  for (int k = 1; k <= 3; ++k)
-    graphics::CadTextLine(foundation::CurrentProject().CommentLines[static_cast<size_t>(k)]);
+  DrawRemarkLines(2, 2.2L, 1.7L, 148, 2 * 1.6L * 2.2L);
 
   {
     TAusTabelle9 t(variant, 5, 106, h, {19, 3, 3, 6, 6, 6, 6, 6, 0},

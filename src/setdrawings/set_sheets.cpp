@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "drawings/gear_tables.h"
 #include "drawings/load_spectrum_drawing.h"
@@ -78,12 +79,26 @@ void DefineCarrierFrame(const std::string& name) {
 }
 
 // The scale of the set pictures on a sheet, written below them.
-void DrawPictureScale(Real size, Real x, Real y) {
-  const Real dfH = std::fabs(Doc().GearSet.df[kMemberH]);
-  if (!(dfH > 0)) return;
+void DrawPictureScale(Real scale, Real x, Real y) {
+  if (!(scale > 0) || !std::isfinite(scale)) return;
   graphics::CadSetLayer(drawings::kLayerSheetFrame);
   graphics::CadSetTextStyle(0, 0, 3.5L, 2.8L);
-  graphics::CadText(drawings::ScaleText(size / dfH), x, y);
+  graphics::CadText(drawings::ScaleText(scale), x, y);
+}
+
+// The scale of the front view and the section of the assembly drawing: 80 mm across the ring's
+// root circle, smaller where the pictures would not fit their band with it: the front view about
+// (80, 240) and the section about (160, 240) between the scale line (y 199) and the top border's
+// zone marks (y 281), the section's ends short of the front view and of the right border (x 196).
+Real AssemblyPictureScale() {
+  const Real dfH = std::fabs(Doc().GearSet.df[kMemberH]);
+  const Real d = SetPictureDiameter();
+  if (!(dfH > 0) || !(d > 0)) return 1;
+  const SectionLayout l = ComputeSectionLayout();
+  Real s = std::min(80 / dfH, 82 / d);
+  if (l.PartE[1] > 0) s = std::min(s, 36 / l.PartE[1]);
+  if (d / 2 - l.PartI[0] > 0) s = std::min(s, 78 / (d / 2 - l.PartI[0]));
+  return s;
 }
 
 void DefineBlock(const std::string& name, void (*body)()) {
@@ -98,7 +113,12 @@ void DrawQuick1Header() {
   // The set, the three comment lines and every member by its name (Si, Pi, Pe, H, Se, as the other
   // overview sheets name them), 2.4 apart so that the nine lines end above the tables at y = 96.
   graphics::CadText(MemberTitle(0), 70, 117);
-  for (int i = 1; i <= 3; ++i) graphics::CadText(foundation::CurrentProject().CommentLines[i], 70, 117 - 2.4L * i);
+  // The remarks within the window (x 70 .. 159), in the three lines' room.
+  graphics::CadMoveTo(70, 117 - 2.4L);
+  graphics::CadSetLineSpacing(2.4L / (1.6L * 1.8L));
+  DrawRemarkLines(2, 1.8L, 1.5L, 89, 2 * 2.4L);
+  graphics::CadSetLineSpacing(1);
+  graphics::CadSetTextStyle(2, 0, 1.8L, 1.5L);
   static const char* const kNames[] = {"", "Si: ", "Pi: ", "Pe: ", "H : ", "Se: "};
   for (int m = kMemberSi; m <= kMemberSe; ++m)
     graphics::CadText(kNames[m] + MemberTitle(m), 70, 117 - 2.4L * (3 + m));
@@ -113,9 +133,7 @@ void DrawBearingTables(Real x1, Real y1, Real x2, Real y2, Real h) {
 }
 
 // The widest circle of the front view: the ring gear's rim where it has one, else its root circle.
-Real RingOuterDiameter() {
-  return std::max({std::fabs(Doc().GearSet.df[kMemberH]), std::fabs(Doc().GearSet.da[kMemberH]), std::fabs(Doc().GearSet.dB[kMemberH])});
-}
+Real RingOuterDiameter() { return SetPictureDiameter(); }
 
 // The front view of an overview sheet, size mm across the ring's outer circle, centred on (x, y);
 // returns its scale.
@@ -162,27 +180,33 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
     case kSheetWolf: DrawWolfSymbol(1); break;
     case kSheetSection: DrawSetSection(); break;
     case kSheetFront: DrawSetFrontOutline(); break;
-    case kSheetAssembly:
-      graphics::CadInsert("VA", 80, 240, 0, 80 / dfH, 80 / dfH);
-      graphics::CadInsert("SCHNITT", 160, 240, 0, 80 / dfH, 80 / dfH);
+    case kSheetAssembly: {
+      const Real scale = AssemblyPictureScale();
+      graphics::CadInsert("VA", 80, 240, 0, scale, scale);
+      graphics::CadInsert("SCHNITT", 160, 240, 0, scale, scale);
       graphics::CadInsert("FRAME_1", 0, 0, 0, 1, 1);
       graphics::CadInsert("TABLE1", 20, 40, 0, 1.15L, 1.13L);
-      DrawPictureScale(80, 25, 195);
+      DrawPictureScale(scale, 25, 195);
       // Why a planet is drawn without its seat: beside the picture's scale, below the section.
       graphics::CadSetTextStyle(2, 0, 2.5L, 1.9L);
       DrawPlanetSeatNotes(62, 192, 42);
       break;
+    }
     case kSheetDataTable: DrawSetDataTable(0); break;
     case kSheetCarrier:
       graphics::CadInsert("CARR", 110, 220, 0, 120 / dfH, 120 / dfH);
       graphics::CadInsert("FRAME_1", 0, 0, 0, 1, 1);
       graphics::CadInsert("TABLE2", 50, 120, 0, 1, 1);
-      DrawPictureScale(120, 25, 160);
+      DrawPictureScale(120 / dfH, 25, 160);
       break;
     case kSheetCarrierPart: DrawCarrierPart(carrierPart); break;
-    case kSheetQuick1:
+    case kSheetQuick1: {
       DrawQuick1Header();
-      graphics::CadInsert("VA", 30, 90, -90, 50 / dfH, 50 / dfH);
+      // 50 units across the ring's root circle, or across its rim where it has a wider one: the
+      // view stays left of the header and above the tables.
+      const Real d = SetPictureDiameter();
+      const Real scale = d > 0 ? 50 / d : 50 / dfH;
+      graphics::CadInsert("VA", 30, 90, -90, scale, scale);
       // Why a planet is drawn without its seat: below the front view, above the tables.
       graphics::CadSetTextStyle(2, 0, 1.75L, 1.3L);
       DrawPlanetSeatNotes(2, 60, 48);
@@ -192,6 +216,7 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       DrawBasicDataTable(0, 70, 96, 2);
       DrawMeshTable(97, 96, 2);
       break;
+    }
     case kSheetQuick3: {
       // The title lines at the top left, the front view and the section below them, the Wolf
       // symbol with its kinematic column at the top right at a scale that keeps its smallest
@@ -231,7 +256,14 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       // Long comments break into lines that end short of the messages' table (or, without
       // messages, of the strength table); the lines below move down, the seat notes with them.
       const bool messages = foundation::CurrentCalc().CalcMessageList.Count > 0;
-      DrawSetTitleLines(22, 137, 2.4L, 1.8L, (messages ? 165 : 228) - 2 - 22);
+      // The title lines and the seat notes below them end above the front view (its top at
+      // y 92): the remarks get the room the other lines leave them, smaller where they need it.
+      Real notes = 0;
+      for (uint16_t row = 1; row <= 2; ++row)
+        if (const std::string note = PlanetSeatNote(row); !note.empty())
+          notes += static_cast<Real>(BreakAtBlanks(note, 48).size()) * 1.6L * h;
+      const Real remarkRoom = std::max<Real>(0, 137 - 94 - notes - 6 * 1.6L * 2.4L);
+      DrawSetTitleLines(22, 137, 2.4L, 1.8L, (messages ? 165 : 228) - 2 - 22, remarkRoom);
       const Real titleEnd = graphics::CadState.CadCurrentPoint[1];
       graphics::CadInsert("frame_1", 0, 0, 0, 1, 1);
       const Real front = InsertFrontView(62, 52, 80);
@@ -271,39 +303,89 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
 
 }  // namespace
 
-void DrawSetTitleLines(Real x, Real y, Real h, Real w, Real width) {
+std::vector<std::string> BreakAtBlanks(const std::string& text, size_t fits) {
+  const size_t used = text.find_last_not_of(' ') + 1;  // 0 for blanks only
+  if (fits == 0 || used <= fits) return {text};
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t begin = text.find_first_not_of(' ', at);
+    if (begin == std::string::npos) break;
+    size_t end = text.find(' ', begin);
+    if (end == std::string::npos) end = text.size();
+    const std::string gap = line.empty() ? "" : text.substr(at, begin - at);
+    const std::string word = text.substr(begin, end - begin);
+    if (!line.empty() && line.size() + gap.size() + word.size() > fits) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line += gap + word;
+    }
+    at = end;
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+namespace {
+
+// Characters of the current text style that a width holds (0 without a width).
+size_t CharactersWithin(Real width) {
+  const Real charWidth = graphics::CadState.CadTextHeight * graphics::CadState.CadTextWidthRatio;
+  return width > 0 && charWidth > 0 ? static_cast<size_t>(std::floor(width / charWidth)) : 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The texts broken at blanks within width in the text style (font, h, w), the style made a tenth
+// smaller at a time (down to a third) while the lines reach further than room below the first
+// base line (no limit for a negative room); the style is left set to the size they fit at.
+std::vector<std::string> FittedLines(const std::vector<std::string>& texts, int font, Real h, Real w, Real width,
+                                     Real room) {
+  std::vector<std::string> lines;
+  for (Real k = 1; k > 0.3L; k -= 0.1L) {
+    graphics::CadSetTextStyle(font, 0, k * h, k * w);
+    lines.clear();
+    for (const std::string& text : texts)
+      for (const std::string& line : BreakAtBlanks(text, CharactersWithin(width))) lines.push_back(line);
+    const Real step = 1.6L * graphics::CadState.CadTextHeight * graphics::CadState.CadLineSpacing;
+    if (room < 0 || lines.size() <= 1 || static_cast<Real>(lines.size() - 1) * step <= room) break;
+  }
+  return lines;
+}
+
+}  // namespace
+
+void DrawRemarkLines(int font, Real h, Real w, Real width, Real room) {
+  std::vector<std::string> remarks;
+  for (int i = 1; i <= 3; ++i) {
+    const std::string& c = foundation::CurrentProject().CommentLines[static_cast<size_t>(i)];
+    if (!c.empty()) remarks.push_back(c);  // an empty one writes no line
+  }
+  for (const std::string& line : FittedLines(remarks, font, h, w, width, room)) graphics::CadTextLine(line);
+}
+
+Real SetPictureDiameter() {
+  const auto& g = Doc().GearSet;
+  // The section draws the ring out to its rim, else to the body's outside diameter it has.
+  const Real body = RingRimDiameter() > 0 ? 0 : std::fabs(g.di[kMemberH]);
+  const Real d = std::max({std::fabs(g.df[kMemberH]), std::fabs(g.da[kMemberH]), RingRimDiameter(),
+                     std::isfinite(body) ? body : 0});
+  return std::isfinite(d) ? d : 0;
+}
+
+void DrawSetTitleLines(Real x, Real y, Real h, Real w, Real width, Real room) {
   graphics::CadSetLayer(19);
   graphics::CadSetTextStyle(2, 0, h, w);
   graphics::CadMoveTo(x, y);
   graphics::CadTextLine(MemberTitle(0));
   const auto& comments = foundation::CurrentProject().CommentLines;
   const std::string joined = comments[1] + "  " + comments[2] + "  " + comments[3];
-  const Real charWidth = graphics::CadState.CadTextHeight * graphics::CadState.CadTextWidthRatio;
-  const size_t fits = width > 0 && charWidth > 0 ? static_cast<size_t>(std::floor(width / charWidth)) : 0;
-  const size_t used = joined.find_last_not_of(' ') + 1;  // 0 for blanks only
-  if (fits == 0 || used <= fits) {
-    graphics::CadTextLine(joined);
-  } else {
-    // Broken at blanks; the blanks at a break are dropped.
-    std::string line;
-    size_t at = 0;
-    while (at < joined.size()) {
-      const size_t begin = joined.find_first_not_of(' ', at);
-      if (begin == std::string::npos) break;
-      size_t end = joined.find(' ', begin);
-      if (end == std::string::npos) end = joined.size();
-      const std::string gap = line.empty() ? "" : joined.substr(at, begin - at);
-      const std::string word = joined.substr(begin, end - begin);
-      if (!line.empty() && line.size() + gap.size() + word.size() > fits) {
-        graphics::CadTextLine(line);
-        line = word;
-      } else {
-        line += gap + word;
-      }
-      at = end;
-    }
-    graphics::CadTextLine(line);
-  }
+  for (const std::string& line : FittedLines({joined}, 2, h, w, width, room)) graphics::CadTextLine(line);
+  graphics::CadSetTextStyle(2, 0, h, w);
   const char* labels[] = {"", "Si: ", "Pi: ", "Pe: ", "H : ", "Se: "};
   for (int m = 1; m <= 5; ++m) graphics::CadTextLine(labels[m] + MemberTitle(m));
 }
@@ -340,13 +422,18 @@ void DrawSetSheet(uint16_t device, uint16_t sheet, uint16_t carrierPart) {
   const Real dfH = std::fabs(Doc().GearSet.df[kMemberH]);
   switch (sheet) {
     case kSheetSection: {
-      // The section along the axis may be longer than the ring is wide: the window holds it.
+      // The section along the axis may be longer than the ring is wide, and the ring's rim wider
+      // than its root circle: the window holds both.
       const SectionLayout l = ComputeSectionLayout();
-      const Real c = std::max(0.6L * dfH, 1.05L * std::max(-l.PartI[0], l.PartE[1]));
+      const Real c = std::max({0.6L * dfH, 1.05L * std::max(-l.PartI[0], l.PartE[1]), 0.55L * SetPictureDiameter()});
       graphics::CadBeginDrawing(-c, -c, c, c, kernel::Doc().GearSetData.CarrierValue3);
       break;
     }
-    case kSheetFront:
+    case kSheetFront: {
+      const Real c = std::max(0.6L * dfH, 0.55L * SetPictureDiameter());
+      graphics::CadBeginDrawing(-c, -c, c, c, kernel::Doc().GearSetData.CarrierValue3);
+      break;
+    }
     case kSheetCarrierPart:
       graphics::CadBeginDrawing(-0.6L * dfH, -0.6L * dfH, 0.6L * dfH, 0.6L * dfH,
                                 kernel::Doc().GearSetData.CarrierValue3);

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/numeric.h"
 #include "kernel/document.h"
@@ -44,7 +47,23 @@ void DrawSetSheet(uint16_t device, uint16_t sheet, uint16_t carrierPart);
 // three comment lines stand joined on the second line; with a width (sheet units) they break at
 // blanks into as many lines as keep them within it (a word longer than the width stands alone), and
 // the lines below move down.
-void DrawSetTitleLines(Real x, Real y, Real h, Real w, Real width = 0);
+// Where the broken remarks would reach further than room below their first line, they are made
+// smaller until they fit (no limit while room is negative).
+void DrawSetTitleLines(Real x, Real y, Real h, Real w, Real width = 0, Real room = -1);
+
+// The text broken at blanks into lines of at most fits characters (a word longer than that stands
+// alone), the blanks at a break dropped; the whole text as one line while it fits or fits is 0.
+std::vector<std::string> BreakAtBlanks(const std::string& text, size_t fits);
+
+// The set's three remark lines from the current point down on the current layer, in the text style
+// given (font, text height h, width w), each broken at blanks within width (sheet units). Where the
+// broken lines would reach further down than room below the first base line, the text is made a
+// tenth smaller at a time until they fit (down to a third of its size).
+void DrawRemarkLines(int font, Real h, Real w, Real width, Real room);
+
+// The diameter of the set's pictures (front view and section): the ring's outer circle, its rim
+// where it has one.
+Real SetPictureDiameter();
 
 // The sheet of the result screen for a QuickViewKind: 1 sheet 9, 3 sheet 5, 4 sheet 1, 5 the front
 // view (-1 here), 6 sheet 11, every other kind sheet 10.

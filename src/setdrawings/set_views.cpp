@@ -81,14 +81,16 @@ void DrawSetFrontView(uint16_t device, uint16_t viewCode) {
   // The window holds the whole picture at its own aspect: the ring's rim (which may reach past
   // c) with a module to spare, and the kinematic text block right of it (from 1.2 c, about 0.25 c
   // wide), so that a window fitted to it cuts neither.
+  // The text block starts 0.2 c right of the ring's outer circle (its rim where that is wider).
   const Real r = std::max(c, RingRimDiameter() / 2 + kernel::Doc().PairWorkData.mn);
-  graphics::CadBeginDrawing(-r, -r, std::max(r, 1.55L * c), r, height);
+  const Real textX = std::max(1.2L * c, r + 0.2L * c);
+  graphics::CadBeginDrawing(-r, -r, textX + 0.35L * c, r, height);
   graphics::CadTables(0);
   graphics::CadBeginBlocks();
   DefineSetWheelBlocks(false);
   graphics::CadEndSection();
   graphics::CadBeginEntities();
-  graphics::CadMoveTo(1.2L * c, 0.8L * c);
+  graphics::CadMoveTo(textX, 0.8L * c);
   graphics::CadSetTextStyle(0, 0, 0.03L * c, 0.02L * c);
   DrawKinematicTextBlock();
   // A planet drawn without its seat says why, in the top left corner outside the ring.

@@ -95,20 +95,7 @@ void DrawPlanetSeatNotes(Real x, Real y, size_t width, bool pi, bool pe) {
       graphics::CadMoveTo(x, y);
       first = false;
     }
-    std::string line;
-    size_t at = 0;
-    while (at < note.size()) {
-      size_t end = note.find(' ', at);
-      if (end == std::string::npos) end = note.size();
-      const std::string word = note.substr(at, end - at);
-      if (!line.empty() && line.size() + 1 + word.size() > width) {
-        graphics::CadTextLine(line);
-        line.clear();
-      }
-      line += (line.empty() ? "" : " ") + word;
-      at = end + 1;
-    }
-    if (!line.empty()) graphics::CadTextLine(line);
+    for (const std::string& line : BreakAtBlanks(note, width)) graphics::CadTextLine(line);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "graphics/cad.h"
 #include "kernel/document.h"
 #include "setdrawings/kinematic_text.h"
+#include "setdrawings/set_sheets.h"
 
 namespace qir8::setdrawings {
 
@@ -98,8 +99,8 @@ void DrawWolfSymbol(int mode) {
     CadSetTextStyle(0, 0, 2.5L, 1.8L);
     CadMoveTo(2, 115);
     CadTextLine(Doc().GearSet.zname[0] + "  " + Doc().GearSet.znr[0]);
-    for (int k = 1; k <= 3; ++k)
-      CadTextLine(foundation::CurrentProject().CommentLines[static_cast<size_t>(k)]);
+    // The remarks left of the ring's shaft H (x 59.4) and above the inner stage's arrows.
+    DrawRemarkLines(0, 2.5L, 1.8L, 54, 16);
   }
   const int sumI = SumShaft(in), sumE = SumShaft(out);
   auto arrows = [](const kernel::StageRecord& st, int sum, Real cx, const char* const names[3],

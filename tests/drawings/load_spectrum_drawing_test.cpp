@@ -270,6 +270,25 @@ TEST_F(LoadSpectrumDrawingTest, LogViewDrawsCyclesOnDecades) {
   EXPECT_NEAR(steps[3].x1, 18 + 125 * (std::log10(500000.0L) - d.xMin) / (d.xMax - d.xMin), 1E-4);
 }
 
+// A step that ends just right of where the torque labels start (0.82 of the cycles against 0.8):
+// its edge down to the axis would run through "TN=", "TnF=" and "TnFeq="; each label moves along
+// its line clear of it (sheet_texts.py with --picture-lines finds no line through a text).
+TEST_F(LoadSpectrumDrawingTest, TorqueLabelsStandClearOfTheSpectrumsSteps) {
+  SetItems({{3280000, 1000}, {720000, 300}});
+  bool ran = false;
+  DrawDxf(kSpectrumRootDiagram, &ran);
+  if (!ran || !st::ReaderAvailable("/usr/bin/python3 -c 'import ezdxf, matplotlib'", "python3-ezdxf")) return;
+  int status = 0;
+  const std::string out = st::RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR
+                                         "/../../support/fixtures/sheet_texts.py --picture-lines '" +
+                                             (dir_ / "spectrum.dxf").string() + "' 2>/dev/null",
+                                         &status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("CHECKED 1"), std::string::npos) << out;
+  for (const std::string& line : st::SplitLines(out))
+    for (const char* bad : {"OVERLAP", "CROSSED", "STRUCK"}) EXPECT_EQ(line.rfind(bad, 0), std::string::npos) << line;
+}
+
 // Items without load changes (N = 0, as a file may hold them) are no load steps, as the life
 // calculation takes them: the staircase, its torque scale and the item table show the three steps
 // alone, and a spectrum of such items only is no spectrum.

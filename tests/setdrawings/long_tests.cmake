@@ -2,7 +2,10 @@
 # beside three other tests) start early, so that a run does not end on one of them.
 set_tests_properties(VariantSetsTest.PlanetSeatsAreDrawnOnlyWhereTheCalculationRatesThem
                      ToothOutlineTest.ExampleSet
-                     SetSheetChecksTest.TextsStandClearOfTextsAndInsideTheirCells
+                     Sets/SetSheetTextsTest.TextsStandClearOfTextsLinesAndInsideTheirCells/example
+                     Sets/SetSheetTextsTest.TextsStandClearOfTextsLinesAndInsideTheirCells/undercut
+                     Sets/SetSheetTextsTest.TextsStandClearOfTextsLinesAndInsideTheirCells/helical
+                     Sets/SetSheetTextsTest.TextsStandClearOfTextsLinesAndInsideTheirCells/small_module
                      ToothOutlineTest.SetWithAnUndercutInnerPlanet
                      SetDrawingFilesTest.EverySheetIsCleanDxfAndLeavesTheSetAsCalculated
                      ToothOutlineTest.HelicalSet

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <numbers>
@@ -17,8 +18,10 @@
 #include <utility>
 #include <vector>
 
+#include "drawings/load_spectrum_drawing.h"
 #include "drawings/tooth_drawings.h"
 #include "foundation/number_text.h"
+#include "foundation/program_state.h"
 #include "foundation/text_helpers.h"
 #include "graphics/display_list.h"
 #include "graphics/real_format.h"
@@ -272,19 +275,24 @@ TEST_F(SetSheetChecksTest, SheetInsertsStandAtTheirPointsAndScales) {
   const Real f3 = 38 / outer, f4 = 80 / outer;
   const Real q3 = std::min(f3, 34 / length), q4 = std::min(f4, 44 / length);
   EXPECT_LT(q3, f3);  // the example's two rows are longer than the room on "Quick 3"
+  // The assembly drawing keeps 80 mm across the root circle while its pictures fit their band
+  // (82 mm high, the section's ends within 36 mm right of its axis' middle and 78 mm from the front
+  // view's centre less its radius).
+  const Real a5 = std::min({80 * k, 82 / outer, l.PartE[1] > 0 ? 36 / l.PartE[1] : 80 * k,
+                            78 / (outer / 2 - l.PartI[0])});
   struct Insert {
     uint16_t sheet;
     const char* name;
     Real x, y, angle, sx, sy;
   } inserts[] = {
-      {kSheetAssembly, "VA", 80, 240, 0, 80 * k, 80 * k},
-      {kSheetAssembly, "SCHNITT", 160, 240, 0, 80 * k, 80 * k},
+      {kSheetAssembly, "VA", 80, 240, 0, a5, a5},
+      {kSheetAssembly, "SCHNITT", 160, 240, 0, a5, a5},
       {kSheetAssembly, "FRAME_1", 0, 0, 0, 1, 1},
       {kSheetAssembly, "TABLE1", 20, 40, 0, 1.15L, 1.13L},
       {kSheetCarrier, "CARR", 110, 220, 0, 120 * k, 120 * k},
       {kSheetCarrier, "FRAME_1", 0, 0, 0, 1, 1},
       {kSheetCarrier, "TABLE2", 50, 120, 0, 1, 1},
-      {kSheetQuick1, "VA", 30, 90, -90, 50 * k, 50 * k},
+      {kSheetQuick1, "VA", 30, 90, -90, 50 / outer, 50 / outer},
       {kSheetQuick3, "pgear", 21, 80, 0, f3, f3},
       {kSheetQuick3, "schnitt", 58 - q3 * middle, 80, 0, q3, q3},
       {kSheetQuick3, "wolf", 71.8L, 50.6L, 0, 0.58L, 0.58L},
@@ -539,100 +547,142 @@ TEST_F(SetSheetChecksTest, OperatingModesRowOfTheOwnDriveEqualsTheSetResults) {
   EXPECT_EQ(s.iTotal, i);
 }
 
-// Every text of the set's sheets, the mesh sheets and the tooth contact views stands clear of the
-// others, inside its table cell and off the grid lines of the Kutzbach plan (ezdxf's renderer's
-// text lengths, sheet_texts.py), for the example, the example with an undercut inner planet (8 teeth,
-// no shift), where the large sun's pitch radius comes close to the inner planets' carrier radius,
-// and with a 15 degree helix. The carrier drawing (sheet 7) is left to its own checks.
-TEST_F(SetSheetChecksTest, TextsStandClearOfTextsAndInsideTheirCells) {
+// The fixture sets of the text check: the example, the example with an undercut inner planet (8
+// teeth, no shift), where the large sun's pitch radius comes close to the inner planets' carrier
+// radius, with a 15 degree helix and three remarks of 130 characters, and with mn 1.25 and a
+// 30 degree helix, its planets' seats outside their root circles (the sheets say why they are not
+// drawn) and a ring's rim of 1.3 root diameters.
+struct TextSet {
+  const char* name;
+  std::function<void()> change;
+};
+
+const TextSet kTextSets[] = {
+    {"example", [] {}},
+    {"undercut",
+     [] {
+       Doc().GearSet.z[kernel::kMemberPi] = 8;
+       Doc().GearSet.x[kernel::kMemberPi] = 0;
+     }},
+    {"helical",
+     [] {
+       Doc().PairWorkData.beta = 15;
+       const Real dfH = std::fabs(Doc().GearSet.df[kernel::kMemberH]);
+       const Real dBH = std::fabs(Doc().GearSet.dB[kernel::kMemberH]);
+       Doc().GearSet.di[kernel::kMemberH] = -(dfH + dBH) / 2;
+       for (int i = 1; i <= 3; ++i) {
+         std::string c;
+         for (int k = 1; c.size() < 130; ++k) c += (c.empty() ? "" : " ") + std::string("remark") + std::to_string(i) + "word" + std::to_string(k);
+         foundation::CurrentProject().CommentLines[static_cast<size_t>(i)] = c.substr(0, 130);
+       }
+     }},
+    {"small_module",
+     [] {
+       Doc().PairWorkData.mn = 1.25L;
+       Doc().PairWorkData.beta = 30;
+       kernel::CalcGearSet();
+       Doc().GearSet.dB[kernel::kMemberH] = 1.3L * Doc().GearSet.df[kernel::kMemberH];
+     }},
+};
+
+class SetSheetTextsTest : public SetSheetChecksTest, public ::testing::WithParamInterface<size_t> {};
+
+// Every text of the set's sheets, the mesh sheets, the tooth contact views, the tooth-thickness
+// sheets of the members and the load-spectrum drawings stands clear of the others, inside its table
+// cell, off the grid lines of the Kutzbach plan and off every line of the pictures (ezdxf's
+// renderer's text lengths, sheet_texts.py with --picture-lines), one set per test so that the sets
+// run side by side. The carrier drawing (sheet 7) is left to its own checks.
+TEST_P(SetSheetTextsTest, TextsStandClearOfTextsLinesAndInsideTheirCells) {
   if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf, matplotlib'", "python3-ezdxf")) return;
-  struct SetCase {
-    const char* name;
-    std::function<void()> change;
-  } sets[] = {
-      {"example", [] {}},
-      {"undercut",
-       [] {
-         Doc().GearSet.z[kernel::kMemberPi] = 8;
-         Doc().GearSet.x[kernel::kMemberPi] = 0;
-       }},
-      {"helical",
-       [] {
-         Doc().PairWorkData.beta = 15;
-         const Real dfH = std::fabs(Doc().GearSet.df[kernel::kMemberH]);
-         const Real dBH = std::fabs(Doc().GearSet.dB[kernel::kMemberH]);
-         Doc().GearSet.di[kernel::kMemberH] = -(dfH + dBH) / 2;
-       }},
-  };
+  const TextSet& set = kTextSets[GetParam()];
   const fs::path artefacts = fs::path(QIR8_ARTEFACT_DIR).parent_path() / "setdrawings";
   fs::create_directories(artefacts);
+  foundation::WinConfig.AskDiagramLimits = 0;
   std::string files, renders;
-  for (const SetCase& set : sets) {
-    SCOPED_TRACE(set.name);
-    LoadExample();
-    SetCarrier(1, false);
-    set.change();
-    kernel::CalcGearSet();
-    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
-    const std::string n = set.name;
-    auto keep = [&](const std::string& path) {
-      if (fs::exists(path)) files += " '" + path + "'";
-      return path;
-    };
-    for (uint16_t sheet : {kSheetKutzbach, kSheetWolf, kSheetSection, kSheetFront, kSheetAssembly,
-                           kSheetDataTable, kSheetQuick1, kSheetQuick3, kSheetQuick4,
-                           kSheetOperatingModes, kSheetTerms}) {
-      CurrentCalc().AbortFlag = 0;
-      const std::string dxf = keep(Sheet(graphics::kDeviceDxf, n + "_sheet" + std::to_string(sheet), sheet));
-      if (n != "example" && sheet == kSheetQuick4)
-        renders += " --render '" + dxf + "' '" + (artefacts / (n + "_quick4.png")).string() + "'";
-      if (sheet == kSheetQuick1) {
-        // The header names every member, as the other overview sheets do.
-        const std::string text = qir8::testing::ReadFileBytes(dxf);
-        for (const char* name : {"\nSi: ", "\nPi: ", "\nPe: ", "\nH : ", "\nSe: "})
-          EXPECT_NE(text.find(name), std::string::npos) << name;
-      }
-      if (sheet == kSheetKutzbach)
-        renders += " --render '" + dxf + "' '" + (artefacts / (n + "_kutzbach.png")).string() + "'";
-      if (sheet == kSheetDataTable)
-        renders += " --render '" + dxf + "' '" + (artefacts / (n + "_set_data_table.png")).string() + "'";
+  LoadExample();
+  SetCarrier(1, false);
+  set.change();
+  kernel::CalcGearSet();
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+  const std::string n = set.name;
+  auto keep = [&](const std::string& path) {
+    if (fs::exists(path)) files += " '" + path + "'";
+    return path;
+  };
+  auto render = [&](const std::string& dxf, const std::string& png) {
+    if (fs::exists(dxf)) renders += " --render '" + dxf + "' '" + (artefacts / (n + "_" + png + ".png")).string() + "'";
+  };
+  for (uint16_t sheet : {kSheetKutzbach, kSheetWolf, kSheetSection, kSheetFront, kSheetAssembly, kSheetDataTable,
+                         kSheetQuick1, kSheetQuick3, kSheetQuick4, kSheetOperatingModes, kSheetTerms}) {
+    CurrentCalc().AbortFlag = 0;
+    const std::string dxf = keep(Sheet(graphics::kDeviceDxf, n + "_sheet" + std::to_string(sheet), sheet));
+    if (n != "example" && sheet == kSheetQuick4) render(dxf, "quick4");
+    if (sheet == kSheetAssembly) render(dxf, "assembly");
+    if (sheet == kSheetWolf) render(dxf, "wolf");
+    if (sheet == kSheetQuick1) {
+      render(dxf, "quick1");
+      // The header names every member, as the other overview sheets do.
+      const std::string text = qir8::testing::ReadFileBytes(dxf);
+      for (const char* name : {"\nSi: ", "\nPi: ", "\nPe: ", "\nH : ", "\nSe: "})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
     }
-    for (uint16_t mesh = 1; mesh <= 4; ++mesh) {
-      const std::string m = n + "_mesh" + std::to_string(mesh);
-      CurrentCalc().AbortFlag = 0;
-      foundation::CurrentProject().CurrentFileName = (dir_ / (m + "_geometry")).string();
-      ShowMeshGeometrySheet(graphics::kDeviceDxf, mesh);
-      const std::string geometry = keep((dir_ / (m + "_geometry.dxf")).string());
-      if (mesh == 1)
-        renders += " --render '" + geometry + "' '" + (artefacts / (m + "_geometry_sheet.png")).string() + "'";
-      CurrentCalc().AbortFlag = 0;
-      foundation::CurrentProject().CurrentFileName = (dir_ / (m + "_strength")).string();
-      ShowMeshStrengthSheet(graphics::kDeviceDxf, mesh);
-      keep((dir_ / (m + "_strength.dxf")).string());
+    if (sheet == kSheetKutzbach) render(dxf, "kutzbach");
+    if (sheet == kSheetDataTable) render(dxf, "set_data_table");
+  }
+  for (uint16_t mesh = 1; mesh <= 4; ++mesh) {
+    const std::string m = n + "_mesh" + std::to_string(mesh);
+    CurrentCalc().AbortFlag = 0;
+    foundation::CurrentProject().CurrentFileName = (dir_ / (m + "_geometry")).string();
+    ShowMeshGeometrySheet(graphics::kDeviceDxf, mesh);
+    const std::string geometry = keep((dir_ / (m + "_geometry.dxf")).string());
+    if (mesh == 1) render(geometry, "mesh1_geometry_sheet");
+    CurrentCalc().AbortFlag = 0;
+    foundation::CurrentProject().CurrentFileName = (dir_ / (m + "_strength")).string();
+    ShowMeshStrengthSheet(graphics::kDeviceDxf, mesh);
+    keep((dir_ / (m + "_strength.dxf")).string());
+    CurrentCalc().AbortFlag = 0;
+    kernel::LoadMesh(mesh);
+    kernel::RecalcCurrentMesh();
+    foundation::CurrentProject().CurrentFileName = (dir_ / (m + "_contact")).string();
+    drawings::ToothDrawingMenu(graphics::kDeviceDxf, 1, drawings::kToothChoiceContact, 1, 1);
+    render(keep((dir_ / (m + "_contact.dxf")).string()), "mesh" + std::to_string(mesh) + "_tooth_contact");
+    // The mesh's load spectrum: both diagrams and the sheet.
+    for (uint16_t kind : {drawings::kSpectrumRootDiagram, drawings::kSpectrumPittingDiagram, drawings::kSpectrumSheet}) {
       CurrentCalc().AbortFlag = 0;
       kernel::LoadMesh(mesh);
       kernel::RecalcCurrentMesh();
-      foundation::CurrentProject().CurrentFileName = (dir_ / (m + "_contact")).string();
-      drawings::ToothDrawingMenu(graphics::kDeviceDxf, 1, drawings::kToothChoiceContact, 1, 1);
-      const std::string contact = keep((dir_ / (m + "_contact.dxf")).string());
-      if (fs::exists(contact))
-        renders += " --render '" + contact + "' '" + (artefacts / (m + "_tooth_contact.png")).string() + "'";
+      const std::string name = m + "_spectrum" + std::to_string(kind);
+      foundation::CurrentProject().CurrentFileName = (dir_ / name).string();
+      drawings::DrawLoadSpectrum(kind, graphics::kDeviceDxf);
+      keep((dir_ / (name + ".dxf")).string());
     }
   }
-  // Every sheet and mesh sheet of every set was written, and at least one tooth contact view (the
-  // mesh sheets carry the contact view of every mesh as well).
+  // Each member's tooth-thickness and backlash sheet (production sheet 11).
+  for (uint16_t member = kernel::kMemberSi; member <= kernel::kMemberSe; ++member) {
+    CurrentCalc().AbortFlag = 0;
+    const std::string name = n + "_member" + std::to_string(member) + "_backlash";
+    foundation::CurrentProject().CurrentFileName = (dir_ / name).string();
+    DrawSetMemberDrawing(graphics::kDeviceDxf, 11, member, 0);
+    const std::string dxf = keep((dir_ / (name + ".dxf")).string());
+    if (member == kernel::kMemberSi) render(dxf, "backlash_sheet");
+  }
+  // Every sheet and mesh sheet was written, at least one tooth contact view (the mesh sheets carry
+  // the contact view of every mesh as well) and a backlash sheet of every member.
   const long written = std::count(files.begin(), files.end(), '\'') / 2;
-  EXPECT_GE(written, 3 * (10 + 2 * 4 + 1)) << files;
+  EXPECT_GE(written, 10 + 2 * 4 + 1 + 5) << files;
   int status = 0;
-  const std::string out = RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/../../support/fixtures/sheet_texts.py" +
-                                         files + (qir8::testing::RenderPngWanted() ? renders : "") + " 2>/dev/null",
-                                     &status);
+  const std::string out =
+      RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/../../support/fixtures/sheet_texts.py --picture-lines" + files +
+                     (qir8::testing::RenderPngWanted() ? renders : "") + " 2>/dev/null",
+                 &status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("CHECKED " + std::to_string(written)), std::string::npos) << out;
   for (const std::string& line : SplitLines(out))
-    for (const char* bad : {"OVERLAP", "PAST", "CROSSED"}) EXPECT_EQ(line.rfind(bad, 0), std::string::npos) << line;
+    for (const char* bad : {"OVERLAP", "PAST", "CROSSED", "STRUCK"}) EXPECT_EQ(line.rfind(bad, 0), std::string::npos) << line;
 }
 
+INSTANTIATE_TEST_SUITE_P(Sets, SetSheetTextsTest, ::testing::Range<size_t>(0, std::size(kTextSets)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return std::string(kTextSets[info.param].name); });
 
 // Quick 4 of a set with messages (the undercut inner planet) and three long comments (122
 // characters each): the joined comment lines break before the messages' table and every text of
@@ -664,13 +714,13 @@ TEST_F(SetSheetChecksTest, LongCommentsOnQuick4BreakBeforeTheMessageTable) {
   fs::create_directories(artefacts);
   const std::string render = " --render '" + dxf + "' '" + (artefacts / "long_comments_quick4.png").string() + "'";
   int status = 0;
-  const std::string out = RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/../../support/fixtures/sheet_texts.py '" + dxf + "'" +
+  const std::string out = RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/../../support/fixtures/sheet_texts.py --picture-lines '" + dxf + "'" +
                                          (qir8::testing::RenderPngWanted() ? render : "") + " 2>/dev/null",
                                      &status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("CHECKED 1"), std::string::npos) << out;
   for (const std::string& line : SplitLines(out))
-    for (const char* bad : {"OVERLAP", "PAST", "CROSSED"}) EXPECT_EQ(line.rfind(bad, 0), std::string::npos) << line;
+    for (const char* bad : {"OVERLAP", "PAST", "CROSSED", "STRUCK"}) EXPECT_EQ(line.rfind(bad, 0), std::string::npos) << line;
 }
 
 // A carrier plate (form 1, parts m and e: a hub of 1.5 shaft diameters in radius, a lobe to each

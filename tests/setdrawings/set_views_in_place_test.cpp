@@ -246,7 +246,8 @@ TEST_F(SetViewsInPlaceTest, SheetsStandWhereTheSetHasItsMembers) {
     Real cx, cy, scale, turn;
   } plans[] = {
       {"in_place_projection", 0, 0, 1, 0},
-      {"in_place_quick1", 30, 90, 50 / dfH, -90},
+      // 50 across the ring's outer circle: its rim where it has one.
+      {"in_place_quick1", 30, 90, 50 / std::max({dfH, std::fabs(g.da[kernel::kMemberH]), std::fabs(g.dB[kernel::kMemberH])}), -90},
       {"in_place_carrier", 110, 220, 120 / dfH, 0},
   };
   const Real dPi = g.d[kernel::kMemberPi], dPe = g.d[kernel::kMemberPe];
