@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/field_ranges.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
@@ -38,31 +39,34 @@ struct PromptRow {
   MeshField mesh;      // for the mesh rows
   MemberField member;  // for the member rows
   MeshField side2;     // the second side's field of the YF and YS rows
+  const char* factor;  // the factor's row of the field table
 };
 
 // The prompt table of the factors entered by hand; "\xE1" is the OEM beta.
 const PromptRow kPromptRows[] = {
-    {1, "dynamic load factor Kv", Repeat::kMeshGroup, 5680, &qir1type::Kv, nullptr, nullptr},
-    {2, "face load factor flank KH\xE1", Repeat::kMeshGroup, 5690, &qir1type::KHbeta, nullptr, nullptr},
-    {3, "face load factor tooth root KF\xE1", Repeat::kMeshGroup, 5700, &qir1type::KFbeta, nullptr, nullptr},
-    {4, "transverse load factor flank KHal.", Repeat::kMeshGroup, 5710, &qir1type::KHalpha, nullptr, nullptr},
-    {5, "transverse load factor tooth root KFal.", Repeat::kMeshGroup, 5720, &qir1type::KFalpha, nullptr, nullptr},
-    {6, "zone factor ZH", Repeat::kMeshGroup, 5730, &qir1type::ZH, nullptr, nullptr},
-    {7, "single contact factor ZB", Repeat::kMeshGroup, 5740, &qir1type::ZB, nullptr, nullptr},
-    {8, "contact ratio factor flank  Z eps.", Repeat::kMeshGroup, 5750, &qir1type::Zeps, nullptr, nullptr},
-    {9, "helix angle factor flank Z\xE1", Repeat::kMeshGroup, 5760, &qir1type::Zbeta, nullptr, nullptr},
-    {10, "lubrication factor ZL ", Repeat::kMesh, 5770, &qir1type::ZL, nullptr, nullptr},
-    {11, "velocity factor Zv ", Repeat::kMesh, 5775, &qir1type::Zv, nullptr, nullptr},
-    {12, "roughness factor ZR ", Repeat::kMesh, 5785, &qir1type::ZR, nullptr, nullptr},
-    {13, "work hardening factor ZW", Repeat::kMesh, 5780, &qir1type::ZW, nullptr, nullptr},
-    {14, "size factor flank ZX ", Repeat::kMember, 5790, nullptr, &qir1type::ZX, nullptr},
-    {15, "tooth form factor YF", Repeat::kSide, 5800, &qir1type::YF1, nullptr, &qir1type::YF2},
-    {16, "stress correction factor YS", Repeat::kSide, 5810, &qir1type::YS1, nullptr, &qir1type::YS2},
-    {17, "helix angle factor tooth root Ybeta", Repeat::kMesh, 5820, &qir1type::Ybeta, nullptr, nullptr},
-    {18, "rel.notch sensitiv.factor YdrelT ", Repeat::kMember, 5830, nullptr, &qir1type::YdrelT, nullptr},
-    {19, "rel.surface-condition factor YRrelt ", Repeat::kMember, 5840, nullptr, &qir1type::YRrelT, nullptr},
-    {20, "size factor tooth root YX ", Repeat::kMember, 5850, nullptr, &qir1type::YX, nullptr},
-    {21, "alternating load factor YA ", Repeat::kMember, 5855, nullptr, &qir1type::YA, nullptr},
+    {1, "dynamic load factor Kv", Repeat::kMeshGroup, 5680, &qir1type::Kv, nullptr, nullptr, "Kv"},
+    {2, "face load factor flank KH\xE1", Repeat::kMeshGroup, 5690, &qir1type::KHbeta, nullptr, nullptr, "KHbeta"},
+    {3, "face load factor tooth root KF\xE1", Repeat::kMeshGroup, 5700, &qir1type::KFbeta, nullptr, nullptr, "KFbeta"},
+    {4, "transverse load factor flank KHal.", Repeat::kMeshGroup, 5710, &qir1type::KHalpha, nullptr, nullptr,
+     "KHalpha"},
+    {5, "transverse load factor tooth root KFal.", Repeat::kMeshGroup, 5720, &qir1type::KFalpha, nullptr, nullptr,
+     "KFalpha"},
+    {6, "zone factor ZH", Repeat::kMeshGroup, 5730, &qir1type::ZH, nullptr, nullptr, "ZH"},
+    {7, "single contact factor ZB", Repeat::kMeshGroup, 5740, &qir1type::ZB, nullptr, nullptr, "ZB"},
+    {8, "contact ratio factor flank  Z eps.", Repeat::kMeshGroup, 5750, &qir1type::Zeps, nullptr, nullptr, "Zeps"},
+    {9, "helix angle factor flank Z\xE1", Repeat::kMeshGroup, 5760, &qir1type::Zbeta, nullptr, nullptr, "Zbeta"},
+    {10, "lubrication factor ZL ", Repeat::kMesh, 5770, &qir1type::ZL, nullptr, nullptr, "ZL"},
+    {11, "velocity factor Zv ", Repeat::kMesh, 5775, &qir1type::Zv, nullptr, nullptr, "Zv"},
+    {12, "roughness factor ZR ", Repeat::kMesh, 5785, &qir1type::ZR, nullptr, nullptr, "ZR"},
+    {13, "work hardening factor ZW", Repeat::kMesh, 5780, &qir1type::ZW, nullptr, nullptr, "ZW"},
+    {14, "size factor flank ZX ", Repeat::kMember, 5790, nullptr, &qir1type::ZX, nullptr, "ZX"},
+    {15, "tooth form factor YF", Repeat::kSide, 5800, &qir1type::YF1, nullptr, &qir1type::YF2, "YF"},
+    {16, "stress correction factor YS", Repeat::kSide, 5810, &qir1type::YS1, nullptr, &qir1type::YS2, "YS"},
+    {17, "helix angle factor tooth root Ybeta", Repeat::kMesh, 5820, &qir1type::Ybeta, nullptr, nullptr, "Ybeta"},
+    {18, "rel.notch sensitiv.factor YdrelT ", Repeat::kMember, 5830, nullptr, &qir1type::YdrelT, nullptr, "YdrelT"},
+    {19, "rel.surface-condition factor YRrelt ", Repeat::kMember, 5840, nullptr, &qir1type::YRrelT, nullptr, "YRrelT"},
+    {20, "size factor tooth root YX ", Repeat::kMember, 5850, nullptr, &qir1type::YX, nullptr, "YX"},
+    {21, "alternating load factor YA ", Repeat::kMember, 5855, nullptr, &qir1type::YA, nullptr, "YA"},
 };
 
 void Add(std::vector<StrengthFactorPrompt>* out, const PromptRow& row, std::string suffix, Real* target) {
@@ -181,7 +185,9 @@ std::vector<StrengthFactorPrompt> StrengthFactorPrompts() {
 void AskStrengthFactors() {
   for (const auto& p : StrengthFactorPrompts()) {
     fd::SetHelpNumber(p.help);
-    fd::InputReal(p.text + p.suffix, p.target, 0.01L, 100);
+    // Each factor within what its formula gives a gear set, as its row of the field table says.
+    const fd::FieldRange* range = fd::FindFieldRange("StrengthFactor", kPromptRows[p.order - 1].factor);
+    fd::InputReal(p.text + p.suffix, p.target, range->min, range->max);
     if (fd::CurrentCalc().AbortFlag) return;
   }
 }

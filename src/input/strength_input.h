@@ -58,8 +58,8 @@ struct StrengthFactorPrompt {
 };
 // The 97 prompts in the order they are asked.
 std::vector<StrengthFactorPrompt> StrengthFactorPrompts();
-// Asks the prompts in order through the number input (0.01 .. 100). A cancel ends the sequence
-// with AbortFlag set; the values confirmed before it stay.
+// Asks the prompts in order through the number input, each within its factor's row of the field
+// table. A cancel ends the sequence with AbortFlag set; the values confirmed before it stay.
 void AskStrengthFactors();
 
 }  // namespace qir8::input

@@ -253,6 +253,8 @@ constexpr const char* kStrength = "TForm_qir8fs";
 constexpr const char* kMaterial = "TForm_qir8wst";
 constexpr const char* kLubricant = "TForm_qir1visk";
 constexpr const char* kCarrier = "TForm_qir8carr";
+// The load-capacity factors typed one by one with the method "Input K,Y,Z": their rows by name.
+constexpr const char* kFactors = "StrengthFactor";
 
 #define L(g, r, k, expr) {g, Repeat::r, Kind::k, [](ProjectData& d, int i) -> Ref { (void)i; return &(expr); }}
 #define C(g, r, k, expr, lo, hi, label) \
@@ -367,21 +369,30 @@ const std::vector<Line>& Lines() {
         // L per member
         V('L', Member, Real, d.gs.ZNT[i], "ZNT", kStrength, "Edit_znt", ""),
         V('L', Member, Real, d.gs.YNT[i], "YNT", kStrength, "Edit_ynt", ""),
-        // M per mesh: factors entered by the user
-        L('M', Mesh, Real, d.gs.Kv[i]), L('M', Mesh, Real, d.gs.KHbeta[i]),
-        L('M', Mesh, Real, d.gs.KFbeta[i]), L('M', Mesh, Real, d.gs.KHalpha[i]),
-        L('M', Mesh, Real, d.gs.KFalpha[i]), L('M', Mesh, Real, d.gs.ZH[i]),
-        L('M', Mesh, Real, d.gs.ZB[i]), L('M', Mesh, Real, d.gs.Zeps[i]),
-        L('M', Mesh, Real, d.gs.Zbeta[i]), L('M', Mesh, Real, d.gs.ZW[i]),
-        L('M', Mesh, Real, d.gs.ZL[i]), L('M', Mesh, Real, d.gs.Zv[i]),
-        L('M', Mesh, Real, d.gs.ZR[i]), L('M', Mesh, Real, d.gs.Ybeta[i]),
+        // M per mesh: factors entered by the user (typed with the method "Input K,Y,Z", else formed)
+        V('M', Mesh, Real, d.gs.Kv[i], "Kv", kFactors, "Kv", ""),
+        V('M', Mesh, Real, d.gs.KHbeta[i], "KHbeta", kFactors, "KHbeta", ""),
+        V('M', Mesh, Real, d.gs.KFbeta[i], "KFbeta", kFactors, "KFbeta", ""),
+        V('M', Mesh, Real, d.gs.KHalpha[i], "KHalpha", kFactors, "KHalpha", ""),
+        V('M', Mesh, Real, d.gs.KFalpha[i], "KFalpha", kFactors, "KFalpha", ""),
+        V('M', Mesh, Real, d.gs.ZH[i], "ZH", kFactors, "ZH", ""),
+        V('M', Mesh, Real, d.gs.ZB[i], "ZB", kFactors, "ZB", ""),
+        V('M', Mesh, Real, d.gs.Zeps[i], "Zeps", kFactors, "Zeps", ""),
+        V('M', Mesh, Real, d.gs.Zbeta[i], "Zbeta", kFactors, "Zbeta", ""),
+        V('M', Mesh, Real, d.gs.ZW[i], "ZW", kFactors, "ZW", ""),
+        V('M', Mesh, Real, d.gs.ZL[i], "ZL", kFactors, "ZL", ""),
+        V('M', Mesh, Real, d.gs.Zv[i], "Zv", kFactors, "Zv", ""),
+        V('M', Mesh, Real, d.gs.ZR[i], "ZR", kFactors, "ZR", ""),
+        V('M', Mesh, Real, d.gs.Ybeta[i], "Ybeta", kFactors, "Ybeta", ""),
         // N per member
-        L('N', Member, Real, d.gs.ZX[i]), L('N', Member, Real, d.gs.YdrelT[i]),
-        L('N', Member, Real, d.gs.YRrelT[i]), L('N', Member, Real, d.gs.YX[i]),
-        L('N', Member, Real, d.gs.YA[i]),
+        V('N', Member, Real, d.gs.ZX[i], "ZX", kFactors, "ZX", ""),
+        V('N', Member, Real, d.gs.YdrelT[i], "YdrelT", kFactors, "YdrelT", ""),
+        V('N', Member, Real, d.gs.YRrelT[i], "YRrelT", kFactors, "YRrelT", ""),
+        V('N', Member, Real, d.gs.YX[i], "YX", kFactors, "YX", ""),
+        V('N', Member, Real, d.gs.YA[i], "YA", kFactors, "YA", ""),
         // O per mesh and side
-        L('O', MeshSide, Real, (i % 2 ? d.gs.YF1 : d.gs.YF2)[(i + 1) / 2]),
-        L('O', MeshSide, Real, (i % 2 ? d.gs.YS1 : d.gs.YS2)[(i + 1) / 2]),
+        V('O', MeshSide, Real, (i % 2 ? d.gs.YF1 : d.gs.YF2)[(i + 1) / 2], "YF", kFactors, "YF", ""),
+        V('O', MeshSide, Real, (i % 2 ? d.gs.YS1 : d.gs.YS2)[(i + 1) / 2], "YS", kFactors, "YS", ""),
         // P drive and set switches
         V('P', Once, Real, d.gsd.TIn, "T in", kDrive, "Edit_tantr", "Nm"), L('P', Once, Word, d.po.NPTInputMode),
         L('P', Once, Bool, d.gsd.PowerSplit), L('P', Once, Bool, d.gsd.DriveDialogFlag),
@@ -778,6 +789,11 @@ Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p, File
 bool IsInput(const Line& line, const ProjectData& d, int i) {
   // ZNT and YNT are typed only in the life mode "Input limited-life factors ZNT, YNT".
   if (line.group == 'L') return d.po.LifeFactorMode == 1;
+  // The load-capacity factors are typed only with the method "Input K,Y,Z"; the other methods form
+  // them and write them back.
+  if (line.group == 'M' || line.group == 'N' || line.group == 'O') return d.pw.CalcMethodCode == 3;
+  // k and DM are typed with "Input DM and k"; else the calculation proposes them in every run.
+  if (line.form == kMeasuring) return d.po.AutoMeasuringSizes != 1;
   // Values the calculation forms, written back to the file: the ring's profile shift (formed from
   // the other shifts; the Dimensions form shows it greyed), fsh and fma unless they are typed
   // ("Input fsh ?", "Input fma ?"). The calculation forms them again.
@@ -796,6 +812,29 @@ bool IsInput(const Line& line, const ProjectData& d, int i) {
   return true;
 }
 
+// The range of instance i of the line in d: its row of the field table, a span's count k within
+// the teeth its gear has (when the file gives the count; 0 is fitted), a tip reduction within the
+// module. False without a row.
+bool LineRange(const Line& line, const ProjectData& d, int i, foundation::FieldRange* range) {
+  if (line.form == nullptr) return false;
+  std::string control = line.control;
+  if (line.repeat == Repeat::Member || line.repeat == Repeat::Mesh) control += std::to_string(i);
+  const foundation::FieldRange* row = foundation::FindFieldRange(line.form, control);
+  if (row == nullptr) return false;
+  *range = *row;
+  if (line.form == kMeasuring && std::string_view(line.control) == "Edit_k" && d.gs.z[i] != 0) {
+    const Real z = std::fabs(static_cast<Real>(d.gs.z[i]));
+    range->min = std::max(range->min, -z);
+    range->max = std::min(range->max, z);
+  }
+  // A tip reduction takes at most one module off the tip, of the module the file gives.
+  if (line.form == kGeo && std::string_view(line.control) == "Edit_kmn" && d.pw.mn > 0) {
+    range->min = std::max(range->min, -d.pw.mn);
+    range->max = std::min(range->max, d.pw.mn);
+  }
+  return true;
+}
+
 // The field's name with its member, mesh or bearing row.
 std::string FieldName(const Line& line, int i) {
   std::string name = line.label ? line.label : "value";
@@ -803,6 +842,8 @@ std::string FieldName(const Line& line, int i) {
     case Repeat::Member: return name + " of " + kernel::MemberNames[i];
     case Repeat::Mesh: return name + " of " + kernel::MeshNames[i];
     case Repeat::Bearing: return name + " of bearing row " + std::to_string(i);
+    case Repeat::MeshSide:
+      return name + " of gear " + std::to_string(2 - i % 2) + " of " + kernel::MeshNames[(i + 1) / 2];
     case Repeat::Item: return name + " of load spectrum item " + std::to_string(i);
     default: return name;
   }
@@ -851,10 +892,10 @@ std::vector<kernel::LoadedValueNote> CheckReadValues(ProjectData& d, const kerne
                   " .. " + std::to_string(line.hi) + "), " + foundation::RealStr(note.value) + " taken";
     } else {
       if (!IsInput(line, d, v.index)) continue;
-      std::string control = line.control;
-      if (line.repeat == Repeat::Member || line.repeat == Repeat::Mesh) control += std::to_string(v.index);
-      const foundation::FieldRange* range = foundation::FindFieldRange(line.form, control);
-      if (range == nullptr || foundation::InFieldRange(*range, note.value)) continue;
+      foundation::FieldRange bounds;
+      if (!LineRange(line, d, v.index, &bounds)) continue;
+      const foundation::FieldRange* range = &bounds;
+      if (foundation::InFieldRange(*range, note.value)) continue;
       // An item without load changes (N = 0) is no load step: the calculation leaves it out.
       if (&line == &kItemLines[0] && note.value == 0) continue;
       const std::string unit = *line.unit ? std::string(" ") + line.unit : std::string();
@@ -877,6 +918,42 @@ std::vector<kernel::LoadedValueNote> CheckReadValues(ProjectData& d, const kerne
 }
 
 }  // namespace
+
+std::vector<RangedProjectLine> RangedProjectLines() {
+  auto d = std::make_unique<ProjectData>();
+  Capture(d.get());
+  std::vector<RangedProjectLine> out;
+  auto add = [&](const Line& line, int i, const std::string& after, int offset) {
+    foundation::FieldRange range;
+    if (!LineRange(line, *d, i, &range)) return;
+    RangedProjectLine r;
+    r.after = after;
+    r.offset = offset;
+    r.field = FieldName(line, i);
+    r.typed = line.repeat == Repeat::Item || IsInput(line, *d, i);
+    r.integer = line.kind != Kind::Real;
+    r.min = range.min;
+    r.max = range.max;
+    r.orZero = range.orZero;
+    out.push_back(std::move(r));
+  };
+  int lineNumber = 7;
+  for (char g : std::string("BCDEFGHIJKLMNOPQR"))
+    ForGroup(g, [&](const Line& line, int i) { add(line, i, "", ++lineNumber); });
+  // After "Load spectrum": the life-table row, the count, then N and T of each item.
+  const int32_t count = std::clamp<int32_t>(d->po.LoadSpectrumCount, 0, kMaxItems);
+  for (int32_t k = 1; k <= count; ++k)
+    for (int n = 0; n < 2; ++n) add(kItemLines[n], k, "Load spectrum", 2 + 2 * k - 1 + n);
+  int rowLines = 0;
+  for (int row = 1; row <= 2; ++row) {
+    rowLines = 0;
+    for (const Block& b : Blocks())
+      if (b.group == 'T')
+        for (size_t k = b.first; k < b.end; ++k) add(Lines()[k], row, "Lager " + std::to_string(row), ++rowLines);
+  }
+  ForGroup('U', [&](const Line& line, int i) { add(line, i, "Lager 2", ++rowLines); });
+  return out;
+}
 
 int ProjectLinesBeforeSections(int loadSpectrumItems) {
   int lines = 7;

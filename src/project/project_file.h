@@ -26,6 +26,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "foundation/real.h"
 
 namespace qir8::project {
 
@@ -46,6 +49,23 @@ void LoadProjectFile(const std::string& fileName, std::string* problem = nullptr
 // differ, so that looking at a dialog and leaving it with OK is no change. exactReals writes every
 // real with all its bits instead of the file's 7 decimals.
 std::string ProjectFingerprint(bool exactReals = false);
+
+// A number line of the file that the load checks against a range (the field table's row of the
+// form field that edits it): where a save of the current project writes it, counted from the file's
+// start or below a title line ("Load spectrum", "Lager 1", "Lager 2"), the name the load's messages
+// give it, whether the current project types it (else the calculation forms it again and the load
+// does not check it), whether it holds a whole number, and its range as the load checks it.
+struct RangedProjectLine {
+  std::string after;  // empty: offset is the line number; else the title line offset counts from
+  int offset = 0;
+  std::string field;
+  bool typed = false;
+  bool integer = false;
+  foundation::Real min = 0, max = 0;
+  bool orZero = false;  // 0 is taken besides min .. max
+};
+// Every such line of the current project, in file order.
+std::vector<RangedProjectLine> RangedProjectLines();
 
 // Lines of the file before "ISO 7200 Header" for a given number of load-spectrum items.
 int ProjectLinesBeforeSections(int loadSpectrumItems);

@@ -101,13 +101,30 @@ TEST_F(StrengthInputTest, CancelAtTheFifthPromptKeepsFour) {
 
 TEST_F(StrengthInputTest, AllPromptsAskedAndStored) {
   auto& d = scoped.dialogs;
-  for (int k = 0; k < 97; ++k) d.texts.push_back({true, std::to_string(1 + k / 100.0)});
+  // 1 lies within every factor's range.
+  for (int k = 0; k < 97; ++k) d.texts.push_back({true, "1"});
   AskStrengthFactors();
   EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   ASSERT_EQ(d.questions.size(), 97u);
   EXPECT_EQ(d.questions.back(), "alternating load factor YA Se");
-  EXPECT_NEAR(Doc().GearSet.YA[5], 1.96L, 1E-12);
-  EXPECT_NEAR(Doc().GearSet.Kv[1], 1.0L, 1E-12);
+  EXPECT_EQ(Doc().GearSet.YA[5], 1);
+  EXPECT_EQ(Doc().GearSet.Kv[1], 1);
+}
+
+// A factor outside what its formula gives a gear set is refused with its range and asked again:
+// a lubricant factor of 1E308 would rate the flank at 1E308 times its strength.
+TEST_F(StrengthInputTest, AFactorOutsideItsRangeIsAskedAgain) {
+  auto& d = scoped.dialogs;
+  for (int k = 0; k < 36; ++k) d.texts.push_back({true, "1"});
+  d.texts.push_back({true, "1E308"});
+  d.texts.push_back({true, "-1"});
+  d.texts.push_back({true, "1.1"});
+  d.texts.push_back({false, ""});
+  AskStrengthFactors();
+  EXPECT_EQ(Doc().GearSet.ZL[1], 1.1L);
+  int refusals = 0;
+  for (const auto& m : d.messages) refusals += m.text == "Valid Data are: 0.5 .. 1.5 !";
+  EXPECT_EQ(refusals, 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <vector>
 #include <clocale>
@@ -503,6 +504,61 @@ TEST_F(ProjectFileTest, ValuesOutsideTheirRangesAreNamedByEveryCalculation) {
   kernel::Doc().PairWorkData.Visc50 = 100;
   kernel::CalcGearSet();
   EXPECT_EQ(CurrentCalc().FatalFlag, 0) << CurrentCalc().CalcMessageList.Texts[1];
+}
+
+// A value typed only in a mode is checked by its range in that mode, and formed (not checked)
+// outside it: the load-capacity factors with the method "Input K,Y,Z" (line 276 = 3), k and DM
+// with "Input DM and k" (line 291 = 0). Load alternations count: 0 (none), or one and more; a span
+// reaches over at most the teeth of its gear, a tip reduction at most one module. Lines of
+// data/example.qr8, found by their fields.
+TEST_F(ProjectFileTest, ValuesTypedInAModeHaveTheirRangesInThatMode) {
+  const std::string good = ReadFileBytes(fs::path(QIR8_DATA_DIR) / "example.qr8");
+  LoadBytes(good);
+  std::map<std::string, size_t> lineOf;
+  for (const RangedProjectLine& r : RangedProjectLines())
+    if (r.after.empty()) lineOf[r.field] = static_cast<size_t>(r.offset);
+  const struct {
+    const char* field;
+    const char* value;
+    const char* mode;  // line 276 (method) or 291 (measuring sizes proposed) and its value, or ""
+    const char* message;  // after "Fatal  : line N: " of the field's line; "" = calculates
+  } cases[] = {
+      {"YdrelT of Si", "1000", "276=3", "YdrelT of Si = 1000 outside 0.5 .. 1.5"},
+      {"ZL of Si-Pi", "-1", "276=3", "ZL of Si-Pi = -1 outside 0.5 .. 1.5"},
+      {"YF of gear 2 of Pe-H", "0", "276=3", "YF of gear 2 of Pe-H = 0 outside 0.5 .. 10"},
+      {"ZL of Si-Pi", "-1", "", ""},  // formed by ISO 6336: the calculation's own value
+      {"load reversions Np of Si", "1E-30", "", "load reversions Np of Si = 1E-30 outside 1 .. 100 (or 0)"},
+      {"load reversions Np of Si", "0", "", ""},
+      {"load reversions Np of Si", "2", "", ""},
+      {"k of Pi", "500", "291=0", "k of Pi = 500 outside -17 .. 17"},
+      {"k of Pi", "17", "291=0", ""},
+      {"k of H", "-73", "291=0", "k of H = -73 outside -72 .. 72"},
+      {"DM of Pi", "0", "291=0", "DM of Pi = 0 mm outside 0.01 .. 1000 mm"},
+      {"k of Pi", "500", "", ""},  // proposed by the calculation: formed again
+      // A tip reduction takes at most one module (1.75 mm) off the tip.
+      {"k mn of Se", "100", "", "k mn of Se = 100 mm outside -1.75 .. 1.75 mm"},
+      {"k mn of Se", "1.75", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.value + " " + c.mode);
+    ASSERT_EQ(lineOf.count(c.field), 1u);
+    auto lines = SplitCrLf(good);
+    lines[lineOf[c.field] - 1] = c.value;
+    if (*c.mode) lines[std::stoul(c.mode) - 1] = std::string(c.mode).substr(4);
+    LoadBytes(Join(lines));
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    kernel::CalcGearSet();
+    std::string all;
+    for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i) all += CurrentCalc().CalcMessageList.Texts[i] + "\n";
+    if (*c.message == 0) {
+      EXPECT_EQ(CurrentCalc().FatalFlag, 0) << all;
+      EXPECT_EQ(all.find("line "), std::string::npos) << all;
+    } else {
+      EXPECT_NE(CurrentCalc().FatalFlag, 0);
+      const std::string named = "Fatal  : line " + std::to_string(lineOf[c.field]) + ": " + c.message;
+      EXPECT_NE(all.find(named), std::string::npos) << named << "\n" << all;
+    }
+  }
 }
 
 TEST_F(ProjectFileTest, CountsBeyondTheStoresDropTheSurplus) {

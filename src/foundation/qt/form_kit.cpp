@@ -243,6 +243,7 @@ struct FormDialog::Field {
   Real min = -kTypedNumberLimit;
   Real max = kTypedNumberLimit;
   bool tabled = false;   // the range is the field table's
+  bool orZero = false;   // 0 is taken besides min .. max ("not given", as the row says)
   bool derived = false;  // the value shown was derived from a typed one: checked as typed
   std::string caption;   // the form's own name for the field (OEM), else the labels'
   std::string unit;      // the form's own unit for the field (OEM), else the quantity's or the label's
@@ -252,6 +253,15 @@ struct FormDialog::Field {
   std::function<void()> putBack;
   uint64_t opened = 0;
 };
+
+// 0 is held too where the row takes it for "not given".
+bool FormDialog::Holds(const Field& f, Real value) {
+  return (value >= f.min && value <= f.max) || (f.orZero && value == 0);
+}
+
+std::string FormDialog::MaxText(const Field& f) {
+  return FormatQuantity(f.quantity, f.max) + (f.orZero ? " (or 0)" : "");
+}
 
 FormDialog::FormDialog(const QString& formClass, QWidget* parent) : QDialog(parent) {
   setObjectName(formClass);
@@ -278,6 +288,7 @@ QLineEdit* FormDialog::NumberEdit(const QString& name, Quantity quantity) {
   if (const FieldRange* r = FindFieldRange(objectName().toStdString(), name.toStdString())) {
     f->min = r->min;
     f->max = r->max;
+    f->orZero = r->orZero;
     f->tabled = true;
   }
   fields_.push_back(f);
@@ -415,7 +426,7 @@ std::string FormDialog::RangeMessage(QLineEdit* edit) const {
   const Field* f = Find(edit);
   if (!f) return "";
   return NamedValidDataMessage(FieldCaption(edit), FieldUnit(edit), FormatQuantity(f->quantity, f->min),
-                               FormatQuantity(f->quantity, f->max));
+                               MaxText(*f));
 }
 
 std::string FormDialog::FieldCaption(QLineEdit* edit) const {
@@ -452,12 +463,12 @@ std::string FormDialog::DerivedRangeMessage(QLineEdit* edit) const {
   const std::string unit = FieldUnit(edit);
   if (!unit.empty()) gives += " " + unit;
   return typed + " gives " + gives + ": " +
-         ValidDataMessage(FormatQuantity(f->quantity, f->min), FormatQuantity(f->quantity, f->max));
+         ValidDataMessage(FormatQuantity(f->quantity, f->min), MaxText(*f));
 }
 
 bool FormDialog::InRange(QLineEdit* edit, Real value) const {
   const Field* f = Find(edit);
-  return f && value >= f->min && value <= f->max;
+  return f && Holds(*f, value);
 }
 
 bool FormDialog::Acceptable(QLineEdit* edit) const {
@@ -466,9 +477,9 @@ bool FormDialog::Acceptable(QLineEdit* edit) const {
   bool valid = false;
   const Real value = Value(edit, &valid);
   if (!valid) return false;
-  if (Untouched(edit)) return !f->derived || (value >= f->min && value <= f->max);
+  if (Untouched(edit)) return !f->derived || Holds(*f, value);
   // A field the user has just emptied holds no value yet (OK reads it as 0).
-  return !Blank(edit->text().toUtf8().toStdString()) && value >= f->min && value <= f->max;
+  return !Blank(edit->text().toUtf8().toStdString()) && Holds(*f, value);
 }
 
 void FormDialog::SetDerivedValue(QLineEdit* edit, Real value, QLineEdit* from) {
@@ -570,7 +581,7 @@ bool FormDialog::ValidateInput(QLineEdit* edit) {
   std::string message;
   if (!valid)
     message = "Invalid Input \"" + Utf8InOemText(edit->text().toUtf8().toStdString()) + "\" !";
-  else if ((!Untouched(edit) || f->derived) && !(value >= f->min && value <= f->max))
+  else if ((!Untouched(edit) || f->derived) && !Holds(*f, value))
     message = Untouched(edit) ? DerivedRangeMessage(edit) : RangeMessage(edit);
   else
     return true;

@@ -198,6 +198,9 @@ class FormDialog : public QDialog {
  private:
   struct Field;
   Field* Find(QLineEdit* edit) const;
+  // Whether the field's range holds value; the upper limit as a range message shows it.
+  static bool Holds(const Field& f, Real value);
+  static std::string MaxText(const Field& f);
   void BeginEdit(QLineEdit* edit);
   void CloseEdits();
   void PutBackRefusedEdits();

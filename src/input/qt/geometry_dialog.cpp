@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -23,6 +24,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/codepage.h"
+#include "foundation/field_ranges.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/help_texts.h"
 #include "foundation/number_text.h"
@@ -238,6 +240,12 @@ class GeometryForm {
       bool valid = false;
       const Real mn = form_.Value(mn_, &valid);
       if (valid && mn != 0) form_.SetValue(pitch_, 25.4L / mn);
+      // A tip reduction takes at most one module off the tip.
+      if (valid && mn > 0)
+        for (int i = 1; i <= 5; ++i)
+          if (const foundation::FieldRange* row = foundation::FindFieldRange(
+                  "TForm_qir8geo", kmn_[i]->objectName().toStdString()))
+            form_.SetRange(kmn_[i], std::max(row->min, -mn), std::min(row->max, mn));
     });
     // Leaving a pitch the user typed gives the module.
     QObject::connect(pitch_, &QLineEdit::editingFinished, &form_, [this] {

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "foundation/field_ranges.h"
 #include "foundation/codepage.h"
@@ -123,15 +125,20 @@ class MeasuringForm {
 
   // A diameter that is not a number is refused by the form's rule; k is read as a number rounded
   // to the nearest whole number (an empty text gives 0, the set calculation judges it); a text that
-  // is no number, or more teeth than any wheel has, is refused with the input dialogs' message.
+  // is no number, or more teeth than its gear has, is refused with the input dialogs' message.
   bool Store() {
     if (!form_.ValidateInputs()) return false;
     for (int i = 1; i <= 5; ++i) {
       Real k = 0;
       std::string message;
       const foundation::FieldRange* range = foundation::FindFieldRange("TForm_qir8mes", "Edit_k");
-      if (foundation::ReadTypedNumber(k_[i]->text().toStdString(), range->min, range->max, &k,
-                                      &message, true))
+      // A span reaches over at most the teeth its gear has (0: the count is fitted, not known here).
+      Real lo = range->min, hi = range->max;
+      if (const Real z = std::fabs(static_cast<Real>(Doc().GearSet.z[i])); z != 0) {
+        lo = std::max(lo, -z);
+        hi = std::min(hi, z);
+      }
+      if (foundation::ReadTypedNumber(k_[i]->text().toStdString(), lo, hi, &k, &message, true))
         continue;
       foundation::ShowErrorBox(foundation::ScreenToOem(message));
       k_[i]->setFocus();

@@ -122,8 +122,11 @@ TEST_F(FieldRanges, EveryFieldRefusesWhatLiesOutsideItsRangeNamingIt) {
         const bool whole = lo == std::trunc(lo) && hi == std::trunc(hi);
         const Real step = std::max<Real>(std::fabs(hi - lo) * 1e-3L, whole ? 1 : 1e-3L);
         std::vector<Real> probes = {lo - step, hi + step, -1, 0};
+        const foundation::FieldRange* row =
+            foundation::FindFieldRange(form->objectName().toStdString(), name.toStdString());
         for (Real v : probes) {
           if (v >= lo && v <= hi) continue;
+          if (v == 0 && row != nullptr && row->orZero) continue;  // 0 = "not given", as the row says
           const QString typed = Typed(v);
           if (typed == before) continue;  // untouched: the stored value is kept as it is
           TypeInto(d, name, typed);
@@ -287,8 +290,9 @@ std::vector<KnownRange> KnownRanges() {
       // b <= 0 is the default face width; the defaults reach 35 mn (3500 mm at mn 100 mm)
       {"TForm_qir8geo", "Edit_b1", {"-5", "0", "3500"}, {"-4000", "4000"}, false},
       {"TForm_qir8beff", "Edit_b1", {"-5", "0", "3500"}, {"4000"}, false},
-      // a tip reduction of one module at mn 100 mm
-      {"TForm_qir8geo", "Edit_kmn1", {"0", "100"}, {"101"}, false},
+      // a tip reduction of at most one module (mn 1.75 mm in the example): 100 mm took a ring's
+      // depth off the large sun's tip and gave it a negative tip diameter
+      {"TForm_qir8geo", "Edit_kmn1", {"0", "1.75", "-1.75"}, {"1.8", "100", "101"}, false},
       // the carrier's height defaults to a face width
       {"TForm_qir8carr", "Edit_hcarrier", {"0", "3500"}, {"-1", "4000"}, false},
   };

@@ -75,7 +75,7 @@ TEST_F(FormAnswers, CalcShowsWhatOkStores) {
       {"TForm_qir8wst", EditMaterials, "Edit_e1", "210000"},
       {"TForm_qir8fs1", EditStrengthMembersPage, "Edit_di1", "0"},
       {"TForm_qir8fs1", EditStrengthMembersPage, "Edit_kah", "1.25"},
-      {"TForm_qir8mes", EditMeasuringSizes, "Edit_dm1", "0"},
+      {"TForm_qir8mes", EditMeasuringSizes, "Edit_dm1", "4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.form) + " " + c.edit + " := " + c.typed);

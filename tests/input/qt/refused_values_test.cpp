@@ -21,6 +21,7 @@
 #include "input/qt/input_dialogs.h"
 #include "input/qt/material_dialog_qt.h"
 #include "input/qt/measuring_dialog_qt.h"
+#include "input/qt/strength_dialog_qt.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
@@ -126,7 +127,10 @@ TEST_F(RefusedValues, AMessageNamesTheFieldTyped) {
        "Density Si [" + foundation::ToScreenText(foundation::DensityUnit()) + "]: Valid Data are: 0.5 .. 22.6 !"},
       {"TForm_qir8wst", EditMaterials, "Edit_hb5", "1000", "Brinell hardness Se [HB]: Valid Data are: 0 .. 750 !"},
       {"TForm_qir8mes", EditMeasuringSizes, "Edit_dm2", "2000",
-       "Ball and pin diameter DM gear Pi [mm]: Valid Data are: 0 .. 1000 !"},
+       "Ball and pin diameter DM gear Pi [mm]: Valid Data are: 0.01 .. 1000 !"},
+      // A ball of no diameter measures nothing: every dimension over balls would read 0.
+      {"TForm_qir8mes", EditMeasuringSizes, "Edit_dm1", "0",
+       "Ball and pin diameter DM gear Si [mm]: Valid Data are: 0.01 .. 1000 !"},
       {"TForm_qir8geo", EditDimensions, "Edit_aSePeH", "10010",
        "Center distance Se-Pe-H 10010 mm gives Profile shift coeff. x Se = "},
   };
@@ -378,15 +382,39 @@ TEST_F(RefusedValues, AZeroToothCountIsFitted) {
   }
 }
 
-// DM 0 means no measurement over balls: no ball error, dimension over balls 0.
-TEST_F(RefusedValues, ABallDiameterOfZeroMeasuresNothing) {
-  EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) {
-    TypeInto(d, "Edit_dm1", "0");
-    Click(d, "Button_ok");
-  }));
-  EXPECT_EQ(Doc().GearSet.Dm[kernel::kMemberSi], 0);
-  EXPECT_FALSE(HasCalcMessageStarting("Error  : Dm ball"));
-  EXPECT_FALSE(HasCalcMessageStarting("Fatal"));
+// Load alternations count: none (0), or one and more. A fraction of one would give the alternating
+// load factor below zero and with it a negative root strength; 0 still means no alternating load.
+// A span reaches over at most the teeth of its gear.
+TEST_F(RefusedValues, CountsTakeNoFractionOfOneAndNoMoreTeethThanTheGearHas) {
+  const struct {
+    const char* form;
+    std::function<bool()> open;
+    const char* field;
+    const char* typed;
+    const char* message;  // the end of the refusal; "" = accepted
+  } cases[] = {
+      {"TForm_qir8fs1", EditStrengthMembersPage, "Edit_nlastw1", "1E-30", "Valid Data are: 1 .. 100 (or 0) !"},
+      {"TForm_qir8fs1", EditStrengthMembersPage, "Edit_nlastw1", "0.5", "Valid Data are: 1 .. 100 (or 0) !"},
+      {"TForm_qir8fs1", EditStrengthMembersPage, "Edit_nlastw1", "0", ""},
+      {"TForm_qir8mes", EditMeasuringSizes, "Edit_k2", "500", "Valid Data are: -17 .. 17 !"},
+      {"TForm_qir8mes", EditMeasuringSizes, "Edit_k4", "-73", "Valid Data are: -72 .. 72 !"},
+      {"TForm_qir8mes", EditMeasuringSizes, "Edit_k2", "4", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
+    SetUp();
+    scoped_.dialogs.messages.clear();
+    const bool refused = *c.message != 0;
+    EXPECT_EQ(Drive(c.form, c.open, [&](QWidget* d) {
+      TypeInto(d, c.field, c.typed);
+      Click(d, "Button_ok");
+      if (d->isVisible()) Click(d, "Button_cancel");
+    }), !refused);
+    if (refused) {
+      const std::string shown = foundation::ToScreenText(LastMessage());
+      EXPECT_TRUE(shown.ends_with(c.message)) << shown;
+    }
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/calc_messages.h"
+#include "foundation/field_ranges.h"
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
@@ -451,9 +452,19 @@ TEST_F(StrengthDialogs, PagedInputRunsItsPagesByMethod) {
 // fifth keeps the four values confirmed.
 TEST_F(StrengthDialogs, PagedInputAsksTheFactorsByHand) {
   scoped_.dialogs.choices.push_back(3);
-  // Prompt i answers 1.ii: each value lands in its field.
-  for (int i = 1; i <= 97; ++i)
-    scoped_.dialogs.texts.push_back({true, (i < 10 ? "1.0" : "1.") + std::to_string(i)});
+  // Prompt i answers 1.ii, or 1 - i / 1000 for a factor whose range ends at 1: each value lands in
+  // its field, and every value lies within its factor's range.
+  const char* factors[] = {"",   "Kv",    "KHbeta", "KFbeta", "KHalpha", "KFalpha", "ZH", "ZB",
+                           "Zeps", "Zbeta", "ZL",   "Zv",     "ZR",      "ZW",      "ZX", "YF",
+                           "YS",   "Ybeta", "YdrelT", "YRrelT", "YX",   "YA"};
+  const std::vector<StrengthFactorPrompt> prompts = StrengthFactorPrompts();
+  for (int i = 1; i <= 97; ++i) {
+    const foundation::FieldRange* range =
+        foundation::FindFieldRange("StrengthFactor", factors[prompts[static_cast<size_t>(i - 1)].order]);
+    ASSERT_NE(range, nullptr);
+    const std::string up = (i < 10 ? "1.0" : "1.") + std::to_string(i);
+    scoped_.dialogs.texts.push_back({true, 1 + i / 100.0L <= range->max ? up : foundation::RealStr6(1 - i / 1000.0L)});
+  }
   RunPagesWithOk();
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   ASSERT_EQ(scoped_.dialogs.questions.size(), 98u);
@@ -465,7 +476,7 @@ TEST_F(StrengthDialogs, PagedInputAsksTheFactorsByHand) {
   EXPECT_EQ(Doc().GearSet.YF1[1], 1.58L);   // after 16 mesh factors and 5 ZX
   EXPECT_EQ(Doc().GearSet.YS1[1], 1.59L);
   EXPECT_EQ(Doc().GearSet.YF2[1], 1.66L);   // side 2 after side 1's four pairs
-  EXPECT_EQ(Doc().GearSet.YA[5], 1.97L);
+  EXPECT_NEAR(Doc().GearSet.YA[5], 0.903L, 1e-15);  // its range ends at 1
 
   SetUp();
   const Real kfalpha = Doc().GearSet.KFalpha[1];

@@ -1,0 +1,4 @@
+# Read by CTest after the discovered tests: the file values sweep (some 20 s of processor time, a
+# minute and more on a busy machine, three times that under the sanitizers) starts early, so that
+# a run does not end on it.
+set_tests_properties(FileValuesSweep.EveryTypedValueCalculatesToAPhysicalReportOrIsNamed PROPERTIES COST 50)
