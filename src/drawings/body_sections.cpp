@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "graphics/cad.h"
 #include "graphics/hatching.h"
+#include "kernel/carrier_outline.h"
 #include "kernel/planetary.h"
 #include "foundation/numeric.h"
 
@@ -46,34 +48,13 @@ void HubWebRimPolygon(Real sign, Real rb, Real t, Real ri, Real rf, Real b, Real
   graphics::EndHatchPolygon(0, spacing, angle);
 }
 
-// The sweep (radians) of an arm's arc about its inner planet. The arm's side runs back from the end
-// of that arc to the hub circle R along the inner planet's radius; where the inner planet stands so
-// near the centre that this side would run outwards (back over the arc: a spike), the arc ends where
-// it meets the hub circle instead, and the hub's chord follows from there. The arc is the one about
-// the inner planet's centre Ci = L dir(alpha) + s dir(alpha + pi - delta2), radius w, starting at
-// the angle alpha + pi/2 - delta2.
-Real InnerArcSweep(Real R, Real w, Real L, Real s, Real alpha, Real delta1, Real delta2, Real l) {
-  const Real full = delta1 + delta2;
-  const Real cx = L * std::cos(alpha) + s * std::cos(alpha + kPi - delta2);
-  const Real cy = L * std::sin(alpha) + s * std::sin(alpha + kPi - delta2);
-  const Real start = alpha + kPi / 2 - delta2, end = start + full;
-  const Real ex = cx + w * std::cos(end), ey = cy + w * std::sin(end);
-  // The side back to the hub against the arc's direction at its end (counter-clockwise tangent).
-  const Real hx = R * std::cos(alpha + l + delta1), hy = R * std::sin(alpha + l + delta1);
-  const Real along = (hx - ex) * -std::sin(end) + (hy - ey) * std::cos(end);
-  if (!(along < 0) || !(w > 0)) return full;
-  const Real c = std::hypot(cx, cy);
-  if (!(c > 0)) return full;
-  const Real k = (R * R - c * c - w * w) / (2 * w * c);
-  if (!(std::fabs(k) <= 1)) return full;
-  const Real gamma = std::atan2(cy, cx), spread = std::acos(k);
-  Real best = full;
-  for (const Real at : {gamma - spread, gamma + spread}) {
-    Real t = std::remainder(at - start, 2 * kPi);
-    if (t < 0) t += 2 * kPi;
-    if (t > 0 && t < best) best = t;
-  }
-  return best;
+// One closed polyline through the ring's vertices, its first vertex repeated so that the contour is
+// closed on every device.
+void DrawOutlineRing(const std::vector<kernel::OutlineVertex>& ring) {
+  graphics::CadBeginPolyline(1);
+  for (const kernel::OutlineVertex& v : ring) CadVertex(v.x, v.y, v.arc);
+  CadVertex(ring.front().x, ring.front().y, 0);
+  graphics::CadEndPolyline();
 }
 
 }  // namespace
@@ -223,25 +204,8 @@ void DrawCarrierPlateOutline(int32_t q, int32_t zH, int32_t zS, Real boreRadius,
     foundation::CurrentCalc().AbortFlag = 1;
     return;
   }
-  const Real g = foundation::ArcSinChecked(rho / R);
-  const Real reach = L - R * std::cos(g);
   CadSetLayer(kLayerOutline);
-  graphics::CadBeginPolyline(1);
-  Real firstX = 0, firstY = 0;
-  for (int32_t k = 1; k <= q; ++k) {
-    const Real th = kernel::PlanetAssemblyAngle(k, zH, zS, q, false);
-    const Real x = R * std::cos(th - g), y = R * std::sin(th - g);
-    if (k == 1) firstX = x, firstY = y;
-    // Chord on the circle R from the previous lobe, then out along the planet direction, the half
-    // circle about the lobe centre at L, and back to the circle R.
-    CadVertex(x, y, 0);
-    graphics::CadPolarVertex(reach, th, kPi);
-    graphics::CadPolarVertex(2 * rho, th + kPi / 2, 0);
-    graphics::CadPolarVertex(reach, th + kPi, 0);
-  }
-  // The last lobe joins the first: the contour is closed on every device.
-  CadVertex(firstX, firstY, 0);
-  graphics::CadEndPolyline();
+  DrawOutlineRing(kernel::CarrierPlateOutline(q, zH, zS, R, rho, L));
   CadCircleHole(0, 0, boreRadius);
 }
 
@@ -251,20 +215,7 @@ void DrawCarrierWebOutline(int32_t q, Real boreRadius, Real R, Real, Real, Real 
     foundation::CurrentCalc().AbortFlag = 1;
     return;
   }
-  L = std::fabs(L);
-  const Real step = 2 * kPi / q;
-  const Real l = foundation::ArcSinChecked(w / R);
-  graphics::CadBeginPolyline(0);
-  for (int32_t m = 0; m < q; ++m) {
-    const Real alpha = m * step;
-    graphics::CadPolarVertexAbs(R, alpha - l, 0);
-    graphics::CadPolarArcVertex(L - R * std::cos(l), alpha, w, kPi - delta2);
-    const Real sweep = InnerArcSweep(R, w, L, s, alpha, delta1, delta2, l);
-    graphics::CadPolarArcVertex(s, alpha + kPi - delta2, w, sweep);
-    if (sweep == delta1 + delta2) graphics::CadPolarVertexAbs(R, alpha + l + delta1, 0);
-    graphics::CadPolarVertexAbs(R, alpha + step - l, 0);
-  }
-  graphics::CadEndPolyline();
+  DrawOutlineRing(kernel::CarrierWebOutline(q, R, w, s, L, delta1, delta2));
   CadCircleHole(0, 0, boreRadius);
 }
 

@@ -31,7 +31,7 @@ using foundation::RadToDeg;
 
 namespace {
 
-Real Sq(Real x) { return x * x; }
+Real Squared(Real x) { return x * x; }
 
 // Drive definition: a sum of the four codes other than 10 repairs the free shaft; a definition that
 // is then still not one shaft per role cannot be calculated.
@@ -113,7 +113,7 @@ void CalcPlanetPairAngles() {
   const auto& a = Doc().GearSet.a;
   if (a[1] + a[2] > -a[3]) {
     s.PairAngle = foundation::ArcCosChecked(
-        GuardedQuotient({MessageSeverity::Error, "planet pair"}, Sq(a[2]) - Sq(a[3]) - Sq(a[1]), 2 * a[1] * a[3]));
+        GuardedQuotient({MessageSeverity::Error, "planet pair"}, Squared(a[2]) - Squared(a[3]) - Squared(a[1]), 2 * a[1] * a[3]));
   } else {
     s.PairAngle = 0;
   }
@@ -164,16 +164,16 @@ void CalcPlanetLoads() {
     // A bearing seat not inside the planet's root circle would leave the teeth no rim: the planet is
     // weighed as a solid wheel, as the calculation rates a gear whose bore does not fit ("dB > df").
     const Real seat = row.D < g.df[m] ? row.D : Real{0};
-    s.mP[k] = kPi / 4 * (Sq(g.z[m] * mn) - Sq(seat)) * g.b[m] * g.rho[m] / 1000000;
+    s.mP[k] = kPi / 4 * (Squared(g.z[m] * mn) - Squared(seat)) * g.b[m] * g.rho[m] / 1000000;
     if (row.d > 0) {
-      s.mP[k] += kPi / 4 * (Sq(row.D) - Sq(row.d)) * row.BearingsPerPlanet * row.B * 7.8L / 1000000;
+      s.mP[k] += kPi / 4 * (Squared(row.D) - Squared(row.d)) * row.BearingsPerPlanet * row.B * 7.8L / 1000000;
     }
   }
   const Real omega = 2 * kPi * s.nShaft[kShaftC] / 60;
-  s.FfP[1] = Sq(omega) * s.mP[1] * g.a[1] / 1000;
-  s.FfP[2] = Sq(omega) * s.mP[2] * std::fabs(g.a[3]) / 1000;
-  s.FlPN[1] = std::sqrt(Sq(s.FfP[1]) + Sq(g.Ftw[1] + g.Ftw[2]));
-  s.FlPN[2] = std::sqrt(Sq(s.FfP[2]) + Sq(g.Ftw[2] + g.Ftw[3]));
+  s.FfP[1] = Squared(omega) * s.mP[1] * g.a[1] / 1000;
+  s.FfP[2] = Squared(omega) * s.mP[2] * std::fabs(g.a[3]) / 1000;
+  s.FlPN[1] = std::sqrt(Squared(s.FfP[1]) + Squared(g.Ftw[1] + g.Ftw[2]));
+  s.FlPN[2] = std::sqrt(Squared(s.FfP[2]) + Squared(g.Ftw[2] + g.Ftw[3]));
   for (int k = 1; k <= 2; ++k) {
     s.FlPm[k] = SetLoadStepCount() > 1
                     ? Doc().PairOperatingData.MeanTorqueFactor * s.FlPN[k]

@@ -1,5 +1,6 @@
 #include "kernel/set_checks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/calc_messages.h"
@@ -7,6 +8,7 @@
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
+#include "kernel/carrier_outline.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/measuring_sizes.h"
@@ -25,6 +27,51 @@ void MemberInMeshLabel(int32_t side, int32_t mesh, std::string* text) {
   static const char* const kLabels[4][2] = {
       {"Si", "Pi-SiPi"}, {"Pi-PiPe", "Pe-PiPe"}, {"Pe-PeH", "H"}, {"Pe-SePe", "Se-SePe"}};
   *text = (mesh >= 1 && mesh <= 4 && side >= 1 && side <= 2) ? kLabels[mesh - 1][side - 1] : "";
+}
+
+CarrierPartCheck CheckCarrierPart(int part) {
+  const auto& g = Doc().GearSet;
+  const auto& s = Doc().GearSetData;
+  const auto& w = Doc().PairWorkData;
+  const int32_t q = w.PlanetCount;
+  const Real dshSi = g.dshMember[kMemberSi], dshSe = g.dshMember[kMemberSe];
+  const Real dshPi = g.dshMember[kMemberPi], dshPe = g.dshMember[kMemberPe];
+  const Real a1 = std::fabs(g.a[kMeshSiPi]), a3 = std::fabs(g.a[kMeshPeH]);
+  // An arm or lobe as wide as its hub has no side to leave it by: it cannot be drawn as it stands.
+  auto within = [](Real halfWidth, Real hub) { return std::fabs(halfWidth) < hub; };
+  if (part == 1) {
+    const Real hub = 2 * w.mn + 2 * dshSi, arm = std::max(dshPi, dshPe);
+    const bool fits = within(arm, hub);
+    return {"C-i", "dshSi", "dshPi, dshPe", hub, a3, fits,
+            fits && OutlineIsSimple(
+                        CarrierWebOutline(q, hub, arm, g.a[kMeshPiPe], g.a[kMeshPeH], s.PairAngle, s.AnglePe))};
+  }
+  const bool middle = part == 2;
+  const Real hub = 1.5L * (middle ? dshSi : dshSe), lobe = 0.9L * (middle ? dshPi : dshPe);
+  // The lobes end at the centre distance as stored for C-m, at its size for C-e, as drawn.
+  const Real planets = middle ? a1 : a3, centre = middle ? g.a[kMeshSiPi] : a3;
+  const bool fits = within(lobe, hub);
+  return {middle ? "C-m" : "C-e", middle ? "dshSi" : "dshSe", middle ? "dshPi" : "dshPe", hub, planets, fits,
+          fits && OutlineIsSimple(CarrierPlateOutline(q, g.z[kMemberH], g.z[kMemberSe], hub, lobe, centre))};
+}
+
+void AddCarrierPartWarning(int part) {
+  if (part < 1 || part > 3) return;
+  const CarrierPartCheck c = CheckCarrierPart(part);
+  const Real rootH = std::fabs(Doc().GearSet.df[kMemberH]) / 2;
+  auto add = [](fd::MessageSeverity severity, const std::string& text) { fd::AddCalcMessage(severity, text); };
+  if (c.hub > rootH && rootH > 0)
+    add(fd::MessageSeverity::Warning, "hub " + c.name + " (" + c.hubShaft + ") > root circle H !");
+  else if (c.hub >= c.planets && c.planets > 0)
+    add(fd::MessageSeverity::Warning, "hub " + c.name + " (" + c.hubShaft + ") > planet circle !");
+  else if (!c.fits && part == 1)
+    add(fd::MessageSeverity::Warning, "arms " + c.name + " > hub (" + c.hubShaft + ", " + c.armShafts + ") !");
+  else if (!c.fits)
+    add(fd::MessageSeverity::Warning, "lobes " + c.name + " > hub (" + c.hubShaft + ", " + c.armShafts + ") !");
+  else if (!c.simple && part == 1)
+    add(fd::MessageSeverity::Warning, "arms " + c.name + " cross (" + c.hubShaft + ", " + c.armShafts + ") !");
+  else if (!c.simple)
+    add(fd::MessageSeverity::Warning, "lobes " + c.name + " cross (" + c.hubShaft + ", " + c.armShafts + ") !");
 }
 
 void CalcSetCheckList() {
@@ -48,25 +95,15 @@ void CalcSetCheckList() {
   if (s.DistancePiH <= 0.1L * mn) add(fd::MessageSeverity::Error, "distance Pi-H ! (" + fd::LengthStr(s.DistancePiH) + ")");
   if (std::fabs(g.a[3] + g.a[4]) > 0.002L) add(fd::MessageSeverity::Fatal, "zP !");
 
-  // The carrier plates of form 1 (parts m and e): a hub of 1.5 shaft diameters in radius about the
-  // sun's shaft with a lobe out to each planet pin. A hub reaching the planets' circle leaves no
-  // lobe (the plate's outline folds back on itself), one past the ring's root circle cannot turn
-  // inside the ring: the plate cannot be built as drawn. Checked with the set's own checks, before
-  // the members' and meshes' fill the list of 12.
-  if (s.CarrierForm == 1 && q > 0) {
-    const Real rootH = std::fabs(g.df[kMemberH]) / 2;
-    const struct {
-      const char* part;
-      Real hub, planets;
-    } plates[] = {{"C-m", 1.5L * g.dshMember[kMemberSi], std::fabs(g.a[kMeshSiPi])},
-                  {"C-e", 1.5L * g.dshMember[kMemberSe], std::fabs(g.a[kMeshPeH])}};
-    for (const auto& p : plates) {
-      if (p.hub > rootH && rootH > 0)
-        add(fd::MessageSeverity::Warning, std::string("hub ") + p.part + " > root circle H !");
-      else if (p.hub >= p.planets && p.planets > 0)
-        add(fd::MessageSeverity::Warning, std::string("hub ") + p.part + " > planet circle !");
-    }
-  }
+  // The carrier parts of form 1: the web C-i (a hub of 2 mn + 2 dshSi in radius with an arm to each
+  // planet pair) and the plates C-m and C-e (hubs of 1.5 dshSi and 1.5 dshSe with a lobe to each
+  // planet). A hub past the ring's root circle cannot turn inside the ring, one reaching the planets'
+  // circle leaves no arm or lobe; otherwise the outline the drawing draws is tested itself: arms or
+  // lobes too wide for their hub fold back or cross one another, and the part cannot be built as
+  // drawn. Each message names the shaft that forms the hub. Checked with the set's own checks,
+  // before the members' and meshes' fill the list of 12.
+  if (s.CarrierForm == 1 && q > 0)
+    for (int part = 1; part <= 3; ++part) AddCarrierPartWarning(part);
 
   // Members.
   for (int k = 1; k <= 5; ++k) {

@@ -13,6 +13,7 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
+#include "kernel/set_checks.h"
 #include "setdrawings/set_members.h"
 
 namespace qir8::setdrawings {
@@ -55,6 +56,9 @@ CarrierInputs Inputs() {
 
 void DrawCarrierPart(uint16_t part) {
   const CarrierInputs c = Inputs();
+  // A lobed part that cannot be built as drawn is named on the message list first, also when the
+  // carrier question has just changed its shafts without a new calculation.
+  if (Doc().GearSetData.CarrierForm == 1) kernel::AddCarrierPartWarning(part);
   graphics::CadSetLayer(5);
   switch (Doc().GearSetData.CarrierForm) {
     case 1:

@@ -11,4 +11,6 @@ set_tests_properties(VariantSetsTest.PlanetSeatsAreDrawnOnlyWhereTheCalculationR
                      ToothOutlineTest.HelicalSet
                      SetSheetChecksTest.OverviewSheetsAreReadableAndFreeOfOverlaps
                      VariantSetsTest.CarrierViewDrawsThePlanetsPitchCirclesClearOfItsAngles
+                     CarrierPartsSweepTest.EveryLobedPartIsOneSimpleSolidOrNamed
+                     CarrierPartsSweepTest.CarrierSheetsOfTheFixtureSetsAreRendered
                      PROPERTIES COST 50)

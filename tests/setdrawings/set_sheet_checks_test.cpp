@@ -723,9 +723,11 @@ TEST_F(SetSheetChecksTest, LongCommentsOnQuick4BreakBeforeTheMessageTable) {
     for (const char* bad : {"OVERLAP", "PAST", "CROSSED", "STRUCK"}) EXPECT_EQ(line.rfind(bad, 0), std::string::npos) << line;
 }
 
-// A carrier plate (form 1, parts m and e: a hub of 1.5 shaft diameters in radius, a lobe to each
-// planet) whose hub reaches the planets' circle or passes the ring's root circle cannot be built:
-// a warning names the hub and the outermost circle it crosses; the example's own shafts give none.
+// A carrier part of form 1 (the web i: a hub of 2 mn + 2 dshSi in radius, an arm to each planet pair;
+// the plates m and e: hubs of 1.5 dshSi and 1.5 dshSe, a lobe to each planet) whose hub reaches the
+// planets' circle or passes the ring's root circle, or whose arms or lobes cross, cannot be built: a
+// warning names the part, the shaft that forms its hub and the outermost circle it crosses; the
+// example's own shafts give none.
 // The helical set with mn 4, z 31/10/28/-100/44 and a large-sun shaft of 156 mm (hub radius 234 mm
 // past the ring's root circle) has its carrier sheet rendered for a look.
 TEST_F(SetSheetChecksTest, ACarrierPlateHubCrossingThePlanetsOrTheRingIsNamed) {
@@ -733,7 +735,7 @@ TEST_F(SetSheetChecksTest, ACarrierPlateHubCrossingThePlanetsOrTheRingIsNamed) {
     std::vector<std::string> found;
     const auto& list = CurrentCalc().CalcMessageList;
     for (int i = 1; i <= list.Count; ++i)
-      if (list.Texts[static_cast<size_t>(i)].find("hub C-") != std::string::npos) found.push_back(list.Texts[static_cast<size_t>(i)]);
+      if (list.Texts[static_cast<size_t>(i)].find(" C-") != std::string::npos) found.push_back(list.Texts[static_cast<size_t>(i)]);
     return found;
   };
   LoadExample();
@@ -744,30 +746,38 @@ TEST_F(SetSheetChecksTest, ACarrierPlateHubCrossingThePlanetsOrTheRingIsNamed) {
   const Real a1 = std::fabs(Doc().GearSet.a[kernel::kMeshSiPi]), a3 = std::fabs(Doc().GearSet.a[kernel::kMeshPeH]);
   const Real rootH = std::fabs(Doc().GearSet.df[kernel::kMemberH]) / 2;
   ASSERT_LT(a3, rootH);
+  const Real mn = Doc().PairWorkData.mn;
   const struct {
-    Real dshSi, dshSe;  // shaft diameters: the hubs' radii are 1.5 times them
-    const char* want;   // the one message, or none
+    Real dshSi, dshSe, dshPe;        // shaft diameters: the plates' hubs are 1.5 times the suns'
+    std::vector<std::string> want;  // the messages, in the order of the parts
   } cases[] = {
-      {20, (a3 - 1) / 1.5L, nullptr},
-      {20, (a3 + 1) / 1.5L, "Warning: hub C-e > planet circle !"},
-      {20, (rootH + 1) / 1.5L, "Warning: hub C-e > root circle H !"},
-      {(a1 + 1) / 1.5L, 30, "Warning: hub C-m > planet circle !"},
+      {20, (a3 - 1) / 1.5L, 10, {}},
+      {20, (a3 + 1) / 1.5L, 10, {"Warning: hub C-e (dshSe) > planet circle !"}},
+      {20, (rootH + 1) / 1.5L, 10, {"Warning: hub C-e (dshSe) > root circle H !"}},
+      // The small sun's shaft forms two hubs: the web's of 2 mn + 2 dshSi, past the outer planets'
+      // circle first (its arms fold back: dshSi 25 and 28 in the example), and the middle plate's.
+      {(a3 - 1 - 2 * mn) / 2, 30, 10, {}},
+      {25, 30, 10, {"Warning: hub C-i (dshSi) > planet circle !"}},
+      {28, 30, 10, {"Warning: hub C-i (dshSi) > planet circle !"}},
+      {(a1 + 1) / 1.5L, 30, 10,
+       {"Warning: hub C-i (dshSi) > planet circle !", "Warning: hub C-m (dshSi) > planet circle !"}},
+      // Lobes of 0.9 dshPe either side on a hub of 1.5 dshSe: with three planets they run into one
+      // another past sin 60 degrees of the hub's radius (18 / 19.5), and are wider than the hub
+      // past 1 (18 / 16.5).
+      {20, 13, 20, {"Warning: lobes C-e cross (dshSe, dshPe) !"}},
+      {20, 11, 20, {"Warning: lobes C-e > hub (dshSe, dshPe) !"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<double>(c.dshSe));
+    SCOPED_TRACE(::testing::Message() << static_cast<double>(c.dshSi) << " " << static_cast<double>(c.dshSe)
+                                      << " " << static_cast<double>(c.dshPe));
     LoadExample();
     SetCarrier(1, false);
     Doc().GearSet.dshMember[kernel::kMemberSi] = c.dshSi;
     Doc().GearSet.dshMember[kernel::kMemberSe] = c.dshSe;
+    Doc().GearSet.dshMember[kernel::kMemberPe] = c.dshPe;
     kernel::CalcGearSet();
     ASSERT_EQ(CurrentCalc().FatalFlag, 0);
-    const std::vector<std::string> found = hubMessages();
-    if (!c.want) {
-      EXPECT_TRUE(found.empty()) << found.front();
-      continue;
-    }
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0], c.want);
+    EXPECT_EQ(hubMessages(), c.want);
   }
   // Other carrier forms have no such plate.
   LoadExample();
@@ -789,7 +799,7 @@ TEST_F(SetSheetChecksTest, ACarrierPlateHubCrossingThePlanetsOrTheRingIsNamed) {
   const std::vector<std::string> found = hubMessages();
   std::string all;
   for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i) all += CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)] + "\n";
-  EXPECT_NE(std::find(found.begin(), found.end(), "Warning: hub C-e > root circle H !"), found.end())
+  EXPECT_NE(std::find(found.begin(), found.end(), "Warning: hub C-e (dshSe) > root circle H !"), found.end())
       << all << static_cast<double>(Doc().GearSet.dshMember[kernel::kMemberSe]) << " " << static_cast<double>(Doc().GearSet.df[kernel::kMemberH]) << " " << static_cast<double>(Doc().GearSet.a[3]);
   const fs::path artefacts = fs::path(QIR8_ARTEFACT_DIR).parent_path() / "setdrawings";
   fs::create_directories(artefacts);
