@@ -33,9 +33,7 @@ LITERAL = r'("(?:[^"\\\n]|\\.)*"(?:\s*"(?:[^"\\\n]|\\.)*")*)'
 # completion needs its entry. Other texts that go on with a value before their 14th character
 # (a record number, a block name) are found by their beginning.
 COMPLETIONS = {
-    'Fatal  : xz': [m + '=0!' for m in ('Si', 'Pi', 'Pe', 'H', 'Se')],
     'Fatal  : z': ['1 < 2!', '2 < 2!'],
-    'Lastkoll: T': [f'{i} > T{i - 1}' for i in range(2, 10)],
 }
 
 
@@ -110,7 +108,8 @@ def messages(src):
                         typed.append(f"{where}: message {text!r} types its prefix: give its severity")
                     if call in CONTEXT_CALLS:
                         if text and (severity is None or brace):
-                            for p in prefixes(severity, code, m.start()):
+                            # A bare context is an error: the guard replaced a value.
+                            for p in prefixes(severity or 'Error', code, m.start()):
                                 found.append((p + text + CONTEXT_CALLS[call], where, True))
                     elif call == 'ArcCosTolerant':
                         found.append(('Error : ' + text + ' arccos(', where, False))
@@ -150,6 +149,10 @@ def main():
         else:
             found.append((text, where, complete))
     for text, where, complete in sorted(found):
+        # Every message of the list says what it is: "Warning: ", "Error  : ", "Fatal  : " (or the
+        # short spellings the cause and remedy file keys some on).
+        if not text.startswith(PREFIXES):
+            failures.append(f"{where}: message {text!r} carries no class (Warning, Error, Fatal)")
         if complete or len(text) >= 14:
             ok = text[:14] in keys
         else:

@@ -148,6 +148,8 @@ void WireGui() {
   // A carrier drawing asks for the carrier's data in the input area's form.
   static CarrierForm carrierForm;
   setdrawings::InstallCarrierQuestion(&carrierForm);
+  // A form keeps what it stores only when a project file saved with it would be read back.
+  foundation::ProgramHooks.CheckedStore = project::StoreWithinFileRanges;
   foundation::ProgramHooks.PushWaitCursor = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
   foundation::ProgramHooks.ClearWaitCursor = [] {
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();

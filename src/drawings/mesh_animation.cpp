@@ -91,7 +91,7 @@ void AnimateMesh() {
     graphics::CadEndOutput();
     graphics::ScreenDraw.ArrowCursor();
     foundation::ShowErrorBox("file write error  -  temporary path !");
-    foundation::AddCalcMessage(foundation::MessageSeverity::Note, "file write error  -  temporary path !");
+    foundation::AddCalcMessage(foundation::MessageSeverity::Error, "file write error  -  temporary path !");
     return;
   }
   graphics::CadEndSection();

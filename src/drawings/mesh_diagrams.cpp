@@ -266,6 +266,12 @@ void DrawLifeLegend(uint16_t /*kind*/) {
   DrawLegend(operating, 100, 100);
 }
 
+std::string UnloadedPairNotice() {
+  const auto& o = Doc().PairOperatingData;
+  return "Not for a mesh without torque: " + o.GearName1 + "-" + o.GearName2 +
+         " carries none in this drive. Choose a drive in which it carries load (Edit > Drive) !";
+}
+
 void RefuseUnloadedPair(uint16_t device) {
   if (device == graphics::kDeviceScreen) {
     // An empty sheet in place of whatever chart the screen showed before, before the notice is
@@ -283,7 +289,7 @@ void RefuseUnloadedPair(uint16_t device) {
   }
   // An idle mesh is no fault of the design: a notice, not an error box (and, as error boxes, none
   // while boxes are switched off).
-  if (ProgramState.ErrorBoxSwitch != 0) foundation::ShowNoticeBox("Not for T1 = 0 !");
+  if (ProgramState.ErrorBoxSwitch != 0) foundation::ShowNoticeBox(UnloadedPairNotice());
 }
 
 namespace {

@@ -25,9 +25,12 @@ enum DiagramKind : uint16_t {
 void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label);
 
 // The refusal of a diagram of a pair without load (T1 = 0, the mesh of an idle member): one
-// notice, "Not for T1 = 0 !", and on the screen device an empty sheet, so that no chart of another
+// notice, UnloadedPairNotice, and on the screen device an empty sheet, so that no chart of another
 // mesh stays on the screen after the command for this one. Other devices write nothing.
 void RefuseUnloadedPair(uint16_t device);
+// "Not for a mesh without torque: <gear 1>-<gear 2> carries none in this drive. Choose a drive in
+// which it carries load (Edit > Drive) !", the pair block's gears named.
+std::string UnloadedPairNotice();
 
 // The upper torque (Nm) of the T1 diagrams: T1 raised by 20 % at most 101 times until a flank
 // safety falls below 0.6 or a root safety below 0.4. The steps are calculated on a copy of the

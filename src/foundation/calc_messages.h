@@ -34,12 +34,13 @@ std::string_view MessagePrefix(MessageSeverity severity,
                                PrefixSpelling spelling = PrefixSpelling::Standard);
 
 // The message a guarded routine reports when it has to replace a value: its severity and its
-// text without prefix. A bare text is a note; a table or a constant may hold a whole context.
+// text without prefix. A bare text is an error (a value the calculation had to replace); a table or
+// a constant may hold a whole context.
 struct MessageContext {
-  constexpr MessageContext(const char* bare) : text(bare) {}  // NOLINT: a bare text is a note
+  constexpr MessageContext(const char* bare) : text(bare) {}  // NOLINT: a bare text is an error
   constexpr MessageContext(std::string_view bare) : text(bare) {}  // NOLINT
   constexpr MessageContext(MessageSeverity s, std::string_view t) : severity(s), text(t) {}
-  MessageSeverity severity = MessageSeverity::Note;
+  MessageSeverity severity = MessageSeverity::Error;
   std::string_view text;
 };
 

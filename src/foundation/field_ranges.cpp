@@ -11,7 +11,8 @@ const std::vector<FieldRange> kRanges = {
     // Dimensions
     {"TForm_qir8geo", "Edit_alpha", 0, 45, "0 = 20 degrees"},
     {"TForm_qir8geo", "Edit_beta", 0, 45,
-     "the hand of helix is chosen apart; a stored negative angle is the left hand (its size is checked)"},
+     "the hand of helix is chosen apart; a stored negative angle is read as its size, the hand kept from its "
+     "code (its size is checked)"},
     {"TForm_qir8geo", "Edit_mn", 0.05L, 100, ""},
     {"TForm_qir8geo", "Edit_pitch", 0.254L, 508, "25.4 / mn for mn 0.05 .. 100 mm"},
     {"TForm_qir8geo", "Edit_z4", -1000, 1000, "ring: a positive count is stored negative; 0 = fitted"},

@@ -237,6 +237,10 @@ void ShowErrorIfEnabled(const std::string& text) {
   if (ProgramState.ErrorBoxSwitch != 0) ShowErrorBox(text);
 }
 
+void ShowWarningIfEnabled(const std::string& text) {
+  if (ProgramState.ErrorBoxSwitch != 0) Dialogs().ShowMessage(MessageKind::Warning, "Warning: ", text);
+}
+
 void ShowInfoBox(const std::string& text) { ShowMessageBoxKind(text, 11); }
 void ShowNoticeBox(const std::string& text) { ShowMessageBoxKind(text, 0); }
 

@@ -64,6 +64,9 @@ void ShowMessageBoxKind(const std::string& text, int32_t kind);
 void ShowErrorBox(const std::string& text);
 // Only while ProgramState.ErrorBoxSwitch is set.
 void ShowErrorIfEnabled(const std::string& text);
+// A warning box ("Warning: "), as the message list marks a warning; only while
+// ProgramState.ErrorBoxSwitch is set.
+void ShowWarningIfEnabled(const std::string& text);
 void ShowInfoBox(const std::string& text);
 // A file that could not be written: "file write error <path>" ("file write error" for an empty
 // path) through ShowErrorIfEnabled, and AbortFlag.

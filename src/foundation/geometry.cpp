@@ -11,8 +11,8 @@ namespace {
 
 constexpr Real kZeroSine = 1e-12L;  // sin of a half angle this small counts as 0
 
-void Report(const std::string& text) {
-  if (foundation::CurrentProject().MathMessagesOff == 0) AddCalcMessage(MessageSeverity::Note, text);
+void Report(MessageSeverity severity, const std::string& text) {
+  if (foundation::CurrentProject().MathMessagesOff == 0) AddCalcMessage(severity, text);
 }
 
 // Liang-Barsky: the parameter range [t0, t1] of the segment inside the rectangle; false when none.
@@ -43,7 +43,7 @@ bool ClipRange(Real x1, Real y1, Real x2, Real y2, Real xmin, Real ymin, Real xm
 void ArcCenter(Real x1, Real y1, Real x2, Real y2, Real dphi, bool directed, Real* xm, Real* ym,
                Real* phi1, Real* phi2, Real* r) {
   if (std::fabs(std::sin(dphi / 2)) < kZeroSine) {
-    Report("Fehler in GetArcCenter (dphi = " + RealStr(dphi) + " ! ");
+    Report(MessageSeverity::Error, "Fehler in GetArcCenter (dphi = " + RealStr(dphi) + " ! ");
     return;
   }
   const Real l = Hypotenuse(x2 - x1, y2 - y1);
@@ -54,7 +54,7 @@ void ArcCenter(Real x1, Real y1, Real x2, Real y2, Real dphi, bool directed, Rea
     *xm = mx - (y2 - y1) * h / l;
     *ym = my + (x2 - x1) * h / l;
   } else {
-    if (!directed) Report("GetArcCenter l12=0");
+    if (!directed) Report(MessageSeverity::Error, "GetArcCenter l12=0");
     *xm = mx;
     *ym = my;
   }

@@ -47,6 +47,10 @@ void SetArrowCursor() {
 
 void ResetCursor() { SetArrowCursor(); }
 
+bool RunCheckedStore(const std::function<bool()>& store) {
+  return ProgramHooks.CheckedStore ? ProgramHooks.CheckedStore(store) : store();
+}
+
 void ClearProgramHooks() { ProgramHooks = ProgramHooksRecord{}; }
 
 }  // namespace qir8::foundation

@@ -20,6 +20,10 @@ struct ProgramHooksRecord {
   // The wait cursor: Push shows it (calls stack), Clear removes every level.
   std::function<void()> PushWaitCursor;
   std::function<void()> ClearWaitCursor;
+  // Runs a form's store (OK, Calc, a unit toggle) and tells whether what it stored stands: the
+  // program keeps it only when a project file saved now would be read back without refusing a
+  // value the store made an input. Empty: the store alone decides.
+  std::function<bool(const std::function<bool()>& store)> CheckedStore;
 };
 
 extern ProgramHooksRecord ProgramHooks;
@@ -34,6 +38,9 @@ void AuxImagesMenu();
 void SetHourglassCursor();
 void SetArrowCursor();
 void ResetCursor();
+
+// Runs store through the CheckedStore hook, or alone while it is empty.
+bool RunCheckedStore(const std::function<bool()>& store);
 
 // Restores every hook to empty (tests).
 void ClearProgramHooks();

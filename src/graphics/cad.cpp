@@ -435,7 +435,7 @@ void CadInsert(const std::string& name, Real x, Real y, Real angle, Real scaleX,
     CadState.CadTextSlant = slant;
     return;
   }
-  foundation::AddCalcMessage(foundation::MessageSeverity::Note, "Blockname " + name + " not found !");
+  foundation::AddCalcMessage(foundation::MessageSeverity::Error, "Blockname " + name + " not found !");
 }
 
 void CadInsertRel(const std::string& name, Real x, Real y, Real angle, Real scaleX, Real scaleY) {

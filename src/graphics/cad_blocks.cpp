@@ -434,7 +434,7 @@ void ReplayBlock(const std::string& name, Real x, Real y, Real angle, Real sx, R
   }
   const std::shared_ptr<const BlockSteps> steps = BlockOf(name);
   if (!steps) {
-    foundation::AddCalcMessage(foundation::MessageSeverity::Note, "Invalid temp directory");
+    foundation::AddCalcMessage(foundation::MessageSeverity::Error, "temp directory invalid");
     // A file would lack what the block draws: it is not written.
     if (*internal::Device().FileExtension() != 0)
       internal::Device().RefuseOutput("block " + name + " cannot be read from the temporary folder");

@@ -54,7 +54,7 @@ void AddHatchPoint(Real x, Real y) {
     HatchBuffer.x[HatchBuffer.count] = x;
     HatchBuffer.y[HatchBuffer.count] = y;
   } else {
-    foundation::AddCalcMessage(foundation::MessageSeverity::Note, "Schraffurfehler");
+    foundation::AddCalcMessage(foundation::MessageSeverity::Error, "Schraffurfehler");
   }
 }
 

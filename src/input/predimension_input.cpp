@@ -1,13 +1,18 @@
 #include "input/predimension_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "foundation/calc_messages.h"
 #include "foundation/calc_state.h"
 #include "kernel/document.h"
+#include "kernel/gear_set.h"
 #include "kernel/gear_records.h"
 #include "kernel/predimensioning.h"
+#include "project/project_file.h"
 
 namespace qir8::input {
 
@@ -58,8 +63,18 @@ PreDimensionRefusal TryPreDimensioning(const PreDimensionInputs& in) {
   kernel::Doc().GearSetData.PIn = in.PIn;
   kernel::Doc().GearSetData.TIn = in.TIn;
   foundation::CurrentCalc().AbortFlag = 0;
+  const std::vector<std::string> outsideBefore = project::ValuesOutsideFileRanges();
   kernel::PreDimensionSet();
-  if (foundation::CurrentCalc().FatalFlag == 0) return {};
+  const std::string with = "(with zH = " + std::to_string(std::abs(kernel::Doc().GearSet.z[kernel::kMemberH])) +
+                           " and " + std::to_string(kernel::Doc().PairWorkData.PlanetCount) + " planet pairs)";
+  const bool fatal = foundation::CurrentCalc().FatalFlag != 0;
+  // A layout is a set the program can save and read back: a value it forms beyond its field's range
+  // (a module beyond 100 mm for a large power, a negative ball diameter of a sun with too few teeth)
+  // is refused naming it, after the tooth count that led to it.
+  std::vector<std::string> outside;
+  for (std::string& text : project::ValuesOutsideFileRanges())
+    if (std::find(outsideBefore.begin(), outsideBefore.end(), text) == outsideBefore.end())
+      outside.push_back(std::move(text));
   // The tooth counts follow from zH with i0i (the suns and planets of the plus set) and with i0e
   // (of the minus set): the fewest teeth are what no mesh can be laid out with (a count of 0, a
   // root circle at or below 0, no contact ratio).
@@ -79,17 +94,29 @@ PreDimensionRefusal TryPreDimensioning(const PreDimensionInputs& in) {
   const Member* fewest = &members[0];
   for (const Member& m : members)
     if (z[m.index] < z[fewest->index]) fewest = &m;
-  const std::string with = "(with zH = " + std::to_string(std::abs(z[kernel::kMemberH])) + " and " +
-                           std::to_string(kernel::Doc().PairWorkData.PlanetCount) + " planet pairs)";
-  PreDimensionRefusal refusal;
-  if (z[fewest->index] <= kFewestTeeth) {
+  if ((fatal || !outside.empty()) && z[fewest->index] <= kFewestTeeth) {
+    PreDimensionRefusal refusal;
     refusal.gear = fewest->gear;
     refusal.message = (fewest->gear == 1 ? "gear 1 = " + in.gear1 : "gear 4 = " + in.gear4) + " gives " +
                       fewest->name + " = " + std::to_string(z[fewest->index]) + " " + with +
                       ": too few teeth to lay out a gear set. Choose " + fewest->wayOut + ".";
     return refusal;
   }
-  // Enough teeth everywhere: the calculation's own reason, after the gears that led to it.
+  if (!outside.empty()) {
+    PreDimensionRefusal refusal;
+    refusal.gear = 1;
+    refusal.message = "gear 1 = " + in.gear1 + " and gear 4 = " + in.gear4 + " " + with + " lay out " +
+                      outside.front() + ", beyond what a gear set of this program holds. Choose a smaller power or "
+                      "speed, or other gears 1 and 4.";
+    return refusal;
+  }
+  if (!fatal) return {};
+  // Enough teeth everywhere. A finding of the load (strength, life, spectrum) is no property of the
+  // ratios: the set laid out has its geometry, and its calculation names the finding after OK. Only
+  // a layout whose kinematics or geometry stop is refused, with the calculation's reason after the
+  // gears that led to it.
+  if (kernel::CalcSetLayout()) return {};
+  PreDimensionRefusal refusal;
   std::string reason;
   const auto& list = foundation::CurrentCalc().CalcMessageList;
   for (int i = 1; i <= list.Count && reason.empty(); ++i)
@@ -97,7 +124,8 @@ PreDimensionRefusal TryPreDimensioning(const PreDimensionInputs& in) {
       reason = list.Texts[static_cast<size_t>(i)];
   refusal.gear = 1;
   refusal.message = "gear 1 = " + in.gear1 + " and gear 4 = " + in.gear4 + " " + with +
-                    " lay out no gear set the calculation takes" + (reason.empty() ? "." : ": " + reason);
+                    " lay out no gear set" + (reason.empty() ? "." : ": " + reason + (reason.ends_with('!') ? "" : ".")) +
+                    " Choose other gears 1 and 4, or another ring tooth count zH.";
   return refusal;
 }
 

@@ -38,8 +38,10 @@ struct PreDimensionInputs {
 };
 // Why the pre-dimensioning of these inputs lays out no gear set, tried on a copy of the document
 // (the program's document is untouched): gear 1 or gear 4 (1 or 4), and the message naming that
-// gear, the tooth count it gives the sun or planet with the fewest teeth and the way out. gear 0
-// and no message when the set calculates without a fatal message.
+// gear, the tooth count it gives the sun or planet with the fewest teeth and the way out; or the
+// value it forms beyond its field's range; or the reason its kinematics or geometry stop. gear 0
+// and no message for a layout that has its geometry: what its load finds (strength, life, load
+// spectrum) is the calculation's to name after OK.
 struct PreDimensionRefusal {
   int gear = 0;
   std::string message;

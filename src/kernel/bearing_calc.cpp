@@ -399,14 +399,14 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
   b.S0 = b.C0 / b.P0;
   b.S = b.C / b.P;
 
-  if (n > b.nLimit) AddCalcMessage(MessageSeverity::Note, "permissible speed bearing " + rowText + " !");
+  if (n > b.nLimit) AddCalcMessage(MessageSeverity::Warning, "permissible speed bearing " + rowText + " !");
   if (b.FrMin < b.Frm) {
-    AddCalcMessage(MessageSeverity::Note, "minimum load bearing " + rowText + " ! (" + foundation::RealStr(b.Frm) + ">" +
+    AddCalcMessage(MessageSeverity::Warning, "minimum load bearing " + rowText + " ! (" + foundation::RealStr(b.Frm) + ">" +
                    foundation::RealStr(b.FrMin) + ")");
   }
   if (!foundation::CurrentProject().MathMessagesOff) {
     if (axialMessageApplies && Fa > b.FaPerm) {
-      AddCalcMessage(MessageSeverity::Note, "perm.Axial Load bearing " + rowText + " !");
+      AddCalcMessage(MessageSeverity::Warning, "perm.Axial Load bearing " + rowText + " !");
     }
     if (b.Theta > 120) AddCalcMessage(MessageSeverity::Warning, "temperature " + rowText + " !");
   }

@@ -28,13 +28,23 @@ namespace qir8::kernel {
 // a copy of the document (a what-if calculation) reports it too. A note of type File concerns the
 // file as a whole (an older file that ended before some of its sections): no field, reported by
 // every calculation of the project it loaded.
+// A field that is an input only in one mode of the set (fsh while "Input fsh ?" is ticked, ZNT
+// and YNT in the life mode that takes them typed, a bearing row's a23 with its life method) names
+// that mode's switch: the note holds only while the switch still makes the field an input.
 struct LoadedValueNote {
-  enum class Type : uint8_t { Real, Int32, Int16, Word, File };
+  enum class Type : uint8_t { Real, Int32, Int16, Word, File, Byte };
   foundation::MessageSeverity severity = foundation::MessageSeverity::Fatal;
   std::string text;   // without prefix: the file's line, the field, its value and range
   size_t offset = 0;  // of the field within the Document
   Type type = Type::Real;
   Real value = 0;     // what the load left in the field
+  // The switch: none (the field is always an input), or its place and type within the Document
+  // and the value that makes the field an input (with switchIs false: any value but that one).
+  bool switched = false;
+  size_t switchOffset = 0;
+  Type switchType = Type::Word;
+  Real switchValue = 0;
+  bool switchIs = true;
   friend bool operator==(const LoadedValueNote&, const LoadedValueNote&) = default;
 };
 

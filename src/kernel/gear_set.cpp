@@ -207,21 +207,34 @@ bool CheckNegativeInputs() {
   return !negative("nu50", w.Visc50) && !negative("z0", w.CutterToothCount);
 }
 
-// What the field of a loaded-value note holds now.
-Real HeldValue(const Document& doc, const LoadedValueNote& note) {
-  const char* at = reinterpret_cast<const char*>(&doc) + note.offset;
+// What the document holds at offset, read as type (a File note: its value).
+Real HeldAt(const Document& doc, size_t offset, LoadedValueNote::Type type, Real fileValue) {
+  const char* at = reinterpret_cast<const char*>(&doc) + offset;
   auto get = [at](auto v) -> Real {
     std::memcpy(&v, at, sizeof v);
     return static_cast<Real>(v);
   };
-  switch (note.type) {
+  switch (type) {
     case LoadedValueNote::Type::Real: return get(Real{});
     case LoadedValueNote::Type::Int32: return get(int32_t{});
     case LoadedValueNote::Type::Int16: return get(int16_t{});
     case LoadedValueNote::Type::Word: return get(uint16_t{});
-    case LoadedValueNote::Type::File: return note.value;
+    case LoadedValueNote::Type::Byte: return get(uint8_t{});
+    case LoadedValueNote::Type::File: return fileValue;
   }
   return 0;
+}
+
+// What the field of a loaded-value note holds now.
+Real HeldValue(const Document& doc, const LoadedValueNote& note) {
+  return HeldAt(doc, note.offset, note.type, note.value);
+}
+
+// Whether the note's field still is an input: its mode's switch, where it has one, still says so.
+bool StillInput(const Document& doc, const LoadedValueNote& note) {
+  if (!note.switched) return true;
+  if (note.switchOffset + sizeof(Real) > sizeof(Document)) return false;
+  return (HeldAt(doc, note.switchOffset, note.switchType, 0) == note.switchValue) == note.switchIs;
 }
 
 // The bearing row (1, 2) whose record holds a loaded-value note's field; 0 for a field of the set.
@@ -243,7 +256,8 @@ bool ReportLoadedValues(int row) {
   bool fatal = false;
   for (const LoadedValueNote& note : doc.LoadedValueNotes) {
     if (note.type != LoadedValueNote::Type::File &&
-        (note.offset + sizeof(Real) > sizeof(Document) || HeldValue(doc, note) != note.value))
+        (note.offset + sizeof(Real) > sizeof(Document) || HeldValue(doc, note) != note.value ||
+         !StillInput(doc, note)))
       continue;
     if (NoteBearingRow(doc, note) != row) continue;
     AddCalcMessage(note.severity, note.text);
@@ -352,7 +366,11 @@ void NameMeshInMessages(int32_t mesh) {
 
 }  // namespace
 
-void CalcGearSet() {
+namespace {
+
+// The set calculation; without rated only its layout: the checks of the inputs, the kinematics, the
+// centre distances and each mesh's geometry, up to the first fatal message.
+void CalcSet(bool rated) {
   foundation::CurrentCalc().FatalFlag = 0;
   foundation::ResetCalcMessages();
   Doc().BearingRowFailed = {};
@@ -373,7 +391,7 @@ void CalcGearSet() {
   }
   for (int k = 1; k <= 5; ++k) {
     if (g.z[k] == 0) {
-      Fatal(std::string("xz") + MemberNames[k] + "=0!");
+      Fatal(std::string("no. of teeth z of ") + MemberNames[k] + " = 0 !");
       return;
     }
   }
@@ -409,13 +427,20 @@ void CalcGearSet() {
   const LifeTableMessageKeeper lifeMessages;
   for (int32_t mesh = 1; mesh <= 4; ++mesh) {
     LoadMesh(mesh);
-    CalcGearPair();
+    if (rated) {
+      CalcGearPair();
+    } else {
+      foundation::CurrentCalc().AbortFlag = 0;
+      foundation::ResetCalcMessages();
+      CalcPairGeometry();
+    }
     if (FatalSet()) {
       NameMeshInMessages(mesh);
       return;
     }
     StoreMesh(mesh);
   }
+  if (!rated) return;
 
   // The planet pair's angle is computed before the clearance between neighbouring pairs uses it.
   CalcPlanetPairAngles();
@@ -445,6 +470,15 @@ void CalcGearSet() {
   FillShaftDiameters();
   CalcSetCheckList();
   if (HasFatalMessage(afterBearings)) foundation::CurrentCalc().FatalFlag = 1;
+}
+
+}  // namespace
+
+void CalcGearSet() { CalcSet(true); }
+
+bool CalcSetLayout() {
+  CalcSet(false);
+  return !FatalSet();
 }
 
 void CalcMesh(int32_t mesh) {

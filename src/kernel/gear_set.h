@@ -14,6 +14,11 @@ namespace qir8::kernel {
 
 // The whole set. Repeatable: a second call on unchanged inputs gives the same results.
 void CalcGearSet();
+// The layout of the set alone, as CalcGearSet begins: the checks of its inputs, the kinematics of its
+// drive, the centre distances and the geometry of the four meshes, without strength, life, load
+// spectrum or bearings. False when a fatal message (in the message list) stops it: the set has no
+// geometry then, whatever its load.
+bool CalcSetLayout();
 
 // Load, CalcGearPair and Store of mesh 1..4; other numbers do nothing. No fatal test.
 void CalcMesh(int32_t mesh);

@@ -179,7 +179,7 @@ void ConvertHardness(int a, Real x) {
   const Real highest = HardnessScaleHighest(a);
   // Compared on the tenth the table works in, so that the printed limit itself is accepted.
   if (x < lowest - Real{1e-9L} || x > highest + Real{1e-9L}) {
-    foundation::AddCalcMessage(foundation::MessageSeverity::Note, std::string(HardnessScaleName(a)) + ":" +
+    foundation::AddCalcMessage(foundation::MessageSeverity::Error, std::string(HardnessScaleName(a)) + ":" +
                                foundation::RealStrFixed(lowest, 4, 1) + ".." +
                                foundation::RealStrFixed(highest, 4, 1) + " !");
     ClearResults();

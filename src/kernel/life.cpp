@@ -338,19 +338,19 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
     nsum += items[i].N;
     if (items[i].T >= t1 / 2) neq += items[i].N;
     if (previous >= 1 && items[i].T > items[previous].T) {
-      fd::AddCalcMessage(fd::MessageSeverity::Note, "Lastkoll: T" + fd::IntStr(i) + " > T" + fd::IntStr(previous));
+      fd::AddCalcMessage(fd::MessageSeverity::Warning, "Lastkoll: T" + fd::IntStr(i) + " > T" + fd::IntStr(previous));
     }
     previous = i;
   }
   o.Nsum = nsum;
   o.Neq = neq;
   if (neq <= 0) {
-    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Neq = 0 !");
+    fd::AddCalcMessage(fd::MessageSeverity::Fatal, "no load-spectrum torque T reaches half of T in !");
     fd::CurrentCalc().FatalFlag = 1;
     return;
   }
   if (t1 == 0) {
-    fd::AddCalcMessage(fd::MessageSeverity::Error, "T1 = 0 !");
+    fd::AddCalcMessage(fd::MessageSeverity::Error, "no torque in this mesh: no life under the spectrum !");
     fd::CurrentCalc().FatalFlag = 1;
     return;
   }
@@ -399,7 +399,7 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
       cube += items[i].T * items[i].T * items[i].T * items[i].N / nsum;
     }
   }
-  const Real tm = fd::PowerChecked("Lastkoll Fm", cube, 1.0L / 3);
+  const Real tm = fd::PowerChecked("mean torque Fm", cube, 1.0L / 3);
   o.MeanTorqueFactor = (t1 == 0 || tm == 0) ? Real{1} : tm / t1;
   // Torques and cycle numbers far outside a gear's range can overflow; such a result counts as
   // not formed.
@@ -411,7 +411,7 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
     }
   }
   if (o.MeanTorqueFactor == 0) o.MeanTorqueFactor = 1;
-  if (overflow || o.T0F == 0 || o.T0H == 0) fd::AddCalcMessage(fd::MessageSeverity::Note, "error at load spectrum");
+  if (overflow || o.T0F == 0 || o.T0H == 0) fd::AddCalcMessage(fd::MessageSeverity::Error, "error at load spectrum");
 }
 
 }  // namespace qir8::kernel

@@ -93,7 +93,7 @@ void CalcWorkingPressureAngle() {
   const AngleFunctions at = FunctionsOf(w.alphat);
   Real c = at.cos * (w.d[1] + w.d[2]) / 2 / w.a;
   if (c > 1 || c < 0) {
-    AddCalcMessage(MessageSeverity::Note, "cent.distance corr. !");
+    AddCalcMessage(MessageSeverity::Error, "cent.distance corr. !");
     w.a0 = w.mn / 2 / std::cos(w.betaRad) * (w.z[1] + w.z[2]);
     if (foundation::DeviationPercent(w.a0, w.a) > 20) w.a = w.a0;
     c = GuardedQuotient("", at.cos * (w.d[1] + w.d[2]) / 2, w.a);
@@ -583,7 +583,7 @@ void CalcPairDiameters() {
     const Real r = GuardedQuotient("", w.dFamin[i], w.db[i]);
     Real t = 0;
     if (r > 1) {
-      t = SqrtChecked({MessageSeverity::Error, "eps.alpha"}, r * r - 1) - tanAwt;
+      t = SqrtChecked({MessageSeverity::Error, "epsilon alpha"}, r * r - 1) - tanAwt;
     } else {
       AddCalcMessage(MessageSeverity::Error, "db > da  (" + IntStr(i) + ") !");
       t = -tanAwt;

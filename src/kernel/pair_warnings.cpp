@@ -37,20 +37,20 @@ void CheckPairGeometry() {
     }
   }
   if (std::abs(w.z[2]) < std::abs(w.z[1])) add(fd::MessageSeverity::Warning, "z2<z1 !");
-  if (w.z[2] < 0 && w.Yint < 0) add(fd::MessageSeverity::Note, "meshing interference ! (" + fd::RealStr(w.Yint) + ")");
-  if (loud && w.u == std::trunc(w.u) && meshing) add(fd::MessageSeverity::Note, "gear ratio !");
-  if (w.epsalpha < 1 && meshing) add(fd::MessageSeverity::Note, "eps.alpha < 1 !");
-  if (loud && w.epsbeta < 1 && w.beta > 0) add(fd::MessageSeverity::Note, "eps.beta < 1 !");
-  if (w.epsgamma < 1 && meshing) add(fd::MessageSeverity::Note, "eps.gamma < 1 !");
+  if (w.z[2] < 0 && w.Yint < 0) add(fd::MessageSeverity::Error, "meshing interference ! (" + fd::RealStr(w.Yint) + ")");
+  if (loud && w.u == std::trunc(w.u) && meshing) add(fd::MessageSeverity::Warning, "gear ratio !");
+  if (w.epsalpha < 1 && meshing) add(fd::MessageSeverity::Error, "eps.alpha < 1 !");
+  if (loud && w.epsbeta < 1 && w.beta > 0) add(fd::MessageSeverity::Warning, "eps.beta < 1 !");
+  if (w.epsgamma < 1 && meshing) add(fd::MessageSeverity::Error, "eps.gamma < 1 !");
 
   for (int i = 1; i <= 2; ++i) {
     if (std::fabs(w.x[i]) > 1.5L) add(fd::MessageSeverity::Warning, "x > 1.5   (" + gear(i) + ") !");
-    if (w.alprP0[i] > w.alpha) add(fd::MessageSeverity::Note, "alfa prP0 > alfa !");
-    if (w.alkP0[i] < w.alpha) add(fd::MessageSeverity::Note, "alfa kP0 < alfa !");
+    if (w.alprP0[i] > w.alpha) add(fd::MessageSeverity::Warning, "al.prP0 > alfa !");
+    if (w.alkP0[i] < w.alpha) add(fd::MessageSeverity::Warning, "al.kP0 < alfa !");
     CheckBallAgainstFlank(w.z[i], w.MdKMin[i], w.MdRqMax[i], w.df[i], w.dFamin[i], w.Dm[i], w.alphaNRad,
                           w.rhoaP0[i]);
     const int32_t kc = CalcTeethSpanned(w.z[i], w.betaRad, w.alphaNRad, w.xemax[i], w.mn);
-    if (fd::DeviationPercent(kc, w.k[i]) > 50) add(fd::MessageSeverity::Note, "no. of teeth measured " + gear(i) + " !");
+    if (fd::DeviationPercent(kc, w.k[i]) > 50) add(fd::MessageSeverity::Warning, "no. of teeth measured " + gear(i) + " !");
     if (loud && w.b[i] < sinBetab * w.WMin[i] + 2 + 0.03L * w.WMin[i] && w.beta > 0) {
       add(fd::MessageSeverity::Warning, "b < b min. (" + gear(i) + ")");
     }

@@ -99,8 +99,12 @@ void PreDimensionSet() {
   // is |i0 + 1|/2; a ratio that leaves no planet falls back to 1.
   w.u = std::fabs(s.OuterStage.i0 + 1) / 2;
   if (w.u <= 0) w.u = 1;
-  // 10., 11. Large sun relative to the carrier, torque per planet path.
-  const Real nPeC = g.z[3] == 0 ? Real{0} : (s.nShaft[4] - s.nShaft[2]) * g.z[5] / g.z[3];
+  // 10., 11. Outer planet relative to the carrier, torque per planet path. The speeds are those of
+  // the drive laid out in step 1 (the large sun turns at nIn, the carrier is held at nControlled),
+  // not what an earlier calculation left in the shafts: one that stopped left them 0.
+  const Real nSe = s.nIn;
+  const Real nC = s.nControlled;
+  const Real nPeC = g.z[3] == 0 ? Real{0} : (nSe - nC) * g.z[5] / g.z[3];
   s.nPeC = nPeC;
   o.n[1] = std::fabs(nPeC) * w.u;
   o.T[1] = o.n[1] == 0 ? Real{0} : o.P * 60000 / (2 * fd::kPi * o.n[1]);

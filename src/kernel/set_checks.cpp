@@ -116,8 +116,8 @@ void CalcSetCheckList() {
     if (loud && (g.sat[k] <= 0.15L * mn || g.san[k] <= 0.15L * mn)) add(fd::MessageSeverity::Warning, "point teeth ! (" + name + ")");
     if (loud && g.z[k] > 0 && g.x[k] < g.xmin[k]) add(fd::MessageSeverity::Warning, "undercut ! (" + name + ")");
     if (loud && std::fabs(g.x[k]) > 1.5L) add(fd::MessageSeverity::Warning, "x > 1.5   (" + name + ") !");
-    if (g.alprP0[k] > w.alpha) add(fd::MessageSeverity::Note, "alfa prP0 > alfa ! (" + name + ")");
-    if (g.alkP0[k] < w.alpha) add(fd::MessageSeverity::Note, "alfa kP0 < alfa ! (" + name + ")");
+    if (g.alprP0[k] > w.alpha) add(fd::MessageSeverity::Warning, "al.prP0 > alfa ! (" + name + ")");
+    if (g.alkP0[k] < w.alpha) add(fd::MessageSeverity::Warning, "al.kP0 < alfa ! (" + name + ")");
     CheckBallAgainstFlank(g.z[k], g.MdKMin[k], g.MdRqMax[k], g.df[k], g.dFamin[k], g.Dm[k], w.alphaNRad,
                           g.rhoaP0[k]);
     CheckBallDiameter(g.z[k], mn, w.alphaNRad, w.betaRad, g.xemin[k], g.Dm[k]);
@@ -130,16 +130,16 @@ void CalcSetCheckList() {
     if (loud && g.Tsn[k] < 2 * g.Rs[k] / 1000 && mn >= 1) add(fd::MessageSeverity::Warning, "Tsn < 2Rs !  (" + name + ")");
   }
 
-  if (w.Yint < 0) add(fd::MessageSeverity::Note, "meshing interference !");
+  if (w.Yint < 0) add(fd::MessageSeverity::Error, "meshing interference !");
   if (g.z[1] != 0) w.u = static_cast<Real>(g.z[2]) / g.z[1];
 
   // Meshes.
   for (int m = 1; m <= 4; ++m) {
     std::string name;
     MeshName(m, &name);
-    if (g.epsalpha[m] < 1) add(fd::MessageSeverity::Note, "eps.alpha < 1 ! (" + name + ")");
-    if (loud && g.epsbeta[m] < 1 && w.beta > 0) add(fd::MessageSeverity::Note, "eps.beta < 1 ! (" + name + ")");
-    if (g.epsgamma[m] < 1) add(fd::MessageSeverity::Note, "eps.gamma < 1 ! (" + name + ")");
+    if (g.epsalpha[m] < 1) add(fd::MessageSeverity::Error, "eps.alpha < 1 ! (" + name + ")");
+    if (loud && g.epsbeta[m] < 1 && w.beta > 0) add(fd::MessageSeverity::Warning, "eps.beta < 1 ! (" + name + ")");
+    if (g.epsgamma[m] < 1) add(fd::MessageSeverity::Error, "eps.gamma < 1 ! (" + name + ")");
     if (loud && (std::fabs(g.zetaa1[m]) > 2 || std::fabs(g.zetaf1[m]) > 2 || std::fabs(g.zetaf2[m]) > 2 ||
                  std::fabs(g.zetaa2[m]) > 2)) {
       add(fd::MessageSeverity::Warning, "spec.sliding > 2 ! (" + name + ")");

@@ -120,7 +120,7 @@ void CalcPairStrength() {
   o.n[2] = Quotient(o.n[1] * w.z[1], w.z[2]);
   w.v = std::fabs(o.n[1] * w.d[1] * 5.2359877559829887E-5L);
   // 9.
-  if (o.n[1] == 0 && o.LifeFactorMode != 1) fd::AddCalcMessage(fd::MessageSeverity::Note, "n1=0 -> ZNT=1, YNT=1");
+  if (o.n[1] == 0 && o.LifeFactorMode != 1) fd::AddCalcMessage(fd::MessageSeverity::Warning, "n1=0 -> ZNT=1, YNT=1");
   // 10., 11. Torque from the power; a disagreement is reported and the torque is used.
   if (o.T[1] == 0 && o.P > 0 && o.n[1] > 0) o.T[1] = o.P * 60000 / (2 * fd::kPi * o.n[1]);
   if (!fd::EqualWithin(o.P, 2 * fd::kPi * o.T[1] * o.n[1] / 60000, 0.1L)) {
@@ -146,7 +146,7 @@ void CalcPairStrength() {
     if (w.z[i] < 0 && w.di[i] > 0) w.di[i] = -w.di[i];
     if (!(w.di[i] < w.df[i])) {
       w.di[i] = 0;
-      fd::AddCalcMessage(fd::MessageSeverity::Note, "di angepa\xE1t !");
+      fd::AddCalcMessage(fd::MessageSeverity::Error, "di angepa\xE1t !");
     }
   }
   if (w.z[2] < 0 && w.dB[2] == 0 && w.di[2] < w.df[2]) w.dB[2] = w.di[2];
@@ -181,7 +181,7 @@ void CalcPairStrength() {
   }
   // 18. Contact stress.
   const Real load = Quotient(w.Ft, w.d[1] * w.beff) * Quotient(w.u + 1, w.u);
-  w.SigmaH0 = w.ZH * w.ZE * w.Zeps * w.Zbeta * fd::SqrtChecked("SigmaH0: u", load);
+  w.SigmaH0 = w.ZH * w.ZE * w.Zeps * w.Zbeta * fd::SqrtChecked("nominal SigmaH0", load);
   w.SigmaHC = fd::SqrtChecked({fd::MessageSeverity::Error, "Sigma HC"}, o.KAH * w.Kv * w.KHbeta * w.KHalpha) * w.ZH * w.ZE *
               w.Zeps * w.Zbeta * fd::SqrtChecked({fd::MessageSeverity::Error, "Sigma HC"}, load);
   // 19.

@@ -216,9 +216,9 @@ Real SurfaceFactorIso(int materialClass, int heatTreatment, Real rzY) {
       fd::AddCalcMessage(fd::MessageSeverity::Error, "YRrelT: Rz > 40 !");
       return 1;
     }
-    if (hardened) return 1.674L - 0.529L * fd::PowerChecked("YRrelT", rzY + 1, 0.1L);
-    if (structural) return 5.306L - 4.203L * fd::PowerChecked("YRrelT", rzY + 1, 0.01L);
-    if (nitrided) return 4.299L - 3.259L * fd::PowerChecked("YRrelT", rzY + 1, 0.0058L);
+    if (hardened) return 1.674L - 0.529L * fd::PowerChecked("YR rel T", rzY + 1, 0.1L);
+    if (structural) return 5.306L - 4.203L * fd::PowerChecked("YR rel T", rzY + 1, 0.01L);
+    if (nitrided) return 4.299L - 3.259L * fd::PowerChecked("YR rel T", rzY + 1, 0.0058L);
     return 1;
   }
   if (hardened) return 1.12L;
@@ -261,8 +261,8 @@ ToothFormResult ToothFormFactorsIso(int32_t z, Real xeF, Real hfP, Real rhofP, R
   // Pinion-type cutter of a ring gear: virtual tool tip radius.
   Real rho = rhofP;
   if (internal) {
-    rho = rhofP + mn * fd::PowerChecked("YFA: rhofpv", xeF + hfP / mn - rhofP / mn, 1.95L) /
-                      (3.156L * fd::PowerChecked("YFA: z0", 1.036L, z0));
+    rho = rhofP + mn * fd::PowerChecked("rhofpv YFA", xeF + hfP / mn - rhofP / mn, 1.95L) /
+                      (3.156L * fd::PowerChecked("z0 YFA", 1.036L, z0));
   }
   const Real e = fd::kPi / 4 * mn - hfP * tanAn + prP0 / cosAn - (1 - angles.sinAn) * rho / cosAn;
   const Real g = xeF + rho / mn - hfP / mn;
@@ -305,7 +305,7 @@ ToothFormResult ToothFormFactorsIso(int32_t z, Real xeF, Real hfP, Real rhofP, R
   r.YF = QuotientOrZero(6 * (r.hFe / mn) * std::cos(r.alFen), sm * sm * cosAn);
   r.qs = QuotientOrZero(r.sFn, 2 * r.rhoF);
   const Real l = QuotientOrZero(r.sFn, r.hFe);
-  r.YS = l == 0 ? Real{0} : (1.2L + 0.13L * l) * fd::PowerChecked("YS", r.qs, 1 / (1.21L + 2.3L / l));
+  r.YS = l == 0 ? Real{0} : (1.2L + 0.13L * l) * fd::PowerChecked("YS ISO", r.qs, 1 / (1.21L + 2.3L / l));
   return r;
 }
 
@@ -476,7 +476,7 @@ bool CalcStrengthFactorsIso() {
     if (sigmaStar > 1200) czr = 0.08L;
     const Real rz = (w.RzZ[1] + w.RzZ[2]) / 2;
     const Real rz10 = rz * fd::PowerChecked("Rz10", QuotientOrZero(10, rhoRed), 1.0L / 3);
-    w.ZR = fd::PowerChecked("ZR", QuotientOrZero(3, rz10), czr);
+    w.ZR = fd::PowerChecked("ZR ISO", QuotientOrZero(3, rz10), czr);
   }
   // 20. Work hardening factor; the lubricant's viscosity is carried from 50 °C to 40 °C.
   {

@@ -163,7 +163,7 @@ void CalcQualityTolerances() {
   }
   w.fHbeta5 = iso ? IsoHelixSlopeGrade5(w.b[1], w.d[1]) : DinHelixSlopeGrade5(w.b[1]);
   for (int i = 1; i <= 2; ++i) {
-    if (w.df[i] <= 0 && w.z[i] > 0) fd::AddCalcMessage(fd::MessageSeverity::Note, "Invalid Data !");
+    if (w.df[i] <= 0 && w.z[i] > 0) fd::AddCalcMessage(fd::MessageSeverity::Error, "Invalid Data !");
   }
 }
 

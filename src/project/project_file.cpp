@@ -783,39 +783,53 @@ Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p, File
   return Outcome::Loaded;
 }
 
-// Whether the line's field is an input of instance i: a bearing row's a23 is one with life method
-// 2, its aISO with method 4 and its eC with contamination class 8, the limited-life factors with
-// their input mode (else they are the calculation's results).
-bool IsInput(const Line& line, const ProjectData& d, int i) {
+// When the line's field is an input of instance i: never (a value the calculation forms, a table
+// value of a row without a bearing), always, or while a mode's switch holds a value (or, with is
+// false, any other value): a bearing row's a23 is one with life method 2, its aISO with method 4
+// and its eC with contamination class 8, the limited-life factors with their input mode, fsh and fma
+// while "Input fsh ?" and "Input fma ?" are ticked (else they are the calculation's results).
+struct InputWhen {
+  bool input = true;
+  bool switched = false;
+  Ref switchRef{};
+  int64_t value = 0;
+  bool is = true;
+  // Whether the field is an input in d as it stands.
+  bool Now() const { return input && (!switched || (IntegerOf(switchRef) == value) == is); }
+};
+
+InputWhen InputOf(const Line& line, ProjectData& d, int i) {
+  auto when = [](Ref ref, int64_t value, bool is) { return InputWhen{true, true, ref, value, is}; };
   // ZNT and YNT are typed only in the life mode "Input limited-life factors ZNT, YNT".
-  if (line.group == 'L') return d.po.LifeFactorMode == 1;
-  // The load-capacity factors are typed only with the method "Input K,Y,Z"; the other methods form
-  // them and write them back.
-  if (line.group == 'M' || line.group == 'N' || line.group == 'O') return d.pw.CalcMethodCode == 3;
+  if (line.group == 'L') return when(&d.po.LifeFactorMode, 1, true);
+  // The load-capacity factors are typed only with the method "Input K,Y,Z" (3); the other methods
+  // form them and write them back.
+  if (line.group == 'M' || line.group == 'N' || line.group == 'O') return when(&d.pw.CalcMethodCode, 3, true);
   // k and DM are typed with "Input DM and k"; else the calculation proposes them in every run.
-  if (line.form == kMeasuring) return d.po.AutoMeasuringSizes != 1;
+  if (line.form == kMeasuring) return when(&d.po.AutoMeasuringSizes, 1, false);
   // Values the calculation forms, written back to the file: the ring's profile shift (formed from
   // the other shifts; the Dimensions form shows it greyed), fsh and fma unless they are typed
   // ("Input fsh ?", "Input fma ?"). The calculation forms them again.
-  if (line.control != nullptr && std::string_view(line.control) == "Edit_x") return i != kernel::kMemberH;
-  if (line.control != nullptr && std::string_view(line.control) == "Edit_fsh") return d.pw.InputFsh != 0;
-  if (line.control != nullptr && std::string_view(line.control) == "Edit_fma") return d.pw.InputFma != 0;
-  if (line.ref != nullptr) return true;
+  if (line.control != nullptr && std::string_view(line.control) == "Edit_x" && i == kernel::kMemberH)
+    return InputWhen{false};
+  if (line.control != nullptr && std::string_view(line.control) == "Edit_fsh") return when(&d.pw.InputFsh, 0, false);
+  if (line.control != nullptr && std::string_view(line.control) == "Edit_fma") return when(&d.pw.InputFma, 0, false);
+  if (line.ref != nullptr) return {};
   const auto* field = std::get_if<Real Row::*>(&line.bearingField);
-  if (field == nullptr) return true;
-  const Row& row = d.bearings[i];
+  if (field == nullptr) return {};
+  Row& row = d.bearings[i];
   // A row without a bearing is not rated: its table values are not used.
-  if (line.form == kBearingRow) return !row.Designation.empty() && (*field != &Row::Mass || row.TypeCode != 1);
-  if (*field == &Row::A23) return row.LifeMethod == 2;
-  if (*field == &Row::AIso) return row.LifeMethod == 4;
-  if (*field == &Row::EC) return row.CleanlinessClass == 8;
-  return true;
+  if (line.form == kBearingRow) return InputWhen{!row.Designation.empty() && (*field != &Row::Mass || row.TypeCode != 1)};
+  if (*field == &Row::A23) return when(&row.LifeMethod, 2, true);
+  if (*field == &Row::AIso) return when(&row.LifeMethod, 4, true);
+  if (*field == &Row::EC) return when(&row.CleanlinessClass, 8, true);
+  return {};
 }
 
 // The range of instance i of the line in d: its row of the field table, a span's count k within
 // the teeth its gear has (when the file gives the count; 0 is fitted), a tip reduction within the
 // module. False without a row.
-bool LineRange(const Line& line, const ProjectData& d, int i, foundation::FieldRange* range) {
+bool LineRange(const Line& line, ProjectData& d, int i, foundation::FieldRange* range) {
   if (line.form == nullptr) return false;
   std::string control = line.control;
   if (line.repeat == Repeat::Member || line.repeat == Repeat::Mesh) control += std::to_string(i);
@@ -834,6 +848,8 @@ bool LineRange(const Line& line, const ProjectData& d, int i, foundation::FieldR
   }
   return true;
 }
+
+bool IsInput(const Line& line, ProjectData& d, int i) { return InputOf(line, d, i).Now(); }
 
 // The field's name with its member, mesh or bearing row.
 std::string FieldName(const Line& line, int i) {
@@ -863,9 +879,42 @@ bool DocumentOffset(const ProjectData& d, const Ref& ref, const kernel::Document
          in(d.bearings[2], doc.PlanetBearingData[2]);
 }
 
+// The value of a number line's field as a real; false for a field that holds no number.
+bool NumberOf(const Ref& ref, Real* value, kernel::LoadedValueNote::Type* type) {
+  using Type = kernel::LoadedValueNote::Type;
+  if (const auto* p = std::get_if<Real*>(&ref)) return *type = Type::Real, *value = **p, true;
+  if (const auto* p = std::get_if<int32_t*>(&ref)) return *type = Type::Int32, *value = **p, true;
+  if (const auto* p = std::get_if<int16_t*>(&ref)) return *type = Type::Int16, *value = **p, true;
+  if (const auto* p = std::get_if<uint16_t*>(&ref)) return *type = Type::Word, *value = **p, true;
+  if (const auto* p = std::get_if<uint8_t*>(&ref)) return *type = Type::Byte, *value = **p, true;
+  return false;
+}
+
+// "<field> = v unit outside a .. b unit" for an input of instance i that lies outside its field's
+// range; empty for one inside it, or for a field that is no input now.
+std::string OutOfRangeText(const Line& line, ProjectData& d, int i, Real value) {
+  if (line.control == nullptr || !IsInput(line, d, i)) return "";
+  foundation::FieldRange bounds;
+  if (!LineRange(line, d, i, &bounds)) return "";
+  const foundation::FieldRange* range = &bounds;
+  if (foundation::InFieldRange(*range, value)) return "";
+  // An item without load changes (N = 0) is no load step: the calculation leaves it out.
+  if (&line == &kItemLines[0] && value == 0) return "";
+  const std::string unit = *line.unit ? std::string(" ") + line.unit : std::string();
+  // A value too small for the plain form (1E-320 would show as 0) is shown with its exponent.
+  std::string shown = foundation::RealStr(value);
+  if (value != 0 && std::fabs(value) < 1e-6L) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6LG", value);
+    shown = text;
+  }
+  return FieldName(line, i) + " = " + shown + unit + " outside " + foundation::RealStr(range->min) + " .. " +
+         foundation::RealStr(range->max) + unit + (range->orZero ? " (or 0)" : "");
+}
+
 // The notes of the values read: a number outside its field's range is fatal for the calculation
-// (the file's value is kept, so that it is seen and mended in its form); a code the load replaced
-// is an error. The first one is also noted as the load's problem.
+// (the file's value is kept, so that it is seen and mended in its form) while the field is an
+// input; a code the load replaced is an error. The first one is also noted as the load's problem.
 std::vector<kernel::LoadedValueNote> CheckReadValues(ProjectData& d, const kernel::Document& doc,
                                                      project::ReadProblem* problem) {
   std::vector<kernel::LoadedValueNote> notes;
@@ -873,43 +922,27 @@ std::vector<kernel::LoadedValueNote> CheckReadValues(ProjectData& d, const kerne
     const Line& line = *v.line;
     const Ref ref = line.At(d, v.index);
     kernel::LoadedValueNote note;
-    if (const auto* p = std::get_if<Real*>(&ref)) {
-      note.type = kernel::LoadedValueNote::Type::Real, note.value = **p;
-    } else if (const auto* p = std::get_if<int32_t*>(&ref)) {
-      note.type = kernel::LoadedValueNote::Type::Int32, note.value = **p;
-    } else if (const auto* p = std::get_if<int16_t*>(&ref)) {
-      note.type = kernel::LoadedValueNote::Type::Int16, note.value = **p;
-    } else if (const auto* p = std::get_if<uint16_t*>(&ref)) {
-      note.type = kernel::LoadedValueNote::Type::Word, note.value = **p;
-    } else {
-      continue;
-    }
-    if (!DocumentOffset(d, ref, doc, &note.offset)) continue;
+    if (!NumberOf(ref, &note.value, &note.type) || !DocumentOffset(d, ref, doc, &note.offset)) continue;
     const std::string where = "line " + std::to_string(v.lineNumber) + ": ";
     if (!v.replaced.empty()) {
       note.severity = foundation::MessageSeverity::Error;
       note.text = where + FieldName(line, v.index) + ": " + v.replaced + " (valid " + std::to_string(line.lo) +
                   " .. " + std::to_string(line.hi) + "), " + foundation::RealStr(note.value) + " taken";
     } else {
-      if (!IsInput(line, d, v.index)) continue;
-      foundation::FieldRange bounds;
-      if (!LineRange(line, d, v.index, &bounds)) continue;
-      const foundation::FieldRange* range = &bounds;
-      if (foundation::InFieldRange(*range, note.value)) continue;
-      // An item without load changes (N = 0) is no load step: the calculation leaves it out.
-      if (&line == &kItemLines[0] && note.value == 0) continue;
-      const std::string unit = *line.unit ? std::string(" ") + line.unit : std::string();
+      const std::string outside = OutOfRangeText(line, d, v.index, note.value);
+      if (outside.empty()) continue;
       note.severity = foundation::MessageSeverity::Fatal;
-      // A value too small for the plain form (1E-320 would show as 0) is shown with its exponent.
-      std::string shown = foundation::RealStr(note.value);
-      if (note.value != 0 && std::fabs(note.value) < 1e-6L) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.6LG", note.value);
-        shown = text;
+      // A bearing row's value stops that row only: the set and the other row are calculated.
+      note.text = where + outside + (line.repeat == Repeat::Bearing ? ": the row is not rated" : "");
+      // A value that is an input only in one mode: its finding goes when the mode goes.
+      const InputWhen when = InputOf(line, d, v.index);
+      Real switchValue = 0;
+      if (when.switched && NumberOf(when.switchRef, &switchValue, &note.switchType) &&
+          DocumentOffset(d, when.switchRef, doc, &note.switchOffset)) {
+        note.switched = true;
+        note.switchValue = static_cast<Real>(when.value);
+        note.switchIs = when.is;
       }
-      note.text = where + FieldName(line, v.index) + " = " + shown + unit +
-                  " outside " + foundation::RealStr(range->min) + " .. " + foundation::RealStr(range->max) + unit +
-                  (range->orZero ? " (or 0)" : "");
     }
     problem->Note(v.lineNumber, note.text.substr(where.size()));
     notes.push_back(std::move(note));
@@ -1029,6 +1062,44 @@ std::string ProjectFingerprint(bool exactReals) {
     add(d->links.Links[k].File);
   }
   return out;
+}
+
+std::vector<std::string> ValuesOutsideFileRanges() {
+  auto d = std::make_unique<ProjectData>();
+  Capture(d.get());
+  std::vector<std::string> out;
+  auto check = [&](const Line& line, int i) {
+    Real value = 0;
+    kernel::LoadedValueNote::Type type{};
+    if (line.control == nullptr || !NumberOf(line.At(*d, i), &value, &type)) return;
+    std::string text = OutOfRangeText(line, *d, i, value);
+    if (!text.empty()) out.push_back(std::move(text));
+  };
+  for (char g : std::string("BCDEFGHIJKLMNOPQRU")) ForGroup(g, check);
+  for (int row = 1; row <= 2; ++row)
+    for (const Block& b : Blocks())
+      if (b.group == 'T')
+        for (size_t k = b.first; k < b.end; ++k) check(Lines()[k], row);
+  const int32_t count = std::clamp<int32_t>(d->po.LoadSpectrumCount, 0, kMaxItems);
+  for (int32_t k = 1; k <= count; ++k)
+    for (const Line& line : kItemLines) check(line, k);
+  return out;
+}
+
+bool StoreWithinFileRanges(const std::function<bool()>& store) {
+  const std::vector<std::string> before = ValuesOutsideFileRanges();
+  auto kept = std::make_unique<kernel::Document>(kernel::Doc());
+  if (!store()) return false;
+  for (const std::string& text : ValuesOutsideFileRanges()) {
+    if (std::find(before.begin(), before.end(), text) != before.end()) continue;
+    // The value the store made an input (typed, or formed and now switched to typed) is one the
+    // project file would be refused for: the project stays as it was.
+    kernel::Doc() = *kept;
+    foundation::ShowErrorBox(text + " ! A project file holds it only inside that range: type a value "
+                                    "inside it, or leave it to the calculation.");
+    return false;
+  }
+  return true;
 }
 
 void SaveProjectFile(const std::string& fileName) {
@@ -1178,24 +1249,46 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
     refuse(where.empty() ? path + ": not a project file" : where);
     return;
   }
-  // A helix angle is stored with its sign as the hand of helix: a negative angle is a left-hand Si
-  // (a positive one keeps the hand the file names). The forms hold the size and the hand apart, so
-  // it is read as its size and the left hand; a size beyond the range is named as the file holds it.
+  // The forms hold a helix angle's size and its hand apart; the hand is its code's (group K). A
+  // negative angle is read as its size: the code keeps its hand, and only a file that names none
+  // (code 0) takes the sign's, the left hand of Si. Either is said while the angle is the size read;
+  // a size beyond the range is named as the file holds it.
+  int betaLine = 0;
+  int16_t& hand = d->gs.HelixHand[kernel::kMemberSi];
+  const int16_t fileHand = hand;
   if (d->pw.beta < 0 && d->pw.beta >= -45) {
     d->pw.beta = -d->pw.beta;
-    d->gs.HelixHand[kernel::kMemberSi] = 2;
+    if (hand == 0) hand = 2;
+    for (const ReadValue& v : d->read) {
+      const Ref ref = v.line->At(*d, v.index);
+      if (const auto* p = std::get_if<Real*>(&ref); p && *p == &d->pw.beta) betaLine = v.lineNumber;
+    }
   }
   // The project read becomes the document in one step.
   auto next = std::make_unique<kernel::Document>(kernel::Doc());
   Commit(*d, next.get());
   next->LoadedValueNotes = CheckReadValues(*d, *next, &problem);
+  if (betaLine > 0) {
+    kernel::LoadedValueNote note;
+    note.severity = foundation::MessageSeverity::Warning;
+    note.value = d->pw.beta;
+    const std::string size = foundation::RealStr(d->pw.beta);
+    const std::string handName = kernel::HelixHandNames[static_cast<size_t>(hand)];
+    note.text = "line " + std::to_string(betaLine) + ": beta = -" + size + " deg read as " + size + " deg, " +
+                (fileHand == 0 ? "its sign as the " + handName + " small sun (the file names no hand of helix)"
+                               : "its sign dropped: the small sun keeps its hand of helix, " + handName);
+    if (DocumentOffset(*d, &d->pw.beta, *next, &note.offset)) {
+      problem.Note(betaLine, note.text.substr(note.text.find(": ") + 2));
+      next->LoadedValueNotes.push_back(std::move(note));
+    }
+  }
   if (end.textAfter != 0)
     problem.Note(end.textAfter, "text after the last line of the project (the carrier height hC), ignored");
   // An older file that ends before some sections loads with their start values: said as it opens
   // and by every calculation, so that nobody saves those start values believing the file whole.
   std::string shortFile;
   if (!end.before.empty()) {
-    shortFile = path + " ends before " + end.before + ": its values are start values";
+    shortFile = "project file " + path + " ends before " + end.before + ": its values are start values";
     kernel::LoadedValueNote note;
     note.severity = foundation::MessageSeverity::Warning;
     note.type = kernel::LoadedValueNote::Type::File;
@@ -1207,7 +1300,12 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
   foundation::CurrentProject().Stamp = stamp;
   if (problem.line > 0) where = path + ", line " + std::to_string(problem.line) + ": " + problem.text;
   if (!shortFile.empty()) where = shortFile + (where.empty() ? "" : "\n" + where);
-  if (!where.empty()) foundation::ShowErrorIfEnabled(where);
+  // The short file alone is a warning, as the message list marks it; a value named besides it is
+  // the load's problem.
+  if (!shortFile.empty() && problem.line == 0)
+    foundation::ShowWarningIfEnabled(where);
+  else if (!where.empty())
+    foundation::ShowErrorIfEnabled(where);
   if (problemText) *problemText = where;
 }
 

@@ -25,6 +25,7 @@
 // before the first line is skipped.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,17 @@ struct RangedProjectLine {
 };
 // Every such line of the current project, in file order.
 std::vector<RangedProjectLine> RangedProjectLines();
+
+// The inputs of the open project outside their fields' ranges, as the reader would name them in a
+// file saved now ("<field> = v unit outside a .. b unit"): an input that is one only in a mode
+// (fsh with "Input fsh ?", ZNT and YNT in their life mode, a bearing row's a23 with its life method)
+// counts while the mode makes it one.
+std::vector<std::string> ValuesOutsideFileRanges();
+// Runs a form's store and keeps what it stored only when it made no input that the reader would
+// refuse (a value already outside its range before stays as it was): else the project is put back
+// as it was, the value is named in an error box, and the result is false. So a form accepts only
+// what a project file takes back, also a value the form showed formed and a switch made typed.
+bool StoreWithinFileRanges(const std::function<bool()>& store);
 
 // Lines of the file before "ISO 7200 Header" for a given number of load-spectrum items.
 int ProjectLinesBeforeSections(int loadSpectrumItems);

@@ -73,7 +73,7 @@ StartOutcome EvaluateWindowCommandLine(const std::vector<std::string>& args) {
   // it; notes of single values stand in the calculation's messages.
   if (loaded)
     for (const kernel::LoadedValueNote& note : kernel::Doc().LoadedValueNotes)
-      if (note.type == kernel::LoadedValueNote::Type::File) foundation::ShowErrorIfEnabled(note.text);
+      if (note.type == kernel::LoadedValueNote::Type::File) foundation::ShowWarningIfEnabled(note.text);
   if (!loaded) {
     CurrentCalc().AbortFlag = 0;
     std::error_code ec;

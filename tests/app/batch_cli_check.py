@@ -314,7 +314,9 @@ def check_short_projects(qir8, cwd, example):
             said = '%s.qr8 ends before %s: its values are start values' % (name + variant, section)
             expect(code == 0, '%s: exit 0 (got %d: %s)' % (name + variant, code, err))
             expect(said in err, '%s: "%s" on stderr: %s' % (name + variant, said, err))
-            expect('Warning: ' + said in report, '%s: "%s" in the report' % (name + variant, said))
+            expect('Warning: project file ' + said in report, '%s: "%s" in the report' % (name + variant, said))
+            expect('no help description' not in report,
+                   '%s: the notice has its cause and remedy in the report' % (name + variant))
     # Inside a section: refused naming a line (the end, or a count the rest cannot hold).
     for n in (483, 490, 515, 530, 600, 640):
         name = 'inside%d' % n

@@ -201,12 +201,17 @@ def data(c):
     failures += expect(code == 0 and 'line %d:' % si_e not in err + text and finite(text),
                        'e = 0 of Si calculates', code, err, text)
     beta, hand = 30, 341
-    # The sign is the hand: -15 is 15 with the left hand of Si, as the hand code 2 gives it.
-    left = c.run({beta: '15', hand: '2'})
-    assert left[0] == 0 and 'Fatal' not in left[2], left[1]
-    code, err, text, _ = c.run({beta: '-15'})
-    failures += expect(code == 0 and 'line %d:' % beta not in err + text and text == left[2],
-                       'beta = -15 reads as 15 with the left hand', code, err, text)
+    # The hand is its code's: -15 is 15 with the hand the file names (with none, the sign's left
+    # hand), and the report says that the sign was dropped.
+    for code_text, kept in (('1', '1'), ('3', '3'), ('0', '2')):
+        same = c.run({beta: '15', hand: kept})
+        assert same[0] == 0 and 'Fatal' not in same[2], same[1]
+        code, err, text, _ = c.run({beta: '-15', hand: code_text})
+        said = 'Warning: line %d: beta = -15 deg read as 15 deg' % beta
+        head = text.split('REMARKS, WARNINGS AND ERROR MESSAGES')[0]
+        failures += expect(code == 0 and said in text and head == same[2].split('REMARKS, WARNINGS')[0],
+                           'beta = -15 with hand code %s reads as 15 with hand %s, said' % (code_text, kept),
+                           code, err, text)
     code, err, text, _ = c.run({beta: '-46'})
     failures += expect(code == 2 and 'line %d: beta = -46 deg outside 0 .. 45 deg' % beta in err,
                        'beta = -46 named', code, err, text)

@@ -94,7 +94,7 @@ TEST_F(MeshDiagramsTest, RefusalsDrawNothing) {
     uint16_t kind;
     std::function<void()> set;
     const char* message;
-  } cases[] = {{2, [] { Doc().PairOperatingData.T[1] = 0; }, "Not for T1 = 0 !"},
+  } cases[] = {{2, [] { Doc().PairOperatingData.T[1] = 0; }, "Not for a mesh without torque: "},
                {1, [] { Doc().PairOperatingData.n[1] = 0; }, "Not for n=0 !"},
                {1, [] { Doc().PairOperatingData.LifeFactorMode = 1; }, "Not for input YNT, ZNT !"}};
   for (const Case& c : cases) {

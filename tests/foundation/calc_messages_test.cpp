@@ -57,7 +57,8 @@ TEST_F(CalcMessagesTest, FatalIsKnownByItsSeverityNotByItsText) {
   EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[3], MessageSeverity::Warning);
 }
 
-// The guarded maths report with the severity of their context; a bare context is a note.
+// The guarded maths report with the severity of their context; a bare context is an error: every
+// message of the list carries its class.
 TEST_F(CalcMessagesTest, GuardedMathsReportTheSeverityOfTheirContext) {
   SqrtChecked({MessageSeverity::Error, "ZE"}, -1);
   PowerChecked("KFbeta", -2, 0.5L);
@@ -66,8 +67,8 @@ TEST_F(CalcMessagesTest, GuardedMathsReportTheSeverityOfTheirContext) {
   ASSERT_EQ(CurrentCalc().CalcMessageList.Count, 4);
   EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[1], "Error  : ZE (sqrt)");
   EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[1], MessageSeverity::Error);
-  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[2], "KFbeta (pow)");
-  EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[2], MessageSeverity::Note);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[2], "Error  : KFbeta (pow)");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[2], MessageSeverity::Error);
   EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[3], "Fatal  : q (div)");
   EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[3], MessageSeverity::Fatal);
   // The context is a part of the arc function's error, whatever it says.

@@ -127,9 +127,9 @@ TEST_F(GeometryTest, ArcCenters) {
   GetArcCenter(1, 0, 0, 1, 0, &xm, &ym, &p1, &p2, &r);
   EXPECT_EQ(xm, 7);
   ASSERT_EQ(CurrentCalc().CalcMessageList.Count, 1);
-  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[1], "Fehler in GetArcCenter (dphi = 0 ! ");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[1], "Error  : Fehler in GetArcCenter (dphi = 0 ! ");
   GetArcCenter(2, 2, 2, 2, 1, &xm, &ym, &p1, &p2, &r);
-  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[2], "GetArcCenter l12=0");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[2], "Error  : GetArcCenter l12=0");
   EXPECT_REAL(xm, 2);
   GetArcCenterDirected(3, 3, 3, 3, 1, &xm, &ym, &p1, &p2, &r);
   EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 2);

@@ -22,10 +22,10 @@ TEST_F(NumericTest, GuardedRoutinesReturnFallbacksAndReport) {
   };
   const Case cases[] = {
       {"sqrt ok", SqrtChecked("b", 16), 4, nullptr},
-      {"sqrt neg", SqrtChecked("b", -4), 0, "b (sqrt)"},
-      {"sqrt2 neg", SqrtChecked2("c", -1), 0, "c (sqrt)"},
-      {"div zero", DivideChecked("q", 5, 0), 1E30L, "q (div)"},
-      {"pow negative base", PowerChecked("p", -8, 1.0L / 3), 2, "p (pow)"},
+      {"sqrt neg", SqrtChecked("b", -4), 0, "Error  : b (sqrt)"},
+      {"sqrt2 neg", SqrtChecked2("c", -1), 0, "Error  : c (sqrt)"},
+      {"div zero", DivideChecked("q", 5, 0), 1E30L, "Error  : q (div)"},
+      {"pow negative base", PowerChecked("p", -8, 1.0L / 3), 2, "Error  : p (pow)"},
       {"pow zero base", PowerChecked("p0", 0, -1), 0, nullptr},
       {"pow overflow", PowerChecked("p1", 10, 4000), 1E3000L, nullptr},
       {"pow underflow", PowerChecked("p2", 10, -4000), 0, nullptr},

@@ -159,7 +159,7 @@ TEST_F(BlocksTest, UserBlockFilesAreFoundInAnyCaseAndEarlierOutputsDoNotLeak) {
   CadInsert("part", 0, 0, 0, 1, 1);
   CadEndOutput();
   EXPECT_EQ(ReadFileBytes(dir_ / "leak.txt").find("LINE"), std::string::npos);
-  EXPECT_TRUE(HasMessage("Blockname part not found !"));
+  EXPECT_TRUE(HasMessage("Error  : Blockname part not found !"));
 }
 
 TEST_F(BlocksTest, ABlockIsReadOncePerOutputAndAgainWhenWrittenAnew) {
@@ -230,7 +230,7 @@ TEST_F(BlocksTest, DamagedFilesAreReportedAndTheDrawingGoesOn) {
   EXPECT_EQ(CadState.BlockNesting, 0);
   // A block without a file stops the drawing.
   InsertOnScreen("absent", 0, 0, 0, 1, 1);
-  EXPECT_TRUE(HasMessage("Invalid temp directory"));
+  EXPECT_TRUE(HasMessage("Error  : temp directory invalid"));
   EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
 }
 

@@ -552,7 +552,7 @@ TEST_F(DevicesTest, IgesLongNoteBigBlockAndUnknownBlock) {
             (std::vector<std::string>{"1.000000", "0.000000", "0.0", "5.000", "0.000000", "1.000000", "0.0",
                                       "5.000", "0.0", "0.0", "1.0", "0.0"}));
   EXPECT_TRUE(std::count(foundation::CurrentCalc().CalcMessageList.Texts.begin(), foundation::CurrentCalc().CalcMessageList.Texts.end(),
-                         "Blockname missing not found !"));
+                         "Error  : Blockname missing not found !"));
 
   // The subfigures belong to their file: the next file does not know MANY.
   CadBeginOutput(kDeviceIges);
@@ -565,7 +565,7 @@ TEST_F(DevicesTest, IgesLongNoteBigBlockAndUnknownBlock) {
   ASSERT_EQ(iges.entities.size(), 1u);
   EXPECT_EQ(iges.entities[0].type, 110);
   EXPECT_TRUE(std::count(foundation::CurrentCalc().CalcMessageList.Texts.begin(), foundation::CurrentCalc().CalcMessageList.Texts.end(),
-                         "Blockname MANY not found !"));
+                         "Error  : Blockname MANY not found !"));
 }
 
 // A subfigure no instance places is not written (a reader would draw it at the origin), nor one

@@ -250,7 +250,7 @@ TEST_F(DrawnTest, HatchEdgeCases) {
   auto lines = Lines(text);
   ASSERT_EQ(lines.size(), 4u + 2u);
   EXPECT_TRUE(std::count(foundation::CurrentCalc().CalcMessageList.Texts.begin(), foundation::CurrentCalc().CalcMessageList.Texts.end(),
-                         "Schraffurfehler"));
+                         "Error  : Schraffurfehler"));
   EXPECT_TRUE(std::count(foundation::CurrentCalc().CalcMessageList.Texts.begin(), foundation::CurrentCalc().CalcMessageList.Texts.end(),
                          "Fatal  : n schraff !"));
 }

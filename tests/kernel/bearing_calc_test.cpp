@@ -74,7 +74,7 @@ TEST_F(BearingCalc, CylindricalRollerNJ206RatedByIso281) {
   EXPECT_SIG4(b.Lnm, 1078.7L);
   EXPECT_SIG4(b.Frm, 114.75L);
   EXPECT_SIG4(b.FaPerm, 587.77L);
-  EXPECT_TRUE(HasMessage("perm.Axial Load bearing 2 !"));
+  EXPECT_TRUE(HasMessage("Warning: perm.Axial Load bearing 2 !"));
   EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 1);
 
   b.LifeMethod = 3;
@@ -247,7 +247,7 @@ TEST_F(BearingCalc, LubricationEdgeCases) {
   foundation::ResetCalcMessages();
   CalcPlanetBearing(1, 2, 0, 6000, 1500, 0);
   EXPECT_EQ(b.FaPerm, 0);
-  EXPECT_FALSE(HasMessage("perm.Axial Load bearing 1 !"));
+  EXPECT_FALSE(HasMessage("Warning: perm.Axial Load bearing 1 !"));
   EXPECT_TRUE(std::isfinite(b.Frm));
 
   // Method 1 keeps a tiny kappa without warning.
@@ -264,7 +264,7 @@ TEST_F(BearingCalc, LubricationEdgeCases) {
   b.Nu40 = 68;
   b.nLimit = 0;
   CalcPlanetBearing(1, 2, 0, 6000, 0, 10);
-  EXPECT_TRUE(HasMessage("permissible speed bearing 1 !"));
+  EXPECT_TRUE(HasMessage("Warning: permissible speed bearing 1 !"));
   EXPECT_SIG4(b.Frm, 75 * (6 + 4) * 0.46L * 0.46L);
 }
 
@@ -349,7 +349,7 @@ TEST_F(BearingCalc, FailuresLeaveFlagsAndMessages) {
   b.LifeMethod = 4;
   b.Cu = 0;
   CalcPlanetBearing(1, 2, 0, 2000, 1000, 3000);
-  EXPECT_TRUE(HasMessage("minimum load bearing 1 ! (" + foundation::RealStr(b.Frm) + ">10)"));
+  EXPECT_TRUE(HasMessage("Warning: minimum load bearing 1 ! (" + foundation::RealStr(b.Frm) + ">10)"));
   EXPECT_TRUE(HasMessage("Warning: CU = 0 ! (bearing 1)"));
   b.LifeMethod = 7;
   CalcPlanetBearing(1, 2, 0, 2000, 1000, 3000);

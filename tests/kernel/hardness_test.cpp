@@ -50,7 +50,7 @@ TEST(Hardness, OutOfRange) {
   }
   foundation::ResetCalcMessages();
   ConvertHardness(kHRC, 68.1L);
-  EXPECT_TRUE(strength_testing::HasMessage("HRC:  20.3..  68.0 !"))
+  EXPECT_TRUE(strength_testing::HasMessage("Error  : HRC:  20.3..  68.0 !"))
       << foundation::CurrentCalc().CalcMessageList.Texts[1];
 }
 

@@ -201,30 +201,30 @@ TEST_F(LifeTableTest, TwoItemsByHand) {
   EXPECT_NEAR(static_cast<double>(o.TnFeq), kaf * 300 * std::pow(1.1e6 / 3e6, 1 / 8.7), 1e-9);
   const double tm = std::cbrt((450.0 * 450 * 450 * 1e5 + 300.0 * 300 * 300 * 1e6) / 1.1e6);
   EXPECT_NEAR(static_cast<double>(o.MeanTorqueFactor), tm / 300, 1e-12);
-  EXPECT_FALSE(HasMessage("error at load spectrum"));
+  EXPECT_FALSE(HasMessage("Error  : error at load spectrum"));
 }
 
 TEST_F(LifeTableTest, SpectrumFailures) {
   SetSpectrum({{1E5L, 100}, {1E6L, 300}});
   EvalLoadSpectrum(500, 400);
-  EXPECT_TRUE(HasMessage("Lastkoll: T2 > T1"));
+  EXPECT_TRUE(HasMessage("Warning: Lastkoll: T2 > T1"));
   EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0);
 
   foundation::ResetCalcMessages();
   SetSpectrum({{1E5L, 100}, {1E6L, 50}});
   EvalLoadSpectrum(500, 400);
-  EXPECT_TRUE(HasMessage("Fatal  : Neq = 0 !"));
+  EXPECT_TRUE(HasMessage("Fatal  : no load-spectrum torque T reaches half of T in !"));
   EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 1);
 
   foundation::ResetCalcMessages();
   SetSpectrum({{1E6L, 300}});
   EvalLoadSpectrum(0, 400);
-  EXPECT_TRUE(HasMessage("error at load spectrum"));
+  EXPECT_TRUE(HasMessage("Error  : error at load spectrum"));
 
   foundation::ResetCalcMessages();
   Doc().PairOperatingData.T[1] = 0;
   EvalLoadSpectrum(500, 400);
-  EXPECT_TRUE(HasMessage("Error  : T1 = 0 !"));
+  EXPECT_TRUE(HasMessage("Error  : no torque in this mesh: no life under the spectrum !"));
   EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 1);
   Doc().PairOperatingData.T[1] = 300;
 

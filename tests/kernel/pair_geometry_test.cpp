@@ -239,7 +239,7 @@ TEST_F(PairGeometry, UnreachableCentreDistanceIsCorrected) {
   Doc().PairWorkData.alphaNRad = 20 * std::numbers::pi_v<long double> / 180;
   CheckPairInput();
   CalcWorkingPressureAngle();
-  EXPECT_TRUE(HasMessage("cent.distance corr. !"));
+  EXPECT_TRUE(HasMessage("Error  : cent.distance corr. !"));
   EXPECT_EQ(Doc().PairWorkData.a, 60);
   EXPECT_NEAR(Doc().PairWorkData.SumXForA, 0, 1e-15L);
 }

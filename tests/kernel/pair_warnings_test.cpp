@@ -57,13 +57,13 @@ TEST(PairWarnings, Findings) {
       {[] { Doc().PairWorkData.ck[1] = 0; }, "Warning: clearance sh.add. < 0.12mn ! (1)", "Error  : clearance sh.add. < 0 ! (1)", false},
       {[] { Doc().PairWorkData.ck[1] = 0; }, nullptr, "Warning: clearance sh.add. < 0.12mn ! (1)", true},
       {[] { Doc().PairWorkData.ck[2] = -0.1L; }, "Error  : clearance sh.add. < 0 ! (2)", nullptr, true},
-      {[] { Doc().PairWorkData.u = 3; }, "gear ratio !", nullptr, false},
-      {[] { Doc().PairWorkData.u = 3; }, nullptr, "gear ratio !", true},
+      {[] { Doc().PairWorkData.u = 3; }, "Warning: gear ratio !", nullptr, false},
+      {[] { Doc().PairWorkData.u = 3; }, nullptr, "Warning: gear ratio !", true},
       {[] { Doc().PairWorkData.di[1] = 75; }, "Error  : di > df ! (1)", nullptr, true},
       {[] { Doc().PairWorkData.di[1] = 75; }, "Warning: di > df ! (1)", nullptr, true},
-      {[] { Doc().PairWorkData.k[2] = 13; }, "no. of teeth measured 2 !", nullptr, true},
+      {[] { Doc().PairWorkData.k[2] = 13; }, "Warning: no. of teeth measured 2 !", nullptr, true},
       {[] { Doc().PairWorkData.snMin[1] = 5; }, "Error  : Tol. Asne,Asni!", nullptr, true},
-      {[] { Doc().PairWorkData.epsbeta = 0.9L; }, "eps.beta < 1 !", nullptr, false},
+      {[] { Doc().PairWorkData.epsbeta = 0.9L; }, "Warning: eps.beta < 1 !", nullptr, false},
   };
   for (const Case& c : cases) {
     LoadSoundPair();

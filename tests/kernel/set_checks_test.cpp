@@ -79,7 +79,7 @@ TEST(SetCheckList, SpurSetHasNoOverlapOrWidthWarnings) {
   for (int k = 1; k <= 5; ++k) Doc().GearSet.b[k] = 0;
   Doc().PairWorkData.beta = 0;
   CalcSetCheckList();
-  EXPECT_FALSE(HasMessageStarting("eps.beta < 1 ! ("));
+  EXPECT_FALSE(HasMessageStarting("Warning: eps.beta < 1 ! ("));
   EXPECT_FALSE(HasMessageStarting("Warning: b < b min. ("));
   // The same widths in a helical set are reported.
   Doc().PairWorkData.beta = 10;

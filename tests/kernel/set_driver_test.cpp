@@ -165,7 +165,7 @@ TEST_F(SetDriver, InputChecksBeforeTheKinematics) {
   Doc().GearSet.z[kMemberPe] = 0;
   CalcGearSet();
   EXPECT_TRUE(Fatal());
-  EXPECT_TRUE(HasMessage("Fatal  : xzPe=0!"));
+  EXPECT_TRUE(HasMessage("Fatal  : no. of teeth z of Pe = 0 !"));
   EXPECT_EQ(Doc().GearSet.d[kMemberSi], 0);
 
   SetStartState::SetUp();

@@ -99,7 +99,7 @@ TEST(Tolerances, QualityStageFillsThePair) {
     w.df[2] = 0;  // no root circle: reported, not fatal
     CalcQualityTolerances();
     EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0);
-    EXPECT_TRUE(strength_testing::HasMessage("Invalid Data !"));
+    EXPECT_TRUE(strength_testing::HasMessage("Error  : Invalid Data !"));
     const GearToleranceValues g2 = standard == 1 ? IsoGearTolerances(8, 4, w.d[2], 60, 40)
                                                  : DinGearTolerances(8, 4, w.d[2], 60, 40, w.Tsn[2], 2);
     EXPECT_EQ(w.fpT[2], g2.fpT);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <functional>
 #include <sstream>
 #include <vector>
 #include <clocale>
@@ -18,6 +19,8 @@
 #include "foundation/program_state.h"
 #include "project/project_samples.h"
 #include "foundation/calc_messages.h"
+#include "foundation/message_help.h"
+#include "foundation/user_dialogs.h"
 #include "kernel/bearing_section.h"
 #include "kernel/gear_set.h"
 #include "kernel/predimensioning.h"
@@ -234,6 +237,13 @@ TEST_F(ProjectFileTest, CutOffFilesChangeNothingOlderFilesLoad) {
       EXPECT_NE(dialogs_.dialogs.messages[0].text.find(" ends before "), std::string::npos);
       EXPECT_NE(dialogs_.dialogs.messages[0].text.find(": its values are start values"), std::string::npos)
           << dialogs_.dialogs.messages[0].text;
+      // A warning box, as the message list marks it, whose text has its cause and remedy.
+      EXPECT_EQ(dialogs_.dialogs.messages[0].kind, foundation::MessageKind::Warning);
+      kernel::CalcGearSet();
+      std::string origin;
+      foundation::GetMessageOrigin(1, &origin);
+      EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[1].rfind("Warning: project file ", 0), 0u);
+      EXPECT_EQ(origin.find("no help description"), std::string::npos) << origin;
       continue;
     }
     EXPECT_EQ(CurrentCalc().AbortFlag, 1);
@@ -558,6 +568,102 @@ TEST_F(ProjectFileTest, ValuesTypedInAModeHaveTheirRangesInThatMode) {
       const std::string named = "Fatal  : line " + std::to_string(lineOf[c.field]) + ": " + c.message;
       EXPECT_NE(all.find(named), std::string::npos) << named << "\n" << all;
     }
+  }
+}
+
+// A value that is an input only in one mode of the set (fsh with "Input fsh ?", fma with "Input
+// fma ?", ZNT in the life mode that takes it typed) is named while the mode makes it an input:
+// leaving the mode, as its form stores it, lets the set calculate, and a file saved then is read
+// back without a word.
+TEST_F(ProjectFileTest, ValueOutsideItsRangeIsNamedOnlyWhileItsModeMakesItAnInput) {
+  const std::string good = ReadFileBytes(fs::path(QIR8_DATA_DIR) / "example.qr8");
+  const auto rows = SplitCrLf(good);
+  struct Case {
+    std::vector<std::pair<size_t, std::string>> set;  // line, text
+    const char* named;
+    std::function<void(bool)> mode;  // the mode that makes the value an input, on or off
+    bool formedAgain;                // the calculation forms the value while it is no input
+  };
+  const Case cases[] = {
+      {{{294, "TRUE"}, {305, "6915"}}, "fsh of Si-Pi = 6915 um outside 0 .. 1000 um",
+       [](bool on) { kernel::Doc().PairWorkData.InputFsh = on; }, true},
+      {{{296, "TRUE"}, {306, "1500"}}, "fma of Si-Pi = 1500 um outside 0 .. 1000 um",
+       [](bool on) { kernel::Doc().PairWorkData.InputFma = on; }, true},
+      {{{342, "1"}, {343, "20"}}, "ZNT of Si = 20 outside 0.01 .. 10",
+       [](bool on) { kernel::Doc().PairOperatingData.LifeFactorMode = on; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    auto lines = rows;
+    for (const auto& [line, text] : c.set) lines[line - 1] = text;
+    LoadBytes(Join(lines));
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    auto named = [&] {
+      for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i)
+        if (CurrentCalc().CalcMessageList.Texts[i].find(c.named) != std::string::npos) return true;
+      return false;
+    };
+    kernel::CalcGearSet();
+    EXPECT_NE(CurrentCalc().FatalFlag, 0);
+    EXPECT_TRUE(named());
+    c.mode(false);
+    kernel::CalcGearSet();
+    EXPECT_EQ(CurrentCalc().FatalFlag, 0) << CurrentCalc().CalcMessageList.Texts[1];
+    EXPECT_FALSE(named());
+    // A file saved now holds the value only as the calculation formed it: read back without a word.
+    EXPECT_TRUE(ValuesOutsideFileRanges().empty());
+    // Back in the mode: fsh and fma were formed again meanwhile (the loaded value is gone, and
+    // with it the finding); ZNT is kept while it is not typed, so it is named again.
+    c.mode(true);
+    kernel::CalcGearSet();
+    EXPECT_EQ(named(), !c.formedAgain);
+    EXPECT_EQ(ValuesOutsideFileRanges().empty(), c.formedAgain);
+  }
+}
+
+// The hand of helix is its code's (group K): a stored negative helix angle is read as its size,
+// the code is kept, and every calculation says that the sign was dropped until the angle is typed
+// again; only a file that names no hand (code 0) takes the sign's, the left hand. A save writes
+// the size and the code.
+TEST_F(ProjectFileTest, NegativeHelixAngleKeepsItsFilesHand) {
+  const std::string good = ReadFileBytes(fs::path(QIR8_DATA_DIR) / "example.qr8");
+  constexpr size_t kBeta = 30, kHand = 341;
+  const struct {
+    const char* code;
+    int16_t hand;
+    const char* said;
+  } cases[] = {
+      {"1", 1, "Warning: line 30: beta = -15 deg read as 15 deg, its sign dropped: the small sun keeps its hand of "
+               "helix, right-hand"},
+      {"3", 3, "its sign dropped: the small sun keeps its hand of helix, free"},
+      {"2", 2, "its sign dropped: the small sun keeps its hand of helix, left-hand"},
+      {"0", 2, "its sign as the left-hand small sun (the file names no hand of helix)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    auto lines = SplitCrLf(good);
+    lines[kBeta - 1] = "-15";
+    lines[kHand - 1] = c.code;
+    dialogs_.dialogs.messages.clear();
+    LoadBytes(Join(lines));
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    EXPECT_EQ(kernel::Doc().PairWorkData.beta, 15);
+    EXPECT_EQ(kernel::Doc().GearSet.HelixHand[kernel::kMemberSi], c.hand);
+    EXPECT_TRUE(dialogs_.dialogs.Showed("line 30: beta = -15 deg read as 15 deg"));
+    kernel::CalcGearSet();
+    EXPECT_EQ(CurrentCalc().FatalFlag, 0);
+    bool said = false;
+    for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i)
+      said |= CurrentCalc().CalcMessageList.Texts[i].find(c.said) != std::string::npos;
+    EXPECT_TRUE(said) << CurrentCalc().CalcMessageList.Texts[1];
+    const auto saved = SplitCrLf(Saved());
+    EXPECT_EQ(saved[kBeta - 1], "15.0000000");
+    EXPECT_EQ(saved[kHand - 1], std::to_string(c.hand));
+    // Typed again in its form, the angle is no longer the file's: nothing more is said.
+    kernel::Doc().PairWorkData.beta = 14;
+    kernel::CalcGearSet();
+    for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i)
+      EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[i].find("beta = -15"), std::string::npos);
   }
 }
 

@@ -338,7 +338,7 @@ TEST_F(SheetValuesTest, DiagramsOfAnIdleMeshLeaveNoOtherMeshsChart) {
     c.draw();
     dialogs_.dialogs.onMessage = nullptr;
     ASSERT_EQ(dialogs_.dialogs.messages.size(), shown + 1);
-    EXPECT_EQ(dialogs_.dialogs.messages.back().text, "Not for T1 = 0 !");
+    EXPECT_EQ(dialogs_.dialogs.messages.back().text, drawings::UnloadedPairNotice());
     // A notice, not an error box: an idle mesh is no fault of the design.
     EXPECT_EQ(dialogs_.dialogs.messages.back().kind, foundation::MessageKind::Info);
     EXPECT_EQ(dialogs_.dialogs.messages.back().caption.find("Error"), std::string::npos);

@@ -256,7 +256,7 @@ struct GearSetCase {
   std::function<void()> change;  // after the example's calculation; empty: none
   // Without the reference tables and message texts (an empty DBF and PLT folder), as the set
   // drawing tests calculate: with the bundled life table the example at three times the torque
-  // ends with "Fatal  : Neq = 0 !", and every drawing and printout shows the messages instead.
+  // ends with "Fatal  : no load-spectrum torque T reaches half of T in !", and every drawing and printout shows the messages instead.
   bool withoutTables = false;
   // The project file below the support fixtures' "sets" folder the set is loaded from; empty: the
   // example.

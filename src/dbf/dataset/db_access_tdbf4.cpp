@@ -191,7 +191,7 @@ void Tdbf4::SetTitles(const std::string& title1, const std::string& title2) {
 void Tdbf4::Go(int32_t n) {
   const int32_t count = TableRecCount();
   if (n > count) {
-    foundation::AddCalcMessage(foundation::MessageSeverity::Note, "DBF #" + std::to_string(n) + " not found.");
+    foundation::AddCalcMessage(foundation::MessageSeverity::Error, "DBF #" + std::to_string(n) + " not found.");
     n = count;
   }
   GoClamped(n);

@@ -1,5 +1,6 @@
 #include "foundation/qt/form_kit.h"
 
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,6 +68,31 @@ QLabel* LabelAt(QGridLayout* grid, int row, int col) {
   return label && !LabelName(label).empty() ? label : nullptr;
 }
 
+// Whether layout holds w, itself or in a layout below it.
+bool FormFieldHolds(QLayout* layout, QWidget* w) {
+  if (!layout) return false;
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == w || FormFieldHolds(item->layout(), w)) return true;
+  }
+  return false;
+}
+
+// The label of the form-layout row whose field holds edit (a row of an edit and its buttons
+// included); empty when no form layout holds it.
+std::string FormRowCaption(QLineEdit* edit) {
+  for (QFormLayout* form : edit->window()->findChildren<QFormLayout*>()) {
+    for (int r = 0; r < form->rowCount(); ++r) {
+      QLayoutItem* field = form->itemAt(r, QFormLayout::FieldRole);
+      if (!field || (field->widget() != edit && !FormFieldHolds(field->layout(), edit))) continue;
+      QLayoutItem* label = form->itemAt(r, QFormLayout::LabelRole);
+      auto* text = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+      return text ? LabelName(text) : "";
+    }
+  }
+  return "";
+}
+
 // The field's name by the labels of its window (see FormDialog::FieldCaption); the screen text.
 std::string CaptionOf(QLineEdit* edit) {
   QWidget* window = edit->window();
@@ -75,7 +101,7 @@ std::string CaptionOf(QLineEdit* edit) {
   QGridLayout* grid = nullptr;
   int row = 0, col = 0;
   if (!edit->parentWidget() || !LocateInGrid(edit->parentWidget()->layout(), edit, &grid, &row, &col) || !grid)
-    return "";
+    return FormRowCaption(edit);
   std::string caption;
   for (int c = col - 1; c >= 0 && caption.empty(); --c)
     if (QLabel* label = LabelAt(grid, row, c)) caption = LabelName(label);
@@ -619,7 +645,7 @@ void FormDialog::ConnectOk(QPushButton* button, std::function<bool()> store,
   button->setDefault(true);
   connect(button, &QPushButton::clicked, this, [this, store, calc] {
     CurrentCalc().AbortFlag = 0;
-    if (store && !store()) return;
+    if (store && !RunCheckedStore(store)) return;
     CloseEdits();
     if (calc) calc();
     accept();
@@ -630,7 +656,7 @@ void FormDialog::ConnectCalc(QPushButton* button, std::function<bool()> store,
                              std::function<void()> calc) {
   connect(button, &QPushButton::clicked, this, [this, store, calc] {
     CurrentCalc().AbortFlag = 0;
-    if (store && !store()) return;
+    if (store && !RunCheckedStore(store)) return;
     CloseEdits();
     if (calc) calc();
     RedrawQuickView();
@@ -656,7 +682,7 @@ void FormDialog::ConnectHelpPicture(QAbstractButton* button, uint16_t helpNumber
 void FormDialog::ConnectUnitToggle(QPushButton* button, std::function<bool()> store,
                                    std::function<void()> fill) {
   connect(button, &QPushButton::clicked, this, [this, store, fill] {
-    if (store && !store()) return;
+    if (store && !RunCheckedStore(store)) return;
     CloseEdits();
     ToggleUnitSystem();
     if (fill) fill();

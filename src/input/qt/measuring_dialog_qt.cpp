@@ -140,6 +140,10 @@ class MeasuringForm {
       }
       if (foundation::ReadTypedNumber(k_[i]->text().toStdString(), lo, hi, &k, &message, true))
         continue;
+      // A count out of its range is named with its member, as every range message names its field.
+      if (message.rfind("Valid Data are", 0) == 0)
+        message = foundation::NamedValidDataMessage(std::string("teeth spanned k of ") + kernel::MemberNames[i], "",
+                                                    foundation::RealStr(range->min), foundation::RealStr(range->max));
       foundation::ShowErrorBox(foundation::ScreenToOem(message));
       k_[i]->setFocus();
       k_[i]->selectAll();

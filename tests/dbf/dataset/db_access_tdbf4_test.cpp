@@ -115,7 +115,7 @@ TEST_F(DbAccessTest, ReadAStoredRecordAndFieldTexts) {
   EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0);
   foundation::DbGo(4);
   EXPECT_EQ(foundation::DbRecNo(), 3);
-  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Texts[1], "DBF #4 not found.");
+  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Texts[1], "Error  : DBF #4 not found.");
   foundation::DbClose();
 }
 

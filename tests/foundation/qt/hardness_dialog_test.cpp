@@ -38,7 +38,7 @@ TEST(HardnessDialog, ConvertsAfterEveryEnter) {
     testing::Key(d, "ed_5", Qt::Key_Return);
   });
   driver.Next("TForm_online", [&](QWidget* d) {
-    EXPECT_EQ(label(d, "lber_1"), "HRC:  20.3..  68.0 !");
+    EXPECT_EQ(label(d, "lber_1"), "Error  : HRC:  20.3..  68.0 !");
     EXPECT_EQ(label(d, "lbaw_2"), "n.def.");
     testing::Key(d, "ed_5", Qt::Key_Escape);
   });

@@ -253,9 +253,10 @@ TEST_F(FieldRanges, EachEndAloneIsAcceptedAndCalculates) {
         kernel::CalcGearSet();
         if (geometry && foundation::CurrentCalc().FatalFlag) continue;
         // A drive power at its end is beyond what any mesh of the example carries: the life
-        // calculation says so ("Neq = 0", no load cycle is endured), which is its answer.
+        // calculation says so (no load-spectrum torque reaches half of T in: no load cycle is
+        // endured), which is its answer.
         const bool load = form == "TForm_qir8antr" && name == "Edit_Pantr";
-        if (load && CalcMessagesText().find("Fatal  : Neq = 0 !") != std::string::npos) continue;
+        if (load && CalcMessagesText().find("Fatal  : no load-spectrum torque T reaches half of T in !") != std::string::npos) continue;
         EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0) << CalcMessagesText();
         EXPECT_TRUE(FiniteResults());
       }

@@ -75,7 +75,8 @@ inline void TypeCell(QWidget* form, int row, int col, const QString& text) {
   QTest::keyClick(editor, Qt::Key_Return);
 }
 
-// A test on the example set: the QApplication, fresh records, no program hooks, the set loaded
+// A test on the example set: the QApplication, fresh records, no program hooks but the check of a
+// form's store against the project file's ranges, the set loaded
 // and no calculation message left from loading it; every box goes to scripted dialogs.
 class InputFormTest : public ::testing::Test {
  protected:
@@ -83,6 +84,8 @@ class InputFormTest : public ::testing::Test {
     testing::EnsureApplication();
     testing::ResetAllRecords();
     foundation::ClearProgramHooks();
+    // As the program: a form keeps what it stores only when a project file takes it back.
+    foundation::ProgramHooks.CheckedStore = project::StoreWithinFileRanges;
     project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
     ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     foundation::ClearCalcMessages();

@@ -57,7 +57,7 @@ class LoadSpectrumTable : public InputFormTest {
 };
 
 // A row without load changes is no load step: the untouched empty row of a set without a
-// spectrum stores nothing (no step of zeros for the calculation to end on "Neq = 0"), empty rows
+// spectrum stores nothing (no step of zeros for the calculation to end on "no load-spectrum torque T reaches half of T in"), empty rows
 // between steps are left out, and a torque without load changes is refused in its cycles cell.
 TEST_F(LoadSpectrumTable, RowsWithoutLoadChangesAreNoSteps) {
   Doc().PairOperatingData.LoadSpectrumCount = 0;

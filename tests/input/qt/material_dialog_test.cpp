@@ -99,7 +99,7 @@ TEST_F(MaterialDialog, PickForTheRingTakesTheTableRowAndKeepsOtherTyping) {
     EXPECT_EQ(Doc().GearSet.MaterialName[i], before.MaterialName[i]) << i;
     EXPECT_EQ(Doc().GearSet.SigmaHlim[i], before.SigmaHlim[i]) << i;
   }
-  for (const char* missing : {"DBF #31 not found.", "DBF #19 not found."})
+  for (const char* missing : {"Error  : DBF #31 not found.", "Error  : DBF #19 not found."})
     for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i)
       EXPECT_NE(foundation::CurrentCalc().CalcMessageList.Texts[i], missing);
 }

@@ -88,6 +88,19 @@ TEST_F(MethodAndSizesDialogs, MeasuringSizesImperialReadsInchesAndRefusesGarbage
   EXPECT_FALSE(scoped_.dialogs.messages.empty());
 }
 
+// A count of teeth spanned out of its range is named with its member.
+TEST_F(MethodAndSizesDialogs, MeasuringSizesRangeMessageNamesTheMember) {
+  EXPECT_FALSE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) {
+    TypeInto(d, "Edit_k2", "100000");
+    Click(d, "Button_ok");
+    EXPECT_TRUE(d->isVisible());
+    QTest::keyClick(d, Qt::Key_Escape);
+  }));
+  ASSERT_FALSE(scoped_.dialogs.messages.empty());
+  EXPECT_EQ(scoped_.dialogs.messages.back().text.rfind("teeth spanned k of Pi: Valid Data are: ", 0), 0u)
+      << scoped_.dialogs.messages.back().text;
+}
+
 TEST_F(MethodAndSizesDialogs, MeasuringSizesProposalShowsStoredDataNotTyping) {
   EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) {
     TypeInto(d, "Edit_dm1", "99");

@@ -307,8 +307,8 @@ TEST_F(RefusedValues, PreDimensioningRefusesRatiosThatLayOutNoSet) {
        "gear 4 = 0.99 gives the large sun zSe = 1 (with zH = 80 and 3 planet pairs): too few teeth to lay out a "
        "gear set. Choose a smaller gear 4."},
       {"Edit_i1", "3",
-       "gear 1 = 3 and gear 4 = 0.65 (with zH = 80 and 3 planet pairs) lay out no gear set the calculation "
-       "takes: Fatal  : negative input density of Se = -1 !",
+       "gear 1 = 3 and gear 4 = 0.65 (with zH = 80 and 3 planet pairs) lay out no gear set: Fatal  : negative "
+       "input density of Se = -1 ! Choose other gears 1 and 4, or another ring tooth count zH.",
        [] { Doc().GearSet.rho[kernel::kMemberSe] = -1; }},
       {"Edit_i4", "0.65", ""},
   };
@@ -356,10 +356,47 @@ TEST_F(RefusedValues, PreDimensioningRefusesRatiosThatLayOutNoSet) {
   }
 }
 
+// The pre-dimensioning lays out from the speeds of the drive it lays out (the large sun at n in,
+// the carrier held), not from what an earlier calculation left in the shafts: a document whose
+// calculation stopped (its shaft speeds 0) gives the same module as one that calculated, not the
+// smallest one. And a layout whose geometry stands is taken whatever its load finds (strength,
+// life, load spectrum at 300 to 500 kW): the calculation names that after OK.
+TEST_F(RefusedValues, PreDimensioningUsesItsOwnSpeedsAndRefusesOnlyALayoutWithoutGeometry) {
+  auto layOut = [&](const char* power, const std::function<void()>& before) {
+    SetUp();
+    before();
+    bool dimensions = false;
+    shell::MainMenuSlots.PreDimensioningDialog = [] { EditPreDimensioning(); };
+    shell::MainMenuSlots.DimensionsDialog = [&] { dimensions = true; };
+    Drive("TForm_qir8vor", [] { return shell::RunMenuCommand("mi_editPreDimensioning"); }, [&](QWidget* d) {
+      Click(d, "Button_i1");
+      Click(d, "Button_i4");
+      Click(d, "Button_zh");
+      TypeInto(d, "Edit_nantr", "3000");
+      TypeInto(d, "Edit_Pantr", power);
+      Click(d, "Button_ok");
+      if (d->isVisible()) Click(d, "Button_cancel");
+    });
+    shell::ClearMenuSlots();
+    return dimensions;
+  };
+  ASSERT_TRUE(layOut("110", [] {}));
+  const Real calculated = Doc().PairWorkData.mn;
+  ASSERT_TRUE(layOut("110", [] { Doc().GearSetData.nShaft = {}; }));
+  EXPECT_EQ(Doc().PairWorkData.mn, calculated);
+  EXPECT_GT(Doc().PairWorkData.mn, 0.05L);
+  for (const char* power : {"200", "300", "400", "500"}) {
+    SCOPED_TRACE(power);
+    EXPECT_TRUE(layOut(power, [] {})) << LastMessage();
+    EXPECT_EQ(Doc().GearSet.z[kernel::kMemberH], -80);
+    EXPECT_TRUE(kernel::CalcSetLayout());
+  }
+}
+
 // "0 = fitted": a tooth count of 0 for Si or H is fitted from the others as the tooth-count buttons
 // fit it (Si by the compound stage from Pi and H: zSi = 2 |zH| - 7 zPi = 144 - 119 = 25; H by the
 // simple stage from Se and Pe: |zH| = 36 + 2 * 18 = 72, the example's), and the set calculates (no
-// "xzSi=0!").
+// "no. of teeth z of Si = 0 !").
 TEST_F(RefusedValues, AZeroToothCountIsFitted) {
   const struct {
     const char* field;

@@ -21,11 +21,14 @@
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
+#include "input/qt/calc_method_dialogs_qt.h"
 #include "input/qt/strength_dialog_qt.h"
 #include "input/strength_input.h"
 #include "kernel/bearing_records.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
+#include "project/project_file.h"
 #include "kernel/mesh_naming.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_slots.h"
@@ -340,6 +343,49 @@ TEST_F(StrengthDialogs, PanelsFollowMethodAndSwitches) {
 }
 
 // With DIN 3990-41 the fsh row is hidden for the form's life.
+// A long thin shaft of Si-Pi (l = 1000 mm, s = 300 mm, dsh = 20 mm, each in range) forms an fsh
+// beyond what a project file takes typed. Ticking "Input fsh ?" with that value left as shown is
+// refused at OK naming it (in the strength form and in the method form), so no file the program
+// writes is refused on reopening; the project stays as it was. A value typed in range is taken.
+TEST_F(StrengthDialogs, FormedValueSwitchedToTypedOnlyWithinTheFileRange) {
+  auto& g = Doc().GearSet;
+  g.l1[1] = 1000;
+  g.s1[1] = 300;
+  g.dsh[1] = 20;
+  kernel::CalcGearSet();
+  ASSERT_GT(g.fsh[1], 1000) << "the shaft forms fsh beyond 1000 um";
+  ASSERT_EQ(Doc().PairWorkData.InputFsh, 0);
+  const kernel::qir1type set = Doc().GearSet;
+  const struct {
+    const char* form;
+    std::function<bool()> entry;
+  } forms[] = {{"TForm_qir8fs0", EditStrengthDialog}, {"TForm_qir5con3", EditStrengthMethod}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.form);
+    scoped_.dialogs.messages.clear();
+    EXPECT_FALSE(Drive(f.form, f.entry, [](QWidget* d) {
+      Click(d, "CheckBox_Jainputfsh");
+      Click(d, "Button_ok");
+      EXPECT_TRUE(d->isVisible()) << "refused";
+      QTest::keyClick(d, Qt::Key_Escape);
+    }));
+    ASSERT_FALSE(scoped_.dialogs.messages.empty());
+    const std::string said = scoped_.dialogs.messages.back().text;
+    EXPECT_EQ(said.rfind("fsh of Si-Pi = ", 0), 0u) << said;
+    EXPECT_NE(said.find(" um outside 0 .. 1000 um"), std::string::npos) << said;
+    EXPECT_EQ(Doc().PairWorkData.InputFsh, 0);
+    EXPECT_TRUE(Doc().GearSet == set);
+  }
+  EXPECT_TRUE(Drive("TForm_qir8fs0", EditStrengthDialog, [](QWidget* d) {
+    Click(d, "CheckBox_Jainputfsh");
+    TypeInto(d, "Edit_fsh1", "500");
+    Click(d, "Button_ok");
+  }));
+  EXPECT_EQ(Doc().PairWorkData.InputFsh, 1);
+  EXPECT_EQ(g.fsh[1], 500);
+  EXPECT_TRUE(project::ValuesOutsideFileRanges().empty());
+}
+
 TEST_F(StrengthDialogs, AutomotiveMethodHidesTheFshRow) {
   Doc().PairWorkData.CalcMethodCode = 2;
   EXPECT_TRUE(Drive("TForm_qir8fs0", EditStrengthDialog, [](QWidget* d) {

@@ -76,6 +76,22 @@ TEST_F(GearDrawingSettingsTest, NumberFieldsKeepTheirRanges) {
   EXPECT_EQ(PW.HoleDiameter, 10000);
 }
 
+// A range message names its field, also one of a form row that holds the edit with its buttons.
+TEST_F(GearDrawingSettingsTest, RangeMessageNamesItsField) {
+  qir8::testing::ScopedDialogs dialogs;
+  qir8::testing::ModalDriver driver;
+  driver.Next("TForm_qirconf", [&](QWidget* d) {
+    qir8::testing::TypeInto(d, "Edit_xe", "6");
+    Click(d, "Button_ok");
+    EXPECT_TRUE(d->isVisible());
+    QTest::keyClick(d, Qt::Key_Escape);
+  });
+  ShowGearDrawingSettings(2, nullptr);
+  EXPECT_TRUE(driver.Done());
+  ASSERT_FALSE(dialogs.dialogs.messages.empty());
+  EXPECT_EQ(dialogs.dialogs.messages.back().text, "gen.addend.modif.coef. xe: Valid Data are: -5 .. 5 !");
+}
+
 TEST(GearDrawingDefaults, HoleCountsAndPattern) {
   qir8::testing::ResetAllRecords();
   struct Case { int32_t z; int32_t holes; };
