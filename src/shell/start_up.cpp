@@ -69,11 +69,10 @@ StartOutcome EvaluateWindowCommandLine(const std::vector<std::string>& args) {
   const bool loaded = CurrentCalc().AbortFlag == 0;
   ProgramState.PathInFileName = 1;
   ProgramState.ErrorBoxSwitch = 1;
-  // An older file that ends before some of its sections is said as it opens, as File > Open says
-  // it; notes of single values stand in the calculation's messages.
-  if (loaded)
-    for (const kernel::LoadedValueNote& note : kernel::Doc().LoadedValueNotes)
-      if (note.type == kernel::LoadedValueNote::Type::File) foundation::ShowErrorIfEnabled(note.text);
+  // What the load noticed (a file that ends before some of its sections, text after its last
+  // line, a value taken in place of a code) is said as it opens, in the words File > Open, the
+  // recent list and the project table say it.
+  if (loaded && !problem.empty()) foundation::ShowErrorIfEnabled(problem);
   if (!loaded) {
     CurrentCalc().AbortFlag = 0;
     std::error_code ec;
