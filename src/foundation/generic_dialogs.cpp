@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -218,8 +220,15 @@ void ShowMessageBoxKind(const std::string& text, int32_t kind) {
 
 void ShowErrorBox(const std::string& text) { ShowMessageBoxKind(text, 12); }
 
-void ShowFileWriteError(const std::string& path) {
-  ShowErrorIfEnabled(path.empty() ? "file write error" : "file write error " + path);
+std::string SystemReason(int errorNumber) {
+  if (errorNumber == 0) return {};
+  return std::strerror(errorNumber);
+}
+
+void ShowFileWriteError(const std::string& path, int errorNumber) {
+  std::string text = path.empty() ? "file write error" : "file write error " + Utf8InOemText(path);
+  if (errorNumber != 0) text += ": " + SystemReason(errorNumber);
+  ShowErrorIfEnabled(text);
   CurrentCalc().AbortFlag = 1;
 }
 
@@ -229,7 +238,7 @@ bool FinishFileSave(DataFile* file, const std::string& path) {
     ok = file->Close();
   else
     file->Discard();
-  if (!ok) ShowFileWriteError(path);
+  if (!ok) ShowFileWriteError(path, file->ErrorNumber());
   return ok;
 }
 
@@ -256,7 +265,7 @@ void ShowItemScreen() {
 
 void CheckNewFileName(const std::string& path) {
   if (CountChar('.', FileNamePart(path)) > 1) {
-    Dialogs().ShowMessage(MessageKind::Error, "", path + " not allowed (too many dots)!");
+    Dialogs().ShowMessage(MessageKind::Error, "", Utf8InOemText(path) + " not allowed (too many dots)!");
     CurrentCalc().AbortFlag = 1;
     return;
   }
@@ -267,7 +276,7 @@ void CheckNewFileName(const std::string& path) {
   const bool actualFile = LowerStr(ExtractNameNoExt(path)) == "actual";
   if (exists && !actualFile && AskOverwrite) {
     SetHelpNumber(3055);
-    if (!AskYesNoCancel(path + " " + "already exists" + ".   " + "overwrite" + " ?")) {
+    if (!AskYesNoCancel(Utf8InOemText(path) + " " + "already exists" + ".   " + "overwrite" + " ?")) {
       CurrentCalc().AbortFlag = 1;
       return;
     }
@@ -276,18 +285,31 @@ void CheckNewFileName(const std::string& path) {
   // Prove the path writable without touching an existing file: an existing one must open for
   // writing without truncation; a new one is made exclusively and removed again.
   bool ok;
+  int err = 0;
   if (exists) {
     ok = ::access(native.c_str(), W_OK) == 0;
+    if (!ok) err = errno;
   } else {
     int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     ok = fd >= 0;
     if (ok) {
       ::close(fd);
       ::unlink(native.c_str());
+    } else {
+      err = errno;
     }
   }
   if (!ok) {
-    ShowErrorIfEnabled("invalid file name \"" + path + "\" !");
+    // What the system said: a name no file can have (a missing folder, a name too long) is an
+    // invalid name; a file or folder that takes no writing (no permission, a read-only or full
+    // file system) is a write error of a valid name.
+    const bool badName = err == ENOENT || err == ENOTDIR || err == ENAMETOOLONG || err == EINVAL ||
+                         err == EISDIR || err == EILSEQ || err == 0;
+    if (badName)
+      ShowErrorIfEnabled("invalid file name \"" + Utf8InOemText(path) + "\"" +
+                         (err != 0 ? ": " + SystemReason(err) : std::string()) + " !");
+    else
+      ShowFileWriteError(path, err);
     CurrentCalc().AbortFlag = 1;
   }
 }
@@ -356,11 +378,14 @@ void AskSaveFileName(const std::string& nameIn, std::string* path) {
     CurrentCalc().AbortFlag = 1;
     return;
   }
-  ProgramState.DataDir = ExtractDirPart(chosen);
+  // The chosen folder and name become the project's only once the name has passed its checks.
+  const std::string chosenDir = ExtractDirPart(chosen);
   const std::string chosenName = ExtractNameNoExt(chosen);
-  *path = AddBackslash(ProgramState.DataDir) + chosenName + "." + ext;
+  *path = AddBackslash(chosenDir) + chosenName + "." + ext;
   CheckNewFileName(*path);
-  if (!CurrentCalc().AbortFlag) foundation::CurrentProject().CurrentFileName = chosenName;
+  if (CurrentCalc().AbortFlag) return;
+  ProgramState.DataDir = chosenDir;
+  foundation::CurrentProject().CurrentFileName = chosenName;
 }
 
 void AskLoadFileName(const std::string& name, std::string* path) {

@@ -69,8 +69,11 @@ void ShowErrorIfEnabled(const std::string& text);
 void ShowWarningIfEnabled(const std::string& text);
 void ShowInfoBox(const std::string& text);
 // A file that could not be written: "file write error <path>" ("file write error" for an empty
-// path) through ShowErrorIfEnabled, and AbortFlag.
-void ShowFileWriteError(const std::string& path);
+// path), with the system's reason after ": " when errorNumber gives one (permission denied, no
+// space left on the device ...), through ShowErrorIfEnabled, and AbortFlag.
+void ShowFileWriteError(const std::string& path, int errorNumber = 0);
+// The system's text for an error number; empty for 0.
+std::string SystemReason(int errorNumber);
 // Ends a save made through DataFile::Create: the file replaces its target when every write
 // succeeded, else it is discarded and the old file stays. A failure gives ShowFileWriteError(path).
 // True when saved.
@@ -84,7 +87,8 @@ inline void ShowStatusText(const std::string&, int32_t) {}
 void ShowItemScreen();
 
 // AbortFlag := 1 when path may not or cannot be written: too many dots, an existing file the user
-// will not overwrite, a path where no file can be made. The trial never touches an existing file.
+// will not overwrite, a path where no file can be made (said with the system's reason). The
+// trial never touches an existing file.
 void CheckNewFileName(const std::string& path);
 // AbortFlag := 1 and "file <path> not found or no access !" when path cannot be read.
 void CheckFileReadable(const std::string& path);

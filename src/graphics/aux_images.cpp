@@ -86,7 +86,7 @@ std::string Quotable(std::string s) {
 void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
   foundation::DataFile file;
   if (!file.Create(path)) {
-    foundation::ShowFileWriteError(path);
+    foundation::ShowFileWriteError(path, file.ErrorNumber());
     return;
   }
   for (const std::string& l : lines) file.WriteLine(l);

@@ -52,7 +52,7 @@ void WriteLoadSpectrumFile(const std::string& fileName) {
   foundation::DataFile& file = ProgramState.DataTextFile;
   if (file.IsOpen()) file.Close();
   if (!file.Create(path)) {
-    foundation::ShowFileWriteError(path);
+    foundation::ShowFileWriteError(path, file.ErrorNumber());
     return;
   }
   const kernel::PairOperatingRecord& po = kernel::Doc().PairOperatingData;

@@ -16,6 +16,7 @@
 
 #include "kernel/document.h"
 #include "project/doc_data.h"
+#include "foundation/codepage.h"
 #include "foundation/data_file.h"
 #include "foundation/field_ranges.h"
 #include "foundation/file_stamp.h"
@@ -100,6 +101,10 @@ void Commit(const ProjectData& d, kernel::Document* doc) {
 // ---------------------------------------------------------------- the line table
 
 enum class Kind : uint8_t { Real, Int, Word, Bool, Text, Letter };
+bool IsNumberLine(Kind kind) { return kind == Kind::Real || kind == Kind::Int || kind == Kind::Word; }
+// A number line with control bytes (NUL, the C0 codes, DEL): the line is damaged, whatever digits
+// stand around them. (A text line keeps its printable text; its control bytes are left out.)
+constexpr const char* kControlBytes = "no number (control bytes in the line)";
 // How often a block of lines repeats: once, per member 1..5, per mesh 1..4, per mesh and gear side
 // (index 1..8: mesh (i + 1) / 2, side 1 or 2), per drawing-text index 0..5, per bearing row 1..2.
 // A load-spectrum item (1..128) is no block of the table: its two lines are read apart.
@@ -643,6 +648,7 @@ class Reader {
   bool Value(const Line& line, int i) {
     std::string text;
     if (!in_.Next(&text)) return Ended("its last value");
+    if (IsNumberLine(line.kind) && in_.LastLineHadControlBytes()) return Fail(in_.LineNumber(), kControlBytes);
     std::string why;
     switch (SetFromLine(line, line.At(d_, i), text, &why)) {
       case LineRead::Ok:
@@ -695,6 +701,14 @@ struct FileEnd {
   int textAfter = 0;
 };
 
+// Reads the next line of a number that is no field of the table (the load spectrum's row, count and
+// items): false when the file ended; *damaged when the line holds control bytes.
+bool NextNumberLine(TextLines& in, std::string* line, bool* damaged) {
+  const bool read = in.Next(line);
+  *damaged = read && in.LastLineHadControlBytes();
+  return read;
+}
+
 // Reads the file into d.
 Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p, FileEnd* end) {
   std::string line;
@@ -717,11 +731,14 @@ Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p, File
   if (line != "Load spectrum")
     return r.Fail(in.LineNumber(), "not a project file (\"Load spectrum\" expected)"), Outcome::Refused;
   bool valid = false;
-  if (!in.Next(&line)) return r.Ended("the life-table row"), Outcome::Refused;
+  bool damaged = false;
+  if (!NextNumberLine(in, &line, &damaged)) return r.Ended("the life-table row"), Outcome::Refused;
+  if (damaged) return r.Fail(in.LineNumber(), kControlBytes), Outcome::Refused;
   int32_t row = foundation::TextToInt(line, &valid);
   if (!valid) return r.Fail(in.LineNumber(), "no number"), Outcome::Refused;
   d.po.LifeRow = row;
-  if (!in.Next(&line)) return r.Ended("the number of load-spectrum items"), Outcome::Refused;
+  if (!NextNumberLine(in, &line, &damaged)) return r.Ended("the number of load-spectrum items"), Outcome::Refused;
+  if (damaged) return r.Fail(in.LineNumber(), kControlBytes), Outcome::Refused;
   int32_t count = foundation::TextToInt(line, &valid);
   if (!valid) return r.Fail(in.LineNumber(), "no number"), Outcome::Refused;
   if (count < 0)
@@ -739,7 +756,8 @@ Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p, File
   for (int32_t k = 1; k <= count; ++k) {
     kernel::LoadSpectrumItem item;
     for (Real* x : {&item.N, &item.T}) {
-      if (!in.Next(&line)) return r.Ended("the last load-spectrum item"), Outcome::Refused;
+      if (!NextNumberLine(in, &line, &damaged)) return r.Ended("the last load-spectrum item"), Outcome::Refused;
+      if (damaged) return r.Fail(in.LineNumber(), kControlBytes), Outcome::Refused;
       *x = foundation::DataTextToReal(line, &valid);
       if (!valid || !std::isfinite(*x)) return r.Fail(in.LineNumber(), "no number"), Outcome::Refused;
       if (k <= kMaxItems) d.read.push_back({&kItemLines[x == &item.N ? 0 : 1], k, in.LineNumber(), {}});
@@ -1102,7 +1120,43 @@ bool StoreWithinFileRanges(const std::function<bool()>& store) {
   return true;
 }
 
+namespace {
+
+// A name beside the file path that no file holds yet: "<name>_2", "<name>_3" ... in its folder;
+// empty when none of the first hundred is free.
+std::string FreeNameBeside(const std::string& path) {
+  const std::string base = foundation::ExtractNameNoExt(path);
+  for (int k = 2; k < 100; ++k) {
+    const std::string name = base + "_" + std::to_string(k);
+    std::error_code ec;
+    const std::string candidate =
+        foundation::AddBackslash(foundation::ExtractDirPart(path)) + name + "." + ProgramState.DataFileExt;
+    if (!std::filesystem::exists(foundation::NativePath(candidate), ec) && !ec) return name;
+  }
+  return {};
+}
+
+void WriteProjectFile(const std::string& fileName);
+
+}  // namespace
+
 void SaveProjectFile(const std::string& fileName) {
+  // A save that is refused, cancelled or fails keeps the project's name and folder as they were:
+  // the next Save writes where the project came from, and the title names that file.
+  const std::string oldName = foundation::CurrentProject().CurrentFileName;
+  const std::string oldDir = ProgramState.DataDir;
+  const uint8_t oldPathInName = ProgramState.PathInFileName;
+  WriteProjectFile(fileName);
+  if (CurrentCalc().AbortFlag) {
+    foundation::CurrentProject().CurrentFileName = oldName;
+    ProgramState.DataDir = oldDir;
+    ProgramState.PathInFileName = oldPathInName;
+  }
+}
+
+namespace {
+
+void WriteProjectFile(const std::string& fileName) {
   std::string bar = project::ApprovalCellWithBar(foundation::CurrentProject().DrawingInfoData);
   if (!bar.empty()) {
     foundation::ShowErrorIfEnabled("'|' is not allowed in " + bar + " of the drawing information");
@@ -1120,13 +1174,20 @@ void SaveProjectFile(const std::string& fileName) {
     if (now.present && now != foundation::CurrentProject().Stamp) {
       foundation::SetHelpNumber(3055);
       const bool overwrite = foundation::AskYesNoCancel(
-          path + " was changed on the disk since this project was read or saved (by another program "
-                 "or window).   Overwrite it ?   (No: save under another name)");
+          foundation::Utf8InOemText(path) +
+          " was changed on the disk since this project was read or saved (by another program "
+          "or window).   Overwrite it ?   (No: save under another name)");
       if (CurrentCalc().AbortFlag) return;  // Cancel: nothing saved
       if (!overwrite) {
+        // Another name: the proposal is a free name beside the changed file, never that file;
+        // picking it after all asks this question again. Without a save the caller gives the
+        // project its name and folder back.
         const uint8_t ask = foundation::AskOverwrite;
         foundation::AskOverwrite = 1;
-        SaveProjectFile("");
+        foundation::CurrentProject().CurrentFileName = FreeNameBeside(path);
+        ProgramState.DataDir = foundation::AddBackslash(foundation::ExtractDirPart(path));
+        if (!ProgramState.ArchiveFlag) ProgramState.PathInFileName = 0;
+        WriteProjectFile("");
         foundation::AskOverwrite = ask;
         return;
       }
@@ -1135,7 +1196,7 @@ void SaveProjectFile(const std::string& fileName) {
   foundation::DataFile& file = ProgramState.DataTextFile;
   if (file.IsOpen()) file.Close();
   if (!file.Create(path)) {
-    foundation::ShowFileWriteError(path);
+    foundation::ShowFileWriteError(path, file.ErrorNumber());
     return;
   }
   auto d = std::make_unique<ProjectData>();
@@ -1164,6 +1225,8 @@ void SaveProjectFile(const std::string& fileName) {
     foundation::CurrentProject().Stamp = file.WrittenStamp();
   }
 }
+
+}  // namespace
 
 void LoadProjectFile(const std::string& fileName, std::string* problemText) {
   std::string path;

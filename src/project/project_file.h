@@ -34,7 +34,9 @@
 namespace qir8::project {
 
 // Writes the whole file through a temporary file that replaces the old one only when complete;
-// a failure shows a message, sets AbortFlag and leaves the old file as it was. An empty name asks.
+// a failure shows a message with the system's reason, sets AbortFlag and leaves the old file as it
+// was. An empty name asks. A save refused, cancelled or failed keeps the project's name, folder and
+// command-line name as they were.
 void SaveProjectFile(const std::string& fileName);
 // Reads a file written by SaveProjectFile into the program data. An empty name asks. The data
 // change only when the whole file was read; otherwise AbortFlag is set and the program data and

@@ -36,6 +36,7 @@ bool Printable(unsigned char c) { return c >= 0x20 && c != 0x7F; }
 
 bool TextLines::Next(std::string* line) {
   // A last line without its line end is a line when it holds anything.
+  lastHadControl_ = false;
   if (at_ >= bytes_.size()) {
     line->clear();
     return false;
@@ -49,6 +50,8 @@ bool TextLines::Next(std::string* line) {
       *line += ' ';
     else if (Printable(c))
       *line += static_cast<char>(c);
+    else
+      lastHadControl_ = true;
   }
   at_ = next;
   ++pos_;

@@ -16,6 +16,9 @@ class TextLines {
   explicit TextLines(std::string bytes);
   // The next line; false at the end of the file (the line is then empty).
   bool Next(std::string* line);
+  // True when the line read last held a control byte other than TAB (left out of the line): in a
+  // line that holds a number it means the file is damaged.
+  bool LastLineHadControlBytes() const { return lastHadControl_; }
   // 1-based number of the line read last (0 before the first).
   int LineNumber() const { return static_cast<int>(pos_); }
   // All lines of the file.
@@ -33,6 +36,7 @@ class TextLines {
   std::string bytes_;
   size_t at_ = 0;   // byte where the next line starts
   size_t pos_ = 0;  // lines read
+  bool lastHadControl_ = false;
 };
 
 // The whole file; false when it cannot be read.

@@ -126,11 +126,12 @@ void AskSaveModified() {
     return;
   }
   if (!foundation::CurrentProject().CurrentFileName.empty() && foundation::CurrentProject().ModifiedFlag) {
+    // The file as the desktop spells it: a letter the stored code page lacks is shown as it is.
     const std::string path =
         ProgramState.PathInFileName
-            ? foundation::CurrentProject().CurrentFileName
-            : foundation::ScreenToOem(foundation::AddBackslash(ProgramState.DataDir) +
-                                      foundation::CurrentProject().CurrentFileName) +
+            ? foundation::Utf8InOemText(foundation::CurrentProject().CurrentFileName)
+            : foundation::Utf8InOemText(foundation::AddBackslash(ProgramState.DataDir) +
+                                        foundation::CurrentProject().CurrentFileName) +
                   "." + ProgramState.DataFileExt;
     const bool yes = foundation::AskYesNoCancel("Save file (" + path + ") ?");
     if (Abort()) return;  // Cancel: nothing changes

@@ -49,7 +49,7 @@ void WriteSessionFile() {
   std::filesystem::create_directories(foundation::NativePath(WinConfig.ConfigDir), ec);
   const std::string path = SessionFilePath();
   if (!file.Create(path)) {
-    foundation::ShowFileWriteError(path);
+    foundation::ShowFileWriteError(path, file.ErrorNumber());
     return;
   }
   foundation::WriteDataLine(ProgramState.ShortName + " Session " + ProgramState.DataDir);

@@ -69,11 +69,18 @@ StartOutcome EvaluateWindowCommandLine(const std::vector<std::string>& args) {
   const bool loaded = CurrentCalc().AbortFlag == 0;
   ProgramState.PathInFileName = 1;
   ProgramState.ErrorBoxSwitch = 1;
-  // An older file that ends before some of its sections is said as it opens, as File > Open says
-  // it; notes of single values stand in the calculation's messages.
-  if (loaded)
+  // What the load noticed (a file that ends before some of its sections, text after its last
+  // line, a value taken in place of a code) is said as it opens, in the words and the kind of box
+  // File > Open, the recent list and the project table use: a short file alone is a warning.
+  if (loaded && !problem.empty()) {
+    bool shortFileOnly = false;
     for (const kernel::LoadedValueNote& note : kernel::Doc().LoadedValueNotes)
-      if (note.type == kernel::LoadedValueNote::Type::File) foundation::ShowWarningIfEnabled(note.text);
+      shortFileOnly |= note.type == kernel::LoadedValueNote::Type::File && note.text == problem;
+    if (shortFileOnly)
+      foundation::ShowWarningIfEnabled(problem);
+    else
+      foundation::ShowErrorIfEnabled(problem);
+  }
   if (!loaded) {
     CurrentCalc().AbortFlag = 0;
     std::error_code ec;

@@ -17,8 +17,15 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +38,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
+#include "foundation/qt/qt_user_dialogs.h"
 #include "foundation/user_dialogs.h"
 #include "graphics/cad_state.h"
 #include "graphics/display_list.h"
@@ -42,6 +50,8 @@
 #include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
+#include "platform/file_io.h"
+#include "reports/report_engine.h"
 #include "setdrawings/carrier_question.h"
 #include "setdrawings/set_sheets.h"
 #include "shell/config_file.h"
@@ -1112,6 +1122,332 @@ TEST_F(WiredWindowTest, ExampleQuickThreeScreenshot) {
   EXPECT_FALSE(graphics::GraphWindowState.DisplayList.empty());
   if (qir8::testing::RealDisplay()) {
     EXPECT_EQ(qir8::testing::SaveScreenshot(window_.get(), "shell", "example-quick3"), "");
+  }
+}
+
+
+// A file or folder made to take no writing: read-only permissions, and where they do not bind this
+// process (the super-user) the immutable attribute as well. False when neither holds.
+bool MakeUnwritable(const fs::path& path) {
+  const bool folder = fs::is_directory(path);
+  fs::permissions(path, folder ? fs::perms(0555) : fs::perms(0444));
+  if (::access(path.c_str(), W_OK) != 0) return true;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  const bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                  (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  ::close(fd);
+  return ok;
+}
+
+void MakeWritable(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL) != 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    ::close(fd);
+  }
+  std::error_code ec;
+  fs::permissions(path, fs::is_directory(path, ec) ? fs::perms(0755) : fs::perms(0644), ec);
+}
+
+// A name refused or cancelled on any path that asks for one keeps the project's name and folder:
+// Save As (too many dots, a folder that does not exist, Cancel), Export KOL, the report's and the
+// drawing's file names. The title stays, File > Save then writes the project's own file without a
+// question, and Exit asks about that file.
+TEST_F(WiredWindowTest, ARefusedOrCancelledNameKeepsTheProjectsFile) {
+  Start();
+  const fs::path other = root_ / "other";
+  fs::create_directories(other);
+  fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", Project("ex"));
+  dialogs_.texts.push_back({true, Project("ex")});
+  Keys(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(foundation::CurrentProject().CurrentFileName, "ex");
+  const std::string dir = ProgramState.DataDir;
+  const std::string title = window_->windowTitle().toStdString();
+  foundation::CurrentProject().CommentLines[1] = "typed after the open";
+  foundation::CurrentProject().ModifiedFlag = 1;
+  auto unchanged = [&](const std::string& after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "ex");
+    EXPECT_EQ(ProgramState.DataDir, dir);
+    EXPECT_EQ(window_->windowTitle().toStdString(), title);
+    EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
+    EXPECT_TRUE(fs::is_empty(other));
+  };
+  const struct {
+    const char* what;
+    bool chosen;
+    std::string path;
+    const char* said;
+  } saveAs[] = {
+      {"too many dots", true, (other / "a.b.qr8").string(), "not allowed (too many dots)"},
+      {"no such folder", true, (root_ / "none" / "x.qr8").string(), "invalid file name"},
+      {"cancelled", false, "", nullptr},
+  };
+  for (const auto& c : saveAs) {
+    dialogs_.messages.clear();
+    dialogs_.texts.push_back({c.chosen, c.path});
+    Choose("mi_file", "mi_FileSaveAs");
+    if (c.said != nullptr) {
+      EXPECT_TRUE(dialogs_.Showed(c.said)) << c.what;
+    }
+    unchanged(std::string("Save As ") + c.what);
+  }
+  {
+    ModalDriver driver;
+    driver.Next("TForm_einarray", Press("Button_158"));  // save; the refused name ends the editor
+    dialogs_.messages.clear();
+    dialogs_.texts.push_back({true, (other / "a.b.kol").string()});
+    ChooseBelow("mi_Edit", "mi_editlastkollektiv", "mi_editlastkollektivstandard");
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(dialogs_.Showed("not allowed (too many dots)"));
+    foundation::CurrentProject().ModifiedFlag = 1;  // the spectrum editor marks what it stores
+    unchanged("Export KOL refused");
+  }
+  {
+    WinConfig.TextDevice = reports::kDeviceFile;
+    dialogs_.messages.clear();
+    dialogs_.texts.push_back({true, (other / "a.b.txt").string()});
+    window_->Action("mi_printgeometrieplanetengetriebe")->trigger();
+    EXPECT_TRUE(dialogs_.Showed("not allowed (too many dots)"));
+    unchanged("the report's file name refused");
+  }
+  {
+    dialogs_.messages.clear();
+    dialogs_.yesNo.assign(4, 'J');
+    dialogs_.reals.assign(2, {true, 30.0L});
+    dialogs_.texts.assign(1, {true, (other / "a.b.stl").string()});
+    Choose("STL1", "mi_stlpi");
+    EXPECT_TRUE(dialogs_.Showed("not allowed (too many dots)"));
+    dialogs_.yesNo.clear();
+    dialogs_.reals.clear();
+    foundation::CurrentProject().ModifiedFlag = 1;
+    unchanged("the drawing's file name refused");
+  }
+  const size_t asked = dialogs_.questions.size();
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(dialogs_.questions.size(), asked) << dialogs_.questions.back();
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+  EXPECT_NE(qir8::testing::ReadFileBytes(Project("ex")).find("typed after the open"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(other));
+  foundation::CurrentProject().ModifiedFlag = 1;
+  dialogs_.yesNo.push_back('C');
+  EXPECT_FALSE(window_->close());
+  EXPECT_EQ(dialogs_.questions.back(), "Save file (" + Project("ex") + ") ?");
+  foundation::CurrentProject().ModifiedFlag = 0;
+}
+
+// The name typed into the save dialog is the file's name, letter for letter ("ä b.qr8" on a file
+// system that takes UTF-8): the file, the title and the recent entry, which opens it again.
+TEST_F(WiredWindowTest, SaveAsWritesTheNameAsTyped) {
+  Start();
+  struct RealSaveDialog : qir8::testing::ScriptedDialogs {
+    bool ChooseSaveFile(const std::string& caption, const std::string& filter, std::string* path) override {
+      return foundation::qt::QtUserDialogs().ChooseSaveFile(caption, filter, path);
+    }
+  } real;
+  foundation::InstallDialogs(&real);
+  ProgramState.DataDir = (root_ / "data").string() + "/";
+  {
+    ModalDriver driver;
+    driver.Next("SaveDialog", [](QWidget* d) {
+      // The letter as a keyboard with it types it, then the rest.
+      QWidget* edit = qir8::testing::Child(d, "fileNameEdit");
+      TypeInto(d, "fileNameEdit", "");
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Adiaeresis, QString::fromUtf8("ä"), Qt::NoModifier);
+      QTest::keyClicks(edit, " b.qr8");
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+    Choose("mi_file", "mi_FileSaveAs");
+    EXPECT_TRUE(driver.Done());
+  }
+  foundation::InstallDialogs(&dialogs_);
+  const std::string typed = (root_ / "data" / "ä b.qr8").string();
+  EXPECT_TRUE(fs::exists(typed));
+  EXPECT_FALSE(fs::exists(root_ / "data" / " b.qr8"));
+  EXPECT_EQ(window_->windowTitle().toStdString(), "QIR8 - Ravigneux Gear Set  -  ä b.qr8");
+  EXPECT_EQ(WinConfig.RecentFileList[1], typed);
+  foundation::CurrentProject().CurrentFileName.clear();
+  Choose("mi_file", "mi_file1");
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "ä b");
+}
+
+// A save that fails says why, with the file: a folder that takes no new file, a file that takes no
+// writing, a full disk (a write of the file service failing with ENOSPC, as on a full file
+// system). The project stays marked, the file on the disk stays as it was, and once the cause is
+// gone the next save writes it.
+TEST_F(WiredWindowTest, AFailedSaveSaysWhyAndLosesNothing) {
+  Start();
+  const struct {
+    const char* what;
+    int cause;  // 0 the folder, 1 the file made unwritable, 2 a full disk
+    std::vector<std::string> reasons;
+  } cases[] = {
+      {"folder takes no new file", 0, {std::strerror(EACCES), std::strerror(EPERM), std::strerror(EROFS)}},
+      {"file takes no writing", 1, {std::strerror(EACCES), std::strerror(EPERM), std::strerror(EROFS)}},
+      {"full disk", 2, {std::strerror(ENOSPC)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = root_ / "data" / ("case" + std::to_string(c.cause));
+    fs::create_directories(folder);
+    const std::string p = (folder / "p.qr8").string();
+    fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", p);
+    const std::string bytes = qir8::testing::ReadFileBytes(p);
+    dialogs_.texts.push_back({true, p});
+    Keys(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(foundation::CurrentProject().CurrentFileName, "p");
+    foundation::CurrentProject().CommentLines[1] = "kept in the window";
+    foundation::CurrentProject().ModifiedFlag = 1;
+    const fs::path blocked = c.cause == 0 ? folder : fs::path(p);
+    if (c.cause == 2) {
+      platform::InjectWriteFault(1, ENOSPC);
+    } else if (!MakeUnwritable(blocked)) {
+      MakeWritable(blocked);
+      ADD_FAILURE() << "no way to make " << blocked << " unwritable here";
+      continue;
+    }
+    dialogs_.messages.clear();
+    Keys(Qt::Key_S, Qt::ControlModifier);
+    platform::ClearFileFaults();
+    if (c.cause != 2) MakeWritable(blocked);
+    bool named = false;
+    for (const auto& m : dialogs_.messages)
+      for (const std::string& reason : c.reasons)
+        named = named || (m.text.find(p) != std::string::npos && m.text.find(reason) != std::string::npos);
+    EXPECT_TRUE(named) << (dialogs_.messages.empty() ? "nothing said" : dialogs_.messages.back().text);
+    EXPECT_FALSE(dialogs_.Showed("invalid file name"));
+    EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
+    EXPECT_EQ(qir8::testing::ReadFileBytes(p), bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no file left beside";
+    Keys(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+    EXPECT_NE(qir8::testing::ReadFileBytes(p).find("kept in the window"), std::string::npos);
+  }
+}
+
+// "No: save under another name" in the question about a file changed on the disk proposes a name
+// that is not that file; picking that file after all asks the question again (Cancel there saves
+// nothing); the proposal taken is written and becomes the project's name.
+TEST_F(WiredWindowTest, AnotherNameIsNotTheFileChangedOnTheDisk) {
+  Start();
+  const std::string p = Project("p");
+  fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", p);
+  dialogs_.texts.push_back({true, p});
+  Keys(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(foundation::CurrentProject().CurrentFileName, "p");
+  {
+    std::ofstream out(p, std::ios::binary | std::ios::app);
+    out << "\r\n";  // another program wrote the file since
+  }
+  const std::string theirs = qir8::testing::ReadFileBytes(p);
+  foundation::CurrentProject().CommentLines[1] = "mine";
+  foundation::CurrentProject().ModifiedFlag = 1;
+  auto changedQuestions = [this] {
+    return std::count_if(dialogs_.questions.begin(), dialogs_.questions.end(), [](const std::string& q) {
+      return q.find("was changed on the disk") != std::string::npos;
+    });
+  };
+  dialogs_.saveProposals.clear();
+  dialogs_.yesNo = {'N', 'J', 'C'};  // another name; that file after all: overwrite it ?; Cancel
+  dialogs_.texts.push_back({true, p});
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(dialogs_.saveProposals.size(), 1u);
+  const fs::path proposal = dialogs_.saveProposals.front();
+  EXPECT_NE(proposal.filename().string(), "p.qr8");
+  EXPECT_FALSE(fs::exists(proposal));
+  EXPECT_EQ(changedQuestions(), 2);
+  EXPECT_TRUE(dialogs_.yesNo.empty());
+  EXPECT_EQ(qir8::testing::ReadFileBytes(p), theirs);
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "p");
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
+
+  dialogs_.yesNo = {'N'};
+  dialogs_.texts.push_back({true, proposal.string()});
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(qir8::testing::ReadFileBytes(p), theirs);
+  EXPECT_NE(qir8::testing::ReadFileBytes(proposal.string()).find("mine"), std::string::npos);
+  EXPECT_EQ(foundation::CurrentProject().CurrentFileName, proposal.stem().string());
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+}
+
+// What a load notices is said on every way of opening, in the same words: the command line's
+// start of the window, File > Open, the recent list and the project table. A file that ends before
+// its title block, one with text after its last line, one with a code out of its list.
+TEST_F(WiredWindowTest, EveryWayOfOpeningSaysWhatTheLoadNoticed) {
+  const std::string example = qir8::testing::ReadFileBytes(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* said;
+  } files[] = {
+      {"short", example.substr(0, example.find("ISO 7200 Header")), "short.qr8 ends before the title block"},
+      {"trailing", example + "\r\n0\r\nLager 3\r\n", "text after the last line of the project"},
+      {"coded", [&] {
+         std::string b = example;
+         size_t at = 0;
+         for (int line = 1; line < 67; ++line) at = b.find('\n', at) + 1;
+         return b.substr(0, at) + "-1" + b.substr(b.find('\r', at));
+       }(), "coded.qr8, line 67: quality of Si: code -1 out of range"},
+  };
+  for (const auto& f : files) {
+    std::ofstream out(Project(f.name), std::ios::binary);
+    out << f.bytes;
+  }
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    {
+      SCOPED_TRACE("command line");
+      dialogs_.messages.clear();
+      window_.reset();  // a new start of the window, with the file on its command line
+      window_ = std::make_unique<shell::qt::Thh>();
+      ASSERT_TRUE(window_->FormCreate({Project(f.name)}).runWindow);
+      EXPECT_TRUE(dialogs_.Showed(f.said));
+      EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+      window_->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    {
+      SCOPED_TRACE("File > Open");
+      dialogs_.messages.clear();
+      dialogs_.texts.push_back({true, Project(f.name)});
+      Keys(Qt::Key_O, Qt::ControlModifier);
+      EXPECT_TRUE(dialogs_.Showed(f.said));
+      EXPECT_EQ(foundation::CurrentProject().CurrentFileName, f.name);
+    }
+    {
+      SCOPED_TRACE("the recent list");
+      ASSERT_EQ(WinConfig.RecentFileList[1], Project(f.name));
+      dialogs_.messages.clear();
+      Choose("mi_file", "mi_file1");
+      EXPECT_TRUE(dialogs_.Showed(f.said));
+    }
+    {
+      SCOPED_TRACE("the project table");
+      dialogs_.messages.clear();
+      const std::string file = std::string(f.name) + ".qr8";
+      ModalDriver driver;
+      driver.Next("TForm_preview", [file](QWidget* d) {
+        auto* grid = qir8::testing::ChildAs<QTableWidget>(d, "StringGrid1");
+        for (int r = 0; r < grid->rowCount(); ++r)
+          if (grid->item(r, 0)->text().toStdString() == file) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(r, 1)).center());
+            return;
+          }
+        ADD_FAILURE() << file << " not listed";
+      });
+      driver.Next("TForm_preview", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+      Choose("mi_file", "mi_fileOpenTable");
+      EXPECT_TRUE(driver.Done());
+      EXPECT_TRUE(dialogs_.Showed(f.said));
+      EXPECT_EQ(foundation::CurrentProject().CurrentFileName, f.name);
+    }
   }
 }
 

@@ -69,9 +69,11 @@ def bearing_lines(lines):
 
 
 # (line, value, expected): 'fatal' a value the calculation cannot take: exit 2, its line named on
-# standard error; 'replaced' a code out of its list: the load takes the start value and the report's
-# messages name the line (exit 0); 'calculates' where -1 or 0 means something: exit 0, no line named;
-# 'fatal item' a load spectrum item's value the calculation cannot take: exit 2, the item named.
+# standard error; 'replaced' a code out of its list: the load takes the start value, says so on
+# standard error and the report's messages name the line (exit 0); 'calculates' where -1 or 0 means
+# something: exit 0, no line named; 'fatal item' a load spectrum item's value the calculation cannot
+# take: exit 2, the item named; 'damaged' a number line with control bytes (digits before them or
+# not): the file is not loaded, exit 1, the line named on standard error.
 CASES = [
     (8, '1e400', 'fatal'),                       # n in beyond its range
     (10, '0', 'calculates'),                     # P in: 0 = from T in
@@ -93,6 +95,10 @@ CASES = [
     (456, '-1', 'fatal'),                        # dB of Si
     (470, '-1', 'fatal item'),                   # N of the load spectrum's first item
     (470, '0', 'calculates'),                    # N = 0: no load step, left out with a warning
+    (65, '4' + '\x00' * 9, 'damaged'),           # b of Si: "4" and nine NUL bytes
+    (67, '\x078', 'damaged'),                    # quality of Si: a BEL before the digit
+    (8, '1500.0000000\x1a', 'damaged'),          # n in: a Ctrl-Z after the number
+    (470, '1000000\x00', 'damaged'),             # N of the load spectrum's first item
 ]
 
 
@@ -159,7 +165,9 @@ def main():
             elif expected == 'fatal item':
                 ok = code == 2 and 'Fatal' in err and 'load spectrum item 1' in err
             elif expected == 'replaced':
-                ok = code == 0 and ('Error  : ' + tag) in text
+                ok = code == 0 and ('Error  : ' + tag) in text and ('probe.qr8, ' + tag) in err
+            elif expected == 'damaged':
+                ok = code == 1 and ('probe.qr8, ' + tag + ' no number') in err and not text
             else:
                 ok = code == 0 and tag not in err and tag not in text
             if not ok:
