@@ -27,6 +27,8 @@
 #include "kernel/bearing_records.h"
 #include "kernel/bearing_section.h"
 #include "kernel/gear_records.h"
+#include "kernel/life.h"
+#include "kernel/set_kinematics.h"
 
 namespace qir8::project {
 
@@ -383,7 +385,8 @@ const std::vector<Line>& Lines() {
         L('O', MeshSide, Real, (i % 2 ? d.gs.YF1 : d.gs.YF2)[(i + 1) / 2]),
         L('O', MeshSide, Real, (i % 2 ? d.gs.YS1 : d.gs.YS2)[(i + 1) / 2]),
         // P drive and set switches
-        V('P', Once, Real, d.gsd.TIn, "T in", kDrive, "Edit_tantr", "Nm"), L('P', Once, Word, d.po.NPTInputMode),
+        V('P', Once, Real, d.gsd.TIn, "T in", kDrive, "Edit_tantr", "Nm"),
+        C('P', Once, Word, d.po.NPTInputMode, 1, 3, "n/T/P choice code"),
         L('P', Once, Bool, d.gsd.PowerSplit), L('P', Once, Bool, d.gsd.DriveDialogFlag),
         L('P', Once, Bool, d.gsd.aConst),
         V('P', Once, Real, d.gsd.Kgamma, "Kgamma", kStrength, "Edit_kgamma", ""),
@@ -772,12 +775,54 @@ Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p, File
   return Outcome::Loaded;
 }
 
+// The drive form's edit of the value the n/T/P choice derives; empty for a choice of none.
+std::string_view DerivedDriveControl(int16_t mode) {
+  switch (mode) {
+    case kernel::kDerivedSpeed: return "Edit_nantr";
+    case kernel::kDerivedTorque: return "Edit_tantr";
+    case kernel::kDerivedPower: return "Edit_Pantr";
+    default: return "";
+  }
+}
+
+// The names of the two drive values typed in the n/T/P choice's mode (the third is formed).
+std::string TypedDriveValues(int16_t mode) {
+  switch (mode) {
+    case kernel::kDerivedSpeed: return "T in and P in";
+    case kernel::kDerivedTorque: return "n in and P in";
+    default: return "n in and T in";
+  }
+}
+
+// Whether the line's field is the drive value the load formed from the two typed ones: checked
+// against its range as formed, named with the two it came from. One that cannot be formed (n from
+// a torque of 0) keeps the file's value, which is then checked as typed.
+bool IsFormedDriveValue(const Line& line, const ProjectData& d) {
+  if (line.form != kDrive || line.control == nullptr ||
+      std::string_view(line.control) != DerivedDriveControl(d.po.NPTInputMode))
+    return false;
+  Real n = d.gsd.nIn, T = d.gsd.TIn, P = d.gsd.PIn;
+  return kernel::FormDriveValue(d.po.NPTInputMode, &n, &T, &P);
+}
+
 // Whether the line's field is an input of instance i: a bearing row's a23 is one with life method
 // 2, its aISO with method 4 and its eC with contamination class 8, the limited-life factors with
 // their input mode (else they are the calculation's results).
 bool IsInput(const Line& line, const ProjectData& d, int i) {
   // ZNT and YNT are typed only in the life mode "Input limited-life factors ZNT, YNT".
   if (line.group == 'L') return d.po.LifeFactorMode == 1;
+  const std::string_view control = line.control != nullptr ? line.control : "";
+  // The drive value the n/T/P choice derives is formed from the two typed ones (IsFormedDriveValue),
+  // and a locked controlled shaft stands still: the load forms both again.
+  if (line.form == kDrive) {
+    if (IsFormedDriveValue(line, d)) return false;
+    if (control == "Edit_ncontrol") return d.gsd.DriveDialogFlag == 0;
+  }
+  // KAH and KAF are the load spectrum's when the set has one and the method takes them from it:
+  // every calculation forms them again.
+  if (control == "Edit_kah" || control == "Edit_kaf")
+    return !(d.po.KAFromSpectrum == 1 &&
+             kernel::LoadStepCount(d.gsd.StoredLoadSpectrum, d.po.LoadSpectrumCount) > 0);
   // Values the calculation forms, written back to the file: the ring's profile shift (formed from
   // the other shifts; the Dimensions form shows it greyed), fsh and fma unless they are typed
   // ("Input fsh ?", "Input fma ?"). The calculation forms them again.
@@ -788,8 +833,16 @@ bool IsInput(const Line& line, const ProjectData& d, int i) {
   const auto* field = std::get_if<Real Row::*>(&line.bearingField);
   if (field == nullptr) return true;
   const Row& row = d.bearings[i];
-  // A row without a bearing is not rated: its table values are not used.
-  if (line.form == kBearingRow) return !row.Designation.empty() && (*field != &Row::Mass || row.TypeCode != 1);
+  // A row without a bearing is not rated: its table values are not used. The rating forms a
+  // groove ball bearing's mass, its X and Y from the clearance's factor file (every clearance but
+  // "XY"), and a cylindrical roller bearing's e and Y.
+  if (line.form == kBearingRow) {
+    if (row.Designation.empty()) return false;
+    if (*field == &Row::Mass) return row.TypeCode != 1;
+    if (row.TypeCode == 1 && row.ClearanceCode != 1 && (*field == &Row::X || *field == &Row::Y)) return false;
+    if (row.TypeCode == 5 && (*field == &Row::e || *field == &Row::Y)) return false;
+    return true;
+  }
   if (*field == &Row::A23) return row.LifeMethod == 2;
   if (*field == &Row::AIso) return row.LifeMethod == 4;
   if (*field == &Row::EC) return row.CleanlinessClass == 8;
@@ -850,7 +903,8 @@ std::vector<kernel::LoadedValueNote> CheckReadValues(ProjectData& d, const kerne
       note.text = where + FieldName(line, v.index) + ": " + v.replaced + " (valid " + std::to_string(line.lo) +
                   " .. " + std::to_string(line.hi) + "), " + foundation::RealStr(note.value) + " taken";
     } else {
-      if (!IsInput(line, d, v.index)) continue;
+      const bool formed = IsFormedDriveValue(line, d);
+      if (!formed && !IsInput(line, d, v.index)) continue;
       std::string control = line.control;
       if (line.repeat == Repeat::Member || line.repeat == Repeat::Mesh) control += std::to_string(v.index);
       const foundation::FieldRange* range = foundation::FindFieldRange(line.form, control);
@@ -867,6 +921,7 @@ std::vector<kernel::LoadedValueNote> CheckReadValues(ProjectData& d, const kerne
         shown = text;
       }
       note.text = where + FieldName(line, v.index) + " = " + shown + unit +
+                  (formed ? ", formed from " + TypedDriveValues(d.po.NPTInputMode) + "," : "") +
                   " outside " + foundation::RealStr(range->min) + " .. " + foundation::RealStr(range->max) + unit +
                   (range->orZero ? " (or 0)" : "");
     }
@@ -1108,6 +1163,9 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
     d->pw.beta = -d->pw.beta;
     d->gs.HelixHand[kernel::kMemberSi] = 2;
   }
+  // What the drive form derives is formed again from what it takes typed, as every calculation
+  // forms it: the file's value of it is not the set's.
+  kernel::FormDerivedDriveValues(&d->gsd, d->po.NPTInputMode);
   // The project read becomes the document in one step.
   auto next = std::make_unique<kernel::Document>(kernel::Doc());
   Commit(*d, next.get());
