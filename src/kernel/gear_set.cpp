@@ -153,6 +153,21 @@ void CalcSetBacklash() {
   assign(s.DriveOut, s.DriveIn, 3);
 }
 
+// The tooth forces on planet k (1 Pi, 2 Pe) at the nominal torque: its two meshes push it the
+// same way, so their tangential forces add.
+Real PlanetToothForce(int k) {
+  const auto& F = Doc().GearSet.Ftw;
+  return k == 1 ? F[1] + F[2] : F[2] + F[3];
+}
+
+// The radial load on the bearing of planet k when the set's torque is factor times the nominal
+// one: the tooth forces scale with the torque, the centrifugal force FfP does not (it follows the
+// carrier's speed alone).
+Real PlanetBearingLoad(int k, Real factor) {
+  const Real ff = Doc().GearSetData.FfP[k];
+  return std::sqrt(Squared(ff) + Squared(factor * PlanetToothForce(k)));
+}
+
 void CalcPlanetLoads() {
   GearSetDataRecord& s = Doc().GearSetData;
   const qir1type& g = Doc().GearSet;
@@ -172,12 +187,12 @@ void CalcPlanetLoads() {
   const Real omega = 2 * kPi * s.nShaft[kShaftC] / 60;
   s.FfP[1] = Squared(omega) * s.mP[1] * g.a[1] / 1000;
   s.FfP[2] = Squared(omega) * s.mP[2] * std::fabs(g.a[3]) / 1000;
-  s.FlPN[1] = std::sqrt(Squared(s.FfP[1]) + Squared(g.Ftw[1] + g.Ftw[2]));
-  s.FlPN[2] = std::sqrt(Squared(s.FfP[2]) + Squared(g.Ftw[2] + g.Ftw[3]));
+  // Only the tooth forces follow the torque: the spectrum's mean load is that of its mean torque's
+  // tooth forces with the same centrifugal force as the nominal load.
+  const Real meanFactor = SetLoadStepCount() > 1 ? Doc().PairOperatingData.MeanTorqueFactor : Real{1};
   for (int k = 1; k <= 2; ++k) {
-    s.FlPm[k] = SetLoadStepCount() > 1
-                    ? Doc().PairOperatingData.MeanTorqueFactor * s.FlPN[k]
-                    : s.FlPN[k];
+    s.FlPN[k] = PlanetBearingLoad(k, 1);
+    s.FlPm[k] = PlanetBearingLoad(k, meanFactor);
   }
 }
 
@@ -335,7 +350,7 @@ void CalcPlanetBearings() {
     // The life takes the spectrum's mean load; the static safety the largest load the bearing
     // sees: the nominal one or that of the spectrum's largest torque.
     const Real staticFactor = LargestSpectrumLoadFactor();
-    const Real Fr0 = staticFactor * s.FlPN[k];
+    const Real Fr0 = PlanetBearingLoad(k, staticFactor);
     const Real Fa0 = staticFactor * Fa;
     if (row.FrMin == 0) row.FrMin = s.FfP[k];
     if (row.d > 0 && (row.TypeCode == 6 || row.TypeCode == 8) && row.BearingsPerPlanet == 2) {
@@ -378,9 +393,17 @@ void CalcSet(bool rated) {
   qir1type& g = Doc().GearSet;
   PairWorkRecord& w = Doc().PairWorkData;
 
+  // The set is rated for the drive its report prints: what the n/T/P choice derives, and the
+  // speed of a locked shaft, follow from what is typed.
+  FormDerivedDriveValues(&s, Doc().PairOperatingData.NPTInputMode);
   ReportLoadedValues(0);
   if (FatalSet() || !CheckNegativeInputs()) return;
   if (!CheckDriveDefinition()) return;
+  // With the torque derived, no torque follows from the power without an input speed.
+  if (Doc().PairOperatingData.NPTInputMode == kDerivedTorque && s.nIn == 0) {
+    Fatal("n in = 0: T in cannot follow from P in !");
+    return;
+  }
   if (!(w.mn > 0)) {
     Fatal(w.mn == 0 ? "mn = 0 !" : "mn = " + foundation::RealStr(w.mn) + " !");
     return;

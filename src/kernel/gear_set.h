@@ -30,7 +30,8 @@ void CalcMeshSePe();
 // torque of the stored spectrum over the nominal torque TIn, at least 1 (also without a spectrum).
 Real LargestSpectrumLoadFactor();
 // Rates both planet-bearing rows for the planet loads of GearSetData: the life for the mean load
-// FlPm, the static safety S0 for the nominal load FlPN raised by LargestSpectrumLoadFactor.
+// FlPm, the static safety S0 for the load of the spectrum's largest torque (the planet's tooth
+// forces Ftw raised by LargestSpectrumLoadFactor, with the centrifugal force FfP as it is).
 void CalcPlanetBearings();
 
 // CalcGearPair on the pair blocks as they are (the caller loaded a mesh); nothing is stored.

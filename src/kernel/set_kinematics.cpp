@@ -268,6 +268,36 @@ void StagePowers(StageRecord* stage) {
 
 }  // namespace
 
+bool FormDriveValue(int16_t mode, Real* n, Real* T, Real* P) {
+  Real value = 0;
+  Real* target = nullptr;
+  switch (mode) {
+    case kDerivedSpeed:
+      if (*T == 0) return false;
+      value = *P * 60000 / (*T * 2 * kPi);
+      target = n;
+      break;
+    case kDerivedTorque:
+      if (*n == 0) return false;
+      value = *P * 60000 / (*n * 2 * kPi);
+      target = T;
+      break;
+    case kDerivedPower:
+      value = *n * *T * 2 * kPi / 60000;
+      target = P;
+      break;
+    default: return false;
+  }
+  if (!std::isfinite(value)) return false;
+  *target = value;
+  return true;
+}
+
+void FormDerivedDriveValues(GearSetDataRecord* s, int16_t mode) {
+  FormDriveValue(mode, &s->nIn, &s->TIn, &s->PIn);
+  if (s->DriveDialogFlag != 0) s->nControlled = 0;
+}
+
 bool DriveDefinitionValid() {
   const GearSetDataRecord& g = Doc().GearSetData;
   const int codes[4] = {g.DriveIn, g.DriveOut, g.DriveControlled, g.DriveFree};

@@ -7,6 +7,22 @@
 
 namespace qir8::kernel {
 
+// The drive form's n/T/P choice (PairOperatingData.NPTInputMode): the one of input speed nIn,
+// torque TIn and power PIn that follows from the other two, typed ones.
+inline constexpr int16_t kDerivedSpeed = 1, kDerivedTorque = 2, kDerivedPower = 3;
+
+// Forms the value mode names from the other two: n := P 60000 / (T 2 pi), T := P 60000 / (n 2 pi),
+// P := n T 2 pi / 60000 (n in 1/min, T in Nm, P in kW). False, nothing written, when the divisor
+// is 0, the result is not finite or mode names none of the three.
+bool FormDriveValue(int16_t mode, Real* n, Real* T, Real* P);
+
+// The drive values that follow from the others, formed again as the drive form forms them: the
+// value the n/T/P choice derives (left as it is where it cannot be formed: the calculation then
+// takes the torque from the power and the speed, or names the speed of 0), and the controlled
+// shaft's speed, 0 while it is locked (DriveDialogFlag). Every load and every calculation runs
+// it, so that the set is rated for the n, T and P its report prints.
+void FormDerivedDriveValues(GearSetDataRecord* s, int16_t mode);
+
 // True when DriveIn, DriveOut, DriveControlled and DriveFree are the four shaft codes 1..4, each
 // used once.
 bool DriveDefinitionValid();

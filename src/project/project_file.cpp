@@ -28,6 +28,8 @@
 #include "kernel/bearing_records.h"
 #include "kernel/bearing_section.h"
 #include "kernel/gear_records.h"
+#include "kernel/life.h"
+#include "kernel/set_kinematics.h"
 
 namespace qir8::project {
 
@@ -399,7 +401,8 @@ const std::vector<Line>& Lines() {
         V('O', MeshSide, Real, (i % 2 ? d.gs.YF1 : d.gs.YF2)[(i + 1) / 2], "YF", kFactors, "YF", ""),
         V('O', MeshSide, Real, (i % 2 ? d.gs.YS1 : d.gs.YS2)[(i + 1) / 2], "YS", kFactors, "YS", ""),
         // P drive and set switches
-        V('P', Once, Real, d.gsd.TIn, "T in", kDrive, "Edit_tantr", "Nm"), L('P', Once, Word, d.po.NPTInputMode),
+        V('P', Once, Real, d.gsd.TIn, "T in", kDrive, "Edit_tantr", "Nm"),
+        C('P', Once, Word, d.po.NPTInputMode, 1, 3, "n/T/P choice code"),
         L('P', Once, Bool, d.gsd.PowerSplit), L('P', Once, Bool, d.gsd.DriveDialogFlag),
         L('P', Once, Bool, d.gsd.aConst),
         V('P', Once, Real, d.gsd.Kgamma, "Kgamma", kStrength, "Edit_kgamma", ""),
@@ -801,6 +804,36 @@ Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p, File
   return Outcome::Loaded;
 }
 
+// The drive form's edit of the value the n/T/P choice derives; empty for a choice of none.
+std::string_view DerivedDriveControl(int16_t mode) {
+  switch (mode) {
+    case kernel::kDerivedSpeed: return "Edit_nantr";
+    case kernel::kDerivedTorque: return "Edit_tantr";
+    case kernel::kDerivedPower: return "Edit_Pantr";
+    default: return "";
+  }
+}
+
+// The names of the two drive values typed in the n/T/P choice's mode (the third is formed).
+std::string TypedDriveValues(int16_t mode) {
+  switch (mode) {
+    case kernel::kDerivedSpeed: return "T in and P in";
+    case kernel::kDerivedTorque: return "n in and P in";
+    default: return "n in and T in";
+  }
+}
+
+// Whether the line's field is the drive value the load formed from the two typed ones: checked
+// against its range as formed, named with the two it came from. One that cannot be formed (n from
+// a torque of 0) keeps the file's value, which is then checked as typed.
+bool IsFormedDriveValue(const Line& line, const ProjectData& d) {
+  if (line.form != kDrive || line.control == nullptr ||
+      std::string_view(line.control) != DerivedDriveControl(d.po.NPTInputMode))
+    return false;
+  Real n = d.gsd.nIn, T = d.gsd.TIn, P = d.gsd.PIn;
+  return kernel::FormDriveValue(d.po.NPTInputMode, &n, &T, &P);
+}
+
 // When the line's field is an input of instance i: never (a value the calculation forms, a table
 // value of a row without a bearing), always, or while a mode's switch holds a value (or, with is
 // false, any other value): a bearing row's a23 is one with life method 2, its aISO with method 4
@@ -825,6 +858,18 @@ InputWhen InputOf(const Line& line, ProjectData& d, int i) {
   if (line.group == 'M' || line.group == 'N' || line.group == 'O') return when(&d.pw.CalcMethodCode, 3, true);
   // k and DM are typed with "Input DM and k"; else the calculation proposes them in every run.
   if (line.form == kMeasuring) return when(&d.po.AutoMeasuringSizes, 1, false);
+  const std::string_view control = line.control != nullptr ? line.control : "";
+  // The drive value the n/T/P choice derives is formed from the two typed ones (IsFormedDriveValue),
+  // and a locked controlled shaft stands still: the load forms both again.
+  if (line.form == kDrive) {
+    if (IsFormedDriveValue(line, d)) return InputWhen{false};
+    if (control == "Edit_ncontrol") return when(&d.gsd.DriveDialogFlag, 0, true);
+  }
+  // KAH and KAF are the load spectrum's when the set has one and the method takes them from it:
+  // every calculation forms them again.
+  if (control == "Edit_kah" || control == "Edit_kaf")
+    return InputWhen{!(d.po.KAFromSpectrum == 1 &&
+                       kernel::LoadStepCount(d.gsd.StoredLoadSpectrum, d.po.LoadSpectrumCount) > 0)};
   // Values the calculation forms, written back to the file: the ring's profile shift (formed from
   // the other shifts; the Dimensions form shows it greyed), fsh and fma unless they are typed
   // ("Input fsh ?", "Input fma ?"). The calculation forms them again.
@@ -836,8 +881,16 @@ InputWhen InputOf(const Line& line, ProjectData& d, int i) {
   const auto* field = std::get_if<Real Row::*>(&line.bearingField);
   if (field == nullptr) return {};
   Row& row = d.bearings[i];
-  // A row without a bearing is not rated: its table values are not used.
-  if (line.form == kBearingRow) return InputWhen{!row.Designation.empty() && (*field != &Row::Mass || row.TypeCode != 1)};
+  // A row without a bearing is not rated: its table values are not used. The rating forms a
+  // groove ball bearing's mass, its X and Y from the clearance's factor file (every clearance but
+  // "XY"), and a cylindrical roller bearing's e and Y.
+  if (line.form == kBearingRow) {
+    if (row.Designation.empty()) return InputWhen{false};
+    if (*field == &Row::Mass) return InputWhen{row.TypeCode != 1};
+    if (row.TypeCode == 1 && row.ClearanceCode != 1 && (*field == &Row::X || *field == &Row::Y)) return InputWhen{false};
+    if (row.TypeCode == 5 && (*field == &Row::e || *field == &Row::Y)) return InputWhen{false};
+    return {};
+  }
   if (*field == &Row::A23) return when(&row.LifeMethod, 2, true);
   if (*field == &Row::AIso) return when(&row.LifeMethod, 4, true);
   if (*field == &Row::EC) return when(&row.CleanlinessClass, 8, true);
@@ -911,7 +964,9 @@ bool NumberOf(const Ref& ref, Real* value, kernel::LoadedValueNote::Type* type) 
 // "<field> = v unit outside a .. b unit" for an input of instance i that lies outside its field's
 // range; empty for one inside it, or for a field that is no input now.
 std::string OutOfRangeText(const Line& line, ProjectData& d, int i, Real value) {
-  if (line.control == nullptr || !IsInput(line, d, i)) return "";
+  // The drive value the n/T/P choice formed is checked as formed, named with the two it came from.
+  const bool formed = IsFormedDriveValue(line, d);
+  if (line.control == nullptr || (!formed && !IsInput(line, d, i))) return "";
   foundation::FieldRange bounds;
   if (!LineRange(line, d, i, &bounds)) return "";
   const foundation::FieldRange* range = &bounds;
@@ -926,8 +981,10 @@ std::string OutOfRangeText(const Line& line, ProjectData& d, int i, Real value) 
     std::snprintf(text, sizeof text, "%.6LG", value);
     shown = text;
   }
-  return FieldName(line, i) + " = " + shown + unit + " outside " + foundation::RealStr(range->min) + " .. " +
-         foundation::RealStr(range->max) + unit + (range->orZero ? " (or 0)" : "");
+  return FieldName(line, i) + " = " + shown + unit +
+         (formed ? ", formed from " + TypedDriveValues(d.po.NPTInputMode) + "," : "") + " outside " +
+         foundation::RealStr(range->min) + " .. " + foundation::RealStr(range->max) + unit +
+         (range->orZero ? " (or 0)" : "");
 }
 
 // The notes of the values read: a number outside its field's range is fatal for the calculation
@@ -1327,6 +1384,9 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
       if (const auto* p = std::get_if<Real*>(&ref); p && *p == &d->pw.beta) betaLine = v.lineNumber;
     }
   }
+  // What the drive form derives is formed again from what it takes typed, as every calculation
+  // forms it: the file's value of it is not the set's.
+  kernel::FormDerivedDriveValues(&d->gsd, d->po.NPTInputMode);
   // The project read becomes the document in one step.
   auto next = std::make_unique<kernel::Document>(kernel::Doc());
   Commit(*d, next.get());

@@ -13,6 +13,11 @@ usage: file_values_check.py CASE QIR8 EXAMPLE.qr8
   data        e = 0 for Si (tooth contacts not known) and a helix angle of -15 (the sign is the hand)
               calculate
   formed      x of H and fsh (with "Input fsh ?" off) are formed again: the report is the example's
+  drive       of n in, T in and P in the n/T/P choice types two and forms the third on load: a stale
+              third value changes nothing, a formed one outside its range is named as formed; a
+              locked controlled shaft stands still; KAH and KAF of the load spectrum are formed
+  bearing_load the planet bearings' spectrum load and life do not follow the nominal torque (only
+              the tooth forces scale, the centrifugal force does not)
   line_ends   after the example's bare LF (inside a modification description) messages name the line
               an editor shows; a number line ending in a bare LF is read
   control     a NUL byte in a comment line does not reach the report
@@ -237,6 +242,90 @@ def formed(c):
     return failures
 
 
+# Lines of the example: n in, n controlled, P in; T in, the n/T/P choice (3: P from n and T),
+# locked; the application-factor mode (0: typed), KAH, KAF.
+N_IN, N_CONTROL, P_IN, T_IN, NPT, LOCKED = 8, 9, 10, 450, 451, 453
+KA_MODE, KAH, KAF = 290, 333, 334
+
+
+def report_numbers(text, symbol):
+    """The numbers of the report rows whose symbol is symbol, in report order."""
+    out = []
+    for line in text.splitlines():
+        cells = line.split('\t')
+        if len(cells) > 3 and cells[1] == symbol:
+            out += [float(v) for v in cells[3:] if v.strip()]
+    return out
+
+
+def drive(c):
+    failures = 0
+    assert [c.parts[2 * (k - 1)] for k in (N_IN, P_IN, T_IN, NPT, LOCKED, KA_MODE)] == \
+        [b'3000.0000000', b'109.9557429', b'350.0000000', b'3', b'FALSE', b'0'], 'the example moved'
+    # Per mode a stale value of the derived line: the report is that of the derived line as the
+    # file holds it consistent, and it prints the n and P the set is rated for.
+    for mode, line, stale, typed, p in (('3', P_IN, '-5000', {}, 109.96), ('3', P_IN, '1e308', {}, 109.96),
+                                        ('2', T_IN, '1', {P_IN: '110'}, 110), ('1', N_IN, '1', {}, 109.96)):
+        want = c.run({**typed, NPT: mode})
+        code, err, text, _ = c.run({**typed, NPT: mode, line: stale})
+        failures += expect(code == 0 and want[0] == 0 and text == want[2] and 'line %d' % line not in err + text and
+                           report_numbers(text, 'P')[:1] == [p] and report_numbers(text, 'n in') == [3000],
+                           'n/T/P choice %s: line %d = %s is formed again' % (mode, line, stale), code, err, text)
+    # T from n and P: P = -150 kW rates the set at -477 Nm and says so (the example: 350 Nm).
+    code, err, text, _ = c.run({NPT: '2', P_IN: '-150'})
+    failures += expect(code == 0 and report_numbers(text, 'P')[:1] == [-150] and
+                       report_numbers(text, 'FlPN')[0] > 1.3 * report_numbers(c.example, 'FlPN')[0],
+                       'T from n and P: P = -150 kW is the torque rated', code, err, text)
+    # A formed value outside its range is named as formed from the typed two.
+    code, err, text, _ = c.run({NPT: '2', N_IN: '1', P_IN: '1000000'})
+    failures += expect(code == 2 and 'line %d: T in = ' % T_IN in err and
+                       'Nm, formed from n in and P in, outside -1000000000 .. 1000000000 Nm' in err,
+                       'a formed T in outside its range named', code, err, text)
+    # Without an input speed no torque follows from the power.
+    code, err, text, _ = c.run({NPT: '2', N_IN: '0'})
+    failures += expect(code == 2 and 'n in = 0' in err, 'T from n = 0 and P refused', code, err, text)
+    # A choice out of its list takes T from n and P, and says so.
+    code, err, text, _ = c.run({NPT: '7'})
+    failures += expect(code == 0 and 'line %d: n/T/P choice code: code 7 out of range (valid 1 .. 3), 2 taken' % NPT
+                       in text, 'n/T/P choice 7 named', code, err, text)
+    # A locked controlled shaft stands still, whatever speed the file holds for it; unlocked the
+    # speed is typed and checked.
+    locked = c.run({LOCKED: 'TRUE'})
+    for speed in ('500', '1e308'):
+        code, err, text, _ = c.run({LOCKED: 'TRUE', N_CONTROL: speed})
+        failures += expect(code == 0 and locked[0] == 0 and text == locked[2] and 'line %d' % N_CONTROL not in text,
+                           'locked: n controlled = %s is 0' % speed, code, err, text)
+    code, err, text, _ = c.run({N_CONTROL: '1e308'})
+    failures += expect(code == 2 and 'line %d: n controlled = ' % N_CONTROL in err, 'n controlled 1e308 named unlocked',
+                       code, err, text)
+    # KAH and KAF of the load spectrum: the file's values are formed again; typed they are checked.
+    spectrum = c.run({KA_MODE: '1'})
+    code, err, text, _ = c.run({KA_MODE: '1', KAH: '50', KAF: '0'})
+    failures += expect(code == 0 and spectrum[0] == 0 and text == spectrum[2], 'KAH, KAF of the spectrum formed again',
+                       code, err, text)
+    code, err, text, _ = c.run({KAH: '50'})
+    failures += expect(code == 2 and 'line %d: KAH = 50 outside' % KAH in err, 'a typed KAH of 50 named', code, err, text)
+    return failures
+
+
+def bearing_load(c):
+    """The example's spectrum (450 .. 150 Nm) against nominal torques from 350 Nm down to 1e-6 Nm at
+    3000 1/min (P formed from n and T): the spectrum's mean bearing load FlPm, the lives L10h and
+    the static safeties S0 are the spectrum's and the centrifugal force's, not the nominal torque's."""
+    failures = 0
+    rows = ('FlPm', 'L10h', 'S0')
+    first = None
+    for torque in ('350', '175', '35', '3.5', '1', '1e-6'):
+        code, err, text, _ = c.run({T_IN: torque})
+        got = [report_numbers(text, r) for r in rows]
+        ok = code == 0 and all(len(v) == 2 for v in got) and finite(text)
+        if ok and first is None:
+            first = got
+        ok = ok and all(abs(a - b) <= 2e-3 * abs(b) for g, f in zip(got, first) for a, b in zip(g, f))
+        failures += expect(ok, 'T in = %s Nm: FlPm, L10h, S0 %s, at 350 Nm %s' % (torque, got, first), code, err, text)
+    return failures
+
+
 def line_ends(c):
     failures = 0
     bare = [k // 2 + 1 for k in range(1, len(c.parts), 2) if c.parts[k] == b'\n']
@@ -270,7 +359,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         c = Case(qir8, example, folder)
         failures = {'sweep': sweep, 'ranges': ranges, 'data': data, 'formed': formed, 'line_ends': line_ends,
-                    'control': control}[case](c)
+                    'control': control, 'drive': drive, 'bearing_load': bearing_load}[case](c)
     return 1 if failures else 0
 
 

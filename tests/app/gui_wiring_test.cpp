@@ -795,14 +795,14 @@ TEST_F(WiredWindowTest, SaveAsksBeforeWritingOverAFileChangedSinceItWasRead) {
   Start();
   const std::string p = Project("p");
   const std::string example = std::string(QIR8_DATA_DIR) + "/example.qr8";
-  using Values = std::pair<foundation::Real, foundation::Real>;  // n in, P in
+  using Values = std::pair<foundation::Real, foundation::Real>;  // n in, T in (both typed)
   auto valuesIn = [](const std::string& path) {
     kernel::Document d = kernel::Doc();
     kernel::DocumentScope scope(d);
     CurrentCalc().AbortFlag = 0;
     project::LoadProjectFile(path);
     EXPECT_EQ(CurrentCalc().AbortFlag, 0) << path;
-    return Values{kernel::Doc().GearSetData.nIn, kernel::Doc().GearSetData.PIn};
+    return Values{kernel::Doc().GearSetData.nIn, kernel::Doc().GearSetData.TIn};
   };
   fs::copy_file(example, p, fs::copy_options::overwrite_existing);
   const Values original = valuesIn(p);
@@ -814,9 +814,9 @@ TEST_F(WiredWindowTest, SaveAsksBeforeWritingOverAFileChangedSinceItWasRead) {
     EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "p");
     EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
   };
-  // The window sets P in = 99 and saves with Ctrl+S; true when it was asked.
+  // The window sets T in = 99 and saves with Ctrl+S; true when it was asked.
   auto windowSaves = [&](char answer) {
-    kernel::Doc().GearSetData.PIn = 99;
+    kernel::Doc().GearSetData.TIn = 99;
     foundation::CurrentProject().ModifiedFlag = 1;
     if (answer != 0) dialogs_.yesNo.push_back(answer);
     const size_t asked = dialogs_.questions.size();

@@ -88,6 +88,9 @@ TEST_F(BearingSet, StaticSafetyTakesTheLargestLoadAndLifeTheMean) {
     Doc().GearSetData.StoredLoadSpectrum[2] = {1e5L, 80};
     Doc().GearSetData.StoredLoadSpectrum[3] = {1e6L, 50};
     Doc().PairOperatingData.LoadSpectrumCount = c.count;
+    // Tooth forces alone (no centrifugal force): 3000 + 5000 on Pi, 5000 + 1000 on Pe.
+    Doc().GearSet.Ftw = {0, 3000, 5000, 1000, 0};
+    Doc().GearSetData.FfP = {0, 0, 0};
     Doc().GearSetData.FlPN = {0, 8000, 6000};
     Doc().GearSetData.FlPm = {0, 4000, 3000};
     Doc().GearSet.Fxw[1] = 500;

@@ -261,6 +261,8 @@ TEST_F(SetDriver, OddInputsNeverLeaveNaNOrInfinity) {
     Doc().GearSetData.nControlled = real(-500, 500) * pick(0, 1);
     Doc().GearSetData.PIn = real(0, 50);
     Doc().GearSetData.TIn = real(0, 500) * pick(0, 1);
+    // Which of n, T and P the drive derives (T from an input speed of 0 is refused).
+    Doc().PairOperatingData.NPTInputMode = static_cast<int16_t>(pick(1, 3));
     Doc().PairWorkData.mn = real(0.5, 8);
     Doc().PairWorkData.alpha = real(4, 30);
     Doc().PairWorkData.beta = real(-20, 30);

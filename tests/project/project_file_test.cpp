@@ -16,6 +16,7 @@
 #include "kernel/document.h"
 #include "project/doc_data.h"
 #include "foundation/data_file.h"
+#include "foundation/numeric.h"
 #include "foundation/program_state.h"
 #include "project/project_samples.h"
 #include "foundation/calc_messages.h"
@@ -24,6 +25,7 @@
 #include "kernel/bearing_section.h"
 #include "kernel/gear_set.h"
 #include "kernel/predimensioning.h"
+#include "kernel/set_kinematics.h"
 #include "platform/file_io.h"
 #include "support/scripted_dialogs.h"
 
@@ -32,6 +34,7 @@ namespace {
 
 using foundation::ProgramState;
 using foundation::CurrentCalc;
+using foundation::Real;
 using testing::ExampleSet;
 using testing::FreshProgramState;
 using testing::ReadFileBytes;
@@ -129,7 +132,9 @@ TEST_F(ProjectFileTest, BearingRowsMatchTheKernelSectionWriter) {
 }
 
 TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdentical) {
-  // The fresh set, the example and a set with the full 128-item load spectrum.
+  // The fresh set, the example and a set with the full 128-item load spectrum. The fresh set's
+  // torque (0, not given) is the one its drive derives: as every calculation and load, it is formed.
+  kernel::FormDerivedDriveValues(&kernel::Doc().GearSetData, kernel::Doc().PairOperatingData.NPTInputMode);
   ExpectStable(Saved());
   ExampleSet();
   ProgramState.DataDir = dir_.string();
@@ -665,6 +670,66 @@ TEST_F(ProjectFileTest, NegativeHelixAngleKeepsItsFilesHand) {
     for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i)
       EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[i].find("beta = -15"), std::string::npos);
   }
+}
+
+// Of n in (line 8), T in (line 450) and P in (line 10) the n/T/P choice (line 451) types two: the
+// load and every calculation form the third from them, whatever the file holds for it; a formed
+// value outside its field's range is named as formed. A locked controlled shaft (line 453) stands
+// still whatever speed line 9 holds. The example: n and T typed, P formed.
+TEST_F(ProjectFileTest, DriveValueTheChoiceDerivesIsFormedAgain) {
+  const std::string good = ReadFileBytes(fs::path(QIR8_DATA_DIR) / "example.qr8");
+  const Real twoPi = 2 * foundation::kPi;
+  struct Case {
+    std::vector<std::pair<size_t, const char*>> set;  // line, text
+    Real n, T, P;
+  };
+  const Case cases[] = {
+      {{{10, "-5000"}}, 3000, 350, 3000 * 350 * twoPi / 60000},
+      {{{451, "2"}, {450, "1"}, {10, "110"}}, 3000, 110 * 60000 / (3000 * twoPi), 110},
+      {{{451, "1"}, {8, "1"}}, 109.9557429L * 60000 / (350 * twoPi), 350, 109.9557429L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set.back().first);
+    auto lines = SplitCrLf(good);
+    for (const auto& [line, text] : c.set) lines[line - 1] = text;
+    dialogs_.dialogs.messages.clear();
+    LoadBytes(Join(lines));
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    EXPECT_TRUE(dialogs_.dialogs.messages.empty());
+    const kernel::GearSetDataRecord& s = kernel::Doc().GearSetData;
+    EXPECT_NEAR(s.nIn, c.n, 1e-9L * c.n);
+    EXPECT_NEAR(s.TIn, c.T, 1e-9L * c.T);
+    EXPECT_NEAR(s.PIn, c.P, 1e-9L * c.P);
+    // A value changed behind the choice's back is formed again by the calculation.
+    const Real formed[3] = {s.nIn, s.TIn, s.PIn};
+    kernel::Doc().GearSetData.nIn += kernel::Doc().PairOperatingData.NPTInputMode == 1 ? 7 : 0;
+    kernel::Doc().GearSetData.TIn += kernel::Doc().PairOperatingData.NPTInputMode == 2 ? 7 : 0;
+    kernel::Doc().GearSetData.PIn += kernel::Doc().PairOperatingData.NPTInputMode == 3 ? 7 : 0;
+    kernel::CalcGearSet();
+    EXPECT_EQ(s.nIn, formed[0]);
+    EXPECT_EQ(s.TIn, formed[1]);
+    EXPECT_EQ(s.PIn, formed[2]);
+  }
+  // T from n = 1 1/min and P = 1000000 kW: 9.5E9 Nm, beyond the torque's range, named as formed.
+  auto lines = SplitCrLf(good);
+  lines[451 - 1] = "2";
+  lines[8 - 1] = "1";
+  lines[10 - 1] = "1000000";
+  dialogs_.dialogs.messages.clear();
+  LoadBytes(Join(lines));
+  kernel::CalcGearSet();
+  ASSERT_NE(CurrentCalc().FatalFlag, 0);
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[1].rfind("Fatal  : line 450: T in = 9549296586 Nm, formed from n in "
+                                                         "and P in, outside -1000000000 .. 1000000000 Nm", 0), 0u)
+      << CurrentCalc().CalcMessageList.Texts[1];
+  // Locked: the controlled shaft's speed is 0, and the file's speed for it is not checked.
+  lines = SplitCrLf(good);
+  lines[453 - 1] = "TRUE";
+  lines[9 - 1] = "1e308";
+  dialogs_.dialogs.messages.clear();
+  LoadBytes(Join(lines));
+  EXPECT_TRUE(dialogs_.dialogs.messages.empty());
+  EXPECT_EQ(kernel::Doc().GearSetData.nControlled, 0);
 }
 
 TEST_F(ProjectFileTest, CountsBeyondTheStoresDropTheSurplus) {

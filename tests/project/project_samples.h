@@ -12,6 +12,7 @@
 
 #include "kernel/document.h"
 #include "project/doc_data.h"
+#include "foundation/numeric.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_records.h"
 #include "kernel/gear_records.h"
@@ -39,7 +40,7 @@ inline void FreshProgramState() {
 }
 
 // The example set: zSi 30, zPi 17, zPe 18, zH -72, zSe 36, three planet pairs, module 1.75,
-// 350 Nm at 3000 1/min into Si, face widths 40 mm, profile shifts 0.5, a five-step load spectrum, needle cages on both planet pins and a
+// 350 Nm at 3000 1/min into Si (109.96 kW), face widths 40 mm, profile shifts 0.5, a five-step load spectrum, needle cages on both planet pins and a
 // protocol of two modifications.
 inline void ExampleSet() {
   FreshProgramState();
@@ -56,7 +57,8 @@ inline void ExampleSet() {
   pw.PlanetCount = 3;
   gsd.nIn = 3000;
   gsd.TIn = 350;
-  gsd.PIn = 110;
+  po.NPTInputMode = 3;  // n and T typed, P formed: 109.96 kW
+  gsd.PIn = 3000 * 350 * 2 * foundation::kPi / 60000;
   gsd.nControlled = 0;
   const char* names[] = {"", "sun Si", "planet Pi", "planet Pe", "ring gear H", "sun Se"};
   gs.zname[0] = "Ravigneaux set QIR8-EX";

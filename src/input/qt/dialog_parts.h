@@ -106,10 +106,12 @@ inline void CompleteDriveEdits(FormDialog* form, const RadioGroup& npt, QLineEdi
   bool v[3] = {};
   Real nValue = form->Value(n, &v[0]), tValue = form->Value(t, &v[1]),
                    pValue = form->Value(p, &v[2]);
+  // The derived value is checked at OK as if typed, and a refusal names the power (the torque where
+  // the power is derived) with what it gives: what the project file's load would refuse.
   if (v[0] && v[1] && v[2] && CompleteDriveValues(index, &nValue, &tValue, &pValue)) {
-    if (index == kDeriveN) form->SetValue(n, nValue);
-    if (index == kDeriveT) form->SetValue(t, tValue);
-    if (index == kDeriveP) form->SetValue(p, pValue);
+    if (index == kDeriveN) form->SetDerivedValue(n, nValue, p);
+    if (index == kDeriveT) form->SetDerivedValue(t, tValue, p);
+    if (index == kDeriveP) form->SetDerivedValue(p, pValue, t);
   }
   *busy = false;
 }

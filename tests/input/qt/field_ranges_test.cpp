@@ -180,8 +180,9 @@ TEST_F(FieldRanges, EveryFieldTakesBothEndsAndTheSetStaysFinite) {
         Click(d, "Button_ok");
         if (d->isVisible()) {
           refused = true;
-          // A value derived from a typed one is named with the field typed and what it gives.
-          for (QLineEdit* e : TypableEdits(form)) ranges.push_back(form->DerivedRangeMessage(e));
+          // A value derived from a typed one is named with the field typed and what it gives (the
+          // derived field may be one the form disables, as the drive's derived n, T or P).
+          for (QLineEdit* e : form->NumberEdits()) ranges.push_back(form->DerivedRangeMessage(e));
           QTest::keyClick(d, Qt::Key_Escape);
         }
       });
@@ -243,9 +244,11 @@ TEST_F(FieldRanges, EachEndAloneIsAcceptedAndCalculates) {
           if (!closed) QTest::keyClick(d, Qt::Key_Escape);
         });
         // In the dimensions form an end of one field may need a derived value beyond that value's
-        // own range (a centre distance the large sun's shift cannot reach): that refusal names the
-        // derived field, never the field typed.
-        if (!closed && geometry && LastBox() != own && LastBox().find("Valid Data are: ") != std::string::npos)
+        // own range (a centre distance the large sun's shift cannot reach), in the drive form an
+        // end of the torque a power beyond the power's range at the example's speed: that refusal
+        // names the derived field, never the field typed.
+        const bool derives = geometry || (form == "TForm_qir8antr" && LastBox().find(" gives ") != std::string::npos);
+        if (!closed && derives && LastBox() != own && LastBox().find("Valid Data are: ") != std::string::npos)
           continue;
         EXPECT_TRUE(closed) << LastBox();
         if (!closed) continue;

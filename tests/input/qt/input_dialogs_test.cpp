@@ -451,8 +451,8 @@ TEST_F(InputDialogs, DriveOkUntouchedKeepsUnconvertedValues) {
     SCOPED_TRACE(system);
     SetUp();
     WinConfig.UnitSystem = system;
-    // Opening the form derives nothing again: n, T and P stay as stored, bit for bit, also where
-    // the stored three do not agree to the last digit (here T 350 Nm, not the 350.14 of n and P).
+    // Opening the form derives nothing again: n, T and P stay as stored, bit for bit (the load
+    // formed P from n and T, and the calculation after OK forms the same bits again).
     const DriveInputs before = DriveInputs::Now();
     QString n;
     EXPECT_TRUE(Drive("TForm_qir8antr", EditDrive, [&n](QWidget* d) {

@@ -80,6 +80,10 @@ TEST_F(RefusedValues, ARefusedValueIsNeverStored) {
        [&]() -> Real& { return g.bctr[kernel::kMeshPiPe]; }},
       {"TForm_qir8beff", EditFaceWidths, "Edit_b1", "4000", "Facewidth b Si [mm]: Valid Data are: ",
        [&]() -> Real& { return g.b[kernel::kMemberSi]; }},
+      // The torque lies in its range, the power it gives at 3000 1/min (P from n and T) does not:
+      // what the project file's load would refuse as formed.
+      {"TForm_qir8antr", EditDrive, "Edit_tantr", "900000000", "T in 900000000 Nm gives P",
+       [&]() -> Real& { return Doc().GearSetData.PIn; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
