@@ -108,23 +108,29 @@ function(qir8_long_test test)
   endif()
 endfunction()
 
-# Precompiled headers. Reading GoogleTest's and Qt Widgets' headers is a large part of the compile
-# time of a test source or a form (seconds each; under clang about half of a test source's); they are
-# compiled once per kind of target and every target of that kind reuses the result:
+# Precompiled headers. Reading the standard, GoogleTest and Qt Widgets headers is a large part of
+# the compile time of a source under clang, even in a unity batch; they are compiled once per kind
+# of target and every target of that kind reuses the result:
+#   qir8_pch_plain      the libraries and programs without Qt or GoogleTest (standard headers)
 #   qir8_pch_qt         the Qt libraries (src/<area>/qt, src/app's window composition) and the
 #                       benchmarks of Qt forms
 #   qir8_pch_tests      the GoogleTest programs without Qt
 #   qir8_pch_gui_tests  the GoogleTest programs with Qt Widgets
 # A precompiled header fits only sources compiled with the same options, so each one is made in a
 # target of its own that takes its options from the same libraries as the targets it serves (its
-# macros are a subset of theirs; the headers read none of the macros the targets add); gcc
-# (-Winvalid-pch, an error with QIR8_WERROR) and clang refuse one that does not fit, nothing falls
-# back silently. Targets of any other kind compile as before. QIR8_PCH=OFF builds without.
-# Only clang (the sanitizer build) uses them: gcc 12 takes the standard headers read from a
-# precompiled header for headers of ours, and its late warnings inside them (-Warray-bounds,
-# -Wstringop-overread on inlined std::string code) then fail the warnings-as-errors build where the
-# same source compiles cleanly without; the ordinary build stays as it is.
-option(QIR8_PCH "Precompile the GoogleTest and Qt headers the test programs and forms share" ON)
+# macros are a subset of theirs; the headers read none of the macros the targets add); a target
+# with compile options of its own (an outside reader built without the sanitizers, a fuzzer)
+# compiles without. gcc (-Winvalid-pch, an error with QIR8_WERROR) and clang refuse one that does
+# not fit, nothing falls back silently. Targets of any other kind compile as before.
+# Only clang (the sanitizer build) uses them (a library batch there: 7 s of compiler time without,
+# 5 s with). Under gcc 12 (-O2) one saves little: loading a header file of 100 to 200 MB costs
+# nearly what parsing the headers does (a batch of six forms 16 to 18 s without, 13 to 15 with; a
+# batch of GUI tests 31 s without, 28 with), and its late warnings on inlined std::string code
+# (-Warray-bounds, -Wstringop-overread, false alarms of that version on concatenating a temporary
+# string with a literal) depend on how that code is inlined, which a precompiled header changes:
+# three sources that compile cleanly without fail the warnings-as-errors build with.
+# QIR8_PCH=OFF builds without.
+option(QIR8_PCH "Precompile the standard, GoogleTest and Qt headers (clang)" ON)
 
 set(QIR8_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
   <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string> <string_view>
@@ -180,7 +186,7 @@ function(qir8_link_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# Makes the three header-holding targets and points every fitting target of the build at one.
+# Makes the header-holding targets and points every fitting target of the build at one.
 # Called once, after every directory was added.
 function(qir8_precompile_headers)
   if(NOT QIR8_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -199,6 +205,12 @@ function(qir8_precompile_headers)
     get_target_property(own ${t} PRECOMPILE_HEADERS)
     get_target_property(reuse ${t} PRECOMPILE_HEADERS_REUSE_FROM)
     if(own OR reuse)
+      continue()
+    endif()
+    # Options of its own beyond the warnings (-fno-sanitize=all, -fsanitize=fuzzer): another
+    # compilation than the holders'.
+    get_target_property(options ${t} COMPILE_OPTIONS)
+    if(options AND NOT options STREQUAL "${QIR8_WARNINGS}")
       continue()
     endif()
     qir8_link_closure(${t} libs)
@@ -223,6 +235,8 @@ function(qir8_precompile_headers)
       set(kind gui_tests)
     elseif(NOT gtest AND widgets)
       set(kind qt)
+    elseif(NOT gtest AND NOT qt)
+      set(kind plain)
     endif()
     if(kind STREQUAL "")
       continue()
@@ -243,9 +257,11 @@ function(qir8_precompile_headers)
       elseif(kind STREQUAL "gui_tests")
         target_link_libraries(${holder} PRIVATE GTest::gtest Qt6::Widgets Qt6::PrintSupport)
         target_precompile_headers(${holder} PRIVATE ${QIR8_PCH_STD} ${QIR8_PCH_QT} <gtest/gtest.h>)
-      else()
+      elseif(kind STREQUAL "qt")
         target_link_libraries(${holder} PRIVATE Qt6::Widgets Qt6::PrintSupport)
         target_precompile_headers(${holder} PRIVATE ${QIR8_PCH_STD} ${QIR8_PCH_QT})
+      else()
+        target_precompile_headers(${holder} PRIVATE ${QIR8_PCH_STD})
       endif()
       qir8_set_warnings(${holder})
     endif()
