@@ -94,7 +94,8 @@ PreDimensionRefusal TryPreDimensioning(const PreDimensionInputs& in) {
   const Member* fewest = &members[0];
   for (const Member& m : members)
     if (z[m.index] < z[fewest->index]) fewest = &m;
-  if ((fatal || !outside.empty()) && z[fewest->index] <= kFewestTeeth) {
+  // A sun or planet with so few teeth is no gear, whatever the calculation still forms of it.
+  if (z[fewest->index] <= kFewestTeeth) {
     PreDimensionRefusal refusal;
     refusal.gear = fewest->gear;
     refusal.message = (fewest->gear == 1 ? "gear 1 = " + in.gear1 : "gear 4 = " + in.gear4) + " gives " +

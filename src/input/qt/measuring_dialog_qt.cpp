@@ -143,7 +143,7 @@ class MeasuringForm {
       // A count out of its range is named with its member, as every range message names its field.
       if (message.rfind("Valid Data are", 0) == 0)
         message = foundation::NamedValidDataMessage(std::string("teeth spanned k of ") + kernel::MemberNames[i], "",
-                                                    foundation::RealStr(range->min), foundation::RealStr(range->max));
+                                                    foundation::RealStr(lo), foundation::RealStr(hi));
       foundation::ShowErrorBox(foundation::ScreenToOem(message));
       k_[i]->setFocus();
       k_[i]->selectAll();
