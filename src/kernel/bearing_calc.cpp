@@ -222,7 +222,7 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
   const std::string rowText = std::to_string(row);
 
   if (b.D == 0 || b.d == 0) {
-    AddCalcMessage(MessageSeverity::Fatal, "rolling bearing undefined !");
+    AddCalcMessage(MessageSeverity::Fatal, "rolling bearing undefined ! (bearing row " + rowText + ")");
     CurrentCalc().AbortFlag = 1;
     return;
   }

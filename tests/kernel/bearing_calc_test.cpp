@@ -311,7 +311,7 @@ TEST_F(BearingCalc, FailuresLeaveFlagsAndMessages) {
 
   b.Designation = "6205";
   CalcPlanetBearing(1, 2, 0, 1000, 0, 1000);
-  EXPECT_TRUE(HasMessage("Fatal  : rolling bearing undefined !"));
+  EXPECT_TRUE(HasMessage("Fatal  : rolling bearing undefined ! (bearing row 1)"));
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(CurrentCalc().FatalFlag, 0);
 

@@ -56,7 +56,7 @@ TEST_F(BearingSet, SetCalculationRatesBothRowsTheSameEachTime) {
 TEST_F(BearingSet, BrokenFirstRowDoesNotKeepTheSecondFromBeingRated) {
   Doc().PlanetBearingData[1].d = 0;  // designation without bore
   CalcGearSet();
-  EXPECT_TRUE(HasMessage("Fatal  : rolling bearing undefined !"));
+  EXPECT_TRUE(HasMessage("Fatal  : rolling bearing undefined ! (bearing row 1)"));
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
   EXPECT_GT(Doc().PlanetBearingData[2].Nu1, 0);
   EXPECT_GT(Doc().PlanetBearingData[2].L10, 0);
@@ -66,6 +66,60 @@ TEST_F(BearingSet, BrokenFirstRowDoesNotKeepTheSecondFromBeingRated) {
   Doc().PlanetBearingData[1].d = 25;
   CalcGearSet();
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+}
+
+// A bearing that cannot sit in its planet (Pi here: b 10 mm, tip circle 137.9 mm) is not rated, says why, adds no mass to the planet and keeps the other row from
+// nothing. An outside ring past the planet's tip circle alone is rated, on a planet weighed solid.
+TEST_F(BearingSet, ABearingThatCannotSitInItsPlanetIsNotRatedAndSaysWhy) {
+  CalcGearSet();
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  const Real ringMass = kernel::Doc().GearSetData.mP[1];
+  const Real planetCircleRadius = Doc().GearSet.a[1];
+  struct Case {
+    const char* name;
+    Real d, D, B;  // D 0: the planet circle's diameter
+    uint8_t count;
+    const char* why;  // empty: the row fits and is rated
+  };
+  const Case cases[] = {
+      {"bore as large as the outside diameter", 52, 52, 15, 1, "bore d = "},
+      {"bore beyond the outside diameter", 5000, 52, 15, 1, "bore d = "},
+      {"outside ring as large as the planet circle", 25, 0, 15, 1, "outside diameter D = "},
+      {"one bearing wider than twice the face width", 25, 52, 20.5L, 1, "width B x bearings = "},
+      {"two bearings wider than twice the face width", 25, 52, 15, 2, "width B x bearings = "},
+      {"just twice the face width, outside ring past the tip circle", 25, 140, 10, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KernelStartValues();
+    InitPlanetBearingData();
+    WaelzLagerTyp& row = bearing_testing::SetUpGrooveBall6205(1);
+    bearing_testing::SetUpCylindricalRollerNJ206(2);
+    row.d = c.d;
+    row.D = c.D > 0 ? c.D : 2 * planetCircleRadius;
+    row.B = c.B;
+    row.BearingsPerPlanet = c.count;
+    CalcGearSet();
+    EXPECT_EQ(CurrentCalc().FatalFlag, 0);
+    EXPECT_GT(Doc().PlanetBearingData[2].L10, 0);
+    std::string named;
+    for (int m = 1; m <= CurrentCalc().CalcMessageList.Count; ++m)
+      if (CurrentCalc().CalcMessageList.Texts[m].rfind("Fatal  : bearing row 1 (Pi): ", 0) == 0)
+        named = CurrentCalc().CalcMessageList.Texts[m];
+    if (*c.why == 0) {
+      EXPECT_EQ(named, "");
+      EXPECT_EQ(Doc().BearingRowFailed[1], 0);
+      EXPECT_GT(Doc().GearSetData.mP[1], ringMass);
+      continue;
+    }
+    EXPECT_NE(named.find(c.why), std::string::npos) << named;
+    EXPECT_TRUE(named.ends_with(": the row is not rated !")) << named;
+    EXPECT_EQ(Doc().BearingRowFailed[1], 1);
+    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+    // The planet weighs as its gear alone, never less.
+    EXPECT_GT(Doc().GearSetData.mP[1], 0);
+    EXPECT_LT(Doc().GearSetData.mP[1], ringMass);
+  }
 }
 
 // Nominal planet loads of 8000 N (Pi) and 6000 N (Pe), mean spectrum loads of half that. The static
@@ -81,6 +135,7 @@ TEST_F(BearingSet, StaticSafetyTakesTheLargestLoadAndLifeTheMean) {
   const Case cases[] = {{"largest item twice the nominal torque", 3, 200, 2},
                         {"spectrum below the nominal torque", 3, 90, 1},
                         {"no spectrum", 0, 200, 1}};
+  CalcGearSet();  // the planets the bearings sit in
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Doc().GearSetData.TIn = 100;

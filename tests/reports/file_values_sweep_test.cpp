@@ -57,14 +57,6 @@ const std::vector<Mode>& Modes() {
   return modes;
 }
 
-// Found by this sweep and left open: a planet bearing's table dimensions are ranged by the largest
-// planet (5000 mm), not by the planet they sit in, so that a bore of 5000 mm in a planet of 30 mm
-// gives the planet a negative mass. They are left out until they are ranged by their planet.
-bool BearingBeyondItsPlanet(const std::string& field) {
-  return field.rfind("bearing outside diameter D of", 0) == 0 || field.rfind("bearing bore d of", 0) == 0 ||
-         field.rfind("bearing width B of", 0) == 0;
-}
-
 // The values a line is swept with: the ends of its range, just inside them, a tiny positive, and
 // 0 where the row takes it.
 std::vector<std::string> SweepValues(const project::RangedProjectLine& r) {
@@ -84,6 +76,23 @@ std::vector<std::string> SweepValues(const project::RangedProjectLine& r) {
   add(r.max - step);
   add(r.integer ? Real{1} : Real{1e-30L});
   if (r.orZero) add(0);
+  return out;
+}
+
+// The report without the blocks of bearing rows that are not rated: such a block echoes the row's
+// dimensions as they were typed, next to the Fatal that names them.
+std::vector<std::string> WithoutRowsNotRated(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  size_t block = std::string::npos;  // where the open bearing block starts in out
+  for (const std::string& line : lines) {
+    if (line.rfind("BEARING SPECS", 0) == 0) block = out.size();
+    if (line.rfind("not rated:", 0) == 0 && block != std::string::npos) {
+      out.resize(block);
+      block = std::string::npos;
+      continue;
+    }
+    out.push_back(line);
+  }
   return out;
 }
 
@@ -120,7 +129,7 @@ std::string UnphysicalRow(const std::vector<std::string>& lines, Real setSize) {
 class FileValuesSweep : public ReportTest {};
 
 TEST_F(FileValuesSweep, EveryTypedValueCalculatesToAPhysicalReportOrIsNamed) {
-  int calculated = 0, refusedOnLoad = 0, refusedByCalculation = 0, leftOut = 0;
+  int calculated = 0, refusedOnLoad = 0, refusedByCalculation = 0, rowsNotRated = 0;
   std::map<std::string, int> fatalCauses;
   std::set<std::string> typedBefore;  // the fields typed in the modes swept so far
   std::vector<std::string> failures;
@@ -131,7 +140,24 @@ TEST_F(FileValuesSweep, EveryTypedValueCalculatesToAPhysicalReportOrIsNamed) {
     project::SaveProjectFile(base);
     ASSERT_EQ(CurrentCalc().AbortFlag, 0) << mode.name;
     const std::vector<project::RangedProjectLine> lines = project::RangedProjectLines();
-    std::vector<std::string> text = SplitCrLf(qir8::testing::ReadFileBytes(base));
+    // Lines as an editor and the file's reader count them: a remark of the documentation may hold
+    // a line feed of its own. Each line keeps its ending.
+    std::vector<std::string> text, endings;
+    {
+      const std::string bytes = qir8::testing::ReadFileBytes(base);
+      for (size_t at = 0; at < bytes.size();) {
+        const size_t lf = bytes.find('\n', at);
+        if (lf == std::string::npos) {
+          text.push_back(bytes.substr(at));
+          endings.emplace_back();
+          break;
+        }
+        const size_t cr = lf > at && bytes[lf - 1] == '\r' ? 1 : 0;
+        text.push_back(bytes.substr(at, lf - at - cr));
+        endings.push_back(bytes.substr(lf - cr, cr + 1));
+        at = lf + 1;
+      }
+    }
     // The line number of each title a line is counted from.
     std::map<std::string, int> titles{{"", 0}};
     for (size_t k = 0; k < text.size(); ++k)
@@ -152,14 +178,10 @@ TEST_F(FileValuesSweep, EveryTypedValueCalculatesToAPhysicalReportOrIsNamed) {
       for (const std::string& value : SweepValues(r)) {
         const std::string what = std::string(mode.name) + ": line " + std::to_string(lineNumber) + " " +
                                  r.field + " = " + value;
-        if (BearingBeyondItsPlanet(r.field)) {
-          ++leftOut;
-          continue;
-        }
         std::vector<std::string> changed = text;
         changed[static_cast<size_t>(lineNumber - 1)] = value;
         std::string bytes;
-        for (const std::string& l : changed) bytes += l + "\r\n";
+        for (size_t k = 0; k < changed.size(); ++k) bytes += changed[k] + endings[k];
         {
           std::FILE* out = std::fopen("sweep_case.qr8", "wb");
           ASSERT_NE(out, nullptr);
@@ -169,7 +191,7 @@ TEST_F(FileValuesSweep, EveryTypedValueCalculatesToAPhysicalReportOrIsNamed) {
         CurrentCalc().AbortFlag = 0;
         std::string problem;
         project::LoadProjectFile("sweep_case.qr8", &problem);
-        const std::string named = "line " + std::to_string(lineNumber);
+        const std::string named = "line " + std::to_string(lineNumber) + ":";
         if (CurrentCalc().AbortFlag) {
           ++refusedOnLoad;
           if (problem.find(named) == std::string::npos) failures.push_back(what + ": refused unnamed: " + problem);
@@ -201,7 +223,25 @@ TEST_F(FileValuesSweep, EveryTypedValueCalculatesToAPhysicalReportOrIsNamed) {
           failures.push_back(what + ": no report");
           continue;
         }
-        const std::string row = UnphysicalRow(report, setSize);
+        // A bearing row that is not rated is named by a Fatal of its own: its line, or why the
+        // bearing cannot sit in its planet.
+        for (int k = 1; k <= 2; ++k) {
+          if (!Doc().BearingRowFailed[static_cast<size_t>(k)]) continue;
+          ++rowsNotRated;
+          std::string cause;
+          for (int m = 1; m <= CurrentCalc().CalcMessageList.Count; ++m) {
+            const std::string& t = CurrentCalc().CalcMessageList.Texts[m];
+            if (t.rfind("Fatal", 0) == 0 &&
+                (t.find(named) != std::string::npos || t.find("bearing row " + std::to_string(k)) != std::string::npos ||
+                 t.find("rolling bearing " + std::to_string(k)) != std::string::npos)) {
+              cause = t.find(named) != std::string::npos ? "the line's range" : t.substr(0, t.find(" = "));
+              break;
+            }
+          }
+          if (cause.empty()) failures.push_back(what + ": bearing row " + std::to_string(k) + " not rated, unnamed");
+          else ++fatalCauses["row not rated: " + cause];
+        }
+        const std::string row = UnphysicalRow(WithoutRowsNotRated(report), setSize);
         if (!row.empty()) failures.push_back(what + ": " + row);
       }
     }
@@ -210,8 +250,8 @@ TEST_F(FileValuesSweep, EveryTypedValueCalculatesToAPhysicalReportOrIsNamed) {
     std::fflush(stdout);
   }
   std::printf("file values sweep: %d calculated, %d refused on load (the line named), %d refused by the "
-              "calculation, %d left out (a bearing beyond its planet)\n",
-              calculated, refusedOnLoad, refusedByCalculation, leftOut);
+              "calculation, %d bearing rows not rated (named)\n",
+              calculated, refusedOnLoad, refusedByCalculation, rowsNotRated);
   for (const auto& [cause, count] : fatalCauses) std::printf("  %5d  %s\n", count, cause.c_str());
   for (size_t k = 0; k < failures.size() && k < 60; ++k) ADD_FAILURE() << failures[k];
   EXPECT_TRUE(failures.empty()) << failures.size() << " values gave a report no gear set can have";
