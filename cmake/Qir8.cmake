@@ -317,3 +317,24 @@ function(qir8_unity_builds)
     set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   endforeach()
 endfunction()
+
+# The test programs' own code at -O1. Under g++ the optimiser is most of a test source's compile
+# time (a kernel test batch: 36 s at -O2, 26 s at -O1), while a test's run time is the libraries'
+# code, which keeps the build's own level; the benchmarks keep it too. No effect on a build whose
+# level is -O1 already (the sanitizer build) or that optimises nothing (Debug).
+option(QIR8_TESTS_O1 "Compile the test programs' own sources at -O1 in an optimised build" ON)
+
+function(qir8_test_optimisation)
+  if(NOT QIR8_TESTS_O1 OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  qir8_targets_below(${PROJECT_SOURCE_DIR}/tests targets)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    # After the configuration's flags on the command line, so it is the level that holds.
+    target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+  endforeach()
+endfunction()
