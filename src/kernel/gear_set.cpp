@@ -168,28 +168,6 @@ Real PlanetBearingLoad(int k, Real factor) {
   return std::sqrt(Squared(ff) + Squared(factor * PlanetToothForce(k)));
 }
 
-// Why the bearing of row k (1 Pi, 2 Pe) cannot sit in its planet, empty when it can: its bore not
-// inside its outside diameter, its outside ring reaching the set's axis (as large as the circle of
-// the planets' centres), or the row wider than twice the planet's face width (a hub may stand out of
-// the teeth, not a whole gear's width beyond). An outside ring beyond the planet's root circle alone
-// is rated: the planet is then weighed as a solid wheel on it ("dB > df").
-std::string BearingMisfit(int k) {
-  const WaelzLagerTyp& row = Doc().PlanetBearingData[k];
-  const qir1type& g = Doc().GearSet;
-  const int m = k == 1 ? kMemberPi : kMemberPe;
-  const std::string planet = MemberNames[static_cast<size_t>(m)];
-  auto mm = [](Real v) { return foundation::RealStr(v) + " mm"; };
-  if (row.d > 0 && row.D > 0 && row.d >= row.D)
-    return "bore d = " + mm(row.d) + " >= outside diameter D = " + mm(row.D);
-  const Real planetCircle = 2 * std::fabs(k == 1 ? g.a[1] : g.a[3]);
-  if (row.D >= planetCircle)
-    return "outside diameter D = " + mm(row.D) + " >= planet circle of " + planet + " = " + mm(planetCircle);
-  const Real width = row.B * std::max<Real>(1, row.BearingsPerPlanet);
-  if (width > 2 * g.b[m])
-    return "width B x bearings = " + mm(width) + " > 2 b of " + planet + " = " + mm(2 * g.b[m]);
-  return "";
-}
-
 void CalcPlanetLoads() {
   GearSetDataRecord& s = Doc().GearSetData;
   const qir1type& g = Doc().GearSet;
@@ -203,7 +181,7 @@ void CalcPlanetLoads() {
     const Real seat = row.D < g.df[m] ? row.D : Real{0};
     s.mP[k] = kPi / 4 * (Squared(g.z[m] * mn) - Squared(seat)) * g.b[m] * g.rho[m] / 1000000;
     // A bearing that cannot sit in the planet is not rated and adds no mass.
-    if (row.d > 0 && BearingMisfit(k).empty()) {
+    if (row.d > 0 && PlanetBearingMisfit(k).empty()) {
       s.mP[k] += kPi / 4 * (Squared(row.D) - Squared(row.d)) * row.BearingsPerPlanet * row.B * 7.8L / 1000000;
     }
   }
@@ -354,6 +332,28 @@ bool HasFatalMessage(int first) {
 }
 }  // namespace
 
+// Why the bearing of row k (1 Pi, 2 Pe) cannot sit in its planet, empty when it can: its bore not
+// inside its outside diameter, its outside ring reaching the set's axis (as large as the circle of
+// the planets' centres), or the row wider than twice the planet's face width (a hub may stand out of
+// the teeth, not a whole gear's width beyond). An outside ring beyond the planet's root circle alone
+// is rated: the planet is then weighed as a solid wheel on it ("dB > df").
+std::string PlanetBearingMisfit(int k) {
+  const WaelzLagerTyp& row = Doc().PlanetBearingData[k];
+  const qir1type& g = Doc().GearSet;
+  const int m = k == 1 ? kMemberPi : kMemberPe;
+  const std::string planet = MemberNames[static_cast<size_t>(m)];
+  auto mm = [](Real v) { return foundation::RealStr(v) + " mm"; };
+  if (row.d > 0 && row.D > 0 && row.d >= row.D)
+    return "bore d = " + mm(row.d) + " >= outside diameter D = " + mm(row.D);
+  const Real planetCircle = 2 * std::fabs(k == 1 ? g.a[1] : g.a[3]);
+  if (row.D >= planetCircle)
+    return "outside diameter D = " + mm(row.D) + " >= planet circle of " + planet + " = " + mm(planetCircle);
+  const Real width = row.B * std::max<Real>(1, row.BearingsPerPlanet);
+  if (width > 2 * g.b[m])
+    return "width B x bearings = " + mm(width) + " > 2 b of " + planet + " = " + mm(2 * g.b[m]);
+  return "";
+}
+
 void CalcPlanetBearings() {
   GearSetDataRecord& s = Doc().GearSetData;
   // Each row is rated on its own: a row that fails (AbortFlag) does not keep the other from being
@@ -367,7 +367,7 @@ void CalcPlanetBearings() {
       rowFailed = true;
       continue;
     }
-    if (const std::string misfit = BearingMisfit(k); !misfit.empty()) {
+    if (const std::string misfit = PlanetBearingMisfit(k); !misfit.empty()) {
       foundation::AddCalcMessage(MessageSeverity::Fatal, "bearing row " + std::to_string(k) + " (" +
                                                              MemberNames[k == 1 ? kMemberPi : kMemberPe] + "): " +
                                                              misfit + ": the row is not rated !");

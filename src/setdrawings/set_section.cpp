@@ -10,6 +10,7 @@
 #include "kernel/bearing_records.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
 #include "setdrawings/set_wheels.h"
 
 namespace qir8::setdrawings {
@@ -76,7 +77,8 @@ SectionLayout ComputeSectionLayout() {
 
 void PlanetBearingInserts(uint16_t row, BearingInsert out[2], int* count) {
   *count = 0;
-  if (!kernel::BearingRowDefined(row)) return;
+  // A bearing that cannot sit in its planet is not rated and not drawn (the message list names it).
+  if (!kernel::BearingRowDefined(row) || !kernel::PlanetBearingMisfit(row).empty()) return;
   const auto& bearing = kernel::Doc().PlanetBearingData[row];
   const SectionLayout layout = ComputeSectionLayout();
   const Real left = layout.PeLeft;

@@ -461,6 +461,19 @@ TEST_F(SetDrawingFilesTest, SectionBearingInsertsByKindAndCount) {
   BearingInsert none[2];
   PlanetBearingInserts(1, none, &n);
   EXPECT_EQ(n, 0);  // no bearing in the row: no insert, the planet body all the same
+
+  // A bearing that cannot sit in its planet (bore as large as its outside ring, outside ring as
+  // large as the planet circle, wider than twice the planet): not rated, not drawn.
+  for (int misfit = 0; misfit < 3; ++misfit) {
+    kernel::InitPlanetBearingData();
+    auto& b = kernel::Doc().PlanetBearingData[2];
+    b.TypeCode = 1, b.Designation = "6204", b.BearingsPerPlanet = 1;
+    b.d = misfit == 0 ? 47 : 20, b.D = misfit == 1 ? 2 * std::fabs(a3) : 47;
+    b.B = misfit == 2 ? 2 * Doc().GearSet.b[kernel::kMemberPe] + 1 : 14;
+    n = -1;
+    PlanetBearingInserts(2, none, &n);
+    EXPECT_EQ(n, 0) << misfit;
+  }
 }
 
 // The planet bores of each part at the assembly angles round(k/q N) 2 pi / N, N = |zH| - zSi.
