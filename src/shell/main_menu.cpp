@@ -647,14 +647,28 @@ bool SetsOwnModifiedMark(const std::string& objectName) {
 bool RunMenuCommand(const std::string& objectName) {
   const MenuRow* row = FindMenuRow(objectName);
   if (row == nullptr || row->handler == nullptr) return false;
+  // A command chosen while another one still shows its window (through the accessibility bus, the
+  // other window stays open) leaves that command its caption and AbortFlag.
+  static int running = 0;
+  const std::string outerCaption = CurrentCommandCaption;
+  const uint8_t outerAbort = CurrentCalc().AbortFlag;
+  ++running;
   CurrentCommandCaption = WithoutAmpersands(MenuItem(objectName).caption);
   CurrentCalc().AbortFlag = 0;
   // Every other command that changes what a save writes marks the project, whatever it is: a form
   // accepted with an edit, defaults a form writes when it is shown, a mesh a view loads.
-  if (SetsOwnModifiedMark(objectName))
+  if (SetsOwnModifiedMark(objectName)) {
+    ProjectModified();  // a change the running commands made is marked before it is asked about
     row->handler();
-  else
+    // Saved, opened or discarded: the commands still running count their changes from here on.
+    if (foundation::CurrentProject().ModifiedFlag == 0) TakeProjectAsUnchanged();
+  } else {
     MarkingChanges(row->handler);
+  }
+  if (--running > 0) {
+    CurrentCommandCaption = outerCaption;
+    CurrentCalc().AbortFlag = outerAbort;
+  }
   return true;
 }
 

@@ -107,12 +107,37 @@ void CalculateThenAccept(const std::string& before) {
 
 void LoadProject(const std::string& name) { CallSlot(MainMenuSlots.LoadProjectFile, name); }
 
+// What a save would have written when each command still running began, outermost first. A
+// command's windows may stay open while another command runs (a protocol shown after a new
+// modification, a form left open): a change already made must count before that command ends.
+std::vector<std::string>& OpenCommandTexts() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+
 }  // namespace
 
 void MarkingChanges(const std::function<void()>& command) {
-  const std::string before = ProjectText();
+  OpenCommandTexts().push_back(ProjectText());
   command();
+  const std::string before = std::move(OpenCommandTexts().back());
+  OpenCommandTexts().pop_back();
   MarkIfChangedAfter(before);
+}
+
+bool ProjectModified() {
+  if (!OpenCommandTexts().empty() && MainMenuSlots.ProjectFingerprint) {
+    const std::string now = ProjectText();
+    for (const std::string& before : OpenCommandTexts())
+      if (now != before) foundation::CurrentProject().ModifiedFlag = 1;
+  }
+  return foundation::CurrentProject().ModifiedFlag != 0;
+}
+
+void TakeProjectAsUnchanged() {
+  if (OpenCommandTexts().empty()) return;
+  const std::string now = ProjectText();
+  for (std::string& before : OpenCommandTexts()) before = now;
 }
 
 void AfterInput() {
@@ -125,7 +150,8 @@ void AskSaveModified() {
     foundation::CurrentProject().ModifiedFlag = 0;
     return;
   }
-  if (!foundation::CurrentProject().CurrentFileName.empty() && foundation::CurrentProject().ModifiedFlag) {
+  const bool modified = ProjectModified();
+  if (!foundation::CurrentProject().CurrentFileName.empty() && modified) {
     // The file as the desktop spells it: a letter the stored code page lacks is shown as it is.
     const std::string path =
         ProgramState.PathInFileName
@@ -144,7 +170,7 @@ void AskSaveModified() {
     }
     return;
   }
-  if (foundation::CurrentProject().ModifiedFlag) {
+  if (modified) {
     const bool yes = foundation::AskYesNoCancel("Discard previous input data ?");
     if (Abort()) return;  // Cancel: nothing changes, nothing goes on
     if (yes) {
@@ -362,7 +388,7 @@ void EditQuick() {
 }
 
 void EditPreDimensioning() {
-  if (foundation::CurrentProject().ModifiedFlag) {
+  if (ProjectModified()) {
     const bool yes = foundation::AskYesNoCancel("Overwrite old input?");
     if (!yes || Abort()) {
       Abort() = 1;
@@ -658,7 +684,7 @@ void StartSpreadsheet() {
 }
 
 void ExportProjectToSpreadsheet() {
-  if (foundation::CurrentProject().ModifiedFlag) CallSlot(MainMenuSlots.SaveProjectFile, foundation::CurrentProject().CurrentFileName);
+  if (ProjectModified()) CallSlot(MainMenuSlots.SaveProjectFile, foundation::CurrentProject().CurrentFileName);
   if (Abort()) return;
   reports::ExportFileToExcel(foundation::CurrentProject().CurrentFileName);
 }

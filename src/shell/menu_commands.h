@@ -24,6 +24,12 @@ void RunInputChain();
 // Runs a command that may change the project (the documentation's changes and drawing data) and
 // marks the project modified when what a save would write differs afterwards.
 void MarkingChanges(const std::function<void()>& command);
+// ModifiedFlag, after marking what the commands still running have changed so far (a command whose
+// window stays open while another command asks, for instance File > Exit over a shown protocol).
+bool ProjectModified();
+// The project as it stands is the saved or loaded one: the commands still running count their
+// changes from here (after a save, an open or a discard that cleared ModifiedFlag).
+void TakeProjectAsUnchanged();
 // Recent file 1..4.
 void OpenRecentFile(int index);
 // Opens the project file at path: the save question first, then as a recent file; false when the

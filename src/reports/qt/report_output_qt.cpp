@@ -80,15 +80,20 @@ std::string PrintTextFile(const std::string& path, const PrintOptions& options) 
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(Utf8(foundation::CurrentProject().CurrentFileName));
   printer.setPageOrientation(QPageLayout::Portrait);
-  const std::string pdf = foundation::qt::PrinterOrPdf(
+  foundation::qt::PrinterOrPdf(
       &printer, options.pdfPath.empty() ? PdfBeside(path) : options.pdfPath, options.forcePdf);
   int32_t from = 1, to = count;
   if (options.choose && !options.choose(&printer, count, &from, &to)) return "";
+  // The print dialog may have sent the pages to another file (the user's output file) or to a
+  // printer: what is said afterwards names where they went, as an absolute path.
+  std::string written;
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    written = QFileInfo(printer.outputFileName()).absoluteFilePath().toStdString();
   if (!RenderReportPages(&printer, pages, from, to, options.font, ProgramState.LinesPerPage)) {
-    foundation::ShowErrorIfEnabled("printer error");
+    foundation::ShowErrorIfEnabled(written.empty() ? "printer error" : "printer error: " + written);
     return "";
   }
-  return pdf;
+  return written;
 }
 
 bool StartProgramDetached(const std::string& program, const std::string& file) {

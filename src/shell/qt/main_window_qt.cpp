@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QWindow>
@@ -181,10 +183,33 @@ void Thh::changeEvent(QEvent* event) {
 }
 
 void Thh::closeEvent(QCloseEvent* event) {
-  if (!created_ || FormCloseQuery())
+  if (!created_) {
     event->accept();
-  else
+    return;
+  }
+  if (!FormCloseQuery()) {
     event->ignore();
+    return;
+  }
+  event->accept();
+  EndProgram();
+}
+
+// The program ends with its main window: a window another command left open (a report or the
+// modification protocol shown, a form) closes too, and every event loop ends, so that the process
+// does not go on without its main window. A command that was still waiting in such a window opens
+// no other one: its loops return at once from here on.
+void Thh::EndProgram() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    const QPointer<QWidget> widget(top);
+    if (top == this || !top->isVisible()) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(top))
+      dialog->reject();
+    else
+      top->close();
+    if (widget) widget->hide();  // a window that refused to close goes all the same
+  }
+  QCoreApplication::quit();
 }
 
 int Thh::BarsHeight(int width) const {

@@ -1,9 +1,11 @@
 // The main window Thh: the graphics window with the main menu MainMenu1 built from the menu tables
 // of shell/main_menu.h (QMenus and QActions named as the rows, captions, shortcuts, enabling and
 // visibility mirrored from the menu state). Its client area is the program's screen drawing
-// surface. Activation refreshes the menu state, the close query asks to save, destruction writes
-// the session file once the window was created completely. The status line below the drawing says
-// where a file the program wrote went. GUI thread only.
+// surface. Activation refreshes the menu state, the close query asks to save (File > Exit and the
+// frame's close alike); once it lets the window close, every other window of the program closes
+// and the event loops end. Destruction writes the session file once the window was created
+// completely. The status line below the drawing says where a file the program wrote went. GUI
+// thread only.
 #pragma once
 
 #include <QHash>
@@ -47,6 +49,7 @@ class Thh : public graphics::qt::TFveldgra {
 
  private:
   void BuildMenu();
+  void EndProgram();
   void ChooseMenuFont();
   QMenuBar* menuBar_ = nullptr;
   QHash<QString, QAction*> actions_;
