@@ -10,6 +10,7 @@
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_calc.h"
+#include "kernel/bearing_records.h"
 #include "kernel/document.h"
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
@@ -178,10 +179,12 @@ void CalcPlanetLoads() {
     const int m = members[k];
     // A bearing seat not inside the planet's root circle would leave the teeth no rim: the planet is
     // weighed as a solid wheel, as the calculation rates a gear whose bore does not fit ("dB > df").
-    const Real seat = row.D < g.df[m] ? row.D : Real{0};
+    // An outside diameter that is no length (0, negative) takes nothing out of the planet.
+    const Real seat = row.D > 0 && row.D < g.df[m] ? row.D : Real{0};
     s.mP[k] = kPi / 4 * (Squared(g.z[m] * mn) - Squared(seat)) * g.b[m] * g.rho[m] / 1000000;
-    // A bearing that cannot sit in the planet is not rated and adds no mass.
-    if (row.d > 0 && PlanetBearingMisfit(k).empty()) {
+    // Only a chosen bearing that can sit in the planet adds its rings: a row without a bearing, or
+    // one that cannot sit there, is not rated and adds no mass.
+    if (BearingRowDefined(static_cast<uint16_t>(k)) && row.D > row.d && row.B > 0 && PlanetBearingMisfit(k).empty()) {
       s.mP[k] += kPi / 4 * (Squared(row.D) - Squared(row.d)) * row.BearingsPerPlanet * row.B * 7.8L / 1000000;
     }
   }
@@ -313,7 +316,8 @@ void NameEmptyLoadSteps() {
 Real LargestSpectrumLoadFactor() {
   const int32_t count = std::min<int32_t>(Doc().PairOperatingData.LoadSpectrumCount, kLoadSpectrumSize - 1);
   const Real nominal = std::fabs(Doc().GearSetData.TIn);
-  if (SetLoadStepCount() <= 1 || nominal == 0) return 1;
+  // A spectrum of one step is used as one of many: its torque is a load the bearing sees.
+  if (SetLoadStepCount() < 1 || nominal == 0) return 1;
   Real largest = 0;
   for (int32_t i = 1; i <= count; ++i)
     if (IsLoadStep(Doc().GearSetData.StoredLoadSpectrum[i]))
@@ -333,10 +337,10 @@ bool HasFatalMessage(int first) {
 }  // namespace
 
 // Why the bearing of row k (1 Pi, 2 Pe) cannot sit in its planet, empty when it can: its bore not
-// inside its outside diameter, its outside ring reaching the set's axis (as large as the circle of
-// the planets' centres), or the row wider than twice the planet's face width (a hub may stand out of
-// the teeth, not a whole gear's width beyond). An outside ring beyond the planet's root circle alone
-// is rated: the planet is then weighed as a solid wheel on it ("dB > df").
+// inside its outside diameter, or its outside ring reaching the set's axis (as large as the circle
+// of the planets' centres). A row wider than its planet is rated and warned ("b Lager > bP!"), an
+// outside ring beyond the planet's root circle alone is rated and named, on a planet weighed as a
+// solid wheel.
 std::string PlanetBearingMisfit(int k) {
   const WaelzLagerTyp& row = Doc().PlanetBearingData[k];
   const qir1type& g = Doc().GearSet;
@@ -348,9 +352,6 @@ std::string PlanetBearingMisfit(int k) {
   const Real planetCircle = 2 * std::fabs(k == 1 ? g.a[1] : g.a[3]);
   if (row.D >= planetCircle)
     return "outside diameter D = " + mm(row.D) + " >= planet circle of " + planet + " = " + mm(planetCircle);
-  const Real width = row.B * std::max<Real>(1, row.BearingsPerPlanet);
-  if (width > 2 * g.b[m])
-    return "width B x bearings = " + mm(width) + " > 2 b of " + planet + " = " + mm(2 * g.b[m]);
   return "";
 }
 
@@ -361,16 +362,27 @@ void CalcPlanetBearings() {
   bool rowFailed = false;
   for (uint16_t k = 1; k <= 2; ++k) {
     foundation::CurrentCalc().AbortFlag = 0;
+    const std::string rowName =
+        "bearing row " + std::to_string(k) + " (" + MemberNames[k == 1 ? kMemberPi : kMemberPe] + "): ";
+    // Only a chosen bearing is judged as one: a row without a designation is left as it is.
+    const bool chosen = !Doc().PlanetBearingData[k].Designation.empty();
+    // An outside ring that reaches the planet's root circle leaves the teeth no rim, whatever else
+    // the row holds: named with the planet (its row) and both diameters, in mm, short enough for the
+    // sheets' message tables; the row is rated on the planet weighed as a solid wheel.
+    if (const Real D = Doc().PlanetBearingData[k].D, df = Doc().GearSet.df[k == 1 ? kMemberPi : kMemberPe];
+        chosen && D >= df) {
+      foundation::AddCalcMessage(MessageSeverity::Error, "D Lager " + foundation::RealStr(D) + " >= df " +
+                                                             foundation::RealStr(df) + " (" +
+                                                             MemberNames[k == 1 ? kMemberPi : kMemberPe] + ")");
+    }
     // A value of the row that the project file held outside its range: the row is not rated.
     if (ReportLoadedValues(k)) {
       Doc().BearingRowFailed[k] = 1;
       rowFailed = true;
       continue;
     }
-    if (const std::string misfit = PlanetBearingMisfit(k); !misfit.empty()) {
-      foundation::AddCalcMessage(MessageSeverity::Fatal, "bearing row " + std::to_string(k) + " (" +
-                                                             MemberNames[k == 1 ? kMemberPi : kMemberPe] + "): " +
-                                                             misfit + ": the row is not rated !");
+    if (const std::string misfit = chosen ? PlanetBearingMisfit(k) : std::string(); !misfit.empty()) {
+      foundation::AddCalcMessage(MessageSeverity::Fatal, rowName + misfit + ": the row is not rated !");
       Doc().BearingRowFailed[k] = 1;
       rowFailed = true;
       continue;

@@ -27,11 +27,14 @@ void CalcMeshSiPi();
 void CalcMeshPeH();
 void CalcMeshSePe();
 
-// The factor on the nominal load for the largest load of the set's load spectrum: the largest
-// torque of the stored spectrum over the nominal torque TIn, at least 1 (also without a spectrum).
+// The factor on the nominal load for the largest load of the set's load spectrum (of one step or
+// more): the largest torque of the stored spectrum over the nominal torque TIn, at least 1 (also
+// without a spectrum).
 Real LargestSpectrumLoadFactor();
-// Why the bearing of row k (1 Pi, 2 Pe) cannot sit in its calculated planet, empty when it can: the
-// calculation does not rate such a row, it adds no mass, and the set's section leaves it out.
+// Why the bearing of row k (1 Pi, 2 Pe) cannot sit in its calculated planet, empty when it can (bore
+// not inside the outside ring, outside ring reaching the set's axis): the calculation does not rate
+// such a chosen row, it adds no mass, and the set's section leaves it out. The query looks at the
+// dimensions alone, whether or not the row holds a chosen bearing.
 std::string PlanetBearingMisfit(int k);
 // Rates both planet-bearing rows for the planet loads of GearSetData: the life for the mean load
 // FlPm, the static safety S0 for the load of the spectrum's largest torque (the planet's tooth

@@ -177,7 +177,14 @@ void CalcSetCheckList() {
   if (loud && g.e[kMemberPe] != 2) add(fd::MessageSeverity::Warning, "nPe <> 2");
   if (loud && g.e[kMemberH] != q) add(fd::MessageSeverity::Warning, "nHi <> q planet");
   if (g.a[1] + g.a[2] + g.a[3] < -0.05L) add(fd::MessageSeverity::Error, "a SP <> a PH !");
-  if (loud && Doc().PlanetBearingData[1].d > 0 && g.b[kMemberPi] < Doc().PlanetBearingData[1].B) add(fd::MessageSeverity::Warning, "b Lager > bP!");
+  // A chosen bearing row wider than its planet (its bearings side by side) stands out of the planet's
+  // faces: it is rated all the same.
+  for (uint16_t row = 1; row <= 2; ++row) {
+    const WaelzLagerTyp& bearing = Doc().PlanetBearingData[row];
+    const int planet = row == 1 ? kMemberPi : kMemberPe;
+    if (loud && BearingRowDefined(row) && g.b[planet] < bearing.B * std::max<uint16_t>(1, bearing.BearingsPerPlanet))
+      add(fd::MessageSeverity::Warning, std::string("b Lager > bP! (") + MemberNames[planet] + ")");
+  }
   if (loud && w.CalcMethodCode == 4 && o.QualityStandardCode != 1) add(fd::MessageSeverity::Warning, "ISO 6336 -> ISO 1328");
   if (s.Kgamma < 1) add(fd::MessageSeverity::Error, "K gamma < 1");
 

@@ -881,11 +881,12 @@ InputWhen InputOf(const Line& line, ProjectData& d, int i) {
   const auto* field = std::get_if<Real Row::*>(&line.bearingField);
   if (field == nullptr) return {};
   Row& row = d.bearings[i];
-  // A row without a bearing is not rated: its table values are not used. The rating forms a
-  // groove ball bearing's mass, its X and Y from the clearance's factor file (every clearance but
-  // "XY"), and a cylindrical roller bearing's e and Y.
+  // The rating forms a groove ball bearing's mass, its X and Y from the clearance's factor file
+  // (every clearance but "XY"), and a cylindrical roller bearing's e and Y. A row without a bearing
+  // is not rated, so nothing of it is formed: every table value it holds is ranged as a chosen
+  // row's (the planet's mass reads its D), with 0 as a fresh row holds it (LineRange).
   if (line.form == kBearingRow) {
-    if (row.Designation.empty()) return InputWhen{false};
+    if (row.Designation.empty()) return {};
     if (*field == &Row::Mass) return InputWhen{row.TypeCode != 1};
     if (row.TypeCode == 1 && row.ClearanceCode != 1 && (*field == &Row::X || *field == &Row::Y)) return InputWhen{false};
     if (row.TypeCode == 5 && (*field == &Row::e || *field == &Row::Y)) return InputWhen{false};
@@ -917,6 +918,10 @@ bool LineRange(const Line& line, ProjectData& d, int i, foundation::FieldRange* 
     range->min = std::max(range->min, -d.pw.mn);
     range->max = std::min(range->max, d.pw.mn);
   }
+  // A row without a bearing holds 0 where a fresh row does (its width among them) or where the
+  // reset of its choice left it (bore, mass).
+  if (line.form == kBearingRow && line.repeat == Repeat::Bearing && d.bearings[i].Designation.empty())
+    range->orZero = true;
   return true;
 }
 

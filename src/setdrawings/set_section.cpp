@@ -77,7 +77,8 @@ SectionLayout ComputeSectionLayout() {
 
 void PlanetBearingInserts(uint16_t row, BearingInsert out[2], int* count) {
   *count = 0;
-  // A bearing that cannot sit in its planet is not rated and not drawn (the message list names it).
+  // A bearing that cannot sit in its planet is not rated and not drawn (the message list names it);
+  // one wider than its planet is rated and drawn standing out of the planet's faces, as it is built.
   if (!kernel::BearingRowDefined(row) || !kernel::PlanetBearingMisfit(row).empty()) return;
   const auto& bearing = kernel::Doc().PlanetBearingData[row];
   const SectionLayout layout = ComputeSectionLayout();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bearing_test_support.h"
+#include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "kernel/bearing_calc.h"
 #include "kernel/document.h"
@@ -68,8 +69,10 @@ TEST_F(BearingSet, BrokenFirstRowDoesNotKeepTheSecondFromBeingRated) {
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
 }
 
-// A bearing that cannot sit in its planet (Pi here: b 10 mm, tip circle 137.9 mm) is not rated, says why, adds no mass to the planet and keeps the other row from
-// nothing. An outside ring past the planet's tip circle alone is rated, on a planet weighed solid.
+// A bearing that cannot sit in its planet (Pi here: b 10 mm, tip circle 137.9 mm) is not rated, says
+// why, adds no mass to the planet and keeps the other row from nothing. A row wider than its planet
+// is rated (its warning: app.cli.bearing_rows_wide; this set fills the message list); an outside
+// ring reaching the planet's root circle is rated and named, on a planet weighed solid.
 TEST_F(BearingSet, ABearingThatCannotSitInItsPlanetIsNotRatedAndSaysWhy) {
   CalcGearSet();
   ASSERT_EQ(CurrentCalc().AbortFlag, 0);
@@ -80,14 +83,16 @@ TEST_F(BearingSet, ABearingThatCannotSitInItsPlanetIsNotRatedAndSaysWhy) {
     Real d, D, B;  // D 0: the planet circle's diameter
     uint8_t count;
     const char* why;  // empty: the row fits and is rated
+    bool wide, rootPassed;  // wider than the planet; named "D Lager D >= df df (Pi)"
   };
   const Case cases[] = {
-      {"bore as large as the outside diameter", 52, 52, 15, 1, "bore d = "},
-      {"bore beyond the outside diameter", 5000, 52, 15, 1, "bore d = "},
-      {"outside ring as large as the planet circle", 25, 0, 15, 1, "outside diameter D = "},
-      {"one bearing wider than twice the face width", 25, 52, 20.5L, 1, "width B x bearings = "},
-      {"two bearings wider than twice the face width", 25, 52, 15, 2, "width B x bearings = "},
-      {"just twice the face width, outside ring past the tip circle", 25, 140, 10, 2, ""},
+      {"bore as large as the outside diameter", 52, 52, 15, 1, "bore d = ", true, false},
+      {"bore beyond the outside diameter", 5000, 52, 15, 1, "bore d = ", true, false},
+      {"outside ring as large as the planet circle", 25, 0, 15, 1, "outside diameter D = ", true, true},
+      {"one bearing wider than twice the face width", 25, 52, 20.5L, 1, "", true, false},
+      {"two bearings wider than twice the face width", 25, 52, 15, 2, "", true, false},
+      {"just twice the face width, outside ring past the tip circle", 25, 140, 10, 2, "", true, true},
+      {"as wide as the planet", 25, 52, 10, 1, "", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,14 +107,25 @@ TEST_F(BearingSet, ABearingThatCannotSitInItsPlanetIsNotRatedAndSaysWhy) {
     CalcGearSet();
     EXPECT_EQ(CurrentCalc().FatalFlag, 0);
     EXPECT_GT(Doc().PlanetBearingData[2].L10, 0);
-    std::string named;
-    for (int m = 1; m <= CurrentCalc().CalcMessageList.Count; ++m)
-      if (CurrentCalc().CalcMessageList.Texts[m].rfind("Fatal  : bearing row 1 (Pi): ", 0) == 0)
-        named = CurrentCalc().CalcMessageList.Texts[m];
+    std::string named, root;
+    for (int m = 1; m <= CurrentCalc().CalcMessageList.Count; ++m) {
+      const std::string& text = CurrentCalc().CalcMessageList.Texts[m];
+      if (text.rfind("Fatal  : bearing row 1 (Pi): ", 0) == 0) named = text;
+      if (text.rfind("Error  : D Lager ", 0) == 0) root = text;
+    }
+    EXPECT_EQ(!root.empty(), c.rootPassed) << root;
+    if (c.rootPassed) {
+      EXPECT_EQ(root, "Error  : D Lager " + foundation::RealStr(row.D) + " >= df " +
+                          foundation::RealStr(Doc().GearSet.df[kMemberPi]) + " (Pi)");
+    }
     if (*c.why == 0) {
       EXPECT_EQ(named, "");
       EXPECT_EQ(Doc().BearingRowFailed[1], 0);
-      EXPECT_GT(Doc().GearSetData.mP[1], ringMass);
+      EXPECT_GT(Doc().PlanetBearingData[1].S0, 0);
+      // More ring steel than the fitting bearing's: a heavier planet.
+      if (c.wide) {
+        EXPECT_GT(Doc().GearSetData.mP[1], ringMass);
+      }
       continue;
     }
     EXPECT_NE(named.find(c.why), std::string::npos) << named;
@@ -119,6 +135,49 @@ TEST_F(BearingSet, ABearingThatCannotSitInItsPlanetIsNotRatedAndSaysWhy) {
     // The planet weighs as its gear alone, never less.
     EXPECT_GT(Doc().GearSetData.mP[1], 0);
     EXPECT_LT(Doc().GearSetData.mP[1], ringMass);
+  }
+}
+
+// A row without a designation is no bearing, whatever dimensions the reset of its choice or a file
+// left in it: not judged, not rated, no mass of its own; an outside diameter that is no length takes
+// nothing out of the planet.
+TEST_F(BearingSet, ARowWithoutABearingIsNotJudgedAsOne) {
+  struct Case {
+    const char* name;
+    Real d, D, B;
+    bool solidPlanet;  // the planet weighs as a wheel without a seat
+  };
+  const Case cases[] = {{"reset choice, D and B kept", 0, 52, 100, false},
+                        {"bore and width far beyond the planet", 5000, 20, 5000, false},
+                        {"negative outside diameter", 0, -100, 15, true}};
+  CalcGearSet();
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  const Real solid = [] {
+    Doc().PlanetBearingData[1] = {};
+    CalcGearSet();
+    return Doc().GearSetData.mP[1];
+  }();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InitPlanetBearingData();
+    WaelzLagerTyp& row = bearing_testing::SetUpGrooveBall6205(1);
+    bearing_testing::SetUpCylindricalRollerNJ206(2);
+    row.Designation.clear();
+    row.d = c.d, row.D = c.D, row.B = c.B;
+    CalcGearSet();
+    EXPECT_EQ(CurrentCalc().FatalFlag, 0);
+    for (int m = 1; m <= CurrentCalc().CalcMessageList.Count; ++m)
+      EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[m].find("bearing row 1"), std::string::npos)
+          << CurrentCalc().CalcMessageList.Texts[m];
+    EXPECT_FALSE(HasMessage("Warning: b Lager > bP! (Pi)"));
+    EXPECT_EQ(Doc().BearingRowFailed[1], 0);
+    EXPECT_GT(Doc().GearSetData.mP[1], 0);
+    if (c.solidPlanet) {
+      EXPECT_EQ(Doc().GearSetData.mP[1], solid);
+    } else {
+      EXPECT_LT(Doc().GearSetData.mP[1], solid);
+    }
+    EXPECT_GT(Doc().PlanetBearingData[2].L10, 0);
   }
 }
 
@@ -134,6 +193,8 @@ TEST_F(BearingSet, StaticSafetyTakesTheLargestLoadAndLifeTheMean) {
   };
   const Case cases[] = {{"largest item twice the nominal torque", 3, 200, 2},
                         {"spectrum below the nominal torque", 3, 90, 1},
+                        {"one step above the nominal torque", 1, 250, 2.5L},
+                        {"one step below the nominal torque", 1, 90, 1},
                         {"no spectrum", 0, 200, 1}};
   CalcGearSet();  // the planets the bearings sit in
   for (const Case& c : cases) {

@@ -80,17 +80,29 @@ std::vector<std::string> SweepValues(const project::RangedProjectLine& r) {
 }
 
 // The report without the blocks of bearing rows that are not rated: such a block echoes the row's
-// dimensions as they were typed, next to the Fatal that names them.
+// dimensions as they were typed, next to the Fatal that names them. A row wider than its planet is
+// rated and warned ("b Lager > bP! (Pi)"): its width row echoes the width the warning names.
 std::vector<std::string> WithoutRowsNotRated(const std::vector<std::string>& lines) {
+  auto warnedWide = [&](const std::string& planet) {
+    for (const std::string& line : lines)
+      if (line.rfind("Warning: b Lager > bP! (" + planet + ")", 0) == 0) return true;
+    return false;
+  };
   std::vector<std::string> out;
   size_t block = std::string::npos;  // where the open bearing block starts in out
+  bool wide = false;                 // the open block's row is warned as wider than its planet
   for (const std::string& line : lines) {
-    if (line.rfind("BEARING SPECS", 0) == 0) block = out.size();
+    if (line.rfind("BEARING SPECS", 0) == 0) {
+      block = out.size();
+      wide = (line.find(" Pi:") != std::string::npos && warnedWide("Pi")) ||
+             (line.find(" Pe:") != std::string::npos && warnedWide("Pe"));
+    }
     if (line.rfind("not rated:", 0) == 0 && block != std::string::npos) {
       out.resize(block);
       block = std::string::npos;
       continue;
     }
+    if (wide && block != std::string::npos && line.rfind("bearing width\tB\t", 0) == 0) continue;
     out.push_back(line);
   }
   return out;

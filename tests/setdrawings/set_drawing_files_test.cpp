@@ -463,7 +463,8 @@ TEST_F(SetDrawingFilesTest, SectionBearingInsertsByKindAndCount) {
   EXPECT_EQ(n, 0);  // no bearing in the row: no insert, the planet body all the same
 
   // A bearing that cannot sit in its planet (bore as large as its outside ring, outside ring as
-  // large as the planet circle, wider than twice the planet): not rated, not drawn.
+  // large as the planet circle): not rated, not drawn. One wider than twice the planet is rated
+  // (and warned): drawn centred on the planet, standing out of its faces.
   for (int misfit = 0; misfit < 3; ++misfit) {
     kernel::InitPlanetBearingData();
     auto& b = kernel::Doc().PlanetBearingData[2];
@@ -472,7 +473,14 @@ TEST_F(SetDrawingFilesTest, SectionBearingInsertsByKindAndCount) {
     b.B = misfit == 2 ? 2 * Doc().GearSet.b[kernel::kMemberPe] + 1 : 14;
     n = -1;
     PlanetBearingInserts(2, none, &n);
-    EXPECT_EQ(n, 0) << misfit;
+    if (misfit < 2) {
+      EXPECT_EQ(n, 0) << misfit;
+      continue;
+    }
+    ASSERT_EQ(n, 1);
+    const SectionLayout layout = ComputeSectionLayout();
+    EXPECT_NEAR(none[0].X, (layout.PeLeft + layout.PeRight) / 2 - b.B / 2, 1e-9);
+    EXPECT_NEAR(none[0].Y, a3, 1e-9);
   }
 }
 
