@@ -34,13 +34,16 @@ namespace {
 
 Real Squared(Real x) { return x * x; }
 
-// Drive definition: a sum of the four codes other than 10 repairs the free shaft; a definition that
-// is then still not one shaft per role cannot be calculated.
+// Drive definition: a sum of the four codes other than 10 repairs the free shaft, where the shaft
+// that sum leaves is one of the four (else the free shaft keeps its code, so that the project is
+// saved with codes its file takes back); a definition that is then still not one shaft per role
+// cannot be calculated.
 bool CheckDriveDefinition() {
   GearSetDataRecord& s = Doc().GearSetData;
   if (s.DriveIn + s.DriveOut + s.DriveControlled + s.DriveFree != 10) {
     AddCalcMessage(MessageSeverity::Warning, "idle ?");
-    s.DriveFree = static_cast<int16_t>(10 - (s.DriveIn + s.DriveOut + s.DriveControlled));
+    const int free = 10 - (s.DriveIn + s.DriveOut + s.DriveControlled);
+    if (free >= 1 && free <= 4) s.DriveFree = static_cast<int16_t>(free);
   }
   if (!DriveDefinitionValid()) {
     Fatal("drive members !");

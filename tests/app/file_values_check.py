@@ -8,6 +8,10 @@ usage: file_values_check.py CASE QIR8 EXAMPLE.qr8
               1e-320 and 0: the set calculates as the example does (a value the calculation forms
               again), calculates where 0 means "not given", or the line, its field and its range
               are named; never a silent change (prints the count of each outcome)
+  sweep_sets  the same lines and values in every other project file under data/ and tests/, each
+              as it is, with each planet-bearing row empty (designation and table row cleared) and
+              chosen (the example's bearing where the file holds none): a sample of them drawn from
+              a seed (QIR8_SWEEP_SEED, else a fixed one; printed), the count of each outcome
   ranges      a bearing bore of 1e308, a bearing width of 0, C0 = 1e400 and C0 = 1e-320, a spectrum
               torque of 1e400 are named with their line, field and range
   data        e = 0 for Si (tooth contacts not known) and a helix angle of -15 (the sign is the hand)
@@ -26,6 +30,7 @@ The file is split into lines as an editor does (CR LF, CR or LF each end a line)
 with the same line ends, so that a line number here is the line number an editor shows.
 """
 import os
+import random
 import re
 import subprocess
 import sys
@@ -88,7 +93,7 @@ def run(qir8, project, cwd):
 
 class Case:
     def __init__(self, qir8, example, folder):
-        self.qir8, self.folder = qir8, folder
+        self.qir8, self.folder, self.example_path = qir8, folder, example
         self.parts = read_lines(example)
         code, err, self.example, _ = self.run()
         assert code == 0 and 'Fatal' not in self.example, 'the example does not calculate: ' + err
@@ -96,6 +101,13 @@ class Case:
     def run(self, changes=None, ends=None):
         path = write(self.parts, os.path.join(self.folder, 'probe.qr8'), changes, ends)
         return run(self.qir8, path, self.folder)
+
+
+class Project(Case):
+    """Another project, run as the example's case runs."""
+
+    def __init__(self, c, parts):
+        self.qir8, self.folder, self.example_path, self.parts = c.qir8, c.folder, None, parts
 
 
 def messages(err, text):
@@ -107,7 +119,7 @@ def named(err, text, line):
     """The message naming the line with its field and range, or None."""
     tag = 'line %d: ' % line
     for m in messages(err, text):
-        if tag in m and (' outside ' in m or '(valid ' in m):
+        if tag in m and (' outside ' in m or '(valid ' in m or ' out of range' in m):
             return m
     return None
 
@@ -116,50 +128,129 @@ def finite(text):
     return not re.search(r'\b(nan|inf)\b', text, re.IGNORECASE)
 
 
-def sweep(c):
-    lines = []  # (line, field)
+SWEPT_VALUES = ('1e308', '-1e308', '1e-320', '0')
+
+
+def swept_lines(parts):
+    """The planet-bearing lines (codes and numbers) and the load-spectrum lines: (line, field)."""
+    lines = []
     for row in (1, 2):
-        title = line_of(c.parts, 'Lager %d' % row)
+        title = line_of(parts, 'Lager %d' % row)
         for k, spec in enumerate(BEARING_FIELDS):
             name, _, kind = spec.partition(':')
             if kind not in ('text', 'bool'):
                 lines.append((title + 1 + k, '%s of bearing row %d' % (name, row)))
-    spectrum = line_of(c.parts, 'Load spectrum')
+    spectrum = line_of(parts, 'Load spectrum')
     lines.append((spectrum + 1, 'life-table row'))
-    count = int(c.parts[2 * (spectrum + 1)])
+    count = int(parts[2 * (spectrum + 1)])
     for item in range(1, count + 1):
         lines.append((spectrum + 2 * item + 1, 'N of item %d' % item))
         lines.append((spectrum + 2 * item + 2, 'T of item %d' % item))
+    return lines
+
+
+def sweep_case(c, line, field, value, counts, base=None):
+    """One line set to one value; the outcome counted. base: the run of the unchanged project (the
+    example's when None). Returns 1 for a failure (printed), else 0."""
+    code, err, text, _ = c.run({line: value})
+    if named(err, text, line):
+        outcome = 'named'
+    elif base is None and code == 0 and text == c.example:
+        outcome = 'as the example'
+    elif base is not None and (code, err, text) == base:
+        outcome = 'as the project'
+    elif value == '0' and code == 0 and finite(text) and 'line %d:' % line not in err + text:
+        outcome = 'calculates, 0 = not given'
+    elif (value == '1e-320' and field.startswith(IN_RANGE_NEAR_ZERO) and code == 0 and finite(text)
+          and 'line %d:' % line not in err + text):
+        outcome = 'calculates, within its range'
+    elif field == 'life-table row' and code == 3 and re.search(r'row -?\d+ ! \(the table holds rows', text):
+        # A row the life table does not hold is named by the table (exit code 3).
+        outcome = 'named by the life table'
+    elif code == 1 and ('line %d: ' % line) in err:
+        outcome = 'refused, line named'
+    else:
+        outcome = 'silent change'
+    counts[outcome] = counts.get(outcome, 0) + 1
+    # A value that is not a whole number on a line of a whole number is a damaged file.
+    kind = next((s.partition(':')[2] for s in BEARING_FIELDS if field.startswith(s.partition(':')[0] + ' ')), '')
+    whole = kind in ('code', 'int') or field == 'life-table row'
+    if outcome == 'silent change' or (outcome == 'refused, line named' and not whole):
+        shown = [m for m in messages(err, text) if m.startswith(('Fatal', 'Error'))][:2]
+        print('FAILED: line %d (%s) = %s: exit %d, %s' % (line, field, value, code, shown))
+        return 1
+    return 0
+
+
+def sweep(c):
+    lines = swept_lines(c.parts)
     counts = {}
     failures = 0
     for line, field in lines:
-        for value in ('1e308', '-1e308', '1e-320', '0'):
-            code, err, text, _ = c.run({line: value})
-            if named(err, text, line):
-                outcome = 'named'
-            elif code == 0 and text == c.example:
-                outcome = 'as the example'
-            elif value == '0' and code == 0 and finite(text) and 'line %d:' % line not in err + text:
-                outcome = 'calculates, 0 = not given'
-            elif (value == '1e-320' and field.startswith(IN_RANGE_NEAR_ZERO) and code == 0 and finite(text)
-                  and 'line %d:' % line not in err + text):
-                outcome = 'calculates, within its range'
-            elif field == 'life-table row' and code == 3 and re.search(r'row -?\d+ ! \(the table holds rows', text):
-                # A row the life table does not hold is named by the table (exit code 3).
-                outcome = 'named by the life table'
-            elif code == 1 and ('line %d: ' % line) in err:
-                outcome = 'refused, line named'
-            else:
-                outcome = 'silent change'
-            counts[outcome] = counts.get(outcome, 0) + 1
-            # A value that is not a whole number on a line of a whole number is a damaged file.
-            kind = next((s.partition(':')[2] for s in BEARING_FIELDS if field.startswith(s.partition(':')[0] + ' ')), '')
-            whole = kind in ('code', 'int') or field == 'life-table row'
-            if outcome == 'silent change' or (outcome == 'refused, line named' and not whole):
-                failures += 1
-                shown = [m for m in messages(err, text) if m.startswith(('Fatal', 'Error'))][:2]
-                print('FAILED: line %d (%s) = %s: exit %d, %s' % (line, field, value, code, shown))
+        for value in SWEPT_VALUES:
+            failures += sweep_case(c, line, field, value, counts)
     print('%d lines x 4 values: %s' % (len(lines), ', '.join('%s %d' % kv for kv in sorted(counts.items()))))
+    return failures
+
+
+def project_files(example):
+    """Every project file under the example's folder and under tests/, the example aside."""
+    out = []
+    for root in (os.path.dirname(example), os.path.dirname(os.path.dirname(os.path.abspath(__file__)))):
+        for folder, _, names in os.walk(root):
+            out += [os.path.join(folder, n) for n in names if n.endswith('.qr8')]
+    return sorted(set(p for p in out if os.path.abspath(p) != os.path.abspath(example)))
+
+
+def bearing_row(parts, row):
+    """The places (indices into parts) of the contents of bearing row row's lines, title aside."""
+    title = line_of(parts, 'Lager %d' % row)
+    return [2 * (title + k) for k in range(len(BEARING_FIELDS))]
+
+
+def sweep_sets(c):
+    """Each other project file as it is and with each bearing row empty and chosen: ten of the
+    sweep's (line, value) cases each, drawn from the seed, six of them on the row changed."""
+    seed = int(os.environ.get('QIR8_SWEEP_SEED') or 20261214)
+    rng = random.Random(seed)
+    print('values drawn with QIR8_SWEEP_SEED=%d' % seed)
+    example = c.parts
+    designation = BEARING_FIELDS.index('Designation:text')
+    table_row = BEARING_FIELDS.index('TableRow:int')
+    counts = {}
+    failures = 0
+    files = project_files(c.example_path)
+    assert files, 'no project file beside the example'
+    for path in files:
+        parts = read_lines(path)
+        variants = [('as it is', None, list(parts))]
+        for row in (1, 2):
+            places = bearing_row(parts, row)
+            held = bool(parts[places[designation]].strip())
+            if not held:
+                chosen = list(parts)
+                for a, b in zip(places, bearing_row(example, row)):
+                    chosen[a] = example[b]
+                variants.append(('bearing row %d chosen' % row, row, chosen))
+            empty = list(variants[-1][2] if not held else parts)
+            empty[places[designation]], empty[places[table_row]] = b'', b'0'
+            variants.append(('bearing row %d empty' % row, row, empty))
+        for name, row, variant in variants:
+            probe = Project(c, variant)
+            code, err, text, _ = probe.run()
+            base = (code, err, text)
+            lines = swept_lines(variant)
+            on_row = [lf for lf in lines if row and lf[1].endswith('of bearing row %d' % row)]
+            picked = rng.sample(on_row, 6) + rng.sample(lines, 4) if on_row else rng.sample(lines, 10)
+            for line, field in picked:
+                value = rng.choice(SWEPT_VALUES)
+                before = failures
+                failures += sweep_case(probe, line, field, value, counts, base)
+                if failures > before:
+                    print('  in %s, %s' % (os.path.basename(path), name))
+    print('%d project files, %s' % (len(files), ', '.join('%s %d' % kv for kv in sorted(counts.items()))))
+    if failures:
+        print('values drawn with QIR8_SWEEP_SEED=%d' % seed)
     return failures
 
 
@@ -358,7 +449,7 @@ def main():
     case, qir8, example = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     with tempfile.TemporaryDirectory() as folder:
         c = Case(qir8, example, folder)
-        failures = {'sweep': sweep, 'ranges': ranges, 'data': data, 'formed': formed, 'line_ends': line_ends,
+        failures = {'sweep': sweep, 'sweep_sets': sweep_sets, 'ranges': ranges, 'data': data, 'formed': formed, 'line_ends': line_ends,
                     'control': control, 'drive': drive, 'bearing_load': bearing_load}[case](c)
     return 1 if failures else 0
 

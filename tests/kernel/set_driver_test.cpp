@@ -144,9 +144,9 @@ TEST_F(SetDriver, DriveThatCannotBeRepairedStopsBeforeAnyCalculation) {
   struct Case {
     int16_t in, out, ctrl, free;
   };
-  const Case cases[] = {{1, 1, 3, 4},   // repair gives code 5
+  const Case cases[] = {{1, 1, 3, 4},   // repair would give code 5
                         {2, 2, 3, 3},   // sum 10, two roles twice
-                        {0, 2, 3, 4}};  // repair gives code 1 twice
+                        {0, 2, 3, 4}};  // repair would give code 5 (the input 0)
   for (const Case& c : cases) {
     SetStartState::SetUp();
     Doc().GearSetData.DriveIn = c.in;
@@ -158,6 +158,9 @@ TEST_F(SetDriver, DriveThatCannotBeRepairedStopsBeforeAnyCalculation) {
     EXPECT_TRUE(HasMessage("Fatal  : drive members !"));
     EXPECT_EQ(Doc().GearSetData.nOut, 0);
     EXPECT_EQ(Doc().GearSet.d[1], 0);
+    // The free shaft keeps a code of the four, one that a saved project file takes back.
+    EXPECT_GE(Doc().GearSetData.DriveFree, 1);
+    EXPECT_LE(Doc().GearSetData.DriveFree, 4);
   }
 }
 

@@ -2,13 +2,19 @@
 // ends of its range, just inside them and to a tiny positive value: the set calculates to a report
 // whose numbers a gear set can have, or the value is refused. The lines and their ranges are the
 // file reader's own (RangedProjectLines), so that a line given a range is swept with it.
+// Over every project file the tests hold besides: the ends and values drawn inside each range (a
+// value inside is never named as outside), each planet-bearing row empty and chosen with its values
+// at their ends, inside and beyond, and every code and switch line at each of its values (taken
+// without a word) and next beyond them (named with its line).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
@@ -21,6 +27,7 @@
 #include "kernel/gear_set.h"
 #include "project/project_file.h"
 #include "reports/gear_set_report.h"
+#include "reports/project_sweep.h"
 #include "reports/report_fixture.h"
 
 namespace qir8::reports::testing {
@@ -138,43 +145,147 @@ std::string UnphysicalRow(const std::vector<std::string>& lines, Real setSize) {
   return "";
 }
 
-class FileValuesSweep : public ReportTest {};
+// What a changed line must give beside a report a gear set can have or a Fatal that stops the set.
+enum class Expect {
+  Any,     // its line named when the file is refused
+  Inside,  // a value inside the line's range or of the code's values: its line is not named as outside
+  Beyond,  // a value beyond the range or the values: named with its line as it loads or calculates
+};
+
+class FileValuesSweep : public ReportTest {
+ protected:
+  // Loads a project file and calculates it, as a user opens it; a set that stops stays as loaded.
+  static void LoadSet(const std::string& path) {
+    CurrentCalc().AbortFlag = 0;
+    project::LoadProjectFile(path);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0) << path;
+    kernel::CalcGearSet();
+    CurrentCalc().AbortFlag = 0;
+  }
+
+  // The current project saved as the base of the cases, as the file's lines.
+  static ProjectText SaveBase() {
+    std::filesystem::remove("sweep_base.qr8");
+    project::SaveProjectFile("sweep_base.qr8");
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+    return ProjectText::Of("sweep_base.qr8");
+  }
+
+  // The base with the line changed to value, loaded and calculated: counted by its outcome; what
+  // breaks the expectation or gives a report no gear set can have is a failure.
+  void Case(const ProjectText& base, int lineNumber, const std::string& value, const std::string& what,
+            Expect expect) {
+    ASSERT_GE(lineNumber, 1) << what;
+    ASSERT_LE(lineNumber, static_cast<int>(base.text.size())) << what;
+    base.Write("sweep_case.qr8", {{lineNumber, value}});
+    CurrentCalc().AbortFlag = 0;
+    std::string problem;
+    project::LoadProjectFile("sweep_case.qr8", &problem);
+    const std::string named = "line " + std::to_string(lineNumber) + ":";
+    if (CurrentCalc().AbortFlag) {
+      ++outcomes_["refused on load, the line named"];
+      if (problem.find(named) == std::string::npos) Fail(what + ": refused unnamed: " + problem);
+      else if (expect == Expect::Inside) Fail(what + ": a value the line takes refused: " + problem);
+      return;
+    }
+    CurrentCalc().AbortFlag = 0;
+    kernel::CalcGearSet();
+    // A message naming the line as outside its range or its values (a range's "outside", a code's
+    // "out of range (valid ..)").
+    auto namesRange = [&](const std::string& t) {
+      const size_t at = t.find(named + " ");
+      return at != std::string::npos &&
+             (t.find(" outside ", at) != std::string::npos || t.find(" out of range", at) != std::string::npos);
+    };
+    std::string firstFatal, namedBy = namesRange(problem) ? problem : "";
+    for (int m = 1; m <= CurrentCalc().CalcMessageList.Count; ++m) {
+      const std::string& t = CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(m)];
+      if (namesRange(t)) namedBy = t;
+      if (firstFatal.empty() && t.rfind("Fatal", 0) == 0) firstFatal = t;
+    }
+    if (expect == Expect::Inside && !namedBy.empty()) Fail(what + ": named as outside: " + namedBy);
+    if (expect == Expect::Beyond) {
+      if (!namedBy.empty()) ++outcomes_["named with its line (value beyond)"];
+      else
+        Fail(what + ": taken without a word, " +
+             (CurrentCalc().FatalFlag ? "the set stopped by: " + firstFatal : std::string("the set calculated")));
+    }
+    if (CurrentCalc().FatalFlag) {
+      ++outcomes_["refused by the calculation"];
+      ++fatalCauses_[firstFatal.find(named) != std::string::npos ? "the line's range" : firstFatal];
+      return;
+    }
+    CurrentCalc().AbortFlag = 0;
+    // The set's size: its gears' tips and widths, and a blank's diameter where one is typed beyond them.
+    Real setSize = 0;
+    for (int i = 1; i <= 5; ++i)
+      setSize = std::max({setSize, std::fabs(Doc().GearSet.da[i]), std::fabs(Doc().GearSet.b[i]),
+                          std::fabs(Doc().GearSet.di[i])});
+    const std::vector<std::string> report = TxtLines([] { PrintGearSetReport(0); });
+    ++outcomes_["calculated"];
+    if (report.empty()) {
+      Fail(what + ": no report");
+      return;
+    }
+    // A bearing row that is not rated is named by a Fatal of its own: its line, or why the
+    // bearing cannot sit in its planet.
+    for (int k = 1; k <= 2; ++k) {
+      if (!Doc().BearingRowFailed[static_cast<size_t>(k)]) continue;
+      ++outcomes_["bearing rows not rated (named)"];
+      std::string cause;
+      for (int m = 1; m <= CurrentCalc().CalcMessageList.Count; ++m) {
+        const std::string& t = CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(m)];
+        if (t.rfind("Fatal", 0) == 0 &&
+            (t.find(named) != std::string::npos || t.find("bearing row " + std::to_string(k)) != std::string::npos ||
+             t.find("rolling bearing " + std::to_string(k)) != std::string::npos)) {
+          cause = t.find(named) != std::string::npos ? "the line's range" : t.substr(0, t.find(" = "));
+          break;
+        }
+      }
+      if (cause.empty()) Fail(what + ": bearing row " + std::to_string(k) + " not rated, unnamed");
+      else ++fatalCauses_["row not rated: " + cause];
+    }
+    const std::string row = UnphysicalRow(WithoutRowsNotRated(report), setSize);
+    if (!row.empty()) Fail(what + ": " + row);
+  }
+
+  void Fail(const std::string& text) { failures_.push_back(text); }
+
+  // The outcomes by class and the causes of the calculation's Fatal; the failures (the first 60
+  // shown) with the seed of the values drawn (0: none drawn).
+  void Close(const std::string& title, uint64_t seed) {
+    int cases = 0;
+    for (const auto& [outcome, count] : outcomes_)
+      if (outcome != "named with its line (value beyond)" && outcome != "bearing rows not rated (named)") cases += count;
+    if (seed != 0) std::printf("%s: %d cases (seed %llu)\n", title.c_str(), cases, static_cast<unsigned long long>(seed));
+    else std::printf("%s: %d cases\n", title.c_str(), cases);
+    for (const auto& [outcome, count] : outcomes_) std::printf("  %5d  %s\n", count, outcome.c_str());
+    for (const auto& [cause, count] : fatalCauses_) std::printf("  %5d    Fatal: %s\n", count, cause.c_str());
+    std::fflush(stdout);
+    for (size_t k = 0; k < failures_.size() && k < 60; ++k) ADD_FAILURE() << failures_[k];
+    EXPECT_TRUE(failures_.empty()) << failures_.size() << " cases failed"
+                                   << (seed != 0 ? "; values drawn with QIR8_SWEEP_SEED=" + std::to_string(seed) : "");
+  }
+
+  std::map<std::string, int> outcomes_, fatalCauses_;
+  std::vector<std::string> failures_;
+};
+
+// A line's value as the sweep writes it: a whole number, or ten digits.
+std::string ValueText(const project::RangedProjectLine& r, Real v) {
+  char text[64];
+  if (r.integer) std::snprintf(text, sizeof text, "%lld", static_cast<long long>(std::llround(v)));
+  else std::snprintf(text, sizeof text, "%.10LG", v);
+  return text;
+}
 
 TEST_F(FileValuesSweep, EveryTypedValueCalculatesToAPhysicalReportOrIsNamed) {
-  int calculated = 0, refusedOnLoad = 0, refusedByCalculation = 0, rowsNotRated = 0;
-  std::map<std::string, int> fatalCauses;
   std::set<std::string> typedBefore;  // the fields typed in the modes swept so far
-  std::vector<std::string> failures;
   for (const Mode& mode : Modes()) {
     LoadExample();
     mode.set();
-    const std::string base = "sweep_base" + std::to_string(&mode - Modes().data()) + ".qr8";
-    project::SaveProjectFile(base);
-    ASSERT_EQ(CurrentCalc().AbortFlag, 0) << mode.name;
+    const ProjectText base = SaveBase();
     const std::vector<project::RangedProjectLine> lines = project::RangedProjectLines();
-    // Lines as an editor and the file's reader count them: a remark of the documentation may hold
-    // a line feed of its own. Each line keeps its ending.
-    std::vector<std::string> text, endings;
-    {
-      const std::string bytes = qir8::testing::ReadFileBytes(base);
-      for (size_t at = 0; at < bytes.size();) {
-        const size_t lf = bytes.find('\n', at);
-        if (lf == std::string::npos) {
-          text.push_back(bytes.substr(at));
-          endings.emplace_back();
-          break;
-        }
-        const size_t cr = lf > at && bytes[lf - 1] == '\r' ? 1 : 0;
-        text.push_back(bytes.substr(at, lf - at - cr));
-        endings.push_back(bytes.substr(lf - cr, cr + 1));
-        at = lf + 1;
-      }
-    }
-    // The line number of each title a line is counted from.
-    std::map<std::string, int> titles{{"", 0}};
-    for (size_t k = 0; k < text.size(); ++k)
-      if (text[k] == "Load spectrum" || text[k] == "Lager 1" || text[k] == "Lager 2")
-        titles.emplace(text[k], static_cast<int>(k) + 1);
     int typedHere = 0;
     const size_t modeIndex = static_cast<size_t>(&mode - Modes().data());
     for (size_t index = 0; index < lines.size(); ++index) {
@@ -185,89 +296,134 @@ TEST_F(FileValuesSweep, EveryTypedValueCalculatesToAPhysicalReportOrIsNamed) {
       // that what the mode changes for them (the strength method, the drive's typed pair) is
       // seen within the test's time.
       if (!typedBefore.insert(r.field).second && (index + modeIndex) % 8 != 0) continue;
-      const int lineNumber = titles.at(r.after) + r.offset;
-      ASSERT_LE(lineNumber, static_cast<int>(text.size())) << r.field;
-      for (const std::string& value : SweepValues(r)) {
-        const std::string what = std::string(mode.name) + ": line " + std::to_string(lineNumber) + " " +
-                                 r.field + " = " + value;
-        std::vector<std::string> changed = text;
-        changed[static_cast<size_t>(lineNumber - 1)] = value;
-        std::string bytes;
-        for (size_t k = 0; k < changed.size(); ++k) bytes += changed[k] + endings[k];
-        {
-          std::FILE* out = std::fopen("sweep_case.qr8", "wb");
-          ASSERT_NE(out, nullptr);
-          std::fwrite(bytes.data(), 1, bytes.size(), out);
-          std::fclose(out);
-        }
-        CurrentCalc().AbortFlag = 0;
-        std::string problem;
-        project::LoadProjectFile("sweep_case.qr8", &problem);
-        const std::string named = "line " + std::to_string(lineNumber) + ":";
-        if (CurrentCalc().AbortFlag) {
-          ++refusedOnLoad;
-          if (problem.find(named) == std::string::npos) failures.push_back(what + ": refused unnamed: " + problem);
-          continue;
-        }
-        CurrentCalc().AbortFlag = 0;
-        kernel::CalcGearSet();
-        if (CurrentCalc().FatalFlag) {
-          ++refusedByCalculation;
-          std::string first;
-          for (int m = 1; m <= CurrentCalc().CalcMessageList.Count; ++m) {
-            const std::string& t = CurrentCalc().CalcMessageList.Texts[m];
-            if (t.rfind("Fatal", 0) == 0) {
-              first = t;
-              break;
-            }
-          }
-          if (first.find(named) != std::string::npos) first = "the line's range";
-          ++fatalCauses[first];
-          continue;
-        }
-        CurrentCalc().AbortFlag = 0;
-        Real setSize = 0;
-        for (int i = 1; i <= 5; ++i)
-          setSize = std::max({setSize, std::fabs(Doc().GearSet.da[i]), std::fabs(Doc().GearSet.b[i])});
-        const std::vector<std::string> report = TxtLines([] { PrintGearSetReport(0); });
-        ++calculated;
-        if (report.empty()) {
-          failures.push_back(what + ": no report");
-          continue;
-        }
-        // A bearing row that is not rated is named by a Fatal of its own: its line, or why the
-        // bearing cannot sit in its planet.
-        for (int k = 1; k <= 2; ++k) {
-          if (!Doc().BearingRowFailed[static_cast<size_t>(k)]) continue;
-          ++rowsNotRated;
-          std::string cause;
-          for (int m = 1; m <= CurrentCalc().CalcMessageList.Count; ++m) {
-            const std::string& t = CurrentCalc().CalcMessageList.Texts[m];
-            if (t.rfind("Fatal", 0) == 0 &&
-                (t.find(named) != std::string::npos || t.find("bearing row " + std::to_string(k)) != std::string::npos ||
-                 t.find("rolling bearing " + std::to_string(k)) != std::string::npos)) {
-              cause = t.find(named) != std::string::npos ? "the line's range" : t.substr(0, t.find(" = "));
-              break;
-            }
-          }
-          if (cause.empty()) failures.push_back(what + ": bearing row " + std::to_string(k) + " not rated, unnamed");
-          else ++fatalCauses["row not rated: " + cause];
-        }
-        const std::string row = UnphysicalRow(WithoutRowsNotRated(report), setSize);
-        if (!row.empty()) failures.push_back(what + ": " + row);
-      }
+      const int lineNumber = base.LineOf(r.after) + r.offset;
+      for (const std::string& value : SweepValues(r))
+        Case(base, lineNumber, value,
+             std::string(mode.name) + ": line " + std::to_string(lineNumber) + " " + r.field + " = " + value, Expect::Any);
     }
     EXPECT_GT(typedHere, 100) << mode.name;
-    std::printf("%s: %d typed lines, %d calculated so far\n", mode.name, typedHere, calculated);
+    std::printf("%s: %d typed lines, %d calculated so far\n", mode.name, typedHere, outcomes_["calculated"]);
     std::fflush(stdout);
   }
-  std::printf("file values sweep: %d calculated, %d refused on load (the line named), %d refused by the "
-              "calculation, %d bearing rows not rated (named)\n",
-              calculated, refusedOnLoad, refusedByCalculation, rowsNotRated);
-  for (const auto& [cause, count] : fatalCauses) std::printf("  %5d  %s\n", count, cause.c_str());
-  for (size_t k = 0; k < failures.size() && k < 60; ++k) ADD_FAILURE() << failures[k];
-  EXPECT_TRUE(failures.empty()) << failures.size() << " values gave a report no gear set can have";
+  Close("file values sweep of the example", 0);
 }
+
+// Every project file the tests hold, one test each so that they run side by side.
+class SetSweep : public FileValuesSweep, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    FileValuesSweep::SetUp();
+    const std::vector<std::string> sets = FixtureSets();
+    index_ = static_cast<uint64_t>(std::find(sets.begin(), sets.end(), GetParam()) - sets.begin());
+    rng_.seed(seed_ + 1000003 * index_);
+  }
+  std::string Name() const { return SetName(GetParam()); }
+  bool IsExample() const { return Name() == "example"; }
+
+  const uint64_t seed_ = SweepSeed();
+  uint64_t index_ = 0;
+  std::mt19937_64 rng_;
+};
+
+// Each typed line at a value drawn inside its range and, in a half of them drawn, at an end of it
+// (the example's ends are swept above), in one mode of the set, in turn over the sets.
+TEST_P(SetSweep, EveryTypedValueAtItsEndsAndInside) {
+  const Mode& mode = Modes()[index_ % Modes().size()];
+  LoadSet(SourceFile(GetParam()));
+  mode.set();
+  const ProjectText base = SaveBase();
+  int typed = 0;
+  for (const project::RangedProjectLine& r : project::RangedProjectLines()) {
+    if (!r.typed) continue;
+    ++typed;
+    const int lineNumber = base.LineOf(r.after) + r.offset;
+    const std::string what = Name() + ", " + mode.name + ": line " + std::to_string(lineNumber) + " " + r.field + " = ";
+    if (!IsExample() && rng_() % 2 == 0) {
+      const std::string end = ValueText(r, rng_() % 2 ? r.min : r.max);
+      Case(base, lineNumber, end, what + end, Expect::Any);
+    }
+    const std::string value = DrawInside(rng_, r.min, r.max, r.integer, false);
+    if (!value.empty()) Case(base, lineNumber, value, what + value, Expect::Inside);
+  }
+  EXPECT_GT(typed, 100) << mode.name;
+  Close("typed values of " + Name() + " at their ends and inside", seed_);
+}
+
+// Each planet-bearing row chosen (the example's bearing where the set holds none) and empty (its
+// designation and table row cleared, as resetting the database selection leaves the rest): each
+// value of the row inside its range and beyond it (below 0 where the range is positive), a half of
+// them at an end. An empty row's values are ranged as the chosen row's.
+TEST_P(SetSweep, EachBearingRowEmptyAndChosen) {
+  LoadSet(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  const kernel::PlanetBearingBlock exampleRows = Doc().PlanetBearingData;
+  for (const int row : {1, 2}) {
+    const std::string title = "Lager " + std::to_string(row);
+    std::set<std::string> typedChosen;
+    for (const bool empty : {false, true}) {
+      LoadSet(SourceFile(GetParam()));
+      kernel::WaelzLagerTyp& bearing = Doc().PlanetBearingData[static_cast<size_t>(row)];
+      if (bearing.Designation.empty()) bearing = exampleRows[static_cast<size_t>(row)];
+      if (empty) {
+        bearing.Designation.clear();
+        bearing.TableRow = 0;
+      }
+      kernel::CalcGearSet();
+      CurrentCalc().AbortFlag = 0;
+      const ProjectText base = SaveBase();
+      for (const project::RangedProjectLine& r : project::RangedProjectLines()) {
+        if (r.after != title) continue;
+        if (!empty && r.typed) typedChosen.insert(r.field);
+        const bool ranged = r.typed || typedChosen.count(r.field) > 0;
+        const int lineNumber = base.LineOf(r.after) + r.offset;
+        const std::string what = Name() + ", bearing row " + std::to_string(row) + (empty ? " empty" : " chosen") +
+                                 ": line " + std::to_string(lineNumber) + " " + r.field + " = ";
+        if (rng_() % 2 == 0) {
+          const std::string end = ValueText(r, rng_() % 2 ? r.min : r.max);
+          Case(base, lineNumber, end, what + end, Expect::Any);
+        }
+        const std::string inside = DrawInside(rng_, r.min, r.max, r.integer, false);
+        if (!inside.empty()) Case(base, lineNumber, inside, what + inside, Expect::Inside);
+        const std::string beyond = ValueText(r, r.min >= 0 ? -r.max : r.min - (r.max - r.min));
+        Case(base, lineNumber, beyond, what + beyond, ranged ? Expect::Beyond : Expect::Any);
+      }
+    }
+    EXPECT_FALSE(typedChosen.empty()) << title;
+  }
+  Close("bearing rows of " + Name() + " empty and chosen", seed_);
+}
+
+// Every code and switch line at each of its values (the example; in the other sets one of them
+// drawn), taken without a word, and at the values next beyond them, named with the line.
+TEST_P(SetSweep, EveryCodeLineTakesItsValuesAndNamesTheNextBeyond) {
+  LoadSet(SourceFile(GetParam()));
+  const ProjectText base = SaveBase();
+  int lines = 0;
+  for (const CodeLine& c : CodeLines(Doc().PairOperatingData.LoadSpectrumCount)) {
+    const int lineNumber = base.LineOf(c.after) + c.offset;
+    ASSERT_LE(lineNumber, static_cast<int>(base.text.size())) << c.field;
+    const std::string& held = base.At(lineNumber);
+    const std::string what = Name() + ": line " + std::to_string(lineNumber) + " " + c.field + " = ";
+    if (std::find(c.values.begin(), c.values.end(), held) == c.values.end()) {
+      Fail(what + held + ": saved by the program, but none of the line's values");
+      continue;
+    }
+    ++lines;
+    std::vector<std::string> values;
+    for (const std::string& v : c.values)
+      if (v != held) values.push_back(v);
+    if (!IsExample()) {
+      std::shuffle(values.begin(), values.end(), rng_);
+      values.resize(std::min<size_t>(values.size(), 1));
+    }
+    for (const std::string& v : values) Case(base, lineNumber, v, what + v, Expect::Inside);
+    for (const std::string& v : c.beyond) Case(base, lineNumber, v, what + v, Expect::Beyond);
+  }
+  EXPECT_GT(lines, 70);
+  Close("code and switch lines of " + Name(), seed_);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProjectFile, SetSweep, ::testing::ValuesIn(FixtureSets()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return SetName(info.param); });
 
 }  // namespace
 }  // namespace qir8::reports::testing

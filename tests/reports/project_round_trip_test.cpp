@@ -3,12 +3,15 @@
 // ?", the constant centre distance, a tip reduction, the hand of helix), with the values the forms
 // show formed left as they are, is saved, reopened and calculated again: the same report and no
 // new message. A mode that would make a formed value an input outside its field's range is one the
-// forms refuse (the value is named); it is counted apart.
+// forms refuse (the value is named); it is counted apart. Every project file the tests hold also
+// reopens so with each planet-bearing row empty and chosen, with each code and switch line at a
+// value of its own, and with typed values drawn inside their ranges.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "kernel/gear_set.h"
 #include "project/project_file.h"
 #include "reports/gear_set_report.h"
+#include "reports/project_sweep.h"
 #include "reports/report_fixture.h"
 
 namespace qir8::reports::testing {
@@ -88,49 +92,120 @@ class ProjectRoundTrip : public ReportTest {
     foundation::CurrentProject().CurrentFileName = "proj";
     return OnTxt([] { PrintGearSetReport(0); });
   }
+  // The calculated project saved, reopened and calculated again: the same report, no new message,
+  // no Fatal it did not have. False (nothing tried) for a project the forms refuse: one that holds
+  // an input outside its field's range.
+  bool SavedReopensToTheSameReport() {
+    if (!project::ValuesOutsideFileRanges().empty()) return false;
+    const std::string before = Report();
+    const std::vector<std::string> messages = Messages();
+    const uint8_t fatal = CurrentCalc().FatalFlag;
+    dialogs_.dialogs.messages.clear();
+    std::filesystem::remove("round.qr8");
+    CurrentCalc().AbortFlag = 0;
+    project::SaveProjectFile("round.qr8");
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+    project::LoadProjectFile("round.qr8");
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+    EXPECT_TRUE(dialogs_.dialogs.messages.empty()) << dialogs_.dialogs.messages.front().text;
+    kernel::CalcGearSet();
+    EXPECT_LE(CurrentCalc().FatalFlag, fatal);
+    const std::set<std::string> had(messages.begin(), messages.end());
+    for (const std::string& m : Messages()) EXPECT_TRUE(had.count(m)) << "new message: " << m;
+    EXPECT_EQ(Report(), before);
+    return true;
+  }
 };
 
 TEST_F(ProjectRoundTrip, SavedProjectsReopenToTheSameReport) {
-  const std::string sets[] = {
-      std::string(QIR8_DATA_DIR) + "/example.qr8",
-      std::string(QIR8_DATA_DIR) + "/null.qr8",
-      std::string(QIR8_SOURCE_DIR) + "/tests/support/fixtures/sets/helical_undercut.qr8",
-      std::string(QIR8_SOURCE_DIR) + "/tests/support/fixtures/sets/large_shifts.qr8",
-      std::string(QIR8_SOURCE_DIR) + "/tests/support/fixtures/sets/coarse_module.qr8",
-  };
   int tried = 0, refusedByForms = 0;
-  for (const std::string& set : sets) {
+  for (const std::string& set : FixtureSets()) {
     for (const Variant& v : Variants()) {
       SCOPED_TRACE(set + ", " + v.name);
-      ASSERT_TRUE(Prepare(set, v));
+      ASSERT_TRUE(Prepare(SourceFile(set), v));
       // A formed value the mode makes an input outside its range: the forms refuse this mode with
       // the value named, so no file holds it.
-      if (!project::ValuesOutsideFileRanges().empty()) {
-        ++refusedByForms;
-        continue;
-      }
-      ++tried;
-      const std::string before = Report();
-      const std::vector<std::string> messages = Messages();
-      const uint8_t fatal = CurrentCalc().FatalFlag;
-      dialogs_.dialogs.messages.clear();
-      std::filesystem::remove("round.qr8");
-      project::SaveProjectFile("round.qr8");
-      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
-      project::LoadProjectFile("round.qr8");
-      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
-      EXPECT_TRUE(dialogs_.dialogs.messages.empty()) << dialogs_.dialogs.messages.front().text;
-      kernel::CalcGearSet();
-      EXPECT_LE(CurrentCalc().FatalFlag, fatal);
-      const std::set<std::string> had(messages.begin(), messages.end());
-      for (const std::string& m : Messages()) EXPECT_TRUE(had.count(m)) << "new message: " << m;
-      EXPECT_EQ(Report(), before);
+      if (SavedReopensToTheSameReport()) ++tried;
+      else ++refusedByForms;
     }
   }
   std::printf("%d projects saved, reopened and calculated; %d modes the forms refuse\n", tried, refusedByForms);
   EXPECT_GT(tried, 60);
   EXPECT_GT(refusedByForms, 0);
 }
+
+class SetRoundTrip : public ProjectRoundTrip, public ::testing::WithParamInterface<std::string> {};
+
+// The set with each bearing row chosen (the example's bearing where the set holds none) and empty,
+// each code and switch line at one other value of its own (drawn), and 24 typed values drawn inside
+// their ranges in the file's form, each opened from its file.
+TEST_P(SetRoundTrip, EveryBearingRowCodeAndValueDrawnReopensToTheSameReport) {
+  const std::vector<std::string> sets = FixtureSets();
+  const uint64_t seed = SweepSeed();
+  std::mt19937_64 rng(seed + 7 * static_cast<uint64_t>(std::find(sets.begin(), sets.end(), GetParam()) - sets.begin()));
+  std::printf("values drawn with seed %llu\n", static_cast<unsigned long long>(seed));
+  int tried = 0, refusedByForms = 0;
+  auto count = [&](bool done) { ++(done ? tried : refusedByForms); };
+  CurrentCalc().AbortFlag = 0;
+  project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  const kernel::PlanetBearingBlock exampleRows = Doc().PlanetBearingData;
+  for (const int row : {1, 2})
+    for (const bool empty : {false, true}) {
+      SCOPED_TRACE("bearing row " + std::to_string(row) + (empty ? " empty" : " chosen"));
+      ASSERT_TRUE(Prepare(SourceFile(GetParam()), {"", [&] {
+                                          auto& bearing = Doc().PlanetBearingData[static_cast<size_t>(row)];
+                                          if (bearing.Designation.empty()) bearing = exampleRows[static_cast<size_t>(row)];
+                                          if (empty) {
+                                            bearing.Designation.clear();
+                                            bearing.TableRow = 0;
+                                          }
+                                        }}));
+      count(SavedReopensToTheSameReport());
+    }
+  ASSERT_TRUE(Prepare(SourceFile(GetParam()), {"", [] {}}));
+  project::SaveProjectFile("round_base.qr8");
+  const ProjectText base = ProjectText::Of("round_base.qr8");
+  const std::vector<project::RangedProjectLine> ranged = project::RangedProjectLines();
+  // Opens the base with one line changed and calculates it.
+  auto opened = [&](int lineNumber, const std::string& value) {
+    base.Write("round_case.qr8", {{lineNumber, value}});
+    CurrentCalc().AbortFlag = 0;
+    project::LoadProjectFile("round_case.qr8");
+    if (CurrentCalc().AbortFlag) return false;
+    kernel::CalcGearSet();
+    return true;
+  };
+  for (const CodeLine& c : CodeLines(Doc().PairOperatingData.LoadSpectrumCount)) {
+    const int lineNumber = base.LineOf(c.after) + c.offset;
+    std::vector<std::string> values;
+    for (const std::string& v : c.values)
+      if (v != base.At(lineNumber)) values.push_back(v);
+    if (values.empty()) continue;
+    const std::string value = values[rng() % values.size()];
+    SCOPED_TRACE("line " + std::to_string(lineNumber) + " " + c.field + " = " + value + " (seed " + std::to_string(seed) + ")");
+    ASSERT_TRUE(opened(lineNumber, value));
+    count(SavedReopensToTheSameReport());
+  }
+  std::vector<project::RangedProjectLine> typed;
+  for (const project::RangedProjectLine& r : ranged)
+    if (r.typed) typed.push_back(r);
+  std::shuffle(typed.begin(), typed.end(), rng);
+  typed.resize(std::min<size_t>(typed.size(), 24));
+  for (const project::RangedProjectLine& r : typed) {
+    const int lineNumber = base.LineOf(r.after) + r.offset;
+    const std::string value = DrawInside(rng, r.min, r.max, r.integer, true);
+    if (value.empty()) continue;
+    SCOPED_TRACE("line " + std::to_string(lineNumber) + " " + r.field + " = " + value + " (seed " + std::to_string(seed) + ")");
+    ASSERT_TRUE(opened(lineNumber, value));
+    count(SavedReopensToTheSameReport());
+  }
+  std::printf("%s: %d projects saved, reopened and calculated; %d the forms refuse\n", SetName(GetParam()).c_str(),
+              tried, refusedByForms);
+  EXPECT_GT(tried, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProjectFile, SetRoundTrip, ::testing::ValuesIn(FixtureSets()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return SetName(info.param); });
 
 }  // namespace
 }  // namespace qir8::reports::testing

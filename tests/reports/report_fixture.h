@@ -81,9 +81,11 @@ class ReportTest : public ::testing::Test {
     ps.DataFileExt = "qr8";
     qir8::testing::FixTheClock();
     oldDir_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("qir8_reports_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A test of a parameter list is named "<test>/<parameter>": one folder of its own all the same.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir_ = std::filesystem::temp_directory_path() / ("qir8_reports_" + std::to_string(::getpid()) + "_" + name);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "tmp");
     std::filesystem::current_path(dir_);
