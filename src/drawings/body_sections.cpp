@@ -152,11 +152,7 @@ void DrawGearBodyChecked(int32_t z, Real x0, Real y0, Real d, Real da, Real df, 
   DrawGearBodySection(z, x0, y0, d, da, df, di, dsh, b, bcha, angle);
 }
 
-Real ClearanceBoreDiameter(Real D) {
-  const Real i = D <= 500 ? 0.45L * foundation::PowerChecked("IT", D, 1.0L / 3) + 0.001L * D
-                          : 0.004L * D + 2.1L;
-  return D + 0.4L * i;
-}
+Real ClearanceBoreDiameter(Real D) { return kernel::ClearanceBoreDiameter(D); }
 
 void DrawPlanetPositions(int32_t zH, int32_t zS, int32_t zE, Real mn, Real beta, Real rI, Real rE,
                          Real phi, int32_t zI, int32_t q) {

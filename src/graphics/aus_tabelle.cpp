@@ -1,5 +1,9 @@
 #include "graphics/aus_tabelle.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "foundation/calc_messages.h"
 #include "foundation/calc_state.h"
 #include "graphics/cad.h"
@@ -45,7 +49,20 @@ void TAusTabelle::InitMode(int m, Real x0, Real y, Real height, Real w1, Real w2
   CadSetTextStyle(2, 0, height, 0.75L * height);
   bool any = false;
   for (int k = 1; k <= 7; ++k) any = any || !texts[k].empty();
-  if (any) WriteRowTexts();
+  if (!any) return;
+  // A title longer than the head's room (its column and the untitled ones after it) is written
+  // narrower, so that it stays in the head.
+  CadSetLayer(18);
+  for (int k = firstBoundary; k <= lastBoundary - 1; ++k) {
+    int end = k + 1;
+    while (end < lastBoundary && texts[end].empty()) ++end;
+    const Real room = x[end] - x[k], needs = static_cast<Real>(texts[k].size() + 1) * 0.75L * height;
+    if (needs > room && room > 0) CadSetTextStyle(2, 0, height, 0.75L * height * room / needs);
+    CadText(" " + texts[k], x[k], textY);
+    CadSetTextStyle(2, 0, height, 0.75L * height);
+  }
+  lineY -= rowHeight;
+  textY -= rowHeight;
 }
 
 void TAusTabelle::WriteRowTexts(int spanColumn) {
@@ -93,15 +110,65 @@ void TAusTabelle::AddRowCheck(const std::string& c1, char answer) {
 
 void TAusTabelle::SetTextWidth(Real w) { CadSetTextStyle(2, 0, h, w); }
 
+namespace {
+
+// The text in rows of at most fits characters, broken at blanks (the blanks at a break dropped; a
+// word longer than a row cut at its end).
+std::vector<std::string> CellRows(const std::string& text, size_t fits) {
+  std::vector<std::string> rows;
+  std::string row;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t begin = text.find_first_not_of(' ', at);
+    if (begin == std::string::npos) break;
+    size_t end = text.find(' ', begin);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(begin, end - begin);
+    const std::string gap = row.empty() ? "" : text.substr(at, begin - at);
+    if (!row.empty() && row.size() + gap.size() + word.size() > fits) {
+      rows.push_back(row);
+      row.clear();
+    }
+    if (!row.empty()) row += gap;
+    while (row.size() + word.size() > fits) {
+      const size_t take = fits - row.size();
+      rows.push_back(row + word.substr(0, take));
+      row.clear();
+      word.erase(0, take);
+    }
+    row += word;
+    at = end;
+  }
+  if (!row.empty() || rows.empty()) rows.push_back(row);
+  return rows;
+}
+
+}  // namespace
+
 void DrawMessageTable(int widthChars, Real x, Real y, Real h, Real maxHeight) {
   const auto& list = foundation::CurrentCalc().CalcMessageList;
   if (widthChars == 0) widthChars = 31;
   const int count = list.Count;
-  if (count > 1 && maxHeight > 0.1L) h = std::min(h, maxHeight / (count + 1) / 2);
   if (count < 1) return;
+  // A message longer than its cell (0.9 h a character of the width, its text 0.75 h a character after
+  // a blank) goes on in the rows below, without a line between them; the table is made lower where
+  // its rows would pass the height limit.
+  const size_t fits = static_cast<size_t>(std::max(1, widthChars * 6 / 5 - 1));
+  std::vector<std::vector<std::string>> messages;
+  size_t rows = 0;
+  for (int i = 1; i <= count; ++i) {
+    messages.push_back(CellRows(list.Texts[i], fits));
+    rows += messages.back().size();
+  }
+  if (rows > 1 && maxHeight > 0.1L) h = std::min(h, maxHeight / static_cast<Real>(rows + 1) / 2);
   TAusTabelle table;
   table.Init(x, y, h, widthChars, 0, 0, 0, 0, 0, 0, "error messages");
-  for (int i = 1; i <= count; ++i) table.AddRow(list.Texts[i]);
+  for (const auto& message : messages)
+    for (size_t k = 0; k < message.size(); ++k) {
+      table.lineFlag = k + 1 == message.size();  // each row draws its foot: none inside a message
+      table.AddRow(message[k]);
+    }
+  table.lineFlag = true;
   table.Done();
 }
 

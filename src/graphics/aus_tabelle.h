@@ -57,6 +57,9 @@ class TAusTabelle {
   void Row(int skipBoundary, int spanColumn);
 };
 
+// The calculation's messages as a table of one column widthChars wide (31 for 0), its head at (x, y),
+// text height h: a message longer than its cell breaks at blanks into the rows below it, and the text
+// is made lower where the rows would pass maxHeight (no limit for 0). Nothing without messages.
 void DrawMessageTable(int widthChars, Real x, Real y, Real h, Real maxHeight);
 
 }  // namespace qir8::graphics

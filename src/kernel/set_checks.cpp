@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "foundation/calc_messages.h"
 #include "foundation/number_text.h"
@@ -31,47 +33,59 @@ void MemberInMeshLabel(int32_t side, int32_t mesh, std::string* text) {
 
 CarrierPartCheck CheckCarrierPart(int part) {
   const auto& g = Doc().GearSet;
-  const auto& s = Doc().GearSetData;
   const auto& w = Doc().PairWorkData;
-  const int32_t q = w.PlanetCount;
+  const int16_t form = Doc().GearSetData.CarrierForm;
   const Real dshSi = g.dshMember[kMemberSi], dshSe = g.dshMember[kMemberSe];
   const Real dshPi = g.dshMember[kMemberPi], dshPe = g.dshMember[kMemberPe];
   const Real a1 = std::fabs(g.a[kMeshSiPi]), a3 = std::fabs(g.a[kMeshPeH]);
-  // An arm or lobe as wide as its hub has no side to leave it by: it cannot be drawn as it stands.
-  auto within = [](Real halfWidth, Real hub) { return std::fabs(halfWidth) < hub; };
-  if (part == 1) {
-    const Real hub = 2 * w.mn + 2 * dshSi, arm = std::max(dshPi, dshPe);
-    const bool fits = within(arm, hub);
-    return {"C-i", "dshSi", "dshPi, dshPe", hub, a3, fits,
-            fits && OutlineIsSimple(
-                        CarrierWebOutline(q, hub, arm, g.a[kMeshPiPe], g.a[kMeshPeH], s.PairAngle, s.AnglePe))};
-  }
-  const bool middle = part == 2;
-  const Real hub = 1.5L * (middle ? dshSi : dshSe), lobe = 0.9L * (middle ? dshPi : dshPe);
-  // The lobes end at the centre distance as stored for C-m, at its size for C-e, as drawn.
-  const Real planets = middle ? a1 : a3, centre = middle ? g.a[kMeshSiPi] : a3;
-  const bool fits = within(lobe, hub);
-  return {middle ? "C-m" : "C-e", middle ? "dshSi" : "dshSe", middle ? "dshPi" : "dshPe", hub, planets, fits,
-          fits && OutlineIsSimple(CarrierPlateOutline(q, g.z[kMemberH], g.z[kMemberSe], hub, lobe, centre))};
+  const bool inner = part == 1, middle = part == 2;
+  CarrierPartCheck c;
+  c.name = inner ? "C-i" : middle ? "C-m" : "C-e";
+  c.lobed = form == 1;
+  // The shafts that shape the part: the sun's that forms its hub or central bore (forms 1 and 2), the
+  // pins of its planets' bores.
+  c.hubShaft = form == 1 || form == 2 ? (inner || middle ? "dshSi" : "dshSe") : "";
+  c.armShafts = inner ? "dshPi, dshPe" : middle ? "dshPi" : "dshPe";
+  // An arm or lobe as wide as its hub has no side to leave it by: the drawing draws it from the
+  // arcsine's substitute, and where that part is faulty the width is named as the cause.
+  c.hub = !c.lobed ? 0 : inner ? 2 * w.mn + 2 * dshSi : 1.5L * (middle ? dshSi : dshSe);
+  c.planets = middle ? a1 : a3;
+  const Real halfWidth = inner ? std::max(dshPi, dshPe) : 0.9L * (middle ? dshPi : dshPe);
+  c.fits = !c.lobed || std::fabs(halfWidth) < c.hub;
+  const auto& s = Doc().GearSetData;
+  CarrierPartInputs in;
+  in.form = form;
+  in.q = w.PlanetCount;
+  in.zH = g.z[kMemberH], in.zSi = g.z[kMemberSi], in.zSe = g.z[kMemberSe];
+  in.mn = w.mn, in.a1 = g.a[kMeshSiPi], in.a2 = g.a[kMeshPiPe], in.a3 = g.a[kMeshPeH];
+  in.delta = s.PairAngle, in.delta2 = s.AnglePe;
+  in.dshSi = dshSi, in.dshPi = dshPi, in.dshPe = dshPe, in.dshSe = dshSe;
+  in.dPe = g.d[kMemberPe], in.dfPi = g.df[kMemberPi];
+  const CarrierPartVerdict v = JudgeCarrierPart(in, part);
+  c.simple = v.simple;
+  c.sound = v.sound;
+  return c;
 }
 
 void AddCarrierPartWarning(int part) {
-  if (part < 1 || part > 3) return;
+  if (part < 1 || part > 3 || Doc().PairWorkData.PlanetCount <= 0) return;
   const CarrierPartCheck c = CheckCarrierPart(part);
+  if (c.sound) return;
   const Real rootH = std::fabs(Doc().GearSet.df[kMemberH]) / 2;
-  auto add = [](fd::MessageSeverity severity, const std::string& text) { fd::AddCalcMessage(severity, text); };
-  if (c.hub > rootH && rootH > 0)
-    add(fd::MessageSeverity::Warning, "hub " + c.name + " (" + c.hubShaft + ") > root circle H !");
-  else if (c.hub >= c.planets && c.planets > 0)
-    add(fd::MessageSeverity::Warning, "hub " + c.name + " (" + c.hubShaft + ") > planet circle !");
-  else if (!c.fits && part == 1)
-    add(fd::MessageSeverity::Warning, "arms " + c.name + " > hub (" + c.hubShaft + ", " + c.armShafts + ") !");
+  const std::string shafts = c.hubShaft.empty() ? c.armShafts : c.hubShaft + ", " + c.armShafts;
+  const std::string kind = part == 1 ? "arms " : "lobes ";
+  auto add = [](const std::string& text) { fd::AddCalcMessage(fd::MessageSeverity::Warning, text); };
+  // A hub reaching the planets' circle folds the outline back on itself: the hub is named alone.
+  if (c.lobed && !c.simple && c.hub > rootH && rootH > 0)
+    add("hub " + c.name + " (" + c.hubShaft + ") > root circle H !");
+  else if (c.lobed && !c.simple && c.hub >= c.planets && c.planets > 0)
+    add("hub " + c.name + " (" + c.hubShaft + ") > planet circle !");
   else if (!c.fits)
-    add(fd::MessageSeverity::Warning, "lobes " + c.name + " > hub (" + c.hubShaft + ", " + c.armShafts + ") !");
-  else if (!c.simple && part == 1)
-    add(fd::MessageSeverity::Warning, "arms " + c.name + " cross (" + c.hubShaft + ", " + c.armShafts + ") !");
+    add(kind + c.name + " > hub (" + shafts + ") !");
   else if (!c.simple)
-    add(fd::MessageSeverity::Warning, "lobes " + c.name + " cross (" + c.hubShaft + ", " + c.armShafts + ") !");
+    add(kind + c.name + " cross (" + shafts + ") !");
+  else
+    add("bores " + c.name + " cut (" + shafts + ") !");
 }
 
 void CalcSetCheckList() {
@@ -95,14 +109,13 @@ void CalcSetCheckList() {
   if (s.DistancePiH <= 0.1L * mn) add(fd::MessageSeverity::Error, "distance Pi-H ! (" + fd::LengthStr(s.DistancePiH) + ")");
   if (std::fabs(g.a[3] + g.a[4]) > 0.002L) add(fd::MessageSeverity::Fatal, "zP !");
 
-  // The carrier parts of form 1: the web C-i (a hub of 2 mn + 2 dshSi in radius with an arm to each
-  // planet pair) and the plates C-m and C-e (hubs of 1.5 dshSi and 1.5 dshSe with a lobe to each
-  // planet). A hub past the ring's root circle cannot turn inside the ring, one reaching the planets'
-  // circle leaves no arm or lobe; otherwise the outline the drawing draws is tested itself: arms or
-  // lobes too wide for their hub fold back or cross one another, and the part cannot be built as
-  // drawn. Each message names the shaft that forms the hub. Checked with the set's own checks,
+  // The carrier parts as drawn for the set's carrier form (form 1: the web C-i, a hub of
+  // 2 mn + 2 dshSi in radius with an arm to each planet pair, and the plates C-m and C-e, hubs of
+  // 1.5 dshSi and 1.5 dshSe with a lobe to each planet; the other forms' circles): a part whose
+  // outline folds back or crosses itself, or whose bores cut the outline or one another, cannot be
+  // made as drawn and is named with the shafts that form it. Checked with the set's own checks,
   // before the members' and meshes' fill the list of 12.
-  if (s.CarrierForm == 1 && q > 0)
+  if (q > 0)
     for (int part = 1; part <= 3; ++part) AddCarrierPartWarning(part);
 
   // Members.

@@ -56,9 +56,9 @@ CarrierInputs Inputs() {
 
 void DrawCarrierPart(uint16_t part) {
   const CarrierInputs c = Inputs();
-  // A lobed part that cannot be built as drawn is named on the message list first, also when the
-  // carrier question has just changed its shafts without a new calculation.
-  if (Doc().GearSetData.CarrierForm == 1) kernel::AddCarrierPartWarning(part);
+  // A part that cannot be made as drawn is named on the message list first, also when the carrier
+  // question has just changed its shafts without a new calculation.
+  kernel::AddCarrierPartWarning(part);
   graphics::CadSetLayer(5);
   switch (Doc().GearSetData.CarrierForm) {
     case 1:

@@ -226,7 +226,8 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       // band at the bottom; each clear of the others, inside the 160 x 120 window.
       constexpr Real h = kQuick3Text;
       kernel::CalcGearSet();
-      DrawSetTitleLines(2, 118, 1.4L, 1);
+      // The member lines end short of the seat notes (x 34) and above the front view.
+      DrawSetTitleLines(2, 118, 1.4L, 1, 0, -1, 31, 118 - 6 * 1.6L * 1.4L - 0.01L);
       const Real front = InsertFrontView(21, 80, 38);
       InsertSectionBeside(58, 80, front, 34);
       // Why a planet is drawn without its seat: right of the member lines, above the section.
@@ -263,7 +264,8 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
         if (const std::string note = PlanetSeatNote(row); !note.empty())
           notes += static_cast<Real>(BreakAtBlanks(note, 48).size()) * 1.6L * h;
       const Real remarkRoom = std::max<Real>(0, 137 - 94 - notes - 6 * 1.6L * 2.4L);
-      DrawSetTitleLines(22, 137, 2.4L, 1.8L, (messages ? 165 : 228) - 2 - 22, remarkRoom);
+      DrawSetTitleLines(22, 137, 2.4L, 1.8L, (messages ? 165 : 228) - 2 - 22, remarkRoom, (messages ? 165 : 228) - 2 - 22,
+                        94 + notes - 0.01L);
       const Real titleEnd = graphics::CadState.CadCurrentPoint[1];
       graphics::CadInsert("frame_1", 0, 0, 0, 1, 1);
       const Real front = InsertFrontView(62, 52, 80);
@@ -377,7 +379,7 @@ Real SetPictureDiameter() {
   return std::isfinite(d) ? d : 0;
 }
 
-void DrawSetTitleLines(Real x, Real y, Real h, Real w, Real width, Real room) {
+void DrawSetTitleLines(Real x, Real y, Real h, Real w, Real width, Real room, Real memberWidth, Real memberBottom) {
   graphics::CadSetLayer(19);
   graphics::CadSetTextStyle(2, 0, h, w);
   graphics::CadMoveTo(x, y);
@@ -387,7 +389,13 @@ void DrawSetTitleLines(Real x, Real y, Real h, Real w, Real width, Real room) {
   for (const std::string& line : FittedLines({joined}, 2, h, w, width, room)) graphics::CadTextLine(line);
   graphics::CadSetTextStyle(2, 0, h, w);
   const char* labels[] = {"", "Si: ", "Pi: ", "Pe: ", "H : ", "Se: "};
-  for (int m = 1; m <= 5; ++m) graphics::CadTextLine(labels[m] + MemberTitle(m));
+  std::vector<std::string> members;
+  for (int m = 1; m <= 5; ++m) members.push_back(labels[m] + MemberTitle(m));
+  // Long names break within the member width, made smaller while their lines would reach below the
+  // lowest base line.
+  const Real memberRoom = memberWidth > 0 ? std::max<Real>(0, graphics::CadState.CadCurrentPoint[1] - memberBottom) : -1;
+  for (const std::string& line : FittedLines(members, 2, h, w, memberWidth, memberRoom)) graphics::CadTextLine(line);
+  graphics::CadSetTextStyle(2, 0, h, w);
 }
 
 void DrawSetSheet(uint16_t device, uint16_t sheet, uint16_t carrierPart) {

@@ -48,8 +48,10 @@ void DrawSetSheet(uint16_t device, uint16_t sheet, uint16_t carrierPart);
 // blanks into as many lines as keep them within it (a word longer than the width stands alone), and
 // the lines below move down.
 // Where the broken remarks would reach further than room below their first line, they are made
-// smaller until they fit (no limit while room is negative).
-void DrawSetTitleLines(Real x, Real y, Real h, Real w, Real width = 0, Real room = -1);
+// smaller until they fit (no limit while room is negative). With a member width the members' lines
+// break likewise within it, made smaller while they would reach below the base line memberBottom.
+void DrawSetTitleLines(Real x, Real y, Real h, Real w, Real width = 0, Real room = -1, Real memberWidth = 0,
+                       Real memberBottom = 0);
 
 // The text broken at blanks into lines of at most fits characters (a word longer than that stands
 // alone), the blanks at a break dropped; the whole text as one line while it fits or fits is 0.

@@ -1,16 +1,24 @@
-// The lobed carrier parts (form 1: the web i, the plates m and e) of the fixture sets with each shaft
-// diameter stepped across the range the carrier form takes: each part drawn is one simple closed
-// outline (read back from the text entity list: every end shared by exactly two sides, one loop, no
-// side of no length, no cusp, no two sides crossing) and one closed solid (the STL read back: every
-// edge shared by exactly two facets, all facets one connected body), or the set's message list
-// names that part. A warning that the arms or lobes cross is never given for a part drawn simple.
+// The carrier parts of the fixture sets (form 1: the web i, the plates m and e; forms 2, 3 and any
+// other: circles), each part drawn as a text entity list and read back on its exact geometry by this
+// test's own code (lines, arcs with their own end tangents, circles): one closed loop, no side of no
+// length, no cusp where a side leaves its vertex back along the way the one before arrived, no two
+// sides crossing or touching, every bore whole inside the outline and apart from the others; and its
+// STL one closed body. Every part so made is given no warning; every other part is named by a warning
+// that names a shaft it was changed by. The shafts are stepped across their range (the grid) and
+// drawn at random (seeded; the seed is printed with every failure, QIR8_CARRIER_SEED sets another).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <numbers>
 #include <numeric>
+#include <optional>
+#include <random>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -32,97 +40,259 @@ using foundation::CurrentCalc;
 using kernel::Doc;
 using namespace testing;
 
+constexpr double kPiD = std::numbers::pi;
+
+// Ends closer than this are one point: the entity list gives six decimals.
+constexpr double kWeld = 1e-4;
+// Sides or bores closer than this touch: the part is faulty.
+constexpr double kTouch = 2e-5;
+// Clearances up to this, and turns within this many degrees of the cusp limit, are too near the
+// limit to judge the part by: the solid's chords (0.5 mm on the circles, arcs) stand off the exact
+// curve by up to a hundredth of a millimetre.
+constexpr double kNear = 0.02, kNearTurn = 0.05;
+// A turn of more than this many degrees between one side's arriving and the next side's leaving
+// tangent is a cusp.
+constexpr double kCuspTurn = 179.5;
+
 struct P {
   double x, y;
 };
+double Dist(P a, P b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-double Cross(P o, P a, P b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+// A side of the outline as read: a line from a to b, or an arc about c of radius r from the angle
+// t1 to t2 counter-clockwise (radians, t2 > t1), from a to b (the arc's own start and end).
+struct Side {
+  bool arc = false;
+  P a{}, b{}, c{};
+  double r = 0, t1 = 0, t2 = 0;
+};
 
-// Proper crossing or touching (within tol) of the segments ab and cd.
-bool Meet(P a, P b, P c, P d, double tol) {
-  auto dist = [](P p, P u, P v) {
-    const double ux = v.x - u.x, uy = v.y - u.y, l2 = ux * ux + uy * uy;
-    const double t = l2 > 0 ? std::clamp(((p.x - u.x) * ux + (p.y - u.y) * uy) / l2, 0.0, 1.0) : 0.0;
-    return std::hypot(p.x - u.x - t * ux, p.y - u.y - t * uy);
-  };
-  const double d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
-  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
-  return dist(a, c, d) <= tol || dist(b, c, d) <= tol || dist(c, a, b) <= tol || dist(d, a, b) <= tol;
+// Whether the point at angle t (about the arc's centre) lies on the arc, within tol of length.
+bool WithinArc(const Side& s, double t, double tol) {
+  double d = std::fmod(t - s.t1, 2 * kPiD);
+  if (d < 0) d += 2 * kPiD;
+  const double slack = tol / s.r;
+  return d <= s.t2 - s.t1 + slack || d >= 2 * kPiD - slack;
+}
+bool PointOnArc(const Side& s, P q, double tol) { return WithinArc(s, std::atan2(q.y - s.c.y, q.x - s.c.x), tol); }
+
+double PointDistance(const Side& s, P p) {
+  if (!s.arc) {
+    const double ux = s.b.x - s.a.x, uy = s.b.y - s.a.y, l2 = ux * ux + uy * uy;
+    const double t = l2 > 0 ? std::clamp(((p.x - s.a.x) * ux + (p.y - s.a.y) * uy) / l2, 0.0, 1.0) : 0.0;
+    return Dist(p, {s.a.x + t * ux, s.a.y + t * uy});
+  }
+  if (PointOnArc(s, p, 0) && Dist(p, s.c) > 0) return std::fabs(Dist(p, s.c) - s.r);
+  return std::min(Dist(p, s.a), Dist(p, s.b));
 }
 
-// What is wrong with the outline drawn on layer 5 as LINE and ARC rows (the bores are CIRCLE rows);
-// empty when it is one simple closed curve.
-std::string OutlineFault(const std::vector<std::vector<std::string>>& rows) {
-  constexpr double tol = 1e-4;
-  struct Side {
-    P a, b;
-    int piece;  // sides of one arc are neighbours of one another by construction
+// The points the two sides' lines or circles have in common (none for parallel lines, equal circles).
+std::vector<P> Meets(const Side& s, const Side& t) {
+  if (!s.arc && !t.arc) {
+    const double rx = s.b.x - s.a.x, ry = s.b.y - s.a.y, qx = t.b.x - t.a.x, qy = t.b.y - t.a.y;
+    const double den = rx * qy - ry * qx;
+    if (std::fabs(den) < 1e-15 * (rx * rx + ry * ry + qx * qx + qy * qy)) return {};
+    const double u = ((t.a.x - s.a.x) * qy - (t.a.y - s.a.y) * qx) / den;
+    return {{s.a.x + u * rx, s.a.y + u * ry}};
+  }
+  if (!s.arc || !t.arc) {
+    const Side& line = s.arc ? t : s;
+    const Side& round = s.arc ? s : t;
+    const double dx = line.b.x - line.a.x, dy = line.b.y - line.a.y;
+    const double fx = line.a.x - round.c.x, fy = line.a.y - round.c.y;
+    const double A = dx * dx + dy * dy, B = 2 * (fx * dx + fy * dy), C = fx * fx + fy * fy - round.r * round.r;
+    const double disc = B * B - 4 * A * C;
+    if (disc < 0) return {};
+    const double root = std::sqrt(disc);
+    std::vector<P> out;
+    for (const double u : {(-B - root) / (2 * A), (-B + root) / (2 * A)}) out.push_back({line.a.x + u * dx, line.a.y + u * dy});
+    return out;
+  }
+  const double d = Dist(s.c, t.c);
+  if (d < 1e-12 || d > s.r + t.r || d < std::fabs(s.r - t.r)) return {};
+  const double along = (d * d + s.r * s.r - t.r * t.r) / (2 * d), h = std::sqrt(std::max(0.0, s.r * s.r - along * along));
+  const double ex = (t.c.x - s.c.x) / d, ey = (t.c.y - s.c.y) / d;
+  return {{s.c.x + along * ex - h * ey, s.c.y + along * ey + h * ex}, {s.c.x + along * ex + h * ey, s.c.y + along * ey - h * ex}};
+}
+
+bool OnSide(const Side& s, P q, double tol) {
+  if (s.arc) return PointOnArc(s, q, tol);
+  const double l = Dist(s.a, s.b);
+  const double t = ((q.x - s.a.x) * (s.b.x - s.a.x) + (q.y - s.a.y) * (s.b.y - s.a.y)) / l;
+  return t >= -tol && t <= l + tol;
+}
+
+// The least distance between two sides: at a common point, at an end, or (off the ends) at the foot
+// of a line from a circle's centre or on the line through two circles' centres.
+double SideDistance(const Side& s, const Side& t) {
+  double best = std::min({PointDistance(s, t.a), PointDistance(s, t.b), PointDistance(t, s.a), PointDistance(t, s.b)});
+  for (const P& q : Meets(s, t))
+    if (OnSide(s, q, 0) && OnSide(t, q, 0)) return 0;
+  auto circlePoint = [](const Side& round, P toward, double sign) {
+    const double d = Dist(toward, round.c);
+    return P{round.c.x + sign * round.r * (toward.x - round.c.x) / d, round.c.y + sign * round.r * (toward.y - round.c.y) / d};
   };
-  std::vector<Side> sides;
-  int pieces = 0;
-  for (const auto& r : rows) {
-    if (r.empty()) continue;
-    if (r[0] == "LINE" && r.size() >= 5) {
-      sides.push_back({{std::stod(r[1]), std::stod(r[2])}, {std::stod(r[3]), std::stod(r[4])}, pieces++});
-    } else if (r[0] == "ARC" && r.size() >= 6) {
-      const double cx = std::stod(r[1]), cy = std::stod(r[2]), rad = std::stod(r[3]);
-      double a1 = std::stod(r[4]) * kPi / 180, a2 = std::stod(r[5]) * kPi / 180;
-      while (a2 <= a1) a2 += 2 * kPi;
-      if (!(rad > tol)) return "an arc of no radius";
-      const int n = std::max(2, static_cast<int>(std::ceil((a2 - a1) / (kPi / 90))));
-      for (int k = 0; k < n; ++k) {
-        const double t0 = a1 + (a2 - a1) * k / n, t1 = a1 + (a2 - a1) * (k + 1) / n;
-        sides.push_back({{cx + rad * std::cos(t0), cy + rad * std::sin(t0)},
-                         {cx + rad * std::cos(t1), cy + rad * std::sin(t1)}, pieces});
+  if (s.arc != t.arc) {
+    const Side& line = s.arc ? t : s;
+    const Side& round = s.arc ? s : t;
+    const double ux = line.b.x - line.a.x, uy = line.b.y - line.a.y;
+    const double u = ((round.c.x - line.a.x) * ux + (round.c.y - line.a.y) * uy) / (ux * ux + uy * uy);
+    const P foot{line.a.x + u * ux, line.a.y + u * uy};
+    if (u > 0 && u < 1 && Dist(foot, round.c) > 0) {
+      const P q = circlePoint(round, foot, 1);
+      if (PointOnArc(round, q, 0)) best = std::min(best, Dist(q, foot));
+    }
+  } else if (s.arc && Dist(s.c, t.c) > 1e-12) {
+    for (const double i : {-1.0, 1.0})
+      for (const double j : {-1.0, 1.0}) {
+        const P p = circlePoint(s, t.c, i), q = circlePoint(t, s.c, j);
+        if (PointOnArc(s, p, 0) && PointOnArc(t, q, 0)) best = std::min(best, Dist(p, q));
       }
-      ++pieces;
+  }
+  return best;
+}
+
+// The outline and bores of one part as the text entity list has them, judged on their exact
+// geometry: what is wrong (empty when nothing), and whether a clearance or a turn lies so near its
+// limit that the part cannot be judged.
+struct Judgement {
+  std::string fault;
+  bool nearLimit = false;
+};
+
+Judgement JudgePart(const std::vector<std::vector<std::string>>& rows) {
+  Judgement j;
+  std::vector<Side> sides;
+  std::vector<std::tuple<P, double>> circles;
+  for (const auto& r : rows) {
+    if (r[0] == "LINE" && r.size() >= 5) {
+      Side s;
+      s.a = {std::stod(r[1]), std::stod(r[2])};
+      s.b = {std::stod(r[3]), std::stod(r[4])};
+      sides.push_back(s);
+    } else if (r[0] == "ARC" && r.size() >= 6) {
+      Side s;
+      s.arc = true;
+      s.c = {std::stod(r[1]), std::stod(r[2])};
+      s.r = std::stod(r[3]);
+      s.t1 = std::stod(r[4]) * kPiD / 180, s.t2 = std::stod(r[5]) * kPiD / 180;
+      while (s.t2 <= s.t1) s.t2 += 2 * kPiD;
+      s.a = {s.c.x + s.r * std::cos(s.t1), s.c.y + s.r * std::sin(s.t1)};
+      s.b = {s.c.x + s.r * std::cos(s.t2), s.c.y + s.r * std::sin(s.t2)};
+      sides.push_back(s);
+    } else if (r[0] == "CIRCLE" && r.size() >= 4) {
+      circles.push_back({{std::stod(r[1]), std::stod(r[2])}, std::stod(r[3])});
     }
   }
-  if (sides.size() < 3) return "no outline";
-  // Ends welded within tol; each end of the curve is shared by exactly two sides.
+  // Without lines and arcs the first circle is the outline: two half arcs.
+  if (sides.empty() && !circles.empty()) {
+    const auto [c, r] = circles.front();
+    circles.erase(circles.begin());
+    if (!(r > kTouch)) return {"an outline of no radius", false};
+    for (const double t : {0.0, kPiD}) {
+      Side s;
+      s.arc = true, s.c = c, s.r = r, s.t1 = t, s.t2 = t + kPiD;
+      s.a = {c.x + r * std::cos(s.t1), c.y + r * std::sin(s.t1)};
+      s.b = {c.x + r * std::cos(s.t2), c.y + r * std::sin(s.t2)};
+      sides.push_back(s);
+    }
+  }
+  if (sides.size() < 2) return {"no outline", false};
+  for (const Side& s : sides)
+    if (Dist(s.a, s.b) <= kWeld || (s.arc && !(s.r > kTouch))) return {"a side of no length", false};
+  // Ends welded; each shared by exactly two sides; one loop, walked with each side's direction.
   std::vector<P> ends;
   auto endIndex = [&](P p) {
     for (size_t i = 0; i < ends.size(); ++i)
-      if (std::hypot(ends[i].x - p.x, ends[i].y - p.y) <= tol) return i;
+      if (Dist(ends[i], p) <= kWeld) return i;
     ends.push_back(p);
     return ends.size() - 1;
   };
   std::vector<std::pair<size_t, size_t>> at;
-  std::vector<std::vector<size_t>> sidesAt;
-  for (const Side& s : sides) {
-    if (std::hypot(s.b.x - s.a.x, s.b.y - s.a.y) <= tol) return "a side of no length";
-    at.push_back({endIndex(s.a), endIndex(s.b)});
-  }
-  sidesAt.resize(ends.size());
+  for (const Side& s : sides) at.push_back({endIndex(s.a), endIndex(s.b)});
+  std::vector<std::vector<size_t>> sidesAt(ends.size());
   for (size_t i = 0; i < at.size(); ++i) sidesAt[at[i].first].push_back(i), sidesAt[at[i].second].push_back(i);
-  for (const auto& s : sidesAt)
-    if (s.size() != 2) return "an end shared by " + std::to_string(s.size()) + " sides";
-  // One loop: walk it.
+  for (const auto& e : sidesAt)
+    if (e.size() != 2) return {"an end shared by " + std::to_string(e.size()) + " sides", false};
+  // The tangent with which the side runs through its end p, walked forwards or backwards.
+  auto tangent = [](const Side& s, P p, bool forwards) {
+    P t = s.arc ? P{-(p.y - s.c.y) / s.r, (p.x - s.c.x) / s.r} : P{(s.b.x - s.a.x) / Dist(s.a, s.b), (s.b.y - s.a.y) / Dist(s.a, s.b)};
+    return forwards ? t : P{-t.x, -t.y};
+  };
   std::vector<bool> seen(sides.size(), false);
   size_t side = 0, end = at[0].second, walked = 0;
+  bool forwards = true;
+  std::vector<size_t> order;
   while (!seen[side]) {
     seen[side] = true;
+    order.push_back(side);
     ++walked;
     const size_t next = sidesAt[end][0] == side ? sidesAt[end][1] : sidesAt[end][0];
-    // A cusp: the next side turns back on this one.
-    const P u{ends[end].x - ends[at[side].first == end ? at[side].second : at[side].first].x,
-              ends[end].y - ends[at[side].first == end ? at[side].second : at[side].first].y};
-    const size_t far = at[next].first == end ? at[next].second : at[next].first;
-    const P v{ends[far].x - ends[end].x, ends[far].y - ends[end].y};
-    if (u.x * v.x + u.y * v.y < -0.9999 * std::hypot(u.x, u.y) * std::hypot(v.x, v.y)) return "a cusp";
+    const bool nextForwards = at[next].first == end;
+    const P v = ends[end];
+    const P in = tangent(sides[side], forwards ? sides[side].b : sides[side].a, forwards);
+    const P out = tangent(sides[next], nextForwards ? sides[next].a : sides[next].b, nextForwards);
+    const double turn = std::acos(std::clamp(in.x * out.x + in.y * out.y, -1.0, 1.0)) * 180 / kPiD;
+    if (turn > kCuspTurn + kNearTurn) return {"a cusp", false};
+    if (turn > kCuspTurn - kNearTurn) j.nearLimit = true;
+    // Neighbours have their common end and no other point.
+    for (const P& q : Meets(sides[side], sides[next]))
+      if (Dist(q, v) > kWeld && (sides.size() > 2 || Dist(q, ends[at[side].first == end ? at[side].second : at[side].first]) > kWeld) &&
+          OnSide(sides[side], q, -kWeld) && OnSide(sides[next], q, -kWeld))
+        return {"neighbours crossing", false};
     side = next;
-    end = far;
+    forwards = nextForwards;
+    end = nextForwards ? at[next].second : at[next].first;
   }
-  if (walked != sides.size()) return "more than one loop";
-  // No two sides that are not neighbours meet.
+  if (walked != sides.size()) return {"more than one loop", false};
+  // No two sides that are not neighbours come near one another.
   for (size_t i = 0; i < sides.size(); ++i)
-    for (size_t j = i + 1; j < sides.size(); ++j) {
-      if (at[i].first == at[j].first || at[i].first == at[j].second || at[i].second == at[j].first ||
-          at[i].second == at[j].second)
+    for (size_t k = i + 1; k < sides.size(); ++k) {
+      if (at[i].first == at[k].first || at[i].first == at[k].second || at[i].second == at[k].first ||
+          at[i].second == at[k].second)
         continue;
-      if (Meet(sides[i].a, sides[i].b, sides[j].a, sides[j].b, tol)) return "a crossing";
+      const double d = SideDistance(sides[i], sides[k]);
+      if (d <= kTouch) return {"a crossing", false};
+      if (d <= kNear) j.nearLimit = true;
     }
-  return "";
+  // The outline flattened finely for the bores' winding numbers (a bore clear of it by more than
+  // kNear is clear of its chords).
+  std::vector<P> flat;
+  P reached = sides[order[0]].a;
+  for (const size_t i : order) {
+    const Side& s = sides[i];
+    const bool fw = Dist(reached, s.a) <= kWeld;
+    reached = fw ? s.b : s.a;
+    if (!s.arc) {
+      flat.push_back(fw ? s.a : s.b);
+      continue;
+    }
+    const int n = std::max(2, static_cast<int>(std::ceil((s.t2 - s.t1) / (kPiD / 180))));
+    for (int k = 0; k < n; ++k) {
+      const double t = fw ? s.t1 + (s.t2 - s.t1) * k / n : s.t2 - (s.t2 - s.t1) * k / n;
+      flat.push_back({s.c.x + s.r * std::cos(t), s.c.y + s.r * std::sin(t)});
+    }
+  }
+  for (size_t i = 0; i < circles.size(); ++i) {
+    const auto [c, r] = circles[i];
+    if (!(r > kTouch)) return {"a bore of no radius", false};
+    double clear = 1e300;
+    for (const Side& s : sides) clear = std::min(clear, PointDistance(s, c) - r);
+    if (clear <= kTouch) return {"a bore cut by the outline", false};
+    if (clear <= kNear) j.nearLimit = true;
+    for (size_t k = 0; k < i; ++k) {
+      const double gap = Dist(c, std::get<0>(circles[k])) - r - std::get<1>(circles[k]);
+      if (gap <= kTouch) return {"two bores running into one another", false};
+      if (gap <= kNear) j.nearLimit = true;
+    }
+    double winding = 0;
+    for (size_t k = 0; k < flat.size(); ++k) {
+      const P a = flat[k], b = flat[(k + 1) % flat.size()];
+      winding += std::atan2((a.x - c.x) * (b.y - c.y) - (a.y - c.y) * (b.x - c.x), (a.x - c.x) * (b.x - c.x) + (a.y - c.y) * (b.y - c.y));
+    }
+    if (std::fabs(winding) < kPiD) return {"a bore outside the outline", false};
+  }
+  return j;
 }
 
 // What is wrong with the binary STL file as one closed solid; empty when it is one.
@@ -161,16 +331,45 @@ std::string SolidFault(const std::string& path) {
 
 const char* PartName(uint16_t part) { return part == kCarrierPartI ? "C-i" : part == kCarrierPartM ? "C-m" : "C-e"; }
 
+// The shafts and pins, and which parts each shapes for a carrier form (part i: both planets' pins;
+// part m: the inner planet's; part e: the outer planet's; the suns' shafts form the hubs and central
+// bores of forms 1 and 2, i and m about Si, e about Se).
+struct Shaft {
+  int member;
+  const char* name;
+};
+constexpr Shaft kShafts[] = {{kernel::kMemberSi, "dshSi"}, {kernel::kMemberSe, "dshSe"},
+                             {kernel::kMemberPi, "dshPi"}, {kernel::kMemberPe, "dshPe"}};
+bool Shapes(int member, uint16_t part, int form) {
+  if (member == kernel::kMemberSi) return (form == 1 || form == 2) && part != kCarrierPartE;
+  if (member == kernel::kMemberSe) return (form == 1 || form == 2) && part == kCarrierPartE;
+  if (member == kernel::kMemberPi) return part != kCarrierPartE;
+  return part != kCarrierPartM;
+}
+
+// The sets: the example, a helical set of mn 4 made from it, three fixture sets of their own and the
+// helical set of mn 1.75 whose web folded at its inner arcs unnamed.
+const char* const kSets[] = {"example", "helical100", "helical_undercut", "large_shifts", "coarse_module", "ah22_si28"};
+
+// The parts counted: judged, faulty, named by a warning, named though sound, and too near a limit to
+// judge.
+struct Tally {
+  int parts = 0, faulty = 0, warned = 0, warnedSound = 0, nearLimit = 0, solidOnly = 0;
+  std::map<std::string, int> kinds;  // the warnings given, by text
+};
+
 class CarrierPartsSweepTest : public SetDrawingsTest {
  protected:
-  // One of the fixture sets, calculated, with the lobed carrier (form 1, no coupling shaft) and the
-  // shafts of the set, or 20 (Si), 30 (Se) and the planets' bores where it has none.
-  bool LoadSet(const std::string& name) {
+  // One of the sets, calculated, with the given carrier form (no coupling shaft) and the shafts of
+  // the set, or 20 (Si), 30 (Se) and the planets' bores where it has none.
+  bool LoadSet(const std::string& name, int16_t form = 1) {
     CurrentCalc().AbortFlag = 0;
     if (name == "example" || name == "helical100") {
       if (!qir8::testing::LoadExampleProject().empty()) return false;
     } else {
-      project::LoadProjectFile(std::string(QIR8_SOURCE_DIR) + "/tests/support/fixtures/sets/" + name + ".qr8");
+      project::LoadProjectFile(name == "ah22_si28"
+                                   ? std::string(QIR8_FIXTURE_DIR) + "/" + name + ".qr8"
+                                   : std::string(QIR8_SOURCE_DIR) + "/tests/support/fixtures/sets/" + name + ".qr8");
       if (CurrentCalc().AbortFlag) return false;
     }
     auto& g = Doc().GearSet;
@@ -182,36 +381,23 @@ class CarrierPartsSweepTest : public SetDrawingsTest {
       for (int k = 1; k <= 5; ++k) g.z[static_cast<size_t>(k)] = z[k], g.x[static_cast<size_t>(k)] = 0;
     }
     auto& s = Doc().GearSetData;
-    s.CarrierForm = 1;
+    s.CarrierForm = form;
     s.CarrierValue4 = 0;
     if (!(g.dshMember[kernel::kMemberSi] > 0)) g.dshMember[kernel::kMemberSi] = 20;
     if (!(g.dshMember[kernel::kMemberSe] > 0)) g.dshMember[kernel::kMemberSe] = 30;
     ApplyCarrierDefaults(kCarrierPartI);
     kernel::CalcGearSet();
-    std::cout << "[ sweep ] " << name << ": q " << Doc().PairWorkData.PlanetCount << ", dshSi "
-              << static_cast<double>(g.dshMember[kernel::kMemberSi]) << ", dshSe "
-              << static_cast<double>(g.dshMember[kernel::kMemberSe]) << ", dshPi "
-              << static_cast<double>(g.dshMember[kernel::kMemberPi]) << ", dshPe "
-              << static_cast<double>(g.dshMember[kernel::kMemberPe]) << "\n";
     CurrentCalc().AbortFlag = 0;
     return CurrentCalc().FatalFlag == 0;
   }
 
-  // Whether the message list names the part.
-  static bool Warned(uint16_t part) {
+  // The message naming the part; empty without one.
+  static std::string Warning(uint16_t part) {
     const auto& list = CurrentCalc().CalcMessageList;
     for (int i = 1; i <= list.Count; ++i)
       if (list.Texts[static_cast<size_t>(i)].find(std::string(" ") + PartName(part) + " ") != std::string::npos)
-        return true;
-    return false;
-  }
-  static bool WarnedCrossing(uint16_t part) {
-    const auto& list = CurrentCalc().CalcMessageList;
-    for (int i = 1; i <= list.Count; ++i) {
-      const std::string& t = list.Texts[static_cast<size_t>(i)];
-      if (t.find(std::string(" ") + PartName(part) + " cross") != std::string::npos) return true;
-    }
-    return false;
+        return list.Texts[static_cast<size_t>(i)];
+    return "";
   }
 
   std::string DrawPart(uint16_t device, uint16_t part, const std::string& base) {
@@ -220,70 +406,232 @@ class CarrierPartsSweepTest : public SetDrawingsTest {
     DrawSetSheet(device, kSheetCarrierPart, part);
     return (dir_ / base).string() + FileExtension(device);
   }
+
+  // The part drawn as a text entity list (arcs as arcs: the chords a configuration may ask for begin
+  // with a dot at each arc's start, which would hide a side of no length) and judged.
+  Judgement DrawnPart(uint16_t part) {
+    graphics::CadState.CadArcsToLines = 0;
+    const std::string txt = DrawPart(graphics::kDeviceText, part, "part");
+    graphics::CadState.CadArcsToLines = 1;
+    if (CurrentCalc().AbortFlag) return {"not drawn", false};
+    std::vector<std::vector<std::string>> rows;
+    for (auto& row : ModelRows(txt))
+      if (row[0] == "LINE" || row[0] == "ARC" || row[0] == "CIRCLE") rows.push_back(row);
+    return JudgePart(rows);
+  }
+
+  // The part of the calculated set judged from its drawing (and its solid, with stl), against the
+  // message list: a faulty part is named by a warning that names one of the shafts changed from the
+  // set's own that shape it (any that shapes it when none was changed), a sound one by none.
+  void CheckPart(uint16_t part, const std::vector<int>& changed, bool stl, Tally* tally) {
+    SCOPED_TRACE(PartName(part));
+    const int form = Doc().GearSetData.CarrierForm;
+    const Judgement drawn = DrawnPart(part);
+    std::string solid;
+    if (stl && drawn.fault.empty() && !drawn.nearLimit) {
+      const std::string file = DrawPart(graphics::kDeviceStl, part, "part");
+      solid = CurrentCalc().AbortFlag ? "not written" : SolidFault(file);
+    }
+    if (drawn.fault.empty() && drawn.nearLimit) {
+      ++tally->nearLimit;
+      return;
+    }
+    // A solid broken where the drawing's outline and bores are sound is the solid writer's fault,
+    // which no warning of the calculation can name: listed, and required of the grid only.
+    if (drawn.fault.empty() && !solid.empty()) {
+      ++tally->solidOnly;
+      std::cout << "[ sweep ] solid " << solid << " from a sound outline: " << ::testing::UnitTest::GetInstance()->current_test_info()->name()
+                << ", " << PartName(part) << ", " << caseText_ << "\n";
+      if (solidsRequired_) ADD_FAILURE() << "solid " << solid << " from a sound outline";
+      solid.clear();
+    }
+    const bool faulty = !drawn.fault.empty() || !solid.empty();
+    const std::string warning = Warning(part);
+    ++tally->parts;
+    tally->faulty += faulty;
+    if (!warning.empty()) ++tally->warned, ++tally->kinds[warning.substr(warning.find(':') + 2)];
+    if (!faulty) {
+      tally->warnedSound += !warning.empty();
+      EXPECT_EQ(warning, "") << "a sound part named";
+      return;
+    }
+    ASSERT_NE(warning, "") << "faulty, not named: " << drawn.fault << solid;
+    std::vector<std::string> right;
+    for (const Shaft& shaft : kShafts)
+      if (Shapes(shaft.member, part, form) &&
+          std::find(changed.begin(), changed.end(), shaft.member) != changed.end())
+        right.push_back(shaft.name);
+    if (right.empty())
+      for (const Shaft& shaft : kShafts)
+        if (Shapes(shaft.member, part, form)) right.push_back(shaft.name);
+    EXPECT_TRUE(std::any_of(right.begin(), right.end(),
+                            [&](const std::string& name) { return warning.find(name) != std::string::npos; }))
+        << warning << " (" << drawn.fault << solid << ")";
+  }
+
+  // The case being judged, for the list of broken solids; whether a broken solid fails the test.
+  std::string caseText_;
+  bool solidsRequired_ = true;
+
+  static void Report(const char* what, const Tally& t) {
+    std::cout << "[ sweep ] " << what << ": " << t.parts << " parts judged, " << t.faulty << " faulty, " << t.warned
+              << " named by a warning, " << t.warnedSound << " named though sound, " << t.nearLimit
+              << " too near a limit to judge, " << t.solidOnly << " solids broken from a sound outline\n";
+    for (const auto& [text, count] : t.kinds) std::cout << "[ sweep ]   " << count << " x " << text << "\n";
+  }
 };
 
-// Each set's shafts stepped one at a time, the others at the set's own: from 0.15 of the ring's root
-// radius to beyond the ring in 9 steps and the form's largest value, each part that shaft shapes
-// drawn as a text entity list and as a solid.
-TEST_F(CarrierPartsSweepTest, EveryLobedPartIsOneSimpleSolidOrNamed) {
-  struct Shaft {
-    int member;
-    const char* name;
-    std::vector<uint16_t> parts;
-  } const shafts[] = {{kernel::kMemberSi, "dshSi", {kCarrierPartI, kCarrierPartM}},
-                      {kernel::kMemberSe, "dshSe", {kCarrierPartE}},
-                      {kernel::kMemberPi, "dshPi", {kCarrierPartI, kCarrierPartM}},
-                      {kernel::kMemberPe, "dshPe", {kCarrierPartI, kCarrierPartE}}};
-  int sets = 0, drawings = 0, warned = 0;
-  std::map<std::string, int> kinds;  // the warnings given, by text
-  for (const char* set : {"example", "helical100", "helical_undercut", "large_shifts", "coarse_module"}) {
-    for (const Shaft& shaft : shafts) {
+// Each set's shafts stepped one at a time, the others at the set's own, for the lobed carrier (form
+// 1): from a tenth of the wheel's root circle to nearly all of it in ten steps, each part that shaft
+// shapes drawn as a text entity list and as a solid.
+TEST_F(CarrierPartsSweepTest, EveryPartIsOneSimpleSolidOrNamed) {
+  Tally tally;
+  for (const char* set : kSets) {
+    for (const Shaft& shaft : kShafts) {
       ASSERT_TRUE(LoadSet(set)) << set;
       // The calculation takes a shaft up to its wheel's root circle (a larger one it replaces by
       // the wheel's bore).
       const Real df = std::fabs(Doc().GearSet.df[static_cast<size_t>(shaft.member)]);
-      std::vector<Real> values;
-      for (int k = 1; k <= 10; ++k) values.push_back(std::nearbyint(df * k * 0.098L * 10) / 10);
-      for (const Real value : values) {
+      for (int k = 1; k <= 10; ++k) {
+        const Real value = std::nearbyint(df * k * 0.098L * 10) / 10;
         SCOPED_TRACE(::testing::Message() << set << " " << shaft.name << " = " << static_cast<double>(value));
         Doc().GearSet.dshMember[static_cast<size_t>(shaft.member)] = value;
         kernel::CalcGearSet();
         ASSERT_EQ(CurrentCalc().FatalFlag, 0);
         ASSERT_EQ(Doc().GearSet.dshMember[static_cast<size_t>(shaft.member)], value) << "taken by the calculation";
-        ++sets;
-        for (const uint16_t part : shaft.parts) {
-          SCOPED_TRACE(PartName(part));
-          // The outline's arcs as arcs (the chords a configuration may ask for begin with a dot at
-          // each arc's start, which would hide a side of no length of the outline itself).
-          graphics::CadState.CadArcsToLines = 0;
-          const std::string txt = DrawPart(graphics::kDeviceText, part, "part");
-          graphics::CadState.CadArcsToLines = 1;
-          ASSERT_EQ(CurrentCalc().AbortFlag, 0);
-          std::vector<std::vector<std::string>> outline;
-          for (auto& row : ModelRows(txt))
-            if (row[0] == "LINE" || row[0] == "ARC") outline.push_back(row);
-          const std::string shape = OutlineFault(outline);
-          const std::string stl = DrawPart(graphics::kDeviceStl, part, "part");
-          const std::string solid = CurrentCalc().AbortFlag ? "not written" : SolidFault(stl);
-          drawings += 2;
-          if (Warned(part)) {
-            ++warned;
-            for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i) {
-              const std::string& t = CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)];
-              if (t.find(std::string(" ") + PartName(part) + " ") != std::string::npos) ++kinds[t.substr(9)];
-            }
-            EXPECT_FALSE(WarnedCrossing(part) && shape.empty()) << "named crossing, drawn simple";
-            continue;
-          }
-          EXPECT_EQ(shape, "") << "outline";
-          EXPECT_EQ(solid, "") << "solid";
-        }
+        for (const uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE})
+          if (Shapes(shaft.member, part, 1)) CheckPart(part, {shaft.member}, true, &tally);
       }
     }
   }
-  std::cout << "[ sweep ] " << sets << " sets tried, " << drawings << " carrier drawings (" << warned
-            << " parts named by a warning)\n";
-  for (const auto& [text, count] : kinds) std::cout << "[ sweep ] " << count << " x " << text << "\n";
+  Report("grid", tally);
+  EXPECT_EQ(tally.warnedSound, 0);
+}
+
+// Shafts drawn at random: a set, a carrier form (1, 2, 3 or another) and each shaft either the set's
+// own or a random size up to nearly its wheel's root circle; every part drawn and judged, every third
+// case's parts as solids too (a solid broken from a sound outline is listed: the solid writer's).
+TEST_F(CarrierPartsSweepTest, RandomShaftsGiveSoundPartsOrTheirWarning) {
+  uint32_t seed = 20261214;
+  if (const char* text = std::getenv("QIR8_CARRIER_SEED")) seed = static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
+  std::mt19937 random(seed);
+  solidsRequired_ = false;
+  constexpr int kCases = 600;
+  Tally tally;
+  int cases = 0;
+  for (const char* set : kSets) {
+    ASSERT_TRUE(LoadSet(set)) << set;
+    std::array<Real, 6> own{}, df{};
+    for (const Shaft& shaft : kShafts) {
+      own[static_cast<size_t>(shaft.member)] = Doc().GearSet.dshMember[static_cast<size_t>(shaft.member)];
+      df[static_cast<size_t>(shaft.member)] = std::fabs(Doc().GearSet.df[static_cast<size_t>(shaft.member)]);
+    }
+    for (int n = 0; n < kCases / static_cast<int>(std::size(kSets)); ++n, ++cases) {
+      const int16_t form = static_cast<int16_t>(std::uniform_int_distribution<int>(1, 4)(random));
+      std::vector<int> changed;
+      std::ostringstream drawn;
+      for (const Shaft& shaft : kShafts) {
+        const size_t m = static_cast<size_t>(shaft.member);
+        Real value = own[m];
+        if (std::uniform_int_distribution<int>(0, 1)(random) == 1) {
+          const double f = std::exp(std::uniform_real_distribution<double>(-1.5, 1.5)(random));
+          value = std::nearbyint(std::min<Real>(own[m] * f, 0.97L * df[m]) * 1000) / 1000;
+          changed.push_back(shaft.member);
+        }
+        Doc().GearSet.dshMember[m] = value;
+        drawn << " " << shaft.name << " " << static_cast<double>(value);
+      }
+      Doc().GearSetData.CarrierForm = form;
+      caseText_ = "seed " + std::to_string(seed) + ", case " + std::to_string(cases) + ": " + set + ", form " +
+                  std::to_string(form) + drawn.str();
+      SCOPED_TRACE(caseText_);
+      kernel::CalcGearSet();
+      ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+      std::vector<int> kept;
+      for (const int member : changed)
+        if (Doc().GearSet.dshMember[static_cast<size_t>(member)] != own[static_cast<size_t>(member)]) kept.push_back(member);
+      for (const uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE}) CheckPart(part, kept, cases % 3 == 0, &tally);
+      if (HasFatalFailure()) return;
+    }
+  }
+  Report("random", tally);
+  EXPECT_EQ(tally.warnedSound, 0);
+}
+
+// The reproduction: the helical set of mn 1.75 with a small sun's shaft of 28 mm. Its web (part i)
+// has at each planet pair an arc round the inner planet ending inside the hub, the next side leaving
+// it back the way the arc came: three cusps, named with the small sun's shaft. Its plates are sound
+// and unnamed.
+TEST_F(CarrierPartsSweepTest, AWebWithCuspsAtItsInnerArcsIsNamed) {
+  ASSERT_TRUE(LoadSet("ah22_si28"));
+  ASSERT_EQ(Doc().GearSet.dshMember[kernel::kMemberSi], 28);
+  const std::string warning = Warning(kCarrierPartI);
+  EXPECT_NE(warning.find("dshSi"), std::string::npos) << warning;
+  EXPECT_EQ(DrawnPart(kCarrierPartI).fault, "a cusp");
+  for (const uint16_t part : {kCarrierPartM, kCarrierPartE}) {
+    SCOPED_TRACE(PartName(part));
+    EXPECT_EQ(Warning(part), "");
+    EXPECT_EQ(DrawnPart(part).fault, "");
+  }
+}
+
+// A hub warning stands only where the hub makes the part faulty. The example's outer plate on a
+// large sun's shaft of 32.87 mm: its hub (49.3 mm) passes the outer planets' circle, yet its lobes
+// still leave the hub outwards; a clean three-lobed plate with its bores whole, one solid, unnamed.
+// Past the root of L^2 + rho^2 its lobes fold back and it is named.
+TEST_F(CarrierPartsSweepTest, APlateWhoseHubPassesThePlanetsIsNamedOnlyWhereItFolds) {
+  ASSERT_TRUE(LoadSet("example"));
+  const Real a3 = std::fabs(Doc().GearSet.a[kernel::kMeshPeH]), rho = 0.9L * Doc().GearSet.dshMember[kernel::kMemberPe];
+  const Real fold = std::sqrt(a3 * a3 + rho * rho) / 1.5L;
+  ASSERT_LT(a3 / 1.5L, 32.87L);
+  ASSERT_LT(32.87L, fold);
+  for (const Real dshSe : {32.87L, fold + 0.5L}) {
+    SCOPED_TRACE(static_cast<double>(dshSe));
+    Doc().GearSet.dshMember[kernel::kMemberSe] = dshSe;
+    kernel::CalcGearSet();
+    const bool folds = dshSe > fold;
+    EXPECT_EQ(Warning(kCarrierPartE), folds ? "Warning: hub C-e (dshSe) > planet circle !" : "");
+    const Judgement drawn = DrawnPart(kCarrierPartE);
+    EXPECT_EQ(drawn.fault.empty(), !folds) << drawn.fault;
+    if (!folds) {
+      EXPECT_EQ(SolidFault(DrawPart(graphics::kDeviceStl, kCarrierPartE, "part")), "");
+    }
+  }
+}
+
+// Every carrier form is checked as drawn. Another form's plain circles (|a1| + 0.45 dfPi for part m,
+// |a3| + 0.4 dPe for parts i and e) are cut by the planets' bores once the pins pass 0.9 dfPi or
+// 0.8 dPe: each part is named with its pins, and its solid is indeed not one body. Form 2's discs and
+// form 3's rings keep their bores whole up to pins and shafts of nearly their wheels' root circles:
+// drawn sound, named by nothing.
+TEST_F(CarrierPartsSweepTest, EveryCarrierFormsPartsAreCheckedAsDrawn) {
+  const struct {
+    int16_t form;
+    int member;
+    Real factor;  // of the wheel's root circle
+    uint16_t part;
+    const char* want;
+  } cases[] = {
+      {4, kernel::kMemberPi, 0.95L, kCarrierPartM, "Warning: bores C-m cut (dshPi) !"},
+      {4, kernel::kMemberPe, 0.95L, kCarrierPartE, "Warning: bores C-e cut (dshPe) !"},
+      {4, kernel::kMemberPe, 0.95L, kCarrierPartI, "Warning: bores C-i cut (dshPi, dshPe) !"},
+      {2, kernel::kMemberSe, 0.9L, kCarrierPartE, ""},
+      {2, kernel::kMemberPi, 0.95L, kCarrierPartI, ""},
+      {3, kernel::kMemberPi, 0.95L, kCarrierPartM, ""},
+      {3, kernel::kMemberPe, 0.95L, kCarrierPartI, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "form " << c.form << " " << PartName(c.part) << " " << c.want);
+    ASSERT_TRUE(LoadSet("example", c.form));
+    EXPECT_EQ(Warning(c.part), "") << "as the set has it";
+    Doc().GearSet.dshMember[static_cast<size_t>(c.member)] =
+        std::nearbyint(c.factor * std::fabs(Doc().GearSet.df[static_cast<size_t>(c.member)]));
+    kernel::CalcGearSet();
+    const bool faulty = *c.want != 0;
+    EXPECT_EQ(Warning(c.part), c.want);
+    EXPECT_EQ(DrawnPart(c.part).fault.empty(), !faulty);
+    EXPECT_EQ(SolidFault(DrawPart(graphics::kDeviceStl, c.part, "part")).empty(), !faulty);
+  }
 }
 
 // The carrier sheet and the three lobed parts of each fixture set as the set has them, and two parts
@@ -304,7 +652,7 @@ TEST_F(CarrierPartsSweepTest, CarrierSheetsOfTheFixtureSetsAreRendered) {
       const std::string name = base + "_" + (part == kCarrierPartI ? "i" : part == kCarrierPartM ? "m" : "e");
       files.push_back({DrawPart(graphics::kDeviceDxf, part, name), name});
       ASSERT_EQ(CurrentCalc().AbortFlag, 0) << name;
-      EXPECT_FALSE(Warned(part)) << name;
+      EXPECT_EQ(Warning(part), "") << name;
     }
   }
   const struct {
@@ -320,7 +668,7 @@ TEST_F(CarrierPartsSweepTest, CarrierSheetsOfTheFixtureSetsAreRendered) {
     Doc().GearSet.dshMember[static_cast<size_t>(f.member)] = f.value;
     kernel::CalcGearSet();
     files.push_back({DrawPart(graphics::kDeviceDxf, f.part, f.name), f.name});
-    EXPECT_TRUE(Warned(f.part)) << f.name;
+    EXPECT_NE(Warning(f.part), "") << f.name;
   }
   ExpectReadableDxfs(files);
 }

@@ -11,6 +11,7 @@ set_tests_properties(VariantSetsTest.PlanetSeatsAreDrawnOnlyWhereTheCalculationR
                      ToothOutlineTest.HelicalSet
                      SetSheetChecksTest.OverviewSheetsAreReadableAndFreeOfOverlaps
                      VariantSetsTest.CarrierViewDrawsThePlanetsPitchCirclesClearOfItsAngles
-                     CarrierPartsSweepTest.EveryLobedPartIsOneSimpleSolidOrNamed
+                     CarrierPartsSweepTest.EveryPartIsOneSimpleSolidOrNamed
+                     CarrierPartsSweepTest.RandomShaftsGiveSoundPartsOrTheirWarning
                      CarrierPartsSweepTest.CarrierSheetsOfTheFixtureSetsAreRendered
                      PROPERTIES COST 50)

@@ -25,6 +25,7 @@
 #include "foundation/text_helpers.h"
 #include "graphics/display_list.h"
 #include "graphics/real_format.h"
+#include "kernel/bearing_records.h"
 #include "kernel/document.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_transfer.h"
@@ -813,6 +814,59 @@ TEST_F(SetSheetChecksTest, ACarrierPlateHubCrossingThePlanetsOrTheRingIsNamed) {
   if (qir8::testing::RenderPngWanted() && !renders.empty()) {
     int status = 0;
     RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/../../support/fixtures/sheet_texts.py" + renders + " 2>/dev/null", &status);
+  }
+}
+
+}  // namespace
+}  // namespace qir8::setdrawings
+
+namespace qir8::setdrawings {
+namespace {
+
+// Quick 3 and Quick 4 of a set whose outer planets' bearing cannot sit in its planet (a message of 80
+// characters and more: "Fatal : bearing row 2 (...): ... the row is not rated !") and whose members
+// bear names of 120 characters: every text stays in its cell and clear of the others
+// (sheet_texts.py) and on the sheet (sheet_bounds.py: nothing past the A3 frame of Quick 4).
+TEST_F(SetSheetChecksTest, LongMessagesAndMemberNamesStayInTheirCellsOnQuick3AndQuick4) {
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf, matplotlib'", "python3-ezdxf")) return;
+  LoadExample();
+  SetCarrier(1, false);
+  kernel::InitPlanetBearingData();
+  auto& b = kernel::Doc().PlanetBearingData[2];
+  b.TypeCode = 1, b.Designation = "6204", b.BearingsPerPlanet = 1;
+  b.d = 47, b.D = 47, b.B = 14;
+  for (int m = 1; m <= 5; ++m) {
+    std::string name;
+    for (int k = 1; name.size() < 120; ++k) name += (name.empty() ? "" : " ") + std::string("member") + std::to_string(m) + "name" + std::to_string(k);
+    Doc().GearSet.zname[static_cast<size_t>(m)] = name.substr(0, 120);
+  }
+  kernel::CalcGearSet();
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+  bool longMessage = false;
+  for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i)
+    longMessage = longMessage || CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)].find("not rated") != std::string::npos;
+  ASSERT_TRUE(longMessage);
+  const fs::path artefacts = fs::path(QIR8_ARTEFACT_DIR).parent_path() / "setdrawings";
+  fs::create_directories(artefacts);
+  for (const auto& [sheet, name] : {std::pair{kSheetQuick3, "long_texts_quick3"}, std::pair{kSheetQuick4, "long_texts_quick4"}}) {
+    SCOPED_TRACE(name);
+    CurrentCalc().AbortFlag = 0;
+    const std::string dxf = Sheet(graphics::kDeviceDxf, name, sheet);
+    ASSERT_TRUE(fs::exists(dxf));
+    const std::string render = " --render '" + dxf + "' '" + (artefacts / (std::string(name) + ".png")).string() + "'";
+    int status = 0;
+    const std::string out = RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/../../support/fixtures/sheet_texts.py '" + dxf + "'" +
+                                           (qir8::testing::RenderPngWanted() ? render : "") + " 2>/dev/null",
+                                       &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("CHECKED 1"), std::string::npos) << out;
+    for (const std::string& line : SplitLines(out))
+      for (const char* bad : {"OVERLAP", "PAST", "CROSSED"}) EXPECT_EQ(line.rfind(bad, 0), std::string::npos) << line;
+    if (sheet == kSheetQuick4) {
+      const std::string bounds = RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/sheet_bounds.py '" + dxf + "' 420 297 2>&1", &status);
+      ASSERT_EQ(status, 0) << bounds;
+      for (const std::string& line : SplitLines(bounds)) EXPECT_EQ(line.rfind("OUTSIDE", 0), std::string::npos) << line;
+    }
   }
 }
 
