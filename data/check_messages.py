@@ -22,11 +22,13 @@ SEVERITY = r'(?:\w+::)*MessageSeverity::(\w+)\s*,\s*'
 # Guarded arithmetic: a non-empty context becomes context + suffix.
 CONTEXT_CALLS = {'SqrtChecked': ' (sqrt)', 'SqrtChecked2': ' (sqrt)', 'DivideChecked': ' (div)',
                  'PowerChecked': ' (pow)', 'GuardedQuotient': ' (div)', 'FailedQuotient': ' (div)'}
+# Folders whose helpers by a common name (add, Report, Fatal) add to the calculation's message list.
+CALC_AREAS = ('kernel', 'foundation')
+# A project file's value notes: "line N: ..." with the severity the reader gives the note.
+NOTE_SEVERITY = r'note\.severity\s*=\s*(?:\w+::)*MessageSeverity::(\w+)'
 # Texts of message boxes, not of the message list.
 BOX_CALLS = {'ShowErrorIfEnabled', 'ShowErrorBox', 'ShowMessage', 'ShowNoticeBox', 'ShowTextBox'}
 PREFIXES = ('Error  :', 'Fatal  :', 'Warning:', 'Fatal:', 'Error:', 'Error :')
-# Folders whose messages go to the calculation's message list.
-AREAS = ('kernel', 'foundation')
 # One literal, or adjacent literals that the compiler joins ("Error  : FH\xE1" "5").
 LITERAL = r'("(?:[^"\\\n]|\\.)*"(?:\s*"(?:[^"\\\n]|\\.)*")*)'
 # Messages whose text goes on with a value from a short list: the key holds that value, so each
@@ -85,9 +87,11 @@ def messages(src):
     typed.clear()
     found = []
     for area in sorted(os.listdir(src)):
-        calc_area = area in AREAS
+        # Every folder and its Qt code: the message calls and guarded arithmetic of any area add to
+        # the list; calls by a common name (add, Report, Fatal) and texts kept in variables are the
+        # kernel's and the foundation's.
+        calc_area = area in CALC_AREAS
         for root, dirs, files in os.walk(os.path.join(src, area)):
-            dirs[:] = [d for d in dirs if d != 'qt']
             for name in sorted(files):
                 if not name.endswith(('.cpp', '.h')):
                     continue
@@ -99,7 +103,7 @@ def messages(src):
                     call, brace, severity = m.group(1), m.group(2), m.group(3)
                     text, closed, after = unescape(m.group(4)), m.group(5).strip().endswith(')'), m.group(6)
                     complete = after != '+' and not (closed and after == '+')
-                    if not calc_area and call != 'AddCalcMessage':
+                    if not calc_area and call not in {'AddCalcMessage', 'ArcCosTolerant'} | set(CONTEXT_CALLS):
                         continue
                     if call == 'Fatal':
                         severity = 'Fatal'
@@ -112,10 +116,12 @@ def messages(src):
                             for p in prefixes(severity or 'Error', code, m.start()):
                                 found.append((p + text + CONTEXT_CALLS[call], where, True))
                     elif call == 'ArcCosTolerant':
-                        found.append(('Error : ' + text + ' arccos(', where, False))
+                        found.append(('Error  : ' + text + ' arccos(', where, False))
                     elif call == 'AddCalcMessage' or (calc_area and call in MESSAGE_CALLS):
                         for p in prefixes(severity, code, m.start()):
                             found.append((p + text, where, complete))
+                for severity in sorted(set(re.findall(NOTE_SEVERITY, code))):
+                    found.append((PREFIX_OF[(severity, 'Standard')] + 'line ', where, False))
                 # Whole messages kept in tables and constants: {severity, text}, not a call's context.
                 for m in re.finditer(r'([^\s(])\s*\{\s*' + SEVERITY + LITERAL + r'\s*\}', code):
                     if calc_area:

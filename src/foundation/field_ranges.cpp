@@ -1,5 +1,7 @@
 #include "foundation/field_ranges.h"
 
+#include <cmath>
+
 namespace qir8::foundation {
 
 namespace {
@@ -32,19 +34,21 @@ const std::vector<FieldRange> kRanges = {
      "b <= 0 = default face width; the defaults reach 35 mn, 3500 mm at mn 100 mm"},
     {"TForm_qir8beff", "Edit_fase*", 0, 100, ""},
     {"TForm_qir8beff", "Edit_mv*", -1000, 1000, "centre offset"},
-    // Drive: speeds and senses of rotation
-    {"TForm_qir8antr", "Edit_nantr", -1e6L, 1e6L, ""},
-    {"TForm_qir8antr", "Edit_ncontrol", -1e6L, 1e6L, ""},
-    {"TForm_qir8antr", "Edit_tantr", -1e9L, 1e9L, ""},
-    {"TForm_qir8antr", "Edit_Pantr", -1e6L, 1e6L, ""},
+    // Drive: speeds and senses of rotation. A shaft turns at least once in 100 minutes (a slower
+    // one is at rest: 0); a set carries at least 1 Nmm, its power follows from both (1E-9 kW):
+    // below that a life or a viscosity grows past any number a report can print.
+    {"TForm_qir8antr", "Edit_nantr", -1e6L, 1e6L, "0 = at rest; else at least 0.01 1/min", true, 0.01L},
+    {"TForm_qir8antr", "Edit_ncontrol", -1e6L, 1e6L, "0 = at rest; else at least 0.01 1/min", true, 0.01L},
+    {"TForm_qir8antr", "Edit_tantr", -1e9L, 1e9L, "a set carries a load: at least 0.001 Nm", false, 0.001L},
+    {"TForm_qir8antr", "Edit_Pantr", -1e6L, 1e6L, "0 = at rest; else at least 1E-9 kW", true, 1e-9L},
     // Pre-dimensioning: the captions fix the signs of the stationary ratios
     {"TForm_qir8vor", "Edit_i0i", 1.01L, 100, "plus set: |zH| / zSi"},
     {"TForm_qir8vor", "Edit_i0e", -100, -1.01L, "minus set: zH / zSe"},
     {"TForm_qir8vor", "Edit_zh", -1000, 1000, "ring: a positive count is stored negative"},
     {"TForm_qir8vor", "Edit_i1", 0.01L, 100, ""},
     {"TForm_qir8vor", "Edit_i4", 0.01L, 100, ""},
-    {"TForm_qir8vor", "Edit_nantr", 0, 1e6L, "OK needs n > 0"},
-    {"TForm_qir8vor", "Edit_Pantr", 0, 1e6L, "OK needs P > 0"},
+    {"TForm_qir8vor", "Edit_nantr", 0.01L, 1e6L, "OK needs a speed: at least 0.01 1/min, as the drive's"},
+    {"TForm_qir8vor", "Edit_Pantr", 1e-9L, 1e6L, "OK needs a power: at least 1E-9 kW, as the drive's"},
     {"TForm_qir8vor", "Edit_tantr", 0, 1e9L, ""},
     // Carrier
     {"TForm_qir8carr", "Edit_hcarrier", 0, 3500, "its default is a face width, up to 35 mn = 3500 mm"},
@@ -62,11 +66,13 @@ const std::vector<FieldRange> kRanges = {
     {"TForm_qir1schn", "Edit_x0", -3, 3, "profile shift"},
     // Measuring sizes
     {"TForm_qir8mes", "Edit_dm*", 0.01L, 1000,
-     "a ball has a diameter: about 1.7 mn (mn 0.05 .. 100 mm), more for a ring; typed only while the "
-     "calculation does not propose it"},
+     "0 = no dimension over balls or pins for the gear; a ball has a diameter: about 1.7 mn (mn 0.05 .. "
+     "100 mm), more for a ring; typed only while the calculation does not propose it",
+     true},
     {"TForm_qir8mes", "Edit_k*", -1000, 1000,
-     "0 = proposed by the calculation; a span reaches over at most the gear's teeth (|k| <= |z|, checked "
-     "against the gear's count); a ring's count is stored negative"},
+     "0 = proposed by the calculation; else at least 1 and at most the largest span whose contact points "
+     "lie on the flanks, below z (checked against the gear); a ring's count is stored negative",
+     true},
     // Quality (mm)
     {"TForm_qir8qual", "Edit_asne*", -10, 10, "allowance"},
     {"TForm_qir8qual", "Edit_asni*", -10, 10, "allowance"},
@@ -171,7 +177,7 @@ const std::vector<FieldRange> kRanges = {
     {"TForm_viskot", "Edit_temp", -273.15L, 1000, "a converter: any temperature above absolute zero"},
     // Load spectrum item
     {"TForm_lki", "Edit_ti", -1e9L, 1e9L, ""},
-    {"TForm_lki", "Edit_T", -1e9L, 1e9L, ""},
+    {"TForm_lki", "Edit_T", -1e9L, 1e9L, "0 = no load in the step; else at least 0.001 Nm", true, 0.001L},
     {"TForm_lki", "Edit_ni", 1, 1e15L, ""},
     {"TForm_lki", "Edit_n", -1e6L, 1e6L, ""},
     {"TForm_lki", "Edit_p", -1e6L, 1e6L, ""},
@@ -255,7 +261,8 @@ bool Matches(const char* pattern, std::string_view name) {
 const std::vector<FieldRange>& FieldRanges() { return kRanges; }
 
 bool InFieldRange(const FieldRange& range, Real value) {
-  return (value >= range.min && value <= range.max) || (range.orZero && value == 0);
+  if (range.orZero && value == 0) return true;
+  return value >= range.min && value <= range.max && !(std::fabs(value) < range.floor);
 }
 
 const FieldRange* FindFieldRange(std::string_view form, std::string_view control) {

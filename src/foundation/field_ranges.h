@@ -23,9 +23,12 @@ struct FieldRange {
   const char* meaning;  // what the limits stand for, where they are not plain physics
   // 0 is taken besides min .. max: it means "not given" (the meaning says what it stands for).
   bool orZero = false;
+  // A value other than 0 holds at least this size: a quantity of either sign that no physical
+  // case has near 0 (a speed, a torque, a power); 0 itself only with orZero.
+  Real floor = 0;
 };
 
-// Whether value lies in the row's range (0 included where the row takes it).
+// Whether value lies in the row's range (0 included where the row takes it; a floor kept).
 bool InFieldRange(const FieldRange& range, Real value);
 
 // Every row, in table order.

@@ -247,7 +247,7 @@ void ShowErrorIfEnabled(const std::string& text) {
 }
 
 void ShowWarningIfEnabled(const std::string& text) {
-  if (ProgramState.ErrorBoxSwitch != 0) Dialogs().ShowMessage(MessageKind::Warning, "Warning: ", text);
+  if (ProgramState.ErrorBoxSwitch != 0) Dialogs().ShowMessage(MessageKind::Warning, "Warning", text);
 }
 
 void ShowInfoBox(const std::string& text) { ShowMessageBoxKind(text, 11); }

@@ -70,14 +70,12 @@ Real ArcCosChecked(Real x) {
 Real ArcCosTolerant(std::string_view context, Real x) {
   if (x >= 1) {
     if (x > 1.0001L && MessagesOn())
-      AddCalcMessage(MessageSeverity::Error, std::string(context) + " arccos(" + FloatToGeneralStr(x) + ")",
-                     PrefixSpelling::Spaced);
+      AddCalcMessage(MessageSeverity::Error, std::string(context) + " arccos(" + FloatToGeneralStr(x) + ")");
     return 0;
   }
   if (x <= -1) {
     if (x < -1.0001L && MessagesOn())
-      AddCalcMessage(MessageSeverity::Error, std::string(context) + " arccos(" + FloatToGeneralStr(x) + ")",
-                     PrefixSpelling::Spaced);
+      AddCalcMessage(MessageSeverity::Error, std::string(context) + " arccos(" + FloatToGeneralStr(x) + ")");
     return kPi;
   }
   return ArcCosChecked(x);

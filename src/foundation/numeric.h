@@ -31,7 +31,7 @@ Real PowerChecked(MessageContext context, Real base, Real exponent);
 Real ArcSinChecked(Real x);
 // |x| > 1: 0 and "Error: ArcCos " + x.
 Real ArcCosChecked(Real x);
-// x >= 1: 0, x <= -1: pi; beyond 1.0001 the error "Error : " + context + " arccos(" + x + ")"
+// x >= 1: 0, x <= -1: pi; beyond 1.0001 the error "Error  : " + context + " arccos(" + x + ")"
 // (the context is a part of the text, whatever it says).
 Real ArcCosTolerant(std::string_view context, Real x);
 // Inverse involute in -1.57..1.57 (Newton's method, to the last bits); no convergence: 0 and

@@ -450,6 +450,12 @@ void CalcSet(bool rated) {
     Fatal("n in = 0: T in cannot follow from P in !");
     return;
   }
+  // A set at no load has nothing to rate: a torque of 0, typed or formed from a power of 0.
+  if (s.TIn == 0) {
+    Fatal(Doc().PairOperatingData.NPTInputMode == kDerivedTorque ? "T in = 0 from P in = 0: the set carries no load !"
+                                                                 : "T in = 0: the set carries no load !");
+    return;
+  }
   if (!(w.mn > 0)) {
     Fatal(w.mn == 0 ? "mn = 0 !" : "mn = " + foundation::RealStr(w.mn) + " !");
     return;

@@ -1,5 +1,6 @@
 #include "kernel/measuring_sizes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -65,6 +66,31 @@ int32_t CalcTeethSpanned(int32_t z, Real beta, Real alphan, Real x, Real mn) {
       "kmess", b.cosAn * (d / dy) * b.cosBeta / std::cos(std::atan(dy * b.tanBeta / d)));
   if (alphany == 0) return 1;
   return SpannedCount(z * b.invAt / b.invAn, alphany);
+}
+
+TeethSpannedLimits TeethSpannedRange(int32_t z, Real x, Real mn, Real alphan, Real beta, Real dOuter) {
+  if (z == 0) return {};
+  const BasicAngles& b = BasicAnglesOf(alphan, beta);
+  const Real teeth = std::fabs(static_cast<Real>(z));
+  const Real sign = z < 0 ? -1 : 1;
+  const Real db = teeth * mn / b.cosBeta * b.cosAt;
+  // Transverse span over k teeth (spaces), its contact points on the diameter sqrt(db^2 + Wt^2).
+  auto contactDiameter = [&](int32_t k) {
+    const Real w = b.cosAn * mn * (z * b.invAt + (sign * k - sign / 2) * fd::kPi) + 2 * x * mn * b.sinAn;
+    return std::hypot(db, w / b.cosBetab);
+  };
+  int32_t largest = 1;
+  const int32_t below = std::max<int32_t>(1, static_cast<int32_t>(teeth) - 1);
+  while (largest < below && (dOuter == 0 || !(contactDiameter(largest + 1) > std::fabs(dOuter)))) ++largest;
+  return z < 0 ? TeethSpannedLimits{-largest, -1} : TeethSpannedLimits{1, largest};
+}
+
+TeethSpannedLimits TeethSpannedOfMember(const qir1type& g, const PairWorkRecord& w, int member) {
+  const auto m = static_cast<size_t>(member);
+  Real outer = std::fabs(g.da[m]);
+  if (g.z[m] < 0 && outer != 0) outer += 2 * (g.haP0mn[m] + g.hfP0mn[m]) * w.mn;
+  if (!std::isfinite(outer)) outer = 0;
+  return TeethSpannedRange(g.z[m], g.x[m], w.mn, fd::DegToRad(w.alpha), fd::DegToRad(w.beta), outer);
 }
 
 namespace {

@@ -118,6 +118,12 @@ void CalcSetCheckList() {
   if (q > 0)
     for (int part = 1; part <= 3; ++part) AddCarrierPartWarning(part);
 
+  // A ball diameter of 0 measures nothing: those gears have no dimension over balls or pins.
+  std::string noBalls;
+  for (int k = 1; k <= 5; ++k)
+    if (g.Dm[k] == 0) noBalls += std::string(noBalls.empty() ? "" : ", ") + MemberNames[k];
+  if (!noBalls.empty()) add(fd::MessageSeverity::Warning, "DM = 0 (" + noBalls + "): no dimension over balls or pins");
+
   // Members.
   for (int k = 1; k <= 5; ++k) {
     const std::string name = MemberNames[k];

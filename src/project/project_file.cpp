@@ -29,6 +29,7 @@
 #include "kernel/bearing_section.h"
 #include "kernel/gear_records.h"
 #include "kernel/life.h"
+#include "kernel/measuring_sizes.h"
 #include "kernel/set_kinematics.h"
 
 namespace qir8::project {
@@ -240,6 +241,7 @@ std::vector<Line> BearingRowLines() {
             line.kind = Kind::Text;
           } else if constexpr (std::is_same_v<F, uint8_t Row::*>) {
             line.kind = Kind::Bool;
+            line.lo = 0, line.hi = 1, line.label = "EP additive switch";
           }
         },
         field);
@@ -266,6 +268,9 @@ constexpr const char* kFactors = "StrengthFactor";
 #define L(g, r, k, expr) {g, Repeat::r, Kind::k, [](ProjectData& d, int i) -> Ref { (void)i; return &(expr); }}
 #define C(g, r, k, expr, lo, hi, label) \
   {g, Repeat::r, Kind::k, [](ProjectData& d, int i) -> Ref { (void)i; return &(expr); }, lo, hi, {}, label}
+// A switch: "TRUE" or "FALSE". A yes/no letter: 'J' (or 'Y') or 'N'.
+#define S(g, expr, label) C(g, Once, Bool, expr, 0, 1, label)
+#define Y(expr, label) C('J', Once, Letter, expr, 0, 1, label)
 // A number with a row of the field table.
 #define V(g, r, k, expr, label, form, control, unit)                                                \
   {g,  Repeat::r, Kind::k, [](ProjectData& d, int i) -> Ref { (void)i; return &(expr); }, 1, 0, {}, \
@@ -342,13 +347,15 @@ const std::vector<Line>& Lines() {
         C('G', Once, Word, d.gsd.DriveControlled, 1, 4, "drive member code"),
         C('G', Once, Word, d.gsd.DriveFree, 1, 4, "drive member code"), L('G', Once, Int, d.pw.InvolutePointCount),
         L('G', Once, Int, d.pw.RingShapeCount), L('G', Once, Int, d.pw.ToothShapeCount),
-        L('G', Once, Int, d.pw.FilletResolution), L('G', Once, Bool, d.pw.DrawRootCurve),
-        L('G', Once, Int, d.po.QualityStandardCode), L('G', Once, Bool, d.mathOff),
-        L('G', Once, Int, d.po.KAFromSpectrum), L('G', Once, Int, d.po.AutoMeasuringSizes),
+        L('G', Once, Int, d.pw.FilletResolution), S('G', d.pw.DrawRootCurve, "draw tooth root curve switch"),
+        C('G', Once, Int, d.po.QualityStandardCode, 0, 1, "quality standard code"),
+        S('G', d.mathOff, "hide warnings switch"),
+        C('G', Once, Int, d.po.KAFromSpectrum, 0, 1, "KAH, KAF source code"),
+        C('G', Once, Int, d.po.AutoMeasuringSizes, 0, 1, "DM and k source code"),
         C('G', Once, Int, d.pw.StrengthShiftMode, 0, 6, "YF, YS basis code"),
-        L('G', Once, Bool, d.pw.PrintIntermediateValues),
-        L('G', Once, Bool, d.pw.InputFsh), L('G', Once, Bool, d.pw.GrindingNotch),
-        L('G', Once, Bool, d.pw.InputFma), L('G', Once, Real, d.pw.fma),
+        S('G', d.pw.PrintIntermediateValues, "detailed printout switch"),
+        S('G', d.pw.InputFsh, "Input fsh switch"), S('G', d.pw.GrindingNotch, "notch in fillet switch"),
+        S('G', d.pw.InputFma, "Input fma switch"), L('G', Once, Real, d.pw.fma),
         V('G', Once, Int, d.pw.CutterToothCount, "z0", kCutter, "Edit_z0", ""),
         V('G', Once, Real, d.pw.CutterProfileShift, "x0", kCutter, "Edit_x0", ""),
         L('G', Once, Text, d.pw.LubricantName),
@@ -368,11 +375,12 @@ const std::vector<Line>& Lines() {
         V('I', Once, Real, d.po.KAH, "KAH", kStrength, "Edit_kah", ""),
         V('I', Once, Real, d.po.KAF, "KAF", kStrength, "Edit_kaf", ""),
         // J yes/no letters
-        L('J', Once, Letter, d.pw.DoubleHelical), L('J', Once, Letter, d.pw.SupportingEffect),
-        L('J', Once, Letter, d.pw.LappingIn), L('J', Once, Letter, d.pw.TraceAngleCorrection),
-        L('J', Once, Letter, d.pw.Crowning), L('J', Once, Letter, d.pw.EndRelief),
+        Y(d.pw.DoubleHelical, "double helical"), Y(d.pw.SupportingEffect, "supporting effect"),
+        Y(d.pw.LappingIn, "lapping-in"), Y(d.pw.TraceAngleCorrection, "tooth trace angle correction"),
+        Y(d.pw.Crowning, "central crowning"), Y(d.pw.EndRelief, "end relief"),
         // K helix hand of Si, life mode
-        C('K', Once, Word, d.gs.HelixHand[1], 0, 3, "hand of helix code"), L('K', Once, Int, d.po.LifeFactorMode),
+        C('K', Once, Word, d.gs.HelixHand[1], 0, 3, "hand of helix code"),
+        C('K', Once, Int, d.po.LifeFactorMode, 0, 1, "life mode code"),
         // L per member
         V('L', Member, Real, d.gs.ZNT[i], "ZNT", kStrength, "Edit_znt", ""),
         V('L', Member, Real, d.gs.YNT[i], "YNT", kStrength, "Edit_ynt", ""),
@@ -403,8 +411,8 @@ const std::vector<Line>& Lines() {
         // P drive and set switches
         V('P', Once, Real, d.gsd.TIn, "T in", kDrive, "Edit_tantr", "Nm"),
         C('P', Once, Word, d.po.NPTInputMode, 1, 3, "n/T/P choice code"),
-        L('P', Once, Bool, d.gsd.PowerSplit), L('P', Once, Bool, d.gsd.DriveDialogFlag),
-        L('P', Once, Bool, d.gsd.aConst),
+        S('P', d.gsd.PowerSplit, "power sharing switch"), S('P', d.gsd.DriveDialogFlag, "locked switch"),
+        S('P', d.gsd.aConst, "a const switch"),
         V('P', Once, Real, d.gsd.Kgamma, "Kgamma", kStrength, "Edit_kgamma", ""),
         // Q per member
         V('Q', Member, Real, d.gs.dB[i], "dB", kGeo, "Edit_db", "mm"),
@@ -416,7 +424,8 @@ const std::vector<Line>& Lines() {
         V('R', Once, Real, d.gsd.CarrierValue1, "dC", kCarrier, "Edit_dcarrier", "mm"),
         V('R', Once, Real, d.gsd.CarrierValue2, "lC", kCarrier, "Edit_lcarrier", "mm"),
         // U carrier tail: form, coupling shaft, height hC
-        L('U', Once, Int, d.gsd.CarrierForm), L('U', Once, Bool, d.gsd.CarrierValue4),
+        C('U', Once, Int, d.gsd.CarrierForm, 1, 3, "carrier form code"),
+        S('U', d.gsd.CarrierValue4, "coupling shaft switch"),
         V('U', Once, Real, d.gsd.CarrierValue3, "hC", kCarrier, "Edit_hcarrier", "mm"),
     };
     // T: the lines of a bearing row; the file holds the two rows after the load spectrum and the
@@ -438,7 +447,13 @@ const Line kItemLines[] = {
 
 #undef L
 #undef C
+#undef S
+#undef Y
 #undef V
+
+// The load spectrum's view switch after its items.
+const Line kViewLine = {'S', Repeat::Once, Kind::Bool, [](ProjectData& d, int) -> Ref { return &d.po.LoadSpectrumLogView; },
+                        0, 1, {}, "load spectrum view switch"};
 
 // A run of consecutive lines of one group, repeated as its Repeat says.
 struct Block {
@@ -514,6 +529,23 @@ enum class LineRead : uint8_t {
   NoNumber,        // a number line without a finite number: the file is damaged
 };
 
+// A switch's or letter's text as a message shows it: printable, at most 20 characters.
+std::string QuotedValue(const std::string& text) {
+  std::string shown;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F && shown.size() < 20) shown += c;
+  return "\"" + shown + (shown.size() < text.size() && text.size() > 20 ? "...\"" : "\"");
+}
+
+// The values a code, switch or letter line takes, as its messages name them.
+std::string ValidValues(const Line& line) {
+  switch (line.kind) {
+    case Kind::Bool: return "TRUE or FALSE";
+    case Kind::Letter: return "J, Y or N";
+    default: return std::to_string(line.lo) + " .. " + std::to_string(line.hi);
+  }
+}
+
 // Sets the field from its line. A code out of its range leaves the field as it is (its start
 // value); a number line that holds no finite number sets nothing.
 LineRead SetFromLine(const Line& line, const Ref& ref, const std::string& text, std::string* why) {
@@ -545,9 +577,26 @@ LineRead SetFromLine(const Line& line, const Ref& ref, const std::string& text, 
       SetInteger(ref, value);
       return LineRead::Ok;
     }
-    case Kind::Bool: SetInteger(ref, foundation::UpperStr(text) == "TRUE" ? 1 : 0); return LineRead::Ok;
+    case Kind::Bool: {
+      // "TRUE" or "FALSE" in any case; any other text is no switch: read as not set, and named.
+      const std::string upper = foundation::UpperStr(text);
+      SetInteger(ref, upper == "TRUE" ? 1 : 0);
+      if (line.lo <= line.hi && upper != "TRUE" && upper != "FALSE")
+        return *why = QuotedValue(text) + " out of range", LineRead::CodeOutOfRange;
+      return LineRead::Ok;
+    }
     case Kind::Text: *std::get<std::string*>(ref) = text; return LineRead::Ok;
-    case Kind::Letter: *std::get<char*>(ref) = text.empty() ? ' ' : text[0]; return LineRead::Ok;
+    case Kind::Letter: {
+      // The first character counts; one the calculation does not read as yes or no is named and
+      // read as no.
+      const char c = text.empty() ? ' ' : text[0];
+      if (line.lo <= line.hi && c != 'J' && c != 'Y' && c != 'N') {
+        *std::get<char*>(ref) = 'N';
+        return *why = QuotedValue(text) + " out of range", LineRead::CodeOutOfRange;
+      }
+      *std::get<char*>(ref) = c;
+      return LineRead::Ok;
+    }
   }
   return LineRead::Ok;
 }
@@ -771,7 +820,11 @@ Outcome ReadProject(TextLines& in, ProjectData& d, project::ReadProblem& p, File
     }
   }
   if (!in.Next(&line)) return r.Ended("the load-spectrum view flag"), Outcome::Refused;
-  d.po.LoadSpectrumLogView = foundation::UpperStr(line) == "TRUE";
+  std::string why;
+  if (SetFromLine(kViewLine, kViewLine.At(d, 0), line, &why) == LineRead::CodeOutOfRange) {
+    p.Note(in.LineNumber(), FieldName(kViewLine, 0) + ": " + why);
+    d.read.push_back({&kViewLine, 0, in.LineNumber(), why});
+  }
   // T: documentation, then the two bearing rows, then U. A file of an older version ends before
   // one of these sections: what it lacks keeps its start value. A section that has begun must be
   // whole.
@@ -899,7 +952,7 @@ InputWhen InputOf(const Line& line, ProjectData& d, int i) {
 }
 
 // The range of instance i of the line in d: its row of the field table, a span's count k within
-// the teeth its gear has (when the file gives the count; 0 is fitted), a tip reduction within the
+// what its gear allows (when the file gives the count; 0 is fitted), a tip reduction within the
 // module. False without a row.
 bool LineRange(const Line& line, ProjectData& d, int i, foundation::FieldRange* range) {
   if (line.form == nullptr) return false;
@@ -909,9 +962,9 @@ bool LineRange(const Line& line, ProjectData& d, int i, foundation::FieldRange* 
   if (row == nullptr) return false;
   *range = *row;
   if (line.form == kMeasuring && std::string_view(line.control) == "Edit_k" && d.gs.z[i] != 0) {
-    const Real z = std::fabs(static_cast<Real>(d.gs.z[i]));
-    range->min = std::max(range->min, -z);
-    range->max = std::min(range->max, z);
+    const kernel::TeethSpannedLimits k = kernel::TeethSpannedOfMember(d.gs, d.pw, i);
+    range->min = k.min;
+    range->max = k.max;
   }
   // A tip reduction takes at most one module off the tip, of the module the file gives.
   if (line.form == kGeo && std::string_view(line.control) == "Edit_kmn" && d.pw.mn > 0) {
@@ -952,7 +1005,7 @@ bool DocumentOffset(const ProjectData& d, const Ref& ref, const kernel::Document
   };
   return in(d.gsd, doc.GearSetData) || in(d.gs, doc.GearSet) || in(d.pw, doc.PairWorkData) ||
          in(d.po, doc.PairOperatingData) || in(d.bearings[1], doc.PlanetBearingData[1]) ||
-         in(d.bearings[2], doc.PlanetBearingData[2]);
+         in(d.bearings[2], doc.PlanetBearingData[2]) || in(d.mathOff, doc.Project.MathMessagesOff);
 }
 
 // The value of a number line's field as a real; false for a field that holds no number.
@@ -963,6 +1016,8 @@ bool NumberOf(const Ref& ref, Real* value, kernel::LoadedValueNote::Type* type) 
   if (const auto* p = std::get_if<int16_t*>(&ref)) return *type = Type::Int16, *value = **p, true;
   if (const auto* p = std::get_if<uint16_t*>(&ref)) return *type = Type::Word, *value = **p, true;
   if (const auto* p = std::get_if<uint8_t*>(&ref)) return *type = Type::Byte, *value = **p, true;
+  if (const auto* p = std::get_if<char*>(&ref))
+    return *type = Type::Byte, *value = static_cast<unsigned char>(**p), true;
   return false;
 }
 
@@ -980,16 +1035,22 @@ std::string OutOfRangeText(const Line& line, ProjectData& d, int i, Real value) 
   if (&line == &kItemLines[0] && value == 0) return "";
   const std::string unit = *line.unit ? std::string(" ") + line.unit : std::string();
   // A value too small for the plain form (1E-320 would show as 0) is shown with its exponent.
-  std::string shown = foundation::RealStr(value);
-  if (value != 0 && std::fabs(value) < 1e-6L) {
+  auto shown = [](Real x) {
+    if (x == 0 || std::fabs(x) >= 1e-3L) return foundation::RealStr(x);
     char text[32];
-    std::snprintf(text, sizeof text, "%.6LG", value);
-    shown = text;
-  }
-  return FieldName(line, i) + " = " + shown + unit +
-         (formed ? ", formed from " + TypedDriveValues(d.po.NPTInputMode) + "," : "") + " outside " +
-         foundation::RealStr(range->min) + " .. " + foundation::RealStr(range->max) + unit +
-         (range->orZero ? " (or 0)" : "");
+    std::snprintf(text, sizeof text, "%.6LG", x);
+    return std::string(text);
+  };
+  // A floor splits a range of either sign in two: the sizes near 0 lie outside.
+  std::string limits = shown(range->min) + " .. " + shown(range->max);
+  if (range->floor > 0 && range->floor > range->min && range->floor <= range->max)
+    limits = range->min < -range->floor
+                 ? shown(range->min) + " .. " + shown(-range->floor) + unit + ", " + shown(range->floor) + " .. " +
+                       shown(range->max)
+                 : shown(range->floor) + " .. " + shown(range->max);
+  return FieldName(line, i) + " = " + shown(value) + unit +
+         (formed ? ", formed from " + TypedDriveValues(d.po.NPTInputMode) + "," : "") + " outside " + limits +
+         unit + (range->orZero ? " (or 0)" : "");
 }
 
 // The notes of the values read: a number outside its field's range is fatal for the calculation
@@ -1006,8 +1067,8 @@ std::vector<kernel::LoadedValueNote> CheckReadValues(ProjectData& d, const kerne
     const std::string where = "line " + std::to_string(v.lineNumber) + ": ";
     if (!v.replaced.empty()) {
       note.severity = foundation::MessageSeverity::Error;
-      note.text = where + FieldName(line, v.index) + ": " + v.replaced + " (valid " + std::to_string(line.lo) +
-                  " .. " + std::to_string(line.hi) + "), " + foundation::RealStr(note.value) + " taken";
+      note.text = where + FieldName(line, v.index) + ": " + v.replaced + " (valid " + ValidValues(line) + "), " +
+                  LineText(line, ref) + " taken";
     } else {
       const std::string outside = OutOfRangeText(line, d, v.index, note.value);
       if (outside.empty()) continue;
@@ -1057,6 +1118,61 @@ std::vector<RangedProjectLine> RangedProjectLines() {
   const int32_t count = std::clamp<int32_t>(d->po.LoadSpectrumCount, 0, kMaxItems);
   for (int32_t k = 1; k <= count; ++k)
     for (int n = 0; n < 2; ++n) add(kItemLines[n], k, "Load spectrum", 2 + 2 * k - 1 + n);
+  int rowLines = 0;
+  for (int row = 1; row <= 2; ++row) {
+    rowLines = 0;
+    for (const Block& b : Blocks())
+      if (b.group == 'T')
+        for (size_t k = b.first; k < b.end; ++k) add(Lines()[k], row, "Lager " + std::to_string(row), ++rowLines);
+  }
+  ForGroup('U', [&](const Line& line, int i) { add(line, i, "Lager 2", ++rowLines); });
+  return out;
+}
+
+bool LoadProblemIsWarning(const std::string& problem) {
+  if (problem.empty()) return false;
+  std::istringstream lines(problem);
+  std::string part;
+  while (std::getline(lines, part)) {
+    bool warning = false;
+    for (const kernel::LoadedValueNote& note : kernel::Doc().LoadedValueNotes) {
+      if (note.severity != foundation::MessageSeverity::Warning) continue;
+      // A value's note "line N: text" stands in the problem as "<path>, line N: text".
+      warning |= note.type == kernel::LoadedValueNote::Type::File
+                     ? part == note.text
+                     : part.size() > note.text.size() && part.compare(part.size() - note.text.size(), std::string::npos,
+                                                                      note.text) == 0 &&
+                           part.compare(part.size() - note.text.size() - 2, 2, ", ") == 0;
+    }
+    if (!warning) return false;
+  }
+  return true;
+}
+
+std::vector<CodedProjectLine> CodedProjectLines() {
+  std::vector<CodedProjectLine> out;
+  auto add = [&](const Line& line, int i, const std::string& after, int offset) {
+    if (line.lo > line.hi) return;
+    CodedProjectLine c{after, offset, FieldName(line, i), {}, {}};
+    switch (line.kind) {
+      case Kind::Bool: c.values = {"TRUE", "FALSE"}, c.beyond = {"2", "5"}; break;
+      case Kind::Letter: c.values = {"J", "Y", "N"}, c.beyond = {"X", "2"}; break;
+      case Kind::Int:
+      case Kind::Word:
+        for (int32_t v = line.lo; v <= line.hi; ++v) c.values.push_back(std::to_string(v));
+        c.beyond = {std::to_string(line.lo - 1), std::to_string(line.hi + 1)};
+        break;
+      default: return;
+    }
+    out.push_back(std::move(c));
+  };
+  int lineNumber = 7;
+  for (char g : std::string("BCDEFGHIJKLMNOPQR"))
+    ForGroup(g, [&](const Line& line, int i) { add(line, i, "", ++lineNumber); });
+  auto d = std::make_unique<ProjectData>();
+  Capture(d.get());
+  const int32_t count = std::clamp<int32_t>(d->po.LoadSpectrumCount, 0, kMaxItems);
+  add(kViewLine, 0, "Load spectrum", 2 + 2 * count + 1);
   int rowLines = 0;
   for (int row = 1; row <= 2; ++row) {
     rowLines = 0;
@@ -1428,9 +1544,9 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
   foundation::CurrentProject().Stamp = stamp;
   if (problem.line > 0) where = path + ", line " + std::to_string(problem.line) + ": " + problem.text;
   if (!shortFile.empty()) where = shortFile + (where.empty() ? "" : "\n" + where);
-  // The short file alone is a warning, as the message list marks it; a value named besides it is
-  // the load's problem.
-  if (!shortFile.empty() && problem.line == 0)
+  // A warning alone (the short file, a value read otherwise than it stands) is a warning, as the
+  // message list marks it; an error or fatal finding makes it the load's error.
+  if (LoadProblemIsWarning(where))
     foundation::ShowWarningIfEnabled(where);
   else if (!where.empty())
     foundation::ShowErrorIfEnabled(where);

@@ -12,8 +12,9 @@
 // load says so ("<file> ends before <section>: its values are start values") as it opens and in
 // every calculation's messages. Blank lines at the end are no text; other text after the last
 // line of the project is ignored and named with its line. A code
-// out of its range takes its start value too, and an error message names it with its line in every
-// calculation's messages. A number outside the range of the form field that edits it (the field
+// out of its range takes its start value too (a switch other than TRUE or FALSE is read as not
+// set, a yes/no letter other than J, Y or N as no), and an error message names it with its line
+// and its values in every calculation's messages. A number outside the range of the form field that edits it (the field
 // table) loads as it stands, so that its form shows it, and every calculation stops with a fatal
 // message naming the line, the field and the range until the field holds another value. Each load
 // shows at most one message, naming the first problem and its line (quiet while error boxes are
@@ -70,6 +71,19 @@ struct RangedProjectLine {
 // Every such line of the current project, in file order.
 std::vector<RangedProjectLine> RangedProjectLines();
 
+// A code, switch or yes/no letter line of the file: where it stands (as RangedProjectLine), the
+// name the load's messages give it, every text it takes and texts just beyond them (a code one
+// below and one above its list). A line holding another text is named by the load ("line N:
+// <field>: ... out of range (valid ...), <value> taken") and every calculation's messages.
+struct CodedProjectLine {
+  std::string after;
+  int offset = 0;
+  std::string field;
+  std::vector<std::string> values, beyond;
+};
+// Every such line, in file order.
+std::vector<CodedProjectLine> CodedProjectLines();
+
 // The inputs of the open project outside their fields' ranges, as the reader would name them in a
 // file saved now ("<field> = v unit outside a .. b unit"): an input that is one only in a mode
 // (fsh with "Input fsh ?", ZNT and YNT in their life mode, a bearing row's a23 with its life method)
@@ -80,6 +94,12 @@ std::vector<std::string> ValuesOutsideFileRanges();
 // as it was, the value is named in an error box, and the result is false. So a form accepts only
 // what a project file takes back, also a value the form showed formed and a switch made typed.
 bool StoreWithinFileRanges(const std::function<bool()>& store);
+
+// Whether what the last load said (LoadProjectFile's problem text) is a warning only: each of its
+// lines is the note of a file that ends before some sections or of a value the load read otherwise
+// than it stands, with no error or fatal finding among them. It then opens in a box titled
+// "Warning" (the batch: "warning:"), else as an error.
+bool LoadProblemIsWarning(const std::string& problem);
 
 // Lines of the file before "ISO 7200 Header" for a given number of load-spectrum items.
 int ProjectLinesBeforeSections(int loadSpectrumItems);

@@ -71,12 +71,9 @@ StartOutcome EvaluateWindowCommandLine(const std::vector<std::string>& args) {
   ProgramState.ErrorBoxSwitch = 1;
   // What the load noticed (a file that ends before some of its sections, text after its last
   // line, a value taken in place of a code) is said as it opens, in the words and the kind of box
-  // File > Open, the recent list and the project table use: a short file alone is a warning.
+  // File > Open, the recent list and the project table use: warnings alone open as a warning.
   if (loaded && !problem.empty()) {
-    bool shortFileOnly = false;
-    for (const kernel::LoadedValueNote& note : kernel::Doc().LoadedValueNotes)
-      shortFileOnly |= note.type == kernel::LoadedValueNote::Type::File && note.text == problem;
-    if (shortFileOnly)
+    if (project::LoadProblemIsWarning(problem))
       foundation::ShowWarningIfEnabled(problem);
     else
       foundation::ShowErrorIfEnabled(problem);

@@ -321,6 +321,8 @@ bool RangeEnds(const std::string& message, std::string* min, std::string* max) {
     return false;
   *min = message.substr(h + head.size(), d - h - head.size());
   *max = message.substr(d + dots.size(), message.size() - d - dots.size() - 2);
+  // A range that takes 0 besides says so after its upper end.
+  if (max->ends_with(" (or 0)")) max->resize(max->size() - 7);
   return true;
 }
 

@@ -72,7 +72,7 @@ TEST_F(CalcMessagesTest, GuardedMathsReportTheSeverityOfTheirContext) {
   EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[3], "Fatal  : q (div)");
   EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[3], MessageSeverity::Fatal);
   // The context is a part of the arc function's error, whatever it says.
-  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[4], "Error : Fatal  : db > da arccos(2)");
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[4], "Error  : Fatal  : db > da arccos(2)");
   EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[4], MessageSeverity::Error);
 }
 

@@ -33,7 +33,7 @@ TEST_F(NumericTest, GuardedRoutinesReturnFallbacksAndReport) {
       {"arccos out", ArcCosChecked(-2), 0, "Error: ArcCos -2"},
       {"arccos tolerant overshoot", ArcCosTolerant("k", 1.00005L), 0, nullptr},
       {"arccos tolerant -1", ArcCosTolerant("k", -1), kPi, nullptr},
-      {"arccos tolerant beyond", ArcCosTolerant("k", -1.01L), kPi, "Error : k arccos(-1.01)"},
+      {"arccos tolerant beyond", ArcCosTolerant("k", -1.01L), kPi, "Error  : k arccos(-1.01)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -524,7 +524,7 @@ TEST_F(ProjectFileTest, ValuesOutsideTheirRangesAreNamedByEveryCalculation) {
 // A value typed only in a mode is checked by its range in that mode, and formed (not checked)
 // outside it: the load-capacity factors with the method "Input K,Y,Z" (line 276 = 3), k and DM
 // with "Input DM and k" (line 291 = 0). Load alternations count: 0 (none), or one and more; a span
-// reaches over at most the teeth of its gear, a tip reduction at most one module. Lines of
+// reaches over what its gear allows, a tip reduction at most one module. Lines of
 // data/example.qr8, found by their fields.
 TEST_F(ProjectFileTest, ValuesTypedInAModeHaveTheirRangesInThatMode) {
   const std::string good = ReadFileBytes(fs::path(QIR8_DATA_DIR) / "example.qr8");
@@ -545,10 +545,19 @@ TEST_F(ProjectFileTest, ValuesTypedInAModeHaveTheirRangesInThatMode) {
       {"load reversions Np of Si", "1E-30", "", "load reversions Np of Si = 1E-30 outside 1 .. 100 (or 0)"},
       {"load reversions Np of Si", "0", "", ""},
       {"load reversions Np of Si", "2", "", ""},
-      {"k of Pi", "500", "291=0", "k of Pi = 500 outside -17 .. 17"},
-      {"k of Pi", "17", "291=0", ""},
-      {"k of H", "-73", "291=0", "k of H = -73 outside -72 .. 72"},
-      {"DM of Pi", "0", "291=0", "DM of Pi = 0 mm outside 0.01 .. 1000 mm"},
+      // A span reaches over one tooth at least and keeps its contact points on the flanks: Pi (17
+      // teeth, tip 41.4 mm) at most 4; the ring's spans count negative, at most 12 spaces.
+      {"k of Pi", "500", "291=0", "k of Pi = 500 outside 1 .. 4 (or 0)"},
+      {"k of Pi", "5", "291=0", "k of Pi = 5 outside 1 .. 4 (or 0)"},
+      {"k of Pi", "-4", "291=0", "k of Pi = -4 outside 1 .. 4 (or 0)"},
+      {"k of Pi", "4", "291=0", ""},
+      {"k of Pi", "0", "291=0", ""},
+      {"k of H", "-73", "291=0", "k of H = -73 outside -12 .. -1 (or 0)"},
+      {"k of H", "3", "291=0", "k of H = 3 outside -12 .. -1 (or 0)"},
+      {"k of H", "-12", "291=0", ""},
+      // DM 0: no dimension over balls or pins for that gear (a warning says so).
+      {"DM of Pi", "0", "291=0", ""},
+      {"DM of Pi", "-1", "291=0", "DM of Pi = -1 mm outside 0.01 .. 1000 mm (or 0)"},
       {"k of Pi", "500", "", ""},  // proposed by the calculation: formed again
       // A tip reduction takes at most one module (1.75 mm) off the tip.
       {"k mn of Se", "100", "", "k mn of Se = 100 mm outside -1.75 .. 1.75 mm"},
@@ -573,6 +582,106 @@ TEST_F(ProjectFileTest, ValuesTypedInAModeHaveTheirRangesInThatMode) {
       const std::string named = "Fatal  : line " + std::to_string(lineOf[c.field]) + ": " + c.message;
       EXPECT_NE(all.find(named), std::string::npos) << named << "\n" << all;
     }
+  }
+}
+
+// Every code, switch and yes/no line of the file, as the file's own table gives them, takes only
+// its values: one beyond them (a code below and above its list, a switch "2", a letter "X") is named
+// with its line, its field and its values, and the value taken is said; each of its values is taken
+// without a word. A ball diameter of 0 with "Input DM and k" calculates and says that gear has no
+// dimension over balls or pins.
+TEST_F(ProjectFileTest, EveryCodeAndSwitchLineTakesOnlyItsValues) {
+  const std::string good = ReadFileBytes(fs::path(QIR8_DATA_DIR) / "example.qr8");
+  LoadBytes(good);
+  const auto rows = SplitCrLf(good);
+  const std::vector<CodedProjectLine> coded = CodedProjectLines();
+  size_t switches = 0;
+  for (const CodedProjectLine& c : coded) switches += c.values.front() == "TRUE";
+  // Per mesh 3 codes, per member 6, 12 of the set, 9 switches of the set, 6 letters, the spectrum's
+  // view switch, 7 codes and a switch per bearing row, the carrier form and its switch.
+  EXPECT_EQ(coded.size(), 4u * 3 + 5 * 6 + 12 + 9 + 6 + 1 + 2 * 8 + 2);
+  EXPECT_EQ(switches, 9u + 1 + 2 + 1);
+  bool calculated = false;
+  for (const CodedProjectLine& c : coded) {
+    const size_t index = c.after.empty() ? static_cast<size_t>(c.offset) - 1
+                                         : IndexOf(rows, c.after) + static_cast<size_t>(c.offset);
+    // Messages count lines as an editor does: a description's line break (a bare LF) counts.
+    size_t editorLine = index + 1;
+    for (size_t k = 0; k < index; ++k) editorLine += static_cast<size_t>(std::count(rows[k].begin(), rows[k].end(), '\n'));
+    const std::string tag = "line " + std::to_string(editorLine) + ": ";
+    for (const std::string& value : c.beyond) {
+      SCOPED_TRACE(tag + c.field + " = " + value);
+      auto lines = rows;
+      lines[index] = value;
+      dialogs_.dialogs.messages.clear();
+      LoadBytes(Join(lines));
+      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+      ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
+      EXPECT_NE(dialogs_.dialogs.messages[0].text.find(tag + c.field + ": "), std::string::npos)
+          << dialogs_.dialogs.messages[0].text;
+      std::string notes;
+      for (const kernel::LoadedValueNote& note : kernel::Doc().LoadedValueNotes) notes += note.text + "\n";
+      EXPECT_NE(notes.find(tag + c.field + ": "), std::string::npos) << notes;
+      EXPECT_NE(notes.find(" out of range (valid "), std::string::npos) << notes;
+      EXPECT_NE(notes.find(" taken"), std::string::npos) << notes;
+      if (calculated || !c.after.empty()) continue;
+      // Every calculation says it, as an error: the set is calculated with the value taken.
+      calculated = true;
+      kernel::CalcGearSet();
+      std::string all;
+      for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i) all += CurrentCalc().CalcMessageList.Texts[i] + "\n";
+      EXPECT_NE(all.find("Error  : " + tag + c.field + ": "), std::string::npos) << all;
+    }
+    for (const std::string& value : c.values) {
+      SCOPED_TRACE(tag + c.field + " = " + value);
+      auto lines = rows;
+      lines[index] = value;
+      dialogs_.dialogs.messages.clear();
+      LoadBytes(Join(lines));
+      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+      for (const kernel::LoadedValueNote& note : kernel::Doc().LoadedValueNotes)
+        EXPECT_EQ(note.text.find(tag), std::string::npos) << note.text;
+    }
+  }
+  // DM 0 of Si with "Input DM and k".
+  auto lines = rows;
+  lines[291 - 1] = "0";
+  lines[71 - 1] = "0";
+  LoadBytes(Join(lines));
+  kernel::CalcGearSet();
+  std::string all;
+  for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i) all += CurrentCalc().CalcMessageList.Texts[i] + "\n";
+  EXPECT_EQ(CurrentCalc().FatalFlag, 0) << all;
+  EXPECT_NE(all.find("Warning: DM = 0 (Si): no dimension over balls or pins"), std::string::npos) << all;
+  EXPECT_EQ(kernel::Doc().GearSet.MdK[1], 0);
+  EXPECT_GT(kernel::Doc().GearSet.MdK[2], 0);
+}
+
+// What the load says opens as its class: a value read otherwise than it stands (a negative helix
+// angle, line 30) in a box titled "Warning", a code out of its list as an error.
+TEST_F(ProjectFileTest, ALoadsWarningOpensAsAWarning) {
+  const auto rows = SplitCrLf(ReadFileBytes(fs::path(QIR8_DATA_DIR) / "example.qr8"));
+  const struct {
+    size_t line;
+    const char* text;
+    foundation::MessageKind kind;
+    const char* caption;
+  } cases[] = {
+      {30, "-10", foundation::MessageKind::Warning, "Warning"},
+      {290, "2", foundation::MessageKind::Error, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto lines = rows;
+    lines[c.line - 1] = c.text;
+    dialogs_.dialogs.messages.clear();
+    LoadBytes(Join(lines));
+    ASSERT_EQ(dialogs_.dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.dialogs.messages[0].kind, c.kind);
+    if (c.caption) {
+      EXPECT_EQ(dialogs_.dialogs.messages[0].caption, c.caption);
+    }
+    EXPECT_NE(dialogs_.dialogs.messages[0].text.find("line " + std::to_string(c.line) + ": "), std::string::npos);
   }
 }
 
@@ -720,7 +829,7 @@ TEST_F(ProjectFileTest, DriveValueTheChoiceDerivesIsFormedAgain) {
   kernel::CalcGearSet();
   ASSERT_NE(CurrentCalc().FatalFlag, 0);
   EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[1].rfind("Fatal  : line 450: T in = 9549296586 Nm, formed from n in "
-                                                         "and P in, outside -1000000000 .. 1000000000 Nm", 0), 0u)
+                                                         "and P in, outside -1000000000 .. -0.001 Nm, 0.001 .. 1000000000 Nm", 0), 0u)
       << CurrentCalc().CalcMessageList.Texts[1];
   // Locked: the controlled shaft's speed is 0, and the file's speed for it is not checked.
   lines = SplitCrLf(good);

@@ -29,6 +29,7 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
+#include "kernel/measuring_sizes.h"
 
 namespace qir8::input::qt {
 
@@ -124,26 +125,33 @@ class MeasuringForm {
   }
 
   // A diameter that is not a number is refused by the form's rule; k is read as a number rounded
-  // to the nearest whole number (an empty text gives 0, the set calculation judges it); a text that
-  // is no number, or more teeth than its gear has, is refused with the input dialogs' message.
+  // to the nearest whole number (an empty text or 0: the calculation proposes it); a text that is
+  // no number, or a span the gear does not allow, is refused with the input dialogs' message.
   bool Store() {
     if (!form_.ValidateInputs()) return false;
     for (int i = 1; i <= 5; ++i) {
       Real k = 0;
       std::string message;
       const foundation::FieldRange* range = foundation::FindFieldRange("TForm_qir8mes", "Edit_k");
-      // A span reaches over at most the teeth its gear has (0: the count is fitted, not known here).
+      // A span reaches over at least one tooth and at most as many as keep its contact points on
+      // the flanks, below z (a ring's counts are negative; z = 0: the count is fitted, not known).
       Real lo = range->min, hi = range->max;
-      if (const Real z = std::fabs(static_cast<Real>(Doc().GearSet.z[i])); z != 0) {
-        lo = std::max(lo, -z);
-        hi = std::min(hi, z);
+      if (Doc().GearSet.z[i] != 0) {
+        const kernel::TeethSpannedLimits limits =
+            kernel::TeethSpannedOfMember(Doc().GearSet, Doc().PairWorkData, i);
+        lo = limits.min;
+        hi = limits.max;
       }
-      if (foundation::ReadTypedNumber(k_[i]->text().toStdString(), lo, hi, &k, &message, true))
-        continue;
+      const std::string text = k_[i]->text().toStdString();
+      if (foundation::ReadTypedNumber(text, lo, hi, &k, &message, true)) continue;
+      // 0 (a count that rounds to it): the calculation proposes the count.
+      bool read = false;
+      const Real typed = foundation::TextToReal(text, &read);
+      if (read && std::fabs(typed) < 0.5L) continue;
       // A count out of its range is named with its member, as every range message names its field.
       if (message.rfind("Valid Data are", 0) == 0)
         message = foundation::NamedValidDataMessage(std::string("teeth spanned k of ") + kernel::MemberNames[i], "",
-                                                    foundation::RealStr(lo), foundation::RealStr(hi));
+                                                    foundation::RealStr(lo), foundation::RealStr(hi) + " (or 0)");
       foundation::ShowErrorBox(foundation::ScreenToOem(message));
       k_[i]->setFocus();
       k_[i]->selectAll();

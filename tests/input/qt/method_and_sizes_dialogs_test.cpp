@@ -101,6 +101,49 @@ TEST_F(MethodAndSizesDialogs, MeasuringSizesRangeMessageNamesTheMember) {
       << scoped_.dialogs.messages.back().text;
 }
 
+// A span reaches over one tooth at least and keeps its contact points on the flanks: Si of the
+// example (30 teeth, tip 57.64 mm) at most 6, the ring's spans count negative, at most 12 spaces.
+// OK refuses beyond, naming the limits, and takes the limit itself, 0 (proposed) and a ball
+// diameter of 0 (no dimension over balls for that gear).
+TEST_F(MethodAndSizesDialogs, MeasuringSizesRefuseASpanTheGearDoesNotAllow) {
+  Doc().PairOperatingData.AutoMeasuringSizes = 0;
+  const struct {
+    const char* edit;
+    const char* typed;
+    const char* message;
+  } refused[] = {
+      {"Edit_k1", "30", "teeth spanned k of Si: Valid Data are: 1 .. 6 (or 0) !"},
+      {"Edit_k1", "-30", "teeth spanned k of Si: Valid Data are: 1 .. 6 (or 0) !"},
+      {"Edit_k1", "7", "teeth spanned k of Si: Valid Data are: 1 .. 6 (or 0) !"},
+      {"Edit_k4", "5", "teeth spanned k of H: Valid Data are: -12 .. -1 (or 0) !"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(std::string(c.edit) + " = " + c.typed);
+    scoped_.dialogs.messages.clear();
+    const auto k = Doc().GearSet.k;
+    EXPECT_FALSE(Drive("TForm_qir8mes", EditMeasuringSizes, [&](QWidget* d) {
+      TypeInto(d, c.edit, c.typed);
+      Click(d, "Button_ok");
+      EXPECT_TRUE(d->isVisible());
+      QTest::keyClick(d, Qt::Key_Escape);
+    }));
+    ASSERT_FALSE(scoped_.dialogs.messages.empty());
+    EXPECT_EQ(scoped_.dialogs.messages.back().text, c.message);
+    EXPECT_EQ(Doc().GearSet.k, k);
+  }
+  EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) {
+    TypeInto(d, "Edit_k1", "6");
+    TypeInto(d, "Edit_k4", "-12");
+    TypeInto(d, "Edit_k2", "0");
+    TypeInto(d, "Edit_dm3", "0");
+    Click(d, "Button_ok");
+  }));
+  EXPECT_EQ(Doc().GearSet.k[1], 6);
+  EXPECT_EQ(Doc().GearSet.k[4], -12);
+  EXPECT_EQ(Doc().GearSet.Dm[3], 0);
+  EXPECT_EQ(CurrentCalc().FatalFlag, 0);
+}
+
 TEST_F(MethodAndSizesDialogs, MeasuringSizesProposalShowsStoredDataNotTyping) {
   EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) {
     TypeInto(d, "Edit_dm1", "99");

@@ -131,10 +131,10 @@ TEST_F(RefusedValues, AMessageNamesTheFieldTyped) {
        "Density Si [" + foundation::ToScreenText(foundation::DensityUnit()) + "]: Valid Data are: 0.5 .. 22.6 !"},
       {"TForm_qir8wst", EditMaterials, "Edit_hb5", "1000", "Brinell hardness Se [HB]: Valid Data are: 0 .. 750 !"},
       {"TForm_qir8mes", EditMeasuringSizes, "Edit_dm2", "2000",
-       "Ball and pin diameter DM gear Pi [mm]: Valid Data are: 0.01 .. 1000 !"},
-      // A ball of no diameter measures nothing: every dimension over balls would read 0.
-      {"TForm_qir8mes", EditMeasuringSizes, "Edit_dm1", "0",
-       "Ball and pin diameter DM gear Si [mm]: Valid Data are: 0.01 .. 1000 !"},
+       "Ball and pin diameter DM gear Pi [mm]: Valid Data are: 0.01 .. 1000 (or 0) !"},
+      // A ball of 0 is none (no dimension over balls); a smaller ball than 0.01 mm is none either.
+      {"TForm_qir8mes", EditMeasuringSizes, "Edit_dm1", "0.001",
+       "Ball and pin diameter DM gear Si [mm]: Valid Data are: 0.01 .. 1000 (or 0) !"},
       {"TForm_qir8geo", EditDimensions, "Edit_aSePeH", "10010",
        "Center distance Se-Pe-H 10010 mm gives Profile shift coeff. x Se = "},
   };
@@ -425,7 +425,7 @@ TEST_F(RefusedValues, AZeroToothCountIsFitted) {
 
 // Load alternations count: none (0), or one and more. A fraction of one would give the alternating
 // load factor below zero and with it a negative root strength; 0 still means no alternating load.
-// A span reaches over at most the teeth of its gear.
+// A span reaches over at most the teeth its gear allows (contact points on the flanks).
 TEST_F(RefusedValues, CountsTakeNoFractionOfOneAndNoMoreTeethThanTheGearHas) {
   const struct {
     const char* form;
@@ -437,8 +437,8 @@ TEST_F(RefusedValues, CountsTakeNoFractionOfOneAndNoMoreTeethThanTheGearHas) {
       {"TForm_qir8fs1", EditStrengthMembersPage, "Edit_nlastw1", "1E-30", "Valid Data are: 1 .. 100 (or 0) !"},
       {"TForm_qir8fs1", EditStrengthMembersPage, "Edit_nlastw1", "0.5", "Valid Data are: 1 .. 100 (or 0) !"},
       {"TForm_qir8fs1", EditStrengthMembersPage, "Edit_nlastw1", "0", ""},
-      {"TForm_qir8mes", EditMeasuringSizes, "Edit_k2", "500", "Valid Data are: -17 .. 17 !"},
-      {"TForm_qir8mes", EditMeasuringSizes, "Edit_k4", "-73", "Valid Data are: -72 .. 72 !"},
+      {"TForm_qir8mes", EditMeasuringSizes, "Edit_k2", "500", "Valid Data are: 1 .. 4 (or 0) !"},
+      {"TForm_qir8mes", EditMeasuringSizes, "Edit_k4", "-73", "Valid Data are: -12 .. -1 (or 0) !"},
       {"TForm_qir8mes", EditMeasuringSizes, "Edit_k2", "4", ""},
   };
   for (const auto& c : cases) {
