@@ -399,6 +399,17 @@ std::string DataRealText(Real x) {
 }
 
 void WriteDataReal(Real x) { WriteDataLine(DataRealText(x)); }
+
+Real DataRealKept(Real x) { return DataTextToReal(DataRealText(x)); }
+
+bool DataFileKeeps(Real x) {
+  if (!std::isfinite(x)) return false;
+  const Real kept = DataRealKept(x);
+  if (kept == x) return true;
+  if ((kept < 0) != (x < 0) || (kept == 0) != (x == 0)) return false;
+  return std::fabs(kept - x) <= 1e-6L * std::fabs(x);
+}
+
 void WriteDataBool(bool flag) { WriteDataLine(flag ? "TRUE" : "FALSE"); }
 
 void WriteDataFields4(const std::string& a, const std::string& b, const std::string& c,

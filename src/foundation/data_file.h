@@ -107,6 +107,12 @@ void WriteDataTextFlush(const std::string& text);
 void WriteDataFileHeader();
 // The text of WriteDataReal's line.
 std::string DataRealText(Real x);
+// What a data file keeps of x: WriteDataReal's line as ReadDataReal reads it back.
+Real DataRealKept(Real x);
+// True when a data file keeps x: the line reads back with x's sign and within one part in a
+// million of it (binary noise and the seventh decimal of an ordinary value are kept; a tiny value
+// written as 0, or 0.0000123456 written as 0.0000123, is not).
+bool DataFileKeeps(Real x);
 
 // --- readers on ProgramState.DataTextFile
 void ReadDataLine(std::string* text);

@@ -66,6 +66,12 @@ void InputRealLoop(const std::string& prompt, T* x, T min, T max) {
                    RealStr(static_cast<Real>(max)) + " !");
       continue;
     }
+    // A typed value a project file would save as another (1e-300 as 0) is named with what it keeps.
+    if (text != shown && !DataFileKeeps(static_cast<Real>(value))) {
+      ShowErrorBox(UnkeptValueMessage(prompt, "", text, DataRealText(DataRealKept(static_cast<Real>(value)))));
+      value = *x;
+      continue;
+    }
     *x = value;
     return;
   }
@@ -163,6 +169,15 @@ std::string NamedValidDataMessage(const std::string& field, const std::string& u
   if (name.empty()) return ValidDataMessage(min, max);
   if (!unit.empty()) name += " [" + unit + "]";
   return name + ": " + ValidDataMessage(min, max);
+}
+
+std::string UnkeptValueMessage(const std::string& field, const std::string& unit, const std::string& typed,
+                               const std::string& kept) {
+  // The field's name as a range message gives it, with the unit.
+  std::string head = NamedValidDataMessage(field, unit, "", "");
+  const size_t at = head.find("Valid Data are: ");
+  head = at == std::string::npos ? std::string() : head.substr(0, at);
+  return head + typed + " would be saved as " + kept + " (a project file keeps 7 decimals) !";
 }
 
 bool ReadTypedNumber(const std::string& text, Real min, Real max, Real* value, std::string* message,

@@ -55,6 +55,11 @@ std::string ValidDataMessage(const std::string& min, const std::string& max);
 // field the range alone. OEM text, as the message box takes it.
 std::string NamedValidDataMessage(const std::string& field, const std::string& unit, const std::string& min,
                                   const std::string& max);
+// The refusal of a typed value a project file would keep as another (DataFileKeeps):
+// "<field> [unit]: <typed> would be saved as <kept> (a project file keeps 7 decimals) !", typed as
+// the user typed it, kept in the same unit; without a field the text from "<typed>" on. OEM text.
+std::string UnkeptValueMessage(const std::string& field, const std::string& unit, const std::string& typed,
+                               const std::string& kept);
 // The limit of a typed number where its field names none: no quantity of a gear set reaches it in
 // this program's units (mm, N, Nm, kW, 1/min, cycles), and its products stay finite.
 inline constexpr Real kTypedNumberLimit = 1e15L;

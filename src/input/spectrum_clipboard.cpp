@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "foundation/codepage.h"
+#include "foundation/data_file.h"
 #include "foundation/field_ranges.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/number_text.h"
@@ -23,6 +25,16 @@ bool Blank(const std::string& s) { return s.find_first_not_of(" \t") == std::str
 Real Finite(Real x) { return std::isfinite(x) ? x : 0; }
 
 void NumberRow(TextGrid* grid, size_t r) { (*grid)[r][0] = fd::IntStr(static_cast<int64_t>(r)); }
+
+// A torque a project file keeps (Nm), in the unit the grid shows: the file's own text in Nm, else
+// seven significant digits.
+std::string TorqueKeptText(Real kept) {
+  const Real shown = fd::TorqueToUnit(kept);
+  if (fd::TorqueToUnit(1) == 1) return fd::DataRealText(kept);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.7Lg", shown);
+  return text;
+}
 
 }  // namespace
 
@@ -105,6 +117,17 @@ bool GridToSpectrum(const TextGrid& grid, LoadSpectrum* items, int32_t* count, i
           return false;
         }
         if (c == 1) value = fd::TextToTorque(text);
+        if (!fd::DataFileKeeps(value)) {
+          // A value a project file would keep as another (a tiny one as 0) is named with what it keeps.
+          *badRow = i;
+          *badCol = c;
+          const fd::Real kept = fd::DataRealKept(value);
+          *message = fd::UnkeptValueMessage(
+              (c == 1 ? fd::ToScreenText("Torque [" + fd::TorqueUnit() + "]") : std::string("Load cycles")) +
+                  " (bin " + fd::IntStr(i) + ")",
+              "", text, c == 1 ? TorqueKeptText(kept) : fd::DataRealText(kept));
+          return false;
+        }
       }
       (c == 1 ? step.T : step.N) = value;
     }

@@ -422,5 +422,34 @@ TEST_F(DataFileTest, FifoUnderADataFileNameIsRefusedAsUnreadable) {
   EXPECT_EQ(line, "line");
 }
 
+// A real's line holds seven decimals: a tiny value (1e-300 saved as 0) or a small one whose digits
+// lie beyond them is not kept; binary noise, an imperial value converted to mm or Nm, or the eighth
+// digit of an ordinary value is.
+TEST(DataFileKeeps, AValueIsKeptWhenItsLineReadsItBack) {
+  const struct {
+    Real value;
+    bool kept;
+  } cases[] = {
+      {0, true},
+      {1e-300L, false},
+      {-1e-300L, false},
+      {5e-8L, false},
+      {1e-7L, true},
+      {0.0000123456L, false},  // 0.0000123
+      {0.0000123L, true},
+      {0.1234567L, true},
+      {0.12345678L, true},  // 0.1234568
+      {12345.678912345L, true},
+      {100 * 1.3558179483314004L, true},  // 100 lbf ft in Nm
+      {-20, true},
+      {1e15L, true},
+      {-0.65L, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.value));
+    EXPECT_EQ(DataFileKeeps(c.value), c.kept) << DataRealText(c.value);
+  }
+}
+
 }  // namespace
 }  // namespace qir8::foundation

@@ -97,7 +97,8 @@ TEST_F(SpectrumGridTest, RowsReadBackWithEmptyAsZeroAndBadCellsRefused) {
   EXPECT_EQ(items, before);
 
   // The item form's ranges hold in the table: torque -1E9 .. 1E9 Nm, load changes 1 .. 1E15 (N = 0
-  // is no load step); their ends are stored, nothing beyond them reaches the spectrum.
+  // is no load step); their ends are stored, nothing beyond them reaches the spectrum. Nor does a
+  // torque the project file would save as another value (seven decimals).
   const std::string torque = "(bin 2): Valid Data are: -1000000000 .. 1000000000 !";
   const std::string cycles = "(bin 2): Valid Data are: 1 .. 1000000000000000 !";
   const struct {
@@ -107,7 +108,10 @@ TEST_F(SpectrumGridTest, RowsReadBackWithEmptyAsZeroAndBadCellsRefused) {
   } cases[] = {{1, "nan", "Invalid Input \"nan\" !"}, {2, "-inf", "Invalid Input \"-inf\" !"},
                {1, "1e308", torque},  {1, "-1e10", torque},  {1, "1e9", ""},     {1, "-1e9", ""},
                {2, "1e308", cycles},  {2, "1e16", cycles},   {2, "-5000", cycles}, {2, "0.5", cycles},
-               {2, "1e15", ""},       {2, "1", ""}};
+               {2, "1e15", ""},       {2, "1", ""},
+               {1, "1e-300", "(bin 2): 1e-300 would be saved as 0 (a project file keeps 7 decimals) !"},
+               {1, "0.00001234", "(bin 2): 0.00001234 would be saved as 0.0000123 (a project file keeps 7 decimals) !"},
+               {1, "0.0000123", ""}};
   for (const auto& k : cases) {
     const int c = k.column;
     SCOPED_TRACE(std::string(k.text) + " in column " + std::to_string(c));

@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "foundation/codepage.h"
+#include "foundation/data_file.h"
 #include "foundation/field_ranges.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/help_texts.h"
@@ -32,6 +34,12 @@ namespace {
 QString FromUtf8(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+std::string Trimmed(const std::string& text) {
+  const size_t a = text.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  return text.substr(a, text.find_last_not_of(" \t") - a + 1);
+}
 
 // The grid cell of widget w below layout: the grid whose cell holds w itself or the box layout w
 // sits in. False when no grid holds it.
@@ -157,6 +165,12 @@ std::string QuantityUnit(Quantity quantity) {
   }
 }
 
+// Whether a project file keeps value as typed into a field of quantity: an integer field's line
+// holds every whole number; a real's line its seven decimals (DataFileKeeps).
+bool FileKeeps(Quantity quantity, Real value) {
+  return quantity == Quantity::Integer || DataFileKeeps(value);
+}
+
 }  // namespace
 
 std::string FormatQuantity(Quantity quantity, Real value) {
@@ -202,6 +216,29 @@ Real ReadQuantity(Quantity quantity, const std::string& text, bool* valid) {
   return value;
 }
 
+// value (internal unit) in the display unit of the reader read, to seven significant digits; the
+// file's own text where the display unit is the internal one.
+std::string ExactText(const std::function<Real(const std::string&)>& read, Real value) {
+  // A display unit is a linear function of the internal one: read back through 0 and 1.
+  const Real zero = read("0");
+  const Real one = read("1");
+  if (zero == 0 && one == 1 && DataFileKeeps(value)) return DataRealText(value);
+  const Real shown = one != zero ? (value - zero) / (one - zero) : value;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.7Lg", shown);
+  return text;
+}
+
+std::string ExactText(Quantity quantity, Real value) {
+  return ExactText([quantity](const std::string& t) { return ReadQuantity(quantity, t, nullptr); }, value);
+}
+
+std::string KeptText(const std::function<Real(const std::string&)>& read, Real value) {
+  return ExactText(read, DataRealKept(value));
+}
+
+std::string KeptText(Quantity quantity, Real value) { return ExactText(quantity, DataRealKept(value)); }
+
 bool ReadEdit(QLineEdit* edit, Quantity quantity, Real min, Real max, Real* value) {
   const std::string text = edit->text().toUtf8().toStdString();
   bool valid = !Blank(text);
@@ -214,6 +251,11 @@ bool ReadEdit(QLineEdit* edit, Quantity quantity, Real min, Real max, Real* valu
     if (unit.empty()) unit = ScreenToOem(UnitLabelOf(edit));
     message = NamedValidDataMessage(ScreenToOem(CaptionOf(edit)), unit, FormatQuantity(quantity, min),
                                     FormatQuantity(quantity, max));
+  } else if (!FileKeeps(quantity, read)) {
+    std::string unit = QuantityUnit(quantity);
+    if (unit.empty()) unit = ScreenToOem(UnitLabelOf(edit));
+    message = UnkeptValueMessage(ScreenToOem(CaptionOf(edit)), unit, Utf8InOemText(Trimmed(text)),
+                                 KeptText(quantity, read));
   }
   if (message.empty()) {
     *value = read;
@@ -492,6 +534,24 @@ std::string FormDialog::DerivedRangeMessage(QLineEdit* edit) const {
          ValidDataMessage(FormatQuantity(f->quantity, f->min), MaxText(*f));
 }
 
+std::string FormDialog::UnkeptMessage(QLineEdit* edit) const {
+  const Field* f = Find(edit);
+  if (!f) return "";
+  const Real value = Value(edit);
+  const std::string unit = FieldUnit(edit);
+  if (!(f->derived && f->from && Untouched(edit)))
+    return UnkeptValueMessage(FieldCaption(edit), unit, Utf8InOemText(Trimmed(edit->text().toUtf8().toStdString())),
+                              KeptText(f->quantity, value));
+  // A derived value is named after the typed field it came from, as its range message is.
+  std::string typed = FieldCaption(f->from);
+  typed += (typed.empty() ? "" : " ") + Utf8InOemText(Trimmed(f->from->text().toUtf8().toStdString()));
+  const std::string fromUnit = FieldUnit(f->from);
+  if (!fromUnit.empty()) typed += " " + fromUnit;
+  const std::string withUnit = unit.empty() ? "" : " " + unit;
+  return typed + " gives " + FieldCaption(edit) + " = " + ExactText(f->quantity, value) + withUnit +
+         ", which" + UnkeptValueMessage("", "", "", KeptText(f->quantity, value) + withUnit);
+}
+
 bool FormDialog::InRange(QLineEdit* edit, Real value) const {
   const Field* f = Find(edit);
   return f && Holds(*f, value);
@@ -503,9 +563,9 @@ bool FormDialog::Acceptable(QLineEdit* edit) const {
   bool valid = false;
   const Real value = Value(edit, &valid);
   if (!valid) return false;
-  if (Untouched(edit)) return !f->derived || Holds(*f, value);
+  if (Untouched(edit)) return !f->derived || (Holds(*f, value) && FileKeeps(f->quantity, value));
   // A field the user has just emptied holds no value yet (OK reads it as 0).
-  return !Blank(edit->text().toUtf8().toStdString()) && Holds(*f, value);
+  return !Blank(edit->text().toUtf8().toStdString()) && Holds(*f, value) && FileKeeps(f->quantity, value);
 }
 
 void FormDialog::SetDerivedValue(QLineEdit* edit, Real value, QLineEdit* from) {
@@ -609,6 +669,8 @@ bool FormDialog::ValidateInput(QLineEdit* edit) {
     message = "Invalid Input \"" + Utf8InOemText(edit->text().toUtf8().toStdString()) + "\" !";
   else if ((!Untouched(edit) || f->derived) && !Holds(*f, value))
     message = Untouched(edit) ? DerivedRangeMessage(edit) : RangeMessage(edit);
+  else if ((!Untouched(edit) || f->derived) && !FileKeeps(f->quantity, value))
+    message = UnkeptMessage(edit);
   else
     return true;
   ShowErrorBox(message);

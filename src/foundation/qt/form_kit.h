@@ -8,9 +8,11 @@
 // form, or toggling the unit system twice, leaves the data bit-identical. A text the user typed is
 // read with the quantity's reader; an empty edit reads 0. A non-empty text that is not a number (nan
 // and inf included) is refused by ValidateInputs with the box "Invalid Input "<text>" !" (the text as
-// typed, also where the OEM code page lacks a character), a typed
-// value outside the edit's range with "Valid Data are: min .. max !"; the edit gets the focus and
-// nothing is stored. Text edits show OEM data through ToScreenText and store through ScreenToOem.
+// typed, also where the OEM code page lacks a character), a typed value outside the edit's range
+// with "Valid Data are: min .. max !", and a typed value a project file would keep as another
+// (1e-300 saved as 0: a real's line keeps seven decimals) with "<typed> would be saved as <kept>
+// ..."; the edit gets the focus and nothing is stored. Text edits show OEM data through
+// ToScreenText and store through ScreenToOem.
 //
 // Events: an edit's change handler runs on every text change, also on a text set in code
 // (textChanged); a combo box's only on the user's choice (activated); check boxes and radio buttons
@@ -60,10 +62,17 @@ enum class Quantity : uint8_t {
 std::string FormatQuantity(Quantity quantity, Real value);
 Real ReadQuantity(Quantity quantity, const std::string& text, bool* valid);
 
+// What a project file keeps of value (internal unit; DataRealKept) as the field shows it: in the
+// display unit of the quantity, or of read (a typed text to the internal unit), to seven
+// significant digits; the file's own text where the display unit is the internal one.
+std::string KeptText(Quantity quantity, Real value);
+std::string KeptText(const std::function<Real(const std::string&)>& read, Real value);
+
 // The typed-number rule for an edit outside a FormDialog's fields: true with *value (internal units)
-// when the text is a finite number within [min, max] read by the quantity; otherwise the input
-// dialogs' message ("Invalid Input "<text>" !", also for an empty text, or "Valid Data are: min ..
-// max !" in the display unit), the edit gets the focus, and false.
+// when the text is a finite number within [min, max] read by the quantity that a project file keeps;
+// otherwise the input dialogs' message ("Invalid Input "<text>" !", also for an empty text, "Valid
+// Data are: min .. max !" in the display unit, or "<typed> would be saved as <kept> ..."), the edit
+// gets the focus, and false.
 bool ReadEdit(QLineEdit* edit, Quantity quantity, Real min, Real max, Real* value);
 // ReadEdit within the edit's row of the field table (foundation/field_ranges.h) for the form it sits
 // in, the object name of its window; without a row within the typed-number limit either way.
@@ -114,8 +123,8 @@ class FormDialog : public QDialog {
   // True when value lies in the edit's range (for values a form derives from a typed one).
   bool InRange(QLineEdit* edit, Real value) const;
   // What a live change handler may store: a readable number that is untouched (as the project
-  // holds it) or typed within the edit's range; not an edit the user has emptied. A value the form
-  // would refuse at OK is never stored.
+  // holds it) or typed within the edit's range and kept by a project file; not an edit the user
+  // has emptied. A value the form would refuse at OK is never stored.
   bool Acceptable(QLineEdit* edit) const;
   // Shows a value the form derived from a typed one: like SetValue, but OK checks it against the
   // edit's range as if typed, and so does Acceptable. The refusal names this field, and with from
@@ -125,6 +134,10 @@ class FormDialog : public QDialog {
   // "<typed field> <text> [unit] gives <field> = <value> [unit]: Valid Data are: min .. max !" for a
   // value derived from the field from; RangeMessage for any other.
   std::string DerivedRangeMessage(QLineEdit* edit) const;
+  // The refusal of a value a project file would keep as another (foundation/data_file.h,
+  // DataFileKeeps): "<field> [unit]: <typed> would be saved as <kept> (a project file keeps 7
+  // decimals) !"; a derived value named after the field it came from, as DerivedRangeMessage does.
+  std::string UnkeptMessage(QLineEdit* edit) const;
   // Every number edit, in the order made.
   std::vector<QLineEdit*> NumberEdits() const;
   // The edit's range into *min, *max; true when it is the field table's row (foundation/field_ranges.h)
@@ -167,8 +180,9 @@ class FormDialog : public QDialog {
 
   // The rule for typed numbers: the first number edit with a non-empty text that is not a finite
   // number gets the box "Invalid Input "<text>" !" and the focus, the first typed value outside its
-  // range "Valid Data are: min .. max !" (in the display unit); false then, and nothing may be
-  // stored. Values the form derived (SetDerivedValue) are checked after every other field.
+  // range "Valid Data are: min .. max !" (in the display unit), the first a project file would keep
+  // as another value UnkeptMessage; false then, and nothing may be stored. Values the form derived
+  // (SetDerivedValue) are checked after every other field.
   bool ValidateInputs();
   // The same rule for one number edit.
   bool ValidateInput(QLineEdit* edit);

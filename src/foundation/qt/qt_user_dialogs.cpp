@@ -24,6 +24,7 @@
 
 #include "foundation/calc_messages.h"
 #include "foundation/codepage.h"
+#include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/help_texts.h"
 #include "foundation/message_help.h"
@@ -244,8 +245,8 @@ bool QtUserDialogs::InputReal(const std::string& caption, const std::string& pro
 }
 
 // The number form again after each refused answer (the input dialogs' message first), until the
-// answer is a finite number in min..max or the form is cancelled; an unchanged text keeps the
-// exact value.
+// answer is a finite number in min..max that a project file keeps (DataFileKeeps), or the form is
+// cancelled; an unchanged text keeps the exact value.
 bool QtUserDialogs::InputLength(const std::string&, const std::string& prompt, Real min, Real max,
                                 Real* value) {
   const std::string shown = RealStr(*value);
@@ -254,7 +255,14 @@ bool QtUserDialogs::InputLength(const std::string&, const std::string& prompt, R
     if (!RunTextForm(prompt, &text, 30)) return false;
     if (text == shown) return true;
     std::string message;
-    if (ReadTypedNumber(text, min, max, value, &message)) return true;
+    Real read = 0;
+    if (ReadTypedNumber(text, min, max, &read, &message)) {
+      if (DataFileKeeps(read)) {
+        *value = read;
+        return true;
+      }
+      message = UnkeptValueMessage(prompt, "", text, DataRealText(DataRealKept(read)));
+    }
     ShowErrorBox(message);
   }
 }

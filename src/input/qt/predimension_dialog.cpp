@@ -187,6 +187,11 @@ class PreDimensionForm {
     if (auto q = GuardedQuotient(i0i_value_, i0e_value_)) spread = *q * (i0e_value_ - 1);
     ShowRatio(phi_, spread);
     form_.SetValue(zh_, Doc().GearSet.z[kernel::kMemberH]);
+    // The one of n, T and P the choice derives is formed from the start: disabled, nothing derived
+    // again from the others (the enabling only).
+    completing_ = true;
+    Complete();
+    completing_ = false;
   }
 
   // Gear 1 and gear 4 through the form (exact while untouched), the shown ratios from their text.

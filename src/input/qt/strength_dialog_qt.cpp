@@ -26,6 +26,7 @@
 #include "foundation/field_ranges.h"
 #include "foundation/calc_messages.h"
 #include "foundation/codepage.h"
+#include "foundation/data_file.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/help_texts.h"
 #include "foundation/message_help.h"
@@ -585,10 +586,17 @@ class StrengthForm {
       const fd::FieldRange* range =
           fd::FindFieldRange(form_.objectName().toStdString(), f.edit->objectName().toStdString());
       const Real lo = range ? range->min : 0, hi = range ? range->max : fd::kTypedNumberLimit;
-      if (valid && (f.edit->text() == f.shown || (v >= lo && v <= hi))) continue;
-      fd::ShowErrorBox(valid ? fd::NamedValidDataMessage(form_.FieldCaption(f.edit), fd::MicronUnit(), MicronStr(lo),
-                                                         MicronStr(hi))
-                             : "Invalid Input \"" + fd::Utf8InOemText(f.edit->text().toStdString()) + "\" !");
+      const bool typed = f.edit->text() != f.shown;
+      if (valid && (!typed || (v >= lo && v <= hi && fd::DataFileKeeps(v)))) continue;
+      if (!valid)
+        fd::ShowErrorBox("Invalid Input \"" + fd::Utf8InOemText(f.edit->text().toStdString()) + "\" !");
+      else if (!(v >= lo && v <= hi))
+        fd::ShowErrorBox(fd::NamedValidDataMessage(form_.FieldCaption(f.edit), fd::MicronUnit(), MicronStr(lo),
+                                                   MicronStr(hi)));
+      else  // a value a project file would keep as another
+        fd::ShowErrorBox(fd::UnkeptValueMessage(
+            form_.FieldCaption(f.edit), fd::MicronUnit(), fd::Utf8InOemText(f.edit->text().trimmed().toStdString()),
+            foundation::qt::KeptText([](const std::string& t) { return TextToMicron(t); }, v)));
       f.edit->setFocus();
       f.edit->selectAll();
       return false;

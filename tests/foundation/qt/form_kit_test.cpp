@@ -141,6 +141,69 @@ TEST_F(FormKit, UnreadableTextIsRefusedWithTheDialogOpen) {
   }
 }
 
+// A typed value a project file would save as another (its reals keep seven decimals, in mm) is
+// refused at OK, Calc and the unit toggle with the field, the text typed and what the file keeps in
+// the unit shown; nothing is stored, and the live-store gate (Acceptable) does not take it either.
+// The same for an edit read outside a form's fields, and for a value the form derived from it,
+// named after the field typed. An ordinary value's eighth digit and a whole number are kept.
+TEST_F(FormKit, AValueTheFileWouldSaveAsAnotherIsRefused) {
+  const struct {
+    uint16_t system;
+    const char* typed;
+    std::string message;  // empty: stored
+  } cases[] = {
+      {0, "1e-300", "1e-300 would be saved as 0 (a project file keeps 7 decimals) !"},
+      {0, "0.00001234", "0.00001234 would be saved as 0.0000123 (a project file keeps 7 decimals) !"},
+      {1, "0.0000001", "0.0000001 would be saved as 9.84252e-08 (a project file keeps 7 decimals) !"},
+      {0, "2.123456789", ""},
+      {0, "0.0000123", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WinConfig.UnitSystem = c.system;
+    scoped_.dialogs.messages.clear();
+    SmallForm f;
+    TypeInto(&f.form, "Edit_mn", c.typed);
+    EXPECT_EQ(f.form.Acceptable(f.editMn), c.message.empty());
+    if (c.message.empty()) {
+      Click(&f.form, "Button_ok");
+      EXPECT_TRUE(scoped_.dialogs.messages.empty());
+      EXPECT_EQ(f.form.result(), QDialog::Accepted);
+      continue;
+    }
+    for (const char* button : {"Button_calc", "Button_metric", "Button_ok"}) Click(&f.form, button);
+    ASSERT_EQ(scoped_.dialogs.messages.size(), 3u);
+    EXPECT_EQ(scoped_.dialogs.messages[0].text, c.message);  // a row-less edit: no caption
+    EXPECT_TRUE(f.form.isVisible());
+    EXPECT_EQ(f.mn, 1.75L);
+    EXPECT_EQ(f.calcRuns, 0);
+    // Outside a form's fields, the same rule.
+    scoped_.dialogs.messages.clear();
+    QLineEdit alone;
+    alone.setText(c.typed);
+    Real value = 7;
+    EXPECT_FALSE(ReadEdit(&alone, Quantity::Length, -1e9L, 1e9L, &value));
+    EXPECT_EQ(value, 7);
+    ASSERT_EQ(scoped_.dialogs.messages.size(), 1u);
+    EXPECT_EQ(scoped_.dialogs.messages[0].text, c.message);
+  }
+  // A derived value: named after the field typed, what it gives, and what the file keeps.
+  WinConfig.UnitSystem = 0;
+  scoped_.dialogs.messages.clear();
+  SmallForm f;
+  f.form.SetFieldCaption(f.editAlpha, "alpha");
+  f.form.SetFieldCaption(f.editMn, "mn");
+  TypeInto(&f.form, "Edit_alpha", "2");
+  f.form.SetDerivedValue(f.editMn, 2e-9L, f.editAlpha);
+  EXPECT_FALSE(f.form.Acceptable(f.editMn));
+  Click(&f.form, "Button_ok");
+  ASSERT_EQ(scoped_.dialogs.messages.size(), 1u);
+  EXPECT_EQ(scoped_.dialogs.messages[0].text,
+            "alpha 2 " + AngleUnit() + " gives mn = 2e-09 " + LengthUnit() +
+                ", which would be saved as 0 " + LengthUnit() + " (a project file keeps 7 decimals) !");
+  EXPECT_EQ(f.mn, 1.75L);
+}
+
 TEST_F(FormKit, CalcStoresRunsTheQuickViewAndStaysOpen) {
   int redraws = 0;
   ProgramHooks.RedrawQuickView = [&redraws] { ++redraws; };

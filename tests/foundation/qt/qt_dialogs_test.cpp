@@ -202,8 +202,8 @@ TEST_F(QtDialogs, HelpShowsTextAndTheFormStays) {
   EXPECT_EQ(id, "abc");
 }
 
-// Number input: unreadable text, then a value above the maximum, then a good one: both limits are
-// checked on every pass. An unchanged text keeps the exact value, in inches too.
+// Number input: unreadable text, then a value above the maximum, then one a project file would save
+// as 0, then a good one: both limits and the file's decimals are checked on every pass. An unchanged text keeps the exact value, in inches too.
 TEST_F(QtDialogs, NumberInputChecksBothLimitsAfterInvalidTextAndKeepsUnchangedValues) {
   ModalDriver driver;
   auto answer = [&](const char* text) {
@@ -223,13 +223,16 @@ TEST_F(QtDialogs, NumberInputChecksBothLimitsAfterInvalidTextAndKeepsUnchangedVa
   box();
   answer("1e9");
   box();
+  answer("1e-300");  // in range, but a project file would save it as 0
+  box();
   answer("50");
   Real x = 7;
   InputReal("z", &x, 0, 100);
   EXPECT_EQ(x, 50);
-  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0], "Invalid Input \"abc\" !");
   EXPECT_EQ(boxes[1].rfind("Valid Data are: ", 0), 0u);
+  EXPECT_EQ(boxes[2], "z: 1e-300 would be saved as 0 (a project file keeps 7 decimals) !");
 
   WinConfig.UnitSystem = 1;
   const Real exact = 12.3456789012345L;
