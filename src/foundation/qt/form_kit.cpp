@@ -312,6 +312,7 @@ struct FormDialog::Field {
   Real max = kTypedNumberLimit;
   bool tabled = false;   // the range is the field table's
   bool orZero = false;   // 0 is taken besides min .. max ("not given", as the row says)
+  Real floor = 0;        // a value other than 0 holds at least this size (a speed, a torque, a power)
   bool derived = false;  // the value shown was derived from a typed one: checked as typed
   std::string caption;   // the form's own name for the field (OEM), else the labels'
   std::string unit;      // the form's own unit for the field (OEM), else the quantity's or the label's
@@ -324,11 +325,13 @@ struct FormDialog::Field {
 
 // 0 is held too where the row takes it for "not given".
 bool FormDialog::Holds(const Field& f, Real value) {
-  return (value >= f.min && value <= f.max) || (f.orZero && value == 0);
+  if (f.orZero && value == 0) return true;
+  return value >= f.min && value <= f.max && !(std::fabs(value) < f.floor);
 }
 
 std::string FormDialog::MaxText(const Field& f) {
-  return FormatQuantity(f.quantity, f.max) + (f.orZero ? " (or 0)" : "");
+  const std::string floor = f.floor > 0 ? ", at least " + FormatQuantity(f.quantity, f.floor) + " in size" : "";
+  return FormatQuantity(f.quantity, f.max) + floor + (f.orZero ? " (or 0)" : "");
 }
 
 FormDialog::FormDialog(const QString& formClass, QWidget* parent) : QDialog(parent) {
@@ -357,6 +360,7 @@ QLineEdit* FormDialog::NumberEdit(const QString& name, Quantity quantity) {
     f->min = r->min;
     f->max = r->max;
     f->orZero = r->orZero;
+    f->floor = r->floor;
     f->tabled = true;
   }
   fields_.push_back(f);
