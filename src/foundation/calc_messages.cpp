@@ -29,7 +29,20 @@ void AddCalcMessage(MessageSeverity severity, std::string_view text, PrefixSpell
   auto& list = CurrentCalc().CalcMessageList;
   for (int i = 1; i <= list.Count; ++i)
     if (list.Texts[i] == full) return;
-  if (list.Count >= kMaxCalcMessages) return;  // the first twelve stay
+  if (list.Count >= kMaxCalcMessages) {
+    // A full list keeps its first twelve, unless the new text weighs more than one of them: then
+    // the latest of the lightest gives way, so that a fatal message or an error is never crowded
+    // out by warnings and notes reported before it.
+    int lightest = 0;
+    for (int i = 1; i <= list.Count; ++i)
+      if (lightest == 0 || list.Severities[i] <= list.Severities[lightest]) lightest = i;
+    if (list.Severities[lightest] >= severity) return;
+    for (int i = lightest; i < list.Count; ++i) {
+      list.Texts[i] = std::move(list.Texts[i + 1]);
+      list.Severities[i] = list.Severities[i + 1];
+    }
+    --list.Count;
+  }
   ++list.Count;
   list.Texts[list.Count] = std::move(full);
   list.Severities[list.Count] = severity;

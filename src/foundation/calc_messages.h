@@ -1,7 +1,8 @@
 // The calculation message list: at most 12 texts that a calculation reports (fatal conditions,
-// errors, warnings, notes), each stored with its severity. Duplicates stand once; the 13th and
-// later new texts are dropped. The list never sets a flag: a caller that reports a fatal condition
-// sets the current document's FatalFlag itself.
+// errors, warnings, notes), each stored with its severity. Duplicates stand once; a 13th and later
+// new text is dropped unless it weighs more than a text listed, which then gives way. The list
+// never sets a flag: a caller that reports a fatal condition sets the current document's FatalFlag
+// itself.
 #pragma once
 
 #include <array>
@@ -52,7 +53,9 @@ struct CalcMessageListRecord {
 };
 
 // Appends MessagePrefix(severity, spelling) + text unless an equal text (exact, case-sensitive)
-// is among 1..Count or the list is full; text is given without its prefix.
+// is among 1..Count; text is given without its prefix. A full list drops the new text, unless it
+// weighs more (Fatal > Error > Warning > Note) than the lightest text listed: the latest of the
+// lightest texts is then taken out and the new one appended.
 void AddCalcMessage(MessageSeverity severity, std::string_view text,
                     PrefixSpelling spelling = PrefixSpelling::Standard);
 // Count := 0 and clears the current document's FatalFlag and AbortFlag; texts stay as leftovers.

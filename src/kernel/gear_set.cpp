@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "foundation/calc_messages.h"
 #include "foundation/number_text.h"
@@ -22,6 +26,7 @@
 #include "kernel/planetary.h"
 #include "kernel/set_checks.h"
 #include "kernel/set_kinematics.h"
+#include "kernel/strength.h"
 
 namespace qir8::kernel {
 
@@ -33,6 +38,12 @@ using foundation::RadToDeg;
 namespace {
 
 Real Squared(Real x) { return x * x; }
+
+// "28 -> 19 mm !": a typed length and the one the calculation uses instead, short enough for the
+// message tables of the sheets.
+std::string Replacement(Real typed, Real used) {
+  return foundation::RealStr(typed) + " -> " + foundation::RealStr(used) + " mm !";
+}
 
 // Drive definition: a sum of the four codes other than 10 repairs the free shaft, where the shaft
 // that sum leaves is one of the four (else the free shaft keeps its code, so that the project is
@@ -291,6 +302,7 @@ bool ReportLoadedValues(int row) {
 
 void FillShaftDiameters() {
   qir1type& g = Doc().GearSet;
+  const MemberArray<Real> typed = g.dshMember;
   for (int k = 1; k <= 5; ++k) {
     if (g.dshMember[k] == 0 || g.dshMember[k] >= g.df[k]) {
       g.dshMember[k] = g.dB[k] > 0 ? g.dB[k] : std::nearbyint(0.9L * g.df[k] - 0.5L);
@@ -298,6 +310,13 @@ void FillShaftDiameters() {
   }
   if (g.z[kMemberSi] <= g.z[kMemberPi]) g.dshMember[kMemberSi] = g.dsh[1];
   if (g.z[kMemberSe] < g.z[kMemberPe]) g.dshMember[kMemberSe] = g.dsh[4];
+  // A shaft diameter typed for the carrier (the ring has none) that the set replaces: one not
+  // inside the root circle, or that of a sun which is the pinion of its mesh (the mesh's dsh).
+  for (int k : {kMemberSi, kMemberPi, kMemberPe, kMemberSe}) {
+    if (typed[k] != 0 && g.dshMember[k] != typed[k])
+      AddCalcMessage(MessageSeverity::Warning, "dsh" + std::string(MemberNames[static_cast<size_t>(k)]) + " " +
+                                                   Replacement(typed[k], g.dshMember[k]));
+  }
 }
 
 // The stored spectrum's items without load changes, which the calculation leaves out: one
@@ -336,6 +355,13 @@ bool HasFatalMessage(int first) {
   for (int i = std::max(first, 1); i <= list.Count; ++i)
     if (list.Severities[static_cast<size_t>(i)] == foundation::MessageSeverity::Fatal) return true;
   return false;
+}
+
+// How many "Fatal" messages the message list holds.
+int FatalMessageCount() {
+  const auto& list = foundation::CurrentCalc().CalcMessageList;
+  return static_cast<int>(std::count(list.Severities.begin() + 1, list.Severities.begin() + 1 + list.Count,
+                                     foundation::MessageSeverity::Fatal));
 }
 }  // namespace
 
@@ -425,6 +451,111 @@ void NameMeshInMessages(int32_t mesh) {
   }
 }
 
+// What the pair calculations of the meshes said (each starts a list of its own), kept for the
+// set's list: each text of a mesh once, naming the mesh as the set's checks do, "Warning: d bore >
+// 0.6 df (1) (Si-Pi)".
+class MeshMessages {
+ public:
+  // Takes the list as the pair calculation of the mesh left it. A mesh that carries no load (that
+  // of a free member) is no fault of the set: what says only that is left out, as the set's checks
+  // leave such a mesh out.
+  void Take(int32_t mesh) {
+    static constexpr std::string_view kNoLoad[] = {"Error  : Ft=0", "Warning: Ft/b*KA < 100 !"};
+    const bool idle = !PairCarriesLoad();
+    const auto& list = foundation::CurrentCalc().CalcMessageList;
+    for (int i = 1; i <= list.Count; ++i) {
+      const std::string& text = list.Texts[static_cast<size_t>(i)];
+      if (idle && std::any_of(std::begin(kNoLoad), std::end(kNoLoad),
+                              [&](std::string_view t) { return text.starts_with(t); }))
+        continue;
+      kept_.push_back({list.Severities[static_cast<size_t>(i)], text, mesh});
+    }
+  }
+
+  // Puts them ahead of the set's own messages (the bearings' and the set checks'; only the first
+  // fileNotes, the project file's values out of range, stay before them), leaving out those the
+  // set's list already states: the same text, or the same finding in the set's words (the same
+  // cause and remedy entry, "Warning: SF<1 (SF-Pi=0.84) !" for "Warning: SF<1 (2) (0.84) !"), and
+  // the life table's, which stand once with the bearings'. The set's messages keep their
+  // places and the meshes' take the room left, the lightest and latest giving way first; only a
+  // mesh's fatal message is not crowded out: it takes the place of the set's lightest and latest.
+  void PutFirst(const LifeTableMessageKeeper& life, int fileNotes) const {
+    auto& list = foundation::CurrentCalc().CalcMessageList;
+    struct Entry {
+      MessageSeverity severity;
+      std::string text;
+      bool mesh;
+    };
+    std::vector<Entry> set;
+    for (int i = 1; i <= list.Count; ++i)
+      set.push_back({list.Severities[static_cast<size_t>(i)], list.Texts[static_cast<size_t>(i)], false});
+    auto stated = [&](const std::string& text, size_t length) {
+      return std::any_of(set.begin(), set.end(),
+                         [&](const Entry& e) { return e.text.compare(0, length, text, 0, length) == 0; });
+    };
+    std::vector<Entry> all;
+    for (const Kept& k : kept_) {
+      const std::string text = k.text + " (" + MeshNames[static_cast<size_t>(k.mesh)] + ")";
+      if (life.Keeps(k.text) || stated(text, std::string::npos) || stated(k.text, kHelpKeyLength)) continue;
+      if (std::none_of(all.begin(), all.end(), [&](const Entry& e) { return e.text == text; }))
+        all.push_back({k.severity, text, true});
+    }
+    // The project file's notes, which lead the set's list, stay ahead.
+    const auto notesEnd = set.begin() + std::clamp<std::ptrdiff_t>(fileNotes, 0, std::ssize(set));
+    all.insert(all.begin(), set.begin(), notesEnd);
+    all.insert(all.end(), notesEnd, set.end());
+    while (all.size() > static_cast<size_t>(foundation::kMaxCalcMessages)) {
+      auto weight = [](const Entry& e) {
+        return std::tuple(!e.mesh || e.severity == MessageSeverity::Fatal, e.severity, !e.mesh);
+      };
+      auto lighter = [&](const Entry& a, const Entry& b) { return weight(a) < weight(b); };
+      size_t out = 0;
+      for (size_t i = 1; i < all.size(); ++i)
+        if (!lighter(all[out], all[i])) out = i;
+      all.erase(all.begin() + static_cast<std::ptrdiff_t>(out));
+    }
+    list.Count = static_cast<uint16_t>(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+      list.Texts[i + 1] = std::move(all[i].text);
+      list.Severities[i + 1] = all[i].severity;
+    }
+  }
+
+ private:
+  // The cause and remedy file finds a message by its first 14 characters.
+  static constexpr size_t kHelpKeyLength = 14;
+  struct Kept {
+    MessageSeverity severity;
+    std::string text;  // as listed, prefix included
+    int32_t mesh;
+  };
+  std::vector<Kept> kept_;
+};
+
+// Values of the members as typed (0: none, the calculation forms it), which the meshes' pair
+// calculations may replace: the rim diameter Di where it does not lie inside the root circle, or
+// where the ring's rim lies outside its outer diameter dB; a chamfer wider than 0.4 b.
+struct TypedMemberValues {
+  MemberArray<Real> di{};
+  MemberArray<Real> bcha{};
+
+  static TypedMemberValues Now() {
+    return {Doc().GearSet.di, Doc().GearSet.bcha};
+  }
+  // A warning for each typed value the meshes replaced, naming the member, the field and both
+  // values. The ring's diameters are negative in the calculation, whichever sign was typed.
+  void NameReplaced() const {
+    const qir1type& g = Doc().GearSet;
+    for (int k = 1; k <= 5; ++k) {
+      const std::string member = MemberNames[static_cast<size_t>(k)];
+      if (di[k] != 0 && std::fabs(g.di[k]) != std::fabs(di[k]))
+        AddCalcMessage(MessageSeverity::Warning, "Di of " + member + " " + Replacement(di[k], g.di[k]));
+      if (bcha[k] != 0 && g.bcha[k] != bcha[k])
+        AddCalcMessage(MessageSeverity::Warning, "chamfer of " + member + " " + Replacement(bcha[k], g.bcha[k]));
+    }
+  }
+};
+
 }  // namespace
 
 namespace {
@@ -500,10 +631,13 @@ void CalcSet(bool rated) {
   // used: the planet bearings then go without the spectrum's mean torque) stand with the
   // bearings' messages.
   const LifeTableMessageKeeper lifeMessages;
+  MeshMessages meshMessages;
+  const TypedMemberValues typed = TypedMemberValues::Now();
   for (int32_t mesh = 1; mesh <= 4; ++mesh) {
     LoadMesh(mesh);
     if (rated) {
       CalcGearPair();
+      if (!FatalSet()) meshMessages.Take(mesh);
     } else {
       foundation::CurrentCalc().AbortFlag = 0;
       foundation::ResetCalcMessages();
@@ -536,15 +670,20 @@ void CalcSet(bool rated) {
   }
   foundation::ResetCalcMessages();
   ReportLoadedValues(0);
+  // What the project file held outside its range stands first, before the meshes' messages.
+  const int fileNotes = foundation::CurrentCalc().CalcMessageList.Count;
+  typed.NameReplaced();
   lifeMessages.PutBack();
   NameEmptyLoadSteps();
   CalcPlanetBearings();
   // The bearing rows' own "Fatal" messages concern their rows only; the set's checks after them
-  // are the set's.
-  const int afterBearings = foundation::CurrentCalc().CalcMessageList.Count + 1;
+  // are the set's (a full list gives way to them, so they are counted, not looked for by place).
+  const int fatalBeforeChecks = FatalMessageCount();
   FillShaftDiameters();
   CalcSetCheckList();
-  if (HasFatalMessage(afterBearings)) foundation::CurrentCalc().FatalFlag = 1;
+  if (FatalMessageCount() > fatalBeforeChecks) foundation::CurrentCalc().FatalFlag = 1;
+  // What the meshes' pair calculations said stands first.
+  meshMessages.PutFirst(lifeMessages, fileNotes);
 }
 
 }  // namespace

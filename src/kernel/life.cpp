@@ -261,6 +261,12 @@ void LifeTableMessageKeeper::PutBack() const {
   for (const Kept& k : kept_) fd::AddCalcMessage(k.severity, k.text);
 }
 
+bool LifeTableMessageKeeper::Keeps(std::string_view listed) const {
+  for (const Kept& k : kept_)
+    if (listed == std::string(fd::MessagePrefix(k.severity)) + k.text) return true;
+  return false;
+}
+
 int32_t LoadStepCount(const LoadSpectrum& items, int32_t count) {
   int32_t steps = 0;
   for (int32_t i = 1; i <= count && i < kLoadSpectrumSize; ++i)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/calc_messages.h"
@@ -69,6 +70,8 @@ class LifeTableMessageKeeper {
 
   // Adds the kept messages to the current message list (each once, in the order raised).
   void PutBack() const;
+  // Whether the message list's text (prefix included) is one of the kept messages.
+  bool Keeps(std::string_view listed) const;
 
  private:
   friend void EvalLoadSpectrum(Real, Real);

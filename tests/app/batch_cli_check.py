@@ -59,6 +59,12 @@ def check_report(path, expected_path):
     expect('no. of teeth\tz\t' in text, 'report rows in ' + path)
     with open(expected_path, 'rb') as f:
         expected = f.read().decode('utf-8')
+    # The checked copy of the printout; the batch's calculation adds the message section the set
+    # calculation left (the checked copy of that beside it, where there is one).
+    section = os.path.splitext(expected_path)[0] + '_messages.txt'
+    if os.path.exists(section):
+        with open(section, 'rb') as f:
+            expected += f.read().decode('utf-8')
     got, want = body_lines(text), body_lines(expected)
     for i, (a, b) in enumerate(zip(got, want)):
         expect(a == b, 'line %d of the report: %r, the checked copy has %r' % (i + 1, a, b))

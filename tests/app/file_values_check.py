@@ -317,13 +317,16 @@ def data(c):
 def formed(c):
     failures = 0
     # The example's ring shift is -1.5, the end of its recommended range: formed again it may lie a
-    # rounding beyond, and the set then warns "x > 1.5 (H)". The results are the example's.
-    head = c.example.split('REMARKS, WARNINGS AND ERROR MESSAGES')[0].rstrip('\n')
+    # rounding beyond, and the set then warns "x > 1.5 (H)". The results are the example's, and so
+    # are the errors of its messages (those its meshes report).
+    head, _, messages = c.example.partition('REMARKS, WARNINGS AND ERROR MESSAGES')
+    head = head.rstrip('\n')
+    errors = set(re.findall(r'^(?:Fatal|Error).*$', messages, re.M))
     for line, value, what in ((56 + 3 * 44 + 2, '-3.5', 'x of H'), (56 + 3 * 44 + 2, '1e308', 'x of H'),
                               (305, '1500', 'fsh of Si-Pi'), (306, '1500', 'fma of Si-Pi')):
         code, err, text, _ = c.run({line: value})
         same = text == c.example if line != 190 else (
-            text.startswith(head) and not re.search(r'^(Fatal|Error)', text[len(head):], re.M))
+            text.startswith(head) and set(re.findall(r'^(?:Fatal|Error).*$', text[len(head):], re.M)) <= errors)
         failures += expect(code == 0 and same and 'line %d:' % line not in err + text,
                            '%s = %s formed again (line %d)' % (what, value, line), code, err, text)
     # Typed ("Input fsh ?" on, line 294) it is checked as typed.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "foundation/calc_state.h"
 #include "foundation/numeric.h"
 #include "fresh_state.h"
@@ -94,10 +97,47 @@ TEST_F(CalcMessagesTest, KeepsTheFirstTwelve) {
   EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 12);
   for (int i = 1; i <= 12; ++i) EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[i], "m" + std::to_string(i));
   AddCalcMessage(MessageSeverity::Note, "m5");
-  AddCalcMessage(MessageSeverity::Fatal, "m14");
   EXPECT_EQ(CurrentCalc().CalcMessageList.Count, 12);
   EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[12], "m12");
-  EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[12], MessageSeverity::Note);
+}
+
+// A full list gives way to a text that weighs more than its lightest: the latest of the lightest
+// texts is taken out, the others keep their order and the new text stands last. A fatal message is
+// never crowded out by warnings or notes reported before it.
+TEST_F(CalcMessagesTest, AFullListGivesWayToAHeavierText) {
+  using S = MessageSeverity;
+  struct Case {
+    const char* name;
+    S first[12];  // severities of w1..w12
+    S added;
+    int removed;  // 0: the new text is dropped
+  };
+  const S N = S::Note, W = S::Warning, E = S::Error, F = S::Fatal;
+  const Case cases[] = {
+      {"fatal after twelve warnings", {W, W, W, W, W, W, W, W, W, W, W, W}, F, 12},
+      {"fatal takes the latest note", {W, N, W, N, W, W, W, W, W, W, W, W}, F, 4},
+      {"error takes a warning", {F, E, W, E, E, E, E, W, E, E, E, E}, E, 8},
+      {"warning after twelve warnings", {W, W, W, W, W, W, W, W, W, W, W, W}, W, 0},
+      {"error after errors and fatals", {E, F, E, E, E, E, E, E, E, E, E, F}, E, 0},
+      {"fatal after twelve fatals", {F, F, F, F, F, F, F, F, F, F, F, F}, F, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearCalcMessages();
+    for (int i = 1; i <= 12; ++i) AddCalcMessage(c.first[i - 1], "w" + std::to_string(i));
+    AddCalcMessage(c.added, "new");
+    const auto& list = CurrentCalc().CalcMessageList;
+    ASSERT_EQ(list.Count, 12);
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 12; ++i) {
+      if (i != c.removed) expected.push_back(std::string(MessagePrefix(c.first[i - 1])) + "w" + std::to_string(i));
+    }
+    if (c.removed != 0) expected.push_back(std::string(MessagePrefix(c.added)) + "new");
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(list.Texts[i], expected[static_cast<size_t>(i - 1)]) << i;
+    if (c.removed != 0) {
+      EXPECT_EQ(list.Severities[12], c.added);
+    }
+  }
 }
 
 TEST_F(CalcMessagesTest, AddNeverSetsFlagsResetClearsBoth) {

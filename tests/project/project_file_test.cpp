@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "kernel/document.h"
+#include "kernel/gear_records.h"
 #include "project/doc_data.h"
 #include "foundation/data_file.h"
 #include "foundation/numeric.h"
@@ -1040,9 +1041,19 @@ TEST_F(ProjectFileTest, ExampleCalculatesWithoutMessages) {
   kernel::CalcGearSet();
   EXPECT_EQ(CurrentCalc().FatalFlag, 0);
   // This program has no table engine, so the load spectrum's life table cannot be read: that, and
-  // only that, is said.
-  ASSERT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 1) << foundation::CurrentCalc().CalcMessageList.Texts[1];
-  EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Texts[1].rfind("Error  : QIRLIFE.DBF", 0), 0u);
+  // only that, is said of the set; the other messages are its meshes' own (each ending with the
+  // mesh's name), none of them fatal.
+  std::vector<std::string> set;
+  const auto& list = foundation::CurrentCalc().CalcMessageList;
+  for (int i = 1; i <= list.Count; ++i) {
+    const std::string& t = list.Texts[static_cast<size_t>(i)];
+    EXPECT_NE(list.Severities[static_cast<size_t>(i)], foundation::MessageSeverity::Fatal) << t;
+    if (std::none_of(kernel::MeshNames.begin() + 1, kernel::MeshNames.end(),
+                     [&](const char* m) { return t.ends_with(std::string(" (") + m + ")"); }))
+      set.push_back(t);
+  }
+  ASSERT_EQ(set.size(), 1u) << set[0];
+  EXPECT_EQ(set[0].rfind("Error  : QIRLIFE.DBF", 0), 0u);
 }
 
 // The bundled template is one consistent set: it calculates without Error, Fatal or face-width

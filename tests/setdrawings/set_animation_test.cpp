@@ -3,14 +3,17 @@
 // bound, and the paths that must record nothing or keep the user's tooth-drawing settings.
 #include "setdrawings/set_animation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "graphics/display_list.h"
 #include "kernel/document.h"
+#include "kernel/gear_records.h"
 #include "setdrawings_test_env.h"
 
 namespace qir8::setdrawings {
@@ -91,11 +94,15 @@ class SetAnimationTest : public SetDrawingsTest {
     }
     return out;
   }
+  // The warnings of the set and the animation; those of the example's meshes (which end with the
+  // mesh's name) are the calculation's, not the animation's.
   static std::vector<std::string> Warnings() {
     std::vector<std::string> w;
     for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i) {
       const std::string& t = foundation::CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)];
-      if (t.rfind("Warning: ", 0) == 0) w.push_back(t);
+      const bool mesh = std::any_of(kernel::MeshNames.begin() + 1, kernel::MeshNames.end(),
+                                    [&](const char* m) { return t.ends_with(std::string(" (") + m + ")"); });
+      if (t.rfind("Warning: ", 0) == 0 && !mesh) w.push_back(t);
     }
     return w;
   }
