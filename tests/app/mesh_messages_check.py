@@ -52,7 +52,7 @@ PAIR = [
      ['Error  : tau(df-dbore)>Sig.FE*0.7 (Si-Pi)', 'Error  : tau(df-dbore)>Sig.FE*0.7 (Pi-Pe)']),
     ('a root roughness outside the ISO method\'s range (an Error)', {75: '50'}, ['Error  : YRrelT: Rz > 40 ! (Si-Pi)']),
     ('a Poisson ratio of 0', {83: '0'}, ['Error  : mue <= 0 ! (Si-Pi)']),
-    ('a number of teeth spanned far off', {**TYPED_SIZES, 88: '12'}, ['Warning: no. of teeth measured 2 ! (Si-Pi)']),
+    ('a number of teeth spanned far off', {**TYPED_SIZES, 88: '1'}, ['Warning: no. of teeth measured 2 ! (Si-Pi)']),
 ]
 
 

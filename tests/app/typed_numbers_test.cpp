@@ -323,6 +323,8 @@ bool RangeEnds(const std::string& message, std::string* min, std::string* max) {
   *max = message.substr(d + dots.size(), message.size() - d - dots.size() - 2);
   // A range that takes 0 besides says so after its upper end.
   if (max->ends_with(" (or 0)")) max->resize(max->size() - 7);
+  // A floor that values other than 0 keep follows the upper end.
+  if (const size_t floor = max->find(", at least "); floor != std::string::npos) max->resize(floor);
   return true;
 }
 

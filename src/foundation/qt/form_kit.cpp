@@ -330,7 +330,10 @@ bool FormDialog::Holds(const Field& f, Real value) {
 }
 
 std::string FormDialog::MaxText(const Field& f) {
-  const std::string floor = f.floor > 0 ? ", at least " + FormatQuantity(f.quantity, f.floor) + " in size" : "";
+  // The floor as the field shows numbers, unless that shows it as 0 (a power of 1E-9 kW).
+  std::string floorText = FormatQuantity(f.quantity, f.floor);
+  if (ReadQuantity(f.quantity, floorText, nullptr) == 0) floorText = ExactText(f.quantity, f.floor);
+  const std::string floor = f.floor > 0 ? ", at least " + floorText + " in size" : "";
   return FormatQuantity(f.quantity, f.max) + floor + (f.orZero ? " (or 0)" : "");
 }
 

@@ -309,7 +309,7 @@ TEST_F(KeptValues, EveryNumberFieldRefusesAValueTheFileWouldSaveAsAnother) {
         bool valid = false;
         const Real value = kit ? form->Value(e, &valid) : 1e-300L;
         if (kit) form->Range(e, &lo, &hi);
-        if (kit && (!valid || !(value >= lo && value <= hi) || foundation::DataFileKeeps(value))) {
+        if (kit && (!valid || !(value >= lo && value <= hi) || !form->InRange(e, value) || foundation::DataFileKeeps(value))) {
           TypeInto(d, e->objectName(), shown);
           continue;  // outside the range (its message comes first), or a unit that moves 0
         }
