@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/calc_messages.h"
+#include "foundation/data_file.h"
 #include "foundation/number_text.h"
 #include "foundation/numeric.h"
 #include "foundation/program_state.h"
@@ -89,9 +90,10 @@ bool CloseCentreDistances() {
   MeshArray<bool> formed{};
   for (int32_t mesh = 1; mesh <= 4; ++mesh) formed[mesh] = MeshCentreFromShifts(mesh, &a[mesh]);
   // A ring shift that forms no centre distance of Pe-H (a stored value far from the set's) is
-  // formed again as well.
+  // formed again as well, as the project file keeps it: a saved set reopens to the centre
+  // distances and results it was calculated with.
   if (formed[kMeshSePe] && (!formed[kMeshPeH] || std::fabs(a[kMeshPeH] + a[kMeshSePe]) > 0.002L)) {
-    Doc().GearSet.x[kMemberH] = CalcSetGeometry();
+    Doc().GearSet.x[kMemberH] = foundation::DataRealKept(CalcSetGeometry());
     if (FatalSet()) return false;
     formed[kMeshPeH] = MeshCentreFromShifts(kMeshPeH, &a[kMeshPeH]);
   }

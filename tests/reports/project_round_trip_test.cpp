@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/calc_messages.h"
+#include "foundation/data_file.h"
 #include "foundation/program_state.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
@@ -132,6 +133,21 @@ TEST_F(ProjectRoundTrip, SavedProjectsReopenToTheSameReport) {
   std::printf("%d projects saved, reopened and calculated; %d modes the forms refuse\n", tried, refusedByForms);
   EXPECT_GT(tried, 60);
   EXPECT_GT(refusedByForms, 0);
+}
+
+// A large sun whose tooth count no longer closes the ring's stored shift: the set forms the ring's
+// shift again, as the project file keeps it, so the saved set reopens to the same centre distances
+// (an arc message writes its argument to 15 digits) and the same report.
+TEST_F(ProjectRoundTrip, ARingShiftTheSetFormsIsTheOneItsFileKeeps) {
+  for (const int32_t zSe : {40, 745, 837}) {
+    SCOPED_TRACE("z of Se = " + std::to_string(zSe));
+    ASSERT_TRUE(Prepare(std::string(QIR8_DATA_DIR) + "/example.qr8",
+                        {"", [zSe] { Doc().GearSet.z[kernel::kMemberSe] = zSe; }}));
+    const kernel::Real xH = Doc().GearSet.x[kernel::kMemberH];
+    EXPECT_NE(xH, -1.5L);
+    EXPECT_EQ(xH, foundation::DataRealKept(xH));
+    EXPECT_TRUE(SavedReopensToTheSameReport());
+  }
 }
 
 class SetRoundTrip : public ProjectRoundTrip, public ::testing::WithParamInterface<std::string> {};
