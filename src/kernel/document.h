@@ -48,6 +48,28 @@ struct LoadedValueNote {
   friend bool operator==(const LoadedValueNote&, const LoadedValueNote&) = default;
 };
 
+// A member's value the user typed (its rim diameter Di, chamfer or shaft diameter) that the set
+// calculation replaced: the document holds what the calculation used, the project file keeps what
+// was typed, and the next calculation starts again from what was typed, so that it forms and names
+// the replacement again. Held while the field holds what the calculation put there: a value typed
+// since takes its place.
+struct ReplacedValue {
+  Real typed = 0;
+  Real formed = 0;
+  bool held = false;
+  friend bool operator==(const ReplacedValue&, const ReplacedValue&) = default;
+};
+struct ReplacedTypedValues {
+  MemberArray<ReplacedValue> di{};
+  MemberArray<ReplacedValue> bcha{};
+  MemberArray<ReplacedValue> dshMember{};
+  friend bool operator==(const ReplacedTypedValues&, const ReplacedTypedValues&) = default;
+};
+
+// Puts what was typed back into a copy of the set's record (or the document's own), where its
+// field still holds what the calculation formed.
+void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g);
+
 struct Document : foundation::CalcState {
   GearSetDataRecord GearSetData;
   qir1type GearSet;
@@ -64,6 +86,8 @@ struct Document : foundation::CalcState {
   // [1..2]: the rating of that bearing row stopped (a "Fatal" message of the row): its results
   // are not figures of this calculation.
   std::array<uint8_t, 3> BearingRowFailed{};
+  // The typed values the last set calculation replaced.
+  ReplacedTypedValues TypedValuesReplaced;
   // Field by field: two calculations of the same set give equal documents.
   friend bool operator==(const Document&, const Document&) = default;
 };

@@ -315,9 +315,10 @@ void FillShaftDiameters() {
   // A shaft diameter typed for the carrier (the ring has none) that the set replaces: one not
   // inside the root circle, or that of a sun which is the pinion of its mesh (the mesh's dsh).
   for (int k : {kMemberSi, kMemberPi, kMemberPe, kMemberSe}) {
-    if (typed[k] != 0 && g.dshMember[k] != typed[k])
-      AddCalcMessage(MessageSeverity::Warning, "dsh" + std::string(MemberNames[static_cast<size_t>(k)]) + " " +
-                                                   Replacement(typed[k], g.dshMember[k]));
+    if (typed[k] == 0 || g.dshMember[k] == typed[k]) continue;
+    Doc().TypedValuesReplaced.dshMember[k] = {typed[k], g.dshMember[k], true};
+    AddCalcMessage(MessageSeverity::Warning, "dsh" + std::string(MemberNames[static_cast<size_t>(k)]) + " " +
+                                                 Replacement(typed[k], g.dshMember[k]));
   }
 }
 
@@ -544,6 +545,16 @@ struct TypedMemberValues {
   static TypedMemberValues Now() {
     return {Doc().GearSet.di, Doc().GearSet.bcha};
   }
+  // Keeps each typed value the meshes replaced for the project file and the next calculation (the
+  // ring's diameter also where only its sign changed).
+  void Hold() const {
+    const qir1type& g = Doc().GearSet;
+    ReplacedTypedValues& replaced = Doc().TypedValuesReplaced;
+    for (int k = 1; k <= 5; ++k) {
+      if (di[k] != 0 && g.di[k] != di[k]) replaced.di[k] = {di[k], g.di[k], true};
+      if (bcha[k] != 0 && g.bcha[k] != bcha[k]) replaced.bcha[k] = {bcha[k], g.bcha[k], true};
+    }
+  }
   // A warning for each typed value the meshes replaced, naming the member, the field and both
   // values. The ring's diameters are negative in the calculation, whichever sign was typed.
   void NameReplaced() const {
@@ -568,6 +579,9 @@ void CalcSet(bool rated) {
   foundation::CurrentCalc().FatalFlag = 0;
   foundation::ResetCalcMessages();
   Doc().BearingRowFailed = {};
+  // Each calculation starts from what the user typed, and forms and names a replacement again.
+  PutBackTypedValues(Doc().TypedValuesReplaced, &Doc().GearSet);
+  Doc().TypedValuesReplaced = {};
   GearSetDataRecord& s = Doc().GearSetData;
   qir1type& g = Doc().GearSet;
   PairWorkRecord& w = Doc().PairWorkData;
@@ -646,11 +660,13 @@ void CalcSet(bool rated) {
       CalcPairGeometry();
     }
     if (FatalSet()) {
+      typed.Hold();
       NameMeshInMessages(mesh);
       return;
     }
     StoreMesh(mesh);
   }
+  typed.Hold();
   if (!rated) return;
 
   // The planet pair's angle is computed before the clearance between neighbouring pairs uses it.

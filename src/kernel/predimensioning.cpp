@@ -125,6 +125,8 @@ void PreDimensionSet() {
     g.bcha[k] = 0;
   }
   for (int m = 1; m <= 4; ++m) g.bctr[m] = 0;
+  // The set is laid out anew: no value typed for the old one is put back by its calculation.
+  Doc().TypedValuesReplaced = {};
   PreDimClearanceDefaults();
   const Real shifts[6] = {0, 0.5L, 0.5L, 0.5L, 0, 0};
   const Real alternations[6] = {0, 0, 2, 2, 0, 0};

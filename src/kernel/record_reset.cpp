@@ -14,6 +14,7 @@ void ResetKernelRecords() {
   Doc().MaterialRecord = QIRWST_Record{};
   Doc().ToolProfileRecord = Q1TOOLX_Record{};
   Doc().LoadedValueNotes.clear();
+  Doc().TypedValuesReplaced = {};
 }
 
 }  // namespace qir8::kernel

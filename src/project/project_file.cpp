@@ -76,6 +76,8 @@ struct ProjectData {
 void Capture(ProjectData* d) {
   d->gsd = kernel::Doc().GearSetData;
   d->gs = kernel::Doc().GearSet;
+  // The file keeps what the user typed where the calculation used another value.
+  kernel::PutBackTypedValues(kernel::Doc().TypedValuesReplaced, &d->gs);
   d->pw = kernel::Doc().PairWorkData;
   d->po = kernel::Doc().PairOperatingData;
   d->comments = foundation::CurrentProject().CommentLines;
@@ -1511,6 +1513,7 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
   // The project read becomes the document in one step.
   auto next = std::make_unique<kernel::Document>(kernel::Doc());
   Commit(*d, next.get());
+  next->TypedValuesReplaced = {};
   next->LoadedValueNotes = CheckReadValues(*d, *next, &problem);
   if (betaLine > 0) {
     kernel::LoadedValueNote note;

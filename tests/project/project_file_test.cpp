@@ -522,6 +522,61 @@ TEST_F(ProjectFileTest, ValuesOutsideTheirRangesAreNamedByEveryCalculation) {
   EXPECT_EQ(CurrentCalc().FatalFlag, 0) << CurrentCalc().CalcMessageList.Texts[1];
 }
 
+// A value typed that the set calculation replaces (a rim diameter Di beyond the root circle or the
+// ring's rim inside it, a chamfer wider than 0.4 b, a shaft beyond the root circle) is named by
+// every calculation: a save keeps what was typed, so that the calculation in the same session and
+// that of the reopened file name it again. A value typed over the formed one takes its place. Lines
+// of data/example.qr8: Di of Si 85, of Pi 129, of H 217; chamfer of Pi 143; dshPi 461.
+TEST_F(ProjectFileTest, TypedValueTheCalculationReplacesIsSavedAsTypedAndNamedAgain) {
+  const std::string good = ReadFileBytes(fs::path(QIR8_DATA_DIR) / "example.qr8");
+  ASSERT_FALSE(good.empty());
+  struct Case {
+    size_t line;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {129, "28", "Warning: Di of Pi 28 -> 19 mm !"},
+      {85, "60", "Warning: Di of Si 60 -> 0 mm !"},
+      {217, "-130", "Warning: Di of H -130 -> -148 mm !"},
+      {143, "20", "Warning: chamfer of Pi 20 -> 0 mm !"},
+      {461, "40", "Warning: dshPi 40 -> 19 mm !"},
+  };
+  auto named = [](const std::string& message) {
+    const auto& list = CurrentCalc().CalcMessageList;
+    for (int i = 1; i <= list.Count; ++i)
+      if (list.Texts[static_cast<size_t>(i)] == message) return true;
+    return false;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    auto lines = SplitCrLf(good);
+    lines[c.line - 1] = c.typed;
+    LoadBytes(Join(lines));
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    const std::string typedLine = SplitCrLf(Saved("typed.qr8"))[c.line - 1];
+    kernel::CalcGearSet();
+    EXPECT_TRUE(named(c.message));
+    const std::string saved = Saved("calculated.qr8");
+    EXPECT_EQ(SplitCrLf(saved)[c.line - 1], typedLine);
+    kernel::CalcGearSet();
+    EXPECT_TRUE(named(c.message)) << "the second calculation";
+    EXPECT_EQ(Saved("again.qr8"), saved);
+    LoadBytes(saved, "reopened.qr8");
+    kernel::CalcGearSet();
+    EXPECT_TRUE(named(c.message)) << "the reopened file";
+  }
+  auto lines = SplitCrLf(good);
+  lines[129 - 1] = "28";
+  LoadBytes(Join(lines));
+  kernel::CalcGearSet();
+  kernel::Doc().GearSet.di[kernel::kMemberPi] = 18;
+  LoadBytes(Saved(), "retyped.qr8");
+  EXPECT_EQ(kernel::Doc().GearSet.di[kernel::kMemberPi], 18);
+  kernel::CalcGearSet();
+  EXPECT_FALSE(named("Warning: Di of Pi 28 -> 19 mm !"));
+}
+
 // A value typed only in a mode is checked by its range in that mode, and formed (not checked)
 // outside it: the load-capacity factors with the method "Input K,Y,Z" (line 276 = 3), k and DM
 // with "Input DM and k" (line 291 = 0). Load alternations count: 0 (none), or one and more; a span

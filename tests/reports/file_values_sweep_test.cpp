@@ -88,9 +88,12 @@ std::vector<std::string> SweepValues(const project::RangedProjectLine& r) {
 
 // The report without the blocks of bearing rows that are not rated: such a block echoes the row's
 // dimensions as they were typed, next to the Fatal that names them. A row wider than its planet is
-// rated and warned ("b Lager > bP! (Pi)"): its width row echoes the width the warning names.
+// rated and warned ("b Lager > bP! (Pi)"): its width row echoes the width the warning names. A full
+// message list (a typed value replaced, the meshes' own) may have no room left for that warning.
 std::vector<std::string> WithoutRowsNotRated(const std::vector<std::string>& lines) {
+  const bool listFull = CurrentCalc().CalcMessageList.Count >= foundation::kMaxCalcMessages;
   auto warnedWide = [&](const std::string& planet) {
+    if (listFull) return true;
     for (const std::string& line : lines)
       if (line.rfind("Warning: b Lager > bP! (" + planet + ")", 0) == 0) return true;
     return false;
