@@ -158,8 +158,16 @@ bool EarClip(const std::vector<Pt>& pts, std::vector<std::array<int, 3>>* tris, 
   return true;
 }
 
+// Whether the way from p to q leaves p into the material, p lying between a and b on a loop with the
+// material on its left.
+bool LeavesIntoMaterial(const Pt& a, const Pt& p, const Pt& b, const Pt& q) {
+  const bool l1 = Cross(a, p, q) > 0, l2 = Cross(p, b, q) > 0;
+  return Cross(a, p, b) > 0 ? l1 && l2 : l1 || l2;
+}
+
 // Joins the holes (clockwise) into the outline (counter-clockwise) by bridges: each hole's
-// rightmost point to the nearest point of the outline so far that it sees.
+// rightmost point to the nearest point of the outline so far that it sees. Every point of the
+// outline is tried before a hole is given up: the nearest ones may all lie behind the hole itself.
 bool Bridge(std::vector<Pt> outline, std::vector<std::vector<Pt>> holes, std::vector<Pt>* merged, Pt* failAt) {
   std::sort(holes.begin(), holes.end(), [](const std::vector<Pt>& a, const std::vector<Pt>& b) {
     auto mx = [](const std::vector<Pt>& l) {
@@ -177,6 +185,8 @@ bool Bridge(std::vector<Pt> outline, std::vector<std::vector<Pt>> holes, std::ve
     for (size_t k = 1; k < hole.size(); ++k)
       if (hole[k].x > hole[m].x || (hole[k].x == hole[m].x && hole[k].y < hole[m].y)) m = k;
     const Pt M = hole[m];
+    const Pt& beforeM = hole[(m + hole.size() - 1) % hole.size()];
+    const Pt& afterM = hole[(m + 1) % hole.size()];
     std::vector<size_t> order(outline.size());
     for (size_t k = 0; k < order.size(); ++k) order[k] = k;
     auto dist = [&](size_t k) {
@@ -185,16 +195,13 @@ bool Bridge(std::vector<Pt> outline, std::vector<std::vector<Pt>> holes, std::ve
     };
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return dist(a) < dist(b); });
     bool done = false;
-    const size_t tries = std::min<size_t>(order.size(), 400);
-    for (size_t t = 0; t < tries && !done; ++t) {
+    for (size_t t = 0; t < order.size() && !done; ++t) {
       const size_t k = order[t];
       const Pt P = outline[k];
       const Pt& A = outline[(k + outline.size() - 1) % outline.size()];
       const Pt& B = outline[(k + 1) % outline.size()];
-      // The bridge leaves P into the material.
-      const bool convex = Cross(A, P, B) > 0;
-      const bool l1 = Cross(A, P, M) > 0, l2 = Cross(P, B, M) > 0;
-      if (convex ? !(l1 && l2) : !(l1 || l2)) continue;
+      // The bridge leaves P and M into the material, not across the hole it starts from.
+      if (!LeavesIntoMaterial(A, P, B, M) || !LeavesIntoMaterial(beforeM, M, afterM, P)) continue;
       auto crosses = [&](const std::vector<Pt>& loop) {
         for (size_t e = 0; e < loop.size(); ++e) {
           const Pt& a = loop[e];

@@ -128,6 +128,42 @@ TEST_F(StlSolidTest, OutlineOfReplayedTeethCloses) {
   EXPECT_GT(SignedVolume(mesh), 0);
 }
 
+// A carrier web of the plain form: a disc of r 195.46 on 0.5 mm chords with the outer planets' bores
+// (r 8) and the inner planets' (r 5 to 7.15). The bore at (-68.1, 50.7) stands where the disc's points
+// nearest its rightmost point all lie to its left, behind the bore itself; the bridge to the disc must
+// leave the bore outwards. One closed body, admesh mending nothing, of the disc's volume less the
+// bores'.
+TEST_F(StlSolidTest, DiscWithABoreFacingAwayFromItsNearestRimIsOneBody) {
+  CadState.StlMode = 0;
+  CadState.CadChordLength = 0.5;
+  for (const double pin : {4.0, 5.0, 7.15}) {
+    SCOPED_TRACE(pin);
+    const std::string base = Target("web");
+    CadSetStlSolid(true);
+    CadBeginOutput(kDeviceStl);
+    CadBeginDrawing(-255, -255, 255, 255, 40);
+    CadBeginEntities();
+    CadCircle(0, 0, 195.460143);
+    for (const double turn : {0.0, 120.0, 240.0})
+      CadCircle(149.07977 * std::cos(turn * M_PI / 180), 149.07977 * std::sin(turn * M_PI / 180), 8);
+    CadCircle(-68.097567, 50.690067, pin);
+    CadCircle(-9.850102, -84.319256, pin);
+    CadCircle(77.947669, 33.629189, pin);
+    CadEndOutput();
+    ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
+    EXPECT_FALSE(HasWarning("Warning: STL"));
+    const Mesh mesh = ReadBinaryStl(base + ".stl");
+    EXPECT_TRUE(EveryEdgeHasItsMate(mesh));
+    EXPECT_TRUE(NormalsFollowTheWinding(mesh));
+    const double expected = 40 * M_PI * (195.460143 * 195.460143 - 3 * 8 * 8 - 3 * pin * pin);
+    EXPECT_NEAR(SignedVolume(mesh), expected, 1e-4 * expected);
+    if (!ToolAvailable("/usr/bin/admesh --version", "admesh")) continue;
+    const AdmeshReport report = RunAdmesh(base + ".stl");
+    EXPECT_EQ(report.Field("Number of parts"), 1) << report.text;
+    for (const char* zero : kAdmeshRepairs) EXPECT_EQ(report.Field(zero), 0) << zero << "\n" << report.text;
+  }
+}
+
 TEST_F(StlSolidTest, OpenOrCrossingOutlinesGiveTheWallsAndAWarning) {
   struct Case {
     const char* name;

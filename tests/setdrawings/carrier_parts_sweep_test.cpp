@@ -437,12 +437,12 @@ class CarrierPartsSweepTest : public SetDrawingsTest {
       return;
     }
     // A solid broken where the drawing's outline and bores are sound is the solid writer's fault,
-    // which no warning of the calculation can name: listed, and required of the grid only.
+    // which no warning of the calculation can name: listed with its case, and a failure.
     if (drawn.fault.empty() && !solid.empty()) {
       ++tally->solidOnly;
       std::cout << "[ sweep ] solid " << solid << " from a sound outline: " << ::testing::UnitTest::GetInstance()->current_test_info()->name()
                 << ", " << PartName(part) << ", " << caseText_ << "\n";
-      if (solidsRequired_) ADD_FAILURE() << "solid " << solid << " from a sound outline";
+      ADD_FAILURE() << "solid " << solid << " from a sound outline";
       solid.clear();
     }
     const bool faulty = !drawn.fault.empty() || !solid.empty();
@@ -469,9 +469,8 @@ class CarrierPartsSweepTest : public SetDrawingsTest {
         << warning << " (" << drawn.fault << solid << ")";
   }
 
-  // The case being judged, for the list of broken solids; whether a broken solid fails the test.
+  // The case being judged, for the list of broken solids.
   std::string caseText_;
-  bool solidsRequired_ = true;
 
   static void Report(const char* what, const Tally& t) {
     std::cout << "[ sweep ] " << what << ": " << t.parts << " parts judged, " << t.faulty << " faulty, " << t.warned
@@ -506,16 +505,16 @@ TEST_F(CarrierPartsSweepTest, EveryPartIsOneSimpleSolidOrNamed) {
   }
   Report("grid", tally);
   EXPECT_EQ(tally.warnedSound, 0);
+  EXPECT_EQ(tally.solidOnly, 0);
 }
 
 // Shafts drawn at random: a set, a carrier form (1, 2, 3 or another) and each shaft either the set's
 // own or a random size up to nearly its wheel's root circle; every part drawn and judged, every third
-// case's parts as solids too (a solid broken from a sound outline is listed: the solid writer's).
+// case's parts as solids too (a solid broken from a sound outline is the solid writer's fault).
 TEST_F(CarrierPartsSweepTest, RandomShaftsGiveSoundPartsOrTheirWarning) {
   uint32_t seed = 20261214;
   if (const char* text = std::getenv("QIR8_CARRIER_SEED")) seed = static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
   std::mt19937 random(seed);
-  solidsRequired_ = false;
   constexpr int kCases = 600;
   Tally tally;
   int cases = 0;
@@ -556,6 +555,7 @@ TEST_F(CarrierPartsSweepTest, RandomShaftsGiveSoundPartsOrTheirWarning) {
   }
   Report("random", tally);
   EXPECT_EQ(tally.warnedSound, 0);
+  EXPECT_EQ(tally.solidOnly, 0);
 }
 
 // The reproduction: the helical set of mn 1.75 with a small sun's shaft of 28 mm. Its web (part i)
