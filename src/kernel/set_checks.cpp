@@ -74,18 +74,17 @@ void AddCarrierPartWarning(int part) {
   const Real rootH = std::fabs(Doc().GearSet.df[kMemberH]) / 2;
   const std::string shafts = c.hubShaft.empty() ? c.armShafts : c.hubShaft + ", " + c.armShafts;
   const std::string kind = part == 1 ? "arms " : "lobes ";
-  auto add = [](const std::string& text) { fd::AddCalcMessage(fd::MessageSeverity::Warning, text); };
   // A hub reaching the planets' circle folds the outline back on itself: the hub is named alone.
   if (c.lobed && !c.simple && c.hub > rootH && rootH > 0)
-    add("hub " + c.name + " (" + c.hubShaft + ") > root circle H !");
+    fd::AddCalcMessage(fd::MessageSeverity::Warning, "hub " + c.name + " (" + c.hubShaft + ") > root circle H !");
   else if (c.lobed && !c.simple && c.hub >= c.planets && c.planets > 0)
-    add("hub " + c.name + " (" + c.hubShaft + ") > planet circle !");
+    fd::AddCalcMessage(fd::MessageSeverity::Warning, "hub " + c.name + " (" + c.hubShaft + ") > planet circle !");
   else if (!c.fits)
-    add(kind + c.name + " > hub (" + shafts + ") !");
+    fd::AddCalcMessage(fd::MessageSeverity::Warning, kind + c.name + " > hub (" + shafts + ") !");
   else if (!c.simple)
-    add(kind + c.name + " cross (" + shafts + ") !");
+    fd::AddCalcMessage(fd::MessageSeverity::Warning, kind + c.name + " cross (" + shafts + ") !");
   else
-    add("bores " + c.name + " cut (" + shafts + ") !");
+    fd::AddCalcMessage(fd::MessageSeverity::Warning, "bores " + c.name + " cut (" + shafts + ") !");
 }
 
 void CalcSetCheckList() {

@@ -111,7 +111,7 @@ class WindowExitTest : public qir8::testing::MainWindowFixture {
  protected:
   WindowExitTest() : MainWindowFixture("exit-") {}
   void SetUp() override {
-    PrepareFoldersAndConfig("qir8_exit");
+    PrepareFoldersAndConfig("qir8_exit", true);
     WireGui();
     foundation::InstallDialogs(&dialogs_);
     previousLauncher_ = platform::InstallLauncher(&launcher_);

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <system_error>
 #include <utility>
 
+#include "foundation/help_texts.h"
 #include "foundation/menu_texts.h"
 #include "foundation/program_state.h"
 #include "shell/config_file.h"
@@ -39,7 +41,10 @@ class MainWindowFixture : public ::testing::Test {
 
   // Records and menus at their start values; a configuration in the first search place names the
   // folders below a new temporary folder (folderName-XXXX) and is read by nobody yet.
-  void PrepareFoldersAndConfig(const char* folderName) {
+  // ownTables: the reference tables copied into the test's folder and configured there, for a test
+  // whose commands may change a table (append, edit, delete rows), so that the build's tables stay
+  // as they were built.
+  void PrepareFoldersAndConfig(const char* folderName, bool ownTables = false) {
     namespace fs = std::filesystem;
     auto& ps = foundation::ProgramState;
     auto& wc = foundation::WinConfig;
@@ -56,6 +61,16 @@ class MainWindowFixture : public ::testing::Test {
     wc.DefaultDataDir = (root_ / "data").string();
     ps.TempDir = (root_ / "temp").string();
     ps.ShortName = "qir8";
+    if (ownTables) {
+      fs::create_directories(root_ / "dbf");
+      for (const auto& entry : fs::directory_iterator(foundation::BundledDataDir)) {
+        std::string ext = entry.path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".dbf" || ext == ".dbt" || ext == ".ndx" || ext == ".mdx")
+          fs::copy_file(entry.path(), root_ / "dbf" / entry.path().filename());
+      }
+      ps.DbfDir = (root_ / "dbf").string();
+    }
     shell::WriteConfigFile();
     ResetAllRecords();
     wc.ConfigDir = (root_ / "cfg").string();
