@@ -1093,6 +1093,25 @@ std::vector<kernel::LoadedValueNote> CheckReadValues(ProjectData& d, const kerne
   return notes;
 }
 
+// Every line of the file's layout with where it stands: the groups before the load spectrum by
+// their line number, then what spectrum() visits of its section, then each bearing row's lines and
+// the carrier's after "Lager k", counted from there.
+template <class Add, class Spectrum>
+void WalkNumberedLines(const Add& add, const Spectrum& spectrum) {
+  int lineNumber = 7;
+  for (char g : std::string("BCDEFGHIJKLMNOPQR"))
+    ForGroup(g, [&](const Line& line, int i) { add(line, i, "", ++lineNumber); });
+  spectrum();
+  int rowLines = 0;
+  for (int row = 1; row <= 2; ++row) {
+    rowLines = 0;
+    for (const Block& b : Blocks())
+      if (b.group == 'T')
+        for (size_t k = b.first; k < b.end; ++k) add(Lines()[k], row, "Lager " + std::to_string(row), ++rowLines);
+  }
+  ForGroup('U', [&](const Line& line, int i) { add(line, i, "Lager 2", ++rowLines); });
+}
+
 }  // namespace
 
 std::vector<RangedProjectLine> RangedProjectLines() {
@@ -1113,21 +1132,12 @@ std::vector<RangedProjectLine> RangedProjectLines() {
     r.orZero = range.orZero;
     out.push_back(std::move(r));
   };
-  int lineNumber = 7;
-  for (char g : std::string("BCDEFGHIJKLMNOPQR"))
-    ForGroup(g, [&](const Line& line, int i) { add(line, i, "", ++lineNumber); });
   // After "Load spectrum": the life-table row, the count, then N and T of each item.
   const int32_t count = std::clamp<int32_t>(d->po.LoadSpectrumCount, 0, kMaxItems);
-  for (int32_t k = 1; k <= count; ++k)
-    for (int n = 0; n < 2; ++n) add(kItemLines[n], k, "Load spectrum", 2 + 2 * k - 1 + n);
-  int rowLines = 0;
-  for (int row = 1; row <= 2; ++row) {
-    rowLines = 0;
-    for (const Block& b : Blocks())
-      if (b.group == 'T')
-        for (size_t k = b.first; k < b.end; ++k) add(Lines()[k], row, "Lager " + std::to_string(row), ++rowLines);
-  }
-  ForGroup('U', [&](const Line& line, int i) { add(line, i, "Lager 2", ++rowLines); });
+  WalkNumberedLines(add, [&] {
+    for (int32_t k = 1; k <= count; ++k)
+      for (int n = 0; n < 2; ++n) add(kItemLines[n], k, "Load spectrum", 2 + 2 * k - 1 + n);
+  });
   return out;
 }
 
@@ -1168,21 +1178,10 @@ std::vector<CodedProjectLine> CodedProjectLines() {
     }
     out.push_back(std::move(c));
   };
-  int lineNumber = 7;
-  for (char g : std::string("BCDEFGHIJKLMNOPQR"))
-    ForGroup(g, [&](const Line& line, int i) { add(line, i, "", ++lineNumber); });
   auto d = std::make_unique<ProjectData>();
   Capture(d.get());
   const int32_t count = std::clamp<int32_t>(d->po.LoadSpectrumCount, 0, kMaxItems);
-  add(kViewLine, 0, "Load spectrum", 2 + 2 * count + 1);
-  int rowLines = 0;
-  for (int row = 1; row <= 2; ++row) {
-    rowLines = 0;
-    for (const Block& b : Blocks())
-      if (b.group == 'T')
-        for (size_t k = b.first; k < b.end; ++k) add(Lines()[k], row, "Lager " + std::to_string(row), ++rowLines);
-  }
-  ForGroup('U', [&](const Line& line, int i) { add(line, i, "Lager 2", ++rowLines); });
+  WalkNumberedLines(add, [&] { add(kViewLine, 0, "Load spectrum", 2 + 2 * count + 1); });
   return out;
 }
 
