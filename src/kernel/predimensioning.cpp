@@ -168,16 +168,44 @@ void PreDimensionSet() {
     g.Np[k] = alternations[k];
     g.e[k] = contacts[k];
   }
-  // 18.-20.
+  // 18., 19.
   PreDimMeasuringSizes();
   LayOutCarrierShafts();
   CalcGearSet();
   // That calculation formed the ring's shift, which closes the centre distances: the spans and
   // balls are proposed again for the set as laid out, so that each span touches its flanks.
   PreDimMeasuringSizes();
+  // 20. The ring's rim, from the root circle and tooth depth that calculation formed for the ring
+  // laid out here, not the rim of the ring the project held before.
+  g.di[kMemberH] = DefaultRimInnerDiameter(kMemberH);
+  g.dB[kMemberH] = g.di[kMemberH];
+  // What the calculations above replaced was laid out for another set, not typed for this one.
+  Doc().TypedValuesReplaced = {};
+  // The set shown is the set as laid out: what a save writes and its file gives again.
   CalcGearSet();
-  g.di[4] = DefaultRimInnerDiameter(4);
-  g.dB[4] = g.di[4];
+}
+
+bool RingRimLaidOut(const Document& set, Real* rim) {
+  Document copy = set;
+  const DocumentScope scope(copy);
+  if (!CalcSetLayout()) return false;
+  *rim = DefaultRimInnerDiameter(kMemberH);
+  return std::isfinite(*rim);
+}
+
+void FollowLaidOutRim(const Document& before) {
+  Real was = 0, now = 0;
+  if (!RingRimLaidOut(before, &was) || !RingRimLaidOut(Doc(), &now) || was == now) return;
+  // What the project holds (and a save writes): a typed value the last calculation replaced is
+  // the typed one.
+  qir1type held = Doc().GearSet;
+  PutBackTypedValues(Doc().TypedValuesReplaced, &held);
+  auto& g = Doc().GearSet;
+  if (held.di[kMemberH] == was) {
+    g.di[kMemberH] = now;
+    Doc().TypedValuesReplaced.di[kMemberH] = {};
+  }
+  if (held.dB[kMemberH] == was) g.dB[kMemberH] = now;
 }
 
 }  // namespace qir8::kernel

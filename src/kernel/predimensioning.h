@@ -8,6 +8,7 @@
 namespace qir8::kernel {
 
 using foundation::Real;
+struct Document;
 
 void PreDimensionSet();
 // Module estimate sqrt|T·1000·(u + 1)·6/(a·11250)| from torque (Nm), ratio and centre distance (mm).
@@ -16,5 +17,18 @@ Real EstimateModule(Real t, Real u, Real a);
 void PreDimClearanceDefaults();
 // Geometry pass over meshes Si-Pi, Pe-H and Se-Pe that fills teeth spanned and ball diameters.
 void PreDimMeasuringSizes();
+
+// The ring's rim Di as the program lays it out for the set a document holds (the pre-dimensioning,
+// the "<" of the ring's Di and dB): DefaultRimInnerDiameter of the ring, from the root circle and
+// tooth depth of the set's geometry laid out on a copy, so that neither the document nor its
+// message list changes. False (rim untouched) when that layout stops on a fatal message.
+bool RingRimLaidOut(const Document& set, Real* rim);
+
+// After an input that may change the geometry of the ring's mesh (module, helix angle, tooth
+// counts, profile shifts), before the set is calculated: the ring's Di and dB that hold what the
+// program lays out for the set as before held it are laid out again for the set held now. A value
+// that differs from that is the user's: it is kept, and the calculation names it where it cannot
+// use it. It depends on the project's values alone, so a reopened file follows as the window did.
+void FollowLaidOutRim(const Document& before);
 
 }  // namespace qir8::kernel

@@ -5,3 +5,5 @@ set_tests_properties(FileValuesSweep.EveryTypedValueCalculatesToAPhysicalReportO
 # The round trip of the proposals and the edits of the dimensions (some 3 s, three times that on a
 # busy machine) starts early too.
 set_tests_properties(ProposalRoundTrip.ProposalsTypedBackAndEditsOfTheDimensionsReopen PROPERTIES COST 20)
+# The pre-dimensioned layouts saved and reopened (some 1 s, several on a busy machine) likewise.
+set_tests_properties(ProposalRoundTrip.PreDimensionedSetsReopenToTheSetShown PROPERTIES COST 10)

@@ -6,7 +6,8 @@
 // the same report. And seeded edits of each kind the dimensions form allows (a member's tooth count,
 // the module, a member's profile shift, the helix angle), the spans typed as the set proposed them,
 // each calculated, saved and reopened: every one opens, and a set that calculated gives the same
-// report again. The counts are printed.
+// report again. And pre-dimensioned layouts, one after the other: each shows what its file gives.
+// The counts are printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,16 +17,20 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/calc_messages.h"
 #include "foundation/data_file.h"
 #include "foundation/program_state.h"
+#include "input/predimension_input.h"
+#include "kernel/bearing_records.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/life.h"
+#include "kernel/predimensioning.h"
 #include "project/project_file.h"
 #include "reports/gear_set_report.h"
 #include "reports/project_sweep.h"
@@ -76,6 +81,20 @@ std::vector<std::string> ProposalSets() {
   std::vector<std::string> sets = FixtureSets();
   for (const std::string& saved : FixtureSets(true)) sets.push_back(saved);
   return sets;
+}
+
+// The calculation's messages as the message list shows them.
+std::vector<std::string> MessageList() {
+  const auto& list = CurrentCalc().CalcMessageList;
+  return {list.Texts.begin() + 1, list.Texts.begin() + 1 + list.Count};
+}
+
+// A text's lines.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
 }
 
 // The rows of the measuring sizes: k, the spans, the ball diameter and the dimensions over balls
@@ -246,6 +265,75 @@ TEST_F(ProposalRoundTrip, ProposalsTypedBackAndEditsOfTheDimensionsReopen) {
   EXPECT_EQ(editsOpened, editCount);
   EXPECT_GT(roundTrips, 50);
   EXPECT_GT(editCount, 200);
+}
+
+// A pre-dimensioned set is the set its file holds. Layouts the pre-dimensioning form accepts (ring
+// tooth count, the two stationary ratios, input speed and power), each laid out from the set the one
+// before left (its ring another), as Edit > Pre-Dimensioning does: the message list and the report
+// shown after the layout are those of the saved file opened and calculated, and a save after that
+// calculation writes the same project text.
+TEST_F(ProposalRoundTrip, PreDimensionedSetsReopenToTheSetShown) {
+  // File > New: the template, calculated, is what the first layout starts from.
+  ASSERT_TRUE(OpenAndCalculate(SourceFile("data/null.qr8")));
+  struct Drive {
+    Real n, P;
+  };
+  const int ringTeeth[] = {57, 66, 80, 99, 120};
+  const Real inner[] = {2, 2.7L, 3.6L};
+  const Real outer[] = {-1.6L, -2.5L, -3.2L};
+  const Drive drives[] = {{750, 110}, {750, 5}, {3000, 110}, {3000, 5}};
+  int layouts = 0, refused = 0;
+  for (const int zH : ringTeeth)
+    for (const Real i0i : inner)
+      for (const Real i0e : outer)
+        for (const Drive& drive : drives) {
+          const std::string what = "zH " + std::to_string(zH) + ", i0i " + foundation::RealStr(i0i) + ", i0e " +
+                                   foundation::RealStr(i0e) + ", n " + foundation::RealStr(drive.n) + " 1/min, P " +
+                                   foundation::RealStr(drive.P) + " kW";
+          SCOPED_TRACE(what);
+          input::PreDimensionInputs wishes;
+          wishes.zH = zH;
+          wishes.i0i = i0i;
+          wishes.i0e = i0e;
+          wishes.nIn = drive.n;
+          wishes.PIn = drive.P;
+          wishes.TIn = drive.P * 1000 / (2 * foundation::kPi * drive.n / 60);
+          wishes.gear1 = foundation::RealStr(i0i);
+          wishes.gear4 = foundation::RealStr(i0e / (i0e - 1));
+          if (!input::TryPreDimensioning(wishes).message.empty()) {
+            ++refused;
+            continue;
+          }
+          // What the form stores on OK, then the command's own steps.
+          Doc().GearSet.z[kernel::kMemberH] = -zH;
+          Doc().GearSetData.InnerStage.i0 = i0i;
+          Doc().GearSetData.OuterStage.i0 = i0e;
+          Doc().GearSetData.nIn = drive.n;
+          Doc().GearSetData.PIn = drive.P;
+          Doc().GearSetData.TIn = wishes.TIn;
+          CurrentCalc().AbortFlag = 0;
+          kernel::ClearBearingName(0);
+          kernel::PreDimensionSet();
+          ++layouts;
+          // The rim laid out is the one the dimensions form lays out again for this set.
+          if (Real rim = 0; kernel::RingRimLaidOut(Doc(), &rim)) {
+            EXPECT_EQ(Doc().GearSet.di[kernel::kMemberH], rim);
+            EXPECT_EQ(Doc().GearSet.dB[kernel::kMemberH], rim);
+          }
+          const std::vector<std::string> shown = MessageList();
+          const std::vector<std::string> text = Lines(project::ProjectFingerprint());
+          ASSERT_TRUE(SavedOpensToTheSameReport(what));
+          EXPECT_EQ(MessageList(), shown);
+          const std::vector<std::string> again = Lines(project::ProjectFingerprint());
+          ASSERT_EQ(again.size(), text.size());
+          for (size_t i = 0; i < text.size(); ++i)
+            if (again[i] != text[i]) {
+              ADD_FAILURE() << "project line " << i + 1 << ": " << text[i] << " saved, " << again[i] << " reopened";
+              break;
+            }
+        }
+  std::printf("%d pre-dimensioned layouts saved and reopened, %d the form refuses\n", layouts, refused);
+  EXPECT_GT(layouts, 60);
 }
 
 }  // namespace qir8::reports::proposal_testing

@@ -248,6 +248,53 @@ TEST_F(MenuCommandsTest, PreDimensioningCancelKeepsTheBearings) {
   EXPECT_TRUE(log_.empty());
 }
 
+// The calculation's messages as the window lists them.
+std::vector<std::string> MessageList() {
+  const auto& list = CurrentCalc().CalcMessageList;
+  return {list.Texts.begin() + 1, list.Texts.begin() + 1 + list.Count};
+}
+
+// What the window shows after a pre-dimensioning is what its saved file gives: Edit >
+// Pre-Dimensioning over the example (the quick view drawn after the layout, then Cancel in the
+// dimensions form) and File > New (Cancel in the text form), each saved and opened again. The
+// form's wishes: zH 80, i0i 3.6, i0e -2.5, 750 1/min, 110 kW.
+TEST_F(MenuCommandsTest, PreDimensionedSetShowsWhatItsFileGives) {
+  InstallInputFakes();
+  MainMenuSlots.ProjectFingerprint = [] { return project::ProjectFingerprint(); };
+  MainMenuSlots.PreDimensioningDialog = Fake("TForm_qir8vor", [] {
+    auto& s = kernel::Doc().GearSetData;
+    kernel::Doc().GearSet.z[kernel::kMemberH] = -80;
+    s.InnerStage.i0 = 3.6L;
+    s.OuterStage.i0 = -2.5L;
+    s.nIn = 750;
+    s.PIn = 110;
+  });
+  std::vector<std::string> drawn;
+  foundation::ProgramHooks.RedrawQuickView = [&] { drawn = MessageList(); };
+  const auto savedAndOpened = [&](const std::string& name) {
+    dialogs_.texts.push_back({true, Project(name)});
+    EXPECT_TRUE(RunMenuCommand("mi_FileSaveAs"));
+    dialogs_.texts.push_back({true, Project(name)});
+    EXPECT_TRUE(RunMenuCommand("mi_fileOpen"));
+    return MessageList();
+  };
+
+  dialogs_.texts.push_back({true, std::string(QIR8_DATA_DIR) + "/example.qr8"});
+  ASSERT_TRUE(RunMenuCommand("mi_fileOpen"));
+  cancelName_ = "TForm_qir8geo";
+  RunMenuCommand("mi_editPreDimensioning");
+  EXPECT_EQ(kernel::Doc().GearSet.z[kernel::kMemberH], -80);
+  const std::vector<std::string> edited = MessageList();
+  EXPECT_EQ(drawn, edited) << "the quick view draws the set laid out";
+  EXPECT_EQ(savedAndOpened("edited"), edited);
+
+  cancelName_ = "TForm_qir8text";
+  RunMenuCommand("mi_fileNew");
+  EXPECT_EQ(kernel::Doc().GearSet.z[kernel::kMemberH], -80);
+  const std::vector<std::string> fresh = MessageList();
+  EXPECT_EQ(savedAndOpened("fresh"), fresh);
+}
+
 // The list editor keeps its edits after a Cancel: they are stored, so they count as a change.
 TEST_F(MenuCommandsTest, LoadSpectrumEditsKeptAfterCancelMarkTheProject) {
   auto& po = kernel::Doc().PairOperatingData;
