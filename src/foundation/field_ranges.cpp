@@ -110,32 +110,12 @@ const std::vector<FieldRange> kRanges = {
     {"TForm_qir8fs*", "Edit_fsh*", 0, 1000, "um"},
     {"TForm_qir8fs*", "Edit_fma*", 0, 1000, "um"},
     // The load-capacity factors typed one by one with the method "Input K,Y,Z" (no form: a prompt each),
-    // by the field's name; typed only with that method, else the calculation forms them. Each holds
-    // what the factor's own formula gives for a gear set of the program's ranges, with some room.
-    {"StrengthFactor", "Kv*", 1, 10, "dynamic factor: 1 without dynamic load, a few in resonance"},
-    {"StrengthFactor", "KHbeta*", 1, 10, "face load factor: 1 for a load even over the face width"},
-    {"StrengthFactor", "KFbeta*", 1, 10, "face load factor: 1 for a load even over the face width"},
-    {"StrengthFactor", "KHalpha*", 1, 10, "transverse load factor: 1 for an even share, at most about eps gamma"},
-    {"StrengthFactor", "KFalpha*", 1, 10, "transverse load factor: 1 for an even share, at most about eps gamma"},
-    {"StrengthFactor", "ZH*", 1, 5,
-     "zone factor: 2.5 at 20 degrees, 1.7 .. 3.5 over the pressure and helix angles a set has"},
-    {"StrengthFactor", "ZB*", 1, 2, "single pair contact factor: 1 at the pitch point, a little above inside"},
-    {"StrengthFactor", "Zeps*", 0.5L, 1, "contact ratio factor: 1 down to 0.5 at a contact ratio of 4"},
-    {"StrengthFactor", "Zbeta*", 0.8L, 1.2L,
-     "helix angle factor: sqrt(cos beta) or 1 / sqrt(cos beta), 0.84 .. 1.19 up to 45 degrees"},
-    {"StrengthFactor", "ZW*", 0.8L, 1.5L,
-     "work hardening factor: 1.2 - (HB - 130) / 1700 over the hardnesses a gear has, 0.84 .. 1.2"},
-    {"StrengthFactor", "ZL*", 0.5L, 1.5L, "lubricant factor: 0.83 .. 1.3 from the thinnest to the thickest oil"},
-    {"StrengthFactor", "Zv*", 0.5L, 1.5L, "velocity factor: 0.85 .. 1.2 from standstill to high speed"},
-    {"StrengthFactor", "ZR*", 0.5L, 1.5L, "roughness factor: about 0.75 .. 1.15 from rough to polished flanks"},
-    {"StrengthFactor", "ZX*", 0.5L, 1, "size factor of the flank: 1, down to 0.75 for large modules"},
-    {"StrengthFactor", "YF*", 0.5L, 10, "tooth form factor: about 1 .. 5 from a ring to an undercut pinion"},
-    {"StrengthFactor", "YS*", 0.5L, 5, "stress correction factor: about 1.2 .. 3"},
-    {"StrengthFactor", "Ybeta*", 0.75L, 1, "helix angle factor of the root: 1 - eps beta beta / 120, at least 0.75"},
-    {"StrengthFactor", "YdrelT*", 0.5L, 1.5L, "relative notch sensitivity factor: about 0.8 .. 1.2"},
-    {"StrengthFactor", "YRrelT*", 0.5L, 1.2L, "relative surface factor: at most 1.12 for a smooth root"},
-    {"StrengthFactor", "YX*", 0.5L, 1.1L, "size factor of the root: 1.05 for small modules, down to 0.7"},
-    {"StrengthFactor", "YA*", 0.4L, 1, "alternating load factor: 1 for a load of one sense, down to 0.4 reversed"},
+    // by the field's name; typed only with that method, else the calculation forms them and writes
+    // them back. Each is asked within 0.01 .. 100: what the methods form for a gear set lies inside
+    // (a thin ring's stress correction factor above 5, a dynamic factor of 15 near resonance among
+    // it), and a factor typed beyond its formula's reach is the user's, not a value the file or the
+    // prompt refuses.
+    {"StrengthFactor", "*", 0.01L, 100, "a load-capacity factor typed with \"Input K,Y,Z\""},
     // Material
     {"TForm_qir8wst", "Edit_sigfe*", 1, 5000, ""},
     {"TForm_qir8wst", "Edit_sighlim*", 1, 5000, ""},

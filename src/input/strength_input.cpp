@@ -185,7 +185,7 @@ std::vector<StrengthFactorPrompt> StrengthFactorPrompts() {
 void AskStrengthFactors() {
   for (const auto& p : StrengthFactorPrompts()) {
     fd::SetHelpNumber(p.help);
-    // Each factor within what its formula gives a gear set, as its row of the field table says.
+    // Each factor within its row of the field table: the same wide range for all of them.
     const fd::FieldRange* range = fd::FindFieldRange("StrengthFactor", kPromptRows[p.order - 1].factor);
     fd::InputReal(p.text + p.suffix, p.target, range->min, range->max);
     if (fd::CurrentCalc().AbortFlag) return;

@@ -15,6 +15,9 @@ usage: reader_values_check.py CASE QIR8 EXAMPLE.qr8
            its bearings not rated; n, T and P have a floor no drive is below (0 where it means at
            rest); no number of the report passes what a double holds, none is printed as 0 unless it is
   notices  a warning of the load is said as a warning ("warning:"), not as an error
+  factors  with "Input K,Y,Z" every load-capacity factor takes 0.01 .. 100 (a dynamic factor of 15.58,
+           a ring's stress correction factor of 5.397 as DIN 3990 forms it): the set calculates;
+           0 and 1000 are named with their line
 """
 import os
 import re
@@ -28,6 +31,7 @@ N_IN, P_IN, MN, DM_SI, K_SI, K_PI, K_H = 8, 10, 31, 71, 88, 132, 220
 BETA, QUALITY_STANDARD, KA_SOURCE, SIZES_SOURCE, INPUT_FSH = 30, 288, 290, 291, 294
 DOUBLE_HELICAL, LIFE_MODE, T_IN, NPT, LOCKED = 335, 342, 450, 451, 453
 SPECTRUM_T1 = 471  # the torque of the load spectrum's first item
+METHOD, KV_SIPI, YS2_PEH = 276, 353, 445  # the strength method; Kv of Si-Pi; YS of gear 2 of Pe-H
 
 
 def read_lines(path):
@@ -204,11 +208,23 @@ def notices(c):
     expect(r[0] == 0 and 'error: ' in r[1], 'a code out of its list is an error', r)
 
 
+def factors(c):
+    for line, value in ((KV_SIPI, '15.58'), (YS2_PEH, '5.397'), (KV_SIPI, '0.01'), (KV_SIPI, '100')):
+        r = c.run({METHOD: '3', line: value})
+        expect(r[0] in (0, 4) and 'line %d' % line not in r[1] + r[2] and 'Fatal' not in r[2],
+               'a factor of %s on line %d calculates' % (value, line), r)
+    for line, value, field in ((KV_SIPI, '0', 'Kv of Si-Pi'), (YS2_PEH, '1000', 'YS of gear 2 of Pe-H')):
+        r = c.run({METHOD: '3', line: value})
+        expect(r[0] == 2 and 'line %d: %s = %s outside 0.01 .. 100' % (line, field, value) in r[1],
+               '%s = %s named with its line' % (field, value), r)
+
+
 def main():
     case, qir8, example = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as folder:
         c = Case(qir8, example, folder)
-        {'dm0': dm0, 'kspan': kspan, 'codes': codes, 'drive': drive, 'notices': notices}[case](c)
+        {'dm0': dm0, 'kspan': kspan, 'codes': codes, 'drive': drive, 'notices': notices,
+         'factors': factors}[case](c)
     print('%s: %d failures' % (case, failures))
     sys.exit(1 if failures else 0)
 

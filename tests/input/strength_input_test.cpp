@@ -111,20 +111,19 @@ TEST_F(StrengthInputTest, AllPromptsAskedAndStored) {
   EXPECT_EQ(Doc().GearSet.Kv[1], 1);
 }
 
-// A factor outside what its formula gives a gear set is refused with its range and asked again:
-// a lubricant factor of 1E308 would rate the flank at 1E308 times its strength.
-TEST_F(StrengthInputTest, AFactorOutsideItsRangeIsAskedAgain) {
+// Every factor is asked within 0.01 .. 100, both ends taken: a dynamic factor of 15.58 (a set in
+// resonance) is one. A value beyond is refused with that range and the factor asked again: a
+// lubricant factor of 1E308 would rate the flank at 1E308 times its strength.
+TEST_F(StrengthInputTest, EachFactorTakesTheWholeRangeAndNothingBeyond) {
   auto& d = scoped.dialogs;
-  for (int k = 0; k < 36; ++k) d.texts.push_back({true, "1"});
-  d.texts.push_back({true, "1E308"});
-  d.texts.push_back({true, "-1"});
-  d.texts.push_back({true, "1.1"});
+  for (const char* typed : {"0.009", "100.1", "1E308", "-1", "15.58", "0.01", "100"}) d.texts.push_back({true, typed});
   d.texts.push_back({false, ""});
   AskStrengthFactors();
-  EXPECT_EQ(Doc().GearSet.ZL[1], 1.1L);
-  int refusals = 0;
-  for (const auto& m : d.messages) refusals += m.text == "Valid Data are: 0.5 .. 1.5 !";
-  EXPECT_EQ(refusals, 2);
+  EXPECT_EQ(Doc().GearSet.Kv[1], 15.58L);
+  EXPECT_EQ(Doc().GearSet.KHbeta[1], 0.01L);
+  EXPECT_EQ(Doc().GearSet.KFbeta[1], 100);
+  ASSERT_EQ(d.messages.size(), 4u);
+  for (const auto& m : d.messages) EXPECT_EQ(m.text, "Valid Data are: 0.01 .. 100 !");
 }
 
 }  // namespace

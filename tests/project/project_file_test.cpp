@@ -636,9 +636,16 @@ TEST_F(ProjectFileTest, ValuesTypedInAModeHaveTheirRangesInThatMode) {
     const char* message;  // after "Fatal  : line N: " of the field's line; "" = calculates
     const char* judged = "";  // a message of the calculation's own list, the file opened
   } cases[] = {
-      {"YdrelT of Si", "1000", "276=3", "YdrelT of Si = 1000 outside 0.5 .. 1.5"},
-      {"ZL of Si-Pi", "-1", "276=3", "ZL of Si-Pi = -1 outside 0.5 .. 1.5"},
-      {"YF of gear 2 of Pe-H", "0", "276=3", "YF of gear 2 of Pe-H = 0 outside 0.5 .. 10"},
+      // Each load-capacity factor takes 0.01 .. 100: a set in resonance (Kv 15.58), a thin ring's
+      // stress correction factor as DIN 3990 forms it (5.397), the ends.
+      {"Kv of Si-Pi", "15.58", "276=3", ""},
+      {"YS of gear 2 of Pe-H", "5.397", "276=3", ""},
+      {"ZX of Se", "0.01", "276=3", ""},
+      {"YA of Se", "100", "276=3", ""},
+      {"Kv of Si-Pi", "0", "276=3", "Kv of Si-Pi = 0 outside 0.01 .. 100"},
+      {"YdrelT of Si", "1000", "276=3", "YdrelT of Si = 1000 outside 0.01 .. 100"},
+      {"ZL of Si-Pi", "-1", "276=3", "ZL of Si-Pi = -1 outside 0.01 .. 100"},
+      {"YF of gear 2 of Pe-H", "0", "276=3", "YF of gear 2 of Pe-H = 0 outside 0.01 .. 100"},
       {"ZL of Si-Pi", "-1", "", ""},  // formed by ISO 6336: the calculation's own value
       {"load reversions Np of Si", "1E-30", "", "load reversions Np of Si = 1E-30 outside 1 .. 100 (or 0)"},
       {"load reversions Np of Si", "0", "", ""},

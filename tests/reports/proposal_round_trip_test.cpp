@@ -34,6 +34,7 @@
 #include "project/project_file.h"
 #include "reports/gear_set_report.h"
 #include "reports/project_sweep.h"
+#include "reports/proposal_switches.h"
 #include "reports/report_fixture.h"
 
 namespace qir8::reports::proposal_testing {
@@ -43,45 +44,6 @@ using foundation::Real;
 using kernel::Doc;
 using testing::FixtureSets;
 using testing::SourceFile;
-
-// A switch that makes the calculation form values a form could take typed: on, the calculation
-// forms them; off, what it formed last is typed.
-struct ProposalSwitch {
-  const char* name;
-  std::function<bool()> applies;
-  std::function<void()> on, off;
-};
-
-const std::vector<ProposalSwitch>& ProposalSwitches() {
-  static const std::vector<ProposalSwitch> switches = {
-      {"DM and k proposed", [] { return true; }, [] { Doc().PairOperatingData.AutoMeasuringSizes = 1; },
-       [] { Doc().PairOperatingData.AutoMeasuringSizes = 0; }},
-      {"fsh formed", [] { return true; }, [] { Doc().PairWorkData.InputFsh = 0; },
-       [] { Doc().PairWorkData.InputFsh = 1; }},
-      {"fma formed", [] { return true; }, [] { Doc().PairWorkData.InputFma = 0; },
-       [] { Doc().PairWorkData.InputFma = 1; }},
-      {"ZNT and YNT formed", [] { return true; }, [] { Doc().PairOperatingData.LifeFactorMode = 0; },
-       [] { Doc().PairOperatingData.LifeFactorMode = 1; }},
-      {"load-capacity factors formed", [] { return true; },
-       [] {
-         if (Doc().PairWorkData.CalcMethodCode == 3) Doc().PairWorkData.CalcMethodCode = 4;
-       },
-       [] { Doc().PairWorkData.CalcMethodCode = 3; }},
-      {"KAH and KAF from the load spectrum",
-       [] {
-         const auto& o = Doc().PairOperatingData;
-         return kernel::LoadStepCount(Doc().GearSetData.StoredLoadSpectrum, o.LoadSpectrumCount) > 0;
-       },
-       [] { Doc().PairOperatingData.KAFromSpectrum = 1; }, [] { Doc().PairOperatingData.KAFromSpectrum = 0; }},
-  };
-  return switches;
-}
-
-std::vector<std::string> ProposalSets() {
-  std::vector<std::string> sets = FixtureSets();
-  for (const std::string& saved : FixtureSets(true)) sets.push_back(saved);
-  return sets;
-}
 
 // The calculation's messages as the message list shows them.
 std::vector<std::string> MessageList() {

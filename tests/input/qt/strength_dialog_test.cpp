@@ -21,6 +21,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
+#include "foundation/qt/qt_user_dialogs.h"
 #include "input/qt/calc_method_dialogs_qt.h"
 #include "input/qt/strength_dialog_qt.h"
 #include "input/strength_input.h"
@@ -34,6 +35,7 @@
 #include "shell/menu_slots.h"
 #include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
+#include "support/scripted_dialogs.h"
 
 namespace qir8::input::qt {
 namespace {
@@ -498,19 +500,10 @@ TEST_F(StrengthDialogs, PagedInputRunsItsPagesByMethod) {
 // fifth keeps the four values confirmed.
 TEST_F(StrengthDialogs, PagedInputAsksTheFactorsByHand) {
   scoped_.dialogs.choices.push_back(3);
-  // Prompt i answers 1.ii, or 1 - i / 1000 for a factor whose range ends at 1: each value lands in
-  // its field, and every value lies within its factor's range.
-  const char* factors[] = {"",   "Kv",    "KHbeta", "KFbeta", "KHalpha", "KFalpha", "ZH", "ZB",
-                           "Zeps", "Zbeta", "ZL",   "Zv",     "ZR",      "ZW",      "ZX", "YF",
-                           "YS",   "Ybeta", "YdrelT", "YRrelT", "YX",   "YA"};
+  // Prompt i answers 1.ii: each value lands in its field (every one within the factors' range).
   const std::vector<StrengthFactorPrompt> prompts = StrengthFactorPrompts();
-  for (int i = 1; i <= 97; ++i) {
-    const foundation::FieldRange* range =
-        foundation::FindFieldRange("StrengthFactor", factors[prompts[static_cast<size_t>(i - 1)].order]);
-    ASSERT_NE(range, nullptr);
-    const std::string up = (i < 10 ? "1.0" : "1.") + std::to_string(i);
-    scoped_.dialogs.texts.push_back({true, 1 + i / 100.0L <= range->max ? up : foundation::RealStr6(1 - i / 1000.0L)});
-  }
+  ASSERT_EQ(prompts.size(), 97u);
+  for (int i = 1; i <= 97; ++i) scoped_.dialogs.texts.push_back({true, (i < 10 ? "1.0" : "1.") + std::to_string(i)});
   RunPagesWithOk();
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
   ASSERT_EQ(scoped_.dialogs.questions.size(), 98u);
@@ -522,7 +515,7 @@ TEST_F(StrengthDialogs, PagedInputAsksTheFactorsByHand) {
   EXPECT_EQ(Doc().GearSet.YF1[1], 1.58L);   // after 16 mesh factors and 5 ZX
   EXPECT_EQ(Doc().GearSet.YS1[1], 1.59L);
   EXPECT_EQ(Doc().GearSet.YF2[1], 1.66L);   // side 2 after side 1's four pairs
-  EXPECT_NEAR(Doc().GearSet.YA[5], 0.903L, 1e-15);  // its range ends at 1
+  EXPECT_EQ(Doc().GearSet.YA[5], 1.97L);
 
   SetUp();
   const Real kfalpha = Doc().GearSet.KFalpha[1];
@@ -536,6 +529,47 @@ TEST_F(StrengthDialogs, PagedInputAsksTheFactorsByHand) {
   EXPECT_EQ(Doc().GearSet.Kv[1], 2.1L);
   EXPECT_EQ(Doc().GearSet.KHalpha[1], 2.4L);  // the fourth prompt
   EXPECT_EQ(Doc().GearSet.KFalpha[1], kfalpha);  // the cancelled fifth
+}
+
+// The factor prompts of "enter factors" take every factor within 0.01 .. 100, typed into the
+// number form: a dynamic factor of 15.58 (a set in resonance), both ends; 0.009 and 100.1 are
+// refused with the range and the factor asked again, a Cancel ends the prompts.
+TEST_F(StrengthDialogs, FactorPromptsTakeTheWholeRange) {
+  // The number form is the program's own; choices and boxes stay scripted.
+  struct QtNumberForm : testing::ScriptedDialogs {
+    foundation::qt::QtUserDialogs qt;
+    bool InputText(const std::string& caption, const std::string& prompt, std::string* value) override {
+      questions.push_back(prompt);
+      return qt.InputText(caption, prompt, value);
+    }
+  } dialogs;
+  foundation::UserDialogs* previous = foundation::InstallDialogs(&dialogs);
+  dialogs.choices.push_back(3);
+  const Real khalpha = Doc().GearSet.KHalpha[1];
+  auto type = [](const char* text) {
+    return [text](QWidget* d) {
+      TypeInto(d, "EditEinText", text);
+      Click(d, "Button_ok");
+    };
+  };
+  ModalDriver driver;
+  driver.Next("TForm_qir8fs1", [](QWidget* d) { Click(d, "Button_ok"); });
+  for (const char* typed : {"0.009", "100.1", "15.58", "0.01", "100"}) driver.Next("Tin_textdialog", type(typed));
+  driver.Next("Tin_textdialog", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+  RunStrengthInputPages();
+  EXPECT_TRUE(driver.Done());
+  foundation::InstallDialogs(previous);
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  EXPECT_EQ(Doc().PairWorkData.CalcMethodCode, 3);
+  EXPECT_EQ(Doc().GearSet.Kv[1], 15.58L);
+  EXPECT_EQ(Doc().GearSet.KHbeta[1], 0.01L);
+  EXPECT_EQ(Doc().GearSet.KFbeta[1], 100);
+  EXPECT_EQ(Doc().GearSet.KHalpha[1], khalpha);  // the cancelled prompt
+  ASSERT_EQ(dialogs.questions.size(), 7u);  // the method, Kv three times, KHbeta, KFbeta, KHalpha
+  EXPECT_EQ(dialogs.questions[1], "dynamic load factor Kv Si-Pi");
+  EXPECT_EQ(dialogs.questions[3], "dynamic load factor Kv Si-Pi");
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  for (const auto& m : dialogs.messages) EXPECT_EQ(m.text, "Valid Data are: 0.01 .. 100 !");
 }
 
 // The mesh page proposes l from 3 b, dsh of a sun with sigma FE 0 and no bore 0, s 0 for every mesh.
