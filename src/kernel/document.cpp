@@ -16,7 +16,7 @@ namespace qir8::kernel {
 Document& ProgramDocument() { return static_cast<Document&>(foundation::ProgramDocument()); }
 
 void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g) {
-  auto putBack = [](const MemberArray<ReplacedValue>& values, MemberArray<Real>* field) {
+  auto putBack = [](const auto& values, auto* field) {
     for (size_t k = 1; k < values.size(); ++k) {
       if (values[k].held && (*field)[k] == values[k].formed) (*field)[k] = values[k].typed;
     }
@@ -24,6 +24,7 @@ void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g) {
   putBack(replaced.di, &g->di);
   putBack(replaced.bcha, &g->bcha);
   putBack(replaced.dshMember, &g->dshMember);
+  putBack(replaced.dsh, &g->dsh);
 }
 
 }  // namespace qir8::kernel

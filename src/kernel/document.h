@@ -48,11 +48,11 @@ struct LoadedValueNote {
   friend bool operator==(const LoadedValueNote&, const LoadedValueNote&) = default;
 };
 
-// A member's value the user typed (its rim diameter Di, chamfer or shaft diameter) that the set
-// calculation replaced: the document holds what the calculation used, the project file keeps what
-// was typed, and the next calculation starts again from what was typed, so that it forms and names
-// the replacement again. Held while the field holds what the calculation put there: a value typed
-// since takes its place.
+// A member's value the user typed (its rim diameter Di, chamfer or shaft diameter), or a mesh's
+// pinion shaft diameter dsh, that the set calculation replaced: the document holds what the
+// calculation used, the project file keeps what was typed, and the next calculation starts again
+// from what was typed, so that it forms and names the replacement again. Held while the field
+// holds what the calculation put there: a value typed since takes its place.
 struct ReplacedValue {
   Real typed = 0;
   Real formed = 0;
@@ -63,6 +63,7 @@ struct ReplacedTypedValues {
   MemberArray<ReplacedValue> di{};
   MemberArray<ReplacedValue> bcha{};
   MemberArray<ReplacedValue> dshMember{};
+  MeshArray<ReplacedValue> dsh{};
   friend bool operator==(const ReplacedTypedValues&, const ReplacedTypedValues&) = default;
 };
 

@@ -627,13 +627,15 @@ class SetStepMessages {
 
 // Values of the members as typed (0: none, the calculation forms it), which the meshes' pair
 // calculations may replace: the rim diameter Di where it does not lie inside the root circle, or
-// where the ring's rim lies outside its outer diameter dB; a chamfer wider than 0.4 b.
+// where the ring's rim lies outside its outer diameter dB; a chamfer wider than 0.4 b; a mesh's
+// pinion shaft dsh larger than the pinion's root circle (DIN 3990 takes the root).
 struct TypedMemberValues {
   MemberArray<Real> di{};
   MemberArray<Real> bcha{};
+  MeshArray<Real> dsh{};
 
   static TypedMemberValues Now() {
-    return {Doc().GearSet.di, Doc().GearSet.bcha};
+    return {Doc().GearSet.di, Doc().GearSet.bcha, Doc().GearSet.dsh};
   }
   // Keeps each typed value the meshes replaced for the project file and the next calculation (the
   // ring's diameter also where only its sign changed).
@@ -644,6 +646,8 @@ struct TypedMemberValues {
       if (di[k] != 0 && g.di[k] != di[k]) replaced.di[k] = {di[k], g.di[k], true};
       if (bcha[k] != 0 && g.bcha[k] != bcha[k]) replaced.bcha[k] = {bcha[k], g.bcha[k], true};
     }
+    for (int m = 1; m <= 4; ++m)
+      if (dsh[m] != 0 && g.dsh[m] != dsh[m]) replaced.dsh[m] = {dsh[m], g.dsh[m], true};
   }
   // A warning for each typed value the meshes replaced, naming the member, the field and both
   // values. The ring's diameters are negative in the calculation, whichever sign was typed.
@@ -657,6 +661,10 @@ struct TypedMemberValues {
         AddCalcMessage(MessageSeverity::Warning,
                        std::string("chamfer of ") + member + " " + Replacement(bcha[k], g.bcha[k]));
     }
+    for (int m = 1; m <= 4; ++m)
+      if (dsh[m] != 0 && g.dsh[m] != dsh[m])
+        AddCalcMessage(MessageSeverity::Warning, std::string("dsh of ") + MeshNames[static_cast<size_t>(m)] + " " +
+                                                     Replacement(dsh[m], g.dsh[m]));
   }
 };
 

@@ -193,8 +193,10 @@ void CalcPairStrength() {
   // 20., 21.
   w.SigmaH[1] = w.SigmaHC * w.ZB;
   // The wheel's contact stress is taken at its own inner point of single contact where the
-  // factors were computed (DIN 3990 and ISO 6336); entered factors rate the wheel at the pitch point.
+  // factors were computed (DIN 3990 and ISO 6336); entered factors rate the wheel at the pitch point
+  // and the root without the rim factor, which the pair's geometry may not allow: named.
   const bool computed = w.CalcMethodCode == 1 || w.CalcMethodCode == 2 || w.CalcMethodCode == 4;
+  if (!computed && PairCarriesLoad()) NameFactorsLeftOutByInput();
   w.SigmaH[2] = computed ? w.SigmaHC * w.ZD : w.SigmaHC;
   // DIN 3990 gives the work hardening factor to the softer gear only.
   const bool zwPerGear = w.CalcMethodCode == 1 || w.CalcMethodCode == 2;

@@ -37,6 +37,10 @@ Real HollowBodyFactor(Real q);
 // K' of the pinion shaft by bearing arrangement (1..5), with or without the supporting effect;
 // any other arrangement keeps *kPrime. The ISO calculation uses the same constants.
 void ApplyShaftConstant(int16_t arrangement, bool supporting, Real* kPrime);
+// Diameter of the pinion shaft taken where none is given or the one given is larger than the
+// pinion's root circle df1 (mm): the whole millimetres of df1, df1 itself below 1 mm. The ISO
+// calculation takes it for a shaft not given as well.
+Real PinionRootShaftDiameter(Real df1);
 Real RunningInAllowanceKv(int heatTreatment, int materialClass, Real deviation, Real v, Real sigmaHlim);
 Real RunningInAllowanceBeta(int materialClass, int heatTreatment, Real sigmaHlim);  // reads Fbetax, v
 Real RunningInAllowanceAlpha(int materialClass, int heatTreatment, Real deviation, Real v, Real sigmaHlim);
@@ -70,6 +74,12 @@ Real SingleContactFactorIso(Real m, Real betaRad, Real epsalpha, Real epsbeta, b
 Real SingleContactRatioIso(int32_t za, int32_t zb, Real daA, Real dbA, Real daB, Real dbB, Real ea,
                            Real alphawt);
 Real RimThicknessFactorIso(int32_t z, Real mn, Real h, Real di, Real df);
+// With "Input K,Y,Z" (method 3) the root stress has no rim factor YB and the wheel's flank stress no
+// single contact factor ZD, and the method has no field for them: a warning for each that the
+// pair's geometry makes other than 1, with the value ISO 6336 forms (YB of either gear, ZD of an
+// external wheel; DIN 3990 forms the same ZD). Reads the pair blocks with the rim diameters settled,
+// changes nothing of the rating and reports none of the ISO calculation's own messages.
+void NameFactorsLeftOutByInput();
 Real DeepToothFactorIso(int32_t quality, Real epsalpha);
 // YdrelT of one gear; *rhoPrime gets the slip-layer thickness of its material (mm), 0 for a
 // material without one (then YdrelT is 1).

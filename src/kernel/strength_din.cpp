@@ -117,6 +117,8 @@ Real RunningInAllowanceAlpha(int materialClass, int heatTreatment, Real deviatio
   return y;
 }
 
+Real PinionRootShaftDiameter(Real df1) { return df1 >= 1 ? std::trunc(df1) : df1; }
+
 Real HollowBodyFactor(Real q) { return std::fabs(1 - fd::PowerInt(q, 4)); }
 
 Real WorkHardeningFactor(Real hb) { return fd::LimitReal(1.0L, 1.2L, 1.2L - (hb - 130) / 1700); }
@@ -308,9 +310,9 @@ bool CalcStrengthFactorsDin() {
     }
   }
   ApplyShaftConstant(w.BearingArrangement, w.SupportingEffectFlag != 0, &w.Kprime);
-  // 8. Pinion shaft diameter. A shaft thicker than the pinion's root circle means the pinion is
-  // integral with its shaft: the shaft bends with its own diameter, not with the root diameter.
-  if (w.df[1] > 0 && w.dsh == 0) w.dsh = w.df[1] >= 1 ? std::trunc(w.df[1]) : w.df[1];
+  // 8. Pinion shaft diameter: none given, or one larger than the pinion's root circle, is the root
+  // diameter (its whole millimetres); the set names a typed one it replaced.
+  if (w.df[1] > 0 && (w.dsh == 0 || w.dsh > w.df[1])) w.dsh = PinionRootShaftDiameter(w.df[1]);
   if (w.dsh == 0) {
     Fatal("dsh = 0 !", fd::PrefixSpelling::Short);
     return false;

@@ -1,8 +1,10 @@
 // Influence factors by ISO 6336 parts 1 to 3 (method 4).
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "foundation/calc_messages.h"
+#include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
@@ -26,12 +28,12 @@ Real ContactRatioFactor(Real betaDeg, Real ea, Real eb) {
   return std::sqrt(1 / ea);
 }
 
-// Mesh misalignment due to shaft deflection; *patternCase 1 when the contact pattern calls for the
-// compensating helix correction, 0 when not, -1 for an unknown pattern.
+// Mesh misalignment due to shaft deflection (dsh the pinion shaft's diameter, mm); *patternCase 1
+// when the contact pattern calls for the compensating helix correction, 0 when not, -1 for an
+// unknown pattern.
 Real FshIso(bool doubleHelical, bool supporting, int16_t contactPattern, Real fmb, Real d1, Real dsh,
             Real beff, Real l, Real s, int16_t arrangement, Real* kPrime, int* patternCase) {
   ApplyShaftConstant(arrangement, supporting, kPrime);
-  if (dsh == 0 && fmb > 0) dsh = std::sqrt(fmb / 500);
   const Real g = dsh == 0 ? Real{0} : fd::PowerInt(d1 / dsh, 4);
   const Real t = *kPrime * l * s / (d1 * d1) * g;
   const Real dev = std::fabs(*kPrime) * l * s / (d1 * d1) * g;
@@ -84,6 +86,48 @@ Real RunningInAllowanceBetaIso(int materialClass, int heatTreatment, Real sigmaH
     if (v > 10) y = fd::MinReal(y, fd::DivideChecked("", 12800, sigmaHlim));
   }
   return y;
+}
+
+}  // namespace
+
+namespace {
+
+// M of gear a as SingleContactRatioIso forms it, without its messages: false where one of its roots
+// or its quotient is not defined.
+bool SingleContactRatioDefined(int32_t za, int32_t zb, Real daA, Real dbA, Real daB, Real dbB, Real ea,
+                               Real alphawt, Real* m) {
+  const Real qa = QuotientOrZero(daA, dbA) * QuotientOrZero(daA, dbA) - 1;
+  const Real qb = QuotientOrZero(daB, dbB) * QuotientOrZero(daB, dbB) - 1;
+  if (!(qa >= 0) || !(qb >= 0)) return false;
+  const Real product = (std::sqrt(qa) - 2 * fd::kPi / za) * (std::sqrt(qb) - (ea - 1) * 2 * fd::kPi / zb);
+  if (!(product > 0)) return false;
+  *m = std::tan(alphawt) / std::sqrt(product);
+  return true;
+}
+
+// YB of a gear and, for a rim thinner than the formula covers, the message naming it (YB is then
+// the formula's upper value).
+struct RimFactor {
+  Real yb = 1;
+  const char* thin = nullptr;
+};
+
+RimFactor RimThicknessFactor(int32_t z, Real mn, Real h, Real di, Real df) {
+  if (h == 0) return {};
+  if (z < 0 && di > 0) di = -di;
+  // The rim thickness sR is half the difference of root and rim diameters (the mesh stiffness
+  // takes it so as well); the full difference would double it and rate a thin rim as solid.
+  const Real s = (z < 0 && di == 0) ? 5 * h : (df - di) / 2;
+  if (z > 0) {
+    const Real x = s / h;
+    if (x >= 1.2L) return {};
+    if (x > 0.5L) return {1.6L * std::log(2.242L / x)};
+    return {2.5L, "YB: sR/ht <= 0.5 !"};
+  }
+  const Real x = s / mn;
+  if (x >= 3.5L) return {};
+  if (x > 1.75L) return {1.15L * std::log(8.324L / x)};
+  return {2.0L, "YB: sR/mn <= 1.75 !"};
 }
 
 }  // namespace
@@ -153,23 +197,28 @@ Real SingleContactFactorIso(Real m, Real betaRad, Real epsalpha, Real epsbeta, b
 }
 
 Real RimThicknessFactorIso(int32_t z, Real mn, Real h, Real di, Real df) {
-  if (h == 0) return 1;
-  if (z < 0 && di > 0) di = -di;
-  // The rim thickness sR is half the difference of root and rim diameters (the mesh stiffness
-  // takes it so as well); the full difference would double it and rate a thin rim as solid.
-  const Real s = (z < 0 && di == 0) ? 5 * h : (df - di) / 2;
-  if (z > 0) {
-    const Real x = s / h;
-    if (x >= 1.2L) return 1;
-    if (x > 0.5L) return 1.6L * std::log(2.242L / x);
-    fd::AddCalcMessage(fd::MessageSeverity::Error, "YB: sR/ht <= 0.5 !");
-    return 2.5L;
+  const RimFactor r = RimThicknessFactor(z, mn, h, di, df);
+  if (r.thin != nullptr) fd::AddCalcMessage(fd::MessageSeverity::Error, r.thin);
+  return r.yb;
+}
+
+void NameFactorsLeftOutByInput() {
+  const auto& w = Doc().PairWorkData;
+  // A factor that prints as 1.000 changes no safety to speak of.
+  auto name = [](const std::string& factor, Real value) {
+    if (std::fabs(value - 1) < 0.0005L) return;
+    fd::AddCalcMessage(fd::MessageSeverity::Warning,
+                       "K,Y,Z without " + factor + " = " + fd::RealStrFixed(value, 1, 3) + " !");
+  };
+  for (int i = 1; i <= 2; ++i) {
+    name("YB (" + fd::IntStr(i) + ")", RimThicknessFactor(w.z[i], w.mn, w.h[i], w.di[i], w.df[i]).yb);
   }
-  const Real x = s / mn;
-  if (x >= 3.5L) return 1;
-  if (x > 1.75L) return 1.15L * std::log(8.324L / x);
-  fd::AddCalcMessage(fd::MessageSeverity::Error, "YB: sR/mn <= 1.75 !");
-  return 2.0L;
+  Real m2 = 0;
+  if (w.z[2] > 0 &&
+      SingleContactRatioDefined(w.z[2], w.z[1], w.da[2], w.db[2], w.da[1], w.db[1], w.epsalpha, w.alphawt, &m2)) {
+    bool covered = true;
+    name("ZD", SingleContactFactorIso(m2, w.betaRad, w.epsalpha, w.epsbeta, &covered));
+  }
 }
 
 Real DeepToothFactorIso(int32_t quality, Real epsalpha) {
@@ -378,8 +427,19 @@ bool CalcStrengthFactorsIso() {
   if (!w.InputFma) w.fma = std::sqrt(w.fHbetaT[1] * w.fHbetaT[1] + w.fHbetaT[2] * w.fHbetaT[2]);
   int patternCase = 1;
   if (!w.InputFsh) {
-    w.fsh = FshIso(w.DoubleHelicalFlag != 0, w.SupportingEffectFlag != 0, w.ContactPattern, w.Fmb, w.d[1], w.dsh,
+    // A pinion shaft not given is the pinion's root, as by DIN 3990 (the stored dsh stays 0); it is
+    // named where the shaft bends the pinion out of its bearing span's centre.
+    const bool given = w.dsh != 0;
+    const Real dsh = given || !(w.df[1] > 0) ? w.dsh : PinionRootShaftDiameter(w.df[1]);
+    if (dsh == 0) {
+      Fatal("dsh = 0 !", fd::PrefixSpelling::Short);
+      return false;
+    }
+    w.fsh = FshIso(w.DoubleHelicalFlag != 0, w.SupportingEffectFlag != 0, w.ContactPattern, w.Fmb, w.d[1], dsh,
                    beff, w.l1, w.s1, w.BearingArrangement, &w.Kprime, &patternCase);
+    if (!given && w.Kprime * w.l1 * w.s1 != 0) {
+      fd::AddCalcMessage(fd::MessageSeverity::Warning, "dsh 0 -> " + fd::RealStr(dsh) + " mm (root diameter df1) !");
+    }
   }
   w.Fbetax = FbetaxIso(w.TraceAngleCorrectionFlag != 0, w.CrowningFlag != 0, w.EndReliefFlag != 0, patternCase,
                        w.fHbeta5, (w.fHbetaT[1] + w.fHbetaT[2]) / 2, w.fma, w.fsh, w.Fmb);

@@ -40,6 +40,10 @@ REPLACED = [
      ['Warning: chamfer of Pi 20 -> 0 mm !']),
     ('the shaft of Pi beyond its root circle: the bore', {461: '40'},
      ['Warning: dshPi 40 -> 19 mm !']),
+    # Line 276 the strength method (1 DIN 3990, 3 Input K,Y,Z), 310 and 311 the offset s and the
+    # pinion shaft dsh of Si-Pi. DIN 3990 bends the pinion with its root (27.04 mm) at the most.
+    ('the pinion shaft of Si-Pi beyond the pinion\'s root by DIN 3990: the root', {276: '1', 310: '30', 311: '1000'},
+     ['Warning: dsh of Si-Pi 1000 -> 27 mm !', 'Warning: SH<1 (SH-Si=0.88) !', 'Warning: SH<1 (SH-Pi-SiPi=0.83) !']),
 ]
 
 # What a mesh's pair calculation says, as the set's list names it (Pi is gear 1 of Si-Pi and Pi-Pe).
@@ -54,6 +58,12 @@ PAIR = [
     ('a root roughness outside the ISO method\'s range (an Error)', {75: '50'}, ['Error  : YRrelT: Rz > 40 ! (Si-Pi)']),
     ('a Poisson ratio of 0', {83: '0'}, ['Error  : mue <= 0 ! (Si-Pi)']),
     ('a number of teeth spanned far off', {**TYPED_SIZES, 88: '1'}, ['Warning: no. of teeth measured 2 ! (Si-Pi)']),
+    ('no pinion shaft of Si-Pi by ISO 6336, an offset s: the root', {310: '30'},
+     ['Warning: dsh 0 -> 27 mm (root diameter df1) ! (Si-Pi)']),
+    ('the factors entered (Input K,Y,Z) on rims thinned by the planet bearings', {276: '3'},
+     ['Warning: K,Y,Z without YB (1) = 1.258 ! (Si-Pi)', 'Warning: K,Y,Z without YB (1) = 1.258 ! (Pi-Pe)',
+      'Warning: K,Y,Z without YB (2) = 1.248 ! (Pi-Pe)', 'Warning: K,Y,Z without ZD = 1.035 ! (Pi-Pe)',
+      'Warning: K,Y,Z without YB (1) = 1.248 ! (Pe-H)']),
 ]
 
 

@@ -154,7 +154,7 @@ TEST(StrengthDinRules, WorkHardeningGoesToTheSofterGear) {
 }
 
 
-// A mill-drive pinion integral with its shaft (shaft 370 mm over a root circle of 336 mm): module
+// A mill-drive pinion integral with its shaft (shaft 370 mm over a root circle of 340.8 mm): module
 // 16, z 23/113, x 0.313/-0.071, helix 7°, face 480 mm, 1500 kW at 275.2 1/min, grade 6, KA 1.25,
 // fma 10 µm entered, contact pattern 1, pinion arrangement 5 (K' -1.0), l 1125, s 0.151·l; a
 // case-hardened pinion 1500/860 with a quenched and tempered wheel 740/590, HB 266.
@@ -212,20 +212,22 @@ class IntegralPinionShaft : public ::testing::Test {
 // Worked by hand: T1 = 1500·60000/(2·pi·275.2) = 52049.2183 Nm, d1 = 23·16/cos 7° = 370.763616,
 // Ft = 2000·T1/d1 = 280767.670 N, Fm/b = Ft·1.25·Kv/480 = 749.675270 with the kernel's Kv 1.025315;
 // c' = 0.8·CB·cos 7°/q' = 14.508503 (CB 0.975), c_gamma = (0.75·eps_alpha + 0.25)·c' with the
-// pair's eps_alpha; fsh = Fm/b·0.023·(|1 + K'·l·s/d1²·(d1/dsh)^4 - 0.3| + 0.3)·(b/d1)² = 28.949887 µm
-// with dsh 370 (45.25 µm with the root diameter 340 put in its place, KHbeta 1.516);
-// Fbx = |1.33·fsh - fHbeta5| = 28.629942 with fHbeta5 = 4.16·480^0.14 = 9.873408;
-// y_beta = (min(0.15·Fbx, 6) + 320/740·Fbx)/2 = 8.337503, Fby = 20.292438,
-// KHbeta = 1 + Fby·c_gamma/(2·Fm/b) = 1.287580 (1.4 % above the 1.27 of the worked example).
+// pair's eps_alpha. The shaft of 370 mm is thicker than the pinion's root circle (340.8 mm): the
+// pinion bends with its root, dsh = 340 (the whole millimetres), G = (d1/340)^4 = 1.414076,
+// K'·l·s/d1²·G = -1.965896, fsh = Fm/b·0.023·(|1 - 1.965896 - 0.3| + 0.3)·(480/d1)² = 45.253502 µm
+// (28.949887 µm with the 370 mm as typed); Fbx = |1.33·fsh - fHbeta5| = 50.313750 with
+// fHbeta5 = 4.16·480^0.14 = 9.873408; y_beta = (min(0.15·Fbx, 6) + 320/740·Fbx)/2 = 13.878649,
+// Fby = 36.435101, KHbeta = 1 + Fby·c_gamma/(2·Fm/b) = 1.516 (1.288 with 370 mm, near the 1.27 of
+// the worked example that bends the shaft as typed).
 // The wheel, quenched and tempered with HB 266 against the case-hardened pinion, gets
 // ZW = 1.2 - 136/1700 = 1.12; the pinion none.
-TEST_F(IntegralPinionShaft, ShaftDeflectionWithTheShaftAsEntered) {
+TEST_F(IntegralPinionShaft, ShaftThickerThanTheRootBendsWithTheRoot) {
   CalcGearPair();
   ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
   const auto& w = Doc().PairWorkData;
   const auto& o = Doc().PairOperatingData;
-  EXPECT_EQ(w.dsh, 370);
-  EXPECT_LT(w.df[1], w.dsh);
+  EXPECT_NEAR(static_cast<double>(w.df[1]), 340.8, 0.05);
+  EXPECT_EQ(w.dsh, 340);
   EXPECT_NEAR(static_cast<double>(w.d[1]), 370.763615768856, 1e-9);
   EXPECT_NEAR(static_cast<double>(w.Ft), 280767.670256610, 1e-6);
   EXPECT_NEAR(static_cast<double>(w.cPrime), 14.508502727795, 1e-9);
@@ -235,15 +237,20 @@ TEST_F(IntegralPinionShaft, ShaftDeflectionWithTheShaftAsEntered) {
   const Real cgamma = (0.75L * w.epsalpha + 0.25L) * 14.508502727795L;
   EXPECT_NEAR(static_cast<double>(w.cgamma), static_cast<double>(cgamma), 1e-9);
   EXPECT_NEAR(static_cast<double>(w.Kv), 1.025315, 1e-6);
-  EXPECT_NEAR(static_cast<double>(w.fsh), 28.949887367, 1e-6);
+  EXPECT_NEAR(static_cast<double>(w.fsh), 45.253502276, 1e-6);
   EXPECT_NEAR(static_cast<double>(w.fHbeta5), 9.873408456, 1e-8);
-  EXPECT_NEAR(static_cast<double>(w.Fbetax), 28.629941742, 1e-6);
-  EXPECT_NEAR(static_cast<double>(w.ybeta), 8.337503305, 1e-6);
-  EXPECT_NEAR(static_cast<double>(w.KHbeta), 1.2875796, 1e-6);
-  EXPECT_NEAR(static_cast<double>(w.KHbeta), 1.27, 0.015 * 1.27);
+  EXPECT_NEAR(static_cast<double>(w.Fbetax), 50.313749572, 1e-6);
+  EXPECT_NEAR(static_cast<double>(w.ybeta), 13.878648556, 1e-6);
+  EXPECT_NEAR(static_cast<double>(w.KHbeta), static_cast<double>(1 + 36.435101016L * cgamma / (2 * fmb)), 1e-6);
+  EXPECT_NEAR(static_cast<double>(w.KHbeta), 1.516, 0.001);
   EXPECT_EQ(w.ZWGear[1], 1);
   EXPECT_NEAR(static_cast<double>(w.ZWGear[2]), 1.12, 1e-12);
   EXPECT_NEAR(static_cast<double>(o.SH[2]), static_cast<double>(w.SigmaHG[2] / w.SigmaH[2]), 1e-12);
+  // A shaft within the root circle bends as typed.
+  Doc().PairWorkData.dsh = 339;
+  CalcGearPair();
+  EXPECT_EQ(w.dsh, 339);
+  EXPECT_GT(w.fsh, 45.3L);
 }
 
 // A shaft diameter of 0 still takes the pinion's root diameter (its integer part).

@@ -81,6 +81,102 @@ TEST(StrengthIso, HelicalPairAgreesWithHandCalculation) {
   EXPECT_EQ(o.SF[2], sf2);
 }
 
+// A pinion shaft not given (dsh 0) is the pinion's root by ISO 6336 as by DIN 3990: its whole
+// millimetres, 71 of df1 = 71.081. With l 100, an offset s of 30 and K' 0.8 (arrangement 1):
+// G = (d1/71)^4 = 1.508155, K'·l·s/d1²·G = 0.584679, fsh = Fm/b·0.023·(|1 + 0.584679 - 0.3| + 0.3)
+// ·(40/d1)² = 0.009419969·Fm/b, the same as with the 71 mm typed. The stored dsh stays 0; a warning
+// names the diameter taken where the shaft bends the pinion, none without an offset.
+TEST(StrengthIso, PinionShaftNotGivenIsItsRoot) {
+  const auto& w = Doc().PairWorkData;
+  const auto& o = Doc().PairOperatingData;
+  const std::string named = "Warning: dsh 0 -> 71 mm (root diameter df1) !";
+  auto rate = [](Real dsh, Real s) {
+    LoadHelicalTestPair();
+    Doc().PairWorkData.dsh = dsh;
+    Doc().PairWorkData.s1 = s;
+    foundation::ResetCalcMessages();
+    CalcPairStrength();
+    ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
+  };
+  rate(71, 30);
+  const Real fsh = w.fsh, sh1 = o.SH[1], sf1 = o.SF[1];
+  ExpectRel(0.009419969259831908L * w.Fmb, fsh, 1e-12L, "fsh with 71 mm");
+  EXPECT_FALSE(HasMessage(named));
+  rate(0, 30);
+  EXPECT_EQ(w.dsh, 0);
+  EXPECT_EQ(w.fsh, fsh);
+  EXPECT_EQ(o.SH[1], sh1);
+  EXPECT_EQ(o.SF[1], sf1);
+  EXPECT_TRUE(HasMessage(named));
+  rate(0, 0);
+  EXPECT_FALSE(HasMessageStarting("Warning: dsh"));
+}
+
+// "Input K,Y,Z" forms the root stress without the rim factor YB and the wheel's flank stress without
+// ZD, and has no field for either: where the pair's geometry gives one other than 1, a warning names
+// it with the value ISO 6336 forms, and the rating stays that of the entered factors. Pinion of the
+// helical pair (df1 71.081, h 9): a rim diameter of 60 gives sR/h = 0.615611, YB = 1.6·ln(2.242/
+// 0.615611) = 2.068; one of 68 gives 0.171, thinner than the formula covers: 2.5, without the ISO
+// calculation's Error. The spur pair z 17/19 (see the DIN rules) has ZD = M2 = 1.026195; the helical
+// pair's M2 is below 1 and an internal wheel has none.
+TEST(StrengthDriver, EnteredFactorsNameTheRimAndContactFactorsLeftOut) {
+  struct Row {
+    const char* name;
+    Real di1;
+    bool spur;
+    Real yb1, zd;
+    const char* message;  // "" for none
+  };
+  const Row rows[] = {
+      {"solid helical pair", 0, false, 1, 1, ""},
+      {"thin pinion rim", 60, false, 2.068014529765877L, 1, "Warning: K,Y,Z without YB (1) = 2.068 !"},
+      {"rim beyond the formula", 68, false, 2.5L, 1, "Warning: K,Y,Z without YB (1) = 2.500 !"},
+      {"spur pair 17/19", 0, true, 1, 1.026195052452L, "Warning: K,Y,Z without ZD = 1.026 !"},
+  };
+  const auto& w = Doc().PairWorkData;
+  const auto& o = Doc().PairOperatingData;
+  auto load = [](const Row& r, Real di1) {
+    LoadHelicalTestPair();
+    auto& p = Doc().PairWorkData;
+    if (r.spur) {
+      p.z = {0, 17, 19};
+      p.beta = 0;
+      p.betaRad = 0;
+      p.da = {0, 155.2L, 168};
+      p.db = {0, 127.798196426884L, 142.833278359458L};
+      p.alphawt = 0.37706514738714864L;
+      p.epsalpha = 1.467849793356341L;
+      p.epsbeta = 0;
+      p.epsgamma = p.epsalpha;
+    }
+    p.di[1] = di1;
+    foundation::ResetCalcMessages();
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    load(r, r.di1);
+    CalcPairStrength();
+    ExpectRel(r.yb1, w.YB[1], 1e-12L, "YB by ISO 6336");
+    ExpectRel(r.zd, w.ZD, 1e-9L, "ZD by ISO 6336");
+    load(r, 0);
+    EnterFactorsByHand();
+    CalcPairStrength();
+    const Real sf1 = o.SF[1], sh2 = o.SH[2];
+    load(r, r.di1);
+    EnterFactorsByHand();
+    CalcPairStrength();
+    ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
+    EXPECT_EQ(o.SF[1], sf1);
+    EXPECT_EQ(o.SH[2], sh2);
+    EXPECT_FALSE(HasMessageStarting("Error"));
+    if (*r.message == 0) {
+      EXPECT_FALSE(HasMessageStarting("Warning: K,Y,Z"));
+    } else {
+      EXPECT_TRUE(HasMessage(r.message));
+    }
+  }
+}
+
 TEST(StrengthDriver, TorqueFromPowerAndPowerMismatch) {
   struct Case {
     Real t1, p;

@@ -563,10 +563,11 @@ TEST_F(ProjectFileTest, ValuesOutsideTheirRangesAreNamedByEveryCalculation) {
 }
 
 // A value typed that the set calculation replaces (a rim diameter Di beyond the root circle or the
-// ring's rim inside it, a chamfer wider than 0.4 b, a shaft beyond the root circle) is named by
-// every calculation: a save keeps what was typed, so that the calculation in the same session and
-// that of the reopened file name it again. A value typed over the formed one takes its place. Lines
-// of data/example.qr8: Di of Si 85, of Pi 129, of H 217; chamfer of Pi 143; dshPi 461.
+// ring's rim inside it, a chamfer wider than 0.4 b, a shaft beyond the root circle, the pinion shaft
+// dsh of a mesh beyond the pinion's root by DIN 3990) is named by every calculation: a save keeps
+// what was typed, so that the calculation in the same session and that of the reopened file name it
+// again. A value typed over the formed one takes its place. Lines of data/example.qr8: Di of Si 85,
+// of Pi 129, of H 217; chamfer of Pi 143; dshPi 461; dsh of Si-Pi 311 (the method 276: 1 DIN 3990).
 TEST_F(ProjectFileTest, TypedValueTheCalculationReplacesIsSavedAsTypedAndNamedAgain) {
   const std::string good = ReadFileBytes(fs::path(QIR8_DATA_DIR) / "example.qr8");
   ASSERT_FALSE(good.empty());
@@ -574,6 +575,8 @@ TEST_F(ProjectFileTest, TypedValueTheCalculationReplacesIsSavedAsTypedAndNamedAg
     size_t line;
     const char* typed;
     const char* message;
+    size_t methodLine = 0;  // and the strength method there
+    const char* method = "";
   };
   const Case cases[] = {
       {129, "28", "Warning: Di of Pi 28 -> 19 mm !"},
@@ -581,6 +584,7 @@ TEST_F(ProjectFileTest, TypedValueTheCalculationReplacesIsSavedAsTypedAndNamedAg
       {217, "-130", "Warning: Di of H -130 -> -148 mm !"},
       {143, "20", "Warning: chamfer of Pi 20 -> 0 mm !"},
       {461, "40", "Warning: dshPi 40 -> 19 mm !"},
+      {311, "1000", "Warning: dsh of Si-Pi 1000 -> 27 mm !", 276, "1"},
   };
   auto named = [](const std::string& message) {
     const auto& list = CurrentCalc().CalcMessageList;
@@ -592,6 +596,7 @@ TEST_F(ProjectFileTest, TypedValueTheCalculationReplacesIsSavedAsTypedAndNamedAg
     SCOPED_TRACE(c.message);
     auto lines = SplitCrLf(good);
     lines[c.line - 1] = c.typed;
+    if (c.methodLine != 0) lines[c.methodLine - 1] = c.method;
     LoadBytes(Join(lines));
     ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     const std::string typedLine = SplitCrLf(Saved("typed.qr8"))[c.line - 1];
