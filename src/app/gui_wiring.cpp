@@ -158,7 +158,8 @@ void WireGui() {
   shell::MenuSlots& menu = shell::MainMenuSlots;
   menu.LoadProjectFile = [](const std::string& name) { project::LoadProjectFile(name); };
   menu.SaveProjectFile = [](const std::string& name) { project::SaveProjectFile(name); };
-  menu.ProjectFingerprint = [] { return project::ProjectFingerprint(); };
+  // The mark compares what the user can change: a value every calculation forms again is none.
+  menu.ProjectFingerprint = [] { return project::ProjectInputFingerprint(); };
   shell::RegisterBuiltInSlots(menu);
   // The areas register their targets here, one line each.
   RegisterInputDialogs(menu);  // the input forms

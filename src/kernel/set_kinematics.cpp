@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/calc_messages.h"
+#include "foundation/data_file.h"
 #include "foundation/numeric.h"
 #include "kernel/document.h"
 #include "kernel/kernel_util.h"
@@ -295,8 +296,21 @@ bool FormDriveValue(int16_t mode, Real* n, Real* T, Real* P) {
 
 int16_t FormDerivedDriveValues(GearSetDataRecord* s, int16_t mode) {
   if (s->DriveDialogFlag != 0) s->nControlled = 0;
-  if (s->TIn == 0 && s->nIn != 0 && s->PIn != 0 && FormDriveValue(kDerivedTorque, &s->nIn, &s->TIn, &s->PIn))
+  // The values the drive value is formed from are those a project file keeps (seven decimals),
+  // as its reopening reads them: a typed value may hold more, formed before the n/T/P choice
+  // turned it into a typed one, or typed in another unit (the power formed from 0.01 1/min and
+  // 210000000 Nm, 219.91148575... kW, is 219.9114858 kW once typed; the torque formed from it is
+  // then 210000000.0465189 Nm in the window as in the reopened file). A value the file would not
+  // keep within its precision (a tiny one it writes as 0) stays as it is.
+  auto keep = [](Real* v) {
+    if (foundation::DataFileKeeps(*v)) *v = foundation::DataRealKept(*v);
+  };
+  for (Real* v : {&s->nIn, &s->TIn, &s->PIn}) keep(v);
+  if (s->TIn == 0 && s->nIn != 0 && s->PIn != 0 && FormDriveValue(kDerivedTorque, &s->nIn, &s->TIn, &s->PIn)) {
+    // Unless the choice derives the torque, the torque formed here is typed from now on.
+    if (mode != kDerivedTorque) keep(&s->TIn);
     return kDerivedTorque;
+  }
   // With the torque derived from a power of 0 at rest, no speed divides: the set carries no torque.
   if (mode == kDerivedTorque && s->nIn == 0 && s->PIn == 0) {
     s->TIn = 0;

@@ -22,7 +22,10 @@ bool FormDriveValue(int16_t mode, Real* n, Real* T, Real* P);
 // and the input speed carry where both are given, whichever value the choice derives (the
 // derived one then follows from it as it stands); with the torque derived, no power at no speed
 // carries none. Every load and every calculation runs it, so that the set is rated for the n, T
-// and P its report prints. Returns the n/T/P code of the value formed, 0 for none.
+// and P its report prints. The typed values (and a torque formed from 0 that is typed from then
+// on) are held as a project file keeps them, where it keeps them within its precision, so that
+// the set is the one its saved file reopens to. Returns the n/T/P code of the value formed, 0 for
+// none.
 int16_t FormDerivedDriveValues(GearSetDataRecord* s, int16_t mode);
 
 // True when DriveIn, DriveOut, DriveControlled and DriveFree are the four shaft codes 1..4, each

@@ -1209,11 +1209,19 @@ std::string ValueText(const Line& line, const Ref& ref, bool exact) {
   return line.kind == Kind::Real ? RealText(*std::get<Real*>(ref), exact) : LineText(line, ref);
 }
 
-}  // namespace
-
-std::string ProjectFingerprint(bool exactReals) {
+// Everything a save writes (ProjectFingerprint); with inputsOnly, a value no user sets, which every
+// calculation forms again, stands as "-": a field that is no input now (IsInput) and the current
+// pair's fma, the value of the mesh loaded last (the file's line of it is never read as an input:
+// every mesh load takes the mesh's own).
+std::string Fingerprint(bool exactReals, bool inputsOnly) {
   auto d = std::make_unique<ProjectData>();
   Capture(d.get());
+  auto formed = [&](const Line& line, int i) {
+    if (!inputsOnly) return false;
+    const Ref ref = line.At(*d, i);
+    if (const auto* p = std::get_if<Real*>(&ref); p && *p == &d->pw.fma) return true;
+    return !IsInput(line, *d, i);
+  };
   std::string out;
   auto R = [exactReals](Real x) { return RealText(x, exactReals); };
   auto add = [&out](const std::string& text) {
@@ -1223,13 +1231,13 @@ std::string ProjectFingerprint(bool exactReals) {
   for (const std::string& comment : d->comments) add(comment);
   for (char g : std::string("BCDEFGHIJKLMNOPQRU"))
     ForGroup(g, [&](const Line& line, int i) {
-      add(ValueText(line, line.At(*d, i), exactReals));
+      add(formed(line, i) ? "-" : ValueText(line, line.At(*d, i), exactReals));
     });
   for (int row = 1; row <= 2; ++row)
     for (const Block& b : Blocks())
       if (b.group == 'T')
         for (size_t k = b.first; k < b.end; ++k)
-          add(ValueText(Lines()[k], Lines()[k].At(*d, row), exactReals));
+          add(formed(Lines()[k], row) ? "-" : ValueText(Lines()[k], Lines()[k].At(*d, row), exactReals));
   const int32_t count = std::clamp<int32_t>(d->po.LoadSpectrumCount, 0, kMaxItems);
   add(std::to_string(d->po.LifeRow) + " " + std::to_string(count) + " " +
       std::to_string(d->po.LoadSpectrumLogView));
@@ -1260,6 +1268,12 @@ std::string ProjectFingerprint(bool exactReals) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string ProjectFingerprint(bool exactReals) { return Fingerprint(exactReals, false); }
+
+std::string ProjectInputFingerprint() { return Fingerprint(false, true); }
 
 std::vector<std::string> ValuesOutsideFileRanges() {
   auto d = std::make_unique<ProjectData>();

@@ -54,6 +54,14 @@ void LoadProjectFile(const std::string& fileName, std::string* problem = nullptr
 // real with all its bits instead of the file's 7 decimals.
 std::string ProjectFingerprint(bool exactReals = false);
 
+// What the user can change of the project: ProjectFingerprint without the values every calculation
+// forms again (a field that is no input in the project's modes, such as the drive value the n/T/P
+// choice derives, the measuring sizes while the calculation proposes them, the load-capacity factors
+// of a method that forms them; and the current pair's fma, which follows the mesh loaded last).
+// Looking at a result, which may load another mesh, changes none of it: the shell marks the project
+// modified when this text differs.
+std::string ProjectInputFingerprint();
+
 // A number line of the file that the load checks against a range (the field table's row of the
 // form field that edits it): where a save of the current project writes it, counted from the file's
 // start or below a title line ("Load spectrum", "Lager 1", "Lager 2"), the name the load's messages

@@ -56,7 +56,8 @@ namespace {
 
 uint8_t& Abort() { return CurrentCalc().AbortFlag; }
 
-// The project as a save would write it (empty while no writer is wired).
+// What the user can change of the project as a save would write it (empty while no writer is
+// wired).
 std::string ProjectText() {
   return MainMenuSlots.ProjectFingerprint ? MainMenuSlots.ProjectFingerprint() : std::string();
 }

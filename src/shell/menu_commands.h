@@ -1,8 +1,8 @@
 // The commands of the main menu and the steps of the main window they share: the save question,
 // saving, the input chain, the recent files, AfterInput. Each command starts with AbortFlag := 0
 // (RunMenuCommand does that) and stops after a step that sets it; an input the user accepted runs
-// AfterInput and sets ModifiedFlag when it changed what a save writes (MainMenuSlots.
-// ProjectFingerprint; without that slot every accepted input counts as a change). Dialogs and drawings of other areas are reached through
+// AfterInput and sets ModifiedFlag when it changed what the user can change of what a save writes
+// (MainMenuSlots.ProjectFingerprint; without that slot every accepted input counts as a change). Dialogs and drawings of other areas are reached through
 // MainMenuSlots. Headless; GUI thread only.
 #pragma once
 

@@ -37,8 +37,9 @@ struct MenuSlots {
   // --- Project files (the project data file's loader and writer; an empty name asks) ---
   std::function<void(const std::string& name)> LoadProjectFile;
   std::function<void(const std::string& name)> SaveProjectFile;
-  // Everything a save would write, as one text, without writing: equal before and after a dialog
-  // when the dialog changed nothing. Empty slot: every confirmed input counts as a change.
+  // What the user can change of what a save would write, as one text, without writing: equal
+  // before and after a dialog when the dialog changed nothing (a value every calculation forms
+  // again is left out). Empty slot: every confirmed input counts as a change.
   std::function<std::string()> ProjectFingerprint;
 
   // --- Drawing documentation ---

@@ -265,6 +265,91 @@ TEST_F(WindowExitTest, PrintFromTheReportViewNamesTheFileWritten) {
   EXPECT_NE(dialogs_.messages[0].text.find(written.string()), std::string::npos) << dialogs_.messages[0].text;
 }
 
+// Every item of the View menu, a look at the project, run on the example and on a set made by File >
+// New (the pre-dimensioning taken, Cancel in the text form) and saved: none marks the project, and
+// File > Exit would ask nothing (a look may load another mesh into the current pair, whose fma the
+// file keeps; every calculation forms that again). Each window a look opens is closed with Esc. An
+// edit then still marks: a typed module in the dimensions form, and on the example "<" beside DM and
+// OK in the measuring form (the diameters stay as proposed).
+TEST_F(WindowExitTest, LookingAtTheProjectMarksNothingAnEditDoes) {
+  std::vector<const shell::MenuRow*> looks;
+  for (const auto& table : shell::MainMenuTables())
+    if (!table.empty() && std::string(table.front().objectName) == "mi_View")
+      for (const shell::MenuRow& row : table)
+        if (row.kind == shell::MenuKind::Item && row.handler != nullptr) looks.push_back(&row);
+  ASSERT_GT(looks.size(), 40u);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w == nullptr || w->property("qir8_answered").toBool()) return;
+    w->setProperty("qir8_answered", true);
+    QTimer::singleShot(0, w, [w = QPointer<QWidget>(w)] {
+      if (w && w->isVisible()) QTest::keyClick(w, Qt::Key_Escape);
+      if (auto* dialog = qobject_cast<QDialog*>(w.data()); dialog && dialog->isVisible()) dialog->reject();
+    });
+  });
+  auto lookAtEverything = [&](const std::string& set) {
+    poll.start(20);
+    int run = 0;
+    for (const shell::MenuRow* row : looks) {
+      SCOPED_TRACE(set + " " + row->objectName);
+      window_->SyncMenu();
+      QAction* action = window_->Action(QString::fromLatin1(row->objectName));
+      ASSERT_NE(action, nullptr);
+      if (!action->isEnabled() || !action->isVisible()) continue;
+      ++run;
+      PressMain(row->objectName);
+      QTest::qWait(1);
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window_.get() && top->isVisible() && qobject_cast<QDialog*>(top) == nullptr) top->close();
+      EXPECT_FALSE(shell::ProjectModified());
+      EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+    }
+    poll.stop();
+    EXPECT_GT(run, 40) << set;
+    EXPECT_TRUE(dialogs_.saveQuestions.empty()) << set;
+  };
+
+  OpenUnmarked("looked");
+  lookAtEverything("example");
+
+  {
+    ModalDriver driver;
+    driver.Next("TForm_qir8vor", [](QWidget* d) { Click(d, "Button_ok"); });
+    driver.Next("TForm_qir8text", [](QWidget* d) { Click(d, "Button_CANCEL"); });
+    Keys(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(driver.Done());
+  }
+  dialogs_.texts.push_back({true, Project("new")});
+  Choose("mi_file", "mi_FileSaveAs");
+  ASSERT_TRUE(fs::exists(Project("new")));
+  ASSERT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+  lookAtEverything("File > New");
+
+  {
+    ModalDriver dimensions;
+    dimensions.Next("TForm_qir8geo", [](QWidget* d) {
+      TypeInto(d, "Edit_mn", "2.75");
+      Click(d, "Button_ok");
+    });
+    Choose("mi_Edit", "mi_editabmessungen");
+    EXPECT_TRUE(dimensions.Done());
+  }
+  EXPECT_TRUE(shell::ProjectModified());
+  // The example's calculation proposes DM itself: the form's own proposal, kept, is a change.
+  OpenUnmarked("looked");
+  {
+    ModalDriver measuring;
+    measuring.Next("TForm_qir8mes", [](QWidget* d) {
+      Click(d, "Button_dm");
+      Click(d, "Button_ok");
+    });
+    Choose("mi_Edit", "mi_editmessen");
+    EXPECT_TRUE(measuring.Done());
+  }
+  EXPECT_TRUE(shell::ProjectModified());
+}
+
 // The commands that replace or store the whole project: they ask, save or discard themselves (they
 // are the questions tried here), so they are not changes to ask about.
 bool ReplacesOrStoresTheProject(const std::string& name) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/data_file.h"
 #include "kernel/document.h"
 #include "kernel/gear_set.h"
 #include "set_fixture.h"
@@ -84,16 +85,20 @@ TEST_F(Kinematics, ZeroOutputSpeedGivesZeroRatio) {
 // carry 95.49 Nm), so that neither a typed n nor a typed P forms a load of 0 from it.
 TEST_F(Kinematics, DriveValuesFormTheTorqueOfZeroFromPowerAndSpeed) {
   const Real t = 10 * 60000 / (1000 * 2 * foundation::kPi);
+  // A torque typed, or formed from 0 and typed from then on, is held as a project file keeps it
+  // (95.4929659 Nm): the set reopened from its file is rated for the same torque.
+  const Real kept = foundation::DataRealKept(t);
   const struct {
     int16_t mode;
     Real n, T, P;      // as the file holds them
     Real wantN, wantT, wantP;
     int16_t formed;
   } cases[] = {
-      {kDerivedPower, 1000, 0, 10, 1000, t, 10, kDerivedTorque},
-      {kDerivedSpeed, 1000, 0, 10, 1000, t, 10, kDerivedTorque},
+      {kDerivedPower, 1000, 0, 10, 1000, kept, 10, kDerivedTorque},
+      {kDerivedSpeed, 1000, 0, 10, 1000, kept, 10, kDerivedTorque},
       {kDerivedTorque, 1000, 7, 10, 1000, t, 10, kDerivedTorque},
-      {kDerivedPower, 1000, t, 3, 1000, t, 10, kDerivedPower},
+      {kDerivedTorque, 1000, 0, 10, 1000, t, 10, kDerivedTorque},
+      {kDerivedPower, 1000, t, 3, 1000, kept, kept * 1000 * 2 * foundation::kPi / 60000, kDerivedPower},
       // At rest: no power at no speed carries no torque; a torque of 0 forms no power but 0.
       {kDerivedTorque, 0, 7, 0, 0, 0, 0, kDerivedTorque},
       {kDerivedPower, 0, 0, 10, 0, 0, 0, kDerivedPower},

@@ -1269,6 +1269,71 @@ TEST_F(ProjectFileTest, TemplateIsConsistentAndItsOwnPreDimensioning) {
 // project opened after another one, each saved, then opened in a fresh program, calculated and
 // saved again. The template's gears (structural steel) and the example's show every per-member
 // strength factor of the file.
+// What the mark compares: every value the user can change, none the calculation forms again. The
+// current pair's fma follows the mesh loaded last; fma of a mesh, DM and the drive value the n/T/P
+// choice derives count only while they are typed; a switch that makes them typed counts itself.
+TEST_F(ProjectFileTest, InputFingerprintLeavesOutWhatTheCalculationFormsAgain) {
+  LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  kernel::CalcGearSet();
+  kernel::Document& doc = kernel::Doc();
+  ASSERT_EQ(doc.PairWorkData.InputFma, 0);
+  ASSERT_EQ(doc.PairOperatingData.AutoMeasuringSizes, 1);
+  ASSERT_EQ(doc.PairOperatingData.NPTInputMode, kernel::kDerivedPower);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool counts;
+  } cases[] = {
+      {"the current pair's fma", [&] { doc.PairWorkData.fma += 1; }, false},
+      {"fma of Pe-H, formed", [&] { doc.GearSet.fma[3] += 1; }, false},
+      {"fma of Pe-H, typed", [&] { doc.PairWorkData.InputFma = 1, doc.GearSet.fma[3] += 1; }, true},
+      {"the Input fma switch", [&] { doc.PairWorkData.InputFma = 1; }, true},
+      {"DM of Si, proposed", [&] { doc.GearSet.Dm[1] += 0.1L; }, false},
+      {"DM of Si, typed", [&] { doc.PairOperatingData.AutoMeasuringSizes = 0, doc.GearSet.Dm[1] += 0.1L; }, true},
+      {"P in, derived", [&] { doc.GearSetData.PIn += 1; }, false},
+      {"T in, typed", [&] { doc.GearSetData.TIn += 1; }, true},
+      {"x of Pe", [&] { doc.GearSet.x[3] += 0.01L; }, true},
+  };
+  const auto kept = std::make_unique<kernel::Document>(doc);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc = *kept;
+    const std::string before = ProjectInputFingerprint();
+    const std::string saved = ProjectFingerprint();
+    c.change();
+    EXPECT_NE(ProjectFingerprint(), saved);  // a save writes every one of them
+    EXPECT_EQ(ProjectInputFingerprint() != before, c.counts);
+  }
+  doc = *kept;
+}
+
+// A drive value the n/T/P choice formed becomes a typed one when the choice changes: the power
+// formed from 0.01 1/min and 210000000 Nm, then the torque formed from it. The window's torque is
+// the reopened file's, and a save of what opens writes the same bytes (not 210000000.0465189 after
+// 210000000.0000000, nor the strength values formed from it a digit apart).
+TEST_F(ProjectFileTest, FormedDriveValueIsWrittenAsItsReopeningFormsIt) {
+  LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  kernel::GearSetDataRecord& s = kernel::Doc().GearSetData;
+  s.nIn = 0.01L;
+  s.TIn = 210000000;
+  kernel::Doc().PairOperatingData.NPTInputMode = kernel::kDerivedPower;
+  kernel::CalcGearSet();
+  kernel::Doc().PairOperatingData.NPTInputMode = kernel::kDerivedTorque;
+  kernel::CalcGearSet();
+  const Real shown = s.TIn;
+  const std::string first = Saved("first.qr8");
+  LoadBytes(first);
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  kernel::CalcGearSet();
+  EXPECT_EQ(kernel::Doc().GearSetData.TIn, shown);
+  const std::string again = Saved("again.qr8");
+  const auto a = SplitCrLf(first), b = SplitCrLf(again);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << "line " << i + 1;
+}
+
 TEST_F(ProjectFileTest, ReopenedProjectCalculatesToWhatWasSaved) {
   const std::string data = QIR8_DATA_DIR;
   struct Case {

@@ -101,7 +101,14 @@ class MeasuringForm {
     });
 
     auto* buttons = new QHBoxLayout;
-    const auto [ok, calc, help] = MakeOkCalcHelpButtons(form_, [this] { return Store(); }, [this] { Fill(); }, 9020);
+    // OK and Calc keep the sizes as the form shows them (typed or proposed): the set calculation's
+    // own proposal is switched off, so that it does not propose others in their place.
+    const auto storeAndKeep = [this] {
+      if (!Store()) return false;
+      Doc().PairOperatingData.AutoMeasuringSizes = 0;
+      return true;
+    };
+    const auto [ok, calc, help] = MakeOkCalcHelpButtons(form_, storeAndKeep, [this] { Fill(); }, 9020);
     QPushButton* metric = form_.Button("Button_metric", "mm <--> inch");
     form_.ConnectUnitToggle(metric, [this] { return Store(); }, [this] { Fill(); });
     buttons->addWidget(ok);
@@ -161,17 +168,10 @@ class MeasuringForm {
       k_[i]->selectAll();
       return false;
     }
-    bool changed = false;
     for (int i = 1; i <= 5; ++i) {
-      const Real dm = form_.Value(dm_[i]);
-      const auto k = TeethSpannedFromText(k_[i]->text().toStdString());
-      changed |= dm != Doc().GearSet.Dm[i] || k != Doc().GearSet.k[i];
-      Doc().GearSet.Dm[i] = dm;
-      Doc().GearSet.k[i] = k;
+      Doc().GearSet.Dm[i] = form_.Value(dm_[i]);
+      Doc().GearSet.k[i] = TeethSpannedFromText(k_[i]->text().toStdString());
     }
-    // Sizes the user set are no longer proposed by the calculation; an untouched form keeps the
-    // choice as it was.
-    if (changed) kernel::Doc().PairOperatingData.AutoMeasuringSizes = 0;
     return true;
   }
 

@@ -467,11 +467,15 @@ def case_day(run):
         for key, value in typed.items():
             check(value in text, "the saved project holds the typed %s %r" % (key, value))
 
-    # A change (the material form accepted), then Exit: the question, answered Yes.
+    # A change (a density typed in the material form, accepted), then Exit: the question, answered
+    # Yes. The views before mark nothing.
     menu(run, "Edit/Material")
     dlg = next_dialog(run, what="the material dialog")
     ctl = d.controls(dlg)
     check_fits(dlg, ok_button(ctl))
+    rho = ctl.get("Edit_rho1")
+    if check(rho is not None, "the material form has Edit_rho1: %s" % sorted(ctl)):
+        type_into(rho, "7.87" if abs(number(d.text(rho)) - 7.87) > 1e-9 else "7.86")
     d.press(ok_button(ctl))
     d.wait_gone(dlg)
     sync(run)
@@ -936,9 +940,19 @@ LOOKS = [
 # writes its defaults for every value still 0 when it is shown; a view or drawing loads the mesh it
 # shows into the pair record, and the project file keeps its manufacturing misalignment fma (the
 # value of the mesh loaded last: one line, which differs for the mesh Pe-H of the example).
+# The current pair's fma (line 297): the value of the mesh loaded last, which a look at another mesh
+# changes and every calculation forms again. No change of the user's: it marks nothing.
+FORMED_LINES = (297,)
+# The measuring form's OK keeps the sizes it shows: it switches the calculation's own proposal of DM
+# and k off (line 291), a change that is marked.
+MEASURING_OK = [(291, b"1", b"0")]
+
+
 def may_change(path, diff):
     if path[:2] == ("CAD", "Carrier"):
         return True
+    if path[0] == "Edit" and path[-1] in ("New", "Measurement"):
+        return diff == MEASURING_OK
     return path[0] in ("View", "CAD", "STL") and len(diff) == 1
 
 
@@ -1063,7 +1077,11 @@ def case_edits(run):
         if changed:
             check(may_change(path, diff), "looking at %s (%s) changes the saved project: %s"
                   % (label, how, diff[:4]))
-            check(asked, "%s changes the saved project and marks it modified: %s" % (label, diff[:4]))
+            if len(before) != len(after) or any(line not in FORMED_LINES for line, _, _ in diff):
+                check(asked, "%s changes the saved project and marks it modified: %s" % (label, diff[:4]))
+            else:
+                check(not asked, "%s changes only what every calculation forms again and does not mark "
+                      "the project modified: %s" % (label, diff[:4]))
             if path[:2] == ("CAD", "Carrier") and carrier_asked is None:
                 carrier_asked = asked
         else:

@@ -9,9 +9,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 
 #include "foundation/calc_messages.h"
 #include "foundation/number_text.h"
@@ -29,6 +32,9 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
+#include "project/project_file.h"
+#include "reports/gear_set_report.h"
+#include "reports/report_engine.h"
 #include "input_qt_test_env.h"
 #include "support/qt/gui_driver.h"
 
@@ -50,10 +56,93 @@ TEST_F(MethodAndSizesDialogs, MeasuringSizesRoundKAndSwitchTheProposalOff) {
   EXPECT_EQ(Doc().GearSet.Dm[2], 4.5L);  // the set calculation proposes no other diameter
   EXPECT_EQ(Doc().PairOperatingData.AutoMeasuringSizes, 0);
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
-  // An OK without an edit keeps the proposal on.
+  // An OK without an edit keeps the sizes shown too; the unit toggle alone switches nothing.
   Doc().PairOperatingData.AutoMeasuringSizes = 1;
-  EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) { Click(d, "Button_ok"); }));
+  EXPECT_FALSE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) {
+    Click(d, "Button_metric");
+    Click(d, "Button_metric");
+    Click(d, "Button_cancel");
+  }));
   EXPECT_EQ(Doc().PairOperatingData.AutoMeasuringSizes, 1);
+  EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) { Click(d, "Button_ok"); }));
+  EXPECT_EQ(Doc().PairOperatingData.AutoMeasuringSizes, 0);
+}
+
+// The sizes the form shows at OK are the set's: on the example, whose calculation proposes DM and k
+// itself, "<" proposes the diameters from the smallest generating shift (Si 3.2, Pi 3.5 mm, where
+// the calculation's own proposal from the largest gives 3.3 and 3.6) and the spans. Calc and OK
+// keep both columns as shown, and so does the saved file reopened: the same report.
+TEST_F(MethodAndSizesDialogs, MeasuringSizesProposedInTheFormAreKeptAndSaved) {
+  namespace fs = std::filesystem;
+  testing::FixTheClock();
+  Doc().PairOperatingData.AutoMeasuringSizes = 1;
+  kernel::CalcGearSet();
+  const auto proposedByTheCalculation = Doc().GearSet.Dm;
+  std::array<QString, 6> shownDm, shownK;
+  EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [&](QWidget* d) {
+    Click(d, "Button_k");
+    Click(d, "Button_dm");
+    for (int i = 1; i <= 5; ++i) {
+      shownDm[i] = Text(d, "Edit_dm" + QString::number(i));
+      shownK[i] = Text(d, "Edit_k" + QString::number(i));
+    }
+    Click(d, "Button_calc");
+    for (int i = 1; i <= 5; ++i) {
+      EXPECT_EQ(Text(d, "Edit_dm" + QString::number(i)), shownDm[i]) << i;
+      EXPECT_EQ(Text(d, "Edit_k" + QString::number(i)), shownK[i]) << i;
+    }
+    Click(d, "Button_ok");
+  }));
+  EXPECT_EQ(shownDm[kernel::kMemberSi], "3.2");
+  EXPECT_EQ(shownDm[kernel::kMemberPi], "3.5");
+  EXPECT_NE(Doc().GearSet.Dm, proposedByTheCalculation);
+  EXPECT_EQ(Doc().PairOperatingData.AutoMeasuringSizes, 0);
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(QString::fromStdString(foundation::LengthStr(Doc().GearSet.Dm[i])), shownDm[i]) << i;
+    EXPECT_EQ(QString::fromStdString(foundation::IntStr(Doc().GearSet.k[i])), shownK[i]) << i;
+  }
+  const auto dm = Doc().GearSet.Dm;
+  const auto k = Doc().GearSet.k;
+
+  // The report of the set as the window holds it, then of its file reopened and calculated.
+  const fs::path dir = testing::MakeTempFolder("qir8_measuring_saved");
+  ASSERT_FALSE(dir.empty());
+  // The report goes beside the project, in the current folder: the test's own, left at its end.
+  struct Folder {
+    fs::path dir, cwd = fs::current_path();
+    ~Folder() {
+      fs::current_path(cwd);
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  } folder{dir};
+  fs::current_path(dir);
+  ProgramState.TempDir = dir.string();
+  ProgramState.PathInFileName = 1;
+  WinConfig.ShowTextDeviceDialog = 0;
+  WinConfig.TextDevice = reports::kDeviceTxtProject;
+  auto report = [&] {
+    foundation::CurrentProject().CurrentFileName = "proj";
+    reports::PrintGearSetReport(0);
+    return testing::ReadFileBytes(dir / "proj.txt");
+  };
+  const std::string shown = report();
+  CurrentCalc().AbortFlag = 0;
+  project::SaveProjectFile((dir / "proj.qr8").string());
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  testing::ResetAllRecords();
+  ProgramState.TempDir = dir.string();
+  ProgramState.PathInFileName = 1;
+  WinConfig.ShowTextDeviceDialog = 0;
+  WinConfig.TextDevice = reports::kDeviceTxtProject;
+  project::LoadProjectFile((dir / "proj.qr8").string());
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  kernel::CalcGearSet();
+  EXPECT_EQ(Doc().GearSet.Dm, dm);
+  EXPECT_EQ(Doc().GearSet.k, k);
+  const std::string reopened = report();
+  EXPECT_FALSE(shown.empty());
+  EXPECT_EQ(shown, reopened);
 }
 
 TEST_F(MethodAndSizesDialogs, MeasuringSizesUntouchedOkKeepsDiametersInEveryUnitSystem) {
