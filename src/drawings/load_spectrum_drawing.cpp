@@ -460,9 +460,11 @@ void PrintSetLoadSpectrumReport() {
     fd::ShowErrorIfEnabled(!HasLoadSteps() ? "no load spectrum defined" : "error at load spectrum");
     return;
   }
+  // Printed from a copy: the set's records and message list stay the set calculation's.
+  kernel::Document copy = kernel::Doc();
+  const kernel::DocumentScope scope(copy);
   kernel::LoadMesh(mesh);
   kernel::RecalcCurrentMesh();
-  kernel::StoreMesh(mesh);
   PrintLoadSpectrumReport();
 }
 
