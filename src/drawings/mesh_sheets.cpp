@@ -22,6 +22,7 @@
 #include "kernel/gear_records.h"
 #include "kernel/pair_geometry.h"
 #include "kernel/strength.h"
+#include "kernel/tooth_thickness.h"
 
 namespace qir8::drawings {
 
@@ -43,9 +44,9 @@ bool RingGear2() { return Doc().PairWorkData.z[2] < 0; }
 std::string Len(Real v) { return LengthStrFixed(v, 7, 3); }
 std::string Num(Real v, int decimals = 3) { return RealStrFixed(v, 7, decimals); }
 std::string Stress(Real v) { return foundation::StressStrFixed(v, 6, 0); }
-// A pair without load has no safety: "-" where the calculation keeps 0.
+// A pair without load, or with a gear without teeth, has no safety: "-" where the calculation keeps 0.
 std::string Safety(Real v) {
-  if (kernel::PairCarriesLoad()) return RealStrFixed(v, 6, 3);
+  if (kernel::PairCarriesLoad() && !kernel::PairToothMissing()) return RealStrFixed(v, 6, 3);
   return std::string(RealStrFixed(0, 6, 3).size() - 1, ' ') + "-";  // right-aligned as a number
 }
 std::string Micron(Real v) { return RealStrFixed(v, 6, 1); }

@@ -71,8 +71,10 @@ struct ReplacedTypedValues {
 // field still holds what the calculation formed.
 void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g);
 
-// BearingRowFailed of a row that is not rated because the set carries no load.
+// BearingRowFailed of a row that is not rated because the set carries no load, or because its
+// planet carries none (idle in the set's drive: no tooth force, no centrifugal force, no axial load).
 inline constexpr uint8_t kBearingRowAtRest = 2;
+inline constexpr uint8_t kBearingRowIdle = 3;
 
 struct Document : foundation::CalcState {
   GearSetDataRecord GearSetData;
@@ -88,8 +90,8 @@ struct Document : foundation::CalcState {
   HardnessConversionDataRecord HardnessConversionData;
   std::vector<LoadedValueNote> LoadedValueNotes;  // of the project file loaded last
   // [1..2]: the rating of that bearing row stopped (a "Fatal" message of the row), or
-  // kBearingRowAtRest (the set carries no load, T in = 0): its results are not figures of this
-  // calculation.
+  // kBearingRowAtRest (the set carries no load, T in = 0), or kBearingRowIdle (its planet carries
+  // none): its results are not figures of this calculation.
   std::array<uint8_t, 3> BearingRowFailed{};
   // The typed values the last set calculation replaced.
   ReplacedTypedValues TypedValuesReplaced;

@@ -399,6 +399,12 @@ std::string PlanetBearingMisfit(int k) {
   return "";
 }
 
+namespace {
+// Below this load (N) a planet's bearing carries nothing: the rounding residue of an idle mesh's
+// tooth force, far below any load a bearing is rated for.
+constexpr Real kNoBearingLoad = 1e-6L;
+}  // namespace
+
 void CalcPlanetBearings() {
   GearSetDataRecord& s = Doc().GearSetData;
   // Each row is rated on its own: a row that fails (AbortFlag) does not keep the other from being
@@ -448,6 +454,15 @@ void CalcPlanetBearings() {
     const Real staticFactor = LargestSpectrumLoadFactor();
     const Real Fr0 = PlanetBearingLoad(k, staticFactor);
     const Real Fa0 = staticFactor * Fa;
+    // A planet that carries nothing in this drive (its meshes idle, the carrier at rest) loads its
+    // bearing with nothing: a safety or life of no load is no figure of this set (its page says why).
+    if (std::max({s.FlPN[k], s.FlPm[k], Fr0, Fa0}) <= kNoBearingLoad) {
+      if (chosen) {
+        row.P = row.P0 = row.S = row.S0 = row.L10 = row.Lnm = 0;
+        Doc().BearingRowFailed[k] = kBearingRowIdle;
+      }
+      continue;
+    }
     if (row.FrMin == 0) row.FrMin = s.FfP[k];
     if (row.d > 0 && (row.TypeCode == 6 || row.TypeCode == 8) && row.BearingsPerPlanet == 2) {
       CalcPlanetBearing(k, 3, row.Arrangement, s.FlPm[k] / 2, Fa / 2, n, Fr0 / 2, Fa0 / 2);

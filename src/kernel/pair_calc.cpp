@@ -17,6 +17,7 @@
 #include "kernel/permissible_torque.h"
 #include "kernel/strength.h"
 #include "kernel/tolerances.h"
+#include "kernel/tooth_thickness.h"
 
 namespace qir8::kernel {
 
@@ -139,10 +140,11 @@ void CalcGearPair() {
   if (FatalSet()) return;
   CalcPairStrength();
   if (FatalSet()) return;
-  if (!(spectrum && o.T[1] != 0)) {
-    // An idle mesh of a set with a load spectrum carries none of it: its spectrum results must not
-    // be those that the mesh calculated before left in the pair block. The mean torque factor is
-    // the spectrum's own (the same for every loaded mesh) and stays: the planet bearings take it.
+  if (!(spectrum && o.T[1] != 0) || PairToothMissing()) {
+    // An idle mesh of a set with a load spectrum carries none of it, a mesh without teeth rates
+    // none of it: its spectrum results must not be those that the mesh calculated before left in
+    // the pair block. The mean torque factor is the spectrum's own (the same for every loaded
+    // mesh) and stays: the planet bearings take it.
     if (spectrum) {
       const Real meanTorqueFactor = o.MeanTorqueFactor;
       ClearLoadSpectrumResults();

@@ -12,6 +12,7 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/measuring_sizes.h"
+#include "kernel/tooth_thickness.h"
 
 namespace qir8::kernel {
 
@@ -28,6 +29,13 @@ void CheckPairGeometry() {
   const Real tanAn = std::tan(w.alphaNRad);
 
   for (int i = 1; i <= 2; ++i) {
+    // A tooth of no thickness, or a tip circle beyond the point of the tooth, is no gear's.
+    if (const ToothThickness sn = SmallestToothThickness(w.snNom[i], w.snMax[i], w.snMin[i]); sn.value <= 0)
+      add(fd::MessageSeverity::Error, NoToothText(sn, gear(i)));
+    if (const ToothThickness sa =
+            SmallestTopLand(w.sat[i], w.satmax[i], w.satmin[i], w.san[i], w.sanmax[i], w.sanmin[i]);
+        sa.value < 0)
+      add(fd::MessageSeverity::Error, NegativeTopLandText(sa, gear(i)));
     if (w.sat[i] <= 0.15L * w.mn || w.san[i] <= 0.15L * w.mn) add(fd::MessageSeverity::Warning, "point teeth ! (" + gear(i) + ")");
     if (loud && w.z[i] > 0 && w.x[i] < w.xmin[i]) add(fd::MessageSeverity::Warning, "undercut ! (" + gear(i) + ")");
     if (w.ck[i] < 0) {

@@ -15,6 +15,7 @@
 #include "kernel/gear_records.h"
 #include "kernel/measuring_sizes.h"
 #include "kernel/planetary.h"
+#include "kernel/tooth_thickness.h"
 
 namespace qir8::kernel {
 
@@ -133,6 +134,14 @@ void CalcSetCheckList() {
     // A tip reduced by more than a module leaves the tooth without its addendum.
     if (g.kmn[k] > mn) add(fd::MessageSeverity::Warning, "kmn > mn !  (" + name + ")");
     if (g.db[k] != 0 && g.dFamin[k] / g.db[k] <= 1) add(fd::MessageSeverity::Error, "db > da  (" + name + ") !");
+    // A tooth of no thickness at its reference circle is no tooth (its meshes are not rated); a
+    // top land below 0 a tip circle beyond the tooth's point. Both whatever the quiet switch says.
+    if (const ToothThickness sn = SmallestToothThickness(g.snNom[k], g.snMax[k], g.snMin[k]); sn.value <= 0)
+      add(fd::MessageSeverity::Error, NoToothText(sn, name));
+    if (const ToothThickness sa =
+            SmallestTopLand(g.sat[k], g.satmax[k], g.satmin[k], g.san[k], g.sanmax[k], g.sanmin[k]);
+        sa.value < 0)
+      add(fd::MessageSeverity::Error, NegativeTopLandText(sa, name));
     if (loud && (g.sat[k] <= 0.15L * mn || g.san[k] <= 0.15L * mn)) add(fd::MessageSeverity::Warning, "point teeth ! (" + name + ")");
     if (loud && g.z[k] > 0 && g.x[k] < g.xmin[k]) add(fd::MessageSeverity::Warning, "undercut ! (" + name + ")");
     if (loud && std::fabs(g.x[k]) > 1.5L) add(fd::MessageSeverity::Warning, "x > 1.5   (" + name + ") !");
@@ -176,15 +185,17 @@ void CalcSetCheckList() {
     if (loud && g.Ft[m] > 0.001L && g.beff[m] != 0 && g.Ft[m] / g.beff[m] * o.KAF < 100) {
       add(fd::MessageSeverity::Warning, "Ft/b*KA < 100 ! (" + name + ")");
     }
+    // A mesh of a member without teeth is not rated: it has no safety to fall below 1.
+    const bool rated = g.Ft[m] != 0 && !MeshToothMissing(m);
     const Real sh[3] = {0, g.SH1[m], g.SH2[m]};
     const Real sf[3] = {0, g.SF1[m], g.SF2[m]};
     for (int side = 1; side <= 2; ++side) {
       std::string label;
       MemberInMeshLabel(side, m, &label);
-      if (g.Ft[m] != 0 && sh[side] < 1) {
+      if (rated && sh[side] < 1) {
         add(fd::MessageSeverity::Warning, "SH<1 (SH-" + label + "=" + fd::RealStrFixed(sh[side], 1, 2) + ") !");
       }
-      if (g.Ft[m] != 0 && sf[side] < 1) {
+      if (rated && sf[side] < 1) {
         add(fd::MessageSeverity::Warning, "SF<1 (SF-" + label + "=" + fd::RealStrFixed(sf[side], 1, 2) + ") !");
       }
     }
@@ -195,8 +206,8 @@ void CalcSetCheckList() {
         add(fd::MessageSeverity::Warning, "clearance sh.add. < 0.12mn ! (" + name + ")");
       }
     }
-    if (loud && g.Ft[m] != 0 && g.KHalpha[m] > g.epsalpha[m]) add(fd::MessageSeverity::Warning, "KHalpha > eps.alpha ! (" + name + ")");
-    if (loud && g.Ft[m] != 0 && g.KFalpha[m] > g.epsalpha[m]) add(fd::MessageSeverity::Warning, "KFalpha > eps.alpha ! (" + name + ")");
+    if (loud && rated && g.KHalpha[m] > g.epsalpha[m]) add(fd::MessageSeverity::Warning, "KHalpha > eps.alpha ! (" + name + ")");
+    if (loud && rated && g.KFalpha[m] > g.epsalpha[m]) add(fd::MessageSeverity::Warning, "KFalpha > eps.alpha ! (" + name + ")");
   }
 
   // Set-wide values.

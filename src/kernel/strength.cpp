@@ -12,6 +12,7 @@
 #include "kernel/gear_records.h"
 #include "kernel/kernel_util.h"
 #include "kernel/life.h"
+#include "kernel/tooth_thickness.h"
 
 namespace qir8::kernel {
 
@@ -151,6 +152,18 @@ void CalcPairStrength() {
   }
   if (w.z[2] < 0 && w.dB[2] == 0 && w.di[2] < w.df[2]) w.dB[2] = w.di[2];
   if (w.z[2] < 0 && w.dB[2] < 0 && w.dB[2] > w.di[2]) w.di[2] = w.dB[2];
+  // A gear without teeth (no tooth thickness) has nothing to stress: the forces stand (the planet
+  // bearings carry them), its body is weighed, no stress, safety or life of the pair is rated.
+  if (PairToothMissing()) {
+    ClearRating();
+    for (int i = 1; i <= 2; ++i) {
+      if (PairGearToothMissing(i))
+        fd::AddCalcMessage(fd::MessageSeverity::Error, "strength and life not rated: no tooth (" + GearText(i) + ")");
+      w.m[i] = GearBodyMass(w.da[i], w.df[i], w.di[i], w.dB[i], w.b[i], o.rho[i]);
+      w.J[i] = GearBodyInertia(w.da[i], w.df[i], w.di[i], w.dB[i], w.b[i], o.rho[i]);
+    }
+    return;
+  }
   // 15. Elasticity factor.
   // Poisson ratios of 1 (reported above) leave no elastic compliance: the guarded quotient.
   w.ZE = fd::SqrtChecked({fd::MessageSeverity::Error, "ZE"}, fd::DivideChecked({fd::MessageSeverity::Error, "ZE"}, 0.31830988618379067L,

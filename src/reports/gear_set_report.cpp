@@ -12,6 +12,7 @@
 #include "kernel/bearing_records.h"
 #include "kernel/document.h"
 #include "kernel/life.h"
+#include "kernel/tooth_thickness.h"
 #include "reports/report_engine.h"
 
 namespace qir8::reports {
@@ -448,7 +449,14 @@ void StrengthRows() {
       {"alternating load factor", "YA", kNoUnit, Fmt::R, 3, 2, Field(&qir1type::YA)},
       {"life factor", "YNT", kNoUnit, Fmt::R, 3, 2, Field(&qir1type::YNT),
        [] { return Doc().PairOperatingData.LifeFactorMode == 1; }},
-      {"tooth root stress limit dyn.", "Sig.FG", kStress, Fmt::S, 6, 0, Field(&qir1type::SigmaFG)},
+      {"tooth root stress limit dyn.", "Sig.FG", kStress, Fmt::S, 6, 0, Field(&qir1type::SigmaFG), nullptr,
+       [](int m, Real v) {
+         // A member without teeth is not rated: no stress limit of its root.
+         const auto& g = Doc().GearSet;
+         if (kernel::SmallestToothThickness(g.snNom[m], g.snMax[m], g.snMin[m]).value <= 0)
+           return std::string("     -");
+         return Format(Fmt::S, 6, 0, v);
+       }},
   });
   ReportKeepTogether(1);
 }
@@ -633,13 +641,15 @@ void PrintBearingSpecs(uint16_t row, const std::string& title, Real n) {
   ReportRow1("basic load rating static", "C0", force, foundation::ForceStr(b.C0));
   ReportRow1("intrinsic fatigue resistance", "Cu", force, foundation::ForceStr(b.Cu));
   if (const uint8_t failed = kernel::Doc().BearingRowFailed[row]; failed != 0) {
-    // The row's rating stopped on a "Fatal" message, or the set carries no load: only what was
-    // entered is printed, no load, safety or life, which would be figures of no calculation.
+    // The row's rating stopped on a "Fatal" message, or the set or its planet carries no load: only
+    // what was entered is printed, no load, safety or life, which would be figures of no calculation.
     ReportRow1("operat.temperature", "theta", foundation::TemperatureUnit(),
                foundation::TemperatureStrFixed(b.Theta, 2, 0));
     ReportRow1("nominal viscosity at 40 C", "nue n", "mm\xFD/s", RealStr(b.Nu40));
     ReportLine(failed == kernel::kBearingRowAtRest ? "not rated: the set carries no load (T in = 0)"
-                                                   : "not rated: see the \"Fatal\" message of this bearing");
+               : failed == kernel::kBearingRowIdle
+                   ? std::string("not rated: planet ") + (row == 1 ? "Pi" : "Pe") + " carries no load in this drive"
+                   : "not rated: see the \"Fatal\" message of this bearing");
     return;
   }
   ReportRow1("static equivalent strain", "P0", force, foundation::ForceStr(b.P0));

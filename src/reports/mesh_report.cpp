@@ -17,6 +17,7 @@
 #include "kernel/mesh_transfer.h"
 #include "kernel/pair_calc.h"
 #include "kernel/strength.h"
+#include "kernel/tooth_thickness.h"
 #include "reports/gear_set_report.h"
 #include "reports/report_engine.h"
 #include "reports/report_values.h"
@@ -571,6 +572,16 @@ bool StrengthPart() {
   });
   ReportLine("");
   ReportKeepTogether(1);
+
+  // A gear without teeth carries no stress: its pair's factors, stresses, safeties and lives are
+  // not rated (the message list names the gear and its tooth thickness).
+  if (kernel::PairToothMissing()) {
+    for (int g = 1; g <= 2; ++g)
+      if (kernel::PairGearToothMissing(g))
+        ReportLine("not rated: gear " + std::to_string(g) + " has no tooth (sn <= 0): no stress, safety or life");
+    ReportLine("");
+    return true;
+  }
 
   const Condition misalignment = [] { return Method() != 3 && Intermediate(); };
   if (!Section("GENERAL INFLUENCE FACTORS", {

@@ -9,6 +9,7 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/strength.h"
+#include "kernel/tooth_thickness.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings/table9.h"
 
@@ -33,10 +34,10 @@ void MemberRow(TAusTabelle9& t, const char* what, const char* symbol, const std:
 }
 
 // A safety row of one mesh: the two values under the two members the mesh names; the mesh of an
-// idle member carries no load and has none: "-".
+// idle member carries no load and has none, nor has a mesh of a member without teeth: "-".
 void SafetyRow(TAusTabelle9& t, const char* what, const char* symbol, int first, int second,
                Real v1, Real v2, int mesh) {
-  const bool loaded = kernel::MeshCarriesLoad(mesh);
+  const bool loaded = kernel::MeshCarriesLoad(mesh) && !kernel::MeshToothMissing(mesh);
   TAusTabelle9::Texts cells{what, symbol, "", "", "", "", "", "", ""};
   const std::string dash = std::string(RealStrFixed(0, 3, 2).size() - 1, ' ') + "-";
   cells[static_cast<size_t>(first + 2)] = loaded ? RealStrFixed(v1, 3, 2) : dash;

@@ -9,6 +9,7 @@
 #include "kernel/gear_records.h"
 #include "kernel/planetary.h"
 #include "kernel/strength.h"
+#include "kernel/tooth_thickness.h"
 #include "setdrawings/operating_modes.h"
 
 namespace qir8::setdrawings {
@@ -94,10 +95,11 @@ void DrawStrengthTable(Real x, Real y, Real h) {
   MemberRow(t, "Sig.FE", "MPa", [&](int m) { return RealStrFixed(g.SigmaFE[m], 8, 0); });
   static const char* const kSH[5] = {"", "SH-SiPi", "SH-PiPe", "SH-PeH", "SH-PeSe"};
   static const char* const kSF[5] = {"", "SF-SiPi", "SF-PiPe", "SF-PeH", "SF-PeSe"};
-  // The mesh of an idle member carries no load and has no safety: "-".
+  // The mesh of an idle member carries no load and has no safety, nor has a mesh of a member
+  // without teeth: "-".
   const std::string dash = std::string(RealStrFixed(0, 5, 2).size() - 1, ' ') + "-";
   auto safety = [&](int m, Real v) {
-    return kernel::MeshCarriesLoad(m) ? RealStrFixed(v, 5, 2) : dash;
+    return kernel::MeshCarriesLoad(m) && !kernel::MeshToothMissing(m) ? RealStrFixed(v, 5, 2) : dash;
   };
   for (int m = 1; m <= 4; ++m)
     MeshPairRow(t, kSH[m], "", m, safety(m, g.SH1[m]), safety(m, g.SH2[m]));

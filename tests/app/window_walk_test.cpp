@@ -1,5 +1,5 @@
 // One project, one answer, however the set was reached: a seeded walk of what a user does in the
-// window, over every set the tests hold and the sample sets of tests/app/fixtures/walk_sets. The
+// window, over every set the tests hold and the sets of tests/reports/fixtures/repro_sets. The
 // window is the program's as WireGui composes it, its menu commands run from the menu table as a
 // click runs them (the modified mark included), its forms driven offscreen by object name with
 // keys and clicks: edits of the dimensions (z, mn, x, beta, b), the proposal buttons of the
@@ -86,15 +86,14 @@ uint64_t WalkSeed() {
   return text != nullptr && *text ? std::strtoull(text, nullptr, 10) : 31415;
 }
 
-// Every project file under data/ and tests/ (the sets the program saved among them), then the
-// sample sets of walk_sets (kept as .qr8s, so that the sweeps over the project files do not take
-// them too).
+// Every project file under data/ and tests/: the sets the program saved and the sets that once
+// showed a fault of the calculation among them.
 std::vector<fs::path> WalkSets() {
   const fs::path source(QIR8_SOURCE_DIR);
   std::vector<fs::path> sets;
   for (const char* root : {"data", "tests"})
     for (const auto& entry : fs::recursive_directory_iterator(source / root))
-      if (entry.is_regular_file() && (entry.path().extension() == ".qr8" || entry.path().extension() == ".qr8s"))
+      if (entry.is_regular_file() && entry.path().extension() == ".qr8")
         sets.push_back(entry.path());
   std::sort(sets.begin(), sets.end());
   return sets;
@@ -641,7 +640,7 @@ TEST_F(WindowWalk, EveryStepShowsWhatItsSavedFileGivesAndAViewChangesNothing) {
 // marked the project; each names its set, its step and what differs.
 TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
   const fs::path example = fs::path(QIR8_SOURCE_DIR) / "data" / "example.qr8";
-  const fs::path samples = fs::path(QIR8_SOURCE_DIR) / "tests" / "app" / "fixtures" / "walk_sets";
+  const fs::path samples = fs::path(QIR8_SOURCE_DIR) / "tests" / "reports" / "fixtures" / "repro_sets";
   WindowWalk::Wishes wishes;
   wishes.zh = 80;
   wishes.i0i = 3.6L;
@@ -656,7 +655,7 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
   } cases[] = {
       {example, [&] { PreDimensioning(fast, true); }},
       {example, [&] { FileNew(slow, 1); }},
-      {samples / "setB-e3.qr8s", [&] { EditDimension("Edit_x3", "0.60"); }},
+      {samples / "setB-e3.qr8", [&] { EditDimension("Edit_x3", "0.60"); }},
       {example, [&] { StrengthFormMethod(3); }},
       {example, [&] { MeasuringProposals(false, true); }},
       {example,
@@ -666,7 +665,7 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
        }},
       {example, [&] { View("mi_printgeometriepeh"); }},
       {example, [&] { View("mi_viewsicherheitSiPi"); }},
-      {samples / "ah22-kyz-ys.qr8s", [&] { View("mi_viewsicherheitPiPe"); }},
+      {samples / "ah22-kyz-ys.qr8", [&] { View("mi_viewsicherheitPiPe"); }},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Open(c.set)) << c.set;

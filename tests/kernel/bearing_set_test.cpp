@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bearing_test_support.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
@@ -234,6 +236,43 @@ TEST_F(BearingSet, StaticSafetyTakesTheLargestLoadAndLifeTheMean) {
       EXPECT_EQ(got.Lnm, mean.Lnm);
       EXPECT_EQ(got.S, mean.S);
     }
+  }
+}
+
+TEST_F(BearingSet, APlanetThatCarriesNothingIsNotRatedUnlessItsCarrierSpinsIt) {
+  struct Case {
+    const char* name;
+    Real centrifugal;  // N, on each planet
+    uint8_t failed;    // of row 1
+  };
+  const Case cases[] = {{"carrier held: no load at all", 0, kBearingRowIdle},
+                        {"a rounding residue of the idle meshes", 1e-9L, kBearingRowIdle},
+                        {"carrier turning: its centrifugal force alone", 150, 0}};
+  CalcGearSet();  // the planets the bearings sit in
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc().GearSetData.TIn = 100;
+    Doc().PairOperatingData.LoadSpectrumCount = 0;
+    // The inner planet's meshes idle (Si free), the outer planet loaded by Pe-H.
+    Doc().GearSet.Ftw = {0, 0, 0, 1000, 0};
+    Doc().GearSet.Fxw[1] = Doc().GearSet.Fxw[2] = 0;
+    Doc().GearSetData.FfP = {0, c.centrifugal, c.centrifugal};
+    Doc().GearSetData.FlPN = Doc().GearSetData.FlPm = {0, c.centrifugal, std::hypot(c.centrifugal, Real{1000})};
+    CalcPlanetBearings();
+    EXPECT_EQ(Doc().BearingRowFailed[1], c.failed);
+    EXPECT_EQ(Doc().BearingRowFailed[2], 0);
+    const WaelzLagerTyp& idle = Doc().PlanetBearingData[1];
+    if (c.failed != 0) {
+      // No load, safety or life of no load stands in the row.
+      EXPECT_EQ(idle.P, 0);
+      EXPECT_EQ(idle.S0, 0);
+      EXPECT_EQ(idle.L10, 0);
+      EXPECT_EQ(idle.Lnm, 0);
+    } else {
+      EXPECT_NEAR(idle.P0, c.centrifugal, 1e-9L);
+      EXPECT_GT(idle.L10, 0);
+    }
+    EXPECT_GT(Doc().PlanetBearingData[2].S0, 0);
   }
 }
 

@@ -45,6 +45,9 @@ inline void LoadHelicalTestPair() {
   w.daNom = w.da;
   w.dFamax = w.da;
   w.h = {0, 9, 9};
+  // Normal tooth thicknesses (2 x tan(alpha n) + pi/2) mn of the nominal shifts.
+  w.snNom = {0, 7.156713869418472L, 5.9920091197666245L};
+  w.snMin = w.snMax = w.snNom;
   w.a = 164.36051565748755L;
   w.alphawt = 0.37285477403399647L;
   w.alphat = 0.36035632401741163L;

@@ -247,9 +247,14 @@ class FileValuesSweep : public ReportTest {
       return;
     }
     // A bearing row that is not rated is named by a Fatal of its own: its line, or why the
-    // bearing cannot sit in its planet.
+    // bearing cannot sit in its planet; one whose set or planet carries no load by its page.
     for (int k = 1; k <= 2; ++k) {
-      if (!Doc().BearingRowFailed[static_cast<size_t>(k)]) continue;
+      const uint8_t failed = Doc().BearingRowFailed[static_cast<size_t>(k)];
+      if (!failed) continue;
+      if (failed == kernel::kBearingRowAtRest || failed == kernel::kBearingRowIdle) {
+        ++outcomes_["bearing rows not rated (no load)"];
+        continue;
+      }
       ++outcomes_["bearing rows not rated (named)"];
       std::string cause;
       for (int m = 1; m <= CurrentCalc().CalcMessageList.Count; ++m) {
@@ -275,7 +280,9 @@ class FileValuesSweep : public ReportTest {
   void Close(const std::string& title, uint64_t seed) {
     int cases = 0;
     for (const auto& [outcome, count] : outcomes_)
-      if (outcome != "named with its line (value beyond)" && outcome != "bearing rows not rated (named)") cases += count;
+      if (outcome != "named with its line (value beyond)" && outcome != "bearing rows not rated (named)" &&
+          outcome != "bearing rows not rated (no load)")
+        cases += count;
     if (seed != 0) std::printf("%s: %d cases (seed %llu)\n", title.c_str(), cases, static_cast<unsigned long long>(seed));
     else std::printf("%s: %d cases\n", title.c_str(), cases);
     for (const auto& [outcome, count] : outcomes_) std::printf("  %5d  %s\n", count, outcome.c_str());

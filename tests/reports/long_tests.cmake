@@ -7,3 +7,5 @@ set_tests_properties(FileValuesSweep.EveryTypedValueCalculatesToAPhysicalReportO
 set_tests_properties(ProposalRoundTrip.ProposalsTypedBackAndEditsOfTheDimensionsReopen PROPERTIES COST 20)
 # The pre-dimensioned layouts saved and reopened (some 1 s, several on a busy machine) likewise.
 set_tests_properties(ProposalRoundTrip.PreDimensionedSetsReopenToTheSetShown PROPERTIES COST 10)
+# The edits of tooth counts and shifts (some 4 s, ten and more on a busy machine) start early too.
+set_tests_properties(ToothEditsProperty.NoToothThicknessRimSafetyOrLifeNoGearHasWithoutAnError PROPERTIES COST 20)

@@ -28,22 +28,40 @@ namespace qir8::reports::testing {
 // leave them out for their time.
 inline constexpr const char* kSavedSetsFolder = "tests/reports/fixtures/saved_sets";
 
-// Every project file (.qr8) under data/ and tests/ but kSavedSetsFolder (savedSets: only those), by
-// its path in the source tree (a test's parameter names the same file on every machine), the
-// example first, then by path.
+// Sets that showed faults of the calculation (a tooth of no thickness, an idle planet and the
+// like), kept as they were found: the sweeps of edits to tooth counts and shifts read them besides
+// FixtureSets, the value sweeps leave them out for their time.
+inline constexpr const char* kReproSetsFolder = "tests/reports/fixtures/repro_sets";
+
+// Every project file (.qr8) under data/ and tests/ but kSavedSetsFolder and kReproSetsFolder
+// (savedSets: only those of kSavedSetsFolder), by its path in the source tree (a test's parameter
+// names the same file on every machine), the example first, then by path.
 inline std::vector<std::string> FixtureSets(bool savedSets = false) {
   const std::filesystem::path source(QIR8_SOURCE_DIR);
   std::vector<std::string> out;
+  auto in = [](const std::string& path, const char* folder) { return path.rfind(std::string(folder) + "/", 0) == 0; };
   for (const char* root : {"data", "tests"})
     for (const auto& entry : std::filesystem::recursive_directory_iterator(source / root)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".qr8") continue;
       const std::string path = entry.path().lexically_relative(source).generic_string();
-      if ((path.rfind(std::string(kSavedSetsFolder) + "/", 0) == 0) == savedSets) out.push_back(path);
+      if (in(path, kReproSetsFolder)) continue;
+      if (in(path, kSavedSetsFolder) == savedSets) out.push_back(path);
     }
   std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
     const bool ea = std::filesystem::path(a).stem() == "example", eb = std::filesystem::path(b).stem() == "example";
     return ea != eb ? ea : a < b;
   });
+  return out;
+}
+
+// The sets of kReproSetsFolder, by path.
+inline std::vector<std::string> ReproSets() {
+  const std::filesystem::path source(QIR8_SOURCE_DIR);
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(source / kReproSetsFolder))
+    if (entry.is_regular_file() && entry.path().extension() == ".qr8")
+      out.push_back(entry.path().lexically_relative(source).generic_string());
+  std::sort(out.begin(), out.end());
   return out;
 }
 
