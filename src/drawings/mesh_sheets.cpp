@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "drawings/gear_tables.h"
 #include "drawings/mesh_tables.h"
@@ -72,6 +73,23 @@ void EndSheet() {
   foundation::ResetCursor();
 }
 
+// The calculation's messages as they stood when the sheet began: its message table shows them,
+// as the report does. What drawing the picture says (the guarded maths of a tooth outline) is no
+// message of the calculation and stands in no table.
+class CalculationMessages {
+ public:
+  CalculationMessages() : list_(CurrentCalc().CalcMessageList) {}
+  void DrawTable(Real x, Real y, Real h, Real maxHeight) const {
+    auto& current = CurrentCalc().CalcMessageList;
+    std::swap(current, list_);
+    graphics::DrawMessageTable(0, x, y, h, maxHeight);
+    std::swap(current, list_);
+  }
+
+ private:
+  mutable foundation::CalcMessageListRecord list_;
+};
+
 // A row of nominal, minimum and maximum of both gears; the smaller limit goes to the minimum place.
 void LimitRow(TAusTabelle& t, const std::string& label, const kernel::GearArray<Real>& nom,
               const kernel::GearArray<Real>& a, const kernel::GearArray<Real>& b, bool withNominal = true) {
@@ -90,7 +108,7 @@ void MeshRow(TAusTabelle& t, const std::string& label, Real nom, Real a, Real b,
   t.AddRow(label, withNominal ? text(nom) : "", text(std::min(a, b)), text(std::max(a, b)));
 }
 
-void GeometryTables(const std::string& name1, const std::string& name2) {
+void GeometryTables(const std::string& name1, const std::string& name2, const CalculationMessages& messages) {
   const auto& w = Doc().PairWorkData;
   const Real h = kTextHeight;
   DrawBasicRackTable(name1, name2, 133, 66, h);
@@ -98,7 +116,7 @@ void GeometryTables(const std::string& name1, const std::string& name2) {
   DrawMeasurementTable(2, 1, 0, 84, 25, h);
   DrawFlankToleranceTable(1, 1, 59, 66, h);
   DrawFlankToleranceTable(2, 1, 75, 66, h);
-  graphics::DrawMessageTable(0, 125, 26, h, 25);
+  messages.DrawTable(125, 26, h, 25);
   {
     TAusTabelle t;
     t.Init(83, 119, h, 7, 7, 0, 0, 0, 0, 0, "");
@@ -213,7 +231,7 @@ std::string MethodSheetName(int16_t code) {
   }
 }
 
-void StrengthTables(const std::string& name1, const std::string& name2) {
+void StrengthTables(const std::string& name1, const std::string& name2, const CalculationMessages& messages) {
   const auto& w = Doc().PairWorkData;
   const auto& o = Doc().PairOperatingData;
   const Real h = kTextHeight;
@@ -261,7 +279,7 @@ void StrengthTables(const std::string& name1, const std::string& name2) {
   DrawDimensionsTable(88, 26, h);
   DrawGearValuesTable(name1, name2, 104, 23.8L, h);
   // The table grows down from y 40 to the sheet's foot: its rows stay above it.
-  graphics::DrawMessageTable(0, 126, 40, h, 38);
+  messages.DrawTable(126, 40, h, 38);
   {
     TAusTabelle t;
     t.Init(60, 90, h, 6, 4, 7, 7, 0, 0, 0, "Y", "", "   " + name1, "   " + name2);
@@ -432,11 +450,12 @@ void DrawMeshGeometrySheet(uint16_t device, const std::string& name1, const std:
     foundation::ShowCalcMessages();
     return;
   }
+  const CalculationMessages messages;
   if (!BeginSheet(device)) return;
   do {
     graphics::CadBeginEntities();
     graphics::CadInsert("bild", 0, 0, 0, 1, 1);
-    GeometryTables(name1, name2);
+    GeometryTables(name1, name2, messages);
   } while (!graphics::CadLastPass());
   EndSheet();
 }
@@ -450,11 +469,12 @@ void DrawMeshStrengthSheet(uint16_t device, const std::string& name1, const std:
     foundation::ShowErrorBox("No strength calculation if z2=-z1 !");
     return;
   }
+  const CalculationMessages messages;
   if (!BeginSheet(device)) return;
   do {
     graphics::CadBeginEntities();
     graphics::CadInsert("bild", 0, 0, 0, 1, 1);
-    StrengthTables(name1, name2);
+    StrengthTables(name1, name2, messages);
   } while (!graphics::CadLastPass());
   EndSheet();
 }

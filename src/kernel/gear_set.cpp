@@ -86,6 +86,11 @@ bool MeshCentreFromShifts(int32_t mesh, Real* a) {
 // distances of all meshes then follow from the profile shifts, so that the pair calculations start
 // from the same values whether or not the set was calculated before.
 bool CloseCentreDistances() {
+  // The set is calculated with the profile shifts its project file keeps: a shift a form derived
+  // at full precision (the ring's, which closes the centre distances, or the other shift of Se-Pe
+  // at a constant centre distance) would otherwise give the window other results than the saved
+  // file, where a value lies on an edge (a root radius of the ring's cutter formed from 0).
+  for (int k = 1; k <= 5; ++k) Doc().GearSet.x[k] = foundation::DataRealKept(Doc().GearSet.x[k]);
   MeshArray<Real> a{};
   MeshArray<bool> formed{};
   for (int32_t mesh = 1; mesh <= 4; ++mesh) formed[mesh] = MeshCentreFromShifts(mesh, &a[mesh]);
@@ -101,6 +106,31 @@ bool CloseCentreDistances() {
     if (formed[mesh]) Doc().GearSet.a[mesh] = a[mesh];
   }
   return !FatalSet();
+}
+
+// A value that a switch of the set makes a typed input (fsh with "Input fsh ?", fma with "Input
+// fma ?", the factors of "Input K,Y,Z", ZNT and YNT in the life mode that takes them typed) is
+// taken as the project file keeps it: the one the calculation formed before the switch carries
+// all its digits, the saved project seven decimals, and the window would otherwise rate the set
+// with other values than the saved project.
+void TakeSwitchedInputsAsKept() {
+  qir1type& g = Doc().GearSet;
+  const PairWorkRecord& w = Doc().PairWorkData;
+  auto keep = [](auto* values) {
+    for (size_t k = 1; k < values->size(); ++k) (*values)[k] = foundation::DataRealKept((*values)[k]);
+  };
+  if (w.InputFsh) keep(&g.fsh);
+  if (w.InputFma) keep(&g.fma);
+  if (w.CalcMethodCode == 3) {
+    for (MeshArray<Real>* mesh : {&g.Kv, &g.KHbeta, &g.KFbeta, &g.KHalpha, &g.KFalpha, &g.ZH, &g.ZB, &g.Zeps,
+                                  &g.Zbeta, &g.ZW, &g.ZL, &g.Zv, &g.ZR, &g.Ybeta, &g.YF1, &g.YF2, &g.YS1, &g.YS2})
+      keep(mesh);
+    for (MemberArray<Real>* member : {&g.ZX, &g.YdrelT, &g.YRrelT, &g.YX, &g.YA}) keep(member);
+  }
+  if (Doc().PairOperatingData.LifeFactorMode == 1) {
+    keep(&g.ZNT);
+    keep(&g.YNT);
+  }
 }
 
 void SetHandsOfHelix() {
@@ -696,6 +726,7 @@ void CalcSet(bool rated) {
   // Each calculation starts from what the user typed, and forms and names a replacement again.
   PutBackTypedValues(Doc().TypedValuesReplaced, &Doc().GearSet);
   Doc().TypedValuesReplaced = {};
+  TakeSwitchedInputsAsKept();
   GearSetDataRecord& s = Doc().GearSetData;
   qir1type& g = Doc().GearSet;
   PairWorkRecord& w = Doc().PairWorkData;

@@ -45,6 +45,18 @@ void ClearRating() {
   }
 }
 
+// The factors typed by hand (method 3) form no mesh stiffness, reduced mass, resonance speed,
+// misalignment or tooth-root section: what the factor routines left in the pair block belongs to
+// another calculation (another mesh, or the method used before), so the pair shows none, as the
+// saved project opened again does.
+void ClearFormedFactorValues() {
+  auto& w = Doc().PairWorkData;
+  w.cPrime = w.cgamma = w.mred = 0;
+  w.Ftb = w.Fmb = w.Kprime = w.Fbetax = w.ybeta = w.Fbetay = w.Yeps = w.yalpha = 0;
+  for (int i = 1; i <= 2; ++i)
+    w.nE[i] = w.sFn[i] = w.rhoF[i] = w.hFe[i] = w.alFen[i] = w.qs[i] = w.rhoPrime[i] = 0;
+}
+
 std::string GearText(int i) { return fd::IntStr(i); }
 
 // Below this tangential force (N) a pair transmits nothing: the mesh of a free member gets some
@@ -187,6 +199,8 @@ void CalcPairStrength() {
     complete = CalcStrengthFactorsDin();
   } else if (w.CalcMethodCode == 4) {
     complete = CalcStrengthFactorsIso();
+  } else {
+    ClearFormedFactorValues();
   }
   if (!complete) {
     ClearRating();

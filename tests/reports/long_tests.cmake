@@ -9,3 +9,6 @@ set_tests_properties(ProposalRoundTrip.ProposalsTypedBackAndEditsOfTheDimensions
 set_tests_properties(ProposalRoundTrip.PreDimensionedSetsReopenToTheSetShown PROPERTIES COST 10)
 # The edits of tooth counts and shifts (some 4 s, ten and more on a busy machine) start early too.
 set_tests_properties(ToothEditsProperty.NoToothThicknessRimSafetyOrLifeNoGearHasWithoutAnError PROPERTIES COST 20)
+# Every edit of every set against its saved project, opened fresh (some 30 s on a busy machine, the
+# saves written through to the disk) starts early too.
+set_tests_properties(FreshCalculation.EditedSetsCalculateAsTheirSavedProjects PROPERTIES COST 20)

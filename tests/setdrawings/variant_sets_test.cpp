@@ -20,6 +20,7 @@
 #include "setdrawings_test_env.h"
 #include "support/entity_dump.h"
 #include "support/example_project.h"
+#include "support/test_support.h"
 
 namespace qir8::setdrawings {
 namespace {
