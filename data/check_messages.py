@@ -116,6 +116,9 @@ def messages(src):
                             for p in prefixes(severity or 'Error', code, m.start()):
                                 found.append((p + text + CONTEXT_CALLS[call], where, True))
                     elif call == 'ArcCosTolerant':
+                        # A prefix the context begins with is left out: the text carries the arc's own.
+                        text = next((text[len(p):] for p in sorted(set(PREFIX_OF.values()), key=len, reverse=True)
+                                     if p and text.startswith(p)), text)
                         found.append(('Error  : ' + text + ' arccos(', where, False))
                     elif call == 'AddCalcMessage' or (calc_area and call in MESSAGE_CALLS):
                         for p in prefixes(severity, code, m.start()):

@@ -85,7 +85,7 @@ void DrawDiameterArcClipped(const std::string& label, bool inside, Real x, Real 
   if (D == 0) return;
   const Real t = std::fabs((yLimit - y) / (D / 2));
   if (t > 1) return;
-  const Real L = foundation::RadToDeg(foundation::ArcCosTolerant("Warning: ArcLimit", t));
+  const Real L = foundation::RadToDeg(foundation::ArcCosTolerant("ArcLimit", t));
   if (L < std::fabs(h) && L != 0) h = h < 0 ? -L : L;
   DrawDiameterArc(label, inside, x, y, h, D, m, labelAt);
 }

@@ -274,6 +274,20 @@ std::string RealStrFixed(Real x, int32_t width, int32_t decimals) {
   return Pad(FormatFixed(v, width + decimals, decimals), width, decimals);
 }
 
+std::string SafetyStr(Real x) {
+  std::string shown = RealStrFixed(x, 1, 2);
+  if (!std::isfinite(x) || x == 0 || x >= 1) return shown;
+  Real value = TextToReal(shown);
+  // A value shown as 0 gets the decimals of two significant digits, one shown as 1 or more one
+  // decimal after another until it is shown below 1 (the loop adds the first).
+  int32_t decimals = value == 0 ? std::max(2, -DecimalExponent(x)) : 2;
+  while ((value == 0 || value >= 1) && decimals < 10) {
+    shown = RealStrFixed(x, 1, ++decimals);
+    value = TextToReal(shown);
+  }
+  return value == 0 || value >= 1 ? FloatToGeneralStr(x) : shown;
+}
+
 namespace {
 // Values that are no numbers (never expected) are shown as 0, like values too small to show.
 bool ShowsAsZero(Real x, Real limit) { return !std::isfinite(x) || std::fabs(x) < limit; }

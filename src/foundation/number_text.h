@@ -21,6 +21,10 @@ void SignificantLayout(int32_t* before, int32_t* after, int32_t n, Real x);
 // more integral digits than width + decimals give the exponent form.
 std::string RealStrFixed(Real x, int32_t width, int32_t decimals);
 std::string RealStr(Real x);                   // "0" for |x| < 1e-5
+// A safety factor as a message below 1 prints it: RealStrFixed(x, 1, 2), but a value below 1 is never
+// shown as 1 or above (0.996, not 1.00), and one other than 0 never as 0 (two significant digits:
+// 0.0014, not 0.00); the decimals it needs are added.
+std::string SafetyStr(Real x);
 // RealStr, but a value other than 0 that RealStr shows as 0 with its exponent ("1.05E-14"): for a
 // drive's speed, torque and power, which no text may show as 0 unless they are.
 std::string RealStrNonZero(Real x);

@@ -17,6 +17,17 @@ void ReportWithContext(MessageContext context, const char* suffix) {
     AddCalcMessage(context.severity, std::string(context.text) + suffix);
 }
 
+// The context without a message prefix it may begin with ("Fatal  : ", "Error: ", "Warning: ", ...):
+// the arc function's error carries one prefix, its own.
+std::string_view WithoutPrefix(std::string_view context) {
+  for (const MessageSeverity severity : {MessageSeverity::Warning, MessageSeverity::Error, MessageSeverity::Fatal})
+    for (const PrefixSpelling spelling : {PrefixSpelling::Standard, PrefixSpelling::Short, PrefixSpelling::Spaced}) {
+      const std::string_view prefix = MessagePrefix(severity, spelling);
+      if (context.starts_with(prefix)) return context.substr(prefix.size());
+    }
+  return context;
+}
+
 }  // namespace
 
 // The guards are written so that a value that is no number takes the fallback too.
@@ -68,6 +79,7 @@ Real ArcCosChecked(Real x) {
 }
 
 Real ArcCosTolerant(std::string_view context, Real x) {
+  context = WithoutPrefix(context);
   if (x >= 1) {
     if (x > 1.0001L && MessagesOn())
       AddCalcMessage(MessageSeverity::Error, std::string(context) + " arccos(" + FloatToGeneralStr(x) + ")");

@@ -32,7 +32,8 @@ Real ArcSinChecked(Real x);
 // |x| > 1: 0 and "Error: ArcCos " + x.
 Real ArcCosChecked(Real x);
 // x >= 1: 0, x <= -1: pi; beyond 1.0001 the error "Error  : " + context + " arccos(" + x + ")"
-// (the context is a part of the text, whatever it says).
+// (the context names the step; a message prefix it begins with is left out, so that the text
+// carries one prefix).
 Real ArcCosTolerant(std::string_view context, Real x);
 // Inverse involute in -1.57..1.57 (Newton's method, to the last bits); no convergence: 0 and
 // "Error: ArcInv in unit math".

@@ -518,6 +518,10 @@ void CadLineChain(const Real* xy, size_t n) {
 namespace {
 
 void CircleOn(bool hole, Real x, Real y, Real r) {
+  // A circle of no or negative radius is no entity any file can hold (a bore of no size, a ring
+  // whose width reaches past its centre): nothing is drawn. A radius no design has (no number, or
+  // beyond the files' coordinates) goes on to the device, whose coordinate check refuses the output.
+  if (r <= 0 && r >= -kMaxFileCoordinate) return;
   CadDevice& target = Target();
   // Devices without curves get chords, through CadLine and its origin.
   if (!target.DrawsCurves()) return CadCircleChords(hole, x, y, r);
@@ -530,7 +534,7 @@ void CadCircle(Real x, Real y, Real r) { CircleOn(false, x, y, r); }
 void CadCircleHole(Real x, Real y, Real r) { CircleOn(true, x, y, r); }
 
 void CadArc(Real x, Real y, Real a1, Real a2, Real r) {
-  if (r == 0) return;
+  if (r <= 0 && r >= -kMaxFileCoordinate) return;  // as for a circle
   CadDevice& target = Target();
   if (!target.DrawsCurves()) {
     if (FullCircle(a1, a2)) return CadCircleChords(false, x, y, r);

@@ -61,6 +61,8 @@ void CadLine(Real x1, Real y1, Real x2, Real y2);
 // CadLine from each of n points (x, y pairs in xy) to the next, stopping after a line that sets
 // AbortFlag; the screen keeps them as one polyline record.
 void CadLineChain(const Real* xy, size_t n);
+// Circles and arcs of no or negative radius draw nothing on any device (one beyond the files'
+// coordinates goes on to the device, which refuses it).
 void CadCircle(Real x, Real y, Real r);
 void CadCircleHole(Real x, Real y, Real r);
 void CadArc(Real x, Real y, Real startAngle, Real endAngle, Real r);

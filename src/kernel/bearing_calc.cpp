@@ -401,10 +401,10 @@ void CalcPlanetBearing(uint16_t row, uint16_t mode, uint16_t pairFlag, Real Fr, 
   // A safety below 1, which the bearing's page prints, is named as the gears' are.
   if (b.S0 < 1)
     AddCalcMessage(MessageSeverity::Warning,
-                   "S0<1 bearing " + rowText + " (" + foundation::RealStrFixed(b.S0, 1, 2) + ") !");
+                   "S0<1 bearing " + rowText + " (" + foundation::SafetyStr(b.S0) + ") !");
   if (b.S < 1)
     AddCalcMessage(MessageSeverity::Warning,
-                   "S<1 bearing " + rowText + " (" + foundation::RealStrFixed(b.S, 1, 2) + ") !");
+                   "S<1 bearing " + rowText + " (" + foundation::SafetyStr(b.S) + ") !");
 
   if (n > b.nLimit) AddCalcMessage(MessageSeverity::Warning, "permissible speed bearing " + rowText + " !");
   if (b.FrMin < b.Frm) {

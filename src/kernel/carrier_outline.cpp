@@ -381,12 +381,16 @@ int RayCrossings(const std::vector<Side>& sides, P2 c, P2 u, double tol) {
   return count;
 }
 
-// The least radius of a bore the part can have, tol being the ring's (1e-7 of its size, at least
-// 1e-7 mm): 5 micrometres, and for parts of more than 250 mm in radius 2e-5 of their size. A pin of
-// less is none a carrier is made for, and its bore has no room in the drawing's precision: the solid
-// draws a bore as chords of a tenth of its radius, and its points are the file's floats (1.2e-7 of
-// the size apart) welded within 1e-4 mm.
-double LeastBoreRadius(double tol) { return std::max(0.005, 200 * tol); }
+// The least radius of a bore the part's solid holds whole, tol being the ring's (1e-7 of its size,
+// at least 1e-7 mm): the solid draws a small bore as 63 chords (a tenth of a radian each, about a
+// tenth of its radius long) and welds points closer than 1e-4 mm into one, so that a bore whose
+// chords are shorter loses its corners and at last the bore itself; its points are the file's
+// floats (1.2e-7 of the size apart), so that a part of more than 50 mm in radius needs 2e-5 of its
+// size.
+double LeastBoreRadius(double tol) {
+  constexpr double kWeld = 1e-4, kChords = 63;
+  return std::max(kWeld / (2 * std::sin(static_cast<double>(kPi) / kChords)), 200 * tol);
+}
 
 // Whether every bore is whole (of a radius that can be made and drawn, inside the outline and clear
 // of it) and apart from every other bore.

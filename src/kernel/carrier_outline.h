@@ -49,8 +49,10 @@ struct BoreCircle {
 };
 
 // True when the part can be made as drawn: its ring simple (OutlineIsSimple) and every bore whole
-// (of a radius above 5 micrometres, and above 2e-5 of the ring's size, inside the ring and clear of
-// it) and apart from every other bore. The part is then one plate, and its solid one body.
+// (of a radius its solid holds whole: above 1.003 micrometres, where the solid's chords of the bore
+// stay longer than the distance within which it welds points, and above 2e-5 of the ring's size;
+// inside the ring and clear of it) and apart from every other bore. The part is then one plate, and
+// its solid one body.
 bool PartIsSound(const std::vector<OutlineVertex>& ring, const std::vector<BoreCircle>& bores);
 
 // The carrier data the parts are drawn from: the carrier form (1 lobed, 2 discs, 3 rings, other a

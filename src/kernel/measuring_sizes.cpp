@@ -23,13 +23,11 @@ void DmBallError(Real dm) {
 }
 
 // Teeth (or, for an internal gear, spaces) spanned so that the anvils touch the flanks near the
-// circle of pressure angle alphany, from the virtual tooth count zw. An internal gear counts the
-// same spaces as an external gear of |zw| teeth counts teeth, with a negative sign; truncating the
-// negative quotient toward zero instead would fall two short and put the contact inside the tip
-// circle.
+// circle of pressure angle alphany, from the virtual tooth count zw: Trunc(zw alphany / pi + 1),
+// toward zero, so that an internal gear (zw < 0) gets a negative count. Where that count's contact
+// does not lie on the flanks, the callers take the nearest count that does (WithinTeethSpanned).
 int32_t SpannedCount(Real zw, Real alphany) {
-  const int32_t k = static_cast<int32_t>(std::trunc(std::fabs(zw) * alphany / fd::kPi + 1));
-  return zw < 0 ? -k : k;
+  return static_cast<int32_t>(std::trunc(zw * alphany / fd::kPi + 1));
 }
 
 }  // namespace
@@ -37,7 +35,7 @@ int32_t SpannedCount(Real zw, Real alphany) {
 Real CalcBallDiameter(int32_t z, Real beta, Real alphan, Real x, Real mn) {
   const Real zv = z / fd::PowerChecked({fd::MessageSeverity::Error, "DmMess"}, std::cos(beta), 3.3L);
   if (zv == 0) return 0;
-  const Real alphaD = fd::ArcCosTolerant("Error  : DmMess", zv * std::cos(alphan) / (zv + 2 * x));
+  const Real alphaD = fd::ArcCosTolerant("DmMess", zv * std::cos(alphan) / (zv + 2 * x));
   if (alphaD == 0) {
     fd::AddCalcMessage(fd::MessageSeverity::Fatal, "Diametr.Dim.o.balls DmMess !");
     return 0;
@@ -210,7 +208,7 @@ GearMeasuringConstants MeasuringConstants(int i) {
   // Pressure angle at the circle of the gear's own nominal shift, whatever shift is measured.
   const Real dy = w.d[i] + 2 * w.x[i] * w.mn;
   const Real betay = std::atan(b.tanBeta * dy / w.d[i]);
-  c.alphany = fd::ArcCosTolerant("Fatal  : span measure !", c.cosAn * (w.d[i] / dy) * c.cosBeta / std::cos(betay));
+  c.alphany = fd::ArcCosTolerant("span measure !", c.cosAn * (w.d[i] / dy) * c.cosBeta / std::cos(betay));
   c.limits = TeethSpannedOfGear(i);
   return c;
 }
@@ -220,7 +218,7 @@ Real Span(int i, Real x, const GearMeasuringConstants& c) {
   // Only the message counts: the diameter of the passed shift lies inside the base circle (an
   // argument inside -1..1 has none).
   const Real cosCheck = c.cosAt / (1 + 2 * x * c.cosBeta / c.z);
-  if (!(std::fabs(cosCheck) < 1)) fd::ArcCosTolerant("Fatal  : span measure !", cosCheck);
+  if (!(std::fabs(cosCheck) < 1)) fd::ArcCosTolerant("span measure !", cosCheck);
   if (w.k[i] == 0) w.k[i] = WithinTeethSpanned(SpannedCount(c.z * c.invAlphat / c.invAlphan, c.alphany), c.limits);
   return c.cosAn * w.mn * (c.z * c.invAlphat + (w.k[i] - c.sign / 2) * fd::kPi) + 2 * x * w.mn * c.sinAn;
 }

@@ -16,7 +16,8 @@ using foundation::Real;
 // Proposed ball diameter, rounded (0.1 mm, or 0.001 in with the imperial unit system) from 0.5 mm
 // up; 0 when it cannot be formed ("Fatal  : Diametr.Dim.o.balls DmMess !", no flag).
 Real CalcBallDiameter(int32_t z, Real beta, Real alphan, Real x, Real mn);
-// Number of teeth spanned; z = 0 gives "Fatal  : z = 0 !", FatalFlag and 0.
+// Number of teeth spanned, Trunc(zw alphany / pi + 1) toward zero (negative for an internal gear);
+// z = 0 gives "Fatal  : z = 0 !", FatalFlag and 0.
 int32_t CalcTeethSpanned(int32_t z, Real beta, Real alphan, Real x, Real mn);
 // The counts k a span of a gear of z teeth (profile shift x, module mn, angles in radians) can be
 // taken over: those whose contact points with the anvils lie on the flanks, between the tip circle
@@ -36,8 +37,9 @@ TeethSpannedLimits TeethSpannedRange(int32_t z, Real x, Real mn, Real alphan, Re
 int32_t WithinTeethSpanned(int32_t k, const TeethSpannedLimits& limits);
 // The limits of gear i (1, 2) of the current pair, from the tip and root circles its geometry formed.
 TeethSpannedLimits TeethSpannedOfGear(int i);
-// The proposal for gear i of the current pair from profile shift x: CalcTeethSpanned, brought inside
-// TeethSpannedOfGear(i), so that the proposal is one of the counts the gear allows.
+// The proposal for gear i of the current pair from profile shift x: CalcTeethSpanned where that count
+// lies inside TeethSpannedOfGear(i), else the nearest count that does, so that the proposal is one of
+// the counts the gear allows.
 int32_t ProposeTeethSpanned(int i, Real x);
 // The limits of member 1..5 of a gear set from its tip and root circles as last calculated.
 TeethSpannedLimits TeethSpannedOfMember(const qir1type& g, const PairWorkRecord& w, int member);

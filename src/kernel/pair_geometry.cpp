@@ -352,7 +352,7 @@ void CalcSpecificSliding() {
   const Real alphatP = angles.alphat;
   Real alphawP = alphatP;
   if (w.a != 0) {
-    alphawP = ArcCosTolerant("Error  : spec.sliding",
+    alphawP = ArcCosTolerant("spec.sliding",
                              angles.cosAt * (z1 + z2) * w.mn / (2 * w.a) / cb);
   }
   if (std::cos(alphawP) == 0) {
@@ -364,9 +364,9 @@ void CalcSpecificSliding() {
     return;
   }
   const Real alphaa1 =
-      ArcCosTolerant("Fatal  : db > da !  (1)", GuardedQuotient("", w.db[1], w.dNa[1]));
+      ArcCosTolerant("db > da !  (1)", GuardedQuotient("", w.db[1], w.dNa[1]));
   const Real alphaa2 =
-      ArcCosTolerant("Fatal  : db > da !  (2)", GuardedQuotient("", w.db[2], w.dNa[2]));
+      ArcCosTolerant("db > da !  (2)", GuardedQuotient("", w.db[2], w.dNa[2]));
   const Real tw = std::tan(alphawP);
   const Real tanAa1 = std::tan(alphaa1);
   const Real tanAa2 = std::tan(alphaa2);
@@ -427,17 +427,17 @@ SlidingRange SlidingAtPathEnd(int point) {
 Real InternalTipInterference() {
   PairWorkRecord& w = Doc().PairWorkData;
   const Real alphaa1 =
-      ArcCosTolerant("Fatal  : db > da  (1)", GuardedQuotient("", w.db[1], w.da[1]));
+      ArcCosTolerant("db > da  (1)", GuardedQuotient("", w.db[1], w.da[1]));
   const Real alphaa2 =
-      ArcCosTolerant("Fatal  : db > da  (2)", GuardedQuotient("", w.db[2], w.da[2]));
+      ArcCosTolerant("db > da  (2)", GuardedQuotient("", w.db[2], w.da[2]));
   const Real ra1 = w.da[1] / 2;
   const Real ra2 = w.da[2] / 2;
   Real delta1 = 0;
   Real delta2 = 0;
   if (w.a != 0) {
-    delta1 = ArcCosTolerant("Fatal  : tooth collision Y !",
+    delta1 = ArcCosTolerant("tooth collision Y !",
                             GuardedQuotient("", Sq(ra1) + Sq(w.a) - Sq(ra2), 2 * w.a * ra1));
-    delta2 = ArcCosTolerant("Fatal  : tooth collision Y !",
+    delta2 = ArcCosTolerant("tooth collision Y !",
                             GuardedQuotient("", Sq(ra2) + Sq(w.a) - Sq(ra1), 2 * w.a * ra2));
   }
   const Real invAwt = FunctionsOf(w.alphawt).inv;
@@ -534,7 +534,7 @@ void CalcPairDiameters() {
       AddCalcMessage(MessageSeverity::Error, "cos(alpha t)*d/da)>1");
       w.alphaat[i] = 0;
     } else {
-      w.alphaat[i] = ArcCosTolerant("Fatal  : ArcCos(cos(alpha t)*d/da)>1 !", c);
+      w.alphaat[i] = ArcCosTolerant("ArcCos(cos(alpha t)*d/da)>1 !", c);
     }
     const Real invAa = Involute(w.alphaat[i]);
     w.sat[i] = (invAt + w.stNom[i] / w.d[i] - invAa) * w.da[i];

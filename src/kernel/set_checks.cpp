@@ -53,6 +53,13 @@ CarrierPartCheck CheckCarrierPart(int part) {
   c.planets = middle ? a1 : a3;
   const Real halfWidth = inner ? std::max(dshPi, dshPe) : 0.9L * (middle ? dshPi : dshPe);
   c.fits = !c.lobed || std::fabs(halfWidth) < c.hub;
+  // Form 3: a rim (C-i) or ring (C-m, C-e) about its planets' circle, as wide as its pins make it;
+  // its inside, where the suns pass, is a1 - 2 mn - dshPi / 2, a1 - dshPi or |a3| - dshPe in radius.
+  if (form == 3) {
+    c.ringShaft = inner || middle ? "dshPi" : "dshPe";
+    const Real inside = inner ? a1 - 2 * w.mn - dshPi / 2 : middle ? a1 - dshPi : a3 - dshPe;
+    c.ringWithoutInside = !(inside > 0);
+  }
   const auto& s = Doc().GearSetData;
   CarrierPartInputs in;
   in.form = form;
@@ -75,8 +82,11 @@ void AddCarrierPartWarning(int part) {
   const Real rootH = std::fabs(Doc().GearSet.df[kMemberH]) / 2;
   const std::string shafts = c.hubShaft.empty() ? c.armShafts : c.hubShaft + ", " + c.armShafts;
   const std::string kind = part == 1 ? "arms " : "lobes ";
+  // A ring whose pins reach past its planets' circle has no inside for the suns: its pin is named.
+  if (c.ringWithoutInside)
+    fd::AddCalcMessage(fd::MessageSeverity::Warning, "ring " + c.name + " (" + c.ringShaft + ") > planet circle !");
   // A hub reaching the planets' circle folds the outline back on itself: the hub is named alone.
-  if (c.lobed && !c.simple && c.hub > rootH && rootH > 0)
+  else if (c.lobed && !c.simple && c.hub > rootH && rootH > 0)
     fd::AddCalcMessage(fd::MessageSeverity::Warning, "hub " + c.name + " (" + c.hubShaft + ") > root circle H !");
   else if (c.lobed && !c.simple && c.hub >= c.planets && c.planets > 0)
     fd::AddCalcMessage(fd::MessageSeverity::Warning, "hub " + c.name + " (" + c.hubShaft + ") > planet circle !");
@@ -193,10 +203,10 @@ void CalcSetCheckList() {
       std::string label;
       MemberInMeshLabel(side, m, &label);
       if (rated && sh[side] < 1) {
-        add(fd::MessageSeverity::Warning, "SH<1 (SH-" + label + "=" + fd::RealStrFixed(sh[side], 1, 2) + ") !");
+        add(fd::MessageSeverity::Warning, "SH<1 (SH-" + label + "=" + fd::SafetyStr(sh[side]) + ") !");
       }
       if (rated && sf[side] < 1) {
-        add(fd::MessageSeverity::Warning, "SF<1 (SF-" + label + "=" + fd::RealStrFixed(sf[side], 1, 2) + ") !");
+        add(fd::MessageSeverity::Warning, "SF<1 (SF-" + label + "=" + fd::SafetyStr(sf[side]) + ") !");
       }
     }
     for (const Real ck : {g.ck1[m], g.ck2[m]}) {

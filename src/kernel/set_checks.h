@@ -23,19 +23,21 @@ void MemberInMeshLabel(int32_t side, int32_t mesh, std::string* text);
 // narrower than the hub (else they have no side to leave it by, and the drawing draws them from the
 // arcsine's substitute; always for the other forms);
 // whether its outline is one simple closed curve, and whether the part is sound (that outline with
-// every bore whole and apart from the others).
+// every bore whole and apart from the others); for form 3, the pin whose width shapes its rim or ring
+// and whether that leaves it no inside (the hole's radius not above 0).
 struct CarrierPartCheck {
-  std::string name, hubShaft, armShafts;
+  std::string name, hubShaft, armShafts, ringShaft;
   foundation::Real hub = 0, planets = 0;
-  bool lobed = false, fits = false, simple = false, sound = false;
+  bool lobed = false, fits = false, simple = false, sound = false, ringWithoutInside = false;
 };
 // Part 1 (i), 2 (m) or 3 (e: any other number).
 CarrierPartCheck CheckCarrierPart(int part);
 // The warning of part 1 (i), 2 (m) or 3 (e) when it cannot be made as drawn, on the message list.
 // A lobed part whose outline folds or crosses: its hub past the ring's root circle, else its hub
 // reaching its planets' circle (naming the hub's shaft), else its arms or lobes wider than the hub,
-// else its arms or lobes crossing; a part whose bores cut its outline or one another: "bores ...
-// cut". Each names the part and the shafts that form it. Nothing for a sound part, for other part
+// else its arms or lobes crossing; a ring of form 3 without inside: "ring ... > planet circle"; a
+// part whose bores cut its outline or one another: "bores ... cut". Each names the part and the
+// shafts that form it. Nothing for a sound part, for other part
 // numbers or without planets.
 void AddCarrierPartWarning(int part);
 

@@ -245,7 +245,7 @@ void CalcPairStrength() {
                                        zLvR, 1.0L, &o.NLH2[i]);
       }
       if (o.SH[i] < 1) {
-        fd::AddCalcMessage(fd::MessageSeverity::Warning, "SH<1 (" + GearText(i) + ") (" + fd::RealStrFixed(o.SH[i], 1, 2) + ") !");
+        fd::AddCalcMessage(fd::MessageSeverity::Warning, "SH<1 (" + GearText(i) + ") (" + fd::SafetyStr(o.SH[i]) + ") !");
       }
     }
   } else {
@@ -273,7 +273,7 @@ void CalcPairStrength() {
       o.SF[i] = 0;
     }
     if (o.SF[i] < 1 && PairCarriesLoad()) {
-      fd::AddCalcMessage(fd::MessageSeverity::Warning, "SF<1 (" + GearText(i) + ") (" + fd::RealStrFixed(o.SF[i], 1, 2) + ") !");
+      fd::AddCalcMessage(fd::MessageSeverity::Warning, "SF<1 (" + GearText(i) + ") (" + fd::SafetyStr(o.SF[i]) + ") !");
     }
     // Resonance ratio of the gear (the field keeps gear 2's). The factors typed by hand (method 3)
     // form no resonance speed: what the pair block holds is another calculation's, and says nothing.

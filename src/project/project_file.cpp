@@ -573,6 +573,11 @@ LineRead SetFromLine(const Line& line, const Ref& ref, const std::string& text, 
         const Real x = foundation::DataTextToReal(text, &real);
         if (coded && real && std::isfinite(x))
           return *why = "code " + foundation::TrimBlanks(text) + " out of range", LineRead::CodeOutOfRange;
+        // A count's line that holds a fraction (69.15), or a whole value not written as one (36.0),
+        // holds no whole number; one beyond the count's range (1E308, 70000 on a 16-bit line) holds a
+        // whole number out of range.
+        if (!valid && real && std::isfinite(x) && (x != std::trunc(x) || std::fabs(x) <= INT32_MAX))
+          return *why = "not a whole number", LineRead::NoNumber;
         return *why = valid || (real && std::isfinite(x)) ? "number out of range" : "no number", LineRead::NoNumber;
       }
       int64_t value = line.kind == Kind::Word ? static_cast<int64_t>(static_cast<uint16_t>(v)) : v;

@@ -87,8 +87,9 @@ def saved_ring(qir8, example, saved, folder):
     r = run(qir8, ring, {SIZES_SOURCE: '1'}, folder)
     k = row(r[2], 'no. of teeth measured\tk\t')
     w = row(r[2], 'span measurement, theor.\tW\tmm')
-    expect(r[0] == 0 and k[3:4] == ['-15'] and w[3:4] == ['-180.91'] and span_messages(r[2]) == [],
-           'the ring\'s proposal touches its flanks: k -15, W -180.91 mm (got k %s, W %s)' % (k, w), r)
+    expect(r[0] == 0 and k[3:4] == ['-14'] and w[3:4] == ['-169.10'] and span_messages(r[2]) == [],
+           'the ring\'s proposal is the count of its formula, on its flanks: k -14, W -169.10 mm (got k %s, W %s)'
+           % (k, w), r)
 
 
 def cut_teeth(qir8, example, saved, folder):

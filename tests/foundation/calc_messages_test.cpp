@@ -75,9 +75,28 @@ TEST_F(CalcMessagesTest, GuardedMathsReportTheSeverityOfTheirContext) {
   EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[2], MessageSeverity::Error);
   EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[3], "Fatal  : q (div)");
   EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[3], MessageSeverity::Fatal);
-  // The context is a part of the arc function's error, whatever it says.
-  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[4], "Error  : Fatal  : db > da arccos(2)");
+  // The context names the arc function's step; a prefix it begins with is left out: one prefix a text.
+  EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[4], "Error  : db > da arccos(2)");
   EXPECT_EQ(CurrentCalc().CalcMessageList.Severities[4], MessageSeverity::Error);
+  const struct {
+    const char* context;
+    const char* stored;
+  } arcs[] = {
+      {"Fatal  : db > da  (2)", "Error  : db > da  (2) arccos(-1.5)"},
+      {"Error  : DmMess", "Error  : DmMess arccos(-1.5)"},
+      {"Warning: ArcLimit", "Error  : ArcLimit arccos(-1.5)"},
+      {"Error: x", "Error  : x arccos(-1.5)"},
+      {"Fatal: y", "Error  : y arccos(-1.5)"},
+      {"span measure !", "Error  : span measure ! arccos(-1.5)"},
+      {"", "Error  :  arccos(-1.5)"},
+  };
+  for (const auto& arc : arcs) {
+    SCOPED_TRACE(arc.context);
+    ClearCalcMessages();
+    ArcCosTolerant(arc.context, -1.5L);
+    ASSERT_EQ(CurrentCalc().CalcMessageList.Count, 1);
+    EXPECT_EQ(CurrentCalc().CalcMessageList.Texts[1], arc.stored);
+  }
 }
 
 TEST_F(CalcMessagesTest, DuplicatesStandOnceButCaseAndBlanksDiffer) {

@@ -69,6 +69,27 @@ TEST_F(NumberTextTest, RealStrFixedPadsAndFollowsDecimalsSetting) {
   EXPECT_EQ(RealStrFixedRaw(3.14159L, 1, 2), "3.14");  // raw ignores the setting
 }
 
+// A safety below 1 is printed with the digits that show it below 1: never as 1.00, nor as 0.00
+// when it is not 0; the values the two decimals show are printed as they were.
+TEST_F(NumberTextTest, SafetyStrShowsAValueBelowOneBelowOne) {
+  const struct {
+    Real x;
+    const char* shown;
+  } cases[] = {
+      {0.84L, "0.84"},      {0.05L, "0.05"},   {1.5L, "1.50"},        {0, "0.00"},
+      {-0.3L, "-0.30"},     {0.996L, "0.996"}, {0.99951L, "0.9995"},  {0.0014L, "0.0014"},
+      {0.00996L, "0.01"},  {-0.0014L, "-0.0014"}, {1e-12L, "1E-12"}, {0.999999999999L, "0.999999999999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.x));
+    EXPECT_EQ(SafetyStr(c.x), c.shown);
+  }
+  // With fewer decimals set, a value below 1 is still shown below 1.
+  ProgramState.DecimalsSetting = 0;
+  EXPECT_EQ(SafetyStr(0.996L), "0.996");
+  EXPECT_EQ(SafetyStr(0.4L), "0.4");
+}
+
 TEST_F(NumberTextTest, OtherNumberTexts) {
   EXPECT_EQ(RealStrEngExp(0.0005L), "0.5E-3");
   EXPECT_EQ(RealStrEngExp(25000), "25E3");

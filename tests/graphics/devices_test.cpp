@@ -223,6 +223,46 @@ TEST_F(DevicesTest, TextListNumbersFollowDecimalsAndSign) {
   EXPECT_NE(ReadFileBytes(base + ".txt").find("CIRCLE\t2,500000\t0,000000\t1,000000"), std::string::npos);
 }
 
+// A circle or arc of no or negative radius (a ring whose width reaches past its centre) is no
+// entity: no file device writes one, the line drawn with them is written.
+TEST_F(DevicesTest, CirclesAndArcsOfNoRadiusAreWrittenByNoDevice) {
+  CadState.StlMode = 1;
+  auto draw = [](uint16_t device) {
+    CadBeginOutput(device);
+    CadBeginDrawing(0, 0, 100, 100, 5);
+    CadBeginEntities();
+    CadCircle(0, 0, -27.42L);
+    CadCircleHole(10, 10, 0);
+    CadArc(0, 0, 0, 90, -3);
+    CadArc(0, 0, 0, 360, 0);
+    CadLine(0, 0, 10, 0);
+    CadEndOutput();
+    EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 0);
+  };
+  const std::string base = Target("no_radius");
+  draw(kDeviceDxf);
+  const std::string dxf = ReadFileBytes(base + ".dxf");
+  EXPECT_EQ(dxf.find("CIRCLE"), std::string::npos);
+  EXPECT_EQ(dxf.find("\r\nARC\r\n"), std::string::npos);
+  EXPECT_NE(dxf.find("LINE"), std::string::npos);
+  draw(kDeviceText);
+  const std::string text = ReadFileBytes(base + ".txt");
+  EXPECT_EQ(text.find("CIRCLE"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ARC"), std::string::npos) << text;
+  EXPECT_NE(text.find("LINE\t0.000000\t0.000000\t10.000000\t0.000000"), std::string::npos) << text;
+  draw(kDeviceIges);
+  IgesFile iges;
+  std::string error;
+  ASSERT_TRUE(ParseIges(ReadFileBytes(base + ".igs"), &iges, &error)) << error;
+  ASSERT_EQ(iges.entities.size(), 1u);
+  EXPECT_EQ(iges.entities[0].params.rfind("110,", 0), 0u) << iges.entities[0].params;
+  draw(kDeviceStl);
+  const std::string stl = ReadFileBytes(base + ".stl");
+  size_t facets = 0;
+  for (size_t at = stl.find("facet normal"); at != std::string::npos; at = stl.find("facet normal", at + 1)) ++facets;
+  EXPECT_EQ(facets, 2u);  // the line's wall
+}
+
 struct AdmeshReport {
   int facets = -1, degenerate = -1, normalsFixed = -1, reversed = -1;
   std::string type;

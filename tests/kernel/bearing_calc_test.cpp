@@ -368,5 +368,29 @@ TEST_F(BearingCalc, MassIsEstimatedForGrooveBallOnlyAndKeptOtherwise) {
   EXPECT_SIG4(Doc().PlanetBearingData[2].Mass, 0.10708L);
 }
 
+// A safety below 1 is named with the digits that show it below 1 (C0 7800 N, C 14800 N of the 6205;
+// a radial load alone is P0 and P).
+TEST_F(BearingCalc, SafetiesBelowOneShowTheirDigits) {
+  const struct {
+    Real fr;
+    const char* s0;
+    const char* s;
+  } cases[] = {
+      {7800 / 0.996L, "Warning: S0<1 bearing 1 (0.996) !", nullptr},
+      {7800 / 0.0014L, "Warning: S0<1 bearing 1 (0.0014) !", "Warning: S<1 bearing 1 (0.0027) !"},
+      {7800 / 0.5L, "Warning: S0<1 bearing 1 (0.50) !", "Warning: S<1 bearing 1 (0.95) !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.s0);
+    foundation::ResetCalcMessages();
+    bearing_testing::SetUpGrooveBall6205(1);
+    CalcPlanetBearing(1, 2, 0, c.fr, 0, 3000);
+    EXPECT_TRUE(HasMessage(c.s0));
+    if (c.s) {
+      EXPECT_TRUE(HasMessage(c.s));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qir8::kernel

@@ -73,9 +73,11 @@ TEST(CarrierOutline, BoresAreWholeInsideAndApart) {
       {"bores running into one another", {{20, 0, 8}, {30, 0, 8}}, false},
       {"bore in a bore", {{0, 0, 20}, {5, 0, 3}}, false},
       {"bore of no radius", {{0, 0, 0}}, false},
-      // A bore is at least 5 micrometres in radius: a pin of 0.01 mm is none a carrier is made for.
-      {"bore of 4.9 micrometres", {{30, 0, 0.0049L}}, false},
-      {"bore of 5.1 micrometres", {{30, 0, 0.0051L}}, true},
+      // A bore the solid holds whole: its chords (a tenth of its radius) longer than the 0.1
+      // micrometres within which the solid welds points, from 1.003 micrometres in radius on.
+      {"bore of 0.99 micrometres", {{30, 0, 0.00099L}}, false},
+      {"bore of 1.01 micrometres", {{30, 0, 0.00101L}}, true},
+      {"bore of 4.9 micrometres", {{30, 0, 0.0049L}}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

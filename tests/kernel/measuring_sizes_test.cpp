@@ -78,16 +78,16 @@ TEST(MeasuringSizes, RingGearGivesNegativeCountAndSizes) {
   w.db[2] = -w.db[2];
   // The ring's root and tip circles as its geometry forms them with a tool of addendum 5 mm and
   // dedendum 4 mm: df = d - 2·5 + 2·x·mn (-256.87), da = df + 2·(4 + 5) (-238.87); the contact of
-  // the 8 spaces (251.0) lies between them.
+  // the 6 spaces lies between them.
   w.df[2] = w.d[2] - 10 + 2 * w.x[2] * w.mn;
   w.da[2] = w.df[2] + 18;
   w.Dm = {0, 7, 7};
   w.k = {0, 0, 0};
   Doc().PairOperatingData.AutoMeasuringSizes = 0;
   CalcGearMeasuringSizes(2);
-  // Spaces spanned: -Trunc(|zw|·alphany/pi + 1) with zw = -66.235773, alphany = 19.025033°.
-  EXPECT_EQ(w.k[2], -8);
-  EXPECT_NEAR(static_cast<double>(w.W[2]), -91.727381770960, 1e-9);
+  // Spaces spanned: Trunc(zw·alphany/pi + 1) toward zero with zw = -66.235773, alphany = 19.025033°.
+  EXPECT_EQ(w.k[2], -6);
+  EXPECT_NEAR(static_cast<double>(w.W[2]), -68.110330298211, 1e-9);
   EXPECT_NEAR(static_cast<double>(w.MdK[2]), -236.245221889746, 1e-9);
   EXPECT_EQ(w.MdR[2], w.MdK[2]);  // even tooth count
   EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, 0);
@@ -96,26 +96,28 @@ TEST(MeasuringSizes, RingGearGivesNegativeCountAndSizes) {
 // Ring gears of module 1.75 with 20° pressure angle: the spaces spanned must put the anvils' contact
 // on the involute, between the tip circle and the root form circle. Worked by hand: alphany from
 // cos(alphany) = cos(alphan)·(d/dy)·cos(beta)/cos(betay), dy = d + 2·x·mn, zw = z·inv(alphat)/
-// inv(alphan), k = -Trunc(|zw|·alphany/pi + 1), W = cos(alphan)·mn·(z·inv(alphat) + (k + 1/2)·pi)
+// inv(alphan), k = Trunc(zw·alphany/pi + 1) toward zero where its contact lies on the flanks, else
+// the nearest count whose contact does, W = cos(alphan)·mn·(z·inv(alphat) + (k + 1/2)·pi)
 // + 2·x·mn·sin(alphan); contact at |d| = sqrt(db² + (W/cos(betab))²); tip |da| = |d| - 2·mn·(1 + x),
 // root form |dFf| = |d| + 2·mn·(1.25 - 0.25·(1 - sin(alphan)) - x) for the 1.25/0.25 basic rack.
-//   z -72, x -1.5, beta 0:  zw -72,        alphany 25.5639°, k -11, W -57.805718835653, contact
-//                            131.7587 (tip 127.75, root form 135.05); the count -9 put it at 127.56;
-//   z -77, x -0.5, beta 0:  zw -77,        alphany 21.9293°, k -10, W -51.564966795303, contact
-//                            136.7204 (tip 133.00, root form 140.30);
-//   z -79, x -0.5, beta 15°: zw -87.210435, alphany 21.7040°, k -11, W -56.981451446605, contact
-//                            146.2510 (tip 141.38, root form 148.68).
+//   z -72, x -1.5, beta 0:  zw -72,        alphany 25.5639°, formula -9 (contact 127.56, inside the
+//                            tip circle 127.75), k -10, W -52.639488825990, contact 129.5754 (root
+//                            form 135.05);
+//   z -77, x -0.5, beta 0:  zw -77,        alphany 21.9293°, k -8, W -41.232506775975, contact
+//                            133.1678 (tip 133.00, root form 140.30);
+//   z -79, x -0.5, beta 15°: zw -87.210435, alphany 21.7040°, k -9, W -46.648991427277, contact
+//                            142.3070 (tip 141.38, root form 148.68).
 TEST(MeasuringSizes, RingGearSpanTouchesTheInvolute) {
   struct Row {
     int32_t z;
     Real x, betaDeg, db;
-    int32_t k;
+    int32_t formula, k;
     Real W, tip, rootForm;
   };
   const Row rows[] = {
-      {-72, -1.5L, 0, -118.401270219024L, -11, -57.805718835653L, 127.75L, 135.0493L},
-      {-77, -0.5L, 0, -126.623580650901L, -10, -51.564966795303L, 133.0L, 140.2993L},
-      {-79, -0.5L, 15, -133.934066651558L, -11, -56.981451446605L, 141.3769L, 148.6762L},
+      {-72, -1.5L, 0, -118.401270219024L, -9, -10, -52.639488825990L, 127.75L, 135.0493L},
+      {-77, -0.5L, 0, -126.623580650901L, -8, -8, -41.232506775975L, 133.0L, 140.2993L},
+      {-79, -0.5L, 15, -133.934066651558L, -9, -9, -46.648991427277L, 141.3769L, 148.6762L},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.z);
@@ -145,7 +147,7 @@ TEST(MeasuringSizes, RingGearSpanTouchesTheInvolute) {
     const Real contact = std::sqrt(w.db[2] * w.db[2] + wt * wt);
     EXPECT_GT(contact, r.tip);
     EXPECT_LT(contact, r.rootForm);
-    EXPECT_EQ(CalcTeethSpanned(r.z, w.betaRad, w.alphaNRad, r.x, w.mn), r.k);
+    EXPECT_EQ(CalcTeethSpanned(r.z, w.betaRad, w.alphaNRad, r.x, w.mn), r.formula);
   }
 }
 
@@ -179,35 +181,36 @@ Real SpanContactDiameter() {
 }
 
 // The helical ring of z -100, beta 22 deg, x -1, mn 4 (tip circle -431.62, root circle -449.62 in
-// its set; here the tool's circles, -431.68 and -449.68): the count the formula gives, -16, puts
-// the contact at 451.29 mm, past the root circle. The proposal is the count inside the range the
-// ring allows: -15 (contact 445.7 mm), the range -15 .. -13 (-13 at 435.9 mm, -12 at 431.3 mm
-// inside the tip circle).
+// its set; here the tool's circles, -431.68 and -449.68) allows the counts -15 .. -13 (-13 touches
+// at 435.9 mm, -14 at 440.3 mm, -15 at 445.7 mm; -12 at 431.3 mm inside the tip circle, -16 at
+// 451.3 mm past the root circle). The formula's count, -14, lies among them: it is the proposal, and the span taken.
 TEST(MeasuringSizes, HelicalRingProposalTouchesItsFlanks) {
   SetUpSpanGear(-100, -1, 22);
   const auto& w = Doc().PairWorkData;
-  EXPECT_EQ(CalcTeethSpanned(-100, w.betaRad, w.alphaNRad, -1, w.mn), -16);
+  EXPECT_EQ(CalcTeethSpanned(-100, w.betaRad, w.alphaNRad, -1, w.mn), -14);
   const TeethSpannedLimits limits = TeethSpannedOfGear(2);
   EXPECT_EQ(limits.min, -15);
   EXPECT_EQ(limits.max, -13);
   EXPECT_TRUE(limits.onFlanks);
-  EXPECT_EQ(ProposeTeethSpanned(2, -1), -15);
+  EXPECT_EQ(ProposeTeethSpanned(2, -1), -14);
   CalcGearMeasuringSizes(2);
-  EXPECT_EQ(w.k[2], -15);
-  EXPECT_NEAR(static_cast<double>(SpanContactDiameter()), 445.7, 0.05);
+  EXPECT_EQ(w.k[2], -14);
+  EXPECT_NEAR(static_cast<double>(SpanContactDiameter()), 440.3, 0.05);
 }
 
 // The proposal and the range come from one rule: over rings and external gears of many teeth,
 // shifts and helix angles, the proposed count lies in the range, and its contact lies inside the
 // tip circle, for a ring between the tip and the root circle, as the span computed from it shows.
-// A gear keeps the count of the formula where that count's contact lies on its flanks: every spur
-// gear here but two rings, for which the formula gives +1 (its "alphany = 0 gives 1"). The
-// formula's count for a helical gear overshoots with the helix angle (it counts the virtual teeth
-// z inv(alphat) / inv(alphan) at the normal pressure angle): z 80, beta 22 deg, x 0 gets 12 teeth,
-// which touch at 355.0 mm past the tip circle of 353.1 mm; the proposal is the largest count
-// inside, 11 (349.8 mm).
+// A gear keeps the count of the formula where that count's contact lies on its flanks, and takes
+// the nearest count that does elsewhere: every external spur gear here keeps it, and 28 of the 54
+// spur rings; the formula, truncated toward zero, falls short of the others' flanks (their contact
+// inside the tip circle, or +1 where "alphany = 0 gives 1"), and they take the fewest spaces that
+// reach them. The formula's count for a helical gear overshoots with the helix angle (it counts the
+// virtual teeth z inv(alphat) / inv(alphan) at the normal pressure angle): z 80, beta 22 deg, x 0
+// gets 12 teeth, which touch at 355.0 mm past the tip circle of 353.1 mm; the proposal is the
+// largest count inside, 11 (349.8 mm).
 TEST(MeasuringSizes, ProposedSpanLiesOnTheFlanksOverManyGears) {
-  int gears = 0, spur = 0, spurKept = 0;
+  int gears = 0, spur = 0, spurKept = 0, spurRings = 0, spurRingsKept = 0;
   for (const Real betaDeg : {0.0L, 10.0L, 22.0L, 35.0L})
     for (const Real x : {-1.5L, -1.0L, -0.5L, 0.0L, 0.5L, 1.0L})
       for (const int32_t teeth : {20, 31, 47, 60, 80, 100, 143, 200, 317}) {
@@ -223,7 +226,11 @@ TEST(MeasuringSizes, ProposedSpanLiesOnTheFlanksOverManyGears) {
           CalcGearMeasuringSizes(2);
           EXPECT_GE(w.k[2], limits.min);
           EXPECT_LE(w.k[2], limits.max);
-          EXPECT_EQ(w.k[2], WithinTeethSpanned(formula, limits));
+          if (formula >= limits.min && formula <= limits.max) {
+            EXPECT_EQ(w.k[2], formula);
+          } else {
+            EXPECT_EQ(w.k[2], formula < limits.min ? limits.min : limits.max);
+          }
           const Real contact = SpanContactDiameter();
           EXPECT_LE(contact, std::fabs(z < 0 ? w.df[2] : w.da[2]));
           if (z < 0) {
@@ -232,16 +239,21 @@ TEST(MeasuringSizes, ProposedSpanLiesOnTheFlanksOverManyGears) {
           ++gears;
           if (betaDeg == 0) {
             ++spur;
+            spurRings += z < 0;
             if (w.k[2] == formula) {
               ++spurKept;
+              spurRingsKept += z < 0;
             } else {
-              EXPECT_TRUE(z < 0 && formula == 1);
+              EXPECT_LT(z, 0);
+              EXPECT_EQ(w.k[2], limits.max);
             }
           }
         }
       }
   EXPECT_EQ(gears, 360);
-  EXPECT_EQ(spurKept, spur - 2);
+  EXPECT_EQ(spurRings, 54);
+  EXPECT_EQ(spurRingsKept, 28);
+  EXPECT_EQ(spurKept, spur - spurRings + spurRingsKept);
   SetUpSpanGear(80, 0, 22);
   EXPECT_EQ(CalcTeethSpanned(80, Doc().PairWorkData.betaRad, Doc().PairWorkData.alphaNRad, 0, 4), 12);
   EXPECT_EQ(ProposeTeethSpanned(2, 0), 11);

@@ -58,6 +58,12 @@ TEST(SetCheckList, FindingsOnSpoiledValues) {
        nullptr, "Error  : planet security distance !"},
       {"planets too close", [] { Doc().GearSetData.PlanetClearance = 0.05L * Doc().PairWorkData.mn; },
        "Error  : planet security distance !", nullptr},
+      // A safety below 1 is printed with the digits that show it below 1.
+      {"flank safety just below 1", [] { Doc().GearSet.SH2[1] = 0.996L; }, "Warning: SH<1 (SH-Pi-SiPi=0.996) !",
+       "Warning: SH<1 (SH-Pi-SiPi=1.00) !"},
+      {"root safety near 0", [] { Doc().GearSet.SF1[3] = 0.0014L; }, "Warning: SF<1 (SF-Pe-PeH=0.0014) !",
+       "Warning: SF<1 (SF-Pe-PeH=0.00) !"},
+      {"root safety well below 1", [] { Doc().GearSet.SF1[1] = 0.84L; }, "Warning: SF<1 (SF-Si=0.84) !", nullptr},
   };
   for (const Case& c : cases) {
     CalculatedStartSet();

@@ -374,6 +374,10 @@ TEST_F(ProjectFileTest, DamagedFilesAreRefusedAtTheirLine) {
       {"2^31-1 items", with(spectrum + 2, "2147483647"), static_cast<int>(spectrum + 3),
        "more than the file holds"},
       {"garbage after the header", garbage, 8, "no number"},
+      // Line 298 holds a count (36 in the example).
+      {"fraction on a count's line", with(297, "69.15"), 298, "not a whole number"},
+      {"whole value written as a real", with(297, "36.0"), 298, "not a whole number"},
+      {"count beyond its range", with(297, "1E308"), 298, "number out of range"},
       {"changes count", with(IndexOf(lines, "CHANGES") + 1, "100000"),
        static_cast<int>(IndexOf(lines, "CHANGES") + 2), "more than the file holds"},
   };

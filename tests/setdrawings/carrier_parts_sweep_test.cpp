@@ -824,7 +824,8 @@ TEST_F(CarrierPartsSweepTest, APlanetPinOfThreeTenthsGivesOneClosedBodyAPart) {
 // the carrier check leaves unnamed is written without a word as one closed body (each edge of two
 // facets, all of them joined), every facet's normal as a single-precision reader forms it, of its
 // plan area times hC; admesh reads the first of each set, form and shafts alike (one part, nothing
-// to repair). A pin's bore too small to be made (below 5 micrometres in radius) names its part.
+// to repair). A pin's bore too small for the solid to hold (below 1 micrometre in radius, where the
+// solid's chords weld together) names its part.
 TEST_F(CarrierPartsSweepTest, EveryBoreSizeTheCalculationTakesGivesOneClosedBodyOrIsNamed) {
   const bool admesh = ReaderAvailable("/usr/bin/admesh --version", "admesh");
   // Diameters in mm, then fractions of the wheel's root circle.
@@ -855,8 +856,14 @@ TEST_F(CarrierPartsSweepTest, EveryBoreSizeTheCalculationTakesGivesOneClosedBody
           for (const uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE}) warnings[part] = Warning(part);
           for (const uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE}) {
             SCOPED_TRACE(PartName(part));
-            if (pins && step <= 1) {
+            // A bore of 0.05 nanometres is welded away in the solid; one of 4.5 micrometres the
+            // solid holds whole (its chords longer than the weld): the example's parts are not
+            // named for their bores (a web's arms as narrow as its pins are another matter).
+            if (pins && step == 0) {
               EXPECT_NE(warnings[part], "");
+            }
+            if (pins && step == 1 && std::string(set) == "example") {
+              EXPECT_EQ(warnings[part].find("bores "), std::string::npos) << warnings[part];
             }
             if (!warnings[part].empty()) {
               ++named;

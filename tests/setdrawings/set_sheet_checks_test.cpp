@@ -236,6 +236,69 @@ TEST_F(SetSheetChecksTest, ExampleCarrierPartsFitInsideTheRingAndAreSolids) {
   }
 }
 
+// Carrier form 3 draws part m as a ring of width 2 dshPi about the inner planets' circle a1. Where
+// the inner planets are larger than the small sun (the example with Si 12 and Pi 21 teeth, without
+// profile shifts), a pin between a1 and Pi's root circle leaves the ring no inside for the sun (its
+// inner circle was drawn with the radius a1 - dshPi, 0 or negative): the part is named, and neither
+// the DXF file (group 40) nor the entity list (CIRCLE) holds a circle of no or negative radius; part
+// e, whose pins leave its ring an inside, is not named.
+TEST_F(SetSheetChecksTest, AFormThreeRingWithoutInsideIsNamedAndDrawsNoNegativeCircle) {
+  auto loadSet = [this](Real dshPi) {
+    LoadExample();
+    SetCarrier(3, false);
+    const int32_t z[] = {0, 12, 21, 18, -72, 36};
+    for (int k = 1; k <= 5; ++k) Doc().GearSet.z[static_cast<size_t>(k)] = z[k], Doc().GearSet.x[static_cast<size_t>(k)] = 0;
+    Doc().GearSet.dshMember[kernel::kMemberPi] = dshPi;
+    kernel::CalcGearSet();
+    CurrentCalc().AbortFlag = 0;
+  };
+  auto named = [](const std::string& text) {
+    for (int i = 1; i <= CurrentCalc().CalcMessageList.Count; ++i)
+      if (CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)] == text) return true;
+    return false;
+  };
+  loadSet(10);
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+  const Real a1 = std::fabs(Doc().GearSet.a[kernel::kMeshSiPi]), dfPi = Doc().GearSet.df[kernel::kMemberPi];
+  ASSERT_LT(a1 + 1, dfPi);
+  EXPECT_FALSE(named("Warning: ring C-m (dshPi) > planet circle !"));
+  for (const Real dsh : {a1, (a1 + dfPi) / 2}) {
+    SCOPED_TRACE(static_cast<double>(dsh - a1));
+    loadSet(dsh);
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+    ASSERT_EQ(Doc().GearSet.dshMember[kernel::kMemberPi], dsh) << "taken by the calculation";
+    EXPECT_TRUE(named("Warning: ring C-m (dshPi) > planet circle !"));
+    EXPECT_FALSE(named("Warning: ring C-e (dshPe) > planet circle !"));
+    int circles = 0;
+    // Blocks and entities alike.
+    for (const auto& line : SplitLines(ReadWhole(Sheet(graphics::kDeviceText, "ring", kSheetCarrierPart, kCarrierPartM)))) {
+      const std::vector<std::string> row = Fields(line);
+      if (row.size() < 4 || row[0] != "CIRCLE") continue;
+      ++circles;
+      EXPECT_GT(Num(row[3]), 0) << line;
+    }
+    // The ring's outer circle and the three pins' bores.
+    EXPECT_EQ(circles, 4);
+    CurrentCalc().AbortFlag = 0;
+    std::ifstream dxf(Sheet(graphics::kDeviceDxf, "ring", kSheetCarrierPart, kCarrierPartM));
+    auto trimmed = [](std::string t) {
+      t.erase(std::remove_if(t.begin(), t.end(), [](char ch) { return ch == ' ' || ch == '\r'; }), t.end());
+      return t;
+    };
+    std::string code, value, entity;
+    int radii = 0;
+    while (std::getline(dxf, code) && std::getline(dxf, value)) {
+      code = trimmed(code);
+      if (code == "0") entity = trimmed(value);
+      if (code == "40" && (entity == "CIRCLE" || entity == "ARC")) {
+        ++radii;
+        EXPECT_GT(Num(value), 0) << entity;
+      }
+    }
+    EXPECT_GT(radii, 0);
+  }
+}
+
 // The wheels as STL solids: a planet with the bore that holds its needle cage, the ring gear a rim of
 // its outside diameter dB with the teeth inside. The volume lies between the body to the root circle
 // and the body to the tip circle, both worked out from the calculated diameters.
