@@ -1,6 +1,6 @@
 // The load-capacity factors a strength method forms, typed back with "Input K,Y,Z", rate the set as
 // the method did, or a message says why not. Over every project file the tests hold, the sets the
-// program saved and the project files of the folder QIR8_EXTRA_SETS names (when set), each as it
+// program saved and the sets that once showed a fault of the calculation, each as it
 // stands and with seeded edits of its dimensions (QIR8_SWEEP_SEED): each method (DIN 3990-1,2,3,
 // DIN 3990-41, ISO 6336) with a seeded choice of the other proposals on (DM and k, fsh, fma, ZNT and
 // YNT formed, KAH and KAF from the load spectrum), then switched to "Input K,Y,Z" with the factors
@@ -39,18 +39,11 @@ using foundation::CurrentCalc;
 using foundation::Real;
 using kernel::Doc;
 
-// The sets by their files: the tests' own and the saved ones, then those of QIR8_EXTRA_SETS.
+// The sets by their files: the tests' own and the saved ones, then those that once showed a fault.
 std::vector<std::string> PropertySets() {
   std::vector<std::string> out;
   for (const std::string& set : proposal_testing::ProposalSets()) out.push_back(testing::SourceFile(set));
-  const char* extra = std::getenv("QIR8_EXTRA_SETS");
-  if (extra != nullptr && *extra && std::filesystem::is_directory(extra)) {
-    std::vector<std::string> more;
-    for (const auto& e : std::filesystem::directory_iterator(extra))
-      if (e.is_regular_file() && e.path().extension() == ".qr8") more.push_back(e.path().string());
-    std::sort(more.begin(), more.end());
-    out.insert(out.end(), more.begin(), more.end());
-  }
+  for (const std::string& set : testing::ReproSets()) out.push_back(testing::SourceFile(set));
   return out;
 }
 
