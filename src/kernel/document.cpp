@@ -15,6 +15,13 @@ namespace qir8::kernel {
 
 Document& ProgramDocument() { return static_cast<Document&>(foundation::ProgramDocument()); }
 
+void TakePairRecords(const Document& copy) {
+  Document& document = Doc();
+  document.PairWorkData = copy.PairWorkData;
+  document.PairOperatingData = copy.PairOperatingData;
+  document.PairDrawingTexts = copy.PairDrawingTexts;
+}
+
 void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g) {
   auto putBack = [](const auto& values, auto* field) {
     for (size_t k = 1; k < values.size(); ++k) {

@@ -102,6 +102,11 @@ struct Document : foundation::CalcState {
 // The program's document (the foundation's ProgramDocument, seen whole).
 Document& ProgramDocument();
 
+// Takes the pair records of a copy a mesh was calculated on alone (a view or printout of that
+// mesh): the forms and drawings go on with the mesh, while the set's records, its messages and its
+// flags stay as the set calculation left them.
+void TakePairRecords(const Document& copy);
+
 // The thread's current document (the program's unless a scope names another).
 inline Document& Doc() {
   foundation::CalcState* current = foundation::detail::CurrentDocumentPointer;

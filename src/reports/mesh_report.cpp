@@ -809,11 +809,8 @@ namespace {
 // program's. Handed back: AbortFlag, the printout's own result, and the pair records, which hold the
 // printed mesh (the pair drawings and forms go on with it).
 void HandBackPrintout(const kernel::Document& copy) {
-  kernel::Document& document = Doc();
-  document.AbortFlag = copy.AbortFlag;
-  document.PairWorkData = copy.PairWorkData;
-  document.PairOperatingData = copy.PairOperatingData;
-  document.PairDrawingTexts = copy.PairDrawingTexts;
+  Doc().AbortFlag = copy.AbortFlag;
+  kernel::TakePairRecords(copy);
 }
 
 }  // namespace

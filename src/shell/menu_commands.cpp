@@ -529,19 +529,14 @@ void EditCalcMethod(bool strength) {
 }
 
 void PrepareMesh(int mesh) {
-  // The mesh is calculated alone on a copy: the set's records, its message list and its flags stay
-  // as the set calculation left them (a look changes no answer); the pair records, which the view
-  // draws, hold the mesh.
+  // The mesh is calculated alone on a copy (a look changes no answer); the view draws the mesh.
   kernel::Document copy = kernel::Doc();
   {
     const kernel::DocumentScope scope(copy);
     kernel::LoadMesh(mesh);
     kernel::RecalcCurrentMesh();
   }
-  kernel::Document& document = kernel::Doc();
-  document.PairWorkData = copy.PairWorkData;
-  document.PairOperatingData = copy.PairOperatingData;
-  document.PairDrawingTexts = copy.PairDrawingTexts;
+  kernel::TakePairRecords(copy);
 }
 
 void ViewMeshDiagram(int mesh, uint16_t kind) {
