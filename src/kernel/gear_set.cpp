@@ -200,11 +200,52 @@ void CalcSetBacklash() {
   assign(s.DriveOut, s.DriveIn, 3);
 }
 
-// The tooth forces on planet k (1 Pi, 2 Pe) at the nominal torque: its two meshes push it the
-// same way, so their tangential forces add.
+// The force of the tooth forces on the pin of planet k (1 Pi, 2 Pe) at the nominal torque, from the
+// tangential forces of every mesh the planet takes part in. Pi runs between Si and Pe: its moments
+// balance only with both forces acting the same way, so they add. Pe meshes with Se on the side of
+// the set's axis, with H opposite and with Pi at the angle AnglePe from Se around it. Its forces are
+// taken along one line, the way of the ring's force: Pi's from the inner stage, Se's from the outer
+// one and the ring's from both, each the way its stage loads the ring (the sign of the stage's
+// ring torque), so that Pi's and Se's act the same way where both stages load the ring the same way
+// and against each other where they do not. Summed with Pi's contact on Se's side, as for a planet
+// between a sun and a ring, they give Pi-Pe plus Pe-H with Se idle and Se-Pe plus Pe-H with Pi idle;
+// that sum is never below the one with Pi's force at its own contact, save where Pi's and Se's
+// forces oppose (the ring free, say), where the pin carries the sum at the contacts.
 Real PlanetToothForce(int k) {
   const auto& F = Doc().GearSet.Ftw;
-  return k == 1 ? F[1] + F[2] : F[2] + F[3];
+  if (k == 1) return F[1] + F[2];
+  const GearSetDataRecord& s = Doc().GearSetData;
+  const Real innerRing = s.InnerStage.T[kStageRing];
+  const Real outerRing = s.OuterStage.T[kStageRing];
+  auto along = [](Real ringTorque, Real force) { return ringTorque < 0 ? -std::fabs(force) : std::fabs(force); };
+  const Real fromPi = along(innerRing, F[2]);
+  const Real fromSe = along(outerRing, F[4]);
+  const Real fromH = along(innerRing + outerRing, F[3]);
+  const Real onOneLine = std::fabs(fromPi + fromSe) + std::fabs(F[3]);
+  const Real atContacts =
+      std::hypot(fromPi * std::sin(s.AnglePe), fromPi * std::cos(s.AnglePe) + fromSe + fromH);
+  return std::max(onOneLine, atContacts);
+}
+
+// The mean load of the spectrum on the bearing of row k over the nominal one, as far as the tooth
+// forces go: the spectrum's torques (scaled by the set's nominal torque TIn) averaged over their
+// load changes with the bearing's own life exponent, 3 for a ball bearing, 10/3 for a roller or
+// needle bearing. 1 without a spectrum of several steps.
+Real PlanetMeanTorqueFactor(int k) {
+  const Real nominal = std::fabs(Doc().GearSetData.TIn);
+  if (SetLoadStepCount() <= 1 || nominal == 0) return 1;
+  const Real p = IsBallBearingType(Doc().PlanetBearingData[k].TypeCode) ? Real{3} : Real{10} / 3;
+  const int32_t count = std::min<int32_t>(Doc().PairOperatingData.LoadSpectrumCount, kLoadSpectrumSize - 1);
+  Real cycles = 0;
+  Real sum = 0;
+  for (int32_t i = 1; i <= count; ++i) {
+    const LoadSpectrumItem& item = Doc().GearSetData.StoredLoadSpectrum[static_cast<size_t>(i)];
+    if (!IsLoadStep(item)) continue;
+    cycles += item.N;
+    sum += std::pow(std::fabs(item.T) / nominal, p) * item.N;
+  }
+  const Real factor = cycles > 0 ? std::pow(sum / cycles, 1 / p) : Real{0};
+  return std::isfinite(factor) && factor > 0 ? factor : Real{1};
 }
 
 // The radial load on the bearing of planet k when the set's torque is factor times the nominal
@@ -241,10 +282,9 @@ void CalcPlanetLoads() {
   s.FfP[2] = Squared(omega) * s.mP[2] * std::fabs(g.a[3]) / 1000;
   // Only the tooth forces follow the torque: the spectrum's mean load is that of its mean torque's
   // tooth forces with the same centrifugal force as the nominal load.
-  const Real meanFactor = SetLoadStepCount() > 1 ? Doc().PairOperatingData.MeanTorqueFactor : Real{1};
   for (int k = 1; k <= 2; ++k) {
     s.FlPN[k] = PlanetBearingLoad(k, 1);
-    s.FlPm[k] = PlanetBearingLoad(k, meanFactor);
+    s.FlPm[k] = PlanetBearingLoad(k, PlanetMeanTorqueFactor(k));
   }
 }
 
