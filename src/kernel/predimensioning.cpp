@@ -159,6 +159,12 @@ void PreDimensionSet() {
   for (int m = 1; m <= 4; ++m) g.bctr[m] = 0;
   // The set is laid out anew: no value typed for the old one is put back by its calculation.
   Doc().TypedValuesReplaced = {};
+  // Nor does the project file the old set came from speak of it any more: a code its load replaced,
+  // a sign it dropped, sections it lacked. A value beyond its field's range stays named (and stops
+  // the calculation) while its field holds it, as a save writes it and its file gives it again.
+  std::erase_if(Doc().LoadedValueNotes, [](const LoadedValueNote& note) {
+    return note.severity != foundation::MessageSeverity::Fatal;
+  });
   PreDimClearanceDefaults();
   const Real shifts[6] = {0, 0.5L, 0.5L, 0.5L, 0, 0};
   const Real alternations[6] = {0, 0, 2, 2, 0, 0};

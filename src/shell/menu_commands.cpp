@@ -496,7 +496,13 @@ void EditLoadSpectrumTable() {
 void EditBearingDatabase(uint16_t row) {
   CallSlot(MainMenuSlots.SelectPlanetBearing, row);
   if (Abort()) return;
+  // The pick's own rating ran before the number of bearings and the pin diameter were taken: the
+  // set is calculated with them, so that the messages, their count in the menu and the bearing
+  // printout's item are those of the set as a save writes it.
+  kernel::CalcGearSet();
+  Abort() = 0;
   CallSlot(MainMenuSlots.DrawSetSheet, uint16_t{3}, uint16_t{10}, uint16_t{0});
+  UpdateMenuState();
   foundation::CurrentProject().ModifiedFlag = 1;
 }
 
@@ -695,6 +701,19 @@ void ExportProjectToSpreadsheet() {
   reports::ExportFileToExcel(foundation::CurrentProject().CurrentFileName);
 }
 
+namespace {
+// The TXT report's header: the title line, the file's name, the three comment lines, a blank line.
+constexpr int64_t kSheetNameRow = 2;
+constexpr int64_t kSheetHeaderRows = 6;
+
+// The project's file name as the window's title shows it; empty for a project not saved yet.
+std::string SheetProjectName() {
+  const std::string& name = foundation::CurrentProject().CurrentFileName;
+  if (name.empty() || name.find('.') != std::string::npos) return name;
+  return name + "." + ProgramState.DataFileExt;
+}
+}  // namespace
+
 std::string PrintoutToSpreadsheet(uint16_t mode) {
   Abort() = 0;
   if (CurrentCalc().FatalFlag) {
@@ -738,12 +757,21 @@ std::string PrintoutToSpreadsheet(uint16_t mode) {
       ok = false;
       break;
     }
+    // The report's second line names the text file it was written to, a scratch file of this
+    // command: the sheet names the project instead, as the window's title does.
+    if (row == kSheetNameRow) line = SheetProjectName();
     int32_t column = 1;
     size_t start = 0;
     for (;;) {
       const size_t tab = line.find('\t', start);
       const std::string cell = line.substr(start, tab == std::string::npos ? tab : tab - start);
-      if (!cell.empty()) ok = book.WriteText(row, column, cell) && ok;
+      // The header (title, name, comment lines) is text as typed; below it a value is a number
+      // the sheet can calculate with.
+      double number = 0;
+      if (row > kSheetHeaderRows && reports::ReportCellNumber(cell, &number))
+        ok = book.WriteNumber(row, column, number) && ok;
+      else if (!cell.empty())
+        ok = book.WriteText(row, column, cell) && ok;
       if (tab == std::string::npos) break;
       start = tab + 1;
       ++column;

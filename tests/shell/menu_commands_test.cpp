@@ -357,6 +357,7 @@ TEST_F(MenuCommandsTest, PrintoutToSpreadsheetWritesTheReportRowsSplitAtTabs) {
   EXPECT_TRUE(launcher_.opened.empty());
   CurrentCalc().FatalFlag = 0;
 
+  foundation::CurrentProject().CurrentFileName = "sheet";
   const std::string book = PrintoutToSpreadsheet(3);
   ASSERT_FALSE(book.empty());
   EXPECT_EQ(WinConfig.TextDevice, 3);
@@ -368,11 +369,16 @@ TEST_F(MenuCommandsTest, PrintoutToSpreadsheetWritesTheReportRowsSplitAtTabs) {
     return;
   const fs::path script = root_ / "check.py";
   std::ofstream(script) << R"PY(
-import sys, openpyxl
+import re, sys, openpyxl
 rows = [[c if c is not None else "" for c in r] for r in openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True)]
 lines = open(sys.argv[2], encoding="utf-8", newline="").read().split("\r\n")
 if lines and lines[-1] == "": lines.pop()
 want = [l.split("\t") for l in lines]
+want[1] = ["sheet.qr8"]  # the project, not the scratch file
+number = re.compile(r"^ *[+-]?(0|[1-9][0-9]*)?(\.[0-9]*)?([eE][+-]?[0-9]+)? *$")
+for k, w in enumerate(want):
+    if k < 6: continue
+    want[k] = [float(c) if c.strip() and number.match(c) and re.search("[0-9]", c.split("e")[0].split("E")[0]) else c for c in w]
 for k, (r, w) in enumerate(zip(rows, want)):
     r = list(r) + [""] * (len(w) - len(r))
     if r[:len(w)] != w: print("row", k + 1, r, w); sys.exit(1)
