@@ -1,6 +1,7 @@
 #include "kernel/gear_set.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -753,6 +754,60 @@ struct TypedMemberValues {
   }
 };
 
+// The inputs a set calculation forms where they are left empty, as they stood before it; what it
+// formed from an empty one is kept in the document's FormedValues when the calculation ends,
+// wherever it stops, so that the next calculation and a save start again from the empty input.
+class FormedInputsRecorder {
+ public:
+  FormedInputsRecorder() : before_(Now()) {}
+  FormedInputsRecorder(const FormedInputsRecorder&) = delete;
+  FormedInputsRecorder& operator=(const FormedInputsRecorder&) = delete;
+  ~FormedInputsRecorder() {
+    const Inputs after = Now();
+    FormedInputValues& f = Doc().FormedValues;
+    f = {};
+    // A face width below 0 is left empty as well (the default width, as the dimensions form takes
+    // it); every other input only at 0.
+    auto each = [](const auto& was, const auto& now, auto* formed, bool belowZero) {
+      for (size_t k = 1; k < was.size(); ++k)
+        if ((was[k] == 0 || (belowZero && was[k] < 0)) && now[k] != was[k])
+          (*formed)[k] = {static_cast<Real>(was[k]), static_cast<Real>(now[k]), true};
+    };
+    each(before_.di, after.di, &f.di, false);
+    each(before_.dB, after.dB, &f.dB, false);
+    each(before_.dshMember, after.dshMember, &f.dshMember, false);
+    each(before_.b, after.b, &f.b, true);
+    each(before_.RzZ, after.RzZ, &f.RzZ, false);
+    each(before_.RzY, after.RzY, &f.RzY, false);
+    each(before_.rho, after.rho, &f.rho, false);
+    each(before_.alkP0, after.alkP0, &f.alkP0, false);
+    each(before_.k, after.k, &f.k, false);
+    each(before_.dsh, after.dsh, &f.dsh, false);
+    each(before_.l1, after.l1, &f.l1, false);
+    // The offset DIN 3990 cleared with a bearing span it formed is the offset typed.
+    for (size_t m = 1; m < before_.s1.size(); ++m)
+      if (f.l1[m].held && before_.s1[m] != after.s1[m]) f.s1[m] = {before_.s1[m], after.s1[m], true};
+    each(before_.frMin, after.frMin, &f.FrMin, false);
+    if (before_.z0 == 0 && after.z0 != 0) f.CutterToothCount = {0, static_cast<Real>(after.z0), true};
+  }
+
+ private:
+  struct Inputs {
+    MemberArray<Real> di, dB, dshMember, b, RzZ, RzY, rho, alkP0;
+    MemberArray<int32_t> k;
+    MeshArray<Real> dsh, l1, s1;
+    std::array<Real, 3> frMin;
+    int32_t z0;
+  };
+  static Inputs Now() {
+    const qir1type& g = Doc().GearSet;
+    return {g.di,  g.dB, g.dshMember, g.b, g.RzZ, g.RzY, g.rho, g.alkP0, g.k, g.dsh, g.l1, g.s1,
+            {0, Doc().PlanetBearingData[1].FrMin, Doc().PlanetBearingData[2].FrMin},
+            Doc().PairWorkData.CutterToothCount};
+  }
+  Inputs before_;
+};
+
 }  // namespace
 
 namespace {
@@ -766,6 +821,10 @@ void CalcSet(bool rated) {
   // Each calculation starts from what the user typed, and forms and names a replacement again.
   PutBackTypedValues(Doc().TypedValuesReplaced, &Doc().GearSet);
   Doc().TypedValuesReplaced = {};
+  // What the last calculation formed where the user left an input empty is formed again, from what
+  // it follows now (a rim from a bore typed since, a pinion shaft from the root of another module).
+  PutBackFormedValues(&Doc());
+  const FormedInputsRecorder formedInputs;
   TakeSwitchedInputsAsKept();
   GearSetDataRecord& s = Doc().GearSetData;
   qir1type& g = Doc().GearSet;

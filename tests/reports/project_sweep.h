@@ -33,13 +33,15 @@ inline constexpr const char* kSavedSetsFolder = "tests/reports/fixtures/saved_se
 // FixtureSets, the value sweeps leave them out for their time.
 inline constexpr const char* kReproSetsFolder = "tests/reports/fixtures/repro_sets";
 
-// Sets that showed faults of the life under a load spectrum (a spectrum with peaks, sets calculated
-// and saved, planet bearings): the property of the spectrum's limits reads them besides FixtureSets
-// and ReproSets; the sweeps leave them out for their time.
-inline constexpr const char* kSpectrumSetsFolder = "tests/reports/fixtures/spectrum_sets";
+// Sets kept as they were found: sets saved by the program after a calculation wrote the values it
+// formed into them, a load spectrum with peaks, a notch in the fillet under DIN, planet bearings of a
+// set driven from the large sun. The properties of the formed values and of the spectrum's limits read
+// them besides FixtureSets and ReproSets; the other sweeps leave them out for their time.
+inline constexpr const char* kFormedSetsFolder = "tests/reports/fixtures/formed_sets";
+inline constexpr const char* kSpectrumSetsFolder = kFormedSetsFolder;
 
 // Every project file (.qr8) under data/ and tests/ but kSavedSetsFolder, kReproSetsFolder and
-// kSpectrumSetsFolder (savedSets: only those of kSavedSetsFolder), by its path in the source tree (a
+// kFormedSetsFolder (savedSets: only those of kSavedSetsFolder), by its path in the source tree (a
 // test's parameter names the same file on every machine), the example first, then by path.
 inline std::vector<std::string> FixtureSets(bool savedSets = false) {
   const std::filesystem::path source(QIR8_SOURCE_DIR);
@@ -49,7 +51,7 @@ inline std::vector<std::string> FixtureSets(bool savedSets = false) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(source / root)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".qr8") continue;
       const std::string path = entry.path().lexically_relative(source).generic_string();
-      if (in(path, kReproSetsFolder) || in(path, kSpectrumSetsFolder)) continue;
+      if (in(path, kReproSetsFolder) || in(path, kFormedSetsFolder)) continue;
       if (in(path, kSavedSetsFolder) == savedSets) out.push_back(path);
     }
   std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
@@ -59,7 +61,7 @@ inline std::vector<std::string> FixtureSets(bool savedSets = false) {
   return out;
 }
 
-// The sets of kReproSetsFolder (or another folder of the source tree), by path.
+// The sets of kReproSetsFolder (or of another folder of the source tree), by path.
 inline std::vector<std::string> ReproSets(const char* folder = kReproSetsFolder) {
   const std::filesystem::path source(QIR8_SOURCE_DIR);
   std::vector<std::string> out;

@@ -173,7 +173,7 @@ class SpectrumLimits : public testing::ReportTest {
 TEST_F(SpectrumLimits, PeaksBeyondTheRootLimitAreNamed) {
   for (const Real ka : {1.0L, 1.25L, 0.0L}) {  // 0: KA from the spectrum
     SCOPED_TRACE(static_cast<double>(ka));
-    ASSERT_TRUE(Load(testing::SourceFile(std::string(testing::kSpectrumSetsFolder) + "/example-spectrum-peaks.qr8")));
+    ASSERT_TRUE(Load(testing::SourceFile(std::string(testing::kSpectrumSetsFolder) + "/peaks.qr8")));
     auto& o = Doc().PairOperatingData;
     o.KAFromSpectrum = ka == 0 ? 1 : 0;
     if (ka != 0) o.KAF = o.KAH = ka;
