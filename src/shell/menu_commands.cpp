@@ -534,15 +534,27 @@ void EditCalcMethod(bool strength) {
   CalcAcceptAfter(Abort() != 0, before);
 }
 
-void PrepareMesh(int mesh) {
-  // The mesh is calculated alone on a copy (a look changes no answer); the view draws the mesh.
+namespace {
+// The mesh calculated alone on a copy of the document, loaded, recalculated and stored there, so
+// that the pair names its own gears; with drawingValues also the values its tooth drawings start
+// from. The set's records, its messages and its flags stay as the set calculation left them; the
+// pair records come back.
+void CalcMeshOnCopy(int mesh, bool drawingValues) {
   kernel::Document copy = kernel::Doc();
   {
     const kernel::DocumentScope scope(copy);
     kernel::LoadMesh(mesh);
     kernel::RecalcCurrentMesh();
+    kernel::StoreMesh(mesh);
+    if (drawingValues) kernel::RecalcDrawingValues();
   }
   kernel::TakePairRecords(copy);
+}
+}  // namespace
+
+void PrepareMesh(int mesh) {
+  // A look changes no answer; the view draws the mesh.
+  CalcMeshOnCopy(mesh, false);
 }
 
 void ViewMeshDiagram(int mesh, uint16_t kind) {
@@ -580,8 +592,7 @@ void ViewMeshAnimation(int mesh) {
     NotAvailableYet(CurrentCommandCaption);
     return;
   }
-  PrepareMesh(mesh);
-  kernel::RecalcDrawingValues();
+  CalcMeshOnCopy(mesh, true);
   MainMenuSlots.AnimateMesh();
 }
 
@@ -606,12 +617,10 @@ void ViewErrorMessages() {
 }
 
 void WheelSettings(uint16_t member, int mesh) {
-  switch (mesh) {
-    case 1: kernel::CalcMeshSiPi(); break;
-    case 3: kernel::CalcMeshPeH(); break;
-    case 4: kernel::CalcMeshSePe(); break;
-    default: break;
-  }
+  // The member's mesh is calculated as a view calculates it: the set keeps its answer (records,
+  // messages, flags) and the dialog edits the pair's tooth-graphics and body settings, which the
+  // wheel drawing then takes.
+  PrepareMesh(mesh);
   Abort() = 0;
   // The dialog starts with configuration 1; a cancelled dialog leaves the setting as it was.
   const uint16_t configuration = kernel::Doc().PairWorkData.DrawingConfiguration;
