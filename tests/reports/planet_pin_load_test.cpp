@@ -95,7 +95,7 @@ TEST_F(PlanetPinLoad, OuterPlanetsPinCarriesEveryMeshOfItsPlanet) {
     Real pi, pe;  // N, tooth forces on the pins
   };
   const char* kExample = "data/example.qr8";
-  const char* kHelical = "tests/reports/fixtures/repro_sets/helical100-bearings.qr8";
+  const char* kHelical = "tests/reports/fixtures/formed_sets/helical100-bearings.qr8";
   const Case cases[] = {
       {"example as kept: Se idle", kExample, {}, 4282.7216L + 4272.2904L, 8684.8949L},
       {"example, Se to H: Pi idle", kExample, {4, 3, 2, 1}, 0, 7354.3408L},
@@ -207,6 +207,7 @@ TEST_F(PlanetPinLoadProperty, EachPlanetsPinCarriesTheBalanceOfItsMeshForces) {
   std::vector<std::string> sets = FixtureSets();
   for (const std::string& saved : FixtureSets(true)) sets.push_back(saved);
   for (const std::string& repro : ReproSets()) sets.push_back(repro);
+  for (const std::string& kept : ReproSets(kFormedSetsFolder)) sets.push_back(kept);
   const char* kSpectra[] = {"as kept", "none", "mild", "with peaks", "rising"};
   constexpr int kDrivesPerSet = 4;
   std::map<std::string, int> counts;
