@@ -80,6 +80,8 @@ def prefixes(severity, code, start):
 
 # Producers that type a prefix by hand instead of giving the severity.
 typed = []
+# Messages given as notes: a value formed by rule, said without a class of its own.
+notes = set()
 
 
 def messages(src):
@@ -123,6 +125,8 @@ def messages(src):
                     elif call == 'AddCalcMessage' or (calc_area and call in MESSAGE_CALLS):
                         for p in prefixes(severity, code, m.start()):
                             found.append((p + text, where, complete))
+                        if severity == 'Note':
+                            notes.add(text)
                 for severity in sorted(set(re.findall(NOTE_SEVERITY, code))):
                     found.append((PREFIX_OF[(severity, 'Standard')] + 'line ', where, False))
                 # Whole messages kept in tables and constants: {severity, text}, not a call's context.
@@ -160,7 +164,7 @@ def main():
     for text, where, complete in sorted(found):
         # Every message of the list says what it is: "Warning: ", "Error  : ", "Fatal  : " (or the
         # short spellings the cause and remedy file keys some on).
-        if not text.startswith(PREFIXES):
+        if not text.startswith(PREFIXES) and text not in notes:
             failures.append(f"{where}: message {text!r} carries no class (Warning, Error, Fatal)")
         if complete or len(text) >= 14:
             ok = text[:14] in keys
