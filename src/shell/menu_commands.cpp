@@ -533,8 +533,7 @@ void PrepareMesh(int mesh) {
   kernel::Document copy = kernel::Doc();
   {
     const kernel::DocumentScope scope(copy);
-    kernel::LoadMesh(mesh);
-    kernel::RecalcCurrentMesh();
+    kernel::RecalcMesh(mesh);
   }
   kernel::TakePairRecords(copy);
 }
