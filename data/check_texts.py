@@ -40,6 +40,13 @@ for line in open(f"{src}/help_numbers.txt", encoding='utf-8'):
     if not text or number_of(text) >= 0:
         failures.append(f"help number {n} has no text")
 
+# The help box leaves out a line of 255 characters or more (the size of a text line of the help
+# files): such a line would vanish from its entry without a word.
+for name, lines in helpfiles.items():
+    for i, line in enumerate(lines):
+        if len(line) >= 255:
+            failures.append(f"{name}.hlp line {i + 1}: {len(line)} characters, the help shows at most 254")
+
 err = lines_of(f"{out}/qir8.err")
 keys = {}
 for i in range(0, len(err) - 3, 3):

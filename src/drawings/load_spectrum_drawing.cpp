@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawings/mesh_diagrams.h"
+#include "foundation/calc_messages.h"
 #include "foundation/generic_dialogs.h"
 #include "foundation/message_help.h"
 #include "foundation/numeric.h"
@@ -114,6 +115,12 @@ void DrawLoadCurve(const CurveValues& c, Real nSum, Real firstTorque, const std:
     DrawTorqueLabel(TorqueLabel(name, c.Tn), 0.8L * nSum, 1.01L * c.Tn);
 }
 
+// Whether the equivalent torque of the tooth root (root) or the flank exceeds the endurance end of
+// its load curve.
+bool SpectrumBeyond(const kernel::PairOperatingRecord& o, bool root) {
+  return root ? o.TnF > 0 && o.TnFeq > o.TnF : o.TnH > 0 && o.TnHeq > o.TnH;
+}
+
 // The life table's path: the DBF directory's copy in any letter case, else the name there.
 std::string LifeTablePath() {
   const std::string dir = ProgramState.DbfDir;
@@ -170,7 +177,10 @@ void DrawLoadSpectrumDiagram(uint16_t kind) {
   const Real teq = root ? o.TeqF : o.TeqH;
   graphics::CadSetLayer(kLayerEquivalentTorque);
   graphics::DiagramLine(0, teq, nSum, teq);
-  DrawTorqueLabel(TorqueLabel(root ? "TeqF=" : "TeqH=", teq), 0.6L * nSum, 1.01L * teq);
+  // A spectrum beyond the load curve says so beside its equivalent torque, as the calculation's
+  // warning says it.
+  const std::string beyond = SpectrumBeyond(o, root) ? (root ? "  TnFeq>TnF !" : "  TnHeq>TnH !") : "";
+  DrawTorqueLabel(TorqueLabel(root ? "TeqF=" : "TeqH=", teq) + beyond, 0.6L * nSum, 1.01L * teq);
 
   const Real n0 = root ? Doc().LifeRecord.N0F : Doc().LifeRecord.N0H;
   const Real nn = root ? Doc().LifeRecord.NnF : Doc().LifeRecord.NnH;
@@ -243,6 +253,9 @@ void DrawLoadSpectrumTorqueTable(Real x, Real y, Real h) {
       {"T nHeq", o.TnHeq}, {"T 0Feq", o.T0Feq}, {"T 0Heq", o.T0Heq},
   };
   for (const auto& [label, value] : rows) t.AddRow(label, unit, fd::TorqueStr(value));
+  // An equivalent torque beyond its limit is named under the values.
+  if (SpectrumBeyond(o, true)) t.AddRowSpan23("T nFeq", "> T nF !");
+  if (SpectrumBeyond(o, false)) t.AddRowSpan23("T nHeq", "> T nH !");
   t.Done();
 }
 
@@ -447,6 +460,11 @@ void PrintLoadSpectrumReport() {
     rp::ReportRow1("Eq.limit fatigue str. pitting", "T nHeq", "Nm", fd::RealStr(o.TnHeq));
     rp::ReportRow1("Eq.limit breakage tooth root", "T 0Feq", "Nm", fd::RealStr(o.T0Feq));
     rp::ReportRow1("Eq.limit breakage pitting", "T 0Heq", "Nm", fd::RealStr(o.T0Heq));
+    // The pair's spectrum beyond its load curves, in the words of the calculation's warning.
+    const std::vector<std::string> beyond = kernel::SpectrumLimitWarnings(o);
+    if (!beyond.empty()) rp::ReportLine("");
+    for (const std::string& text : beyond)
+      rp::ReportLine(std::string(fd::MessagePrefix(fd::MessageSeverity::Warning)) + text);
     rp::ReportPageEnd();
   }
   rp::ReportClose();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -400,7 +401,69 @@ std::string DataRealText(Real x) {
 
 void WriteDataReal(Real x) { WriteDataLine(DataRealText(x)); }
 
-Real DataRealKept(Real x) { return DataTextToReal(DataRealText(x)); }
+namespace {
+
+__extension__ typedef unsigned __int128 KeptWide;
+
+// What DataRealText's fixed form with its read-back gives for 1e-8 <= |x| < 1e9, worked out in
+// integers without writing the text; false where it is not worked out here (the caller then writes
+// and reads the line). The line holds x rounded twice: first to the 18 significant digits of its
+// decimal form (to nearest), then those digits half away from zero to seven decimals. With
+// y = |x| * 1e7 = F + f (F whole, 0 <= f < 1) and the 18th digit at 10^-j of y's unit (j = 18 -
+// digits of F), the line ends in F + 1 exactly when f > 1/2 - 10^-j / 2: f is a binary fraction,
+// so it never equals that bound. The line read back is the long double nearest to that number of
+// ten-millionths over 1e7, which the division of the two exact long doubles gives as well.
+bool KeptFixedByIntegers(Real x, Real* kept) {
+  if constexpr (std::numeric_limits<Real>::digits != 64) {
+    return false;
+  } else {
+    const Real a = std::fabs(x);
+    if (!(a >= 1e-8L && a < 1e9L)) return false;
+    int binaryExponent = 0;
+    const Real fraction = std::frexp(a, &binaryExponent);  // a = fraction * 2^binaryExponent
+    const uint64_t m = static_cast<uint64_t>(std::ldexp(fraction, 64));
+    const int k = 64 - binaryExponent;  // a = m / 2^k, 34 <= k <= 90
+    const KeptWide p = static_cast<KeptWide>(m) * 10000000u;
+    const KeptWide whole = p >> k;
+    if (whole == 0) return false;  // below 1e-7: through the line
+    const KeptWide rest = p & ((KeptWide{1} << k) - 1);  // f = rest / 2^k
+    uint64_t tenToJ = 100'000'000'000'000'000;  // 10^(18 - digits of F); F < 1e16 fits 64 bits
+    for (uint64_t w = static_cast<uint64_t>(whole); w >= 10; w /= 10) tenToJ /= 10;
+    // up: 2 * 10^j * rest > (10^j - 1) * 2^k, compared without overflow
+    const KeptWide twoTen = 2 * static_cast<KeptWide>(tenToJ);
+    bool up;
+    if (k <= 64) {
+      up = twoTen * rest > (static_cast<KeptWide>(tenToJ - 1) << k);
+    } else {
+      const int s = k - 64;
+      const KeptWide high = twoTen * (rest >> s);
+      const KeptWide bound = static_cast<KeptWide>(tenToJ - 1) << 64;
+      if (high >= bound)
+        up = true;
+      else if (bound - high >= twoTen)
+        up = false;
+      else
+        up = twoTen * (rest & ((KeptWide{1} << s) - 1)) > ((bound - high) << s);
+    }
+    const Real value = static_cast<Real>(static_cast<uint64_t>(whole + (up ? 1 : 0))) / 1e7L;
+    *kept = x < 0 ? -value : value;
+    return true;
+  }
+}
+
+}  // namespace
+
+Real DataRealKept(Real x) {
+  // The cases of DataRealText: no number and integral values below 1 as whole numbers, tiny values
+  // as 0 (never -0), ordinary ones by their seven decimals; the rest through the line itself.
+  if (!std::isfinite(x)) return 0;
+  if (x < 1 && std::fabs(x - RoundHalfEven(x)) < 1e-10L && x > -1e18L)
+    return static_cast<Real>(static_cast<int64_t>(RoundHalfEven(x)));
+  if (std::fabs(x) < 1e-8L) return 0;
+  Real kept;
+  if (KeptFixedByIntegers(x, &kept)) return kept;
+  return DataTextToReal(DataRealText(x));
+}
 
 bool DataFileKeeps(Real x) {
   if (!std::isfinite(x)) return false;

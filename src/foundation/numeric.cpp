@@ -78,16 +78,22 @@ Real ArcCosChecked(Real x) {
   return std::acos(x);
 }
 
+namespace {
+// The context is looked at only here, for the message few calls give.
+void ReportArcCosTolerant(std::string_view context, Real x) {
+  if (MessagesOn())
+    AddCalcMessage(MessageSeverity::Error,
+                   std::string(WithoutPrefix(context)) + " arccos(" + FloatToGeneralStr(x) + ")");
+}
+}  // namespace
+
 Real ArcCosTolerant(std::string_view context, Real x) {
-  context = WithoutPrefix(context);
   if (x >= 1) {
-    if (x > 1.0001L && MessagesOn())
-      AddCalcMessage(MessageSeverity::Error, std::string(context) + " arccos(" + FloatToGeneralStr(x) + ")");
+    if (x > 1.0001L) ReportArcCosTolerant(context, x);
     return 0;
   }
   if (x <= -1) {
-    if (x < -1.0001L && MessagesOn())
-      AddCalcMessage(MessageSeverity::Error, std::string(context) + " arccos(" + FloatToGeneralStr(x) + ")");
+    if (x < -1.0001L) ReportArcCosTolerant(context, x);
     return kPi;
   }
   return ArcCosChecked(x);

@@ -98,9 +98,14 @@ void SelectPlanetBearing(uint16_t planet) {
     fd::SetHelpNumber(4250);
     if (loads.n == 0) return RestoreAndStop(row, saved, savedPin);
     const WaelzLagerTyp& b = Doc().PlanetBearingData[row];
-    if (!AsksLifeQuestion(b.S)) break;
-    const std::string question = "life expectation L10h = " + fd::RealStr(b.L10 * 1000000 / loads.n / 60) +
-                                 " hours  S dyn = " + fd::RealStr(b.S) + "   continue ?";
+    // A row the calculation could not rate has no life or safety to show: the question says why,
+    // as its printout does.
+    const std::string notRated = kernel::BearingNotRatedText(row);
+    if (notRated.empty() && !AsksLifeQuestion(b.S)) break;
+    const std::string question =
+        notRated.empty() ? "life expectation L10h = " + fd::RealStr(b.L10 * 1000000 / loads.n / 60) +
+                               " hours  S dyn = " + fd::RealStr(b.S) + "   continue ?"
+                         : notRated + "   continue ?";
     const bool yes = fd::AskYesNoCancel(question);
     if (CurrentCalc().AbortFlag) return RestoreAndStop(row, saved, savedPin);
     if (yes) break;

@@ -95,4 +95,14 @@ void ClearBearingName(uint16_t row) {
   }
 }
 
+std::string BearingNotRatedText(uint16_t row) {
+  if (row != 1 && row != 2) return {};
+  const uint8_t failed = Doc().BearingRowFailed[row];
+  if (failed == 0) return {};
+  if (failed == kBearingRowAtRest) return "not rated: the set carries no load (T in = 0)";
+  if (failed == kBearingRowIdle)
+    return std::string("not rated: planet ") + (row == 1 ? "Pi" : "Pe") + " carries no load in this drive";
+  return "not rated: see the \"Fatal\" message of this bearing";
+}
+
 }  // namespace qir8::kernel

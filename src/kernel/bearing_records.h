@@ -211,5 +211,8 @@ bool IsBearingNJ(uint16_t row);
 bool BearingRowDefined(uint16_t row);
 // Forgets the table choice of row 1 or 2 (0 = both): TableRow, Designation, d and Mass.
 void ClearBearingName(uint16_t row);
+// Why row 1 (Pi) or 2 (Pe) is not rated by the last set calculation, in the words its printout
+// and its pick use ("not rated: ..."); empty while the row is rated.
+std::string BearingNotRatedText(uint16_t row);
 
 }  // namespace qir8::kernel

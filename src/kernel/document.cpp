@@ -1,5 +1,9 @@
 #include "kernel/document.h"
 
+#include <type_traits>
+
+#include "foundation/data_file.h"
+
 namespace qir8::foundation {
 
 // The program's document is a whole kernel document; the foundation's bare default gives way to it
@@ -32,6 +36,44 @@ void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g) {
   putBack(replaced.bcha, &g->bcha);
   putBack(replaced.dshMember, &g->dshMember);
   putBack(replaced.dsh, &g->dsh);
+}
+
+void PutBackFormedValues(const FormedInputValues& formed, qir1type* g, int32_t* cutterToothCount,
+                         std::array<Real*, 3> frMin) {
+  auto putBack = [](const ReplacedValue& value, auto* field) {
+    using T = std::remove_reference_t<decltype(*field)>;
+    if (!value.held) return;
+    // A form stores a value as the project file keeps it (seven decimals): a formed value with
+    // more digits, taken back unchanged through a form, is still the formed one.
+    if (*field == value.formed ||
+        (std::is_same_v<T, Real> && static_cast<Real>(*field) == foundation::DataRealKept(value.formed)))
+      *field = static_cast<T>(value.typed);
+  };
+  auto putBackAll = [&](const auto& values, auto* fields) {
+    for (size_t k = 1; k < values.size(); ++k) putBack(values[k], &(*fields)[k]);
+  };
+  if (g != nullptr) {
+    putBackAll(formed.di, &g->di);
+    putBackAll(formed.dB, &g->dB);
+    putBackAll(formed.dshMember, &g->dshMember);
+    putBackAll(formed.b, &g->b);
+    putBackAll(formed.RzZ, &g->RzZ);
+    putBackAll(formed.RzY, &g->RzY);
+    putBackAll(formed.rho, &g->rho);
+    putBackAll(formed.alkP0, &g->alkP0);
+    putBackAll(formed.k, &g->k);
+    putBackAll(formed.dsh, &g->dsh);
+    putBackAll(formed.l1, &g->l1);
+    putBackAll(formed.s1, &g->s1);
+  }
+  if (cutterToothCount != nullptr) putBack(formed.CutterToothCount, cutterToothCount);
+  for (size_t row = 1; row <= 2; ++row)
+    if (frMin[row] != nullptr) putBack(formed.FrMin[row], frMin[row]);
+}
+
+void PutBackFormedValues(Document* doc) {
+  PutBackFormedValues(doc->FormedValues, &doc->GearSet, &doc->PairWorkData.CutterToothCount,
+                      {nullptr, &doc->PlanetBearingData[1].FrMin, &doc->PlanetBearingData[2].FrMin});
 }
 
 }  // namespace qir8::kernel

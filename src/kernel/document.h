@@ -71,6 +71,30 @@ struct ReplacedTypedValues {
 // field still holds what the calculation formed.
 void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g);
 
+// Inputs left for the calculation to form (0; a face width also below 0) that the last set
+// calculation formed and wrote into the set: a rim from its bore, a pinion or member shaft from the
+// root circle, the ring's rim and bore from its root and tooth depth, a face width from the module,
+// the teeth spanned, the roughness and density defaults, the chamfer angle of the tool, the bearing
+// distance, the ring's cutter, a bearing row's smallest load. The document holds the formed value,
+// which the forms, reports and drawings show; the project file keeps the empty input, and the next
+// calculation forms the value again from what it follows, while the field still holds what the
+// calculation put there, or that value as the forms and the file keep it (a value typed since takes
+// its place). `typed` is the empty input; for the offset s, which DIN 3990 clears where it forms
+// the bearing span l, the offset typed.
+struct FormedInputValues {
+  MemberArray<ReplacedValue> di{}, dB{}, dshMember{}, b{}, RzZ{}, RzY{}, rho{}, alkP0{}, k{};
+  MeshArray<ReplacedValue> dsh{}, l1{}, s1{};
+  ReplacedValue CutterToothCount{};
+  std::array<ReplacedValue, 3> FrMin{};  // [1..2] of the planet bearing rows
+  friend bool operator==(const FormedInputValues&, const FormedInputValues&) = default;
+};
+
+// Puts the empty inputs back into copies of the set's records (or the document's own) where their
+// fields still hold what the calculation formed: the set's record, the ring cutter's tooth count
+// and the two bearing rows' smallest loads (each may be null).
+void PutBackFormedValues(const FormedInputValues& formed, qir1type* g, int32_t* cutterToothCount,
+                         std::array<Real*, 3> frMin);
+
 // BearingRowFailed of a row that is not rated because the set carries no load, or because its
 // planet carries none (idle in the set's drive: no tooth force, no centrifugal force, no axial load).
 inline constexpr uint8_t kBearingRowAtRest = 2;
@@ -95,9 +119,14 @@ struct Document : foundation::CalcState {
   std::array<uint8_t, 3> BearingRowFailed{};
   // The typed values the last set calculation replaced.
   ReplacedTypedValues TypedValuesReplaced;
+  // The empty inputs the last set calculation formed.
+  FormedInputValues FormedValues;
   // Field by field: two calculations of the same set give equal documents.
   friend bool operator==(const Document&, const Document&) = default;
 };
+
+// PutBackFormedValues on the document itself.
+void PutBackFormedValues(Document* doc);
 
 // The program's document (the foundation's ProgramDocument, seen whole).
 Document& ProgramDocument();

@@ -1,6 +1,7 @@
 #include "kernel/gear_set.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -200,11 +201,52 @@ void CalcSetBacklash() {
   assign(s.DriveOut, s.DriveIn, 3);
 }
 
-// The tooth forces on planet k (1 Pi, 2 Pe) at the nominal torque: its two meshes push it the
-// same way, so their tangential forces add.
+// The force of the tooth forces on the pin of planet k (1 Pi, 2 Pe) at the nominal torque, from the
+// tangential forces of every mesh the planet takes part in. Pi runs between Si and Pe: its moments
+// balance only with both forces acting the same way, so they add. Pe meshes with Se on the side of
+// the set's axis, with H opposite and with Pi at the angle AnglePe from Se around it. Its forces are
+// taken along one line, the way of the ring's force: Pi's from the inner stage, Se's from the outer
+// one and the ring's from both, each the way its stage loads the ring (the sign of the stage's
+// ring torque), so that Pi's and Se's act the same way where both stages load the ring the same way
+// and against each other where they do not. Summed with Pi's contact on Se's side, as for a planet
+// between a sun and a ring, they give Pi-Pe plus Pe-H with Se idle and Se-Pe plus Pe-H with Pi idle;
+// that sum is never below the one with Pi's force at its own contact, save where Pi's and Se's
+// forces oppose (the ring free, say), where the pin carries the sum at the contacts.
 Real PlanetToothForce(int k) {
   const auto& F = Doc().GearSet.Ftw;
-  return k == 1 ? F[1] + F[2] : F[2] + F[3];
+  if (k == 1) return F[1] + F[2];
+  const GearSetDataRecord& s = Doc().GearSetData;
+  const Real innerRing = s.InnerStage.T[kStageRing];
+  const Real outerRing = s.OuterStage.T[kStageRing];
+  auto along = [](Real ringTorque, Real force) { return ringTorque < 0 ? -std::fabs(force) : std::fabs(force); };
+  const Real fromPi = along(innerRing, F[2]);
+  const Real fromSe = along(outerRing, F[4]);
+  const Real fromH = along(innerRing + outerRing, F[3]);
+  const Real onOneLine = std::fabs(fromPi + fromSe) + std::fabs(F[3]);
+  const Real atContacts =
+      std::hypot(fromPi * std::sin(s.AnglePe), fromPi * std::cos(s.AnglePe) + fromSe + fromH);
+  return std::max(onOneLine, atContacts);
+}
+
+// The mean load of the spectrum on the bearing of row k over the nominal one, as far as the tooth
+// forces go: the spectrum's torques (scaled by the set's nominal torque TIn) averaged over their
+// load changes with the bearing's own life exponent, 3 for a ball bearing, 10/3 for a roller or
+// needle bearing. 1 without a spectrum of several steps.
+Real PlanetMeanTorqueFactor(int k) {
+  const Real nominal = std::fabs(Doc().GearSetData.TIn);
+  if (SetLoadStepCount() <= 1 || nominal == 0) return 1;
+  const Real p = IsBallBearingType(Doc().PlanetBearingData[k].TypeCode) ? Real{3} : Real{10} / 3;
+  const int32_t count = std::min<int32_t>(Doc().PairOperatingData.LoadSpectrumCount, kLoadSpectrumSize - 1);
+  Real cycles = 0;
+  Real sum = 0;
+  for (int32_t i = 1; i <= count; ++i) {
+    const LoadSpectrumItem& item = Doc().GearSetData.StoredLoadSpectrum[static_cast<size_t>(i)];
+    if (!IsLoadStep(item)) continue;
+    cycles += item.N;
+    sum += std::pow(std::fabs(item.T) / nominal, p) * item.N;
+  }
+  const Real factor = cycles > 0 ? std::pow(sum / cycles, 1 / p) : Real{0};
+  return std::isfinite(factor) && factor > 0 ? factor : Real{1};
 }
 
 // The radial load on the bearing of planet k when the set's torque is factor times the nominal
@@ -241,10 +283,9 @@ void CalcPlanetLoads() {
   s.FfP[2] = Squared(omega) * s.mP[2] * std::fabs(g.a[3]) / 1000;
   // Only the tooth forces follow the torque: the spectrum's mean load is that of its mean torque's
   // tooth forces with the same centrifugal force as the nominal load.
-  const Real meanFactor = SetLoadStepCount() > 1 ? Doc().PairOperatingData.MeanTorqueFactor : Real{1};
   for (int k = 1; k <= 2; ++k) {
     s.FlPN[k] = PlanetBearingLoad(k, 1);
-    s.FlPm[k] = PlanetBearingLoad(k, meanFactor);
+    s.FlPm[k] = PlanetBearingLoad(k, PlanetMeanTorqueFactor(k));
   }
 }
 
@@ -713,6 +754,60 @@ struct TypedMemberValues {
   }
 };
 
+// The inputs a set calculation forms where they are left empty, as they stood before it; what it
+// formed from an empty one is kept in the document's FormedValues when the calculation ends,
+// wherever it stops, so that the next calculation and a save start again from the empty input.
+class FormedInputsRecorder {
+ public:
+  FormedInputsRecorder() : before_(Now()) {}
+  FormedInputsRecorder(const FormedInputsRecorder&) = delete;
+  FormedInputsRecorder& operator=(const FormedInputsRecorder&) = delete;
+  ~FormedInputsRecorder() {
+    const Inputs after = Now();
+    FormedInputValues& f = Doc().FormedValues;
+    f = {};
+    // A face width below 0 is left empty as well (the default width, as the dimensions form takes
+    // it); every other input only at 0.
+    auto each = [](const auto& was, const auto& now, auto* formed, bool belowZero) {
+      for (size_t k = 1; k < was.size(); ++k)
+        if ((was[k] == 0 || (belowZero && was[k] < 0)) && now[k] != was[k])
+          (*formed)[k] = {static_cast<Real>(was[k]), static_cast<Real>(now[k]), true};
+    };
+    each(before_.di, after.di, &f.di, false);
+    each(before_.dB, after.dB, &f.dB, false);
+    each(before_.dshMember, after.dshMember, &f.dshMember, false);
+    each(before_.b, after.b, &f.b, true);
+    each(before_.RzZ, after.RzZ, &f.RzZ, false);
+    each(before_.RzY, after.RzY, &f.RzY, false);
+    each(before_.rho, after.rho, &f.rho, false);
+    each(before_.alkP0, after.alkP0, &f.alkP0, false);
+    each(before_.k, after.k, &f.k, false);
+    each(before_.dsh, after.dsh, &f.dsh, false);
+    each(before_.l1, after.l1, &f.l1, false);
+    // The offset DIN 3990 cleared with a bearing span it formed is the offset typed.
+    for (size_t m = 1; m < before_.s1.size(); ++m)
+      if (f.l1[m].held && before_.s1[m] != after.s1[m]) f.s1[m] = {before_.s1[m], after.s1[m], true};
+    each(before_.frMin, after.frMin, &f.FrMin, false);
+    if (before_.z0 == 0 && after.z0 != 0) f.CutterToothCount = {0, static_cast<Real>(after.z0), true};
+  }
+
+ private:
+  struct Inputs {
+    MemberArray<Real> di, dB, dshMember, b, RzZ, RzY, rho, alkP0;
+    MemberArray<int32_t> k;
+    MeshArray<Real> dsh, l1, s1;
+    std::array<Real, 3> frMin;
+    int32_t z0;
+  };
+  static Inputs Now() {
+    const qir1type& g = Doc().GearSet;
+    return {g.di,  g.dB, g.dshMember, g.b, g.RzZ, g.RzY, g.rho, g.alkP0, g.k, g.dsh, g.l1, g.s1,
+            {0, Doc().PlanetBearingData[1].FrMin, Doc().PlanetBearingData[2].FrMin},
+            Doc().PairWorkData.CutterToothCount};
+  }
+  Inputs before_;
+};
+
 }  // namespace
 
 namespace {
@@ -726,6 +821,10 @@ void CalcSet(bool rated) {
   // Each calculation starts from what the user typed, and forms and names a replacement again.
   PutBackTypedValues(Doc().TypedValuesReplaced, &Doc().GearSet);
   Doc().TypedValuesReplaced = {};
+  // What the last calculation formed where the user left an input empty is formed again, from what
+  // it follows now (a rim from a bore typed since, a pinion shaft from the root of another module).
+  PutBackFormedValues(&Doc());
+  const FormedInputsRecorder formedInputs;
   TakeSwitchedInputsAsKept();
   GearSetDataRecord& s = Doc().GearSetData;
   qir1type& g = Doc().GearSet;

@@ -41,21 +41,42 @@ struct LinePoint {
 };
 
 // Cycles on a life line of straight log-log segments for the factor x = 1/S. The segment from
-// (Na, Za) to (Nb, Zb) serves Zb < x <= Za; above the first point the result is 0. zLvR scales the
-// lower end of each segment (the flank lines); the root lines pass 1. lowInclusive lets a segment
-// serve x = Zb as well.
-Real SegmentedLine(const LinePoint* pts, int count, Real x, Real zLvR, int inclusiveSegment) {
+// (Na, xa) to (Nb, xb) serves xb < x <= xa (the segment inclusiveSegment also x = xb); above the
+// first point the result is 0. Each segment runs through its two points.
+Real SegmentedLine(const LinePoint* pts, int count, Real x, int inclusiveSegment) {
   if (x > pts[0].z) return 0;
   for (int s = 0; s + 1 < count; ++s) {
     const LinePoint& a = pts[s];
     const LinePoint& b = pts[s + 1];
     const bool inside = (s == inclusiveSegment) ? (x >= b.z && x <= a.z) : (x > b.z && x <= a.z);
     if (!inside) continue;
-    const Real den = std::log(fd::DivideChecked("", a.z, b.z * zLvR));
+    const Real den = std::log(fd::DivideChecked("", a.z, b.z));
     if (std::fabs(den) < 1E-12L) return 0;  // flat segment: any overload fails at once
     return b.n / fd::PowerChecked({fd::MessageSeverity::Error, "qirrech4: Ylog"}, x / b.z, std::log(b.n / a.n) / den);
   }
   return kEnduranceCycles;
+}
+
+// The flank line's points (cycles, ZNT) in terms of x = 1/SH, SH being rated with ZL·Zv·ZR at
+// their endurance value zLvR: from the static point (where the lubricant, speed and roughness
+// factors are 1) to the knee (ZNT = 1, where they take their value) their share grows on a
+// straight log-log line; from the knee on they keep it, so x = ZNT there. A product that is not
+// positive (no rating formed it) leaves the line as the life factors give it.
+template <size_t Count>
+std::array<LinePoint, Count> FlankPoints(const LinePoint (&zn)[Count], Real zLvR) {
+  if (!(zLvR > 0)) zLvR = 1;
+  size_t knee = Count - 1;
+  for (size_t i = 0; i < Count; ++i)
+    if (zn[i].z == 1) knee = i;
+  std::array<LinePoint, Count> out{};
+  const Real span = std::log(zn[knee].n / zn[0].n);
+  for (size_t i = 0; i < Count; ++i) {
+    // ZL·Zv·ZR at this point relative to their endurance value: zLvR^(share - 1), the share growing
+    // with log N from 0 at the static point to 1 at the knee.
+    const Real share = i >= knee ? Real{1} : std::log(zn[i].n / zn[0].n) / span;
+    out[i] = {zn[i].n, zn[i].z * std::pow(zLvR, share - 1)};
+  }
+  return out;
 }
 
 // The life table of the DBF directory, its name matched without regard to case, else the bundled
@@ -140,12 +161,12 @@ Real FlankCyclesIso(uint16_t heatTreatment, uint16_t materialClass, int kind, Re
   static const LinePoint kNitrided[] = {{1E5L, 1.3L}, {2E6L, 1.0L}, {1E10L, 0.85L}};
   static const LinePoint kPitting[] = {{1E5L, 1.6L}, {5E7L, 1.0L}, {1E10L, 0.85L}};
   static const LinePoint kExtreme[] = {{6E5L, 1.6L}, {1E7L, 1.3L}, {1E9L, 1.0L}, {1E10L, 0.85L}};
-  if (heatTreatment == 7) return SegmentedLine(kNitro, 3, x, zLvR, -1);
+  if (heatTreatment == 7) return SegmentedLine(FlankPoints(kNitro, zLvR).data(), 3, x, -1);
   if (materialClass == 5 || materialClass == 6 || heatTreatment == 5 || heatTreatment == 6) {
-    return SegmentedLine(kNitrided, 3, x, zLvR, -1);
+    return SegmentedLine(FlankPoints(kNitrided, zLvR).data(), 3, x, -1);
   }
-  if (kind == 2) return SegmentedLine(kExtreme, 4, x, zLvR, 1);
-  return SegmentedLine(kPitting, 3, x, zLvR, -1);
+  if (kind == 2) return SegmentedLine(FlankPoints(kExtreme, zLvR).data(), 4, x, 1);
+  return SegmentedLine(FlankPoints(kPitting, zLvR).data(), 3, x, -1);
 }
 
 Real RootCyclesDin(uint16_t heatTreatment, uint16_t materialClass, Real sf) {
@@ -180,12 +201,12 @@ Real RootCyclesIso(uint16_t heatTreatment, uint16_t materialClass, Real sf) {
   static const LinePoint kNitrided[] = {{1E3L, 1.6L}, {3E6L, 1.0L}, {1E10L, 0.85L}};
   static const LinePoint kTempered[] = {{1E4L, 2.5L}, {3E6L, 1.0L}, {1E10L, 0.85L}};
   static const LinePoint kHardened[] = {{1E3L, 2.5L}, {3E6L, 1.0L}, {1E10L, 0.85L}};
-  if (heatTreatment == 7) return SegmentedLine(kNitro, 3, x, 1, -1);
+  if (heatTreatment == 7) return SegmentedLine(kNitro, 3, x, -1);
   if (heatTreatment == 5 || heatTreatment == 6 || materialClass == 5 || materialClass == 6) {
-    return SegmentedLine(kNitrided, 3, x, 1, -1);
+    return SegmentedLine(kNitrided, 3, x, -1);
   }
-  if (heatTreatment <= 1 || heatTreatment > 4) return SegmentedLine(kTempered, 3, x, 1, -1);
-  return SegmentedLine(kHardened, 3, x, 1, -1);
+  if (heatTreatment <= 1 || heatTreatment > 4) return SegmentedLine(kTempered, 3, x, -1);
+  return SegmentedLine(kHardened, 3, x, -1);
 }
 
 Real LifeFromSafetyFlank(uint16_t heatTreatment, uint16_t materialClass, int kind, Real sh, Real n,
@@ -282,7 +303,7 @@ int32_t SetLoadStepCount() {
   return LoadStepCount(Doc().GearSetData.StoredLoadSpectrum, Doc().PairOperatingData.LoadSpectrumCount);
 }
 
-void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
+void EvalLoadSpectrum(Real rootCapacity, Real flankCapacity) {
   auto& o = Doc().PairOperatingData;
   fd::CurrentCalc().AbortFlag = 0;
   const int32_t count = std::min<int32_t>(o.LoadSpectrumCount, kLoadSpectrumSize - 1);
@@ -381,20 +402,21 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   const Real nnF = Doc().LifeRecord.NnF;
   const Real n0H = Doc().LifeRecord.N0H;
   const Real nnH = Doc().LifeRecord.NnH;
-  o.TnF = tpermRoot * o.KAFspectrum;
+  // The load curves are the gear's: its capacity at the endurance end, whatever spectrum it takes.
+  o.TnF = rootCapacity;
   o.T0F = o.TnF * SpectrumPower(fd::DivideChecked("", nnF, n0F), 1 / pF);
-  o.TnH = tpermFlank * o.KAHspectrum;
+  o.TnH = flankCapacity;
   o.T0H = o.TnH * SpectrumPower(fd::DivideChecked("", nnH, n0H), 1 / pH);
 
-  // Equivalent torques at the two ends of a life line for the equivalent cycles neq.
+  // Equivalent torques at the two ends of a life line for the equivalent cycles neq. Beyond the
+  // endurance end the line goes on with its slope: neq cycles of teq there do Miner's damage of
+  // (neq/nn)·(teq/Tn)^p, which the equivalent torque at nn has to show (taking teq itself would
+  // hide a spectrum's peaks under its many cycles).
   auto equivalents = [&](Real n0, Real nn, Real p, Real teq, Real* t0eq, Real* tneq) {
     const Real span = fd::Power10(fd::Log10OrZero(fd::DivideChecked("", nn, n0)) / p);
     if (neq < n0) {
       *t0eq = teq;
       *tneq = teq / span;
-    } else if (neq > nn) {
-      *tneq = teq;
-      *t0eq = teq * span;
     } else {
       *t0eq = teq * SpectrumPower(fd::DivideChecked("", neq, n0), 1 / p);
       *tneq = teq * SpectrumPower(fd::DivideChecked("", neq, nn), 1 / p);
@@ -422,6 +444,18 @@ void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank) {
   }
   if (o.MeanTorqueFactor == 0) o.MeanTorqueFactor = 1;
   if (overflow || o.T0F == 0 || o.T0H == 0) fd::AddCalcMessage(fd::MessageSeverity::Error, "error at load spectrum");
+}
+
+std::vector<std::string> SpectrumLimitWarnings(const PairOperatingRecord& o) {
+  std::vector<std::string> out;
+  // TnX/TnXeq is the spectrum's safety on its load curve: below 1 its Miner sum exceeds 1.
+  auto over = [&](const char* text, Real limit, Real equivalent) {
+    if (limit > 0 && equivalent > limit)
+      out.push_back(std::string(text) + " (" + fd::SafetyStr(limit / equivalent) + ") !");
+  };
+  over("TnFeq>TnF", o.TnF, o.TnFeq);
+  over("TnHeq>TnH", o.TnH, o.TnHeq);
+  return out;
 }
 
 }  // namespace qir8::kernel

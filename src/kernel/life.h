@@ -41,9 +41,14 @@ void ReadLifeRow();
 void ReadLifeRowChecked();
 // Lets the user browse the life table; in mode 1 the chosen row becomes LifeRow and is read.
 void SelectLifeMaterial(uint16_t mode);
-// Evaluates the working load spectrum with the permissible torques of the tooth root and of the
-// flank (Nm, in this order).
-void EvalLoadSpectrum(Real tpermRoot, Real tpermFlank);
+// Evaluates the working load spectrum with the capacities of the tooth root and of the flank (Nm,
+// in this order: the torques of gear 1 at which the safety is 1 without application factor), which
+// become the endurance ends TnF and TnH of the load curves.
+void EvalLoadSpectrum(Real rootCapacity, Real flankCapacity);
+// The warnings of a spectrum beyond its load curves, without prefix: "TnFeq>TnF (0.49) !" when the
+// equivalent torque of the tooth root exceeds its limit (TnF/TnFeq in brackets), "TnHeq>TnH (..) !"
+// for the flank; none for a spectrum within both or not evaluated.
+std::vector<std::string> SpectrumLimitWarnings(const PairOperatingRecord& o);
 
 // A load step without load changes (N = 0) is no load step: the calculation leaves it out and
 // names it ("Warning: load spectrum: ..."), the forms make none, whatever brought it (a form, a

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "foundation/calc_messages.h"
 #include "foundation/number_text.h"
@@ -152,9 +153,14 @@ void CalcGearPair() {
     }
     return;
   }
+  // The stresses grow with KA·T: the torque at which a safety is 1 times the application factor it
+  // was rated with is the gear's capacity, the limit of any spectrum (with the factors taken from
+  // the spectrum they are 1 here, set so at the start).
+  const Real rootKA = o.KAF;
+  const Real flankKA = o.KAH;
   const Real TpermRoot = PermissibleTorque(1);
   const Real TpermFlank = PermissibleTorque(2);
-  EvalLoadSpectrum(TpermRoot, TpermFlank);
+  EvalLoadSpectrum(TpermRoot * rootKA, TpermFlank * flankKA);
   if (FatalSet()) return;
   if (!AbortSet()) foundation::ResetCalcMessages();
   if (o.KAFromSpectrum == 1) {
@@ -163,6 +169,8 @@ void CalcGearPair() {
   }
   CalcPairGeometry();
   CalcPairStrength();
+  // A spectrum beyond the gear's load curve is said as a safety below 1 is.
+  for (const std::string& text : SpectrumLimitWarnings(o)) AddCalcMessage(MessageSeverity::Warning, text);
 }
 
 }  // namespace qir8::kernel

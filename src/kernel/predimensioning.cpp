@@ -159,6 +159,12 @@ void PreDimensionSet() {
   for (int m = 1; m <= 4; ++m) g.bctr[m] = 0;
   // The set is laid out anew: no value typed for the old one is put back by its calculation.
   Doc().TypedValuesReplaced = {};
+  // Nor does the project file the old set came from speak of it any more: a code its load replaced,
+  // a sign it dropped, sections it lacked. A value beyond its field's range stays named (and stops
+  // the calculation) while its field holds it, as a save writes it and its file gives it again.
+  std::erase_if(Doc().LoadedValueNotes, [](const LoadedValueNote& note) {
+    return note.severity != foundation::MessageSeverity::Fatal;
+  });
   PreDimClearanceDefaults();
   const Real shifts[6] = {0, 0.5L, 0.5L, 0.5L, 0, 0};
   const Real alternations[6] = {0, 0, 2, 2, 0, 0};
@@ -181,6 +187,13 @@ void PreDimensionSet() {
   g.dB[kMemberH] = g.di[kMemberH];
   // What the calculations above replaced was laid out for another set, not typed for this one.
   Doc().TypedValuesReplaced = {};
+  // The ring's rim and bore and the face widths laid out here are those the set calculation forms
+  // where they are left empty: they stay formed, so that they follow a later module, tool profile
+  // or allowance as a calculation forms them, and a save keeps them empty.
+  Doc().FormedValues = {};
+  Doc().FormedValues.di[kMemberH] = {0, g.di[kMemberH], true};
+  Doc().FormedValues.dB[kMemberH] = {0, g.dB[kMemberH], true};
+  for (int k = 1; k <= 5; ++k) Doc().FormedValues.b[k] = {0, g.b[k], true};
   // The set shown is the set as laid out: what a save writes and its file gives again.
   CalcGearSet();
 }
@@ -200,6 +213,8 @@ void FollowLaidOutRim(const Document& before) {
   // the typed one.
   qir1type held = Doc().GearSet;
   PutBackTypedValues(Doc().TypedValuesReplaced, &held);
+  // A rim the calculation formed (left empty) is formed again by it from the set as it is now.
+  PutBackFormedValues(Doc().FormedValues, &held, nullptr, {});
   auto& g = Doc().GearSet;
   if (held.di[kMemberH] == was) {
     g.di[kMemberH] = now;

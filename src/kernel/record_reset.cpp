@@ -15,6 +15,7 @@ void ResetKernelRecords() {
   Doc().ToolProfileRecord = Q1TOOLX_Record{};
   Doc().LoadedValueNotes.clear();
   Doc().TypedValuesReplaced = {};
+  Doc().FormedValues = {};
 }
 
 }  // namespace qir8::kernel

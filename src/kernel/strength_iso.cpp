@@ -437,8 +437,9 @@ bool CalcStrengthFactorsIso() {
     }
     w.fsh = FshIso(w.DoubleHelicalFlag != 0, w.SupportingEffectFlag != 0, w.ContactPattern, w.Fmb, w.d[1], dsh,
                    beff, w.l1, w.s1, w.BearingArrangement, &w.Kprime, &patternCase);
+    // A shaft formed by that rule is no value out of range: a note, not a warning.
     if (!given && w.Kprime * w.l1 * w.s1 != 0) {
-      fd::AddCalcMessage(fd::MessageSeverity::Warning, "dsh 0 -> " + fd::RealStr(dsh) + " mm (root diameter df1) !");
+      fd::AddCalcMessage(fd::MessageSeverity::Note, "dsh 0 -> " + fd::RealStr(dsh) + " mm (root diameter df1)");
     }
   }
   w.Fbetax = FbetaxIso(w.TraceAngleCorrectionFlag != 0, w.CrowningFlag != 0, w.EndReliefFlag != 0, patternCase,

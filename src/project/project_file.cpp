@@ -86,6 +86,10 @@ void Capture(ProjectData* d) {
   d->mathOff = foundation::CurrentProject().MathMessagesOff;
   d->bearings[1] = kernel::Doc().PlanetBearingData[1];
   d->bearings[2] = kernel::Doc().PlanetBearingData[2];
+  // ... and the input left empty where the calculation formed a value: the reopened project forms
+  // it again, from what it follows.
+  kernel::PutBackFormedValues(kernel::Doc().FormedValues, &d->gs, &d->pw.CutterToothCount,
+                              {nullptr, &d->bearings[1].FrMin, &d->bearings[2].FrMin});
   d->info = foundation::CurrentProject().DrawingInfoData;
   d->links = foundation::CurrentProject().DocumentLinkData;
   d->titleBlockKind = foundation::CurrentProject().TitleBlockKind;
@@ -1532,6 +1536,7 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
   auto next = std::make_unique<kernel::Document>(kernel::Doc());
   Commit(*d, next.get());
   next->TypedValuesReplaced = {};
+  next->FormedValues = {};
   next->LoadedValueNotes = CheckReadValues(*d, *next, &problem);
   if (betaLine > 0) {
     kernel::LoadedValueNote note;

@@ -656,10 +656,7 @@ void PrintBearingSpecs(uint16_t row, const std::string& title, Real n) {
     ReportRow1("operat.temperature", "theta", foundation::TemperatureUnit(),
                foundation::TemperatureStrFixed(b.Theta, 2, 0));
     ReportRow1("nominal viscosity at 40 C", "nue n", "mm\xFD/s", RealStr(b.Nu40));
-    ReportLine(failed == kernel::kBearingRowAtRest ? "not rated: the set carries no load (T in = 0)"
-               : failed == kernel::kBearingRowIdle
-                   ? std::string("not rated: planet ") + (row == 1 ? "Pi" : "Pe") + " carries no load in this drive"
-                   : "not rated: see the \"Fatal\" message of this bearing");
+    ReportLine(kernel::BearingNotRatedText(row));
     return;
   }
   ReportRow1("static equivalent strain", "P0", force, foundation::ForceStr(b.P0));

@@ -832,6 +832,9 @@ void PrintMeshReport(int32_t mesh, uint16_t part) {
     Doc().PairOperatingData.GearName1 = " 1: " + kernel::MeshMemberName(mesh, 1);
     Doc().PairOperatingData.GearName2 = " 2: " + kernel::MeshMemberName(mesh, 2);
     PrintPairReport(part);
+    // The column heads are the printout's: the pair handed back names its gears as a stored mesh.
+    Doc().PairOperatingData.GearName1 = kernel::MeshMemberName(mesh, 1);
+    Doc().PairOperatingData.GearName2 = kernel::MeshMemberName(mesh, 2);
   }
   HandBackPrintout(copy);
 }

@@ -3,8 +3,12 @@
 #include <dlfcn.h>
 #include <xlsxwriter.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <locale>
+#include <sstream>
 #include <vector>
 
 #include "foundation/codepage.h"
@@ -127,6 +131,41 @@ bool Workbook::Close() {
     error_ = Writer().errorText(e);
     return false;
   }
+  return true;
+}
+
+bool ReportCellNumber(const std::string& text, double* value) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  const size_t last = text.find_last_not_of(' ');
+  const std::string t = text.substr(first, last - first + 1);
+  size_t i = 0;
+  if (t[i] == '+' || t[i] == '-') ++i;
+  const size_t whole = i;
+  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+  size_t digits = i - whole;
+  if (digits > 1 && t[whole] == '0') return false;
+  if (i < t.size() && t[i] == '.') {
+    const size_t fraction = ++i;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+    digits += i - fraction;
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    const size_t exponent = i;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+    if (i == exponent) return false;
+  }
+  if (i != t.size()) return false;
+  // The C locale's reading: the reports print a decimal point whatever the desktop's language.
+  std::istringstream in(t);
+  in.imbue(std::locale::classic());
+  double v = 0;
+  in >> v;
+  if (in.fail() || !std::isfinite(v)) return false;
+  *value = v;
   return true;
 }
 

@@ -37,6 +37,12 @@ class Workbook {
   std::string error_;
 };
 
+// The number a report cell shows, for a number cell: the text without its blanks is a decimal
+// number as the reports print them ("-12", " 0.875", "1.05E-14"). Not a number: an empty text, a
+// text with anything else in it ("1.2.3", "12:30", "-", "inf"), a whole part with a leading zero
+// ("0815", a drawing number that would lose its zero) and a value beyond a double.
+bool ReportCellNumber(const std::string& text, double* value);
+
 // The session's spreadsheet program: true when the desktop has a program for .xlsx files (checked
 // once). Tests may set it.
 struct SpreadsheetSession {

@@ -496,7 +496,13 @@ void EditLoadSpectrumTable() {
 void EditBearingDatabase(uint16_t row) {
   CallSlot(MainMenuSlots.SelectPlanetBearing, row);
   if (Abort()) return;
+  // The pick's own rating ran before the number of bearings and the pin diameter were taken: the
+  // set is calculated with them, so that the messages, their count in the menu and the bearing
+  // printout's item are those of the set as a save writes it.
+  kernel::CalcGearSet();
+  Abort() = 0;
   CallSlot(MainMenuSlots.DrawSetSheet, uint16_t{3}, uint16_t{10}, uint16_t{0});
+  UpdateMenuState();
   foundation::CurrentProject().ModifiedFlag = 1;
 }
 
@@ -528,14 +534,26 @@ void EditCalcMethod(bool strength) {
   CalcAcceptAfter(Abort() != 0, before);
 }
 
-void PrepareMesh(int mesh) {
-  // The mesh is calculated alone on a copy (a look changes no answer); the view draws the mesh.
+namespace {
+// The mesh calculated alone on a copy of the document, loaded, recalculated and stored there, so
+// that the pair names its own gears; with drawingValues also the values its tooth drawings start
+// from. The set's records, its messages and its flags stay as the set calculation left them; the
+// pair records come back.
+void CalcMeshOnCopy(int mesh, bool drawingValues) {
   kernel::Document copy = kernel::Doc();
   {
     const kernel::DocumentScope scope(copy);
     kernel::RecalcMesh(mesh);
+    kernel::StoreMesh(mesh);
+    if (drawingValues) kernel::RecalcDrawingValues();
   }
   kernel::TakePairRecords(copy);
+}
+}  // namespace
+
+void PrepareMesh(int mesh) {
+  // A look changes no answer; the view draws the mesh.
+  CalcMeshOnCopy(mesh, false);
 }
 
 void ViewMeshDiagram(int mesh, uint16_t kind) {
@@ -573,8 +591,7 @@ void ViewMeshAnimation(int mesh) {
     NotAvailableYet(CurrentCommandCaption);
     return;
   }
-  PrepareMesh(mesh);
-  kernel::RecalcDrawingValues();
+  CalcMeshOnCopy(mesh, true);
   MainMenuSlots.AnimateMesh();
 }
 
@@ -599,12 +616,10 @@ void ViewErrorMessages() {
 }
 
 void WheelSettings(uint16_t member, int mesh) {
-  switch (mesh) {
-    case 1: kernel::CalcMeshSiPi(); break;
-    case 3: kernel::CalcMeshPeH(); break;
-    case 4: kernel::CalcMeshSePe(); break;
-    default: break;
-  }
+  // The member's mesh is calculated as a view calculates it: the set keeps its answer (records,
+  // messages, flags) and the dialog edits the pair's tooth-graphics and body settings, which the
+  // wheel drawing then takes.
+  PrepareMesh(mesh);
   Abort() = 0;
   // The dialog starts with configuration 1; a cancelled dialog leaves the setting as it was.
   const uint16_t configuration = kernel::Doc().PairWorkData.DrawingConfiguration;
@@ -694,6 +709,19 @@ void ExportProjectToSpreadsheet() {
   reports::ExportFileToExcel(foundation::CurrentProject().CurrentFileName);
 }
 
+namespace {
+// The TXT report's header: the title line, the file's name, the three comment lines, a blank line.
+constexpr int64_t kSheetNameRow = 2;
+constexpr int64_t kSheetHeaderRows = 6;
+
+// The project's file name as the window's title shows it; empty for a project not saved yet.
+std::string SheetProjectName() {
+  const std::string& name = foundation::CurrentProject().CurrentFileName;
+  if (name.empty() || name.find('.') != std::string::npos) return name;
+  return name + "." + ProgramState.DataFileExt;
+}
+}  // namespace
+
 std::string PrintoutToSpreadsheet(uint16_t mode) {
   Abort() = 0;
   if (CurrentCalc().FatalFlag) {
@@ -737,12 +765,21 @@ std::string PrintoutToSpreadsheet(uint16_t mode) {
       ok = false;
       break;
     }
+    // The report's second line names the text file it was written to, a scratch file of this
+    // command: the sheet names the project instead, as the window's title does.
+    if (row == kSheetNameRow) line = SheetProjectName();
     int32_t column = 1;
     size_t start = 0;
     for (;;) {
       const size_t tab = line.find('\t', start);
       const std::string cell = line.substr(start, tab == std::string::npos ? tab : tab - start);
-      if (!cell.empty()) ok = book.WriteText(row, column, cell) && ok;
+      // The header (title, name, comment lines) is text as typed; below it a value is a number
+      // the sheet can calculate with.
+      double number = 0;
+      if (row > kSheetHeaderRows && reports::ReportCellNumber(cell, &number))
+        ok = book.WriteNumber(row, column, number) && ok;
+      else if (!cell.empty())
+        ok = book.WriteText(row, column, cell) && ok;
       if (tab == std::string::npos) break;
       start = tab + 1;
       ++column;

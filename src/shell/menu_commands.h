@@ -67,6 +67,8 @@ void EditBearingUse(uint16_t row);
 void EditBearingReset(uint16_t row);
 void EditCalcMethod(bool strength);
 // --- View: mesh k = 1 Si-Pi, 2 Pi-Pe, 3 Pe-H, 4 Se-Pe
+// The mesh calculated alone on a copy of the document; the pair records come back holding it, its
+// gears named (GearName1, GearName2), while the set's records, messages and flags stay the set's.
 void PrepareMesh(int mesh);
 void ViewMeshDiagram(int mesh, uint16_t kind);
 void ViewLoadSpectrum(int mesh);
@@ -76,8 +78,8 @@ void ViewMeshAnimation(int mesh);
 void ViewSetAnimation(uint16_t mode);
 void ViewErrorMessages();
 // --- CAD and STL
-// Wheel settings for member in mesh: the mesh calculated, TForm_qirconf with its gear side and
-// DrawingConfiguration 1; Cancel sets AbortFlag and puts the configuration back.
+// Wheel settings for member in mesh: the mesh prepared as PrepareMesh does, TForm_qirconf with its
+// gear side and DrawingConfiguration 1; Cancel sets AbortFlag and puts the configuration back.
 void WheelSettings(uint16_t member, int mesh);
 void CadWheel(uint16_t member, int mesh);
 // The STL items; a solid not written (cancelled or failed) leaves the tooth-graphics switches the

@@ -29,7 +29,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,12 +48,16 @@
 #include "graphics/screen_draw.h"
 #include "graphics/screen_footer.h"
 #include "drawings/qt/documentation_forms_qt.h"
+#include "kernel/bearing_records.h"
 #include "kernel/document.h"
 #include "project/project_file.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "platform/file_io.h"
+#include "platform/process.h"
+#include "reports/gear_set_report.h"
 #include "reports/report_engine.h"
+#include "reports/spreadsheet.h"
 #include "setdrawings/carrier_question.h"
 #include "setdrawings/set_sheets.h"
 #include "shell/config_file.h"
@@ -1426,6 +1432,303 @@ TEST_F(WiredWindowTest, AnotherNameIsNotTheFileChangedOnTheDisk) {
 // What a load notices is said on every way of opening, in the same words: the command line's
 // start of the window, File > Open, the recent list and the project table. A file that ends before
 // its title block, one with text after its last line, one with a code out of its list.
+// The items of the main menu whose caption or state follows the project: the message count, the
+// load spectrum's and the planet bearings' printouts.
+std::vector<std::string> StateItems(shell::qt::Thh& window) {
+  std::vector<std::string> out;
+  for (const char* name :
+       {"mi_viewErrorMessages", "mi_viewLastkollektiv", "mi_viewprintlastkollektiv", "mi_viewprintwaelzlager"}) {
+    const QAction* action = window.Action(name);
+    out.push_back(std::string(name) + " \"" + (action ? action->text().toStdString() : "(none)") + "\" " +
+                  (action && action->isEnabled() ? "enabled" : "disabled"));
+  }
+  return out;
+}
+
+// A set of the sets that once showed a fault, copied into the test's data folder.
+std::string CopyReproSet(const fs::path& dataDir, const std::string& name) {
+  const fs::path to = dataDir / (name + ".qr8");
+  fs::copy_file(fs::path(QIR8_SOURCE_DIR) / "tests/reports/fixtures/repro_sets" / (name + ".qr8"), to,
+                fs::copy_options::overwrite_existing);
+  return to.string();
+}
+
+// The messages the window's last calculation listed.
+std::vector<std::string> ListedMessages() {
+  const auto& list = CurrentCalc().CalcMessageList;
+  std::vector<std::string> out;
+  for (int i = 1; i <= list.Count; ++i) out.push_back(list.Texts[static_cast<size_t>(i)]);
+  return out;
+}
+
+// After a planet bearing is picked from the table, the menu's message count and the bearing
+// printout's item are those the saved file gives when it is opened again: with a bearing picked
+// where none was, the printout can be chosen at once.
+TEST_F(WiredWindowTest, ABearingPickLeavesTheMenuAsItsSavedFileOpens) {
+  Start();
+  fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", Project("example"));
+  CopyReproSet(root_ / "data", "helical100-k-14");
+  const struct {
+    const char* name;
+    const char* submenu;
+    const char* item;
+    uint16_t row;
+    const char* record;
+  } picks[] = {
+      {"example", "mi_editwaelzlagerPi", "mi_editwaelzdatenbankPi", 1, "3"},
+      {"helical100-k-14", "mi_editwaelzlagerPi", "mi_editwaelzdatenbankPi", 1, "3"},
+      {"helical100-k-14", "mi_editwaelzlagerPe", "mi_editwaelzdatenbankpe", 2, "5"},
+  };
+  for (const auto& p : picks) {
+    SCOPED_TRACE(std::string(p.name) + " " + p.item);
+    dialogs_.texts.push_back({true, Project(p.name)});
+    Keys(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(foundation::CurrentProject().CurrentFileName, p.name);
+    const bool hadBearing = kernel::BearingRowDefined(1) || kernel::BearingRowDefined(2);
+    // The type the row has (groove ball bearings where none was chosen), the table's record, one
+    // bearing per planet, the life question answered Yes.
+    const uint16_t type = kernel::Doc().PlanetBearingData[p.row].TypeCode;
+    dialogs_.choices = {type == 0 ? 1 : type, 1, 1};
+    dialogs_.yesNo = {'J'};
+    ModalDriver driver;
+    driver.Next("Tdbf4", [&p](QWidget* d) {
+      TypeInto(d, "Edit_recno", p.record);
+      Click(d, "Button_ok");
+    });
+    ChooseBelow("mi_Edit", p.submenu, p.item);
+    EXPECT_TRUE(driver.Done());
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    ASSERT_TRUE(kernel::BearingRowDefined(p.row));
+    const std::vector<std::string> shown = StateItems(*window_);
+    const std::vector<std::string> listed = ListedMessages();
+    if (!hadBearing) {
+      EXPECT_TRUE(window_->Action("mi_viewprintwaelzlager")->isEnabled());
+    }
+    Keys(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+    dialogs_.texts.push_back({true, Project(p.name)});
+    Keys(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(shown, StateItems(*window_));
+    EXPECT_EQ(listed, ListedMessages());
+  }
+}
+
+// A planet that carries no load in the set's drive has a bearing that is not rated: its pick says
+// so in the words of the bearing printout, not with a life and safety of 0.
+TEST_F(WiredWindowTest, APickForAnIdlePlanetSaysNotRatedAsThePrintoutDoes) {
+  Start();
+  const std::string file = CopyReproSet(root_ / "data", "helical100-idle-planet");
+  dialogs_.texts.push_back({true, file});
+  Keys(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(foundation::CurrentProject().CurrentFileName, "helical100-idle-planet");
+  const struct {
+    const char* submenu;
+    const char* item;
+    uint16_t row;
+  } rows[] = {{"mi_editwaelzlagerPi", "mi_editwaelzdatenbankPi", 1},
+              {"mi_editwaelzlagerPe", "mi_editwaelzdatenbankpe", 2}};
+  int idle = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.item);
+    const uint16_t type = kernel::Doc().PlanetBearingData[r.row].TypeCode;
+    dialogs_.choices = {type == 0 ? 1 : type, 1, 1};
+    dialogs_.yesNo = {'J'};
+    dialogs_.questions.clear();
+    ModalDriver driver;
+    driver.Next("Tdbf4", [](QWidget* d) {
+      TypeInto(d, "Edit_recno", "3");
+      Click(d, "Button_ok");
+    });
+    ChooseBelow("mi_Edit", r.submenu, r.item);
+    EXPECT_TRUE(driver.Done());
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    if (kernel::Doc().BearingRowFailed[r.row] != kernel::kBearingRowIdle) continue;
+    ++idle;
+    const std::string words =
+        std::string("not rated: planet ") + (r.row == 1 ? "Pi" : "Pe") + " carries no load in this drive";
+    EXPECT_NE(std::find(dialogs_.questions.begin(), dialogs_.questions.end(), words + "   continue ?"),
+              dialogs_.questions.end())
+        << ::testing::PrintToString(dialogs_.questions);
+    for (const std::string& q : dialogs_.questions) EXPECT_EQ(q.find("L10h"), std::string::npos) << q;
+    // The bearing printout, as View > Printout > Roller bearing writes it to a file.
+    const uint16_t device = WinConfig.TextDevice;
+    const uint8_t path = ProgramState.PathInFileName;
+    WinConfig.TextDevice = reports::kDeviceTxtProject;
+    ProgramState.PathInFileName = 1;
+    const std::string name = foundation::CurrentProject().CurrentFileName;
+    foundation::CurrentProject().CurrentFileName = "idle-planet-bearings";
+    fs::remove("idle-planet-bearings.txt");
+    ChooseBelow("mi_View", "mi_viewausdruck", "mi_viewprintwaelzlager");
+    foundation::CurrentProject().CurrentFileName = name;
+    WinConfig.TextDevice = device;
+    ProgramState.PathInFileName = path;
+    const std::string printout = qir8::testing::ReadFileBytes("idle-planet-bearings.txt");
+    fs::remove("idle-planet-bearings.txt");
+    EXPECT_NE(printout.find(words), std::string::npos) << printout;
+  }
+  EXPECT_EQ(idle, 1) << "one planet of this set is idle";
+}
+
+// Pre-dimensioning lays out a new set: what the project file loaded before held beyond its codes
+// is no message of it any more, and the menu counts what the saved file gives when opened again.
+TEST_F(WiredWindowTest, PreDimensioningEndsTheLoadedFilesCodeMessages) {
+  Start();
+  LargeScreen();
+  std::string bytes = qir8::testing::ReadFileBytes(std::string(QIR8_DATA_DIR) + "/example.qr8");
+  size_t at = 0;
+  for (int line = 1; line < 67; ++line) at = bytes.find('\n', at) + 1;
+  bytes = bytes.substr(0, at) + "-1" + bytes.substr(bytes.find('\r', at));
+  std::ofstream(Project("coded"), std::ios::binary) << bytes;
+  dialogs_.texts.push_back({true, Project("coded")});
+  Keys(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(foundation::CurrentProject().CurrentFileName, "coded");
+  auto coded = [] {
+    for (const std::string& m : ListedMessages())
+      if (m.find("line 67: quality of Si: code -1 out of range") != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(coded());
+  {
+    ModalDriver driver;
+    driver.Next("TForm_qir8vor", Press("Button_ok"));
+    driver.Next("TForm_qir8geo", Press("Button_ok"));
+    Choose("mi_Edit", "mi_editPreDimensioning");
+    EXPECT_TRUE(driver.Done());
+  }
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+  EXPECT_FALSE(coded()) << ::testing::PrintToString(ListedMessages());
+  const std::vector<std::string> shown = StateItems(*window_);
+  const std::vector<std::string> listed = ListedMessages();
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+  dialogs_.texts.push_back({true, Project("coded")});
+  Keys(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(shown, StateItems(*window_));
+  EXPECT_EQ(listed, ListedMessages());
+}
+
+// Records the files the desktop would open, starts nothing.
+class OpenedFiles : public platform::ProcessLauncher {
+ public:
+  platform::StartResult StartDetached(const std::vector<std::string>&, const std::string&) override {
+    return {true, 0, ""};
+  }
+  platform::StartResult OpenWithAssociatedProgram(const std::string& path) override {
+    opened.push_back(path);
+    return {true, 0, ""};
+  }
+  platform::StartResult RunForOutput(const std::vector<std::string>&, std::string*) override {
+    return {false, 0, "not here"};
+  }
+  std::vector<std::string> opened;
+};
+
+// OLE > Printout -> Excel: a sheet to calculate with. Every value of the report is a number cell
+// (no blanks before it), a text stays text, and the second row names the project, not the scratch
+// file the report went through. Read back by an independent reader of workbooks.
+TEST_F(WiredWindowTest, PrintoutToSpreadsheetWritesNumbersAndTheProjectsName) {
+  if (!qir8::testing::ToolAvailable("/usr/bin/python3 -c 'import openpyxl'", "python3-openpyxl")) return;
+  Start();
+  fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", Project("example"));
+  dialogs_.texts.push_back({true, Project("example")});
+  Keys(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(foundation::CurrentProject().CurrentFileName, "example");
+  OpenedFiles launcher;
+  platform::ProcessLauncher* previous = platform::InstallLauncher(&launcher);
+  reports::ExcelApplication = {true, true};
+  Choose("mi_OLE", "mi_olePrintoutExcel");
+  platform::InstallLauncher(previous);
+  reports::ExcelApplication = {};
+  ASSERT_EQ(launcher.opened.size(), 1u);
+  const std::string book = launcher.opened[0];
+  const std::string text = fs::path(book).replace_extension(".txt").string();
+  const fs::path cells = root_ / "cells.txt";
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + std::string(QIR8_SOURCE_DIR) + "/tests/support/fixtures/xlsx_cells.py '" +
+                         book + "' > '" + cells.string() + "'")
+                            .c_str()),
+            0);
+  // row, column, type, value
+  std::map<std::pair<int, int>, std::pair<std::string, std::string>> sheet;
+  std::istringstream rows(qir8::testing::ReadFileBytes(cells.string()));
+  for (std::string line; std::getline(rows, line);) {
+    std::istringstream in(line);
+    std::string r, c, type, value;
+    std::getline(in, r, '\t');
+    std::getline(in, c, '\t');
+    std::getline(in, type, '\t');
+    std::getline(in, value);
+    if (!r.empty()) sheet[{std::stoi(r), std::stoi(c)}] = {type, value};
+  }
+  EXPECT_EQ(sheet[std::make_pair(2, 1)], std::make_pair(std::string("str"), std::string("example.qr8")));
+  // Each cell of the report's text against the sheet: a number (blanks around it or not) is a
+  // number cell of its value, anything else the same text.
+  const std::vector<std::string> lines = qir8::testing::SplitCrLf(qir8::testing::ReadFileBytes(text));
+  int numbers = 0;
+  for (size_t k = 6; k < lines.size(); ++k) {
+    const int row = static_cast<int>(k) + 1;
+    int column = 1;
+    size_t start = 0;
+    for (;;) {
+      const size_t tab = lines[k].find('\t', start);
+      const std::string cell = lines[k].substr(start, tab == std::string::npos ? tab : tab - start);
+      SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(column) + " \"" + cell + "\"");
+      const auto got = sheet[{row, column}];
+      double value = 0;
+      const size_t first = cell.find_first_not_of(' ');
+      const std::string bare = first == std::string::npos ? "" : cell.substr(first, cell.find_last_not_of(' ') - first + 1);
+      char* end = nullptr;
+      if (!bare.empty() && (value = std::strtod(bare.c_str(), &end), *end == '\0') &&
+          bare.find_first_of("nNiI") == std::string::npos && !(bare.size() > 1 && bare[0] == '0' && bare[1] != '.')) {
+        ++numbers;
+        EXPECT_TRUE(got.first == "float" || got.first == "int") << got.first << " " << got.second;
+        if (got.first == "float" || got.first == "int") {
+          EXPECT_DOUBLE_EQ(std::stod(got.second), value);
+        }
+      } else if (!cell.empty()) {
+        EXPECT_EQ(got, std::make_pair(std::string("str"), cell));
+      }
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+      ++column;
+    }
+  }
+  EXPECT_GT(numbers, 100);
+}
+
+// The "Help" of the quality form and of CAD > Settings shows the help they share with the
+// dimensions form, and that help says what each of the three forms sets.
+TEST_F(WiredWindowTest, TheSharedHelpOfTheGearFormsNamesEachForm) {
+  Start();
+  LargeScreen();
+  const struct {
+    const char* menu;
+    const char* item;
+    const char* form;
+  } forms[] = {{"mi_Edit", "mi_editabmessungen", "TForm_qir8geo"},
+               {"mi_Edit", "mi_editqualitaet", "TForm_qir8qual"},
+               {"mi_CAD", "mi_cadconfig", "TForm_qir1conf"}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.form);
+    dialogs_.messages.clear();
+    ModalDriver driver;
+    driver.Next(f.form, [](QWidget* d) {
+      Click(d, "Button_help");
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    Choose(f.menu, f.item);
+    EXPECT_TRUE(driver.Done());
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].caption, "HELP TEXT No.3500");
+    const std::string& text = dialogs_.messages[0].text;
+    for (const char* section : {"DIMENSIONS (Edit > Dimensions)", "QUALITY (Edit > Quality)", "CAD > SETTINGS"})
+      EXPECT_NE(text.find(section), std::string::npos) << section << " in " << text;
+    // Each section says what its form sets, in its own words.
+    for (const char* words : {"numbers of teeth z", "quality grade", "centre-distance allowances",
+                              "generating profile shifts xee and xeh", "angle of rotation of gear 1"})
+      EXPECT_NE(text.find(words), std::string::npos) << words;
+  }
+}
+
 TEST_F(WiredWindowTest, EveryWayOfOpeningSaysWhatTheLoadNoticed) {
   const std::string example = qir8::testing::ReadFileBytes(std::string(QIR8_DATA_DIR) + "/example.qr8");
   const struct {

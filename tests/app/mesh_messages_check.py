@@ -59,7 +59,7 @@ PAIR = [
     ('a Poisson ratio of 0', {83: '0'}, ['Error  : mue <= 0 ! (Si-Pi)']),
     ('a number of teeth spanned far off', {**TYPED_SIZES, 88: '1'}, ['Warning: no. of teeth measured 2 ! (Si-Pi)']),
     ('no pinion shaft of Si-Pi by ISO 6336, an offset s: the root', {310: '30'},
-     ['Warning: dsh 0 -> 27 mm (root diameter df1) ! (Si-Pi)']),
+     ['dsh 0 -> 27 mm (root diameter df1) (Si-Pi)']),
     ('the factors entered (Input K,Y,Z) on rims thinned by the planet bearings', {276: '3'},
      ['Warning: K,Y,Z without YB (1) = 1.258 ! (Si-Pi)', 'Warning: K,Y,Z without YB (1) = 1.258 ! (Pi-Pe)',
       'Warning: K,Y,Z without YB (2) = 1.248 ! (Pi-Pe)', 'Warning: K,Y,Z without ZD = 1.035 ! (Pi-Pe)',

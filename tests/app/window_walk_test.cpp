@@ -5,13 +5,17 @@
 // keys and clicks: edits of the dimensions (z, mn, x, beta, b), the proposal buttons of the
 // measuring and strength forms, the method forms (the strength method 1 to 4, "Input fsh ?",
 // "Input fma ?", the life factors, DM and k proposed), pre-dimensioning with drawn wishes,
-// File > New cancelled at each form of its chain, and views of every kind of the View menu.
+// File > New cancelled at each form of its chain, views of every kind of the View menu, the gear
+// wheels of the CAD menu and the ring gear of the STL menu through the gear-drawing settings form,
+// the solids of the other members and the CAD menu's drawings of one member on the DXF device.
 // After every step:
 //   - the report the window shows is the report of the file a save writes, opened in a fresh
 //     program and calculated;
 //   - calculating the set once more changes its report in nothing;
 //   - a view leaves the project as it was, unmarked, and a save writes the same text;
-//   - what the measuring form shows at OK is what the project then holds.
+//   - what the measuring form shows at OK is what the project then holds;
+//   - after a wheel, a solid or a drawing of one member: the safety diagram and the geometry sheet
+//     of a mesh equal those made fresh from the saved file.
 // "The report" is the set's printout with the strength printout of each mesh. After a finding the
 // walk goes on from the saved file, opened in a program started again. The seed comes from
 // QIR8_SWEEP_SEED (else a fixed one), the steps per set from QIR8_WALK_STEPS (else 12); a failure
@@ -50,6 +54,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
+#include "graphics/display_list.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
@@ -249,6 +254,8 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     // Printouts go to a file: no viewer window.
     WinConfig.ShowTextDeviceDialog = 0;
     WinConfig.TextDevice = reports::kDeviceTxtFile;
+    // Drawings and solids of the CAD and STL menus go to a file named after the project.
+    WinConfig.BatchCadOutput = 1;
   }
   void TearDown() override {
     fs::current_path(oldDir_);
@@ -521,6 +528,110 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     foundation::CurrentProject().ModifiedFlag = 0;
     CheckSet();
   }
+  // CAD > Gear wheels > member (or STL > H): the gear-drawing settings form, "< max" of xe clicked
+  // when asked, left with OK; the wheel drawn on the DXF device or written as a solid (the helix
+  // question answered Yes). Then the views of the mesh against the saved file.
+  void GearWheel(int member, bool stl, bool shiftMax, int mesh) {
+    static const char* const items[] = {"", "mi_cadzahnradsi", "mi_cadzahnradpi", "mi_cadzahnradPe",
+                                        "mi_cadzahnradH", "mi_cadzahnradSe"};
+    const char* item = stl ? "mi_stlH" : items[member];
+    FormAnswers answers;
+    answers.Next("TForm_qirconf", [this, shiftMax](QWidget* d) {
+      if (shiftMax) Click(d, "Button_xemax");
+      Leave(d, "Button_ok", &refused_);
+    });
+    if (!stl) dialogs_.choices.push_back(1);
+    dialogs_.yesNo.push_back('J');
+    Step(stl ? "STL > H" : "CAD > Gear wheels", item + std::string(shiftMax ? ", < max, OK" : ", OK"), item, answers);
+    dialogs_.choices.clear();
+    dialogs_.yesNo.clear();
+    CheckMeshViews(mesh);
+  }
+  // A drawing of one member of the CAD menu on the DXF device, or a solid of the STL menu (the
+  // helix question answered Yes). Then the views of the mesh against the saved file.
+  void MemberOutput(const std::string& item, bool stl, int mesh) {
+    FormAnswers answers;
+    if (!stl) dialogs_.choices.push_back(1);
+    dialogs_.yesNo.push_back('J');
+    Step(stl ? "STL > member" : "CAD > member drawing", item, item.c_str(), answers);
+    dialogs_.choices.clear();
+    dialogs_.yesNo.clear();
+    CheckMeshViews(mesh);
+  }
+  // The safety diagram and the geometry sheet of the mesh as the window shows them equal those
+  // made fresh from the file a save writes (the message tables the report's, the gear names the
+  // mesh's), apart from the settings the wheel form and the solids' check keep for the next wheel
+  // drawing (point count, diameters drawn, root curve, bore, holes).
+  void CheckMeshViews(int mesh) {
+    static const char* const safety[] = {"", "mi_viewsicherheitSiPi", "mi_viewsicherheitPiPe",
+                                         "mi_viewsicherheitPeH", "mi_viewsicherheitSePe"};
+    static const char* const sheets[] = {"", "mi_viewabmessungenSPi", "mi_abmessungenPiPe",
+                                         "mi_viewabmessungenPeH", "mi_viewabmessungenSePe"};
+    if (CurrentCalc().FatalFlag) return;
+    for (const char* item : {safety[mesh], sheets[mesh]}) {
+      const std::vector<std::string> shown = Look(item);
+      const std::vector<std::string> fresh = FreshLook(item);
+      if (shown != fresh)
+        Found(kind_ + ": a view shows otherwise than made fresh from the saved file",
+              std::string(item) + " " + FirstDifference(shown, fresh));
+    }
+    CurrentCalc().AbortFlag = 0;
+  }
+  // The records the window's drawing holds after the view, then the notices it gave.
+  std::vector<std::string> Look(const char* item) {
+    graphics::GraphWindowState.DisplayList.Clear();
+    const size_t shown = dialogs_.messages.size();
+    const uint8_t modified = foundation::CurrentProject().ModifiedFlag;
+    CurrentCalc().AbortFlag = 0;
+    shell::RunMenuCommand(item);
+    QApplication::processEvents();
+    foundation::CurrentProject().ModifiedFlag = modified;
+    const auto& list = graphics::GraphWindowState.DisplayList;
+    std::vector<std::string> out;
+    for (size_t i = 0; i < list.size(); ++i) out.push_back(list.RecordText(i));
+    for (size_t i = shown; i < dialogs_.messages.size(); ++i) out.push_back("notice: " + dialogs_.messages[i].text);
+    return out;
+  }
+  // The view in a program just started that opened the file a save of the window's project
+  // writes, under the window's file name.
+  std::vector<std::string> FreshLook(const char* item) {
+    const auto project = foundation::CurrentProject();
+    const std::string dataDir = ProgramState.DataDir;
+    const uint8_t path = ProgramState.PathInFileName;
+    const auto backToWindow = [&] {
+      foundation::CurrentProject() = project;
+      ProgramState.DataDir = dataDir;
+      ProgramState.PathInFileName = path;
+    };
+    const fs::path file = root_ / "work" / "saved.qr8";
+    fs::remove(file);
+    CurrentCalc().AbortFlag = 0;
+    project::SaveProjectFile(file.string());
+    backToWindow();
+    const kernel::PairWorkRecord kept = Doc().PairWorkData;
+    Document fresh = pristine_;
+    std::vector<std::string> shown;
+    {
+      const kernel::DocumentScope scope(fresh);
+      std::string problem;
+      project::LoadProjectFile(file.string(), &problem);
+      if (CurrentCalc().AbortFlag) return {"(the saved file is refused: " + problem + ")"};
+      kernel::CalcGearSet();
+      backToWindow();
+      auto& w = Doc().PairWorkData;
+      w.InvolutePointCount = kept.InvolutePointCount;
+      w.DrawingConfiguration = kept.DrawingConfiguration;
+      w.DrawRootCurve = kept.DrawRootCurve;
+      w.DrawBody = kept.DrawBody;
+      w.DrawHolePattern = kept.DrawHolePattern;
+      w.HoleCount = kept.HoleCount;
+      w.HoleDiameter = kept.HoleDiameter;
+      w.HoleCircleDiameter = kept.HoleCircleDiameter;
+      shown = Look(item);
+    }
+    backToWindow();
+    return shown;
+  }
   // Opens a project file as File > Open does (a copy named .qr8 in the data folder).
   bool Open(const fs::path& set) {
     setName_ = set.lexically_relative(QIR8_SOURCE_DIR).generic_string();
@@ -666,6 +777,9 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
       {example, [&] { View("mi_printgeometriepeh"); }},
       {example, [&] { View("mi_viewsicherheitSiPi"); }},
       {samples / "ah22-kyz-ys.qr8", [&] { View("mi_viewsicherheitPiPe"); }},
+      {samples / "helical100-idle-planet.qr8", [&] { GearWheel(kernel::kMemberSi, false, false, 1); }},
+      {example, [&] { GearWheel(kernel::kMemberH, true, true, 3); }},
+      {example, [&] { MemberOutput("mi_cadzeichnungRadPe", false, 2); }},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Open(c.set)) << c.set;
@@ -770,6 +884,21 @@ void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::s
   } else if (choice < 70) {
     const WindowWalk::Wishes chosen = unit(rng) < 0.5 ? wishes(false) : WindowWalk::Wishes{};
     walk.FileNew(chosen, pick(WindowWalk::kNewChain + 1));
+  } else if (choice < 76) {
+    // The wheel of a member is set up in the mesh that holds it: Si and Pi in Si-Pi, Pe and H in
+    // Pe-H, Se in Se-Pe.
+    static const int wheelMesh[] = {0, 1, 1, 3, 3, 4};
+    const int member = 1 + pick(5);
+    const bool stl = member == kernel::kMemberH && unit(rng) < 0.5;
+    walk.GearWheel(member, stl, unit(rng) < 0.5, wheelMesh[member]);
+  } else if (choice < 80) {
+    static const char* const outputs[] = {"mi_stlsi", "mi_stlpi", "mi_stlPe", "mi_stlSe",
+                                          "mi_cadzeichnungRadSi", "mi_cadzeichnungRadPi", "mi_cadzeichnungRadPe",
+                                          "mi_cadzeichnungRadH", "mi_cadzeichnungRadSe", "mi_cadzahnlueckeSi",
+                                          "mi_cadzahnlueckePi", "mi_cadzahnlueckePe", "mi_cadzahnlueckeH",
+                                          "mi_cadzahnlueckeSe"};
+    const int k = pick(14);
+    walk.MemberOutput(outputs[k], k < 4, 1 + pick(4));
   } else {
     walk.View(views[static_cast<size_t>(pick(static_cast<int>(views.size())))]);
   }

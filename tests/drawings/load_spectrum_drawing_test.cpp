@@ -249,6 +249,21 @@ TEST_F(LoadSpectrumDrawingTest, ItemTableHeadsCyclesInMillionsAboveOneMillion) {
   }
 }
 
+// An equivalent torque beyond its load curve's endurance end is named where the limits are drawn,
+// as the calculation's warning names it: here the root's (TnFeq 420 > TnF 400), not the flank's
+// (380 < 450).
+TEST_F(LoadSpectrumDrawingTest, EquivalentTorqueBeyondItsLimitIsNamed) {
+  Doc().PairOperatingData.TnFeq = 420;
+  auto has = [](const std::vector<std::string>& texts, const char* t) {
+    return std::find(texts.begin(), texts.end(), t) != texts.end();
+  };
+  const auto table = ListTexts(kSpectrumTorqueTable);
+  EXPECT_TRUE(has(table, "> T nF !"));
+  EXPECT_FALSE(has(table, "> T nH !"));
+  EXPECT_TRUE(has(ListTexts(kSpectrumRootDiagram), "TeqF=750Nm  TnFeq>TnF !"));
+  EXPECT_TRUE(has(ListTexts(kSpectrumPittingDiagram), "TeqH=700Nm"));
+}
+
 TEST(LoadSpectrumItemTable, TextHeightShrinksOnlyWhenRowsOverflow) {
   EXPECT_EQ(LoadSpectrumItemTextHeight(20, 1.8L, 116), 1.8L);  // 21 rows x 3.6 = 75.6
   EXPECT_EQ(LoadSpectrumItemTextHeight(40, 1.8L, 116), 116.0L / 41 / 2);

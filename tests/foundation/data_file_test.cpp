@@ -8,10 +8,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <sstream>
+#include <vector>
 
 #include "foundation/calc_state.h"
 #include "foundation/generic_dialogs.h"
+#include "foundation/number_text.h"
 #include "foundation/system_info.h"
 #include "support/scripted_dialogs.h"
 #include "fresh_state.h"
@@ -449,6 +453,55 @@ TEST(DataFileKeeps, AValueIsKeptWhenItsLineReadsItBack) {
     SCOPED_TRACE(static_cast<double>(c.value));
     EXPECT_EQ(DataFileKeeps(c.value), c.kept) << DataRealText(c.value);
   }
+}
+
+// The value a calculation takes as the project file keeps it is, bit for bit, the one its line reads
+// back as, for any long double: the ends of the range (written as 0, in the exponent form, as a
+// whole number, or not read back at all), seeded random ones over the whole range and the ordinary
+// one, and those next to the half of a seventh decimal, where the line's 18 digits and its seven
+// decimals round differently.
+TEST(DataRealKept, IsTheValueTheLineReadsBack) {
+  using Limits = std::numeric_limits<Real>;
+  std::vector<Real> values = {0, -0.0L, 1, -1, 0.5L, 1e-7L, 5e-8L, 1e-8L, 1e-10L, 0.99999999995L,
+                              -4.99999999995L, -5.0000000002L, 1e9L, 1e10L, 1e15L, 1e18L, -1e18L,
+                              9.999999999999999999e17L, 0x1p63L, 0x1p64L, 123.45674999999999999L,
+                              Limits::max(), -Limits::max(), Limits::min(), Limits::denorm_min(),
+                              -Limits::denorm_min(), Limits::epsilon(), Limits::infinity(),
+                              -Limits::infinity(), Limits::quiet_NaN()};
+  for (const Real end : {1e-10L, 1e-8L, 1e-7L, 1.0L, 1e9L, 1e18L, Limits::max()})
+    for (const Real sign : {1.0L, -1.0L}) {
+      values.push_back(std::nextafter(sign * end, 0.0L));
+      values.push_back(std::nextafter(sign * end, sign * Limits::infinity()));
+    }
+  std::mt19937_64 random(84005);
+  std::uniform_int_distribution<int> anyExponent(Limits::min_exponent - Limits::digits, Limits::max_exponent);
+  std::uniform_int_distribution<int> ordinaryExponent(-30, 34);
+  auto randomValue = [&](int exponent) {
+    const Real fraction = std::ldexp(static_cast<Real>(random() | (uint64_t{1} << 63)), -64);
+    return (random() & 1 ? -1 : 1) * std::ldexp(fraction, exponent);
+  };
+  for (int i = 0; i < 1000; ++i) values.push_back(randomValue(anyExponent(random)));
+  for (int i = 0; i < 3000; ++i) values.push_back(randomValue(ordinaryExponent(random)));
+  std::uniform_int_distribution<int64_t> sevenths(0, 9'999'999'999'999'999);
+  for (int i = 0; i < 200; ++i) {
+    const int64_t whole = sevenths(random) >> (random() % 60);
+    Real half = (static_cast<Real>(whole) + 0.5L) / 1e7L;
+    values.push_back(-std::nextafter(half, 1.0L + half));
+    for (int step = 0; step < 60; ++step) {  // the 18th digit's half lies 5 to 50 steps below
+      values.push_back(step % 2 ? half : -half);
+      half = std::nextafter(half, 0.0L);
+    }
+  }
+  int differing = 0;
+  for (const Real x : values) {
+    const Real line = DataTextToReal(DataRealText(x));
+    const Real kept = DataRealKept(x);
+    if (kept == line && std::signbit(kept) == std::signbit(line)) continue;
+    if (++differing <= 5)
+      ADD_FAILURE() << FloatToGeneralStr(x) << " (" << std::hexfloat << x << ") line " << DataRealText(x)
+                    << ": kept " << kept << ", read back " << line;
+  }
+  EXPECT_EQ(differing, 0) << "of " << values.size();
 }
 
 }  // namespace

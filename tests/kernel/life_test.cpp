@@ -150,6 +150,38 @@ TEST(LifeLines, CyclesFromSafety) {
   }
 }
 
+// The ISO flank lines with ZL·Zv·ZR = 0.942155 (the example's Pi-Pe). SH is rated with the
+// lubricant, speed and roughness factors at their endurance value; at the static point they are 1,
+// so the line runs in x = 1/SH through (1E5, 1.6/0.942155 = 1.69823) and the knee (5E7, 1), and on
+// from the knee, where they keep their value, to (1E10, 0.85). By hand:
+//   SH 0.9999: 5E7 * 1.0001^-(ln 500 / ln 1.69823 = 11.73477)           = 4.99414E7
+//   SH 1:      the knee, 5E7 (a line through (5E7, 1/0.942155) put 2.07E8 here)
+//   SH 1.1:    1E10 * (0.909091/0.85)^-(ln 200 / ln(1/0.85) = 32.60123)  = 1.11795E9 (was 2.01E9)
+//   SH 0.6:    x = 1.6667 lies below the static point 1.69823: 5E7 * 1.6667^-11.73477 = 124631 (was 0)
+// Extreme pitting: the share of the factors at 1E7 is ln(1E7/6E5)/ln(1E9/6E5) = 0.379238, so that
+// point lies at x = 1.3 * 0.942155^(0.379238 - 1) = 1.348985; the knee is (1E9, 1):
+//   SH 0.8: 1E9 * 1.25^-(ln 100 / ln 1.348985 = 15.38376)                = 3.22968E7 (was 4.11E7)
+//   SH 0.7: 1E7 * (1.428571/1.348985)^-(ln(1E7/6E5) / ln(1.69823/1.348985) = 12.21966) = 4.96357E6
+TEST(LifeLines, IsoFlankLineRunsThroughItsPoints) {
+  constexpr Real kZ = 0.942155L;
+  const struct {
+    int kind;
+    Real sh;
+    Real expected;
+  } cases[] = {
+      {0, 0.9999L, 49941357.6155822L}, {0, 1, 5E7L},         {0, 1.1L, 1117950428.835723L},
+      {0, 0.6L, 124630.75051630799L},  {2, 1, 1E9L},         {2, 0.8L, 32296784.451334458L},
+      {2, 0.7L, 4963574.604522292L},
+  };
+  for (const auto& c : cases) {
+    const Real nl = FlankCyclesIso(2, 2, c.kind, c.sh, kZ);
+    EXPECT_NEAR(static_cast<double>(nl), static_cast<double>(c.expected), static_cast<double>(c.expected) * 1e-9)
+        << "kind " << c.kind << " SH " << static_cast<double>(c.sh);
+  }
+  // Beyond the static point the flank fails at once.
+  EXPECT_EQ(FlankCyclesIso(2, 2, 0, 1 / (1.6L / kZ) * 0.999L, kZ), 0);
+}
+
 // A life line without slope (static strength equal to the endurance strength, ZL·Zv·ZR = Za)
 // means failure at once for any overload, not a division by zero.
 TEST(LifeLines, FlatDinLineFailsAtOnce) {

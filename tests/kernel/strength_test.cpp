@@ -84,12 +84,13 @@ TEST(StrengthIso, HelicalPairAgreesWithHandCalculation) {
 // A pinion shaft not given (dsh 0) is the pinion's root by ISO 6336 as by DIN 3990: its whole
 // millimetres, 71 of df1 = 71.081. With l 100, an offset s of 30 and K' 0.8 (arrangement 1):
 // G = (d1/71)^4 = 1.508155, K'·l·s/d1²·G = 0.584679, fsh = Fm/b·0.023·(|1 + 0.584679 - 0.3| + 0.3)
-// ·(40/d1)² = 0.009419969·Fm/b, the same as with the 71 mm typed. The stored dsh stays 0; a warning
-// names the diameter taken where the shaft bends the pinion, none without an offset.
+// ·(40/d1)² = 0.009419969·Fm/b, the same as with the 71 mm typed. The stored dsh stays 0; a note (no
+// warning: no value typed) names the diameter taken where the shaft bends the pinion, none without an
+// offset.
 TEST(StrengthIso, PinionShaftNotGivenIsItsRoot) {
   const auto& w = Doc().PairWorkData;
   const auto& o = Doc().PairOperatingData;
-  const std::string named = "Warning: dsh 0 -> 71 mm (root diameter df1) !";
+  const std::string named = "dsh 0 -> 71 mm (root diameter df1)";
   auto rate = [](Real dsh, Real s) {
     LoadHelicalTestPair();
     Doc().PairWorkData.dsh = dsh;
@@ -108,6 +109,7 @@ TEST(StrengthIso, PinionShaftNotGivenIsItsRoot) {
   EXPECT_EQ(o.SH[1], sh1);
   EXPECT_EQ(o.SF[1], sf1);
   EXPECT_TRUE(HasMessage(named));
+  EXPECT_FALSE(HasMessageStarting("Warning: dsh"));
   rate(0, 0);
   EXPECT_FALSE(HasMessageStarting("Warning: dsh"));
 }

@@ -8,17 +8,22 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "foundation/calc_messages.h"
 #include "foundation/data_file.h"
+#include "foundation/number_text.h"
 #include "foundation/program_state.h"
 #include "input/geometry_input.h"
+#include "input/spectrum_clipboard.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
+#include "kernel/mesh_naming.h"
 #include "kernel/mesh_transfer.h"
+#include "kernel/predimensioning.h"
 #include "project/project_file.h"
 #include "reports/gear_set_report.h"
 #include "reports/mesh_report.h"
@@ -281,6 +286,315 @@ TEST_F(FreshCalculation, EditedSetsCalculateAsTheirSavedProjects) {
               refusedByForms);
   EXPECT_GT(compared, 400);
 }
+
+
+// What a calculation formed where an input was left empty (0) follows what it came from: the same
+// edit gives the same set whether or not the set was calculated before it, and the saved project
+// keeps the empty input, so that it opens to the same set. A value typed, and a value a project
+// saved before holds, is kept.
+class FormedValues : public FreshCalculation {
+ protected:
+  // The outcomes of "load, calculate, edit, calculate", "load, edit, calculate" and of the first
+  // saved and opened fresh; false where the forms refuse the edit (no file holds it).
+  bool Outcomes(const std::string& path, const std::function<void()>& edit, std::string* window,
+                std::string* editedFirst, std::string* reopened, kernel::Document* calculated = nullptr) {
+    EXPECT_TRUE(Load(path));
+    edit();
+    kernel::CalcGearSet();
+    *editedFirst = Outcome();
+    EXPECT_TRUE(Edited(path, edit));
+    if (calculated != nullptr) *calculated = Doc();
+    *window = Outcome();
+    if (!project::ValuesOutsideFileRanges().empty()) return false;
+    *reopened = FreshFromSaved();
+    return true;
+  }
+};
+
+// The window calculates a set when it opens it: a rim formed from the bore (Pi of the example, di 0,
+// dB 19), a DIN pinion shaft formed from the root (the example by DIN with an offset s of Si-Pi of
+// 30 mm, dsh 0: 27 mm) and a face width formed from the module are formed again after an edit of
+// what they follow, as without the calculation before it: a bore of 22 gives a rim of 22 and no
+// "di < dB" (not the 19 mm rim of YB 1.258 and SF 1.906 of Pi), a module of 1.9 the root's shaft (29
+// mm, only "SH<1 (SH-Pi-SiPi=0.98)"), a module of 2.5 the width of 35 mn. Another value typed
+// instead is kept (one equal to what was formed, as the form shows it, is the formed one).
+TEST_F(FormedValues, FollowWhatTheyCameFrom) {
+  using kernel::kMemberPe, kernel::kMemberPi;
+  const std::string example = SourceFile("data/example.qr8");
+  // The example by DIN 3990 with an offset s of Si-Pi of 30 mm and no pinion shafts given; the
+  // example with the face width of Pe left empty.
+  ASSERT_TRUE(Load(SourceFile(std::string(kReproSetsFolder) + "/ex-iso-s30-dsh0.qr8")));
+  Doc().PairWorkData.CalcMethodCode = 1;
+  project::SaveProjectFile("din-s30.qr8");
+  ASSERT_TRUE(Load(example));
+  Doc().GearSet.b[kMemberPe] = 0;
+  project::SaveProjectFile("width-empty.qr8");
+  const struct {
+    const char* name;
+    std::string set;
+    std::function<void()> edit;
+    std::function<void(const std::string& window)> check;
+  } cases[] = {
+      {"bore of Pi 22", example, [] { Doc().GearSet.dB[kMemberPi] = 22; },
+       [](const std::string& window) {
+         EXPECT_EQ(Doc().GearSet.di[kMemberPi], 22);
+         EXPECT_EQ(Doc().GearSet.di[kMemberPe], 20) << "a rim formed from a bore not edited";
+         EXPECT_EQ(window.find("di < dB"), std::string::npos);
+       }},
+      {"bore of Pi 22, rim typed 18", example,
+       [] {
+         Doc().GearSet.dB[kMemberPi] = 22;
+         Doc().GearSet.di[kMemberPi] = 18;
+       },
+       [](const std::string& window) {
+         EXPECT_EQ(Doc().GearSet.di[kMemberPi], 18);
+         EXPECT_NE(window.find("di < dB"), std::string::npos);
+       }},
+      {"DIN, module 1.9", "din-s30.qr8", [] { Doc().PairWorkData.mn = 1.9L; },
+       [](const std::string& window) {
+         EXPECT_EQ(Doc().GearSet.dsh[1], 29);
+         EXPECT_EQ(window.find("SH<1 (SH-Si=0.96)"), std::string::npos);
+         EXPECT_NE(window.find("SH<1 (SH-Pi-SiPi=0.98)"), std::string::npos);
+       }},
+      {"DIN, module 1.9, shaft typed 26", "din-s30.qr8",
+       [] {
+         Doc().PairWorkData.mn = 1.9L;
+         Doc().GearSet.dsh[1] = 26;
+       },
+       [](const std::string&) { EXPECT_EQ(Doc().GearSet.dsh[1], 26); }},
+      {"width of Pe left empty, module 2.5", "width-empty.qr8", [] { Doc().PairWorkData.mn = 2.5L; },
+       [](const std::string&) { EXPECT_EQ(Doc().GearSet.b[kMemberPe], kernel::DefaultFaceWidth(kMemberPe, 2.5L)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string window, editedFirst, reopened;
+    kernel::Document calculated;
+    ASSERT_TRUE(Outcomes(c.set, c.edit, &window, &editedFirst, &reopened, &calculated));
+    const kernel::Document kept = Doc();
+    Doc() = calculated;
+    c.check(window);
+    Doc() = kept;
+    EXPECT_TRUE(window == editedFirst) << Diff(window, editedFirst);
+    EXPECT_TRUE(window == reopened) << Diff(window, reopened);
+  }
+}
+
+// A save keeps the inputs left empty: the example calculated and saved opens with the rims of Pi
+// and Pe empty, as the example holds them, and the report prints the rims the calculation used. A
+// project saved before with the formed rims in it opens and calculates as it did: the rim of 19 is
+// its own, and a bore of 22 is named against it.
+TEST_F(FormedValues, ASaveKeepsTheInputLeftEmptyAndAnOlderFileItsValues) {
+  using kernel::kMemberPe, kernel::kMemberPi;
+  ASSERT_TRUE(Load(SourceFile("data/example.qr8")));
+  kernel::CalcGearSet();
+  EXPECT_EQ(Doc().GearSet.di[kMemberPi], 19);
+  project::SaveProjectFile("saved.qr8");
+  ASSERT_TRUE(Load("saved.qr8"));
+  EXPECT_EQ(Doc().GearSet.di[kMemberPi], 0);
+  EXPECT_EQ(Doc().GearSet.di[kMemberPe], 0);
+  ASSERT_TRUE(Edited(SourceFile(std::string(kFormedSetsFolder) + "/example-iso-aftercalc.qr8"),
+                     [] { Doc().GearSet.dB[kMemberPi] = 22; }));
+  EXPECT_EQ(Doc().GearSet.di[kMemberPi], 19);
+  EXPECT_NE(Outcome().find("Warning: di < dB ! (Pi)"), std::string::npos);
+}
+
+// The ring's rim and bore the pre-dimensioning lays out (from its root circle and tooth depth) and
+// its face widths (from the module) follow a later tool profile, allowance or module as the
+// calculation forms them; the set shown is the one its saved project gives.
+TEST_F(FormedValues, ALaidOutRingAndWidthsFollowTheToolAllowancesAndModule) {
+  using kernel::kMemberH;
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } cases[] = {
+      {"tool profile of H", [] {
+         Doc().GearSet.ToolProfileCode[kMemberH] = 4;
+         Doc().GearSet.haP0mn[kMemberH] = 1.6L;
+         Doc().GearSet.rhoaP0mn[kMemberH] = 0.3L;
+       }},
+      {"allowances of H", [] {
+         Doc().GearSet.ToleranceSeries[kMemberH] = 10;
+         Doc().GearSet.AllowanceSeries[kMemberH] = 1;
+       }},
+      {"module", [] { Doc().PairWorkData.mn = Kept(Doc().PairWorkData.mn * 1.25L); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Load(SourceFile("data/example.qr8")));
+    Doc().GearSet.z[kMemberH] = -80;
+    Doc().GearSetData.InnerStage.i0 = 3.6L;
+    Doc().GearSetData.OuterStage.i0 = -2.5L;
+    Doc().GearSetData.nIn = 1500;
+    Doc().GearSetData.PIn = 100;
+    kernel::PreDimensionSet();
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+    const Real rimBefore = Doc().GearSet.di[kMemberH];
+    c.edit();
+    kernel::CalcGearSet();
+    const kernel::qir1type& g = Doc().GearSet;
+    EXPECT_EQ(g.di[kMemberH], std::nearbyint(g.df[kMemberH] - 3 * g.h[kMemberH])) << "laid out " << rimBefore;
+    EXPECT_EQ(g.dB[kMemberH], g.di[kMemberH]);
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(g.b[k], kernel::DefaultFaceWidth(k, Doc().PairWorkData.mn)) << k;
+    const std::string window = Outcome();
+    const std::string reopened = FreshFromSaved();
+    EXPECT_TRUE(window == reopened) << Diff(window, reopened);
+  }
+}
+
+// Every set the tests hold, those kept as they showed a fault among them: seeded edits of the
+// fields the forms offer (dimensions, bores, rims, shafts, tool profile, allowances, widths,
+// quality, material, strength inputs and method, drive, spectrum), one to three a case, as the forms
+// store them. The set calculated, edited and calculated gives the outcome of the set edited before
+// any calculation, and that of its saved project opened fresh. QIR8_SWEEP_SEED chooses the first
+// seed.
+class FormedValuesProperty : public FormedValues, public ::testing::WithParamInterface<int> {};
+
+// One edit drawn from the generator: its name and what it stores. Values are drawn when the edit is
+// drawn, and are absolute or relative to inputs only (no value a calculation forms), so that the
+// edit stores the same whether or not the set was calculated before it.
+Edit DrawEdit(std::mt19937_64& rng) {
+  using kernel::kMemberH, kernel::kMemberPe;
+  auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+  auto unit = [&rng] { return static_cast<Real>(rng() % 1000) / 1000; };
+  const int member = 1 + pick(5), mesh = 1 + pick(4);
+  const std::string at = " of " + std::string(kernel::MemberNames[static_cast<size_t>(member)]);
+  const std::string ofMesh = " of " + std::string(kernel::MeshNames[static_cast<size_t>(mesh)]);
+  // A diameter as a fraction of the member's pitch diameter, whole millimetres.
+  auto diameter = [member](Real fraction) {
+    return std::nearbyint(fraction * std::fabs(Doc().GearSet.z[member] * Doc().PairWorkData.mn));
+  };
+  const bool empty = pick(3) == 0;
+  const Real f = unit();
+  switch (pick(17)) {
+    case 0:
+      return {"bore" + at, [=] {
+                if (member == kMemberH) return;  // the ring's dB is its outside diameter
+                Doc().GearSet.dB[member] = empty ? 0 : diameter(0.3L + 0.4L * f);
+              }};
+    case 1:
+      return {"rim" + at, [=] {
+                const Real d = empty ? 0 : diameter(member == kMemberH ? 1.1L + 0.1L * f : 0.5L + 0.3L * f);
+                Doc().GearSet.di[member] = member == kMemberH ? -d : d;
+              }};
+    case 2:
+      return {"pinion shaft" + ofMesh, [=] {
+                const int32_t pinion = kernel::MeshMemberIndex(mesh, 1);
+                Doc().GearSet.dsh[mesh] =
+                    empty ? 0 : std::nearbyint((0.5L + 0.4L * f) * Doc().GearSet.z[pinion] * Doc().PairWorkData.mn);
+              }};
+    case 3:
+      return {"carrier shaft" + at, [=] { Doc().GearSet.dshMember[member] = empty ? 0 : diameter(0.5L * f); }};
+    case 4: {
+      const Real factor = 0.85L + 0.3L * f;
+      return {"module", [=] {
+                const kernel::Document before = Doc();
+                Doc().PairWorkData.mn = Kept(Doc().PairWorkData.mn * factor);
+                kernel::FollowLaidOutRim(before);
+              }};
+    }
+    case 5:
+      return {"x of Pe", [=] { TypeShiftOfPe(Kept(Doc().GearSet.x[kMemberPe] + 0.2L * f - 0.1L)); }};
+    case 6: {
+      static constexpr Real kTools[][2] = {{1.25L, 0.25L}, {1.25L, 0.38L}, {1.4L, 0.4L}, {1.3L, 0.3L}};
+      const int tool = pick(4), code = 1 + pick(4);
+      return {"tool profile" + at, [=] {
+                Doc().GearSet.ToolProfileCode[member] = static_cast<int16_t>(code);
+                Doc().GearSet.haP0mn[member] = kTools[tool][0];
+                Doc().GearSet.rhoaP0mn[member] = kTools[tool][1];
+              }};
+    }
+    case 7: {
+      const int tolerance = 1 + pick(10), allowance = 1 + pick(11);
+      return {"allowances" + at, [=] {
+                Doc().GearSet.ToleranceSeries[member] = static_cast<int16_t>(tolerance);
+                Doc().GearSet.AllowanceSeries[member] = static_cast<int16_t>(allowance);
+              }};
+    }
+    case 8:
+      return {"face width" + at, [=] {
+                Doc().GearSet.b[member] = empty ? 0 : std::nearbyint((8 + 20 * f) * Doc().PairWorkData.mn);
+              }};
+    case 9: {
+      const int32_t quality = 5 + pick(5);
+      return {"quality" + at, [=] { Doc().GearSet.Quality[member] = quality; }};
+    }
+    case 10: {
+      const int16_t treatment = static_cast<int16_t>(pick(4));
+      return {"material" + at, [=] {
+                Doc().GearSet.SigmaHlim[member] = Kept(1100 + 500 * f);
+                Doc().GearSet.SigmaFE[member] = Kept(600 + 500 * f);
+                Doc().GearSet.HeatTreatment[member] = treatment;
+              }};
+    }
+    case 11: {
+      static constexpr int16_t kMethods[] = {1, 2, 4};
+      const int16_t method = kMethods[pick(3)];
+      return {"method " + std::to_string(method), [=] { Doc().PairWorkData.CalcMethodCode = method; }};
+    }
+    case 12: {
+      const bool noSpan = pick(2) == 0;
+      return {"bearing offset" + ofMesh, [=] {
+                Doc().GearSet.s1[mesh] = empty ? 0 : std::nearbyint(40 * f);
+                if (noSpan) Doc().GearSet.l1[mesh] = 0;
+              }};
+    }
+    case 13:
+      return {"roughness" + at, [=] {
+                Doc().GearSet.RzZ[member] = empty ? 0 : Kept(2 + 4 * f);
+                Doc().GearSet.RzY[member] = empty ? 0 : Kept(4 + 8 * f);
+              }};
+    case 14:
+      return {"drive", [=] {
+                Doc().GearSetData.PIn = Kept(Doc().GearSetData.PIn * (0.5L + f));
+                Doc().GearSetData.nIn = Kept(Doc().GearSetData.nIn * (0.7L + f));
+              }};
+    case 15:
+      return {"spectrum", [=] {
+                auto& s = Doc().GearSetData.StoredLoadSpectrum;
+                const int32_t count = Doc().PairOperatingData.LoadSpectrumCount;
+                input::ScaleLoadSpectrum(&s, count, 0.5L + f, 0.6L + f);
+                for (auto& item : s) item = {Kept(item.N), Kept(item.T)};
+              }};
+    default:
+      return {"ring cutter", [=] {
+                Doc().PairWorkData.CutterToothCount =
+                    empty ? 0 : std::max<int32_t>(8, std::abs(Doc().GearSet.z[kMemberH]) / 3);
+              }};
+  }
+}
+
+TEST_P(FormedValuesProperty, AnEditGivesTheSameSetWithOrWithoutACalculationBefore) {
+  std::vector<std::string> sets = FixtureSets();
+  for (const std::string& s : ReproSets()) sets.push_back(s);
+  for (const std::string& s : ReproSets(kFormedSetsFolder)) sets.push_back(s);
+  const uint64_t seed = GetParam() == 0 ? SweepSeed() : SweepSeed() + 84;
+  std::mt19937_64 rng(seed);
+  constexpr int kCases = 60;
+  int compared = 0, refused = 0, edits = 0;
+  for (int n = 0; n < kCases; ++n) {
+    const std::string set = sets[rng() % sets.size()];
+    std::vector<Edit> drawn;
+    for (int k = 0, count = 1 + static_cast<int>(rng() % 3); k < count; ++k) drawn.push_back(DrawEdit(rng));
+    std::string names;
+    for (const Edit& e : drawn) names += (names.empty() ? "" : ", ") + e.name;
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", case " + std::to_string(n) + ": " + SetName(set) + ": " + names);
+    std::string window, editedFirst, reopened;
+    const bool saved = Outcomes(SourceFile(set), [&] { for (const Edit& e : drawn) e.apply(); }, &window,
+                                &editedFirst, &reopened);
+    edits += static_cast<int>(drawn.size());
+    EXPECT_TRUE(window == editedFirst) << Diff(window, editedFirst);
+    if (!saved) {
+      ++refused;
+      continue;
+    }
+    EXPECT_TRUE(window == reopened) << Diff(window, reopened);
+    ++compared;
+  }
+  std::printf("seed %llu: %d cases, %d edits; %d compared with their saved projects, %d the forms refuse\n",
+              static_cast<unsigned long long>(seed), kCases, edits, compared, refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoSeeds, FormedValuesProperty, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace qir8::reports::testing

@@ -12,3 +12,8 @@ set_tests_properties(ToothEditsProperty.NoToothThicknessRimSafetyOrLifeNoGearHas
 # Every edit of every set against its saved project, opened fresh (some 30 s on a busy machine, the
 # saves written through to the disk) starts early too.
 set_tests_properties(FreshCalculation.EditedSetsCalculateAsTheirSavedProjects PROPERTIES COST 20)
+# The seeded edits of the formed values, each against the set edited first and its saved project
+# (some 15 s a seed, the saves written through to the disk), start early too.
+set_tests_properties(TwoSeeds/FormedValuesProperty.AnEditGivesTheSameSetWithOrWithoutACalculationBefore/0
+                     TwoSeeds/FormedValuesProperty.AnEditGivesTheSameSetWithOrWithoutACalculationBefore/1
+                     PROPERTIES COST 20)

@@ -33,9 +33,16 @@ inline constexpr const char* kSavedSetsFolder = "tests/reports/fixtures/saved_se
 // FixtureSets, the value sweeps leave them out for their time.
 inline constexpr const char* kReproSetsFolder = "tests/reports/fixtures/repro_sets";
 
-// Every project file (.qr8) under data/ and tests/ but kSavedSetsFolder and kReproSetsFolder
-// (savedSets: only those of kSavedSetsFolder), by its path in the source tree (a test's parameter
-// names the same file on every machine), the example first, then by path.
+// Sets kept as they were found: sets saved by the program after a calculation wrote the values it
+// formed into them, a load spectrum with peaks, a notch in the fillet under DIN, planet bearings of a
+// set driven from the large sun. The properties of the formed values and of the spectrum's limits read
+// them besides FixtureSets and ReproSets; the other sweeps leave them out for their time.
+inline constexpr const char* kFormedSetsFolder = "tests/reports/fixtures/formed_sets";
+inline constexpr const char* kSpectrumSetsFolder = kFormedSetsFolder;
+
+// Every project file (.qr8) under data/ and tests/ but kSavedSetsFolder, kReproSetsFolder and
+// kFormedSetsFolder (savedSets: only those of kSavedSetsFolder), by its path in the source tree (a
+// test's parameter names the same file on every machine), the example first, then by path.
 inline std::vector<std::string> FixtureSets(bool savedSets = false) {
   const std::filesystem::path source(QIR8_SOURCE_DIR);
   std::vector<std::string> out;
@@ -44,7 +51,7 @@ inline std::vector<std::string> FixtureSets(bool savedSets = false) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(source / root)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".qr8") continue;
       const std::string path = entry.path().lexically_relative(source).generic_string();
-      if (in(path, kReproSetsFolder)) continue;
+      if (in(path, kReproSetsFolder) || in(path, kFormedSetsFolder)) continue;
       if (in(path, kSavedSetsFolder) == savedSets) out.push_back(path);
     }
   std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
@@ -54,11 +61,11 @@ inline std::vector<std::string> FixtureSets(bool savedSets = false) {
   return out;
 }
 
-// The sets of kReproSetsFolder, by path.
-inline std::vector<std::string> ReproSets() {
+// The sets of kReproSetsFolder (or of another folder of the source tree), by path.
+inline std::vector<std::string> ReproSets(const char* folder = kReproSetsFolder) {
   const std::filesystem::path source(QIR8_SOURCE_DIR);
   std::vector<std::string> out;
-  for (const auto& entry : std::filesystem::directory_iterator(source / kReproSetsFolder))
+  for (const auto& entry : std::filesystem::directory_iterator(source / folder))
     if (entry.is_regular_file() && entry.path().extension() == ".qr8")
       out.push_back(entry.path().lexically_relative(source).generic_string());
   std::sort(out.begin(), out.end());

@@ -205,5 +205,31 @@ TEST_F(Spreadsheet, FailuresSayWhy) {
   }
 }
 
+// A report cell is a number cell when its text is a number as the reports print it; anything
+// else, and a number whose text would lose something (a leading zero), stays text.
+TEST(ReportCells, NumbersAsTheReportsPrintThem) {
+  const struct {
+    const char* text;
+    bool number;
+    double value;
+  } cases[] = {
+      {" 0.875", true, 0.875},  {"-12", true, -12},        {"1.05E-14", true, 1.05e-14},
+      {"  2.5e+3 ", true, 2500}, {"0", true, 0},            {".5", true, 0.5},
+      {"", false, 0},            {"   ", false, 0},         {"-", false, 0},
+      {"1.2.3", false, 0},       {"12:30:00", false, 0},    {"15.12.2026", false, 0},
+      {"inf", false, 0},         {"nan", false, 0},         {"1E400", false, 0},
+      {"0815", false, 0},        {"12 mm", false, 0},       {"1,5", false, 0},
+      {"E5", false, 0},          {"1E", false, 0},          {"+", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    double value = -1;
+    EXPECT_EQ(ReportCellNumber(c.text, &value), c.number);
+    if (c.number) {
+      EXPECT_DOUBLE_EQ(value, c.value);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qir8::reports

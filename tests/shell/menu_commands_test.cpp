@@ -9,10 +9,16 @@
 #include "foundation/calc_messages.h"
 #include "foundation/data_file.h"
 #include "foundation/program_hooks.h"
+#include "foundation/number_text.h"
 #include "foundation/program_state.h"
+#include "graphics/cad_state.h"
+#include "graphics/display_list.h"
 #include "kernel/bearing_records.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
+#include "kernel/mesh_naming.h"
+#include "kernel/strength.h"
 #include "platform/process.h"
 #include "project/project_file.h"
 #include "reports/report_engine.h"
@@ -20,7 +26,9 @@
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
 #include "shell/menu_slots.h"
+#include "shell/register_headless_targets.h"
 #include "shell/session_file.h"
+#include "setdrawings/set_sheets.h"
 #include "shell/start_up.h"
 #include "support/all_records.h"
 #include "support/scripted_dialogs.h"
@@ -357,6 +365,7 @@ TEST_F(MenuCommandsTest, PrintoutToSpreadsheetWritesTheReportRowsSplitAtTabs) {
   EXPECT_TRUE(launcher_.opened.empty());
   CurrentCalc().FatalFlag = 0;
 
+  foundation::CurrentProject().CurrentFileName = "sheet";
   const std::string book = PrintoutToSpreadsheet(3);
   ASSERT_FALSE(book.empty());
   EXPECT_EQ(WinConfig.TextDevice, 3);
@@ -368,11 +377,16 @@ TEST_F(MenuCommandsTest, PrintoutToSpreadsheetWritesTheReportRowsSplitAtTabs) {
     return;
   const fs::path script = root_ / "check.py";
   std::ofstream(script) << R"PY(
-import sys, openpyxl
+import re, sys, openpyxl
 rows = [[c if c is not None else "" for c in r] for r in openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True)]
 lines = open(sys.argv[2], encoding="utf-8", newline="").read().split("\r\n")
 if lines and lines[-1] == "": lines.pop()
 want = [l.split("\t") for l in lines]
+want[1] = ["sheet.qr8"]  # the project, not the scratch file
+number = re.compile(r"^ *[+-]?(0|[1-9][0-9]*)?(\.[0-9]*)?([eE][+-]?[0-9]+)? *$")
+for k, w in enumerate(want):
+    if k < 6: continue
+    want[k] = [float(c) if c.strip() and number.match(c) and re.search("[0-9]", c.split("e")[0].split("E")[0]) else c for c in w]
 for k, (r, w) in enumerate(zip(rows, want)):
     r = list(r) + [""] * (len(w) - len(r))
     if r[:len(w)] != w: print("row", k + 1, r, w); sys.exit(1)
@@ -406,5 +420,189 @@ TEST_F(MenuCommandsTest, ExportWritesTheProjectLinesIntoColumnA) {
   EXPECT_TRUE(dialogs_.Showed("not available yet"));
 }
 
+
+// The views of one mesh and the drawings of one member as the menus run them, with the set
+// drawings' own targets; the gear-drawing settings form is left with OK as it stands, drawings of
+// the CAD menu go to the TXT device, printouts to a TXT file.
+class MeshViewsTest : public MenuCommandsTest {
+ protected:
+  void SetUp() override {
+    MenuCommandsTest::SetUp();
+    RegisterSetDrawings(MainMenuSlots);
+    RegisterInputTargets(MainMenuSlots);
+    MainMenuSlots.GearDrawingSettingsDialog = [](uint16_t) { CurrentCalc().AbortFlag = 0; };
+    graphics::InitCadState();
+    WinConfig.BatchCadOutput = 1;
+    WinConfig.ShowTextDeviceDialog = 0;
+    WinConfig.TextDevice = reports::kDeviceTxtFile;
+    ProgramState.CadDir = (root_ / "temp").string();
+    oldDir_ = fs::current_path();
+    fs::current_path(root_ / "temp");
+    qir8::testing::FixTheClock();
+  }
+  void TearDown() override {
+    foundation::SetFixedClock(nullptr);
+    fs::current_path(oldDir_);
+    MenuCommandsTest::TearDown();
+  }
+  void Open(const std::string& set) {
+    const std::string path = set == "example"
+                                 ? std::string(QIR8_DATA_DIR) + "/example.qr8"
+                                 : std::string(QIR8_SOURCE_DIR) + "/tests/reports/fixtures/repro_sets/" + set + ".qr8";
+    dialogs_.texts.push_back({true, path});
+    ASSERT_TRUE(RunMenuCommand("mi_fileOpen"));
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+  }
+  // What a view shows: the records of the main window's drawing, then the notices it gave.
+  std::vector<std::string> Look(const std::string& item) {
+    graphics::GraphWindowState.DisplayList.Clear();
+    const size_t shown = dialogs_.messages.size();
+    RunMenuCommand(item);
+    const auto& list = graphics::GraphWindowState.DisplayList;
+    std::vector<std::string> out;
+    for (size_t i = 0; i < list.size(); ++i) out.push_back(list.RecordText(i));
+    for (size_t i = shown; i < dialogs_.messages.size(); ++i) out.push_back("notice: " + dialogs_.messages[i].text);
+    return out;
+  }
+  // The view made fresh: the project saved, its file opened by File > Open in a program as it
+  // stands (its other records those of the window) and the view run there under the window's file
+  // name. The pair keeps the wheel drawing's settings of the window (point count, diameters drawn,
+  // root curve, bore, holes): they are the settings a wheel's form or a solid's check leave for the
+  // next drawing.
+  std::vector<std::string> FreshLook(const std::string& item, std::vector<std::string>* messages) {
+    const auto project = foundation::CurrentProject();
+    const std::string dataDir = ProgramState.DataDir;
+    const uint8_t path = ProgramState.PathInFileName;
+    const auto backToWindow = [&] {
+      foundation::CurrentProject().CurrentFileName = project.CurrentFileName;
+      ProgramState.DataDir = dataDir;
+      ProgramState.PathInFileName = path;
+    };
+    const std::string file = (root_ / "temp" / "saved.qr8").string();
+    fs::remove(file);
+    project::SaveProjectFile(file);
+    backToWindow();
+    const kernel::PairWorkRecord kept = kernel::Doc().PairWorkData;
+    kernel::Document fresh = kernel::Doc();
+    const kernel::DocumentScope scope(fresh);
+    EXPECT_TRUE(OpenProjectPath(file));
+    backToWindow();
+    auto& w = kernel::Doc().PairWorkData;
+    w.InvolutePointCount = kept.InvolutePointCount;
+    w.DrawingConfiguration = kept.DrawingConfiguration;
+    w.DrawRootCurve = kept.DrawRootCurve;
+    w.DrawBody = kept.DrawBody;
+    w.DrawHolePattern = kept.DrawHolePattern;
+    w.HoleCount = kept.HoleCount;
+    w.HoleDiameter = kept.HoleDiameter;
+    w.HoleCircleDiameter = kept.HoleCircleDiameter;
+    *messages = MessageList();
+    std::vector<std::string> shown = Look(item);
+    foundation::CurrentProject() = project;
+    backToWindow();
+    return shown;
+  }
+
+  fs::path oldDir_;
+};
+
+const char* const kSafetyItems[5] = {"", "mi_viewsicherheitSiPi", "mi_viewsicherheitPiPe", "mi_viewsicherheitPeH",
+                                     "mi_viewsicherheitSePe"};
+const char* const kLifeItems[5] = {"", "mi_viewlebensdauerSiPi", "mi_viewlebensdauerPiPe", "mi_viewlebensdauerpeh",
+                                   "mi_viewlebensdauersepeSePe"};
+
+// Each safety and life diagram names the gears of its own mesh in every line of its legend, and the
+// notice of a mesh without torque names that mesh: just after opening (the pair then holds the
+// set's last mesh) and after the strength printout of Pe-H. The example runs Se-Pe idle, the other
+// set Si-Pi.
+TEST_F(MeshViewsTest, MeshDiagramsNameTheGearsOfTheirMesh) {
+  // The sets with their meshes without torque: Se-Pe of the example; Si-Pi and Pi-Pe of the set
+  // whose inner planet runs idle.
+  const std::pair<const char*, int> sets[] = {{"example", 1}, {"helical100-idle-planet", 2}};
+  for (const auto& [set, idleMeshes] : sets)
+    for (bool printedFirst : {false, true}) {
+      SCOPED_TRACE(std::string(set) + (printedFirst ? ", after Printout > Strength > Pe-H" : ""));
+      Open(set);
+      if (printedFirst) {
+        ASSERT_TRUE(RunMenuCommand("mi_printfestigkeitpeh"));
+        // The pair goes on with the printed mesh: what CAD > Settings sets now is kept for Pe-H.
+        setdrawings::KeepToothGraphicsChoice();
+        EXPECT_EQ(setdrawings::KeptToothGraphicsChoice().mesh, kernel::kMeshPeH);
+        setdrawings::ForgetToothGraphicsChoice();
+      }
+      int idle = 0;
+      for (int mesh = 1; mesh <= 4; ++mesh)
+        for (const char* item : {kSafetyItems[mesh], kLifeItems[mesh]}) {
+          SCOPED_TRACE(item);
+          const std::string n1 = kernel::MeshMemberName(mesh, 1), n2 = kernel::MeshMemberName(mesh, 2);
+          const std::vector<std::string> shown = Look(item);
+          if (!kernel::MeshCarriesLoad(mesh)) {
+            ++idle;
+            const std::string notice = "notice: Not for a mesh without torque: " + n1 + "-" + n2 + " carries none";
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                    [&](const std::string& s) { return s.rfind(notice, 0) == 0; }))
+                << (shown.empty() ? std::string("nothing shown") : shown.back());
+            continue;
+          }
+          int lines = 0;
+          for (const std::string& s : shown)
+            for (const char* key : {"SF1=", "SH1=", "SF2=", "SH2="}) {
+              if (s.find(key) == std::string::npos) continue;
+              ++lines;
+              const std::string name = " (" + (key[2] == '1' ? n1 : n2) + ")";
+              EXPECT_NE(s.find(name), std::string::npos) << key << " without" << name << ": " << s;
+            }
+          EXPECT_EQ(lines, 4);
+        }
+      EXPECT_EQ(idle, 2 * idleMeshes);
+    }
+}
+
+// A wheel's settings (CAD > Gear wheels, STL > H) calculate the member's mesh as a view does: the
+// set keeps its answer. After the step the message list and each mesh's geometry and strength
+// sheets and safety diagram equal those made fresh from the file a save writes.
+TEST_F(MeshViewsTest, WheelSettingsLeaveTheSetsAnswer) {
+  const struct {
+    const char* set;
+    const char* step;
+    int device;   // the CAD device chosen (0: none asked)
+    char helix;   // the STL check's answer to the helix question (0: none asked)
+  } cases[] = {
+      {"example", "mi_cadzahnradH", 5, 0},
+      {"helical100-idle-planet", "mi_cadzahnradsi", 5, 0},
+      {"helical100-idle-planet", "mi_stlH", 0, 'J'},
+  };
+  const char* const sheets[] = {"mi_viewabmessungenSPi",  "mi_abmessungenPiPe",        "mi_viewabmessungenPeH",
+                                "mi_viewabmessungenSePe", "mi_viewfestigkeitspSPi",    "mi_viewfestigkeitPiPePiPe",
+                                "mi_viewfestigkeitPeH",   "mi_viewfestigkeitSePe"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.set) + ", " + c.step);
+    Open(c.set);
+    const std::vector<std::string> opened = MessageList();
+    if (c.device != 0) dialogs_.choices.push_back(c.device);
+    if (c.helix != 0) dialogs_.yesNo.push_back(c.helix);
+    ASSERT_TRUE(RunMenuCommand(c.step));
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+    EXPECT_TRUE(dialogs_.choices.empty() && dialogs_.yesNo.empty()) << "every question asked";
+    EXPECT_EQ(MessageList(), opened);
+    std::vector<std::string> views(std::begin(sheets), std::end(sheets));
+    views.insert(views.end(), kSafetyItems + 1, kSafetyItems + 5);
+    for (const std::string& item : views) {
+      SCOPED_TRACE(item);
+      const std::vector<std::string> window = Look(item);
+      std::vector<std::string> freshMessages;
+      const std::vector<std::string> fresh = FreshLook(item, &freshMessages);
+      EXPECT_EQ(MessageList(), freshMessages);
+      ASSERT_FALSE(window.empty());
+      for (size_t i = 0; i < std::max(window.size(), fresh.size()); ++i) {
+        const std::string a = i < window.size() ? window[i] : "(none)", b = i < fresh.size() ? fresh[i] : "(none)";
+        if (a == b) continue;
+        ADD_FAILURE() << "record " << i << ": window \"" << a << "\", fresh \"" << b << "\"";
+        break;
+      }
+    }
+  }
+}
 }  // namespace
 }  // namespace qir8::shell
