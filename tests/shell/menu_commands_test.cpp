@@ -13,6 +13,7 @@
 #include "kernel/bearing_records.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
 #include "platform/process.h"
 #include "project/project_file.h"
 #include "reports/report_engine.h"
@@ -20,6 +21,7 @@
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
 #include "shell/menu_slots.h"
+#include "shell/register_headless_targets.h"
 #include "shell/session_file.h"
 #include "shell/start_up.h"
 #include "support/all_records.h"
@@ -404,6 +406,45 @@ TEST_F(MenuCommandsTest, ExportWritesTheProjectLinesIntoColumnA) {
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   RunMenuCommand("mi_oleImportExcel");
   EXPECT_TRUE(dialogs_.Showed("not available yet"));
+}
+
+}  // namespace
+}  // namespace qir8::shell
+
+namespace qir8::shell {
+namespace {
+
+// STL > H of a set whose ring tooth has no thickness: the settings step, then no file, the command
+// fails and the reason names the ring as the calculation does; STL > Pe from the same mesh writes
+// its solid.
+TEST_F(MenuCommandsTest, StlOfRingWithoutTeethWritesNoFileAndSaysWhy) {
+  RegisterSetDrawings(MainMenuSlots);
+  MainMenuSlots.GearDrawingSettingsDialog = [](uint16_t) {};  // OK with the values shown
+  CurrentCalc().AbortFlag = 0;
+  project::LoadProjectFile(std::string(QIR8_SOURCE_DIR) + "/tests/reports/fixtures/repro_sets/ex-pin03-zpe19.qr8");
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  kernel::CalcGearSet();
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+  WinConfig.BatchCadOutput = 1;
+  const struct {
+    uint16_t member;
+    bool written;
+  } cases[] = {{4, false}, {3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    const fs::path base = root_ / "temp" / ("member" + std::to_string(c.member));
+    foundation::CurrentProject().CurrentFileName = base.string();
+    dialogs_.messages.clear();
+    CurrentCalc().AbortFlag = 0;  // as the menu starts every command
+    StlMember(c.member);
+    EXPECT_EQ(fs::exists(base.string() + ".stl"), c.written);
+    EXPECT_EQ(CurrentCalc().AbortFlag, c.written ? 0 : 1);
+    const bool named = std::any_of(dialogs_.messages.begin(), dialogs_.messages.end(), [](const auto& m) {
+      return m.kind == foundation::MessageKind::Error && m.text.rfind("sn <= 0 (H) = ", 0) == 0;
+    });
+    EXPECT_EQ(named, !c.written);
+  }
+  WinConfig.BatchCadOutput = 0;
 }
 
 }  // namespace
