@@ -392,7 +392,10 @@ void MeshPictureScale(Real* e, Real* y0) {
   }
   if (!std::isfinite(scale) || scale <= 0) scale = 1;
   *e = scale;
-  *y0 = RingGear2() ? scale * (-w.d[1] / 2 - w.d[2]) + 5 : scale * w.d[1] / 2 + 5;
+  // Gear 1's circles and centre cross (a tip circle far beyond the reference circle among them)
+  // stay above the sheet's lower edge.
+  *y0 = RingGear2() ? scale * (-w.d[1] / 2 - w.d[2]) + 5
+                    : std::max(scale * w.d[1] / 2 + 5, scale * (std::max(w.da[1], w.d[1]) / 2 + w.mn));
 }
 
 void BuildMeshPictureBlock() {
