@@ -888,7 +888,7 @@ void CalcSet(bool rated) {
   MeshMessages meshMessages;
   const TypedMemberValues typed = TypedMemberValues::Now();
   for (int32_t mesh = 1; mesh <= 4; ++mesh) {
-    LoadMeshForCalc(mesh);
+    LoadMesh(mesh);
     if (rated) {
       CalcGearPair();
       if (!FatalSet()) meshMessages.Take(mesh);
@@ -1002,7 +1002,7 @@ void LoadMeshForCalc(int32_t mesh) {
 
 void CalcMesh(int32_t mesh) {
   if (mesh < 1 || mesh > 4) return;
-  LoadMeshForCalc(mesh);
+  LoadMesh(mesh);
   CalcGearPair();
   StoreMesh(mesh);
 }

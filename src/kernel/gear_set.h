@@ -27,7 +27,7 @@ bool CalcSetLayout();
 // of (in the order Si-Pi, Pi-Pe, Pe-H, Se-Pe), so that the pair calculation settles it as the set's
 // did and a mesh calculated alone forms the set's factors. The set's record is left as it was.
 void LoadMeshForCalc(int32_t mesh);
-// LoadMeshForCalc, CalcGearPair and Store of mesh 1..4; other numbers do nothing. No fatal test.
+// LoadMesh, CalcGearPair and Store of mesh 1..4; other numbers do nothing. No fatal test.
 void CalcMesh(int32_t mesh);
 void CalcMeshSiPi();
 void CalcMeshPeH();

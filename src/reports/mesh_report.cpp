@@ -801,7 +801,8 @@ void PrintPairReport(uint16_t part) {
 
 void LoadAndCalcMesh(int32_t mesh) {
   if (mesh < 1 || mesh > 4) return;
-  kernel::CalcMesh(mesh);
+  kernel::RecalcMesh(mesh);
+  kernel::StoreMesh(mesh);
   // What the recalculation found is in the message list; it does not cancel the printout, which
   // shows the values the calculation left (the fatal flag still stops it).
   CurrentCalc().AbortFlag = 0;

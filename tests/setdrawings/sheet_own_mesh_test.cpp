@@ -210,7 +210,7 @@ TEST_F(SheetOwnMeshTest, MeshCalculatedAloneRatesTheSetsRim) {
 // after a switch from ISO to DIN 3990 (in the session and from the saved file alike); YA of a ring
 // that is not rated, which holds the value typed for "Input K,Y,Z" (2.25), under DIN 3990.
 TEST_F(SheetOwnMeshTest, FactorsNoCalculationOfTheMethodFormedStandAsDash) {
-  const std::string notch = std::string(QIR8_FIXTURE_DIR) + "/notch_din.qr8";
+  const std::string notch = std::string(QIR8_SOURCE_DIR) + "/tests/reports/fixtures/formed_sets/din-notch.qr8";
   ASSERT_TRUE(Open(notch));
   ASSERT_NE(Doc().PairWorkData.GrindingNotch, 0);
   const int16_t method = Doc().PairWorkData.CalcMethodCode;
@@ -241,7 +241,7 @@ TEST_F(SheetOwnMeshTest, FactorsNoCalculationOfTheMethodFormedStandAsDash) {
   EXPECT_EQ(session.sheet, (std::vector<std::string>{"-", "-"}));
   EXPECT_EQ(session.printout, (std::vector<std::string>{"-", "-"}));
 
-  ASSERT_TRUE(Open(std::string(QIR8_FIXTURE_DIR) + "/toothless_ring_ya225.qr8"));
+  ASSERT_TRUE(Open(std::string(QIR8_SOURCE_DIR) + "/tests/reports/fixtures/formed_sets/ex-pin03-zpe19-ya225.qr8"));
   Doc().PairWorkData.CalcMethodCode = 1;
   kernel::CalcGearSet();
   ASSERT_EQ(Doc().GearSet.YA[kernel::kMemberH], Real{2.25L});
