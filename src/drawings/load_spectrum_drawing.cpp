@@ -481,8 +481,7 @@ void PrintSetLoadSpectrumReport() {
   // Printed from a copy: the set's records and message list stay the set calculation's.
   kernel::Document copy = kernel::Doc();
   const kernel::DocumentScope scope(copy);
-  kernel::LoadMesh(mesh);
-  kernel::RecalcCurrentMesh();
+  kernel::RecalcMesh(mesh);
   PrintLoadSpectrumReport();
 }
 

@@ -17,6 +17,7 @@
 #include "kernel/gear_records.h"
 #include "kernel/pair_calc.h"
 #include "kernel/strength.h"
+#include "kernel/tooth_thickness.h"
 #include "foundation/numeric.h"
 
 namespace qir8::drawings {
@@ -272,10 +273,22 @@ std::string UnloadedPairNotice() {
          " carries none in this drive. Choose a drive in which it carries load (Edit > Drive) !";
 }
 
-void RefuseUnloadedPair(uint16_t device) {
+std::string UnratedPairNotice() {
+  const auto& o = Doc().PairOperatingData;
+  const bool missing1 = kernel::PairGearToothMissing(1), missing2 = kernel::PairGearToothMissing(2);
+  const std::string toothless = missing1 && missing2 ? o.GearName1 + " and " + o.GearName2 + " have"
+                                : missing1           ? o.GearName1 + " has"
+                                                     : o.GearName2 + " has";
+  return "Not for a mesh that is not rated: " + o.GearName1 + "-" + o.GearName2 + ", " + toothless +
+         " no tooth (sn <= 0): no stress, safety or life !";
+}
+
+namespace {
+
+// An empty sheet on the screen in place of whatever chart it showed, then the notice: the notice
+// must not stand over another mesh's chart. Other devices write nothing.
+void RefusePairDiagram(uint16_t device, const std::string& notice) {
   if (device == graphics::kDeviceScreen) {
-    // An empty sheet in place of whatever chart the screen showed before, before the notice is
-    // read: the notice must not stand over another mesh's chart.
     const uint8_t abort = CurrentCalc().AbortFlag;
     graphics::CadBeginOutput(device);
     if (!CurrentCalc().AbortFlag) {
@@ -287,10 +300,17 @@ void RefuseUnloadedPair(uint16_t device) {
     }
     CurrentCalc().AbortFlag = abort;
   }
-  // An idle mesh is no fault of the design: a notice, not an error box (and, as error boxes, none
-  // while boxes are switched off).
-  if (ProgramState.ErrorBoxSwitch != 0) foundation::ShowNoticeBox(UnloadedPairNotice());
+  // A notice, not an error box (and, as error boxes, none while boxes are switched off): the
+  // message list already names the fault, if any.
+  if (ProgramState.ErrorBoxSwitch != 0) foundation::ShowNoticeBox(notice);
 }
+
+}  // namespace
+
+// An idle mesh is no fault of the design.
+void RefuseUnloadedPair(uint16_t device) { RefusePairDiagram(device, UnloadedPairNotice()); }
+
+void RefuseUnratedPair(uint16_t device) { RefusePairDiagram(device, UnratedPairNotice()); }
 
 namespace {
 void DrawDiagramOnCurrentDocument(uint16_t kind, uint16_t device, const std::string& label);
@@ -312,6 +332,11 @@ void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label) {
   }
   if (kind < kDiagramLife || kind > kDiagramQuality) return;
   const auto& o = Doc().PairOperatingData;
+  // No curve of a pair without stress: neither the torque search nor the curves run on it.
+  if (kernel::PairToothMissing()) {
+    RefuseUnratedPair(device);
+    return;
+  }
   if (o.T[1] == 0 || !kernel::PairCarriesLoad()) {
     RefuseUnloadedPair(device);
     return;

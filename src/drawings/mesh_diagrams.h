@@ -31,6 +31,12 @@ void RefuseUnloadedPair(uint16_t device);
 // "Not for a mesh without torque: <gear 1>-<gear 2> carries none in this drive. Choose a drive in
 // which it carries load (Edit > Drive) !", the pair block's gears named.
 std::string UnloadedPairNotice();
+// The refusal of a diagram of a pair that is not rated (a gear without teeth: no stress, safety or
+// life), given as that of a pair without load: UnratedPairNotice, and on the screen an empty sheet.
+void RefuseUnratedPair(uint16_t device);
+// "Not for a mesh that is not rated: <gear 1>-<gear 2>, <gear without teeth> has no tooth (sn <= 0):
+// no stress, safety or life !", the pair block's gears named.
+std::string UnratedPairNotice();
 
 // The upper torque (Nm) of the T1 diagrams: T1 raised by 20 % at most 101 times until a flank
 // safety falls below 0.6 or a root safety below 0.4. The steps are calculated on a copy of the

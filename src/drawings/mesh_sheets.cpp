@@ -238,29 +238,40 @@ void StrengthTables(const std::string& name1, const std::string& name2, const Ca
   const int16_t method = w.CalcMethodCode;
   const bool lifeInput = o.LifeFactorMode == 1;
   const std::string su = foundation::StressUnit(), lu = foundation::LengthUnit();
+  // A pair that is not rated (a gear without teeth) forms no stress, factor, safety or life: "-"
+  // stands for each, whatever an earlier calculation left in the pair block. The factors typed by
+  // hand (method 3) are inputs and stand as typed.
+  const bool rated = !kernel::PairToothMissing();
+  const bool factorsShown = rated || method == 3;
+  const auto stress = [rated](Real v) { return rated ? Stress(v) : Unformed(Stress(v)); };
+  const auto formed = [](bool shown, const std::string& number) { return shown ? number : Unformed(number); };
   DrawDriveTable(name1, name2, 129, 119, h);
   DrawMaterialTable(name1, name2, 129, 108, h);
   {
     TAusTabelle t;
     t.Init(60, 119, h, 45, 5, 6, 6, 0, 0, 0, "CALCULATION METHOD:  " + MethodSheetName(method), "",
            "  " + name1, "  " + name2);
-    t.AddRow("Sigma-FG = SigmaFE * YNT * YdrelT * YRrelT * YX * YA", su, Stress(w.SigmaFG[1]),
-             Stress(w.SigmaFG[2]));
+    t.AddRow("Sigma-FG = SigmaFE * YNT * YdrelT * YRrelT * YX * YA", su, stress(w.SigmaFG[1]),
+             stress(w.SigmaFG[2]));
     t.AddRow(method == 4 ? "Sigma-F0 = Ft /(b*mn) * YF * YS(g)* Y" + kBeta + " * YB * YDT"
                          : "Sigma-F0 = Ft / (b*mn) * YF * YS * Y" + kBeta,
-             su, Stress(w.SigmaF0[1]), Stress(w.SigmaF0[2]));
-    t.AddRow("Sigma-F = Sigma-F0 * KA * Kv * KF" + kBeta + " * KFalfa", su, Stress(w.SigmaF[1]),
-             Stress(w.SigmaF[2]));
+             su, stress(w.SigmaF0[1]), stress(w.SigmaF0[2]));
+    t.AddRow("Sigma-F = Sigma-F0 * KA * Kv * KF" + kBeta + " * KFalfa", su, stress(w.SigmaF[1]),
+             stress(w.SigmaF[2]));
     t.AddRow("SF = Sigma-FG / Sigma-F", "SF", Safety(o.SF[1]), Safety(o.SF[2]));
     t.AddRow("");
     t.AddRowSpan34("Sigma-H0 = ZH * ZE * Zeps * Z" + kBeta + " * sqrt(Ft /(d1*b)*(u+1)/u))", su,
-                   Stress(w.SigmaH0));
-    t.AddRow("Sigma-HG = SigmaHlim * ZNT * ZL * Zv * ZR * ZW * ZX", su, Stress(w.SigmaHG[1]),
-             Stress(w.SigmaHG[2]));
-    t.AddRowSpan34("Sigma-HC = Sigma-H0 * sqrt(KA * Kv * KH" + kBeta + " * KHalfa)", su, Stress(w.SigmaHC));
+                   stress(w.SigmaH0));
+    t.AddRow("Sigma-HG = SigmaHlim * ZNT * ZL * Zv * ZR * ZW * ZX", su, stress(w.SigmaHG[1]),
+             stress(w.SigmaHG[2]));
+    t.AddRowSpan34("Sigma-HC = Sigma-H0 * sqrt(KA * Kv * KH" + kBeta + " * KHalfa)", su, stress(w.SigmaHC));
     t.AddRow("Sigma-H1,2 = (ZB,ZD) * Sigma-H0 * sqrt(KA*Kv*KH" + kBeta + "*KHalfa)", su,
-             Stress(w.SigmaH[1]), Stress(w.SigmaH[2]));
+             stress(w.SigmaH[1]), stress(w.SigmaH[2]));
     t.AddRow("SH1,2 = Sigma-HG1,2 / Sigma-H1,2", "SH", Safety(o.SH[1]), Safety(o.SH[2]));
+    // As the printout of the mesh says it.
+    for (int g = 1; g <= 2; ++g)
+      if (kernel::PairGearToothMissing(g))
+        t.AddRow("not rated: gear " + foundation::IntStr(g) + " has no tooth (sn <= 0)");
   }
   {
     TAusTabelle t;
@@ -268,9 +279,9 @@ void StrengthTables(const std::string& name1, const std::string& name2, const Ca
     t.AddRowSpan34("b eff", lu, Len(w.beff));
     t.AddRow("d1", lu, Len(w.d[1]));
     t.AddRowSpan34("u", "", Num(w.u));
-    if (method == 4) t.AddRowSpan34("ZD", "", Num(w.ZD));
+    if (method == 4) t.AddRowSpan34("ZD", "", formed(rated, Num(w.ZD)));
     if (lifeInput) t.AddRow("ZNT", "", Num(o.ZNT[1]), Num(o.ZNT[2]));
-    t.AddRow("ZX", "", Num(w.ZX[1]), Num(w.ZX[2]));
+    t.AddRow("ZX", "", formed(factorsShown, Num(w.ZX[1])), formed(factorsShown, Num(w.ZX[2])));
   }
   DrawZFactorsTable(88, 71, h);
   DrawKFactorsTable(116, 90, h);
@@ -283,36 +294,38 @@ void StrengthTables(const std::string& name1, const std::string& name2, const Ca
   {
     TAusTabelle t;
     t.Init(60, 90, h, 6, 4, 7, 7, 0, 0, 0, "Y", "", "   " + name1, "   " + name2);
-    auto two = [&](const std::string& label, const std::string& unit, Real a, Real b) {
-      t.AddRow(label, unit, Num(a), Num(b));
+    // shown: whether the row's values are this calculation's (or typed); else "-".
+    auto two = [&](const std::string& label, const std::string& unit, Real a, Real b, bool shown = true) {
+      t.AddRow(label, unit, formed(shown, Num(a)), formed(shown, Num(b)));
     };
     t.AddRow("b eff", lu, Len(w.beffF[1]), Len(w.beffF[2]));
     t.AddRowSpan34("mn", lu, Len(w.mn));
-    two("YF", "", w.YF[1], w.YF[2]);
+    two("YF", "", w.YF[1], w.YF[2], factorsShown);
     if (method != 3) {
-      two("sFn", lu, w.sFn[1], w.sFn[2]);
-      two("rhoF", lu, w.rhoF[1], w.rhoF[2]);
-      two("hFe", lu, w.hFe[1], w.hFe[2]);
-      t.AddRow("al.Fen", foundation::AngleUnit(), Num(Deg(w.alFen[1])), Num(Deg(w.alFen[2])));
-      two("xeF", "", w.xeF[1], w.xeF[2]);
+      two("sFn", lu, w.sFn[1], w.sFn[2], rated);
+      two("rhoF", lu, w.rhoF[1], w.rhoF[2], rated);
+      two("hFe", lu, w.hFe[1], w.hFe[2], rated);
+      two("al.Fen", foundation::AngleUnit(), Deg(w.alFen[1]), Deg(w.alFen[2]), rated);
+      two("xeF", "", w.xeF[1], w.xeF[2], rated);
     }
-    two("YS", "", w.YS[1], w.YS[2]);
+    two("YS", "", w.YS[1], w.YS[2], factorsShown);
     if (w.GrindingNotch) {
       two("tg/rg", "", w.tgrg[1], w.tgrg[2]);
-      two("YSg", "", w.YSg[1], w.YSg[2]);
+      // Only ISO 6336 forms the notched stress correction factor.
+      two("YSg", "", w.YSg[1], w.YSg[2], rated && method == 4);
     }
-    two("qs", "", w.qs[1], w.qs[2]);
-    t.AddRowSpan34("Y" + kBeta, "", Num(w.Ybeta));
+    two("qs", "", w.qs[1], w.qs[2], rated);
+    t.AddRowSpan34("Y" + kBeta, "", formed(factorsShown, Num(w.Ybeta)));
     if (method == 4) {
-      two("YB", "", w.YB[1], w.YB[2]);
-      t.AddRowSpan34("YDT", "", Num(w.YDT));
+      two("YB", "", w.YB[1], w.YB[2], rated);
+      t.AddRowSpan34("YDT", "", formed(rated, Num(w.YDT)));
     }
-    two("YdrelT", "", w.YdrelT[1], w.YdrelT[2]);
-    two("YRrelT", "", w.YRrelT[1], w.YRrelT[2]);
-    two("YX", "", w.YX[1], w.YX[2]);
+    two("YdrelT", "", w.YdrelT[1], w.YdrelT[2], factorsShown);
+    two("YRrelT", "", w.YRrelT[1], w.YRrelT[2], factorsShown);
+    two("YX", "", w.YX[1], w.YX[2], factorsShown);
     two("Np", "", o.Np[1], o.Np[2]);
     two("e", "", o.e[1], o.e[2]);
-    two("YA", "", w.YA[1], w.YA[2]);
+    two("YA", "", w.YA[1], w.YA[2], factorsShown);
     if (lifeInput) two("YNT", "", o.YNT[1], o.YNT[2]);
   }
   {
@@ -322,16 +335,16 @@ void StrengthTables(const std::string& name1, const std::string& name2, const Ca
     t.AddRow("RzZ", mu, Micron(w.RzZ[1]), Micron(w.RzZ[2]));
     t.AddRow("RzY", mu, Micron(w.RzY[1]), Micron(w.RzY[2]));
     t.AddRowSpan34("nue50", "mm2/s", Num(w.Visc50, 1));
-    t.AddRowSpan34("c gamma", "N/mm", Num(w.cgamma, 2));
-    t.AddRowSpan34("m red", "kg/mm", Num(w.mred, 5));
-    t.AddRow("nE", "1/min", Num(w.nE[1], 0), Num(w.nE[2], 0));
-    t.AddRowSpan34("nS", "", Num(w.nS));
+    t.AddRowSpan34("c gamma", "N/mm", formed(rated, Num(w.cgamma, 2)));
+    t.AddRowSpan34("m red", "kg/mm", formed(rated, Num(w.mred, 5)));
+    t.AddRow("nE", "1/min", formed(rated, Num(w.nE[1], 0)), formed(rated, Num(w.nE[2], 0)));
+    t.AddRowSpan34("nS", "", formed(rated, Num(w.nS)));
     if (method != 3) {
-      if (method != 2) t.AddRowSpan34("fsh", mu, Micron(w.fsh));
-      t.AddRowSpan34("fma", mu, Micron(w.fma));
+      if (method != 2) t.AddRowSpan34("fsh", mu, formed(rated || w.InputFsh, Micron(w.fsh)));
+      t.AddRowSpan34("fma", mu, formed(rated || w.InputFma, Micron(w.fma)));
       t.AddRowSpan34("fH" + kBeta + "5", mu, Micron(w.fHbeta5));
-      t.AddRowSpan34("F" + kBeta + "x", mu, Micron(w.Fbetax));
-      t.AddRowSpan34("F" + kBeta + "y", mu, Micron(w.Fbetay));
+      t.AddRowSpan34("F" + kBeta + "x", mu, formed(rated, Micron(w.Fbetax)));
+      t.AddRowSpan34("F" + kBeta + "y", mu, formed(rated, Micron(w.Fbetay)));
     }
   }
   {
@@ -379,7 +392,10 @@ void MeshPictureScale(Real* e, Real* y0) {
   }
   if (!std::isfinite(scale) || scale <= 0) scale = 1;
   *e = scale;
-  *y0 = RingGear2() ? scale * (-w.d[1] / 2 - w.d[2]) + 5 : scale * w.d[1] / 2 + 5;
+  // Gear 1's circles and centre cross (a tip circle far beyond the reference circle among them)
+  // stay above the sheet's lower edge.
+  *y0 = RingGear2() ? scale * (-w.d[1] / 2 - w.d[2]) + 5
+                    : std::max(scale * w.d[1] / 2 + 5, scale * (std::max(w.da[1], w.d[1]) / 2 + w.mn));
 }
 
 void BuildMeshPictureBlock() {

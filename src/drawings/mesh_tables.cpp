@@ -7,6 +7,7 @@
 #include "graphics/aus_tabelle.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/tooth_thickness.h"
 
 namespace qir8::drawings {
 
@@ -30,6 +31,10 @@ std::string Letter(int16_t n) {
 }
 
 }  // namespace
+
+std::string Unformed(const std::string& number) {
+  return std::string(number.size() > 1 ? number.size() - 1 : 0, ' ') + "-";
+}
 
 std::string MaterialNote(const std::string& name) {
   const size_t open = name.find('(');
@@ -116,23 +121,30 @@ void DrawKFactorsTable(Real x, Real y, Real h) {
   const auto& o = Doc().PairOperatingData;
   TAusTabelle t;
   t.Init(x, y, h, 8, 5, 0, 0, 0, 0, 0, "K FACTORS");
-  const std::pair<const char*, Real> rows[] = {{"KA H", o.KAH},       {"KA F", o.KAF},
-                                               {"Kv", w.Kv},          {"KH-beta", w.KHbeta},
-                                               {"KF-beta", w.KFbeta}, {"KH-alfa", w.KHalpha},
-                                               {"KF-alfa", w.KFalpha}};
-  for (const auto& [label, v] : rows) t.AddRow(label, Fix32(v));
+  // The application factors are inputs; the others are formed by a pair that is rated (or typed,
+  // with "Input K,Y,Z").
+  t.AddRow("KA H", Fix32(o.KAH));
+  t.AddRow("KA F", Fix32(o.KAF));
+  const bool rated = !kernel::PairToothMissing() || w.CalcMethodCode == 3;
+  const std::pair<const char*, Real> rows[] = {
+      {"Kv", w.Kv}, {"KH-beta", w.KHbeta}, {"KF-beta", w.KFbeta}, {"KH-alfa", w.KHalpha}, {"KF-alfa", w.KFalpha}};
+  for (const auto& [label, v] : rows) t.AddRow(label, rated ? Fix32(v) : Unformed(Fix32(v)));
 }
 
 void DrawZFactorsTable(Real x, Real y, Real h) {
   const auto& w = Doc().PairWorkData;
   TAusTabelle t;
   t.Init(x, y, h, 8, 5, 0, 0, 0, 0, 0, "Z FACTORS");
-  t.AddRow("ZH", Fix32(w.ZH));
-  t.AddRow("ZB", Fix32(w.ZB));
-  t.AddRow("ZE", RealStrFixed(w.ZE, 6, 0));
+  // Formed by a pair that is rated, or typed with "Input K,Y,Z"; ZE is formed by every method.
+  const bool rated = !kernel::PairToothMissing() || w.CalcMethodCode == 3;
+  const auto value = [rated](const std::string& number) { return rated ? number : Unformed(number); };
+  t.AddRow("ZH", value(Fix32(w.ZH)));
+  t.AddRow("ZB", value(Fix32(w.ZB)));
+  const std::string ze = RealStrFixed(w.ZE, 6, 0);
+  t.AddRow("ZE", kernel::PairToothMissing() ? Unformed(ze) : ze);
   const std::pair<const char*, Real> rows[] = {{"Z eps.", w.Zeps}, {"Z beta", w.Zbeta}, {"ZL", w.ZL},
                                                {"Zv", w.Zv},       {"ZR", w.ZR},         {"ZW", w.ZW}};
-  for (const auto& [label, v] : rows) t.AddRow(label, Fix32(v));
+  for (const auto& [label, v] : rows) t.AddRow(label, value(Fix32(v)));
 }
 
 void DrawBeddingTable(Real x, Real y, Real h) {

@@ -27,6 +27,11 @@ void DrawBeddingTable(Real x, Real y, Real h);
 void DrawDimensionsTable(Real x, Real y, Real h);
 void DrawGearValuesTable(const std::string& name1, const std::string& name2, Real x, Real y, Real h);
 
+// A value the pair's calculation did not form (a pair that is not rated: a gear without teeth has
+// no stress, factor, safety or life) stands as "-", right-aligned in the width of number, the text
+// the value would have had.
+std::string Unformed(const std::string& number);
+
 // The note of a material name: the text in its first parentheses (to the end without a ")"), empty
 // without "(".
 std::string MaterialNote(const std::string& name);

@@ -16,6 +16,7 @@
 #include "graphics/display_list.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/tooth_thickness.h"
 
 namespace qir8::drawings {
 
@@ -418,6 +419,11 @@ void DrawProductionSheet(int32_t n, const std::string& frameBlock) {
                           " not drawn: not inside the root diameter df = " +
                           foundation::TrimBlanks(foundation::LengthStr(w.df[n])) + unit,
                       25, 194);
+  }
+  if (const std::string unformed = kernel::PairGearUnformedReason(n); !unformed.empty()) {
+    // Above the bore's note: why the gear has no teeth to make, in the calculation's words.
+    graphics::CadSetTextStyle(2, 0, 2.5L, 1.9L);
+    graphics::CadText(unformed, 25, 198.5L);
   }
   graphics::CadSetTextStyle(2, 0, 3.5L, 2.7L);
   const std::string& material = Doc().PairOperatingData.MaterialName[n];

@@ -10,6 +10,7 @@
 #include "graphics/cad.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/tooth_thickness.h"
 
 namespace qir8::drawings {
 
@@ -47,11 +48,19 @@ void Mark(Real x, Real y, const std::string& label) {
   graphics::CadText(label, x - mn / 10, y + mn / 8);
 }
 
+// The tip circle the view is laid out for: the drawn one, or for teeth that cannot be formed (none
+// drawn) one module outside the reference circle, where the mate's teeth still meet it.
+Real ViewTipDiameter(int gear) {
+  const auto& w = Doc().PairWorkData;
+  if (kernel::PairGearUnformedReason(gear).empty()) return w.DrawTipDiameter[gear];
+  return w.d[gear] + (w.z[gear] < 0 ? -2 : 2) * w.mn;
+}
+
 }  // namespace
 
 Real ContactViewHalfWidth() {
   const auto& w = Doc().PairWorkData;
-  Real W = SinDeg(720.0L / std::max(7, std::abs(w.z[2]))) * std::fabs(w.DrawTipDiameter[2]) / 2 + w.mn;
+  Real W = SinDeg(720.0L / std::max(7, std::abs(w.z[2]))) * std::fabs(ViewTipDiameter(2)) / 2 + w.mn;
   if (w.z[2] < 0) W *= 1.1L;
   return W;
 }
@@ -60,14 +69,14 @@ Real ContactViewBottom() {
   const auto& w = Doc().PairWorkData;
   const int k = std::max(1, std::abs(w.z[1]));
   const Real u = k >= 12 ? 540.0L / k : std::log(static_cast<Real>(k)) * 0.6L * 360 / k;
-  const Real daG1 = w.DrawTipDiameter[1];
+  const Real daG1 = ViewTipDiameter(1);
   return daG1 / 2 - 1.2L * ((1 - CosDeg(u)) * std::fabs(daG1) / 2 + 2 * w.mn);
 }
 
 Real ContactViewTop() {
   const auto& w = Doc().PairWorkData;
   const int z2 = w.z[2];
-  const Real da2 = std::fabs(w.DrawTipDiameter[2]);
+  const Real da2 = std::fabs(ViewTipDiameter(2));
   const int a = std::max(1, std::abs(z2));
   Real g;
   if (a < 18) {
@@ -77,16 +86,21 @@ Real ContactViewTop() {
   } else {
     g = (1 - CosDeg(720.0L / a)) * da2 / 2 + w.mn;
   }
-  return w.DrawTipDiameter[1] / 2 + 1.2L * g;
+  return ViewTipDiameter(1) / 2 + 1.2L * g;
 }
 
 void DrawDiameterArcClipped(const std::string& label, bool inside, Real x, Real y, Real h, Real D, Real m,
-                            Real yLimit, Real labelAt) {
+                            Real yLimit, Real labelAt, Real xLimit) {
   if (D == 0) return;
   const Real t = std::fabs((yLimit - y) / (D / 2));
   if (t > 1) return;
   const Real L = foundation::RadToDeg(foundation::ArcCosTolerant("ArcLimit", t));
   if (L < std::fabs(h) && L != 0) h = h < 0 ? -L : L;
+  // A circle wider than the view: only the part between its sides.
+  if (xLimit > 0 && xLimit < std::fabs(D) / 2) {
+    const Real side = foundation::RadToDeg(std::asin(xLimit / (std::fabs(D) / 2)));
+    if (side < std::fabs(h)) h = h < 0 ? -side : side;
+  }
   DrawDiameterArc(label, inside, x, y, h, D, m, labelAt);
 }
 
@@ -172,6 +186,10 @@ void DrawToothContact(bool withLegend, Real W, Real Y1, Real Y2, Real phi) {
     return true;
   };
   auto arc = [&](const char* label, bool inside, Real cy, Real h, Real D, Real m, Real yLimit) {
+    // A circle whose middle lies beyond the view (the root circle of teeth that cannot be formed,
+    // beyond their tip) is left out.
+    const Real apex = cy + std::sin(foundation::DegToRad(m)) * std::fabs(D) / 2;
+    if (apex < Y1 || apex > Y2) return;
     Real at = 0.8L;
     Placed here{};
     for (const Real candidate : {0.8L, 0.5L, 0.2L, 0.65L, 0.35L}) {
@@ -184,7 +202,7 @@ void DrawToothContact(bool withLegend, Real W, Real Y1, Real Y2, Real phi) {
       if (free) break;
     }
     placed.push_back(here);
-    DrawDiameterArcClipped(label, inside, 0, cy, h, D, m, yLimit, at);
+    DrawDiameterArcClipped(label, inside, 0, cy, h, D, m, yLimit, at, W);
   };
   if (Y1 < w.db[1] / 2) arc("db1", false, 0, C1, w.db[1], 90, Y1);
   if (Y1 < w.df[1] / 2) arc("df1", true, 0, C1, w.DrawRootDiameter[1], 90, Y1);
@@ -207,10 +225,12 @@ void DrawToothContact(bool withLegend, Real W, Real Y1, Real Y2, Real phi) {
     for (int g = 1; g <= 2; ++g) {
       const std::string s = std::to_string(g);
       graphics::CadSetLayer(29);
-      if (w.dFamax[g] != w.da[g]) DrawDiameterArcClipped("dFa" + s, false, 0, cy[g], half[g], w.dFamax[g], mid[g], lim[g]);
+      if (w.dFamax[g] != w.da[g])
+        DrawDiameterArcClipped("dFa" + s, false, 0, cy[g], half[g], w.dFamax[g], mid[g], lim[g], 0.8L, W);
       graphics::CadSetLayer(24);
       const bool wide = std::fabs(w.db[g] - w.dNf[g]) < 0.15L * mn || std::fabs(w.d[g] - w.dNf[g]) < 0.15L * mn;
-      DrawDiameterArcClipped("dNf" + s, false, 0, cy[g], wide ? 1.2L * half[g] : half[g], w.dNf[g], mid[g], lim[g]);
+      DrawDiameterArcClipped("dNf" + s, false, 0, cy[g], wide ? 1.2L * half[g] : half[g], w.dNf[g], mid[g], lim[g],
+                             0.8L, W);
     }
   }
 

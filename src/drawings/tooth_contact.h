@@ -15,13 +15,16 @@ using foundation::Real;
 // phi: the turn of gear 1 (degrees); gear 2 turns with it. Without the legend only the teeth are
 // drawn (the frames of the mesh animation).
 void DrawToothContact(bool withLegend, Real W, Real Y1, Real Y2, Real phi);
+// The view of the teeth in contact; a gear whose teeth cannot be formed is drawn without them and
+// counts with a tip circle one module outside its reference circle.
 Real ContactViewHalfWidth();
 Real ContactViewBottom();
 Real ContactViewTop();
 // DrawDiameterArc with the half angle limited to the part of the circle on the view's side of the
-// line y = yLimit; nothing when the circle does not reach the line.
+// line y = yLimit (and, with xLimit > 0, between x = -xLimit and xLimit about the centre's x);
+// nothing when the circle does not reach the line.
 void DrawDiameterArcClipped(const std::string& label, bool inside, Real x, Real y, Real h, Real D, Real m,
-                            Real yLimit, Real labelAt = 0.8L);
+                            Real yLimit, Real labelAt = 0.8L, Real xLimit = 0);
 
 // The contact points on the line of action (gear 1's centre the origin); a point whose tip circle
 // the line misses is absent.

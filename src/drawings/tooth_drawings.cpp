@@ -22,6 +22,7 @@
 #include "kernel/drawing_values.h"
 #include "kernel/gear_records.h"
 #include "kernel/kernel_util.h"
+#include "kernel/tooth_thickness.h"
 
 namespace qir8::drawings {
 
@@ -140,7 +141,9 @@ void Extents(uint16_t choice, int s, int n, Real* x1, Real* y1, Real* x2, Real* 
       return;
     case kToothChoiceWheel:
     case kToothChoiceWheelWithShape:
-      if (s == 2 && w.z[2] < 0) return square(std::fabs(w.df[2]) / 2 + mn);
+      // A ring's rim, where it is drawn, lies outside its teeth.
+      if (s == 2 && w.z[2] < 0)
+        return square(std::max(std::fabs(w.df[2]), w.DrawBody ? std::fabs(FittingBodyDiameter(2)) : Real{0}) / 2 + mn);
       return square(w.da[s] / 2 + 1.5L * mn);
     case kToothChoiceRack:
       square(2 * mn);
@@ -161,6 +164,14 @@ void Extents(uint16_t choice, int s, int n, Real* x1, Real* y1, Real* x2, Real* 
 
 void BuildToothShapeBlocks(int s, bool transverse) {
   auto& w = Doc().PairWorkData;
+  // The tool's track shapes no tooth of a gear whose teeth cannot be formed: empty blocks.
+  if (!kernel::PairGearUnformedReason(s).empty()) {
+    graphics::CadBeginBlock("WERKZS" + G(s));
+    graphics::CadEndBlock();
+    graphics::CadBeginBlock("ZAHN" + G(s));
+    graphics::CadEndBlock();
+    return;
+  }
   graphics::CadBeginBlock("WERKZS" + G(s));
   kernel::CalcToothDrawingGeometry(w.xevMean);
   DrawRackTool(s, transverse, 0);
@@ -213,8 +224,9 @@ void BuildBlocks(uint16_t choice, int s, bool transverse) {
       break;
   }
   if (choice == kToothChoiceGap || choice == kToothChoiceGapWithShape) {
+    // No ball between flanks that cannot be formed.
     graphics::CadBeginBlock("DMESS" + G(s));
-    DrawMeasuringBall(s);
+    if (kernel::PairGearUnformedReason(s).empty()) DrawMeasuringBall(s);
     graphics::CadEndBlock();
   }
   if (choice == kToothChoiceWheelWithShape && s == 2 && w.z[2] < 0) {
@@ -259,9 +271,11 @@ void DrawEntities(uint16_t choice, int s, int n, bool transverse) {
       if (config2) DrawAuxiliaryDiameterArcs(s, 90, 0, 0);
       break;
     case kToothChoiceGapWithShape:
-      kernel::CalcToothDrawingGeometry(w.xevMean);
-      GenerateToothShape(s);
-      kernel::CalcToothDrawingGeometry(w.xeMean);
+      if (kernel::PairGearUnformedReason(s).empty()) {
+        kernel::CalcToothDrawingGeometry(w.xevMean);
+        GenerateToothShape(s);
+        kernel::CalcToothDrawingGeometry(w.xeMean);
+      }
       if (transverse) {
         graphics::CadInsert("EVOLV" + G(s), 0, 0, 180 / z, 1, 1);
         graphics::CadInsert("EVOLV" + G(s), 0, 0, -180 / z, 1, 1);
@@ -320,6 +334,32 @@ void DrawEntities(uint16_t choice, int s, int n, bool transverse) {
     default:
       break;
   }
+}
+
+// Why the teeth drawn in this choice cannot be formed (each gear's reason, in the calculation's
+// words); empty where every gear drawn has its teeth.
+std::string UnformedTeeth(uint16_t choice, int s) {
+  const auto& w = Doc().PairWorkData;
+  const bool both = choice == kToothChoiceContact || choice == kToothChoicePlanetSet ||
+                    (choice == kToothChoiceWheelWithShape && s == 2 && w.z[2] < 0);
+  std::string reasons;
+  for (int gear = 1; gear <= 2; ++gear) {
+    if (!both && gear != s) continue;
+    const std::string reason = kernel::PairGearUnformedReason(gear);
+    if (!reason.empty()) reasons += (reasons.empty() ? "" : "  ") + reason;
+  }
+  return reasons;
+}
+
+// The reason teeth are missing, in the picture's top left corner, as large as fits its width.
+void DrawUnformedNote(const std::string& note, Real x1, Real y1, Real x2, Real y2) {
+  const Real width = x2 - x1, height = y2 - y1;
+  if (!(width > 0) || !(height > 0)) return;
+  const Real h = std::min(height / 25, width / (0.8L * static_cast<Real>(note.size()) + 2));
+  graphics::CadSetLayer(4);
+  graphics::CadSetTextStyle(2, 0, h, 0.8L * h);
+  graphics::CadText(note, x1 + h, y2 - 1.5L * h);
+  graphics::CadSetLayer(0);
 }
 
 const char* kMenuItems[10] = {"tooth (involute)",
@@ -569,6 +609,15 @@ void ToothDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice, uint16_t 
         return;
       }
     }
+    // Teeth that cannot be formed make no solid: nothing is written and the reason is shown. Any
+    // other drawing holds what can be formed and says why the rest is missing.
+    const std::string unformed = UnformedTeeth(c, s);
+    if (!unformed.empty() && graphics::CadState.CadDevice == graphics::kDeviceStl) {
+      graphics::CadRefuseOutput(unformed);
+      if (preset != 2) graphics::CadEndOutput();
+      graphics::ScreenDraw.ArrowCursor();
+      return;
+    }
     Real x1, y1, x2, y2;
     Extents(c, s, gapTeeth, &x1, &y1, &x2, &y2);
     graphics::CadSetLayer(0);
@@ -586,6 +635,7 @@ void ToothDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice, uint16_t 
     do {
       graphics::CadBeginEntities();
       DrawEntities(c, s, gapTeeth, transverse);
+      if (!unformed.empty()) DrawUnformedNote(unformed, x1, y1, x2, y2);
     } while (!graphics::CadLastPass());
     graphics::CadEndSection();
     if (preset != 2) graphics::CadEndOutput();

@@ -11,6 +11,7 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/kernel_util.h"
+#include "kernel/tooth_thickness.h"
 
 namespace qir8::drawings {
 
@@ -401,6 +402,8 @@ void DrawToothProfile(int gear, bool detail) {
   const Real dfG = w.DrawRootDiameter[gear], daG = w.DrawTipDiameter[gear];
   // Without a reference or base circle (no module yet) there is no tooth to draw.
   if (w.d[gear] == 0 || w.db[gear] == 0 || !std::isfinite(dfG) || !std::isfinite(daG)) return;
+  // Teeth that cannot be formed are not drawn: their flanks would cross.
+  if (!kernel::PairGearUnformedReason(gear).empty()) return;
   const int n = ToothInvolutePointCount();
   const bool needed = RootCurveNeeded(gear);
   std::vector<ToothPoint> root;

@@ -53,7 +53,8 @@ std::vector<ToothPoint> GeneratedRootPoints(int gear, int steps = 0);
 void RootTrochoid(int gear, int side, Real* xEnd, Real* yEnd);
 
 // One tooth pitch of the gear on layer 5 (with detail, an internal gear with finishing stock also
-// gets its pre-machining contour on layer 3).
+// gets its pre-machining contour on layer 3); nothing for a gear whose teeth cannot be formed
+// (kernel::PairGearUnformedReason).
 void DrawToothProfile(int gear, bool detail);
 
 // The pre-machining contour of an internal gear with finishing stock, one polyline on layer 3.

@@ -233,6 +233,10 @@ void CadBeginOutput(uint16_t device) {
   CadState.CadBlockMode = 0;
 }
 
+void CadRefuseOutput(const std::string& reason) {
+  if (Output().open) Device().RefuseOutput(reason);
+}
+
 void CadEndOutput() {
   internal::CadOutput& out = Output();
   const uint16_t dev = CadState.CadDevice;

@@ -23,6 +23,9 @@ void CadSetDevice(uint16_t device);
 void CadBeginOutput(uint16_t device);
 void CadBeginOutput(uint16_t device, const std::string& name);  // name is not used
 void CadEndOutput();
+// Refuses the output begun, for the reason given: CadEndOutput writes none of it, shows the reason
+// (where error boxes are on) and sets AbortFlag. Nothing without an output begun.
+void CadRefuseOutput(const std::string& reason);
 void CadBeginDrawing(Real xmin, Real ymin, Real xmax, Real ymax, Real height);
 void CadBeginDrawingStd();
 void CadTables(uint16_t scheme);

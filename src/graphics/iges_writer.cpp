@@ -274,6 +274,7 @@ void IgesWriter::EndBlock() {
   inBlock_ = false;
   Block& block = blocks_.back();
   block.defined = true;
+  block.hollow = block.entities.empty();
   block.color = color_;
   block.lineFont = lineFont_;
 }
@@ -289,6 +290,9 @@ bool IgesWriter::HasBlock(const std::string& name) const { return FindBlock(name
 bool IgesWriter::Insert(const std::string& name, Real x, Real y, Real angle, Real scale) {
   const int k = FindBlock(name);
   if (k < 0) return false;
+  // A subfigure of nothing is not written, nor are its instances: readers take such an instance
+  // for a root that gives no shape. The block was placed all the same (as nothing).
+  if (blocks_[static_cast<size_t>(k)].hollow) return true;
   // Placed from the drawing itself, the subfigure is written now, before its instance; placed
   // inside another subfigure, it is written when that one is.
   const bool nested = inBlock_ && !blocks_.empty();

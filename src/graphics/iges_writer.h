@@ -71,6 +71,7 @@ class IgesWriter {
     bool defined = false;  // its definition has ended
     int directory = 0;     // its 308's directory number once written, else 0
     int color = 0, lineFont = 1;
+    bool hollow = false;   // it ended holding nothing (a gear's teeth that cannot be formed)
     std::vector<Pending> entities;
   };
 

@@ -970,6 +970,39 @@ bool CalcSetLayout() {
   return !FatalSet();
 }
 
+void LoadMeshForCalc(int32_t mesh) {
+  if (mesh < 1 || mesh > 4) return;
+  // Within a set calculation nothing is held as replaced (it starts from what was typed), and the
+  // record is loaded as it stands.
+  Document& doc = Doc();
+  if (doc.TypedValuesReplaced == ReplacedTypedValues{}) {
+    LoadMesh(mesh);
+    return;
+  }
+  // The set calculation gives a member's pair calculation what was typed in the first mesh it
+  // meshes in; a later mesh of the member gets what the earlier ones formed (a planet's rim settled
+  // in its first mesh), which the record holds.
+  auto meshes = [](int32_t m, int32_t member) {
+    return MeshMemberIndex(m, 1) == member || MeshMemberIndex(m, 2) == member;
+  };
+  ReplacedTypedValues typed{};
+  for (int32_t side = 1; side <= 2; ++side) {
+    const int32_t member = MeshMemberIndex(mesh, side);
+    bool earlier = false;
+    for (int32_t m = 1; m < mesh; ++m) earlier = earlier || meshes(m, member);
+    if (earlier || member < 1 || member > 5) continue;
+    const auto k = static_cast<size_t>(member);
+    typed.di[k] = doc.TypedValuesReplaced.di[k];
+    typed.bcha[k] = doc.TypedValuesReplaced.bcha[k];
+    typed.dshMember[k] = doc.TypedValuesReplaced.dshMember[k];
+  }
+  typed.dsh[static_cast<size_t>(mesh)] = doc.TypedValuesReplaced.dsh[static_cast<size_t>(mesh)];
+  const qir1type formed = doc.GearSet;
+  PutBackTypedValues(typed, &doc.GearSet);
+  LoadMesh(mesh);
+  doc.GearSet = formed;
+}
+
 void CalcMesh(int32_t mesh) {
   if (mesh < 1 || mesh > 4) return;
   LoadMesh(mesh);
@@ -982,6 +1015,12 @@ void CalcMeshPeH() { CalcMesh(kMeshPeH); }
 void CalcMeshSePe() { CalcMesh(kMeshSePe); }
 
 void RecalcCurrentMesh() { CalcGearPair(); }
+
+void RecalcMesh(int32_t mesh) {
+  if (mesh < 1 || mesh > 4) return;
+  LoadMeshForCalc(mesh);
+  CalcGearPair();
+}
 
 void RecalcDrawingValues() { CalcDrawingValues(); }
 

@@ -21,7 +21,13 @@ void CalcGearSet();
 // geometry then, whatever its load.
 bool CalcSetLayout();
 
-// Load, CalcGearPair and Store of mesh 1..4; other numbers do nothing. No fatal test.
+// Loads mesh 1..4 into the pair blocks with the inputs the set calculation gives its pair
+// calculation: a value typed and replaced by the last set calculation (a rim diameter Di, a chamfer,
+// a shaft dsh) is loaded as typed for the mesh's own shaft and for a member this mesh is the first
+// of (in the order Si-Pi, Pi-Pe, Pe-H, Se-Pe), so that the pair calculation settles it as the set's
+// did and a mesh calculated alone forms the set's factors. The set's record is left as it was.
+void LoadMeshForCalc(int32_t mesh);
+// LoadMesh, CalcGearPair and Store of mesh 1..4; other numbers do nothing. No fatal test.
 void CalcMesh(int32_t mesh);
 void CalcMeshSiPi();
 void CalcMeshPeH();
@@ -43,6 +49,9 @@ void CalcPlanetBearings();
 
 // CalcGearPair on the pair blocks as they are (the caller loaded a mesh); nothing is stored.
 void RecalcCurrentMesh();
+// LoadMeshForCalc and CalcGearPair of mesh 1..4 (other numbers do nothing); nothing is stored: the
+// mesh as the set calculation rates it, for a view or printout of that mesh.
+void RecalcMesh(int32_t mesh);
 // The drawing values of the current pair alone.
 void RecalcDrawingValues();
 

@@ -32,6 +32,15 @@ bool PairGearToothMissing(int i);
 bool PairToothMissing();
 bool MeshToothMissing(int32_t mesh);
 
+// Why the teeth of gear i (1, 2) of the current pair cannot be formed, for its drawings and solids;
+// empty where they can. The gear is named by its member ("H"; its number where the pair holds no
+// mesh of the set). No tooth: no thickness at the reference circle (of the shifts the calculation
+// took, or of the one drawn), or flanks that meet below the tip circle (a nominal top land below
+// 0), in the words of the calculation's own Errors; or a tooth as drawn (before finishing where it
+// has a machining allowance) whose root circle reaches its tip circle, the flanks then having
+// nothing between them.
+std::string PairGearUnformedReason(int i);
+
 // "sn <= 0 (H) = -0.84 mm !", "sn <= 0 (Si): sn min = -0.02 mm !", "top land < 0 (2): satmin =
 // -0.1 mm !": the thickness or top land of the gear named in parentheses (a member's name, or its
 // number in the pair), in the display unit.

@@ -446,7 +446,17 @@ void StrengthRows() {
   PrintMemberRows({
       {"load alternating/period", "Np", kNoUnit, Fmt::R, 6, 0, Field(&qir1type::Np)},
       {"tooth contacts per/rotation", "e", kNoUnit, Fmt::R, 6, 0, Field(&qir1type::e)},
-      {"alternating load factor", "YA", kNoUnit, Fmt::R, 3, 2, Field(&qir1type::YA)},
+      {"alternating load factor", "YA", kNoUnit, Fmt::R, 3, 2, Field(&qir1type::YA), nullptr,
+       [](int m, Real v) {
+         // A member without teeth forms no factor under DIN 3990 or ISO 6336 (what the field holds
+         // is the factor typed for "Input K,Y,Z"), which stands as typed.
+         const auto& g = Doc().GearSet;
+         const std::string number = Format(Fmt::R, 3, 2, v);
+         if (Doc().PairWorkData.CalcMethodCode != 3 &&
+             kernel::SmallestToothThickness(g.snNom[m], g.snMax[m], g.snMin[m]).value <= 0)
+           return std::string(number.empty() ? 0 : number.size() - 1, ' ') + "-";
+         return number;
+       }},
       {"life factor", "YNT", kNoUnit, Fmt::R, 3, 2, Field(&qir1type::YNT),
        [] { return Doc().PairOperatingData.LifeFactorMode == 1; }},
       {"tooth root stress limit dyn.", "Sig.FG", kStress, Fmt::S, 6, 0, Field(&qir1type::SigmaFG), nullptr,

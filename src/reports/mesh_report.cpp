@@ -13,6 +13,7 @@
 #include "foundation/text_helpers.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
 #include "kernel/mesh_naming.h"
 #include "kernel/mesh_transfer.h"
 #include "kernel/pair_calc.h"
@@ -662,7 +663,13 @@ bool StrengthPart() {
           rootDetail),
       Two("stress correction factor", "YS", kNone, VF::R, 4, 3, W(&PairWorkRecord::YS)),
       Two("notch tg/rg", "tg/rg", kNone, VF::R, 5, 2, W(&PairWorkRecord::tgrg), notch),
-      Two("stress correction factor", "YSg", kNone, VF::R, 4, 3, W(&PairWorkRecord::YSg), notch),
+      // Only ISO 6336 forms the notched stress correction factor: another method's pair shows none.
+      TwoText("stress correction factor", "YSg", kNone,
+              [](int g) {
+                if (Method() != 4) return std::string("-");
+                return FormatValue(VF::R, 4, 3, Doc().PairWorkData.YSg[g]);
+              },
+              notch),
       Two(" qs", "qs", kNone, VF::R, 4, 3, W(&PairWorkRecord::qs), Intermediate),
       One("helix angle factor (tooth root)", "Y beta", kNone, VF::R, 5, 3, WS(&PairWorkRecord::Ybeta)),
       Two("Rim thickness factor", "YB", kNone, VF::R, 4, 3, W(&PairWorkRecord::YB),
@@ -794,8 +801,7 @@ void PrintPairReport(uint16_t part) {
 
 void LoadAndCalcMesh(int32_t mesh) {
   if (mesh < 1 || mesh > 4) return;
-  kernel::LoadMesh(mesh);
-  kernel::CalcGearPair();
+  kernel::RecalcMesh(mesh);
   kernel::StoreMesh(mesh);
   // What the recalculation found is in the message list; it does not cancel the printout, which
   // shows the values the calculation left (the fatal flag still stops it).

@@ -26,6 +26,7 @@
 #include "kernel/gear_set.h"
 #include "kernel/life.h"
 #include "kernel/mesh_naming.h"
+#include "kernel/mesh_transfer.h"
 #include "kernel/planetary.h"
 #include "setdrawings/bearing_sections.h"
 #include "setdrawings/carrier.h"
@@ -527,7 +528,8 @@ void RecalcMeshForDrawing(int32_t mesh) {
   kernel::Document copy = kernel::Doc();
   {
     const kernel::DocumentScope scope(copy);
-    kernel::CalcMesh(mesh);
+    kernel::RecalcMesh(mesh);
+    kernel::StoreMesh(mesh);
   }
   // The pair blocks hold the calculated mesh afterwards; the set records, the messages and the
   // flags of the copy are dropped.

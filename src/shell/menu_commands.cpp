@@ -543,8 +543,7 @@ void CalcMeshOnCopy(int mesh, bool drawingValues) {
   kernel::Document copy = kernel::Doc();
   {
     const kernel::DocumentScope scope(copy);
-    kernel::LoadMesh(mesh);
-    kernel::RecalcCurrentMesh();
+    kernel::RecalcMesh(mesh);
     kernel::StoreMesh(mesh);
     if (drawingValues) kernel::RecalcDrawingValues();
   }

@@ -704,6 +704,25 @@ def main():
             expect('helix angle beta = 22 deg. Continue ? -> yes' in err, 'the notice on stderr: %r' % err)
             code, out, err = run(qir8, ['example.qr8', '/CAD6:28'], cwd)
             expect(code == 0 and 'helix angle' not in err, 'the spur example asks nothing: %r' % err)
+        elif case == 'unformed_stl':
+            # A member whose teeth cannot be formed has no solid: a machining allowance of 10 mm on
+            # the small sun (its tip circle far beyond the point of its teeth) refuses /CAD6:28, the
+            # reason names the member on standard error, no file is written and the run fails; the
+            # same set's front view is still drawn.
+            sets = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'reports', 'fixtures', 'repro_sets')
+            with open(os.path.join(sets, 'ah22-din.qr8'), 'rb') as f:
+                lines = f.read().decode('cp850').split('\r\n')
+            q_of_si = 69  # line 70: q of Si (line 114 is q of Pi, one member's block further)
+            expect(float(lines[q_of_si]) == 0 and float(lines[q_of_si + 44]) == 0, 'q lines of Si and Pi')
+            lines[q_of_si] = '10.0000000'
+            with open(os.path.join(cwd, 'sun_allowance.qr8'), 'wb') as f:
+                f.write('\r\n'.join(lines).encode('cp850'))
+            code, out, err = run(qir8, ['sun_allowance.qr8', '/CAD6:28'], cwd)
+            expect(code == 2, '/CAD6:28 exits 2 (got %d: %s)' % (code, err))
+            expect(not os.path.exists(os.path.join(cwd, 'sun_allowance.stl')), 'no solid written')
+            expect('top land < 0 (Si): ' in err and 'not written' in err, 'the reason on stderr: %r' % err)
+            code, out, err = run(qir8, ['sun_allowance.qr8', '/CAD1:1'], cwd)
+            expect(os.path.exists(os.path.join(cwd, 'sun_allowance.dxf')), 'the front view is drawn: %r' % err)
         elif case == 'cad_bare':
             # No device, or a device that writes no file named after the project.
             for switch in ('/CAD', '/CAD0:1', '-cad3:1', '/CAD4:1', '/CADx:1'):

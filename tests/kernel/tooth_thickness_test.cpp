@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "foundation/calc_messages.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/strength.h"
+#include "kernel/tooth_thickness.h"
 #include "strength_pair_fixture.h"
 
 namespace qir8::kernel {
@@ -36,6 +40,44 @@ TEST(ToothThickness, APairWithAGearOfNoToothIsNotRatedButKeepsItsForces) {
     EXPECT_GT(w.m[i], 0);
   }
   EXPECT_EQ(w.Ftw, ftw);
+}
+
+// Whether a gear's teeth can be formed, and why not in the calculation's words: each fault alone,
+// on the gear it was put on; the other gear keeps its teeth.
+TEST(ToothThickness, TeethThatCannotBeFormedAreNamedWithTheirReason) {
+  const struct {
+    const char* fault;
+    std::function<void(PairWorkRecord&)> apply;
+    const char* reason;  // the start of gear 2's reason; empty: formed
+  } cases[] = {
+      {"sound", [](PairWorkRecord&) {}, ""},
+      {"no thickness", [](PairWorkRecord& w) { w.snNom[2] = -0.5L; }, "sn <= 0 (2) = "},
+      {"smallest thickness", [](PairWorkRecord& w) { w.snMin[2] = -0.01L; }, "sn <= 0 (2): sn min = "},
+      {"drawn shift", [](PairWorkRecord& w) { w.DrawToothThickness[2] = -0.1L; }, "sn <= 0 (2) = "},
+      {"top land", [](PairWorkRecord& w) { w.san[2] = -0.2L; }, "top land < 0 (2): san = "},
+      // A top land below 0 only at the smallest shift leaves the drawn tooth its tip.
+      {"top land at one shift", [](PairWorkRecord& w) { w.satmin[2] = -0.2L; }, ""},
+      {"root beyond tip", [](PairWorkRecord& w) { w.DrawRootDiameter[2] = w.DrawTipDiameter[2] + 1; },
+       "no tooth (2): df = "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    LoadHelicalTestPair();
+    auto& w = Doc().PairWorkData;
+    // The thicknesses and top lands of both shifts, and the tooth drawn, of a sound pair.
+    w.snMax = w.snMin = w.snNom;
+    w.sat = w.satmax = w.satmin = w.san = w.sanmax = w.sanmin = {0, 1.5L, 2};
+    w.DrawRootDiameter = w.df;
+    w.DrawTipDiameter = w.da;
+    c.apply(w);
+    EXPECT_EQ(PairGearUnformedReason(1), "");
+    const std::string reason = PairGearUnformedReason(2);
+    if (*c.reason == 0) {
+      EXPECT_EQ(reason, "");
+    } else {
+      EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+    }
+  }
 }
 
 }  // namespace

@@ -15,4 +15,5 @@ set_tests_properties(VariantSetsTest.PlanetSeatsAreDrawnOnlyWhereTheCalculationR
                      CarrierPartsSweepTest.RandomShaftsGiveSoundPartsOrTheirWarning
                      CarrierPartsSweepTest.CarrierSheetsOfTheFixtureSetsAreRendered
                      CarrierPartsSweepTest.EveryBoreSizeTheCalculationTakesGivesOneClosedBodyOrIsNamed
+                     UnformedTeethTest.AllowanceThatLeavesNoToothKeepsEveryDrawingInsideItsWindow
                      PROPERTIES COST 50)

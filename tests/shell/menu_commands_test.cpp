@@ -606,3 +606,42 @@ TEST_F(MeshViewsTest, WheelSettingsLeaveTheSetsAnswer) {
 }
 }  // namespace
 }  // namespace qir8::shell
+
+namespace qir8::shell {
+namespace {
+
+// STL > H of a set whose ring tooth has no thickness: the settings step, then no file, the command
+// fails and the reason names the ring as the calculation does; STL > Pe from the same mesh writes
+// its solid.
+TEST_F(MenuCommandsTest, StlOfRingWithoutTeethWritesNoFileAndSaysWhy) {
+  RegisterSetDrawings(MainMenuSlots);
+  MainMenuSlots.GearDrawingSettingsDialog = [](uint16_t) {};  // OK with the values shown
+  CurrentCalc().AbortFlag = 0;
+  project::LoadProjectFile(std::string(QIR8_SOURCE_DIR) + "/tests/reports/fixtures/repro_sets/ex-pin03-zpe19.qr8");
+  ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+  kernel::CalcGearSet();
+  ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+  WinConfig.BatchCadOutput = 1;
+  const struct {
+    uint16_t member;
+    bool written;
+  } cases[] = {{4, false}, {3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    const fs::path base = root_ / "temp" / ("member" + std::to_string(c.member));
+    foundation::CurrentProject().CurrentFileName = base.string();
+    dialogs_.messages.clear();
+    CurrentCalc().AbortFlag = 0;  // as the menu starts every command
+    StlMember(c.member);
+    EXPECT_EQ(fs::exists(base.string() + ".stl"), c.written);
+    EXPECT_EQ(CurrentCalc().AbortFlag, c.written ? 0 : 1);
+    const bool named = std::any_of(dialogs_.messages.begin(), dialogs_.messages.end(), [](const auto& m) {
+      return m.kind == foundation::MessageKind::Error && m.text.rfind("sn <= 0 (H) = ", 0) == 0;
+    });
+    EXPECT_EQ(named, !c.written);
+  }
+  WinConfig.BatchCadOutput = 0;
+}
+
+}  // namespace
+}  // namespace qir8::shell

@@ -4,8 +4,8 @@
 //
 // With --whole and any number of files (in one process: the reader's start-up is the slow part) it
 // prints that line for each file after "<file>: ", and "NOT WHOLE <file>" for each file that does
-// not load, has no root, or transfers fewer roots than it has; it exits 1 when any file is not
-// whole. With --whole --box each file's line ends with " box <xmin> <ymin> <xmax> <ymax>" (" box
+// not load, has no root (unless it holds general notes alone), or transfers fewer roots than it
+// has; it exits 1 when any file is not whole. With --whole --box each file's line ends with " box <xmin> <ymin> <xmax> <ymax>" (" box
 // none" when nothing was drawn): the box of every transferred edge, each edge sampled to a chord
 // height of 0.05 mm (coarse, so that the box costs little beside the transfer).
 //
@@ -17,6 +17,8 @@
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
+#include <IGESData_IGESEntity.hxx>
+#include <IGESData_IGESModel.hxx>
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
 #include <Interface_InterfaceModel.hxx>
@@ -93,7 +95,23 @@ void AddEdges(const TopoDS_Shape& shape, Box* box) {
   }
 }
 
-// One file of --whole: true when it loads and every root transfers.
+// True when the file draws nothing but general notes, alone or placed in subfigures (a drawing that
+// only says why it draws no geometry, as for a gear whose teeth cannot be formed): the reader
+// transfers no shape of a note, so such a file has no root that transfers.
+bool OnlyNotes(const IGESControl_Reader& reader) {
+  const Handle(IGESData_IGESModel) model = reader.IGESModel();
+  if (model.IsNull() || model->NbEntities() == 0) return false;
+  bool note = false;
+  for (int i = 1; i <= model->NbEntities(); ++i) {
+    const int type = model->Entity(i)->TypeNumber();
+    note = note || type == 212;
+    // 212 general note, 308 subfigure definition, 408 its instance, 124 a placement's matrix.
+    if (type != 212 && type != 308 && type != 408 && type != 124) return false;
+  }
+  return note;
+}
+
+// One file of --whole: true when it loads and every root transfers (a file of notes alone has none).
 bool TransfersWhole(const char* path, bool withBox) {
   IGESControl_Reader reader;
   if (reader.ReadFile(path) != IFSelect_RetDone) {
@@ -112,7 +130,7 @@ bool TransfersWhole(const char* path, bool withBox) {
       std::printf(" box %.4f %.4f %.4f %.4f", box.xmin, box.ymin, box.xmax, box.ymax);
   }
   std::printf("\n");
-  const bool whole = roots > 0 && transferred == roots;
+  const bool whole = (roots > 0 && transferred == roots) || OnlyNotes(reader);
   if (!whole) std::printf("NOT WHOLE %s\n", path);
   return whole;
 }

@@ -1,0 +1,194 @@
+// A member whose teeth cannot be formed: a ring whose tooth has no thickness (sn of H below 0), and
+// an inner planet whose machining allowance puts its tip circle beyond the point of its teeth. No solid of it is
+// written (the reason is shown, naming the member, and the output fails); its drawings say why in
+// the same words and hold what can be formed, inside their picture or sheet (read back by ezdxf);
+// the solids of the other members are still written and read by admesh as one clean part each.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "drawings/tooth_drawings.h"
+#include "graphics/stl_mesh.h"
+#include "kernel/document.h"
+#include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
+#include "project/project_file.h"
+#include "setdrawings/set_members.h"
+#include "setdrawings/set_sheets.h"
+#include "setdrawings/set_views.h"
+#include "setdrawings_test_env.h"
+
+namespace qir8::setdrawings {
+namespace {
+
+using foundation::CurrentCalc;
+using kernel::Doc;
+using qir8::testing::ReaderAvailable;
+using qir8::testing::RunCommand;
+using testing::SplitLines;
+
+const std::string kRingWithoutTeeth =
+    std::string(QIR8_SOURCE_DIR) + "/tests/reports/fixtures/repro_sets/ex-pin03-zpe19.qr8";
+const std::string kAllowanceSet = std::string(QIR8_SOURCE_DIR) + "/tests/reports/fixtures/repro_sets/ah22-din.qr8";
+
+class UnformedTeethTest : public testing::SetDrawingsTest {
+ protected:
+  // The set loaded and calculated as the batch run does it; with qPi > 0 the machining allowance of
+  // the inner planet replaced by it first.
+  void LoadSet(const std::string& path, Real qPi = 0) {
+    CurrentCalc().AbortFlag = 0;
+    project::LoadProjectFile(path);
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0) << path;
+    if (qPi > 0) Doc().GearSet.q[kMemberPi] = qPi;
+    kernel::CalcGearSet();
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0) << path;
+  }
+
+  // The set's Error message that names the member's missing tooth ("sn <= 0 (H) = ..."), without
+  // its kind.
+  std::string SetMessageAbout(const std::string& start) const {
+    const auto& list = CurrentCalc().CalcMessageList;
+    for (int i = 1; i <= list.Count; ++i) {
+      const std::string& t = list.Texts[i];
+      if (const size_t at = t.find(start); at != std::string::npos) return t.substr(at);
+    }
+    return {};
+  }
+
+  // Writes one output named base on device; the path of the file it would have.
+  std::string Output(uint16_t device, const std::string& base, const std::function<void()>& draw) {
+    foundation::CurrentProject().CurrentFileName = (dir_ / base).string();
+    const std::string path = (dir_ / base).string() + testing::FileExtension(device);
+    std::filesystem::remove(path);
+    CurrentCalc().AbortFlag = 0;
+    draw();
+    return path;
+  }
+
+  // The solid of a member as the STL menu writes it (its check first).
+  std::string Solid(uint16_t member) {
+    return Output(graphics::kDeviceStl, "solid" + std::to_string(member), [member] {
+      ASSERT_TRUE(drawings::PrepareStlToothOutput());
+      DrawSetMemberDrawing(graphics::kDeviceStl, 5, member, 0);
+    });
+  }
+
+  // ezdxf's reading of a DXF: the entities (inserts resolved) past the drawing's own window, and
+  // every text. False where ezdxf is missing.
+  bool ReadBack(const std::string& path, std::vector<std::string>* outside, std::vector<std::string>* texts) {
+    if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return false;
+    int status = 0;
+    const std::string out =
+        RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/sheet_bounds.py '" + path + "' limits 2>&1", &status);
+    EXPECT_EQ(status, 0) << out;
+    for (const std::string& line : SplitLines(out)) {
+      if (line.rfind("OUTSIDE", 0) == 0 || line.rfind("UNRESOLVED", 0) == 0) outside->push_back(line);
+      if (line.rfind("TEXT ", 0) == 0) texts->push_back(line.substr(5));
+    }
+    return status == 0;
+  }
+
+  struct Drawing {
+    std::string name;
+    std::function<void()> draw;
+  };
+
+  // Each drawing as DXF: nothing past its window (texts too, unless only the lines count); with a
+  // reason, the reason stands in it.
+  void ExpectInsideAndSaying(const std::vector<Drawing>& drawings, const std::string& reason, bool texts = true) {
+    std::vector<std::pair<std::string, std::string>> rendered;
+    for (const Drawing& d : drawings) {
+      SCOPED_TRACE(d.name);
+      const std::string path = Output(graphics::kDeviceDxf, d.name, d.draw);
+      ASSERT_TRUE(std::filesystem::exists(path));
+      EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+      std::vector<std::string> outside, written;
+      if (!ReadBack(path, &outside, &written)) return;
+      if (!texts)
+        std::erase_if(outside, [](const std::string& line) { return line.rfind("OUTSIDE TEXT ", 0) == 0; });
+      EXPECT_EQ(outside, std::vector<std::string>{});
+      if (!reason.empty()) {
+        EXPECT_TRUE(std::any_of(written.begin(), written.end(),
+                                [&](const std::string& t) { return t.find(reason) != std::string::npos; }))
+            << "no \"" << reason << "\" in the drawing";
+      }
+      rendered.push_back({path, "unformed_" + d.name});
+    }
+    testing::ExpectReadableDxfs(rendered);
+  }
+};
+
+TEST_F(UnformedTeethTest, RingWithoutToothThicknessHasNoSolidAndItsDrawingsSaySo) {
+  LoadSet(kRingWithoutTeeth);
+  const std::string reason = SetMessageAbout("sn <= 0 (H)");
+  ASSERT_FALSE(reason.empty()) << "the set no longer lacks the ring's teeth";
+
+  // No solid of the ring: no file, the output failed, the reason shown as the set states it.
+  scoped.dialogs.messages.clear();
+  const std::string ring = Solid(kMemberH);
+  EXPECT_FALSE(std::filesystem::exists(ring));
+  EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+  ASSERT_EQ(scoped.dialogs.messages.size(), 1u);
+  EXPECT_EQ(scoped.dialogs.messages[0].kind, foundation::MessageKind::Error);
+  EXPECT_EQ(scoped.dialogs.messages[0].text, reason);
+
+  // The other members' solids, the outer planet from the ring's mesh among them: one clean part.
+  const bool admesh = ReaderAvailable("/usr/bin/admesh --version", "admesh");
+  for (uint16_t member : {kMemberSi, kMemberPi, kMemberPe, kMemberSe}) {
+    SCOPED_TRACE(kernel::MemberNames[member]);
+    const std::string path = Solid(member);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+    if (!admesh) continue;
+    const graphics::testing::AdmeshReport report = graphics::testing::RunAdmesh(path);
+    EXPECT_EQ(report.Field("Number of parts"), 1) << report.text;
+    for (const char* zero : graphics::testing::kAdmeshRepairs)
+      EXPECT_EQ(report.Field(zero), 0) << zero << "\n" << report.text;
+  }
+
+  // The ring's drawings say why its teeth are missing and stay in their window; the front view of
+  // the set is still drawn.
+  ExpectInsideAndSaying(
+      {{"ring_gap", [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 2, kMemberH, 0); }},
+       {"ring_wheel", [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 5, kMemberH, 0); }},
+       {"ring_production", [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 3, kMemberH, 0); }},
+       {"ring_contact", [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 1, 0, kernel::kMeshPeH); }}},
+      reason);
+  const std::string front = Output(graphics::kDeviceDxf, "front", [] { DrawSetFrontView(graphics::kDeviceDxf, 0); });
+  EXPECT_TRUE(std::filesystem::exists(front));
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+}
+
+// A machining allowance of 10 mm on the inner planet: its tip circle, made for the allowance, lies
+// far beyond the point where the finished flanks meet. Its drawings and both sheets of every mesh
+// stay inside their window.
+TEST_F(UnformedTeethTest, AllowanceThatLeavesNoToothKeepsEveryDrawingInsideItsWindow) {
+  LoadSet(kAllowanceSet, 10);
+  const std::string reason = SetMessageAbout("top land < 0 (Pi)");
+  ASSERT_FALSE(reason.empty()) << "the allowance no longer leaves the planet without its tip";
+  scoped.dialogs.messages.clear();
+  const std::string planet = Solid(kMemberPi);
+  EXPECT_FALSE(std::filesystem::exists(planet));
+  ASSERT_EQ(scoped.dialogs.messages.size(), 1u);
+  EXPECT_EQ(scoped.dialogs.messages[0].text, reason);
+
+  std::vector<Drawing> drawings = {
+      {"planet_tooth_gap", [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 2, kMemberPi, 0); }},
+      {"planet_wheel", [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 5, kMemberPi, 0); }},
+      {"planet_production", [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 3, kMemberPi, 0); }},
+      {"planet_contact", [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 1, 0, kernel::kMeshSiPi); }}};
+  ExpectInsideAndSaying(drawings, reason);
+  drawings.clear();
+  for (uint16_t mesh = 1; mesh <= 4; ++mesh) {
+    const std::string m = std::to_string(mesh);
+    drawings.push_back({"geometry" + m, [mesh] { ShowMeshGeometrySheet(graphics::kDeviceDxf, mesh); }});
+    drawings.push_back({"strength" + m, [mesh] { ShowMeshStrengthSheet(graphics::kDeviceDxf, mesh); }});
+  }
+  // The sheets' tables are laid out for sound sets; their texts are not what this is about.
+  ExpectInsideAndSaying(drawings, "", false);
+}
+
+}  // namespace
+}  // namespace qir8::setdrawings
