@@ -68,6 +68,7 @@
 #include "shell/qt/main_window_qt.h"
 #include "support/qt/gui_driver.h"
 #include "support/qt/main_window_fixture.h"
+#include "support/drawing_settings_kept.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 
@@ -618,15 +619,7 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
       if (CurrentCalc().AbortFlag) return {"(the saved file is refused: " + problem + ")"};
       kernel::CalcGearSet();
       backToWindow();
-      auto& w = Doc().PairWorkData;
-      w.InvolutePointCount = kept.InvolutePointCount;
-      w.DrawingConfiguration = kept.DrawingConfiguration;
-      w.DrawRootCurve = kept.DrawRootCurve;
-      w.DrawBody = kept.DrawBody;
-      w.DrawHolePattern = kept.DrawHolePattern;
-      w.HoleCount = kept.HoleCount;
-      w.HoleDiameter = kept.HoleDiameter;
-      w.HoleCircleDiameter = kept.HoleCircleDiameter;
+      qir8::testing::KeepDrawingSettings(kept, &Doc().PairWorkData);
       shown = Look(item);
     }
     backToWindow();

@@ -31,6 +31,7 @@
 #include "setdrawings/set_sheets.h"
 #include "shell/start_up.h"
 #include "support/all_records.h"
+#include "support/drawing_settings_kept.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 
@@ -488,15 +489,7 @@ class MeshViewsTest : public MenuCommandsTest {
     const kernel::DocumentScope scope(fresh);
     EXPECT_TRUE(OpenProjectPath(file));
     backToWindow();
-    auto& w = kernel::Doc().PairWorkData;
-    w.InvolutePointCount = kept.InvolutePointCount;
-    w.DrawingConfiguration = kept.DrawingConfiguration;
-    w.DrawRootCurve = kept.DrawRootCurve;
-    w.DrawBody = kept.DrawBody;
-    w.DrawHolePattern = kept.DrawHolePattern;
-    w.HoleCount = kept.HoleCount;
-    w.HoleDiameter = kept.HoleDiameter;
-    w.HoleCircleDiameter = kept.HoleCircleDiameter;
+    qir8::testing::KeepDrawingSettings(kept, &kernel::Doc().PairWorkData);
     *messages = MessageList();
     std::vector<std::string> shown = Look(item);
     foundation::CurrentProject() = project;
