@@ -345,6 +345,11 @@ Real SlidingAtPathPoint(Real z2, int kind, Real h, Real dw1, Real dw2, Real db1,
 
 void CalcSpecificSliding() {
   PairWorkRecord& w = Doc().PairWorkData;
+  // What a stop below leaves unformed is none: never the sliding of the mesh the pair held before.
+  w.zetaf = {};
+  w.zetaa = {};
+  w.zetaMin = {};
+  w.zetaMax = {};
   const Real z1 = w.z[1], z2 = w.z[2];
   const Real u1 = GuardedQuotient("", z2, z1);
   const BasicAngles& angles = BasicAnglesOf(w.alphaNRad, w.betaRad);

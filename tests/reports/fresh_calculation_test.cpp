@@ -197,6 +197,23 @@ TEST_F(FreshCalculation, RingShiftTheDimensionsFormDerivesIsTheOneTheFileKeeps) 
   EXPECT_TRUE(window == reopened) << Diff(window, reopened);
 }
 
+// coarse_module with x of Si -0.686: Si-Pi's specific sliding stops ("Fatal  : spec.sliding !"
+// as a message, the set goes on). The pair then kept the sliding of the mesh it held before (Se-Pe
+// of the calculation before the edit), and the set's list gave "Warning: spec.sliding > 2 !
+// (Si-Pi)", which the reopened project does not: a sliding not formed is none.
+TEST_F(FreshCalculation, SlidingAPairDidNotFormIsNoneNotTheMeshsBefore) {
+  ASSERT_TRUE(Edited(SourceFile("tests/support/fixtures/sets/coarse_module.qr8"), [] {
+    Doc().PairOperatingData.AutoMeasuringSizes = 0;
+    kernel::CalcGearSet();
+    Doc().GearSet.x[kernel::kMemberSi] = foundation::DataRealKept(-0.686L);
+  }));
+  const std::string window = Outcome();
+  ASSERT_NE(window.find("spec.sliding ! (Si-Pi)"), std::string::npos);
+  EXPECT_EQ(window.find("spec.sliding > 2 ! (Si-Pi)"), std::string::npos);
+  const std::string reopened = FreshFromSaved();
+  EXPECT_TRUE(window == reopened) << Diff(window, reopened);
+}
+
 // After the switch to "Input K,Y,Z" the meshes form no stiffness, reduced mass or resonance speed:
 // the mesh printouts show none, as the reopened project does, not those of the method before.
 TEST_F(FreshCalculation, TypedFactorsShowNoStiffnessOfTheMethodBefore) {
