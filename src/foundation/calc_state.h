@@ -9,6 +9,7 @@
 // document), both through the one pointer below.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "foundation/calc_messages.h"
@@ -26,7 +27,11 @@ struct CalcState {
 
 namespace detail {
 // The document a CurrentDocumentScope of this thread names; nullptr: the program's document.
-extern thread_local CalcState* CurrentDocumentPointer;
+// Constant-initialized, so a read needs no check of the thread's initialization.
+extern thread_local constinit CalcState* CurrentDocumentPointer;
+// The program's document once ProgramDocument() formed it (nullptr before): the calculation reads
+// it here without a call and the check of a function-local static at every record it reaches.
+extern constinit std::atomic<CalcState*> ProgramDocumentPointer;
 }  // namespace detail
 
 // The program's document: the one the window and the batch work on. The kernel defines it as a whole
@@ -35,8 +40,12 @@ CalcState& ProgramDocument();
 
 // The calculation state of the thread's current document.
 inline CalcState& CurrentCalc() {
-  CalcState* current = detail::CurrentDocumentPointer;
-  return current != nullptr ? *current : ProgramDocument();
+  if (CalcState* current = detail::CurrentDocumentPointer; current != nullptr) return *current;
+  if (CalcState* program = detail::ProgramDocumentPointer.load(std::memory_order_acquire);
+      program != nullptr) {
+    return *program;
+  }
+  return ProgramDocument();
 }
 
 // The project record of the thread's current document.

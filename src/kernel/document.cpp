@@ -10,6 +10,8 @@ namespace qir8::foundation {
 // wherever the kernel is linked.
 CalcState& ProgramDocument() {
   static kernel::Document document;
+  [[maybe_unused]] static const bool published =
+      (detail::ProgramDocumentPointer.store(&document, std::memory_order_release), true);
   return document;
 }
 

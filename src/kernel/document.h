@@ -138,8 +138,16 @@ void TakePairRecords(const Document& copy);
 
 // The thread's current document (the program's unless a scope names another).
 inline Document& Doc() {
-  foundation::CalcState* current = foundation::detail::CurrentDocumentPointer;
-  return current != nullptr ? static_cast<Document&>(*current) : ProgramDocument();
+  if (foundation::CalcState* current = foundation::detail::CurrentDocumentPointer;
+      current != nullptr) {
+    return static_cast<Document&>(*current);
+  }
+  if (foundation::CalcState* program =
+          foundation::detail::ProgramDocumentPointer.load(std::memory_order_acquire);
+      program != nullptr) {
+    return static_cast<Document&>(*program);
+  }
+  return ProgramDocument();
 }
 
 // Makes a document current for the scope's life (see foundation::CurrentDocumentScope).
