@@ -274,6 +274,12 @@ void DrawLifeParameterTable(Real x, Real y, Real h) {
 
 void DrawLoadSpectrum(uint16_t kind, uint16_t device) {
   const auto& o = Doc().PairOperatingData;
+  // A set calculation that stopped formed no spectrum of this mesh: what the pair holds is an
+  // earlier calculation's. Its messages say why.
+  if (CurrentCalc().FatalFlag) {
+    fd::ShowCalcMessages();
+    return;
+  }
   if (!HasLoadSteps()) {
     fd::ShowErrorIfEnabled("no load spectrum defined");
     return;
@@ -284,10 +290,6 @@ void DrawLoadSpectrum(uint16_t kind, uint16_t device) {
   }
   if (o.T0F == 0 || o.T0H == 0) {
     fd::ShowErrorIfEnabled("error at load spectrum");
-    return;
-  }
-  if (CurrentCalc().FatalFlag) {
-    fd::ShowCalcMessages();
     return;
   }
   graphics::CadBeginOutput(device);
@@ -472,6 +474,10 @@ void PrintLoadSpectrumReport() {
 }
 
 void PrintSetLoadSpectrumReport() {
+  if (CurrentCalc().FatalFlag) {
+    fd::ShowCalcMessages();
+    return;
+  }
   const int32_t mesh = FirstSpectrumMesh();
   if (mesh == 0) {
     ProgramState.ErrorBoxSwitch = 1;

@@ -169,6 +169,10 @@ void CadBeginOutput(uint16_t device) {
   internal::CadOutput& out = Output();
   CadState.CadRequestedDevice = device;
   CadState.CadOrigin = {0, 0};
+  // Every output starts on layer 0: what the entities and blocks are put on before a drawing
+  // chooses its layer is not the layer an earlier drawing ended on.
+  CadState.CadCurrentLayer = 0;
+  CadState.CadLayerName = CadState.CadLayerNames[0];
   PrintSettings.DrawingKind = 0;
   if (device == kDeviceAsk)
     CadChooseDevice();

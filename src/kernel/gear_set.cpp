@@ -390,6 +390,9 @@ bool ReportLoadedValues(int row) {
 
 void FillShaftDiameters() {
   qir1type& g = Doc().GearSet;
+  // The ring has no shaft to type (its entry is not saved): its value is this set's, formed
+  // afresh, never one an earlier set left.
+  g.dshMember[kMemberH] = 0;
   const MemberArray<Real> typed = g.dshMember;
   for (int k = 1; k <= 5; ++k) {
     if (g.dshMember[k] == 0 || g.dshMember[k] >= g.df[k]) {

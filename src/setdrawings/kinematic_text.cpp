@@ -1,7 +1,9 @@
 #include "setdrawings/kinematic_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "foundation/number_text.h"
 #include "graphics/cad.h"
@@ -21,13 +23,13 @@ std::string ShaftName(int code) {
   return kernel::ShaftNames[static_cast<size_t>(code)];
 }
 
-void Line(const std::string& s) { graphics::CadTextLine(s); }
-
 }  // namespace
 
 Real PitchLineVelocity(Real x) { return x / 60000 * 2 * kPiExtended; }
 
-void DrawKinematicTextBlock() {
+std::vector<std::string> KinematicTextLines() {
+  std::vector<std::string> lines;
+  const auto Line = [&lines](const std::string& text) { lines.push_back(text); };
   using foundation::LengthStr;
   using foundation::LengthUnit;
   using foundation::RealStr;
@@ -40,7 +42,6 @@ void DrawKinematicTextBlock() {
   const std::string out = ShaftName(s.DriveOut);
   const std::string control = ShaftName(s.DriveControlled);
 
-  graphics::CadSetLayer(kTextLayer);
   Line("n in = " + foundation::RealStrNonZero(s.nIn) + "/min (" + in + ")");
   Line("n out = " + RealStr(s.nOut) + "/min (" + out + ")");
   if (s.nOut != 0) Line("i = " + RealStr(s.nIn / s.nOut));
@@ -89,6 +90,18 @@ void DrawKinematicTextBlock() {
   Line("vCe = " + RealStr(PitchLineVelocity(rCe * nC)) + " m/s");
   Line("vH = " + RealStr(PitchLineVelocity(std::fabs(g.d[kMemberH]) * nH / 2)) + " m/s");
   Line("vSe = " + RealStr(PitchLineVelocity(nSe * g.dw2[kMeshSePe] / 2)) + " m/s");
+  return lines;
+}
+
+size_t KinematicTextWidth() {
+  size_t width = 0;
+  for (const std::string& line : KinematicTextLines()) width = std::max(width, line.size());
+  return width;
+}
+
+void DrawKinematicTextBlock() {
+  graphics::CadSetLayer(kTextLayer);
+  for (const std::string& line : KinematicTextLines()) graphics::CadTextLine(line);
 }
 
 }  // namespace qir8::setdrawings

@@ -3,6 +3,10 @@
 // pitch-line velocities). Read-only on the set records; draws into the output already begun.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "foundation/numeric.h"
 
 namespace qir8::setdrawings {
@@ -17,5 +21,8 @@ Real PitchLineVelocity(Real x);
 // speed is 0), on layer 19, in the text style the caller has set. The layer stays 19; the current
 // point ends below the last line. Tests nothing and reports nothing.
 void DrawKinematicTextBlock();
+// The block's lines as it writes them, and the characters of its longest line.
+std::vector<std::string> KinematicTextLines();
+size_t KinematicTextWidth();
 
 }  // namespace qir8::setdrawings

@@ -79,12 +79,13 @@ void DrawSetFrontView(uint16_t device, uint16_t viewCode) {
   Real height = Doc().GearSet.b[kMemberH];
   if (!(height > 0) || !std::isfinite(height)) height = 10;
   // The window holds the whole picture at its own aspect: the ring's rim (which may reach past
-  // c) with a module to spare, and the kinematic text block right of it (from 1.2 c, about 0.25 c
-  // wide), so that a window fitted to it cuts neither.
+  // c) with a module to spare, and the kinematic text block right of it (from 1.2 c, its
+  // characters 0.02 c wide, a character to spare), so that a window fitted to it cuts neither.
   // The text block starts 0.2 c right of the ring's outer circle (its rim where that is wider).
   const Real r = std::max(c, RingRimDiameter() / 2 + kernel::Doc().PairWorkData.mn);
   const Real textX = std::max(1.2L * c, r + 0.2L * c);
-  graphics::CadBeginDrawing(-r, -r, textX + 0.35L * c, r, height);
+  const Real textWidth = std::max(0.35L, 0.02L * static_cast<Real>(KinematicTextWidth() + 1)) * c;
+  graphics::CadBeginDrawing(-r, -r, textX + textWidth, r, height);
   graphics::CadTables(0);
   graphics::CadBeginBlocks();
   DefineSetWheelBlocks(false);

@@ -80,6 +80,9 @@ void MarkIfChangedAfter(const std::string& before) {
 void Accept(const std::string& before) {
   if (Abort()) {
     MarkIfChangedAfter(before);
+    // The forms before the one cancelled count and the set was calculated with them: the menu's
+    // message count and items are those of the set the window now holds.
+    UpdateMenuState();
     return;
   }
   AfterInput();
@@ -318,7 +321,11 @@ void FileNew() {
   project::ClearDocumentRemarks();
   graphics::ScreenDraw.Clear();
   CallSlot(MainMenuSlots.PreDimensioningDialog);
-  if (Abort()) return;
+  if (Abort()) {
+    // The template stands, calculated: the menu's message count and items are its own.
+    UpdateMenuState();
+    return;
+  }
   kernel::PreDimensionSet();
   RunInputChain();
   Accept(std::string());  // a new project is a change whatever the chain kept

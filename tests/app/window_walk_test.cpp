@@ -5,22 +5,31 @@
 // keys and clicks: edits of the dimensions (z, mn, x, beta, b), the proposal buttons of the
 // measuring and strength forms, the method forms (the strength method 1 to 4, "Input fsh ?",
 // "Input fma ?", the life factors, DM and k proposed), pre-dimensioning with drawn wishes,
-// File > New cancelled at each form of its chain, views of every kind of the View menu, the gear
-// wheels of the CAD menu and the ring gear of the STL menu through the gear-drawing settings form,
-// the solids of the other members and the CAD menu's drawings of one member on the DXF device.
+// File > New cancelled at each form of its chain, views of every kind of the View menu, every item
+// of the CAD and STL menus on a device drawn by lot (DXF, IGES, screen, plot program, TXT, STL;
+// the gear wheels through the gear-drawing settings form, the carrier through its form),
+// CAD > Settings with and without its proposal, and picks of a planet bearing from its table
+// (type, record, number and configuration drawn) or their reset.
 // After every step:
 //   - the report the window shows is the report of the file a save writes, opened in a fresh
-//     program and calculated;
+//     program and calculated, and the menu's items (captions with the message count, enabled,
+//     visible) are those the program shows after opening that file;
 //   - calculating the set once more changes its report in nothing;
-//   - a view leaves the project as it was, unmarked, and a save writes the same text;
+//   - a view drawn by lot equals the same view made fresh from the saved file;
+//   - a view leaves the project as it was, unmarked, and shows what it shows made fresh;
 //   - what the measuring form shows at OK is what the project then holds;
+//   - a drawing or solid writes (or draws on the screen) what the same item writes in a program
+//     just started on the saved file, apart from the drawing settings the gear-drawing settings
+//     form and a solid keep for the next drawing (point count, configuration, root curve, bore,
+//     hole pattern); no solid is written of a member whose teeth cannot be formed; the DXF
+//     drawings are read by ezdxf at the end (nothing outside the sheet, nothing the audit finds);
 //   - after a wheel, a solid or a drawing of one member: the safety diagram and the geometry sheet
 //     of a mesh equal those made fresh from the saved file.
 // "The report" is the set's printout with the strength printout of each mesh. After a finding the
 // walk goes on from the saved file, opened in a program started again. The seed comes from
 // QIR8_SWEEP_SEED (else a fixed one), the steps per set from QIR8_WALK_STEPS (else 12); a failure
 // names the set, the seed, the steps taken and the first line that differs, with the messages
-// only one side lists. The counts of the steps by kind are printed.
+// only one side lists. The counts of the steps by kind and of the outputs by device are printed.
 #include "app/gui_wiring.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +50,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,10 +64,17 @@
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
+#include "graphics/cad_state.h"
 #include "graphics/display_list.h"
+#include "graphics/text_util.h"
+#include "kernel/bearing_records.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
+#include "kernel/life.h"
+#include "kernel/mesh_naming.h"
+#include "kernel/tooth_thickness.h"
+#include "platform/process.h"
 #include "project/project_file.h"
 #include "reports/gear_set_report.h"
 #include "reports/mesh_report.h"
@@ -69,6 +86,7 @@
 #include "support/qt/gui_driver.h"
 #include "support/qt/main_window_fixture.h"
 #include "support/drawing_settings_kept.h"
+#include "support/run_command.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 
@@ -118,7 +136,11 @@ class FormAnswers {
   void Next(const QString& name, Answer answer) { queue_.push_back({name, std::move(answer)}); }
   std::vector<std::string> unexpected, wrong;
   size_t Left() const { return queue_.size(); }
-  void Clear() { queue_.clear(); }
+  // No more answers: a form opened later is another step's.
+  void Clear() {
+    queue_.clear();
+    timer_.stop();
+  }
 
  private:
   void Poll() {
@@ -235,6 +257,79 @@ std::vector<std::string> ViewItems() {
   return views;
 }
 
+// The items of the CAD and STL menus that draw or write (CAD > Settings is a form of its own).
+std::vector<std::string> OutputItems() {
+  std::vector<std::string> menus = {"mi_CAD", "STL1"}, items;
+  for (const auto& table : shell::MainMenuTables())
+    for (const shell::MenuRow& row : table) {
+      if (std::find(menus.begin(), menus.end(), row.parent) == menus.end()) continue;
+      const std::string name = row.objectName;
+      if (row.kind == shell::MenuKind::Menu) menus.push_back(name);
+      if (row.kind == shell::MenuKind::Item && row.handler != nullptr && name != "mi_cadconfig")
+        items.push_back(name);
+    }
+  return items;
+}
+
+// The member an item of the CAD or STL menu draws alone (0: the set, the carrier), and the mesh
+// whose pair calculation forms its teeth for the wheels and solids.
+int OutputMember(const std::string& item) {
+  static const std::map<std::string, int> members = {
+      {"mi_cadzeichnungRadSi", 1}, {"mi_cadzeichnungRadPi", 2}, {"mi_cadzeichnungRadPe", 3},
+      {"mi_cadzeichnungRadH", 4},  {"mi_cadzeichnungRadSe", 5}, {"mi_cadzahnlueckeSi", 1},
+      {"mi_cadzahnlueckePi", 2},   {"mi_cadzahnlueckePe", 3},   {"mi_cadzahnlueckeH", 4},
+      {"mi_cadzahnlueckeSe", 5},   {"mi_cadzahnradsi", 1},      {"mi_cadzahnradpi", 2},
+      {"mi_cadzahnradPe", 3},      {"mi_cadzahnradH", 4},       {"mi_cadzahnradSe", 5},
+      {"mi_stlsi", 1},             {"mi_stlpi", 2},             {"mi_stlPe", 3},
+      {"mi_stlH", 4},              {"mi_stlSe", 5}};
+  const auto it = members.find(item);
+  return it == members.end() ? 0 : it->second;
+}
+constexpr int kWheelMesh[] = {0, 1, 1, 3, 3, 4};
+
+// The items that open the gear-drawing settings form before they draw.
+bool OpensWheelSettings(const std::string& item) {
+  return item.rfind("mi_cadzahnrad", 0) == 0 || item == "mi_stlH";
+}
+
+// Programs the commands would start (the plot program, the desktop's handler of a file written)
+// are recorded, never started; a program run for its output runs as it would.
+struct NoStartLauncher : platform::ProcessLauncher {
+  platform::ProcessLauncher* previous = nullptr;
+  int started = 0;
+  platform::StartResult StartDetached(const std::vector<std::string>&, const std::string&) override {
+    ++started;
+    return {true, 0, ""};
+  }
+  platform::StartResult OpenWithAssociatedProgram(const std::string&) override {
+    ++started;
+    return {true, 0, ""};
+  }
+  platform::StartResult RunForOutput(const std::vector<std::string>& argv, std::string* output) override {
+    return previous->RunForOutput(argv, output);
+  }
+};
+
+// What an output left: the files it wrote (name, bytes) and, on the screen device, the records of
+// the drawing; then the notices it gave.
+struct OutputLeft {
+  std::map<std::string, std::string> files;
+  std::vector<std::string> shown;
+  bool operator==(const OutputLeft&) const = default;
+};
+
+// The files of the folders an output writes to, with their times and sizes.
+using Listing = std::map<std::string, std::pair<fs::file_time_type, uintmax_t>>;
+Listing ListFiles(const std::vector<fs::path>& folders) {
+  Listing out;
+  for (const fs::path& folder : folders) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+      if (entry.is_regular_file()) out[entry.path().string()] = {entry.last_write_time(), entry.file_size()};
+  }
+  return out;
+}
+
 class WindowWalk : public qir8::testing::MainWindowFixture {
  protected:
   WindowWalk() : MainWindowFixture("walk-") {}
@@ -257,8 +352,10 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     WinConfig.TextDevice = reports::kDeviceTxtFile;
     // Drawings and solids of the CAD and STL menus go to a file named after the project.
     WinConfig.BatchCadOutput = 1;
+    launcher_.previous = platform::InstallLauncher(&launcher_);
   }
   void TearDown() override {
+    platform::InstallLauncher(launcher_.previous);
     fs::current_path(oldDir_);
     window_.reset();
     UnwireGui();
@@ -304,7 +401,7 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
   }
   // The report of the file a save of the window's project writes, read by a program just started
   // and calculated. problem: what the reader said.
-  std::vector<std::string> ReopenedReport(std::string* problem) {
+  std::vector<std::string> ReopenedReport(std::string* problem, std::vector<std::string>* menu = nullptr) {
     const auto project = foundation::CurrentProject();
     const std::string dataDir = ProgramState.DataDir;
     const uint8_t path = ProgramState.PathInFileName;
@@ -321,7 +418,9 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     project::LoadProjectFile(file.string(), problem);
     if (CurrentCalc().AbortFlag) return {"(the saved file is refused: " + *problem + ")"};
     kernel::CalcGearSet();
-    return PrintReport();
+    std::vector<std::string> report = PrintReport();
+    if (menu != nullptr) *menu = ReopenedMenuStates();
+    return report;
   }
 
   // Runs a menu command as a click on its item does.
@@ -512,7 +611,14 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     foundation::CurrentProject().ModifiedFlag = 0;
     const std::string before = project::ProjectInputFingerprint();
     FormAnswers answers;
+    graphics::GraphWindowState.DisplayList.Clear();
+    const size_t notices = dialogs_.messages.size();
     Step("view", item, item.c_str(), answers, false);
+    std::vector<std::string> shown;
+    for (const std::string& form : answers.unexpected) shown.push_back("form " + form + " opened");
+    const auto& list = graphics::GraphWindowState.DisplayList;
+    for (size_t i = 0; i < list.size(); ++i) shown.push_back(list.RecordText(i));
+    for (size_t i = notices; i < dialogs_.messages.size(); ++i) shown.push_back("notice: " + dialogs_.messages[i].text);
     const bool marked = shell::ProjectModified();
     const std::string after = project::ProjectInputFingerprint();
     if (marked || after != before) {
@@ -527,6 +633,11 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
       Found("view: marks the project", std::string(marked ? " marks it;" : " leaves it unmarked;") + changed);
     }
     foundation::CurrentProject().ModifiedFlag = 0;
+    const std::vector<std::string> fresh = FreshLook(item.c_str());
+    if (shown != fresh)
+      Found("view: shows otherwise than made fresh from the saved file", item + " " + FirstDifference(shown, fresh));
+    foundation::CurrentProject().ModifiedFlag = 0;
+    CurrentCalc().AbortFlag = 0;
     CheckSet();
   }
   // CAD > Gear wheels > member (or STL > H): the gear-drawing settings form, "< max" of xe clicked
@@ -535,29 +646,49 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
   void GearWheel(int member, bool stl, bool shiftMax, int mesh) {
     static const char* const items[] = {"", "mi_cadzahnradsi", "mi_cadzahnradpi", "mi_cadzahnradPe",
                                         "mi_cadzahnradH", "mi_cadzahnradSe"};
-    const char* item = stl ? "mi_stlH" : items[member];
-    FormAnswers answers;
-    answers.Next("TForm_qirconf", [this, shiftMax](QWidget* d) {
-      if (shiftMax) Click(d, "Button_xemax");
-      Leave(d, "Button_ok", &refused_);
-    });
-    if (!stl) dialogs_.choices.push_back(1);
-    dialogs_.yesNo.push_back('J');
-    Step(stl ? "STL > H" : "CAD > Gear wheels", item + std::string(shiftMax ? ", < max, OK" : ", OK"), item, answers);
-    dialogs_.choices.clear();
-    dialogs_.yesNo.clear();
+    Output(stl ? "mi_stlH" : items[member], graphics::kDeviceDxf, shiftMax);
     CheckMeshViews(mesh);
   }
-  // A drawing of one member of the CAD menu on the DXF device, or a solid of the STL menu (the
-  // helix question answered Yes). Then the views of the mesh against the saved file.
-  void MemberOutput(const std::string& item, bool stl, int mesh) {
+  // A drawing of one member of the CAD menu on the DXF device, or a solid of the STL menu. Then the
+  // views of the mesh against the saved file.
+  void MemberOutput(const std::string& item, bool, int mesh) {
+    Output(item, graphics::kDeviceDxf, false);
+    CheckMeshViews(mesh);
+  }
+  // Edit > Roller bearing > Database of a planet: the bearing type, the table's record typed in
+  // its browser, the number of bearings and their configuration chosen, the life question answered
+  // Yes; or Reset of the planet's choice.
+  void BearingPick(int planet, int type, int record, int count, int arrangement) {
     FormAnswers answers;
-    if (!stl) dialogs_.choices.push_back(1);
-    dialogs_.yesNo.push_back('J');
-    Step(stl ? "STL > member" : "CAD > member drawing", item, item.c_str(), answers);
+    dialogs_.choices.assign({type, count, arrangement});
+    dialogs_.yesNo.assign({'J'});
+    answers.Next("Tdbf4", [this, record](QWidget* d) {
+      TypeInto(d, "Edit_recno", QString::number(record));
+      Leave(d, "Button_ok", &refused_);
+    });
+    Step("bearing pick",
+         std::string(planet == 1 ? "Pi" : "Pe") + ", type " + std::to_string(type) + ", record " +
+             std::to_string(record) + ", " + std::to_string(count) + " per planet",
+         planet == 1 ? "mi_editwaelzdatenbankPi" : "mi_editwaelzdatenbankpe", answers);
     dialogs_.choices.clear();
     dialogs_.yesNo.clear();
-    CheckMeshViews(mesh);
+  }
+  void BearingReset(int planet) {
+    FormAnswers answers;
+    dialogs_.yesNo.assign({'J'});
+    Step("bearing reset", planet == 1 ? "Pi" : "Pe", planet == 1 ? "mi_editwaelzResetPi" : "mi_editwaelzresetPe",
+         answers);
+    dialogs_.yesNo.clear();
+  }
+  // CAD > Settings: the tooth-graphics settings form, "<" clicked when asked (the values proposed
+  // for the current mesh), left with OK.
+  void CadSettings(bool proposed) {
+    FormAnswers answers;
+    answers.Next("TForm_qir1conf", [this, proposed](QWidget* d) {
+      if (proposed) Click(d, "Button_reset");
+      Leave(d, "Button_ok", &refused_);
+    });
+    Step("CAD > Settings", proposed ? "<, OK" : "OK", "mi_cadconfig", answers);
   }
   // The safety diagram and the geometry sheet of the mesh as the window shows them equal those
   // made fresh from the file a save writes (the message tables the report's, the gear names the
@@ -584,11 +715,15 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     const size_t shown = dialogs_.messages.size();
     const uint8_t modified = foundation::CurrentProject().ModifiedFlag;
     CurrentCalc().AbortFlag = 0;
+    // A form the view opens (the messages of a set the calculation stopped) is closed and named.
+    FormAnswers answers;
     shell::RunMenuCommand(item);
     QApplication::processEvents();
+    answers.Clear();
     foundation::CurrentProject().ModifiedFlag = modified;
     const auto& list = graphics::GraphWindowState.DisplayList;
     std::vector<std::string> out;
+    for (const std::string& form : answers.unexpected) out.push_back("form " + form + " opened");
     for (size_t i = 0; i < list.size(); ++i) out.push_back(list.RecordText(i));
     for (size_t i = shown; i < dialogs_.messages.size(); ++i) out.push_back("notice: " + dialogs_.messages[i].text);
     return out;
@@ -625,6 +760,220 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     backToWindow();
     return shown;
   }
+  // The items of the window's menu as the user sees them: caption, enabled, visible (the recent
+  // files aside: they are the session's, not the project's).
+  std::vector<std::string> MenuStates() {
+    std::vector<std::string> out;
+    for (const auto& table : shell::MainMenuTables())
+      for (const shell::MenuRow& row : table) {
+        const std::string name = row.objectName;
+        if (row.kind != shell::MenuKind::Item) continue;
+        if (name.size() == 8 && name.rfind("mi_file", 0) == 0 && std::isdigit(static_cast<unsigned char>(name[7])))
+          continue;
+        const QAction* action = window_->Action(QString::fromStdString(name));
+        const shell::MenuItemState& state = shell::MenuItem(name);
+        const std::string caption = action != nullptr ? action->text().toStdString() : state.caption;
+        const bool enabled = action != nullptr ? action->isEnabled() : state.enabled;
+        const bool visible = action != nullptr ? action->isVisible() : state.visible;
+        out.push_back(name + " \"" + caption + "\"" + (enabled ? "" : " disabled") + (visible ? "" : " hidden"));
+      }
+    return out;
+  }
+  // The menu as the program brings it up to date after opening the set (the current document is
+  // the reopened one); the window's own menu is put back after.
+  std::vector<std::string> ReopenedMenuStates() {
+    const std::map<std::string, shell::MenuItemState> kept = shell::MenuState();
+    shell::UpdateMenuState();
+    std::vector<std::string> out = MenuStates();
+    shell::MenuState() = kept;
+    if (shell::MainWindowHooks.MenuChanged) shell::MainWindowHooks.MenuChanged();
+    return out;
+  }
+  // A view of the View menu drawn by lot against the same view made fresh from the saved file.
+  void LookAtOneView() {
+    if (rng_ == nullptr || views_.empty()) return;
+    const std::string item = views_[static_cast<size_t>((*rng_)() % views_.size())];
+    ++looks_;
+    const std::vector<std::string> shown = Look(item.c_str());
+    const std::vector<std::string> fresh = FreshLook(item.c_str());
+    if (shown != fresh)
+      Found(kind_ + ": a view shows otherwise than made fresh from the saved file",
+            item + " " + FirstDifference(shown, fresh));
+    CurrentCalc().AbortFlag = 0;
+  }
+
+  // Runs an item of the CAD or STL menu on device (CAD items: the device choice answered with it;
+  // the STL items write solids), the gear-drawing settings form, where the item opens it, left with
+  // OK after "< max" of xe when asked, the helix question answered Yes; returns what it left.
+  OutputLeft RunOutput(const std::string& item, uint16_t device, bool shiftMax, FormAnswers& answers) {
+    graphics::CadState.CadDevice = device;
+    // The carrier's drawings and solids ask their carrier's form first: taken with OK.
+    if (item.find("arrier") != std::string::npos || item.rfind("mi_stlc", 0) == 0)
+      answers.Next("TForm_qir8carr", [this](QWidget* d) { Leave(d, OkOf(d), &refused_); });
+    if (OpensWheelSettings(item))
+      answers.Next("TForm_qirconf", [this, shiftMax](QWidget* d) {
+        if (shiftMax) Click(d, "Button_xemax");
+        Leave(d, "Button_ok", &refused_);
+      });
+    dialogs_.choices.clear();
+    dialogs_.yesNo.assign({'J'});
+    graphics::GraphWindowState.DisplayList.Clear();
+    const size_t notices = dialogs_.messages.size();
+    const std::vector<fs::path> folders = {root_ / "work", graphics::UserBlockDir()};
+    const Listing before = ListFiles(folders);
+    CurrentCalc().AbortFlag = 0;
+    shell::RunMenuCommand(item);
+    QApplication::processEvents();
+    dialogs_.yesNo.clear();
+    OutputLeft left;
+    for (const auto& [path, stamp] : ListFiles(folders)) {
+      const auto old = before.find(path);
+      if (old != before.end() && old->second == stamp) continue;
+      left.files[fs::path(path).filename().string()] = qir8::testing::ReadFileBytes(path);
+      fs::remove(path);
+    }
+    if (device == graphics::kDeviceScreen && item.rfind("mi_stl", 0) != 0) {
+      const auto& list = graphics::GraphWindowState.DisplayList;
+      for (size_t i = 0; i < list.size(); ++i) left.shown.push_back(list.RecordText(i));
+    }
+    for (size_t i = notices; i < dialogs_.messages.size(); ++i) left.shown.push_back("notice: " + dialogs_.messages[i].text);
+    return left;
+  }
+  // A drawing or solid of the CAD or STL menu: what it wrote equals what the same item writes in a
+  // program just started on the file a save then writes (the drawing settings the step keeps put
+  // back); no solid of a member whose teeth cannot be formed; the DXF files kept for the check
+  // of their sheets at the end.
+  void Output(const std::string& item, uint16_t device, bool shiftMax) {
+    static const char* const deviceNames[] = {"", "DXF", "IGES", "screen", "plot program", "TXT", "STL"};
+    const bool stl = item.rfind("mi_stl", 0) == 0;
+    const std::string kind = stl ? "STL menu" : OpensWheelSettings(item) ? "CAD > Gear wheels" : "CAD menu";
+    const std::string what = item + (stl ? std::string() : std::string(" on ") + deviceNames[device]) +
+                             (OpensWheelSettings(item) ? (shiftMax ? ", < max, OK" : ", OK") : "");
+    kind_ = kind;
+    const std::string before = project::ProjectFingerprint();
+    FormAnswers answers;
+    const OutputLeft left = RunOutput(item, device, shiftMax, answers);
+    for (const std::string& u : answers.unexpected) ++steps_["(form " + u + " unexpected in " + kind + " " + what + ", closed)"];
+    answers.Clear();
+    ++steps_[kind];
+    ++devices_[stl ? "STL" : deviceNames[device]];
+    if (project::ProjectFingerprint() != before) ++changed_[kind];
+    history_ += " | " + kind + ": " + what;
+    CurrentCalc().AbortFlag = 0;
+    const OutputLeft fresh = FreshOutput(item, device, shiftMax);
+    if (!(left == fresh)) Found(kind + ": writes otherwise than made fresh from the saved file", what + " " + OutputDifference(left, fresh));
+    const int member = OutputMember(item);
+    for (const auto& [name, bytes] : left.files) {
+      const std::string ext = fs::path(name).extension().string();
+      if (ext == ".stl" && member != 0) {
+        const std::string reason = UnformedReason(member);
+        if (!reason.empty()) Found(kind + ": a solid written of a member without teeth", what + ": " + reason);
+      }
+      if (ext == ".dxf" && keepDxf_ && keptDxf_ < kKeptDxf) {
+        const fs::path kept = KeptDxfFolder() / (std::to_string(++keptDxf_) + "-" + item + ".dxf");
+        std::ofstream(kept, std::ios::binary) << bytes;
+        keptHistory_[kept.filename().string()] = setName_ + " (seed " + std::to_string(seed_) + "): " + history_;
+      }
+    }
+    if (!left.files.empty() || !left.shown.empty()) ++wrote_[kind];
+    CheckSet();
+  }
+  OutputLeft FreshOutput(const std::string& item, uint16_t device, bool shiftMax) {
+    const auto project = foundation::CurrentProject();
+    const std::string dataDir = ProgramState.DataDir;
+    const uint8_t path = ProgramState.PathInFileName;
+    const auto backToWindow = [&] {
+      foundation::CurrentProject() = project;
+      ProgramState.DataDir = dataDir;
+      ProgramState.PathInFileName = path;
+    };
+    const fs::path file = root_ / "work" / "saved.qr8";
+    fs::remove(file);
+    CurrentCalc().AbortFlag = 0;
+    project::SaveProjectFile(file.string());
+    backToWindow();
+    const kernel::PairWorkRecord kept = Doc().PairWorkData;
+    Document fresh = pristine_;
+    OutputLeft left;
+    {
+      const kernel::DocumentScope scope(fresh);
+      std::string problem;
+      project::LoadProjectFile(file.string(), &problem);
+      if (CurrentCalc().AbortFlag) return {{}, {"(the saved file is refused: " + problem + ")"}};
+      kernel::CalcGearSet();
+      backToWindow();
+      qir8::testing::KeepDrawingSettings(kept, &Doc().PairWorkData);
+      FormAnswers answers;
+      left = RunOutput(item, device, shiftMax, answers);
+    }
+    backToWindow();
+    CurrentCalc().AbortFlag = 0;
+    return left;
+  }
+  static std::string OutputDifference(const OutputLeft& a, const OutputLeft& b) {
+    std::string names;
+    for (const auto& [name, bytes] : a.files) names += " " + name;
+    for (const std::string& line : a.shown)
+      if (line.rfind("notice: ", 0) == 0) names += " (" + line + ")";
+    names += " /";
+    for (const auto& [name, bytes] : b.files) names += " " + name;
+    for (const std::string& line : b.shown)
+      if (line.rfind("notice: ", 0) == 0) names += " (" + line + ")";
+    for (const auto& [name, bytes] : a.files) {
+      const auto other = b.files.find(name);
+      if (other == b.files.end()) return "files" + names;
+      if (other->second != bytes)
+        return name + " " + FirstDifference(qir8::testing::SplitCrLf(bytes), qir8::testing::SplitCrLf(other->second));
+    }
+    if (a.files.size() != b.files.size()) return "files" + names;
+    return FirstDifference(a.shown, b.shown);
+  }
+  // Why the teeth of member cannot be formed, as its wheel's mesh is calculated for it.
+  std::string UnformedReason(int member) {
+    Document copy = Doc();
+    const kernel::DocumentScope scope(copy);
+    const int mesh = kWheelMesh[member];
+    shell::PrepareMesh(mesh);
+    CurrentCalc().AbortFlag = 0;
+    return kernel::PairGearUnformedReason(kernel::MemberSideInMesh(mesh, member));
+  }
+  fs::path KeptDxfFolder() const {
+    const fs::path folder = fs::path(QIR8_ARTEFACT_DIR) / keptFolder_;
+    fs::create_directories(folder);
+    return folder;
+  }
+  // Keeps the DXF drawings of the walk in the artefacts' folder of that name (emptied first).
+  void KeepDrawingsIn(const std::string& name) {
+    keptFolder_ = name;
+    keepDxf_ = true;
+    fs::remove_all(KeptDxfFolder());
+  }
+  // Every kept DXF drawing read by ezdxf: nothing drawn outside its sheet ($LIMMIN, $LIMMAX),
+  // nothing the audit finds.
+  void CheckKeptDrawings() {
+    if (keptDxf_ == 0) return;
+    if (!qir8::testing::ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
+    int status = 0;
+    const std::string out = qir8::testing::RunCommand(
+        "cd '" + KeptDxfFolder().string() + "' && /usr/bin/python3 " QIR8_SOURCE_DIR
+        "/tests/support/fixtures/view_geometry.py *.dxf 2>&1 | grep -E '^(FILE|OUTSIDE|ERROR|FIX|BADNUMBER|Traceback)'",
+        &status);
+    std::istringstream lines(out);
+    std::string line, file;
+    int files = 0;
+    while (std::getline(lines, line)) {
+      if (line.rfind("FILE ", 0) == 0) {
+        file = line.substr(5);
+        ++files;
+        continue;
+      }
+      ++failures_["a drawing leaves its sheet or fails the reader's audit"];
+      const std::string what = "a drawing leaves its sheet or fails the reader's audit";
+      if (!firstFailure_.count(what)) firstFailure_[what] = file + ": " + line + "\n    " + keptHistory_[file];
+    }
+    std::printf("  %d DXF drawings read back (%d kept)\n", files, keptDxf_);
+    EXPECT_EQ(files, keptDxf_) << out;
+  }
   // Opens a project file as File > Open does (a copy named .qr8 in the data folder).
   bool Open(const fs::path& set) {
     setName_ = set.lexically_relative(QIR8_SOURCE_DIR).generic_string();
@@ -659,16 +1008,24 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
   }
   // What the window shows against the saved file reopened and against one calculation more.
   void CheckSet() {
+    const std::vector<std::string> menu = MenuStates();
     const std::vector<std::string> shown = ReportOf(Doc(), false);
     std::string problem;
-    const std::vector<std::string> reopened = ReopenedReport(&problem);
+    std::vector<std::string> reopenedMenu;
+    const std::vector<std::string> reopened = ReopenedReport(&problem, &reopenedMenu);
     if (reopened != shown)
       Found(kind_ + ": the reopened saved file reports otherwise", Difference(shown, reopened));
+    if (menu != reopenedMenu && !reopenedMenu.empty())
+      Found(kind_ + ": the menu shows otherwise than after reopening", FirstDifference(menu, reopenedMenu));
     const std::vector<std::string> again = ReportOf(Doc(), true);
     if (again != shown) Found(kind_ + ": calculating again changes the report", Difference(shown, again));
     // After a finding the walk goes on from the saved file opened in a program started again, so
     // that what one step left stale is not counted again at every later step.
-    if (reopened != shown || again != shown) Restart();
+    if (reopened != shown || again != shown) {
+      Restart();
+      return;
+    }
+    LookAtOneView();
   }
   void Restart() {
     const fs::path restart = root_ / "data" / "restarted.qr8";
@@ -697,7 +1054,17 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
   }
 
  protected:
-  std::map<std::string, int> steps_, changed_, failures_;
+  std::map<std::string, int> steps_, changed_, failures_, devices_, wrote_;
+  std::mt19937_64* rng_ = nullptr;  // draws the view looked at after each step (none: no look)
+  std::vector<std::string> views_;
+  int looks_ = 0;
+  // The DXF drawings of the walk kept for one read by ezdxf at its end.
+  static constexpr int kKeptDxf = 60;
+  int keptDxf_ = 0;
+  bool keepDxf_ = false;
+  std::string keptFolder_ = "drawings";
+  std::map<std::string, std::string> keptHistory_;
+  NoStartLauncher launcher_;
   std::map<std::string, std::string> firstFailure_;
   std::string setName_, history_, kind_;
   uint64_t seed_ = 0;
@@ -709,7 +1076,8 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
 };
 
 // Draws the steps of one walk; every kind the window offers, views most often (there are many).
-void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::string>& views);
+void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::string>& views,
+                const std::vector<std::string>& outputs);
 
 TEST_F(WindowWalk, EveryStepShowsWhatItsSavedFileGivesAndAViewChangesNothing) {
   seed_ = WalkSeed();
@@ -719,13 +1087,18 @@ TEST_F(WindowWalk, EveryStepShowsWhatItsSavedFileGivesAndAViewChangesNothing) {
   ASSERT_GT(views.size(), 80u);
   const char* stepsText = std::getenv("QIR8_WALK_STEPS");
   const int stepsPerSet = stepsText != nullptr && *stepsText ? std::atoi(stepsText) : 12;
-  std::mt19937_64 rng(seed_);
+  const std::vector<std::string> outputs = OutputItems();
+  ASSERT_GT(outputs.size(), 30u);
+  std::mt19937_64 rng(seed_), looks(seed_ + 1);
+  rng_ = &looks;
+  views_ = views;
+  KeepDrawingsIn("drawings");
   for (const fs::path& set : sets) {
     if (!Open(set)) {
       ADD_FAILURE() << set << ": refused";
       continue;
     }
-    for (int n = 0; n < stepsPerSet; ++n) RandomStep(*this, rng, views);
+    for (int n = 0; n < stepsPerSet; ++n) RandomStep(*this, rng, views, outputs);
   }
   std::printf("window walk, seed %llu: %zu sets, %d steps each; %d form entries refused\n",
               static_cast<unsigned long long>(seed_), sets.size(), stepsPerSet, refused_);
@@ -736,7 +1109,10 @@ TEST_F(WindowWalk, EveryStepShowsWhatItsSavedFileGivesAndAViewChangesNothing) {
   }
   // A form that opened where none was expected was closed (its step cancelled), and a form a step
   // expected may not have opened: the checks ran all the same; the counts in brackets say how often.
-  std::printf("  %d steps\n", total);
+  std::printf("  %d steps; %d views looked at beside them\n", total, looks_);
+  for (const auto& [device, count] : devices_) std::printf("  output on %-30s %4d\n", device.c_str(), count);
+  for (const auto& [kind, count] : wrote_) std::printf("  %-40s %4d wrote or drew\n", kind.c_str(), count);
+  CheckKeptDrawings();
   ReportFindings();
 }
 
@@ -745,6 +1121,7 @@ TEST_F(WindowWalk, EveryStepShowsWhatItsSavedFileGivesAndAViewChangesNothing) {
 TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
   const fs::path example = fs::path(QIR8_SOURCE_DIR) / "data" / "example.qr8";
   const fs::path samples = fs::path(QIR8_SOURCE_DIR) / "tests" / "reports" / "fixtures" / "repro_sets";
+  const fs::path formed = fs::path(QIR8_SOURCE_DIR) / "tests" / "reports" / "fixtures" / "formed_sets";
   WindowWalk::Wishes wishes;
   wishes.zh = 80;
   wishes.i0i = 3.6L;
@@ -773,12 +1150,52 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
       {samples / "helical100-idle-planet.qr8", [&] { GearWheel(kernel::kMemberSi, false, false, 1); }},
       {example, [&] { GearWheel(kernel::kMemberH, true, true, 3); }},
       {example, [&] { MemberOutput("mi_cadzeichnungRadPe", false, 2); }},
+      // File > New cancelled at its first form, and in the quality form after the forms before it
+      // were taken: the menu's message count is that of the set the window then holds.
+      {samples / "ex-kyz-kv15.qr8", [&] { FileNew(wishes, 0); }},
+      {formed / "ex-pin03-zpe19-ya225.qr8", [&] { FileNew(fast, 6); }},
+      // A set whose calculation stops: the spectrum of a mesh is not one an earlier calculation
+      // left in the pair.
+      {samples / "ah22-kyz-ys.qr8",
+       [&] {
+         EditDimension("Edit_z4", "-106");
+         View("mi_viewlastkollektivsipi");
+         View("mi_viewprintlastkollektiv");
+       }},
+      // Every device of the device choice, and the carrier's form.
+      {example, [&] { Output("mi_cadzahnlueckeH", graphics::kDeviceIges, false); }},
+      {example, [&] { Output("mi_cadquick3", graphics::kDeviceScreen, false); }},
+      {example, [&] { Output("mi_cadzeichnungRadSe", graphics::kDevicePlot, false); }},
+      {example, [&] { Output("mi_cadCarrier2", graphics::kDeviceText, false); }},
+      {example, [&] { Output("mi_cadzahnradPe", graphics::kDeviceStl, true); }},
+      {samples / "helical100-k-14.qr8", [&] { BearingPick(1, 1, 3, 1, 1); }},
+      {example, [&] { CadSettings(true); }},
+      // The front view on the plot program's device after a drawing that ended on another layer:
+      // it starts on layer 0 as made fresh; its kinematic text inside its window.
+      {example, [&] { Output("mi_cadplanetengetriebe", graphics::kDevicePlot, false); }},
+      {example, [&] { Output("mi_cadplanetengetriebe", graphics::kDeviceDxf, false); }},
+      // The ring's shaft diameter is this set's after File > New and a pre-dimensioning, not the
+      // one the set before left.
+      {formed / "din-notch.qr8",
+       [&] {
+         WindowWalk::Wishes ring;
+         ring.zh = 109;
+         ring.i0i = 2.5L;
+         ring.i0e = -1.6L;
+         ring.n = 750;
+         ring.p = 5;
+         FileNew(WindowWalk::Wishes{}, 8);
+         PreDimensioning(ring, true);
+         View("mi_viewzeichnungGetriebe");
+       }},
   };
+  KeepDrawingsIn("short-walks");
   for (const auto& c : cases) {
     ASSERT_TRUE(Open(c.set)) << c.set;
     c.step();
   }
   for (const auto& [kind, count] : steps_) EXPECT_NE(kind[0], '(') << kind << ": " << count << " times";
+  CheckKeptDrawings();
   ReportFindings();
 }
 
@@ -809,7 +1226,8 @@ TEST_F(WindowWalk, TheChecksFindAPlantedStaleValue) {
   EXPECT_NE(firstFailure_["view: marks the project"].find("marks it;"), std::string::npos);
 }
 
-void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::string>& views) {
+void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::string>& views,
+                const std::vector<std::string>& outputs) {
   std::uniform_real_distribution<double> unit(0, 1);
   auto draw = [&](Real lo, Real hi) { return lo + (hi - lo) * static_cast<Real>(unit(rng)); };
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
@@ -877,21 +1295,20 @@ void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::s
   } else if (choice < 70) {
     const WindowWalk::Wishes chosen = unit(rng) < 0.5 ? wishes(false) : WindowWalk::Wishes{};
     walk.FileNew(chosen, pick(WindowWalk::kNewChain + 1));
-  } else if (choice < 76) {
-    // The wheel of a member is set up in the mesh that holds it: Si and Pi in Si-Pi, Pe and H in
-    // Pe-H, Se in Se-Pe.
-    static const int wheelMesh[] = {0, 1, 1, 3, 3, 4};
-    const int member = 1 + pick(5);
-    const bool stl = member == kernel::kMemberH && unit(rng) < 0.5;
-    walk.GearWheel(member, stl, unit(rng) < 0.5, wheelMesh[member]);
-  } else if (choice < 80) {
-    static const char* const outputs[] = {"mi_stlsi", "mi_stlpi", "mi_stlPe", "mi_stlSe",
-                                          "mi_cadzeichnungRadSi", "mi_cadzeichnungRadPi", "mi_cadzeichnungRadPe",
-                                          "mi_cadzeichnungRadH", "mi_cadzeichnungRadSe", "mi_cadzahnlueckeSi",
-                                          "mi_cadzahnlueckePi", "mi_cadzahnlueckePe", "mi_cadzahnlueckeH",
-                                          "mi_cadzahnlueckeSe"};
-    const int k = pick(14);
-    walk.MemberOutput(outputs[k], k < 4, 1 + pick(4));
+  } else if (choice < 82) {
+    // An item of the CAD or STL menu on a device chosen by lot (the STL items write solids).
+    const std::string& item = outputs[static_cast<size_t>(pick(static_cast<int>(outputs.size())))];
+    walk.Output(item, static_cast<uint16_t>(1 + pick(6)), unit(rng) < 0.5);
+  } else if (choice < 84) {
+    walk.CadSettings(unit(rng) < 0.5);
+  } else if (choice < 88) {
+    const int planet = 1 + pick(2);
+    if (unit(rng) < 0.2) {
+      walk.BearingReset(planet);
+    } else {
+      const int type = 1 + pick(kernel::kBearingTypeCount);
+      walk.BearingPick(planet, type, 1 + pick(40), 1 + pick(2), 1 + pick(2));
+    }
   } else {
     walk.View(views[static_cast<size_t>(pick(static_cast<int>(views.size())))]);
   }
