@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -70,39 +72,49 @@ void ReadColumns(Rec* t, int first, Field Rec::*... fields) {
   (ReadColumn(column++, &(t->*fields)), ...);
 }
 
+// A table's number as the decimal its column holds: the record keeps it as a double, and the
+// extended real nearest that double is not the one a project file's text of it gives back
+// (0.245 kg would print 0.24 in the window and 0.25 once the saved file is reopened).
+Real TableReal(double v) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text - 1, v).ptr;
+  *end = 0;
+  return std::strtold(text, nullptr);
+}
+
 // Copies every field a table record has into the bearing row; the fields the record lacks keep
 // their values. Which of them the row then clears or derives is up to the bearing type.
 template <class Rec>
 void CopyTableFields(const Rec& s, WaelzLagerTyp* b) {
   b->Designation = s.Designation;
-  b->d = s.d;
-  b->D = s.D;
-  b->C = s.C;
-  b->C0 = s.C0;
-  b->nLimit = s.nLimit;
-  b->Price = s.Price;
+  b->d = TableReal(s.d);
+  b->D = TableReal(s.D);
+  b->C = TableReal(s.C);
+  b->C0 = TableReal(s.C0);
+  b->nLimit = TableReal(s.nLimit);
+  b->Price = TableReal(s.Price);
   b->Remark = s.Remark;
-  if constexpr (requires { s.B; }) b->B = s.B;
-  if constexpr (requires { s.r; }) b->r = s.r;
-  if constexpr (requires { s.nRef; }) b->nRef = s.nRef;
-  if constexpr (requires { s.nExtra; }) b->nExtra = s.nExtra;
-  if constexpr (requires { s.Cu; }) b->Cu = s.Cu;
-  if constexpr (requires { s.Mass; }) b->Mass = s.Mass;
-  if constexpr (requires { s.d1; }) b->d1 = s.d1;
-  if constexpr (requires { s.D1; }) b->D1 = s.D1;
-  if constexpr (requires { s.DimA; }) b->DimA = s.DimA;
-  if constexpr (requires { s.DimB; }) b->DimB = s.DimB;
-  if constexpr (requires { s.DimC; }) b->DimC = s.DimC;
-  if constexpr (requires { s.DimE; }) b->DimE = s.DimE;
-  if constexpr (requires { s.DimF; }) b->DimF = s.DimF;
-  if constexpr (requires { s.DimG; }) b->DimG = s.DimG;
-  if constexpr (requires { s.DimT; }) b->DimT = s.DimT;
-  if constexpr (requires { s.e; }) b->e = s.e;
-  if constexpr (requires { s.Y; }) b->Y = s.Y;
-  if constexpr (requires { s.Y0; }) b->Y0 = s.Y0;
-  if constexpr (requires { s.Y1; }) b->Y1 = s.Y1;
-  if constexpr (requires { s.Y2; }) b->Y2 = s.Y2;
-  if constexpr (requires { s.Alpha; }) b->Alpha = s.Alpha;
+  if constexpr (requires { s.B; }) b->B = TableReal(s.B);
+  if constexpr (requires { s.r; }) b->r = TableReal(s.r);
+  if constexpr (requires { s.nRef; }) b->nRef = TableReal(s.nRef);
+  if constexpr (requires { s.nExtra; }) b->nExtra = TableReal(s.nExtra);
+  if constexpr (requires { s.Cu; }) b->Cu = TableReal(s.Cu);
+  if constexpr (requires { s.Mass; }) b->Mass = TableReal(s.Mass);
+  if constexpr (requires { s.d1; }) b->d1 = TableReal(s.d1);
+  if constexpr (requires { s.D1; }) b->D1 = TableReal(s.D1);
+  if constexpr (requires { s.DimA; }) b->DimA = TableReal(s.DimA);
+  if constexpr (requires { s.DimB; }) b->DimB = TableReal(s.DimB);
+  if constexpr (requires { s.DimC; }) b->DimC = TableReal(s.DimC);
+  if constexpr (requires { s.DimE; }) b->DimE = TableReal(s.DimE);
+  if constexpr (requires { s.DimF; }) b->DimF = TableReal(s.DimF);
+  if constexpr (requires { s.DimG; }) b->DimG = TableReal(s.DimG);
+  if constexpr (requires { s.DimT; }) b->DimT = TableReal(s.DimT);
+  if constexpr (requires { s.e; }) b->e = TableReal(s.e);
+  if constexpr (requires { s.Y; }) b->Y = TableReal(s.Y);
+  if constexpr (requires { s.Y0; }) b->Y0 = TableReal(s.Y0);
+  if constexpr (requires { s.Y1; }) b->Y1 = TableReal(s.Y1);
+  if constexpr (requires { s.Y2; }) b->Y2 = TableReal(s.Y2);
+  if constexpr (requires { s.Alpha; }) b->Alpha = TableReal(s.Alpha);
 }
 
 double AtanDeg(double x) { return std::atan(x) * 180.0 / std::acos(-1.0); }

@@ -1092,7 +1092,7 @@ TEST_F(WindowWalk, EveryStepShowsWhatItsSavedFileGivesAndAViewChangesNothing) {
   std::mt19937_64 rng(seed_), looks(seed_ + 1);
   rng_ = &looks;
   views_ = views;
-  KeepDrawingsIn("drawings");
+  KeepDrawingsIn("drawings-seed-" + std::to_string(seed_));
   for (const fs::path& set : sets) {
     if (!Open(set)) {
       ADD_FAILURE() << set << ": refused";
@@ -1187,6 +1187,15 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
          FileNew(WindowWalk::Wishes{}, 8);
          PreDimensioning(ring, true);
          View("mi_viewzeichnungGetriebe");
+       }},
+      // Bearings picked from the tables hold the tables' decimals: the section drawn with an
+      // angular contact bearing, and the mass of a taper roller bearing (0.245 kg), are those of
+      // the saved file reopened.
+      {formed / "din-notch.qr8",
+       [&] {
+         BearingPick(2, 9, 4, 1, 1);
+         Output("mi_cadschnitt", graphics::kDeviceDxf, false);
+         BearingPick(2, 6, 6, 2, 1);
        }},
   };
   KeepDrawingsIn("short-walks");

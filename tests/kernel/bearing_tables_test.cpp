@@ -86,7 +86,7 @@ TEST_F(BearingTables, PickOfAGrooveBallBearingByBoreThenRated) {
   EXPECT_EQ(b.Designation, "6205");
   EXPECT_EQ(b.Remark, "second");
   EXPECT_EQ(b.d, 25);
-  EXPECT_EQ(b.D1, 46.3);  // the table buffers hold doubles
+  EXPECT_EQ(b.D1, 46.3L);  // the table's decimal, as a saved project gives it back
   EXPECT_EQ(b.C, 14800);
   EXPECT_EQ(b.Cu, 335);
   EXPECT_EQ(b.nLimit, 18000);
