@@ -138,6 +138,11 @@ void Extents(uint16_t choice, int s, int n, Real* x1, Real* y1, Real* x2, Real* 
     }
     case kToothChoiceGapWithShape:
       *x1 = -3.5L * mn, *y1 = w.d[s] / 2 - 2 * mn, *x2 = 3.5L * mn, *y2 = w.d[s] / 2 + 3.5L * mn;
+      // The flanks of the two teeth about the gap reach down to the root circle, which a deep
+      // undercut or a large negative shift puts below d/2 - 2 mn: the window grows to hold them.
+      ToothViewBox(s, 2 * kPi / zAbs, false, &bx1, &by1, &bx2, &by2);
+      *x1 = std::min(*x1, bx1 - 0.1L * mn), *y1 = std::min(*y1, by1 - 0.1L * mn);
+      *x2 = std::max(*x2, bx2 + 0.1L * mn), *y2 = std::max(*y2, by2 + 0.1L * mn);
       return;
     case kToothChoiceWheel:
     case kToothChoiceWheelWithShape:

@@ -43,6 +43,9 @@ Real CalcBallDiameter(int32_t z, Real beta, Real alphan, Real x, Real mn) {
   const Real alphax =
       std::tan(alphaD) - fd::Involute(alphan) + (fd::kPi - 4 * x * std::tan(alphan)) / (2 * zv);
   Real dm = std::cos(alphan) * zv * mn * (std::tan(alphax) - std::tan(alphaD));
+  // No ball fits (a tooth of no thickness leaves its space no flanks to touch): no size, as when
+  // none is typed, rather than a diameter below any ball that the input refuses.
+  if (!(dm >= 0.01L)) return 0;
   if (dm >= 0.5L) {
     if (fd::WinConfig.UnitSystem == 1) {
       dm = fd::InchToMm(fd::RoundToDecimals(fd::MmToInch(dm), 3));

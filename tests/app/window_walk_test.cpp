@@ -220,6 +220,13 @@ std::string FirstDifference(const std::vector<std::string>& a, const std::vector
   return "";
 }
 
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 // The messages a report ends with, their text without cause and remedy.
 std::vector<std::string> Messages(const std::vector<std::string>& report) {
   std::vector<std::string> out;
@@ -443,23 +450,30 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     });
     Step("dimensions " + Field(edit.toStdString()), edit.toStdString() + " " + value, "mi_editabmessungen", answers);
   }
-  // The measuring form: "<" of k and/or of DM, then OK.
+  // The measuring form: "<" of k and/or of DM, then OK (or Cancel: the project stays as it was).
   // What the form shows at OK is what the project then holds.
-  void MeasuringProposals(bool k, bool dm) {
+  void MeasuringProposals(bool k, bool dm, bool cancel = false) {
     FormAnswers answers;
     std::array<QString, 6> shownK, shownDm;
-    answers.Next("TForm_qir8mes", [this, k, dm, &shownK, &shownDm](QWidget* d) {
+    answers.Next("TForm_qir8mes", [this, k, dm, cancel, &shownK, &shownDm](QWidget* d) {
       if (k) Click(d, "Button_k");
       if (dm) Click(d, "Button_dm");
       for (int i = 1; i <= 5; ++i) {
         shownK[static_cast<size_t>(i)] = qobject_cast<QLineEdit*>(Child(d, "Edit_k" + QString::number(i)))->text();
         shownDm[static_cast<size_t>(i)] = qobject_cast<QLineEdit*>(Child(d, "Edit_dm" + QString::number(i)))->text();
       }
-      Leave(d, "Button_ok", &refused_);
+      if (cancel)
+        Click(d, "Button_cancel");
+      else
+        Leave(d, "Button_ok", &refused_);
     });
     const int refused = refused_;
-    Step("measuring proposals", std::string(k ? "< k, " : "") + (dm ? "< DM, " : "") + "OK", "mi_editmessen", answers);
-    if (refused_ != refused) return;
+    const std::string before = project::ProjectInputFingerprint();
+    Step("measuring proposals", std::string(k ? "< k, " : "") + (dm ? "< DM, " : "") + (cancel ? "Cancel" : "OK"),
+         "mi_editmessen", answers);
+    if (cancel && project::ProjectInputFingerprint() != before)
+      Found(kind_ + ": Cancel leaves the proposals in the project", FirstDifference(SplitLines(before), SplitLines(project::ProjectInputFingerprint())));
+    if (refused_ != refused || cancel) return;
     std::string differ;
     for (size_t i = 1; i <= 5; ++i) {
       const Real held = Doc().GearSet.Dm[i];
@@ -1122,6 +1136,7 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
   const fs::path example = fs::path(QIR8_SOURCE_DIR) / "data" / "example.qr8";
   const fs::path samples = fs::path(QIR8_SOURCE_DIR) / "tests" / "reports" / "fixtures" / "repro_sets";
   const fs::path formed = fs::path(QIR8_SOURCE_DIR) / "tests" / "reports" / "fixtures" / "formed_sets";
+  const fs::path sets = fs::path(QIR8_SOURCE_DIR) / "tests" / "support" / "fixtures" / "sets";
   WindowWalk::Wishes wishes;
   wishes.zh = 80;
   wishes.i0i = 3.6L;
@@ -1197,6 +1212,17 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
          Output("mi_cadschnitt", graphics::kDeviceDxf, false);
          BearingPick(2, 6, 6, 2, 1);
        }},
+      // The tooth gap of a deeply undercut pinion with its generating shape: the flanks inside
+      // the drawing's window.
+      {sets / "helical_undercut.qr8",
+       [&] {
+         MeasuringProposals(true, true);
+         StrengthProposal("Button_dsh4");
+         Output("mi_cadzahnlueckePi", graphics::kDeviceDxf, false);
+       }},
+      // A ring without teeth has no ball size to propose; proposals cancelled stay out of the set.
+      {samples / "ex-pin03-zpe19.qr8", [&] { MeasuringProposals(true, true); }},
+      {example, [&] { MeasuringProposals(true, true, true); }},
   };
   KeepDrawingsIn("short-walks");
   for (const auto& c : cases) {
@@ -1282,7 +1308,7 @@ void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::s
     }
   } else if (choice < 32) {
     const int which = pick(4);
-    walk.MeasuringProposals(which & 1, which & 2);
+    walk.MeasuringProposals(which & 1, which & 2, unit(rng) < 0.2);
   } else if (choice < 36) {
     walk.StrengthFormMethod(1 + pick(4));
   } else if (choice < 42) {

@@ -91,14 +91,8 @@ class MeasuringForm {
       grid->addWidget(dm_[i], i, 2);
     }
 
-    QObject::connect(proposeK, &QPushButton::clicked, &form_, [this] {
-      ProposeMeasuringSizes(1);
-      Fill();
-    });
-    QObject::connect(proposeDm, &QPushButton::clicked, &form_, [this] {
-      ProposeMeasuringSizes(2);
-      Fill();
-    });
+    QObject::connect(proposeK, &QPushButton::clicked, &form_, [this] { ShowProposal(1); });
+    QObject::connect(proposeDm, &QPushButton::clicked, &form_, [this] { ShowProposal(2); });
 
     auto* buttons = new QHBoxLayout;
     // OK and Calc keep the sizes as the form shows them (typed or proposed): the set calculation's
@@ -124,13 +118,27 @@ class MeasuringForm {
   bool Run() { return form_.exec() == QDialog::Accepted; }
 
  private:
-  void Fill() {
+  void Fill() { Fill(Doc().GearSet); }
+  void Fill(const kernel::qir1type& g) {
     unit_->setText(Screen(foundation::LengthUnit()));
-    for (int i = 1; i <= 5; ++i) form_.SetValue(dm_[i], Doc().GearSet.Dm[i]);
+    for (int i = 1; i <= 5; ++i) form_.SetValue(dm_[i], g.Dm[i]);
     for (int i = 1; i <= 5; ++i) {
-      shownK_[i] = QString::fromStdString(foundation::IntStr(Doc().GearSet.k[i]));
+      shownK_[i] = QString::fromStdString(foundation::IntStr(g.k[i]));
       k_[i]->setText(shownK_[i]);
     }
+  }
+
+  // A proposal (1 the spans, 2 the ball diameters) is worked out on a copy of the set and the form
+  // shows that copy's sizes, as the set would hold them with the proposal; nothing is stored before
+  // OK, so that Cancel leaves the project as it was. A proposed count is kept as it is, like one the
+  // set holds.
+  void ShowProposal(int kind) {
+    kernel::Document copy = Doc();
+    {
+      const kernel::DocumentScope scope(copy);
+      ProposeMeasuringSizes(kind);
+    }
+    Fill(copy.GearSet);
   }
 
   // A diameter that is not a number is refused by the form's rule; k is read as a number rounded

@@ -276,16 +276,28 @@ TEST_F(MethodAndSizesDialogs, MeasuringSizesKeepACountTheGearNoLongerAllows) {
   EXPECT_FALSE(named());
 }
 
+// A proposal shows the sizes the set would hold with it (a size typed before is not kept) and
+// stores nothing: Cancel leaves the set as it was, OK keeps what the form shows.
 TEST_F(MethodAndSizesDialogs, MeasuringSizesProposalShowsStoredDataNotTyping) {
-  EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) {
+  const kernel::qir1type before = Doc().GearSet;
+  QString shownK1, shownDm3;
+  EXPECT_FALSE(Drive("TForm_qir8mes", EditMeasuringSizes, [&](QWidget* d) {
     TypeInto(d, "Edit_dm1", "99");
     Click(d, "Button_k");
     EXPECT_NE(Text(d, "Edit_dm1"), "99");
-    EXPECT_EQ(Text(d, "Edit_k1"), QString::fromStdString(foundation::IntStr(Doc().GearSet.k[1])));
     Click(d, "Button_dm");
-    EXPECT_EQ(Text(d, "Edit_dm3"), QString::fromStdString(foundation::LengthStr(Doc().GearSet.Dm[3])));
+    shownK1 = Text(d, "Edit_k1");
+    shownDm3 = Text(d, "Edit_dm3");
+    Click(d, "Button_cancel");
+  }));
+  EXPECT_TRUE(Doc().GearSet == before);
+  EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [](QWidget* d) {
+    Click(d, "Button_k");
+    Click(d, "Button_dm");
     Click(d, "Button_ok");
   }));
+  EXPECT_EQ(shownK1, QString::fromStdString(foundation::IntStr(Doc().GearSet.k[1])));
+  EXPECT_EQ(shownDm3, QString::fromStdString(foundation::LengthStr(Doc().GearSet.Dm[3])));
   for (int i = 1; i <= 5; ++i) {
     EXPECT_NE(Doc().GearSet.k[i], 0) << i;
     EXPECT_GT(Doc().GearSet.Dm[i], 0) << i;
