@@ -742,9 +742,12 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     for (size_t i = shown; i < dialogs_.messages.size(); ++i) out.push_back("notice: " + dialogs_.messages[i].text);
     return out;
   }
-  // The view in a program just started that opened the file a save of the window's project
-  // writes, under the window's file name.
-  std::vector<std::string> FreshLook(const char* item) {
+  // What make() gives in a program just started that opened the file a save of the window's
+  // project writes, under the window's file name, with the drawing settings the window keeps put
+  // back; refused(the reader's words) where that file is refused.
+  template <class Result>
+  Result InFreshProgram(const std::function<Result()>& make,
+                        const std::function<Result(const std::string&)>& refused) {
     const auto project = foundation::CurrentProject();
     const std::string dataDir = ProgramState.DataDir;
     const uint8_t path = ProgramState.PathInFileName;
@@ -760,19 +763,29 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     backToWindow();
     const kernel::PairWorkRecord kept = Doc().PairWorkData;
     Document fresh = pristine_;
-    std::vector<std::string> shown;
+    Result result;
     {
       const kernel::DocumentScope scope(fresh);
       std::string problem;
       project::LoadProjectFile(file.string(), &problem);
-      if (CurrentCalc().AbortFlag) return {"(the saved file is refused: " + problem + ")"};
-      kernel::CalcGearSet();
-      backToWindow();
-      qir8::testing::KeepDrawingSettings(kept, &Doc().PairWorkData);
-      shown = Look(item);
+      if (CurrentCalc().AbortFlag) {
+        result = refused(problem);
+      } else {
+        kernel::CalcGearSet();
+        backToWindow();
+        qir8::testing::KeepDrawingSettings(kept, &Doc().PairWorkData);
+        result = make();
+      }
     }
     backToWindow();
-    return shown;
+    CurrentCalc().AbortFlag = 0;
+    return result;
+  }
+  // The view made fresh from the saved file.
+  std::vector<std::string> FreshLook(const char* item) {
+    return InFreshProgram<std::vector<std::string>>(
+        [&] { return Look(item); },
+        [](const std::string& problem) { return std::vector<std::string>{"(the saved file is refused: " + problem + ")"}; });
   }
   // The items of the window's menu as the user sees them: caption, enabled, visible (the recent
   // files aside: they are the session's, not the project's).
@@ -893,36 +906,12 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     CheckSet();
   }
   OutputLeft FreshOutput(const std::string& item, uint16_t device, bool shiftMax) {
-    const auto project = foundation::CurrentProject();
-    const std::string dataDir = ProgramState.DataDir;
-    const uint8_t path = ProgramState.PathInFileName;
-    const auto backToWindow = [&] {
-      foundation::CurrentProject() = project;
-      ProgramState.DataDir = dataDir;
-      ProgramState.PathInFileName = path;
-    };
-    const fs::path file = root_ / "work" / "saved.qr8";
-    fs::remove(file);
-    CurrentCalc().AbortFlag = 0;
-    project::SaveProjectFile(file.string());
-    backToWindow();
-    const kernel::PairWorkRecord kept = Doc().PairWorkData;
-    Document fresh = pristine_;
-    OutputLeft left;
-    {
-      const kernel::DocumentScope scope(fresh);
-      std::string problem;
-      project::LoadProjectFile(file.string(), &problem);
-      if (CurrentCalc().AbortFlag) return {{}, {"(the saved file is refused: " + problem + ")"}};
-      kernel::CalcGearSet();
-      backToWindow();
-      qir8::testing::KeepDrawingSettings(kept, &Doc().PairWorkData);
-      FormAnswers answers;
-      left = RunOutput(item, device, shiftMax, answers);
-    }
-    backToWindow();
-    CurrentCalc().AbortFlag = 0;
-    return left;
+    return InFreshProgram<OutputLeft>(
+        [&] {
+          FormAnswers answers;
+          return RunOutput(item, device, shiftMax, answers);
+        },
+        [](const std::string& problem) { return OutputLeft{{}, {"(the saved file is refused: " + problem + ")"}}; });
   }
   static std::string OutputDifference(const OutputLeft& a, const OutputLeft& b) {
     std::string names;
