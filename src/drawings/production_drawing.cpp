@@ -496,6 +496,17 @@ void ProductionDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice,
     }
     graphics::CadBeginOutput(device);
     if (CurrentCalc().AbortFlag) return;
+    // Teeth that cannot be formed make no solid: nothing is written and the reason is shown.
+    if (graphics::CadState.CadDevice == graphics::kDeviceStl) {
+      std::string unformed;
+      for (int gear : {1, 2})
+        if ((g == gear || g == 3) && unformed.empty()) unformed = kernel::PairGearUnformedReason(gear);
+      if (!unformed.empty()) {
+        graphics::CadRefuseOutput(unformed);
+        graphics::CadEndOutput();
+        return;
+      }
+    }
     graphics::CadSetLayer(2);
     DrawingWindow(c, g);
     graphics::CadTables(0);

@@ -337,6 +337,16 @@ Listing ListFiles(const std::vector<fs::path>& folders) {
   return out;
 }
 
+// How the dimensions form is left after the field is typed: a proposal button clicked, Calc
+// clicked (the form stays open with the set calculated), then OK or Cancel.
+struct DimensionsWay {
+  std::string button;
+  bool calc = false, cancel = false;
+  std::string Text() const {
+    return (button.empty() ? "" : ", < " + button) + (calc ? ", Calc" : "") + (cancel ? ", Cancel" : ", OK");
+  }
+};
+
 class WindowWalk : public qir8::testing::MainWindowFixture {
  protected:
   WindowWalk() : MainWindowFixture("walk-") {}
@@ -442,13 +452,27 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
   // opens; what it did is added to history_.
 
   // The dimensions form: one field typed, OK.
-  void EditDimension(const QString& edit, const std::string& value) {
+  // The dimensions form: one field typed, then as way says.
+  void EditDimension(const QString& edit, const std::string& value, const DimensionsWay& way = {}) {
     FormAnswers answers;
-    answers.Next("TForm_qir8geo", [this, edit, value](QWidget* d) {
+    answers.Next("TForm_qir8geo", [this, edit, value, way](QWidget* d) {
       TypeInto(d, edit, QString::fromStdString(value));
-      Leave(d, "Button_ok", &refused_);
+      if (!way.button.empty()) {
+        auto* b = d->findChild<QAbstractButton*>(QString::fromStdString(way.button));
+        if (b != nullptr && b->isEnabled()) Click(d, QString::fromStdString(way.button));
+      }
+      if (way.calc) {
+        QPointer<QWidget> guard(d);
+        Click(d, "Button_rechnen");
+        if (!guard) return;
+      }
+      if (way.cancel)
+        QTest::keyClick(d, Qt::Key_Escape);
+      else
+        Leave(d, "Button_ok", &refused_);
     });
-    Step("dimensions " + Field(edit.toStdString()), edit.toStdString() + " " + value, "mi_editabmessungen", answers);
+    Step("dimensions " + Field(edit.toStdString()), edit.toStdString() + " " + value + way.Text(), "mi_editabmessungen",
+         answers);
   }
   // The measuring form: "<" of k and/or of DM, then OK (or Cancel: the project stays as it was).
   // What the form shows at OK is what the project then holds.
@@ -1211,6 +1235,8 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
        }},
       // A ring without teeth has no ball size to propose; proposals cancelled stay out of the set.
       {samples / "ex-pin03-zpe19.qr8", [&] { MeasuringProposals(true, true); }},
+      // The production drawing of a ring without teeth on the STL device writes no solid.
+      {samples / "ex-pin03-zpe19.qr8", [&] { Output("mi_cadzeichnungRadH", graphics::kDeviceStl, false); }},
       {example, [&] { MeasuringProposals(true, true, true); }},
   };
   KeepDrawingsIn("short-walks");
@@ -1272,27 +1298,33 @@ void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::s
   if (choice < 22) {
     const int m = 1 + pick(5);
     const QString n = QString::number(m);
+    static const char* const proposals[] = {"Button_zp",    "Button_kmn",  "Button_a0", "Button_b12",
+                                            "Button_dbohr", "Button_beff", "Button_q",  "Button_alpha"};
+    DimensionsWay way;
+    if (unit(rng) < 0.15) way.button = proposals[pick(8)];
+    way.calc = unit(rng) < 0.25;
+    way.cancel = unit(rng) < 0.2;
     switch (pick(5)) {
       case 0: {
         const int32_t teeth = std::max<int32_t>(std::abs(g.z[static_cast<size_t>(m)]), 6);
         int32_t z = std::max<int32_t>(3, static_cast<int32_t>(std::lround(teeth * draw(0.8L, 1.25L))));
         if (m == kernel::kMemberH) z = -z;
-        walk.EditDimension("Edit_z" + n, std::to_string(z));
+        walk.EditDimension("Edit_z" + n, std::to_string(z), way);
         break;
       }
-      case 1: walk.EditDimension("Edit_mn", Num(std::nearbyint(w.mn * draw(0.7L, 1.4L) * 100) / 100, 2)); break;
+      case 1: walk.EditDimension("Edit_mn", Num(std::nearbyint(w.mn * draw(0.7L, 1.4L) * 100) / 100, 2), way); break;
       case 2: {
         const int members[] = {1, 2, 3, 5};
         const QString edit = "Edit_x" + QString::number(members[pick(4)]);
-        walk.EditDimension(edit, Num(std::nearbyint(draw(-0.6L, 1) * 100) / 100, 2));
+        walk.EditDimension(edit, Num(std::nearbyint(draw(-0.6L, 1) * 100) / 100, 2), way);
         break;
       }
       case 3:
-        walk.EditDimension("Edit_beta", unit(rng) < 0.25 ? "0" : Num(std::nearbyint(draw(5, 30) * 10) / 10, 1));
+        walk.EditDimension("Edit_beta", unit(rng) < 0.25 ? "0" : Num(std::nearbyint(draw(5, 30) * 10) / 10, 1), way);
         break;
       default: {
         const Real b = std::max<Real>(g.b[static_cast<size_t>(m)], 5) * draw(0.6L, 1.5L);
-        walk.EditDimension("Edit_b" + n, Num(std::nearbyint(b * 10) / 10, 1));
+        walk.EditDimension("Edit_b" + n, Num(std::nearbyint(b * 10) / 10, 1), way);
       }
     }
   } else if (choice < 32) {
