@@ -310,6 +310,18 @@ def file_dialog_save(run, path, title_hint, accept_proposal=False):
     return proposed
 
 
+def wait_for_file(path, timeout=20.0):
+    """Wait until a file the program writes is there (False when it never comes): the key that
+    saves reaches the program through the X server, the questions of sync() through the bus, and
+    on a busy machine the program may answer them before it has read the key."""
+    end = time.monotonic() + timeout
+    while not os.path.exists(path):
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.1)
+    return True
+
+
 def exit_answering(run, button_caption, what, timeout=15):
     """File > Exit; a question it asks is answered with button_caption; the program must end with 0."""
     menu(run, "File/Exit")
@@ -577,6 +589,7 @@ def case_dialogs(run):
     after_file = os.path.join(run.work, "looked.qr8")
     menu(run, "File/Save As...")
     file_dialog_save(run, before_file, "before-looking")
+    wait_for_file(before_file)
     sync(run)
     menu(run, "View/Animation Planetary Gear")
     dlg = window_named(run, "QIR8 drive")
@@ -603,8 +616,8 @@ def case_dialogs(run):
     menu(run, "File/Save As...")
     file_dialog_save(run, after_file, "after-looking")
     sync(run)
-    a = strip_stamp(open(before_file, "rb").read()) if os.path.exists(before_file) else []
-    b = strip_stamp(open(after_file, "rb").read()) if os.path.exists(after_file) else []
+    a = strip_stamp(open(before_file, "rb").read()) if wait_for_file(before_file) else []
+    b = strip_stamp(open(after_file, "rb").read()) if wait_for_file(after_file) else []
     diff = [(i + 1, x, y) for i, (x, y) in enumerate(zip(a, b)) if x != y]
     check(a and a == b, "looking at the drive dialog leaves the saved project as it was "
           "(line, before, after: %s)" % diff[:6])
