@@ -66,6 +66,7 @@
 #include "foundation/program_state.h"
 #include "graphics/cad_state.h"
 #include "graphics/display_list.h"
+#include "graphics/stl_mesh.h"
 #include "graphics/text_util.h"
 #include "kernel/bearing_records.h"
 #include "kernel/document.h"
@@ -341,9 +342,16 @@ Listing ListFiles(const std::vector<fs::path>& folders) {
 // clicked (the form stays open with the set calculated), then OK or Cancel.
 struct DimensionsWay {
   std::string button;
+  // The face-width form that "b eff" opens: one of its "<" (none: empty), then OK or Cancel.
+  std::string faceWidthButton;
+  bool faceWidthCancel = false;
   bool calc = false, cancel = false;
   std::string Text() const {
-    return (button.empty() ? "" : ", < " + button) + (calc ? ", Calc" : "") + (cancel ? ", Cancel" : ", OK");
+    std::string t = button.empty() ? "" : ", < " + button;
+    if (button == "Button_beff")
+      t += " (" + (faceWidthButton.empty() ? std::string() : "< " + faceWidthButton + ", ") +
+           (faceWidthCancel ? "Cancel)" : "OK)");
+    return t + (calc ? ", Calc" : "") + (cancel ? ", Cancel" : ", OK");
   }
 };
 
@@ -455,11 +463,21 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
   // The dimensions form: one field typed, then as way says.
   void EditDimension(const QString& edit, const std::string& value, const DimensionsWay& way = {}) {
     FormAnswers answers;
-    answers.Next("TForm_qir8geo", [this, edit, value, way](QWidget* d) {
+    answers.Next("TForm_qir8geo", [this, edit, value, way, &answers](QWidget* d) {
       TypeInto(d, edit, QString::fromStdString(value));
       if (!way.button.empty()) {
         auto* b = d->findChild<QAbstractButton*>(QString::fromStdString(way.button));
-        if (b != nullptr && b->isEnabled()) Click(d, QString::fromStdString(way.button));
+        if (b != nullptr && b->isEnabled()) {
+          if (way.button == "Button_beff")
+            answers.Next("TForm_qir8beff", [this, way](QWidget* f) {
+              if (!way.faceWidthButton.empty()) Click(f, QString::fromStdString(way.faceWidthButton));
+              if (way.faceWidthCancel)
+                Click(f, "Button_cancel");
+              else
+                Leave(f, "Button_ok", &refused_);
+            });
+          Click(d, QString::fromStdString(way.button));
+        }
       }
       if (way.calc) {
         QPointer<QWidget> guard(d);
@@ -728,6 +746,59 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     });
     Step("CAD > Settings", proposed ? "<, OK" : "OK", "mi_cadconfig", answers);
   }
+  // File > Save: the project written where it was read from (one not saved yet: under the name
+  // typed in the save dialog, a file not there before), no question asked, the mark cleared; the
+  // file holds what a save of the same project anywhere else holds.
+  void Save() {
+    const bool named = !foundation::CurrentProject().CurrentFileName.empty();
+    const fs::path typed = root_ / "data" / "walknew.qr8";
+    if (!named) {
+      fs::remove(typed);
+      dialogs_.texts.push_back({true, typed.string()});
+    }
+    const std::string expected = SavedBytes();
+    const size_t questions = dialogs_.questions.size();
+    const fs::path before = foundation::CurrentProject().StampedPath;
+    const auto stampBefore = before.empty() || !fs::exists(before) ? fs::file_time_type{} : fs::last_write_time(before);
+    FormAnswers answers;
+    Step("File > Save", named ? "under its name" : "under a name typed", "mi_FileSave", answers, false);
+    dialogs_.texts.clear();
+    std::string asked;
+    for (size_t i = questions + (named ? 0 : 1); i < dialogs_.questions.size(); ++i)
+      asked += " \"" + dialogs_.questions[i] + "\"";
+    const fs::path written = foundation::CurrentProject().StampedPath;
+    if (!asked.empty()) Found("File > Save: asks", asked);
+    if (foundation::CurrentProject().ModifiedFlag != 0) Found("File > Save: leaves the project marked", written.string());
+    if (written.empty() || !fs::exists(written) || (!named && written != typed) ||
+        (named && written == before && fs::last_write_time(written) == stampBefore && stampBefore != fs::file_time_type{})) {
+      Found("File > Save: writes no file", "the project's file: \"" + written.string() + "\"");
+    } else {
+      const std::string bytes = qir8::testing::ReadFileBytes(written.string());
+      if (bytes != expected)
+        Found("File > Save: the file written is not the project's text",
+              FirstDifference(qir8::testing::SplitCrLf(expected), qir8::testing::SplitCrLf(bytes)));
+    }
+    CheckSet();
+  }
+  // What a save of the window's project writes (to a file of the walk's own; the project's name,
+  // folder and mark kept).
+  std::string SavedBytes() {
+    const auto project = foundation::CurrentProject();
+    const std::string dataDir = ProgramState.DataDir;
+    const uint8_t path = ProgramState.PathInFileName;
+    const fs::path file = root_ / "work" / "compare.qr8";
+    fs::remove(file);
+    const uint8_t abort = CurrentCalc().AbortFlag;
+    CurrentCalc().AbortFlag = 0;
+    project::SaveProjectFile(file.string());
+    foundation::CurrentProject() = project;
+    ProgramState.DataDir = dataDir;
+    ProgramState.PathInFileName = path;
+    CurrentCalc().AbortFlag = abort;
+    std::string bytes = fs::exists(file) ? qir8::testing::ReadFileBytes(file.string()) : std::string("(none written)");
+    fs::remove(file);
+    return bytes;
+  }
   // The safety diagram and the geometry sheet of the mesh as the window shows them equal those
   // made fresh from the file a save writes (the message tables the report's, the gear names the
   // mesh's), apart from the settings the wheel form and the solids' check keep for the next wheel
@@ -919,6 +990,20 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
       if (ext == ".stl" && member != 0) {
         const std::string reason = UnformedReason(member);
         if (!reason.empty()) Found(kind + ": a solid written of a member without teeth", what + ": " + reason);
+      }
+      // A solid (the STL menu's, a gear wheel's on the STL device; the other drawings there are
+      // walls standing on their lines) read back on its own: closed, every facet turned outward,
+      // a volume.
+      if (ext == ".stl" && (stl || OpensWheelSettings(item))) {
+        const fs::path copy = root_ / "work" / "walk-check.stl";
+        std::ofstream(copy, std::ios::binary) << bytes;
+        const graphics::testing::StlMesh mesh = graphics::testing::ReadBinaryStl(copy.string());
+        const double volume = graphics::testing::SignedVolume(mesh);
+        if (!graphics::testing::EveryEdgeHasItsMate(mesh) || !(volume > 0))
+          Found(kind + ": a solid written that is not closed or not turned outward",
+                what + ": " + name + ", " + std::to_string(mesh.facets.size()) + " facets, volume " +
+                    std::to_string(volume) + " mm3");
+        fs::remove(copy);
       }
       if (ext == ".dxf" && keepDxf_ && keptDxf_ < kKeptDxf) {
         const fs::path kept = KeptDxfFolder() / (std::to_string(++keptDxf_) + "-" + item + ".dxf");
@@ -1238,6 +1323,18 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
       // The production drawing of a ring without teeth on the STL device writes no solid.
       {samples / "ex-pin03-zpe19.qr8", [&] { Output("mi_cadzeichnungRadH", graphics::kDeviceStl, false); }},
       {example, [&] { MeasuringProposals(true, true, true); }},
+      // File > Save of a set opened and of one made new, then the face-width form of "b eff".
+      {example, [&] { Save(); }},
+      {example,
+       [&] {
+         FileNew(WindowWalk::Wishes{}, kNewChain);
+         Save();
+         DimensionsWay way;
+         way.button = "Button_beff";
+         way.faceWidthButton = "Button_b";
+         EditDimension("Edit_mn", "2.5", way);
+         Save();
+       }},
   };
   KeepDrawingsIn("short-walks");
   for (const auto& c : cases) {
@@ -1274,6 +1371,14 @@ TEST_F(WindowWalk, TheChecksFindAPlantedStaleValue) {
   shell::MainMenuSlots.DrawMeshDiagram = diagram;
   EXPECT_EQ(failures_["view: marks the project"], 1);
   EXPECT_NE(firstFailure_["view: marks the project"].find("marks it;"), std::string::npos);
+  // A save that writes nothing and says nothing.
+  const auto save = shell::MainMenuSlots.SaveProjectFile;
+  shell::MainMenuSlots.SaveProjectFile = [](const std::string&) {};
+  Save();
+  shell::MainMenuSlots.SaveProjectFile = save;
+  EXPECT_EQ(failures_["File > Save: writes no file"], 1);
+  Save();
+  EXPECT_EQ(failures_["File > Save: writes no file"], 1);
 }
 
 void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::string>& views,
@@ -1302,6 +1407,11 @@ void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::s
                                             "Button_dbohr", "Button_beff", "Button_q",  "Button_alpha"};
     DimensionsWay way;
     if (unit(rng) < 0.15) way.button = proposals[pick(8)];
+    if (way.button == "Button_beff") {
+      static const char* const faceWidth[] = {"", "Button_b", "Button_fase", "Button_mv"};
+      way.faceWidthButton = faceWidth[pick(4)];
+      way.faceWidthCancel = unit(rng) < 0.25;
+    }
     way.calc = unit(rng) < 0.25;
     way.cancel = unit(rng) < 0.2;
     switch (pick(5)) {
@@ -1365,6 +1475,8 @@ void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::s
       const int type = 1 + pick(kernel::kBearingTypeCount);
       walk.BearingPick(planet, type, 1 + pick(40), 1 + pick(2), 1 + pick(2));
     }
+  } else if (choice < 91) {
+    walk.Save();
   } else {
     walk.View(views[static_cast<size_t>(pick(static_cast<int>(views.size())))]);
   }
