@@ -159,9 +159,9 @@ void InsertSectionBeside(Real x, Real y, Real frontScale, Real room) {
 // window opens with (1012 x 759 pixels), where 8 pixels are 0.80 units of "Quick 3" and 2.1 mm of A3.
 constexpr Real kQuick3Text = 1.1L;
 // The scale of the Wolf symbol on "Quick 3": its smallest texts, 1.5 units high in the block, at
-// 0.87 units; 8 pixels are 0.80 units in that drawing area. Its kinematic column (from 120 in the
-// block, characters 1.5 units wide) then holds a line of 21 characters inside the window's right
-// edge, "n control = 0/min (H)".
+// 0.87 units; 8 pixels are 0.80 units in that drawing area. Its kinematic column (from 120 to 151.5
+// in the block: 21 characters 1.5 units wide, longer lines narrower) then ends inside the window's
+// right edge (71.8 + 0.58 * 151.5 = 159.67).
 constexpr Real kQuick3WolfScale = 0.58L;
 constexpr Real kQuick4Text = 2.2L;
 

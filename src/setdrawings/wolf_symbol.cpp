@@ -22,6 +22,8 @@ namespace {
 constexpr Real kDeg = 3.14159265358979323846L / 180;
 // The radius of the two stages' circles.
 constexpr Real kStageRadius = 9;
+// The room of the kinematic column right of x 120.
+constexpr Real kKinematicColumnWidth = 31.5L;
 
 std::string Signed(Real x) { return WithPlusSign(RealStr(x)); }
 
@@ -154,8 +156,12 @@ void DrawWolfSymbol(int mode) {
   DrawPowerFlowArrow("C", 3, 0, 59.4L, 30, 6.3L, 270 * kDeg, 0, s.Tshaft[C], s.nShaft[C],
                      s.Pshaft[C]);
 
+  // The kinematic column from x 120 ends by x 151.5: inside the symbol's own sheet, and inside
+  // "Quick 3", where the symbol stands scaled at the sheet's right edge. Lines longer than the
+  // column holds at 1.5 a character are set narrower, not cut.
+  const Real longest = static_cast<Real>(std::max<size_t>(KinematicTextWidth(), 1));
   CadMoveTo(120, 110);
-  CadSetTextStyle(2, 0, 2, 1.5L);
+  CadSetTextStyle(2, 0, 2, std::min(1.5L, kKinematicColumnWidth / longest));
   DrawKinematicTextBlock();
 }
 

@@ -990,6 +990,15 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
       if (ext == ".stl" && member != 0) {
         const std::string reason = UnformedReason(member);
         if (!reason.empty()) Found(kind + ": a solid written of a member without teeth", what + ": " + reason);
+        // And as the set's report says it, apart from the mesh the drawing calculates.
+        const std::string named = std::string("(") + kernel::MemberNames[static_cast<size_t>(member)] + ")";
+        for (const std::string& line : ReportOf(Doc(), false))
+          if ((line.find("sn <= 0 " + named) != std::string::npos ||
+               line.find("top land < 0 " + named) != std::string::npos) &&
+              line.find("Error") != std::string::npos) {
+            Found(kind + ": a solid written of a member the report gives no teeth", what + ": " + line);
+            break;
+          }
       }
       // A solid (the STL menu's, a gear wheel's on the STL device; the other drawings there are
       // walls standing on their lines) read back on its own: closed, every facet turned outward,

@@ -32,6 +32,7 @@
 #include "kernel/mesh_transfer.h"
 #include "project/project_file.h"
 #include "setdrawings/carrier.h"
+#include "setdrawings/kinematic_text.h"
 #include "setdrawings/set_section.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings/summary_tables.h"
@@ -601,6 +602,43 @@ TEST_F(SetSheetChecksTest, QuickSheetsShowTheWolfSymbolAsReadablyAsTheyHaveRoomF
         RunCommand("/usr/bin/python3 '" + crossPy.string() + "' '" + dxf + "' 2>&1", &status);
     EXPECT_EQ(status, 0) << crossed;
     EXPECT_EQ(crossed, "") << "texts of the Wolf symbol with a line through them";
+  }
+}
+
+// The kinematic column of the Wolf symbol stays inside its sheet and inside "Quick 3", where the
+// symbol stands scaled at the right edge, however long its lines: a drive whose speeds take more
+// digits than the example's (n out = -714.3/min) narrows the column's characters, never lets them
+// run off the sheet.
+TEST_F(SetSheetChecksTest, TheWolfSymbolsKinematicColumnStaysOnTheSheet) {
+  for (const Real speed : {1.0L, 1 / 3.0L}) {
+    SCOPED_TRACE(::testing::Message() << "input speed x " << static_cast<double>(speed));
+    LoadExample();
+    SetCarrier(1, false);
+    Doc().GearSetData.nIn *= speed;
+    Doc().GearSetData.PIn *= speed;
+    kernel::CalcGearSet();
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+    size_t longest = 0;
+    std::string lines;
+    for (const std::string& line : KinematicTextLines()) {
+      longest = std::max(longest, line.size());
+      lines += "\n" + line;
+    }
+    if (speed < 1) {
+      ASSERT_GE(longest, 22u) << "a drive with longer kinematic lines than the example's:" << lines;
+    }
+    for (const auto& [sheet, name] : {std::pair{kSheetQuick3, "quick3"}, std::pair{kSheetWolf, "wolf"}}) {
+      SCOPED_TRACE(name);
+      const std::string dxf = Sheet(graphics::kDeviceDxf, std::string(name) + "_long_kinematics", sheet);
+      ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+      if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
+      int status = 0;
+      const std::string outside = RunCommand("/usr/bin/python3 " QIR8_SOURCE_DIR
+                                             "/tests/support/fixtures/view_geometry.py '" + dxf +
+                                                 "' 2>&1 | grep -E '^(OUTSIDE|ERROR|Traceback)'",
+                                             &status);
+      EXPECT_EQ(outside, "") << lines;
+    }
   }
 }
 
