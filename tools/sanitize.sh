@@ -30,6 +30,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The drawings are read and checked as in the ordinary run but not rendered to PNG again: the
 # artefacts to look at come from the ordinary run, and rendering is most of those tests' time.
 export QIR8_NO_PNG=1
+# The window walk takes 4 steps a set here, not 12: every set, device and nearly every step kind
+# still run under the sanitizers; the many steps and their findings are the ordinary run's.
+export QIR8_WALK_STEPS=${QIR8_WALK_STEPS:-4}
 cd "$build"
 # The screenshot runs under Xvfb repeat GUI tests that run offscreen here too; as real X clients they
 # go through the X keyboard and connection libraries, whose reads of server replies the strict
