@@ -33,6 +33,7 @@
 #include "app/gui_wiring.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -759,7 +760,7 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     const std::string expected = SavedBytes();
     const size_t questions = dialogs_.questions.size();
     const fs::path before = foundation::CurrentProject().StampedPath;
-    const auto stampBefore = before.empty() || !fs::exists(before) ? fs::file_time_type{} : fs::last_write_time(before);
+    const FileIdentity old = IdentityOf(before);
     FormAnswers answers;
     Step("File > Save", named ? "under its name" : "under a name typed", "mi_FileSave", answers, false);
     dialogs_.texts.clear();
@@ -770,7 +771,7 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     if (!asked.empty()) Found("File > Save: asks", asked);
     if (foundation::CurrentProject().ModifiedFlag != 0) Found("File > Save: leaves the project marked", written.string());
     if (written.empty() || !fs::exists(written) || (!named && written != typed) ||
-        (named && written == before && fs::last_write_time(written) == stampBefore && stampBefore != fs::file_time_type{})) {
+        (named && written == before && old.present && IdentityOf(written) == old)) {
       Found("File > Save: writes no file", "the project's file: \"" + written.string() + "\"");
     } else {
       const std::string bytes = qir8::testing::ReadFileBytes(written.string());
@@ -779,6 +780,20 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
               FirstDifference(qir8::testing::SplitCrLf(expected), qir8::testing::SplitCrLf(bytes)));
     }
     CheckSet();
+  }
+  // A file as written: its inode (a save that replaces the file gives a new one) and time.
+  struct FileIdentity {
+    bool present = false;
+    ino_t inode = 0;
+    timespec time{};
+    bool operator==(const FileIdentity& o) const {
+      return present == o.present && inode == o.inode && time.tv_sec == o.time.tv_sec && time.tv_nsec == o.time.tv_nsec;
+    }
+  };
+  static FileIdentity IdentityOf(const fs::path& file) {
+    struct stat st {};
+    if (file.empty() || ::stat(file.c_str(), &st) != 0) return {};
+    return {true, st.st_ino, st.st_mtim};
   }
   // What a save of the window's project writes (to a file of the walk's own; the project's name,
   // folder and mark kept).
