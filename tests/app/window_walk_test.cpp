@@ -147,7 +147,10 @@ class FormAnswers {
  private:
   void Poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible() || modal == busy_) return;
+    // A form whose answer is still running (it may have opened a form of its own, now closed
+    // again) is that answer's.
+    if (modal == nullptr || !modal->isVisible() || std::find(busy_.begin(), busy_.end(), modal) != busy_.end())
+      return;
     // A form its answer left open (none should) is taken as new after 5 s.
     if (modal == last_ && ++stale_ < 1000) return;
     stale_ = 0;
@@ -167,9 +170,9 @@ class FormAnswers {
         &timer_,
         [this, pending, guard] {
           if (!guard) return;
-          busy_ = guard.data();
+          busy_.push_back(guard.data());
           pending->second(guard.data());
-          busy_ = nullptr;
+          busy_.pop_back();
           if (!guard || !guard->isVisible()) last_ = nullptr;
         },
         Qt::QueuedConnection);
@@ -177,7 +180,7 @@ class FormAnswers {
   QTimer timer_;
   std::deque<std::pair<QString, Answer>> queue_;
   QWidget* last_ = nullptr;
-  QWidget* busy_ = nullptr;
+  std::vector<QWidget*> busy_;  // the forms whose answers run, the innermost last
   int stale_ = 0;
 };
 
