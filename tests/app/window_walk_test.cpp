@@ -394,6 +394,19 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     RemoveFolders();
   }
 
+  // Writes the window's project to file (removed first: no question asked) as a save does; the
+  // project's name, folder and mark stay the window's.
+  void SaveCopy(const fs::path& file) {
+    const auto project = foundation::CurrentProject();
+    const std::string dataDir = ProgramState.DataDir;
+    const uint8_t path = ProgramState.PathInFileName;
+    fs::remove(file);
+    CurrentCalc().AbortFlag = 0;
+    project::SaveProjectFile(file.string());
+    foundation::CurrentProject() = project;
+    ProgramState.DataDir = dataDir;
+    ProgramState.PathInFileName = path;
+  }
   // The report of a document (the set's, as the batch writes it, with the meshes' strength
   // printouts), printed on a copy so that printing changes nothing of it; recalculated first when
   // asked.
@@ -431,16 +444,8 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
   // The report of the file a save of the window's project writes, read by a program just started
   // and calculated. problem: what the reader said.
   std::vector<std::string> ReopenedReport(std::string* problem, std::vector<std::string>* menu = nullptr) {
-    const auto project = foundation::CurrentProject();
-    const std::string dataDir = ProgramState.DataDir;
-    const uint8_t path = ProgramState.PathInFileName;
     const fs::path file = root_ / "work" / "saved.qr8";
-    fs::remove(file);
-    CurrentCalc().AbortFlag = 0;
-    project::SaveProjectFile(file.string());
-    foundation::CurrentProject() = project;
-    ProgramState.DataDir = dataDir;
-    ProgramState.PathInFileName = path;
+    SaveCopy(file);
     CurrentCalc().AbortFlag = 0;
     Document fresh = pristine_;
     const kernel::DocumentScope scope(fresh);
@@ -801,17 +806,9 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
   // What a save of the window's project writes (to a file of the walk's own; the project's name,
   // folder and mark kept).
   std::string SavedBytes() {
-    const auto project = foundation::CurrentProject();
-    const std::string dataDir = ProgramState.DataDir;
-    const uint8_t path = ProgramState.PathInFileName;
     const fs::path file = root_ / "work" / "compare.qr8";
-    fs::remove(file);
     const uint8_t abort = CurrentCalc().AbortFlag;
-    CurrentCalc().AbortFlag = 0;
-    project::SaveProjectFile(file.string());
-    foundation::CurrentProject() = project;
-    ProgramState.DataDir = dataDir;
-    ProgramState.PathInFileName = path;
+    SaveCopy(file);
     CurrentCalc().AbortFlag = abort;
     std::string bytes = fs::exists(file) ? qir8::testing::ReadFileBytes(file.string()) : std::string("(none written)");
     fs::remove(file);
@@ -870,10 +867,7 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
       ProgramState.PathInFileName = path;
     };
     const fs::path file = root_ / "work" / "saved.qr8";
-    fs::remove(file);
-    CurrentCalc().AbortFlag = 0;
-    project::SaveProjectFile(file.string());
-    backToWindow();
+    SaveCopy(file);
     const kernel::PairWorkRecord kept = Doc().PairWorkData;
     Document fresh = pristine_;
     Result result;
