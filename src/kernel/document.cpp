@@ -78,4 +78,33 @@ void PutBackFormedValues(Document* doc) {
                       {nullptr, &doc->PlanetBearingData[1].FrMin, &doc->PlanetBearingData[2].FrMin});
 }
 
+void TakeTypedInput(Document* doc, const void* field) {
+  auto clear = [field](auto* values, const auto& fields) {
+    for (size_t k = 1; k < values->size(); ++k)
+      if (static_cast<const void*>(&fields[k]) == field) (*values)[k] = {};
+  };
+  FormedInputValues& f = doc->FormedValues;
+  ReplacedTypedValues& r = doc->TypedValuesReplaced;
+  const qir1type& g = doc->GearSet;
+  clear(&f.di, g.di);
+  clear(&f.dB, g.dB);
+  clear(&f.dshMember, g.dshMember);
+  clear(&f.b, g.b);
+  clear(&f.RzZ, g.RzZ);
+  clear(&f.RzY, g.RzY);
+  clear(&f.rho, g.rho);
+  clear(&f.alkP0, g.alkP0);
+  clear(&f.k, g.k);
+  clear(&f.dsh, g.dsh);
+  clear(&f.l1, g.l1);
+  clear(&f.s1, g.s1);
+  clear(&r.di, g.di);
+  clear(&r.bcha, g.bcha);
+  clear(&r.dshMember, g.dshMember);
+  clear(&r.dsh, g.dsh);
+  if (field == &doc->PairWorkData.CutterToothCount) f.CutterToothCount = {};
+  for (size_t row = 1; row <= 2; ++row)
+    if (field == &doc->PlanetBearingData[row].FrMin) f.FrMin[row] = {};
+}
+
 }  // namespace qir8::kernel

@@ -128,6 +128,13 @@ struct Document : foundation::CalcState {
 // PutBackFormedValues on the document itself.
 void PutBackFormedValues(Document* doc);
 
+// A form stored into field (the address of one of doc's inputs) what the user typed there, the
+// value shown included, or emptied (0): the value is the user's, not what a calculation formed
+// or replaced, so that neither the calculation nor a save puts the empty or earlier typed input
+// back in its place. An emptied input is formed by the next calculation from what it follows.
+// A field that is no formable input is left alone.
+void TakeTypedInput(Document* doc, const void* field);
+
 // The program's document (the foundation's ProgramDocument, seen whole).
 Document& ProgramDocument();
 

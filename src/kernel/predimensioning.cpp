@@ -207,20 +207,23 @@ bool RingRimLaidOut(const Document& set, Real* rim) {
 }
 
 void FollowLaidOutRim(const Document& before) {
+  // Only a rim and bore the program formed follow (laid out, or formed from an empty input): a
+  // value typed, in a form or in the project file, is the user's, whatever number it holds.
+  FormedInputValues& formed = Doc().FormedValues;
+  auto& g = Doc().GearSet;
+  const bool rimFormed = formed.di[kMemberH].held && g.di[kMemberH] == formed.di[kMemberH].formed;
+  const bool boreFormed = formed.dB[kMemberH].held && g.dB[kMemberH] == formed.dB[kMemberH].formed;
+  if (!rimFormed && !boreFormed) return;
   Real was = 0, now = 0;
   if (!RingRimLaidOut(before, &was) || !RingRimLaidOut(Doc(), &now) || was == now) return;
-  // What the project holds (and a save writes): a typed value the last calculation replaced is
-  // the typed one.
-  qir1type held = Doc().GearSet;
-  PutBackTypedValues(Doc().TypedValuesReplaced, &held);
-  // A rim the calculation formed (left empty) is formed again by it from the set as it is now.
-  PutBackFormedValues(Doc().FormedValues, &held, nullptr, {});
-  auto& g = Doc().GearSet;
-  if (held.di[kMemberH] == was) {
+  if (rimFormed && g.di[kMemberH] == was) {
     g.di[kMemberH] = now;
-    Doc().TypedValuesReplaced.di[kMemberH] = {};
+    formed.di[kMemberH].formed = now;
   }
-  if (held.dB[kMemberH] == was) g.dB[kMemberH] = now;
+  if (boreFormed && g.dB[kMemberH] == was) {
+    g.dB[kMemberH] = now;
+    formed.dB[kMemberH].formed = now;
+  }
 }
 
 }  // namespace qir8::kernel

@@ -314,6 +314,7 @@ struct FormDialog::Field {
   bool orZero = false;   // 0 is taken besides min .. max ("not given", as the row says)
   Real floor = 0;        // a value other than 0 holds at least this size (a speed, a torque, a power)
   bool derived = false;  // the value shown was derived from a typed one: checked as typed
+  bool edited = false;   // the user typed into it since the form last set it
   bool formedOnLoad = false;  // derived, and formed again by every load: the file need not keep it
   std::string caption;   // the form's own name for the field (OEM), else the labels'
   std::string unit;      // the form's own unit for the field (OEM), else the quantity's or the label's
@@ -370,6 +371,9 @@ QLineEdit* FormDialog::NumberEdit(const QString& name, Quantity quantity) {
   fields_.push_back(f);
   // Before the form's own change handlers (connected later): the set as it was before the keystroke.
   connect(edit, &QLineEdit::textChanged, this, [this, edit] { BeginEdit(edit); });
+  connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+    if (Field* field = Find(edit)) field->edited = true;
+  });
   connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
     Field* field = Find(edit);
     if (field && field->putBack && Acceptable(edit)) field->putBack = nullptr;
@@ -446,6 +450,7 @@ void FormDialog::SetValue(QLineEdit* edit, Real value) {
   QString text = FromUtf8(ShownText(*f, value));
   // The exact value first: the change handlers the new text fires read it.
   f->putBack = nullptr;
+  f->edited = false;
   f->derived = false;
   f->formedOnLoad = false;
   f->from = nullptr;
@@ -599,6 +604,7 @@ void FormDialog::SetDerivedValue(QLineEdit* edit, Real value, QLineEdit* from, b
   f->hasShown = std::isfinite(value);
   f->exact = std::isfinite(value) ? value : 0;
   f->derived = true;
+  f->edited = false;
   f->putBack = nullptr;
   edit->setText(text);
 }
@@ -610,6 +616,7 @@ void FormDialog::SetText(QLineEdit* edit, const std::string& oemText) {
     f->shown = text;
     f->hasShown = true;
     f->oem = oemText;
+    f->edited = false;
   }
   edit->setText(text);
 }
@@ -633,7 +640,16 @@ void FormDialog::StoreBound() {
     if (f->real) *f->real = Value(f->edit);
     if (f->integer) *f->integer = IntValue(f->edit);
     if (f->text) *f->text = Text(f->edit);
+    if (typed_ && f->edited && f->real) typed_(f->real);
+    if (typed_ && f->edited && f->integer) typed_(f->integer);
   }
+}
+
+void FormDialog::OnTyped(std::function<void(const void* datum)> typed) { typed_ = std::move(typed); }
+
+bool FormDialog::Edited(QLineEdit* edit) const {
+  const Field* f = Find(edit);
+  return f != nullptr && f->edited;
 }
 
 bool FormDialog::ValidateInputs() {

@@ -113,6 +113,12 @@ class FormDialog : public QDialog {
   int32_t IntValue(QLineEdit* edit, bool* valid = nullptr) const;
   // True while the edit shows the text the form last set (the user has not changed it).
   bool Untouched(QLineEdit* edit) const;
+  // True when the user typed into the edit (or emptied it) since the form last set it, whatever
+  // text it holds now: the value shown typed again is typed.
+  bool Edited(QLineEdit* edit) const;
+  // StoreBound runs typed with the datum of each bound number edit the user typed into (Edited),
+  // after storing it: the form's owner marks that datum as the user's.
+  void OnTyped(std::function<void(const void* datum)> typed);
   // True when the edit holds a readable number (or nothing).
   bool Readable(QLineEdit* edit) const;
   // The range a typed value must lie in (internal units; both limits valid). A number edit starts
@@ -222,6 +228,7 @@ class FormDialog : public QDialog {
   void PutBackRefusedEdits();
   std::vector<Field*> fields_;
   std::function<std::function<void()>()> snapshot_;
+  std::function<void(const void*)> typed_;
   uint64_t edits_ = 0;  // edits opened so far: the order Cancel puts them back in
   bool centred_ = false;
 };

@@ -181,6 +181,7 @@ class BearingUseForm {
     if (!form_.ValidateInputs()) return false;
     kernel::WaelzLagerTyp& row = Doc().PlanetBearingData[row_];
     row.FrMin = form_.Value(frMin_);
+    TakeTyped(form_, frMin_, &row.FrMin);
     row.Theta = form_.Value(temp_);
     row.Nu40 = form_.Value(visko_);
     row.A23 = form_.Value(a23_);

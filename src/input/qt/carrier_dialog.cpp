@@ -137,6 +137,10 @@ class CarrierForm {
     Doc().GearSet.dshMember[kernel::kMemberSe] = form_.Value(dshse_);
     Doc().GearSet.dshMember[kernel::kMemberPi] = form_.Value(dshpi_);
     Doc().GearSet.dshMember[kernel::kMemberPe] = form_.Value(dshpe_);
+    TakeTyped(form_, dshsi_, &Doc().GearSet.dshMember[kernel::kMemberSi]);
+    TakeTyped(form_, dshse_, &Doc().GearSet.dshMember[kernel::kMemberSe]);
+    TakeTyped(form_, dshpi_, &Doc().GearSet.dshMember[kernel::kMemberPi]);
+    TakeTyped(form_, dshpe_, &Doc().GearSet.dshMember[kernel::kMemberPe]);
     Doc().GearSetData.CarrierValue3 = form_.Value(hc_);
     Doc().GearSetData.CarrierValue2 = form_.Value(lc_);
     Doc().GearSetData.CarrierValue1 = form_.Value(dc_);

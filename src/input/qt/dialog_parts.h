@@ -136,6 +136,16 @@ bool RunStoringOnlyOnOk(Run run) {
   return false;
 }
 
+// What the user typed into a field of the form (the value shown typed again included, or the field
+// emptied) is the user's: the bound data StoreBound stores from edited fields, and through
+// TakeTyped the data a form stores itself, are marked so (kernel::TakeTypedInput).
+inline void TypedFieldsAreTheUsers(FormDialog* form) {
+  form->OnTyped([](const void* datum) { kernel::TakeTypedInput(&kernel::Doc(), datum); });
+}
+inline void TakeTyped(const FormDialog& form, QLineEdit* edit, const void* datum) {
+  if (form.Edited(edit)) kernel::TakeTypedInput(&kernel::Doc(), datum);
+}
+
 // The store step of a form whose fields are all bound: the unreadable-input rule, then every
 // bound edit into its datum.
 inline std::function<bool()> StoreBoundFields(FormDialog* form) {

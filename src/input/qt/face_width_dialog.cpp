@@ -33,6 +33,7 @@ class FaceWidthForm {
  public:
   FaceWidthForm() : form_("TForm_qir8beff", foundation::qt::RegisteredMainWindow()) {
     filling_ = true;
+    TypedFieldsAreTheUsers(&form_);
     form_.setWindowTitle(Screen(ProgramState.ProductName + "  beff."));
     auto* grid = new QGridLayout;
     const char* members[] = {"Si", "Pi", "Pe", "H", "Se"};

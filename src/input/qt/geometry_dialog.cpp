@@ -314,9 +314,16 @@ class GeometryForm {
       Doc().GearSet.kmn[i] = form_.Value(kmn_[i]);
       Doc().GearSet.b[i] = form_.Value(b_[i]);
       Doc().GearSet.dB[i] = form_.Value(db_[i]);
+      TakeTyped(form_, b_[i], &Doc().GearSet.b[i]);
+      TakeTyped(form_, db_[i], &Doc().GearSet.dB[i]);
     }
+    // A face width left empty (0, or below) shows the default width of the module; it stays the
+    // program's, formed again by the calculation, and a save keeps it empty.
     for (int i = 1; i <= 5; ++i)
-      if (Doc().GearSet.b[i] <= 0) Doc().GearSet.b[i] = kernel::DefaultFaceWidth(i, Doc().PairWorkData.mn);
+      if (const Real typed = Doc().GearSet.b[i]; typed <= 0) {
+        Doc().GearSet.b[i] = kernel::DefaultFaceWidth(i, Doc().PairWorkData.mn);
+        Doc().FormedValues.b[static_cast<size_t>(i)] = {typed, Doc().GearSet.b[i], true};
+      }
     Doc().GearSet.a[kernel::kMeshSePe] = form_.Value(a_);
     Doc().GearSetData.aConst = aconst_->isChecked() ? 1 : 0;
     if (hand_->currentIndex() >= 0)

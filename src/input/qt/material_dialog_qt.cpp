@@ -48,6 +48,7 @@ struct MemberColumn {
 class MaterialForm {
  public:
   MaterialForm() : form_("TForm_qir8wst", foundation::qt::RegisteredMainWindow()) {
+    TypedFieldsAreTheUsers(&form_);
     form_.setWindowTitle(
         Screen(ProgramState.ProductName + "  Material data, hardness, Heat treatment"));
     auto* layout = new QGridLayout;

@@ -179,6 +179,7 @@ class MeasuringForm {
     for (int i = 1; i <= 5; ++i) {
       Doc().GearSet.Dm[i] = form_.Value(dm_[i]);
       Doc().GearSet.k[i] = TeethSpannedFromText(k_[i]->text().toStdString());
+      if (k_[i]->isModified()) kernel::TakeTypedInput(&Doc(), &Doc().GearSet.k[i]);
     }
     return true;
   }

@@ -69,6 +69,7 @@ class StrengthForm {
               : kind == Kind::kMembersPage ? "TForm_qir8fs1"
                                            : "TForm_qir8fs2",
               fd::qt::RegisteredMainWindow()) {
+    TypedFieldsAreTheUsers(&form_);
     const int16_t method = Doc().PairWorkData.CalcMethodCode;
     switch (kind_) {
       case Kind::kOneForm:
@@ -627,6 +628,7 @@ class StrengthForm {
     for (const MicronField& f : microns_) {
       bool valid = true;
       *f.datum = MicronValue(f, &valid);
+      if (f.edit->isModified()) kernel::TakeTypedInput(&Doc(), f.datum);
     }
     if (method_ && method_->currentIndex() >= 0)
       Doc().PairWorkData.CalcMethodCode = static_cast<int16_t>(method_->currentIndex() + 1);

@@ -217,6 +217,7 @@ class ToolProfileForm {
       Doc().GearSet.haP0mn[m] = form_.Value(mb.edits[kHap]);
       if (mb.koka->isChecked()) {
         Doc().GearSet.alkP0[m] = form_.Value(mb.edits[kAlkp]);
+        TakeTyped(form_, mb.edits[kAlkp], &Doc().GearSet.alkP0[m]);
         Doc().GearSet.hFfP0mn[m] = form_.Value(mb.edits[kHffp]);
       } else {
         Doc().GearSet.alkP0[m] = Doc().PairWorkData.alpha;
@@ -351,6 +352,7 @@ bool EditPinionCutter() {
   QLineEdit* x0 = form.NumberEdit("Edit_x0", Quantity::Plain);
   form.Bind(z0, &Doc().PairWorkData.CutterToothCount);
   form.Bind(x0, &Doc().PairWorkData.CutterProfileShift);
+  TypedFieldsAreTheUsers(&form);
   grid->addWidget(new QLabel("Number of teeth pinion cutter z0", &form), 0, 0);
   grid->addWidget(z0, 0, 1);
   QPushButton* z0Button = form.Button("Button_z0", "<");
