@@ -201,31 +201,87 @@ void CalcSetBacklash() {
   assign(s.DriveOut, s.DriveIn, 3);
 }
 
-// The force of the tooth forces on the pin of planet k (1 Pi, 2 Pe) at the nominal torque, from the
-// tangential forces of every mesh the planet takes part in. Pi runs between Si and Pe: its moments
-// balance only with both forces acting the same way, so they add. Pe meshes with Se on the side of
-// the set's axis, with H opposite and with Pi at the angle AnglePe from Se around it. Its forces are
-// taken along one line, the way of the ring's force: Pi's from the inner stage, Se's from the outer
-// one and the ring's from both, each the way its stage loads the ring (the sign of the stage's
-// ring torque), so that Pi's and Se's act the same way where both stages load the ring the same way
-// and against each other where they do not. Summed with Pi's contact on Se's side, as for a planet
-// between a sun and a ring, they give Pi-Pe plus Pe-H with Se idle and Se-Pe plus Pe-H with Pi idle;
-// that sum is never below the one with Pi's force at its own contact, save where Pi's and Se's
-// forces oppose (the ring free, say), where the pin carries the sum at the contacts.
-Real PlanetToothForce(int k) {
-  const auto& F = Doc().GearSet.Ftw;
-  if (k == 1) return F[1] + F[2];
+// A force in the transverse plane of the set, N.
+struct PlaneForce {
+  Real x = 0, y = 0;
+};
+
+// The tooth force of one mesh on a planet: its contact with the mating gear lies from the planet's
+// centre in the direction u (a unit vector); the tangential force acts across u, turning the
+// planet counter-clockwise for a sense of +1 and clockwise for -1, the radial force along u towards
+// the planet's centre (the mating gear's teeth push the planet's away, whether the mate is a sun,
+// another planet or the ring).
+PlaneForce PlanetMeshForce(PlaneForce u, Real tangential, Real radial, Real sense) {
+  return {-sense * tangential * u.y - radial * u.x, sense * tangential * u.x - radial * u.y};
+}
+
+// The unit vector from one point of the plane to another; (1, 0) where they coincide.
+PlaneForce UnitBetween(PlaneForce from, PlaneForce to) {
+  const Real length = std::hypot(to.x - from.x, to.y - from.y);
+  if (!(length > 0)) return {1, 0};
+  return {(to.x - from.x) / length, (to.y - from.y) / length};
+}
+
+// The load on the pin of planet k (1 Pi, 2 Pe) when the set's torque is factor times the nominal
+// one: the vector sum of every tooth force on the planet and of its centrifugal force FfP. The
+// tooth forces scale with the torque: each mesh's tangential force Ftw and its radial force
+// Frw = Ftw tan(alphawt) (the transverse working pressure angle: a helical mesh's normal force leans
+// by it in the transverse plane, its axial part goes to the bearing's axial load), each at its own
+// contact; the centrifugal force follows the carrier's speed alone and acts outwards from the set's
+// axis through the planet's centre. The pair lies as in the front view: the set's axis at the
+// origin, Pe's centre at (|a3|, 0), Pi's at a1 (cos PairAngle, sin PairAngle). Si's contact on Pi
+// lies towards the axis, Pe's towards Pe's centre; on Pe, Se's towards the axis, H's away from it,
+// Pi's towards Pi's centre. Pi's moments balance: Si's and Pe's tangential forces turn it opposite
+// ways. Pi's force on Pe is the reaction of Pe's on Pi. Se's force turns Pe the way Si's turns Pi
+// where both suns are loaded the same way round (their stage torques of one sign), else the other
+// way; the ring's balances the moments of Pi's and Se's on Pe. A set is driven and coasts, and the
+// side of Pe on which Pi sits depends on the side it is looked at from: the mirror image of the
+// pair is the pair with every tangential force reversed and the radial ones as they are. The pin
+// takes the larger resultant of the two, and never less than the tangential forces of the planet's
+// meshes summed (Ftw1 + Ftw2 for Pi, Ftw2 + Ftw3 for Pe) with the centrifugal force across them.
+Real PlanetBearingLoad(int k, Real factor) {
+  const qir1type& g = Doc().GearSet;
   const GearSetDataRecord& s = Doc().GearSetData;
-  const Real innerRing = s.InnerStage.T[kStageRing];
-  const Real outerRing = s.OuterStage.T[kStageRing];
-  auto along = [](Real ringTorque, Real force) { return ringTorque < 0 ? -std::fabs(force) : std::fabs(force); };
-  const Real fromPi = along(innerRing, F[2]);
-  const Real fromSe = along(outerRing, F[4]);
-  const Real fromH = along(innerRing + outerRing, F[3]);
-  const Real onOneLine = std::fabs(fromPi + fromSe) + std::fabs(F[3]);
-  const Real atContacts =
-      std::hypot(fromPi * std::sin(s.AnglePe), fromPi * std::cos(s.AnglePe) + fromSe + fromH);
-  return std::max(onOneLine, atContacts);
+  MeshArray<Real> F{};
+  MeshArray<Real> Fr{};
+  for (int mesh = 1; mesh <= 4; ++mesh) {
+    F[mesh] = factor * g.Ftw[mesh];
+    Fr[mesh] = factor * std::fabs(g.Frw[mesh]);
+  }
+  const Real centrifugal = s.FfP[k];
+  const Real sum = k == 1 ? F[1] + F[2] : F[2] + F[3];
+  const PlaneForce axis{0, 0};
+  const PlaneForce pe{std::fabs(g.a[3]), 0};
+  const PlaneForce pi{g.a[1] * std::cos(s.PairAngle), g.a[1] * std::sin(s.PairAngle)};
+  const PlaneForce piToAxis = UnitBetween(pi, axis);
+  const PlaneForce piToPe = UnitBetween(pi, pe);
+  const PlaneForce peToAxis{-1, 0};
+  const PlaneForce peToRing{1, 0};
+  const Real sunsAlike = s.InnerStage.T[kStageSun] * s.OuterStage.T[kStageSun] < 0 ? Real{-1} : Real{1};
+  Real largest = 0;
+  for (const Real way : {Real{1}, Real{-1}}) {
+    PlaneForce total;
+    auto add = [&total](PlaneForce f, Real sign) {
+      total.x += sign * f.x;
+      total.y += sign * f.y;
+    };
+    const PlaneForce peOnPi = PlanetMeshForce(piToPe, F[2], Fr[2], -way);
+    if (k == 1) {
+      add(PlanetMeshForce(piToAxis, F[1], Fr[1], way), 1);
+      add(peOnPi, 1);
+      add({-centrifugal * piToAxis.x, -centrifugal * piToAxis.y}, 1);
+    } else {
+      const Real seSense = way * sunsAlike;
+      // Moments on Pe (N mm, counter-clockwise): Pi's force turns it as it turns Pi.
+      const Real moment = -way * F[2] * g.dw2[2] / 2 + seSense * F[4] * g.dw1[4] / 2;
+      add(peOnPi, -1);
+      add(PlanetMeshForce(peToAxis, F[4], Fr[4], seSense), 1);
+      add(PlanetMeshForce(peToRing, F[3], Fr[3], moment > 0 ? Real{-1} : Real{1}), 1);
+      add({centrifugal * peToRing.x, centrifugal * peToRing.y}, 1);
+    }
+    largest = std::max(largest, std::hypot(total.x, total.y));
+  }
+  return std::max(largest, std::hypot(centrifugal, sum));
 }
 
 // The mean load of the spectrum on the bearing of row k over the nominal one, as far as the tooth
@@ -250,14 +306,6 @@ Real PlanetMeanTorqueFactor(int k) {
   }
   const Real factor = cycles > 0 ? std::pow(sum / cycles, 1 / p) : Real{0};
   return std::isfinite(factor) && factor > 0 ? factor : Real{1};
-}
-
-// The radial load on the bearing of planet k when the set's torque is factor times the nominal
-// one: the tooth forces scale with the torque, the centrifugal force FfP does not (it follows the
-// carrier's speed alone).
-Real PlanetBearingLoad(int k, Real factor) {
-  const Real ff = Doc().GearSetData.FfP[k];
-  return std::sqrt(Squared(ff) + Squared(factor * PlanetToothForce(k)));
 }
 
 void CalcPlanetLoads() {

@@ -253,8 +253,10 @@ TEST_F(BearingSet, APlanetThatCarriesNothingIsNotRatedUnlessItsCarrierSpinsIt) {
     SCOPED_TRACE(c.name);
     Doc().GearSetData.TIn = 100;
     Doc().PairOperatingData.LoadSpectrumCount = 0;
-    // The inner planet's meshes idle (Si free), the outer planet loaded by Pe-H.
+    // The inner planet's meshes idle (Si free), the outer planet loaded by Pe-H (its radial force
+    // at a working pressure angle of 20 deg).
     Doc().GearSet.Ftw = {0, 0, 0, 1000, 0};
+    Doc().GearSet.Frw = {0, 0, 0, 1000 * std::tan(Real{20} * 3.14159265358979323846L / 180), 0};
     Doc().GearSet.Fxw[1] = Doc().GearSet.Fxw[2] = 0;
     Doc().GearSetData.FfP = {0, c.centrifugal, c.centrifugal};
     Doc().GearSetData.FlPN = Doc().GearSetData.FlPm = {0, c.centrifugal, std::hypot(c.centrifugal, Real{1000})};

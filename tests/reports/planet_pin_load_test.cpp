@@ -1,12 +1,13 @@
-// The pin of a planet carries the balance of the tangential forces of every mesh the planet takes
-// part in: the outer planet Pe those of Pi-Pe, Pe-H and Se-Pe, in every drive, and no less than
-// their sum with Pi's force at its own contact. The spectrum's mean load on a planet bearing is
-// averaged with the bearing's own life exponent.
+// The pin of a planet carries the vector sum of every tooth force on the planet, tangential and
+// radial, each at its own contact, with the planet's centrifugal force: the larger of the two load
+// directions, and no less than the tangential forces of its meshes summed. The spectrum's mean load
+// on a planet bearing is averaged with the bearing's own life exponent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -55,80 +56,136 @@ class PlanetPinLoad : public ReportTest {
     kernel::CalcGearSet();
     return CurrentCalc().FatalFlag == 0;
   }
-  // The part of the pin load that the tooth forces make (the centrifugal force FfP taken out).
-  static Real ToothPart(Real load, int k) {
-    const Real centrifugal = Doc().GearSetData.FfP[k];
-    return std::sqrt(load * load - centrifugal * centrifugal);
+  // The larger resultant, over both load directions, of the tooth forces on planet k (1 Pi, 2 Pe)
+  // times share and its centrifugal force; *sense tells whether Pi's and Se's forces turn Pe the
+  // same way (+1) or not (-1).
+  static Real Resultant(int k, Real share, Real* sense) {
+    using Vector = std::complex<Real>;
+    const auto& g = Doc().GearSet;
+    const auto& s = Doc().GearSetData;
+    const Real pi = std::acos(Real{-1});
+    kernel::MeshArray<Real> F{}, alpha{};
+    for (int m = 1; m <= 4; ++m) {
+      F[m] = share * g.Ftw[m];
+      alpha[m] = g.alphawt[m] * pi / 180;
+    }
+    const Real a1 = g.a[1], a2 = g.a[2], a3 = std::fabs(g.a[3]);
+    auto angle = [](Real near1, Real near2, Real opposite) {
+      return std::acos(std::clamp<Real>((near1 * near1 + near2 * near2 - opposite * opposite) / (2 * near1 * near2), -1, 1));
+    };
+    const Real atPe = angle(a3, a2, a1), atO = pi - atPe - angle(a1, a2, a3);
+    // The normal force of a mesh on a planet from its contact at angle t, turning it the way w.
+    auto tooth = [pi](Real ftw, Real alphawt, Real t, Real w) {
+      return std::polar(ftw / std::cos(alphawt), t + pi - w * (pi / 2 - alphawt));
+    };
+    const Real r2 = g.dw2[2] / 2, r3 = g.dw1[3] / 2, r4 = g.dw1[4] / 2;
+    const Real same = std::fabs(std::fabs(F[2] * r2 + F[4] * r4) - F[3] * r3);
+    const Real against = std::fabs(std::fabs(F[2] * r2 - F[4] * r4) - F[3] * r3);
+    const Real scale = F[2] * r2 + F[3] * r3 + F[4] * r4 + 1;
+    EXPECT_LE(std::min(same, against), 1e-9L * scale) << "Pe's moments do not balance";
+    *sense = same <= against ? 1 : -1;
+    Real largest = 0;
+    for (const Real w : {Real{1}, Real{-1}}) {
+      const Vector peOnPi = tooth(F[2], alpha[2], -atPe, -w);
+      Vector total;
+      if (k == 1) {
+        total = tooth(F[1], alpha[1], atO + pi, w) + peOnPi + std::polar(s.FfP[1], atO);
+      } else {
+        const Real turnSe = -w * *sense;
+        const Real moment = -w * F[2] * r2 + turnSe * F[4] * r4;
+        total = -peOnPi + tooth(F[4], alpha[4], pi, turnSe) + tooth(F[3], alpha[3], 0, moment > 0 ? -1 : 1) +
+                Vector(s.FfP[2], 0);
+      }
+      largest = std::max(largest, std::abs(total));
+    }
+    return largest;
+  }
+  // What the pin of planet k carries when the tooth forces are share times the nominal ones: the
+  // larger resultant, never below the tangential forces summed with the centrifugal force across.
+  static Real PinLoad(int k, Real share) {
+    const auto& g = Doc().GearSet;
+    Real sense = 1;
+    const Real tangential = k == 1 ? g.Ftw[1] + g.Ftw[2] : g.Ftw[2] + g.Ftw[3];
+    return std::max(Resultant(k, share, &sense), std::hypot(Doc().GearSetData.FfP[k], share * tangential));
   }
 };
 
-// By hand from the mesh results (Ftw of Si-Pi, Pi-Pe, Pe-H, Se-Pe in N, each at the planet's working
-// circle): Pi carries Ftw1 + Ftw2. On Pe the ring's force balances the moments of Pi's and Se's
-// forces; these two act the same way where both stages load the ring the same way, else against
-// each other. Along one line (Pi's contact taken on Se's side) Pe carries |Ftw2 +- Ftw4| + Ftw3; with
-// Pi's force at its own contact, AnglePe around Pe from Se's (the triangle of the set's axis and the
-// planets' centres, a = 42.6779, 31.8590, 47.5909 mm for the example, 90.3183, 83.8391, 157.2344 for
-// helical100: 61.2513 and 26.5024 deg), the vector sum; the pin takes the larger.
-//  - example as kept (Si in, C out, H held, Se free): Se idle, Pe 4272.2904 + 4412.6045 = 8684.8949
-//    as before (with FfP 390.071: FlPN 8693.650).
-//  - example, Se in, H out, C held, Si free: Pi idle, Pe 3677.1704 + 3677.1704 = 7354.3408, twice
-//    the one mesh's force the pin took before.
-//  - example, Si in, H out, Se held, C free: both suns loaded, ring torques -840 Nm (inner stage)
-//    and +326.67 Nm (outer): Pi's and Se's forces oppose, Pe |4272.2904 - 1716.0129| + 2696.5916 =
-//    5252.8691 (moments on Pe: 4272.2904 x 32.7693 - 1716.0129 x 31.7273 = 2696.5916 x 31.7273 =
-//    85556 Nmm; at the contacts 4821, less); before 4272.2904 + 2696.5916 = 6968.88.
-//  - example, Si in, C out, Se held, H free: the ring carries nothing, Pi's and Se's forces oppose:
-//    along one line |4272.2904 - 4412.6045| = 140.31 only; at the contacts
-//    (4272.2904 sin 61.2513, 4272.2904 cos 61.2513 - 4412.6045) = (3745.68, -2357.77): 4425.97.
-//  - helical100 with the example's needle cages as kept (Se in, H out, C held, Si free): Se-Pe and
-//    Pe-H 1104.2339 each, Pe 2208.4678; its two K16x20x10 take 1104.23 N each (before 552.12):
-//    L10h 46,495 h x (1/2)^(10/3) = 4,613 h.
-//  - helical100, Si in, H out, Se held, C free: |1551.3295 - 750.9978| + 816.3020 = 1616.6337.
-//  - helical100, Si in, C out, Se held, H free: along one line |1551.3295 - 1567.2998| = 15.97; at
-//    the contacts (1551.3295 sin 26.5024, 1551.3295 cos 26.5024 - 1567.2998) = (692.26, -178.99):
-//    715.02.
-TEST_F(PlanetPinLoad, OuterPlanetsPinCarriesEveryMeshOfItsPlanet) {
+// By hand from the geometry and the mesh results. The triangle of the set's axis O and the centres
+// of Pi and Pe (a1 = a[1], a2 = a[2], A3 = |a[3]|) gives the angle at O between the planets
+// (PairAngle d), at Pe between O and Pi (ge) and at Pi between O and Pe (gi) by the law of cosines.
+// With Pe on the x axis and Pi at a1 (cos d, sin d) the contacts lie: on Pi, Si's towards O (angle
+// d + 180 deg), Pe's towards Pe (-ge); on Pe, Se's towards O (180), H's away from it (0), Pi's
+// towards Pi (180 - ge). A mesh's tooth force on a planet is its normal force Ftw / cos(alphawt)
+// along the line of action, at 90 - alphawt from the line of centres: from a contact at angle t it
+// points at t + 180 - s (90 - alphawt), s the way it turns the planet (+1 counter-clockwise); its
+// radial part Ftw tan(alphawt) (the transverse working pressure angle) pushes the planet's centre
+// away from the contact. Pi's two forces turn it opposite ways; Pe takes Pi's force reversed, Se's
+// and the ring's turn it so that the moments Ftw dw/2 balance. The centrifugal force FfP points
+// away from O. The other load direction reverses every s. Rounded figures below in N, mm, deg.
+//  - example (spur; a 42.6779, 31.8590, 47.5909; d 40.8805, ge 61.2513, gi 77.8681; alphawt
+//    25.1094, 25.4055, 21.0989, 21.0989): as kept (Si in, C out, H held, Se free): Ftw 4282.7216,
+//    4272.2904, 4412.6045, 0 (Frw 2007.03, 2029.14, 1702.58), FfP 299.2545 and 390.0713: Pi
+//    8750.156 (other way 2012.07), Pe 9201.566 (5796.84), against the sums with FfP across them
+//    8560.244 and 8693.650 (before: those sums).
+//  - example, Si in, C out, Se held, H free: Ftw 4282.7216, 4272.2904, 0, 4412.6045, FfP 121.1857
+//    and 157.9628: Pe 7774.193 one way, 1077.758 the other, the sum 4275.210; before 4428.8 (the
+//    tangential forces at the contacts). Pi 8610.237 (2143.47; sum 8555.870).
+//  - example, Si in, H out, Se held, C free: Ftw 4282.7216, 4272.2904, 2696.5916, 1716.0129: Pi's
+//    and Se's forces on Pe turn it opposite ways (4272.2904 x 32.7693/2 - 1716.0129 x 31.7273/2 =
+//    2696.5916 x 31.7273/2): the resultants 4673.29 and 5667.42 stay below the sum 6970.672,
+//    which the pin takes.
+//  - null (spur; a 99.5564, 81.4861, 127.8974; d 39.5741, ge 51.1100; alphawt 25.0249, 25.9087,
+//    22.2180), Si in, C out, Se held, H free: Ftw 1770.8020, 1757.8394, 0, 1809.1594, FfP 407.8349
+//    and 709.1155: Pe 3621.593 (617.32), the sum 1895.480, before 1694.8; Pi 3974.102 (sum
+//    3552.132).
+//  - ah22 (helical 22 deg, the transverse alphawt 23.0908, 23.4664, 23.4664, 23.4664; a 42.9734,
+//    34.4758, 68.9517; d 24.0324, ge 30.5063), the same drive: Ftw 3394.9357, 3385.3758, 0,
+//    3385.3758, FfP 60.0001 and 627.3633: Pe 5224.892 (1667.92), the sum 3443.015; Pi 7390.835
+//    (4662.91; sum 6780.577).
+TEST_F(PlanetPinLoad, PinCarriesTheResultantOfItsToothForcesAtTheirContacts) {
   struct Case {
     const char* name;
     const char* set;
     PinDrive drive;
-    Real pi, pe;  // N, tooth forces on the pins
+    Real pi, pe;  // N, FlPN
   };
   const char* kExample = "data/example.qr8";
-  const char* kHelical = "tests/reports/fixtures/formed_sets/helical100-bearings.qr8";
   const Case cases[] = {
-      {"example as kept: Se idle", kExample, {}, 4282.7216L + 4272.2904L, 8684.8949L},
-      {"example, Se to H: Pi idle", kExample, {4, 3, 2, 1}, 0, 7354.3408L},
-      {"example, Si to H, Se held: both suns", kExample, {1, 3, 4, 2}, 4282.7216L + 4272.2904L, 5252.8691L},
-      {"example, Si to C, Se held, H free", kExample, {1, 2, 4, 3}, 4282.7216L + 4272.2904L, 4425.9675L},
-      {"helical100 as kept: Pi idle", kHelical, {}, 0, 2208.4678L},
-      {"helical100, Si to H, Se held: both suns", kHelical, {1, 3, 4, 2}, 1553.7297L + 1551.3295L, 1616.6337L},
-      {"helical100, Si to C, Se held, H free", kHelical, {1, 2, 4, 3}, 1553.7297L + 1551.3295L, 715.0236L},
+      {"example as kept", kExample, {}, 8750.156L, 9201.566L},
+      {"example, Si to C, Se held, H free", kExample, {1, 2, 4, 3}, 8610.237L, 7774.193L},
+      {"example, Si to H, Se held, C free: the sum", kExample, {1, 3, 4, 2}, 8610.237L, 6970.672L},
+      {"null, Si to C, Se held, H free", "data/null.qr8", {1, 2, 4, 3}, 3974.102L, 3621.593L},
+      {"ah22 (helical), Si to C, Se held, H free", "tests/setdrawings/fixtures/ah22_si28.qr8", {1, 2, 4, 3},
+       7390.835L, 5224.892L},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Calculate(c.set, c.drive));
     const auto& s = Doc().GearSetData;
-    EXPECT_NEAR(ToothPart(s.FlPN[1], 1), c.pi, 2e-3L);
-    EXPECT_NEAR(ToothPart(s.FlPN[2], 2), c.pe, 2e-3L * (1 + s.FfP[2] / c.pe));
+    EXPECT_NEAR(s.FlPN[1], c.pi, 0.02L);
+    EXPECT_NEAR(s.FlPN[2], c.pe, 0.02L);
   }
 
-  // The printout shows the load, the bearing's life follows it.
-  ASSERT_TRUE(Calculate(kHelical, {}));
+  // The bearing follows: with the ring free Pe's two needle cages K16x20x10 (C 9500 N) take half
+  // the spectrum's mean load each, 3884.99 / 2 = 1942.49 N (the tooth forces times 0.490941 at
+  // their contacts, FfP as it is): L10 = (9500 / 1942.49)^(10/3) = 198.6e6 revolutions, at 2727.27
+  // 1/min 1213 h (before 8344 h). The printout shows the load.
+  ASSERT_TRUE(Calculate(kExample, {1, 2, 4, 3}));
   const auto& s = Doc().GearSetData;
   const kernel::WaelzLagerTyp& pe = Doc().PlanetBearingData[2];
-  EXPECT_NEAR(pe.P, 2208.4678L / 2, 2e-3L);
-  EXPECT_NEAR(pe.L10 * 1000000 / std::fabs(s.nPeBearing) / 60, 4613, 1);
+  EXPECT_NEAR(pe.P, s.FlPm[2] / 2, 1e-9L);
+  EXPECT_NEAR(pe.L10 * 1000000 / std::fabs(s.nPeBearing) / 60, 1213.4L, 0.1L);
   const auto lines = TxtLines([] { PrintGearSetReport(0); });
   const auto row = Row(lines, "bearing load planet wheel nom", "FlPN");
   ASSERT_GE(row.size(), 5u);
-  EXPECT_NE(row[4].find("2208"), std::string::npos) << row[4];
+  EXPECT_NE(row[4].find("7774"), std::string::npos) << row[4];
 }
 
 // The example's spectrum over TIn 350 Nm: 450, 400, 350, 250, 150 Nm for 1e4 .. 1e8 load changes
 // (Nsum 111,110,000). With the exponent 10/3 of its needle cages the mean torque is
 // (sum N T^(10/3) / Nsum)^(3/10) = 171.829 Nm, 0.490941 of TIn; with the exponent 3 of a ball
-// bearing (sum N T^3 / Nsum)^(1/3) = 169.798 Nm, 0.485136, the spectrum's cube mean.
+// bearing (sum N T^3 / Nsum)^(1/3) = 169.798 Nm, 0.485136, the spectrum's cube mean. The mean load is
+// the pin's load with the tooth forces scaled by that share, the centrifugal force as it is.
 TEST_F(PlanetPinLoad, MeanBearingLoadTakesTheBearingsLifeExponent) {
   struct Case {
     const char* name;
@@ -146,21 +203,23 @@ TEST_F(PlanetPinLoad, MeanBearingLoadTakesTheBearingsLifeExponent) {
       ASSERT_EQ(CurrentCalc().FatalFlag, 0);
     }
     const auto& s = Doc().GearSetData;
-    EXPECT_NEAR(ToothPart(s.FlPm[1], 1) / ToothPart(s.FlPN[1], 1), c.row1, 1e-6L);
-    EXPECT_NEAR(ToothPart(s.FlPm[2], 2) / ToothPart(s.FlPN[2], 2), c.row2, 1e-6L);
+    EXPECT_NEAR(s.FlPm[1], PinLoad(1, c.row1), 1e-5L * s.FlPN[1]);
+    EXPECT_NEAR(s.FlPm[2], PinLoad(2, c.row2), 1e-5L * s.FlPN[2]);
+    EXPECT_NEAR(s.FlPN[1], PinLoad(1, 1), 1e-9L * s.FlPN[1]);
   }
 }
 
 // Over every project file the tests hold and the sets that once showed a fault, each in seeded
 // drives (each shaft in turn the input, the output, the controlled one held or driven, or the free
 // one; with and without power split) and with a seeded load spectrum (as the file keeps it, none,
-// mild, with peaks, rising): the pin of each planet carries the balance of the tangential forces of
-// its meshes as the mesh results give them, and the spectrum's mean load on it is formed with its
-// bearing's life exponent. The directions on Pe are found from the moments alone: the ring's force
-// times Pe's working radius in Pe-H balances Pi's and Se's forces times theirs, which tells whether
-// these two act the same way; Pi's contact lies at the angle at Pe of the triangle of the centre
-// distances. The pin takes the larger of the sums along one line and at the contacts. The counts
-// and the seed are printed.
+// mild, with peaks, rising): the pin of each planet carries at least the resultant of its tooth
+// forces and centrifugal force, formed here from the triangle of the centre distances and each
+// mesh's normal force along its line of action (Ftw / cos alphawt at 90 - alphawt from the line of
+// centres), in both load directions, and at least the tangential forces of its meshes summed; it
+// carries no more than the larger of the two. The ways the forces on Pe turn it are found from the
+// moments alone: the ring's force times Pe's working radius in Pe-H balances Pi's and Se's forces
+// times theirs. The spectrum's mean load is formed likewise with the tooth forces scaled by the
+// mean torque of the bearing's own life exponent. The counts and the seed are printed.
 class PlanetPinLoadProperty : public PlanetPinLoad {
  protected:
   // A load spectrum of the kind drawn: torques as fractions of TIn over 1e3 .. 1e8 load changes.
@@ -243,39 +302,31 @@ TEST_F(PlanetPinLoadProperty, EachPlanetsPinCarriesTheBalanceOfItsMeshForces) {
       ++counts["calculated"];
       const auto& g = Doc().GearSet;
       const Real F1 = g.Ftw[1], F2 = g.Ftw[2], F3 = g.Ftw[3], F4 = g.Ftw[4];
-      // Pe's working radii in Pi-Pe (its gear 2), Pe-H and Se-Pe (its gear 1 in the set record).
-      const Real r2 = g.dw2[2] / 2, r3 = g.dw1[3] / 2, r4 = g.dw1[4] / 2;
-      // Pi's and Se's forces the same way (+1) or against each other (-1): the one that balances.
-      const Real same = std::fabs(std::fabs(F2 * r2 + F4 * r4) - F3 * r3);
-      const Real against = std::fabs(std::fabs(F2 * r2 - F4 * r4) - F3 * r3);
-      const Real scale = F2 * r2 + F3 * r3 + F4 * r4 + 1;
-      EXPECT_LE(std::min(same, against), 1e-9L * scale) << "Pe's moments do not balance";
-      const Real sense = same <= against ? 1 : -1;
-      // Along one line, Pi's force taken in the way of the line: the ring's force acts the way its
-      // moment balances the inner ones.
-      const Real fromSe = sense * F4;
-      const Real fromH = F2 * r2 + fromSe * r4 < 0 ? -F3 : F3;
-      // Pi's contact on Pe at the angle at Pe of the triangle of the set's axis and the two
-      // planets' centres, from Se's.
-      const Real a1 = g.a[1], a2 = g.a[2], a3 = std::fabs(g.a[3]);
-      const Real angle = std::acos(std::clamp<Real>((a3 * a3 + a2 * a2 - a1 * a1) / (2 * a3 * a2), -1, 1));
-      const Real onOneLine = std::fabs(F2 + fromSe + fromH);
-      const Real atContacts = std::hypot(F2 * std::sin(angle), F2 * std::cos(angle) + fromSe + fromH);
-      const Real pe = std::max(onOneLine, atContacts);
-      if (atContacts > onOneLine * (1 + 1e-9L)) ++counts["Pe's forces larger at their contacts than along one line"];
-      const Real pi = F1 + F2;
+      Real sense = 1;
+      for (int k : {1, 2}) {
+        const Real p = kernel::IsBallBearingType(Doc().PlanetBearingData[k].TypeCode) ? Real{3} : Real{10} / 3;
+        const Real tangential = k == 1 ? F1 + F2 : F2 + F3;
+        const Real tol = 1e-9L * (F1 + F2 + F3 + F4 + s.FfP[k]) + 1e-9L;
+        const Real nominal = Resultant(k, 1, &sense);
+        const Real sumN = std::hypot(s.FfP[k], tangential);
+        EXPECT_GE(s.FlPN[k], nominal - tol) << "row " << k << ": below its force balance";
+        EXPECT_GE(s.FlPN[k], sumN - tol) << "row " << k << ": below the tangential forces summed";
+        EXPECT_NEAR(s.FlPN[k], std::max(nominal, sumN), tol) << "row " << k;
+        const Real share = MeanOfSpectrum(p);
+        const Real mean = Resultant(k, share, &sense);
+        const Real sumM = std::hypot(s.FfP[k], share * tangential);
+        EXPECT_NEAR(s.FlPm[k], std::max(mean, sumM), tol) << "row " << k << ", mean load";
+        if (nominal >= sumN) {
+          ++counts[k == 1 ? "Pi's resultant at least the sum" : "Pe's resultant at least the sum"];
+        } else {
+          ++counts[k == 1 ? "Pi's sum above its resultant" : "Pe's sum above its resultant"];
+        }
+      }
       if (F2 > 0 && F4 > 0)
         ++counts[sense > 0 ? "both suns, forces on Pe the same way" : "both suns, forces on Pe against each other"];
       if (F2 == 0 && F4 > 0) ++counts["Pi idle, Se loaded"];
       if (F4 == 0 && F2 > 0) ++counts["Se idle, Pi loaded"];
-      const Real tol = 1e-9L * (F1 + F2 + F3 + F4) + 1e-9L;
-      EXPECT_NEAR(s.FlPN[1], std::hypot(s.FfP[1], pi), tol);
-      EXPECT_NEAR(s.FlPN[2], std::hypot(s.FfP[2], pe), tol);
-      for (int k : {1, 2}) {
-        const Real p = kernel::IsBallBearingType(Doc().PlanetBearingData[k].TypeCode) ? Real{3} : Real{10} / 3;
-        EXPECT_NEAR(s.FlPm[k], std::hypot(s.FfP[k], MeanOfSpectrum(p) * (k == 1 ? pi : pe)), 1e-8L * (pi + pe) + 1e-9L)
-            << "row " << k;
-      }
+      if (F3 <= 1e-9L * (F2 + F4) && F2 > 0 && F4 > 0) ++counts["ring free"];
       if (::testing::Test::HasFailure()) {
         std::printf("%s: Ftw %.4Lf %.4Lf %.4Lf %.4Lf FlPN %.4Lf %.4Lf\n", what.c_str(), F1, F2, F3, F4, s.FlPN[1],
                     s.FlPN[2]);
@@ -290,6 +341,9 @@ TEST_F(PlanetPinLoadProperty, EachPlanetsPinCarriesTheBalanceOfItsMeshForces) {
   EXPECT_GT(counts["both suns, forces on Pe against each other"], 0);
   EXPECT_GT(counts["Pi idle, Se loaded"], 0);
   EXPECT_GT(counts["Se idle, Pi loaded"], 0);
+  EXPECT_GT(counts["ring free"], 0);
+  EXPECT_GT(counts["Pe's resultant at least the sum"], 0);
+  EXPECT_GT(counts["Pe's sum above its resultant"], 0);
 }
 
 }  // namespace
