@@ -27,6 +27,7 @@
 #include "kernel/life.h"
 #include "kernel/mesh_transfer.h"
 #include "kernel/strength.h"
+#include "kernel/tooth_thickness.h"
 #include "reports/report_engine.h"
 #include "reports/report_table.h"
 
@@ -115,11 +116,8 @@ void DrawLoadCurve(const CurveValues& c, Real nSum, Real firstTorque, const std:
     DrawTorqueLabel(TorqueLabel(name, c.Tn), 0.8L * nSum, 1.01L * c.Tn);
 }
 
-// Whether the equivalent torque of the tooth root (root) or the flank exceeds the endurance end of
-// its load curve.
-bool SpectrumBeyond(const kernel::PairOperatingRecord& o, bool root) {
-  return root ? o.TnF > 0 && o.TnFeq > o.TnF : o.TnH > 0 && o.TnHeq > o.TnH;
-}
+// Whether the spectrum fails the tooth root (root) or the flank, as the calculation's warning says.
+bool SpectrumBeyond(const kernel::PairOperatingRecord& o, bool root) { return kernel::SpectrumFails(o, root); }
 
 // The life table's path: the DBF directory's copy in any letter case, else the name there.
 std::string LifeTablePath() {
@@ -284,6 +282,11 @@ void DrawLoadSpectrum(uint16_t kind, uint16_t device) {
     fd::ShowErrorIfEnabled("no load spectrum defined");
     return;
   }
+  // A mesh of a gear without teeth is not rated, as its safety and life views say.
+  if (kernel::PairToothMissing()) {
+    RefuseUnratedPair(device);
+    return;
+  }
   if (o.T[1] == 0 || !kernel::PairCarriesLoad()) {
     RefuseUnloadedPair(device);
     return;
@@ -385,7 +388,7 @@ void PrintLoadSpectrumReport() {
   rp::FormatNameNumberLine(texts.zname[2], texts.znr[2], &line2);
   rp::ReportSetHeader(ProgramState.ProductName + "  load spectrum (Niemann/Winter)", line1, line2,
                       foundation::CurrentProject().CommentLines[1], foundation::CurrentProject().CommentLines[2], 0);
-  rp::ReportSetColumns("", "symbol", "unit", " S-P", " P-H");
+  rp::ReportSetColumns("", "symbol", "unit", "", "");
   rp::ReportOpen(rp::kDeviceConfigured, foundation::CurrentProject().CurrentFileName);
   if (CurrentCalc().AbortFlag) return;
   rp::ReportRewrite();
@@ -445,28 +448,37 @@ void PrintLoadSpectrumReport() {
     rp::ReportRow1("application factor tooth break", "KA F", "", fd::RealStrFixed(summary.KAF, 4, 2));
     rp::ReportRow1("application factor pitting", "KA H", "", fd::RealStrFixed(summary.KAH, 4, 2));
     rp::ReportRow1("nominal torque", "T N", "Nm", fd::RealStr(kernel::Doc().GearSetData.TIn));
-    rp::ReportRow1("equival.torque tooth root", "T eqF", "Nm", fd::RealStr(o.TeqF));
-    rp::ReportRow1("equival.torque pitting", "T eqH", "Nm", fd::RealStr(o.TeqH));
-
-    // The two columns: mesh 1 (Si-Pi) and mesh 3 (Pe-H), as their heads say.
+    // Each mesh's equivalent torques, limits and verdict together, under the mesh's name.
     const auto& g = kernel::Doc().GearSet;
-    constexpr int m1 = kernel::kMeshSiPi, m3 = kernel::kMeshPeH;
-    rp::ReportLine("");
-    rp::ReportRow2("limit fatigue str. tooth root", "T nF", "Nm", fd::RealStr(g.TnF[m1]), fd::RealStr(g.TnF[m3]));
-    rp::ReportRow2("limit fatigue str. pitting", "T nH", "Nm", fd::RealStr(g.TnH[m1]), fd::RealStr(g.TnH[m3]));
-    rp::ReportRow2("limit breakage tooth root", "T 0F", "Nm", fd::RealStr(g.T0F[m1]), fd::RealStr(g.T0F[m3]));
-    rp::ReportRow2("limit breakage pitting", "T 0H", "Nm", fd::RealStr(g.T0H[m1]), fd::RealStr(g.T0H[m3]));
-
-    rp::ReportLine("");
-    rp::ReportRow1("Eq.limit fatigue str. tooth root", "T nFeq", "Nm", fd::RealStr(o.TnFeq));
-    rp::ReportRow1("Eq.limit fatigue str. pitting", "T nHeq", "Nm", fd::RealStr(o.TnHeq));
-    rp::ReportRow1("Eq.limit breakage tooth root", "T 0Feq", "Nm", fd::RealStr(o.T0Feq));
-    rp::ReportRow1("Eq.limit breakage pitting", "T 0Heq", "Nm", fd::RealStr(o.T0Heq));
-    // The pair's spectrum beyond its load curves, in the words of the calculation's warning.
-    const std::vector<std::string> beyond = kernel::SpectrumLimitWarnings(o);
-    if (!beyond.empty()) rp::ReportLine("");
-    for (const std::string& text : beyond)
-      rp::ReportLine(std::string(fd::MessagePrefix(fd::MessageSeverity::Warning)) + text);
+    for (int32_t m = 1; m <= 4; ++m) {
+      const auto k = static_cast<size_t>(m);
+      const std::string name = kernel::MeshNames[k];
+      rp::ReportLine("");
+      if (!(g.Nsum[k] > 0)) {
+        rp::ReportLine(name + ": no load spectrum (no torque or no tooth in this mesh)");
+        continue;
+      }
+      rp::ReportLine("MESH " + name);
+      rp::ReportLine(rp::ReportThinRule());
+      rp::ReportRow1("equival.torque tooth root", "T eqF", "Nm", fd::RealStr(g.TeqF[k]));
+      rp::ReportRow1("equival.torque pitting", "T eqH", "Nm", fd::RealStr(g.TeqH[k]));
+      rp::ReportRow1("limit fatigue str. tooth root", "T nF", "Nm", fd::RealStr(g.TnF[k]));
+      rp::ReportRow1("limit fatigue str. pitting", "T nH", "Nm", fd::RealStr(g.TnH[k]));
+      rp::ReportRow1("limit breakage tooth root", "T 0F", "Nm", fd::RealStr(g.T0F[k]));
+      rp::ReportRow1("limit breakage pitting", "T 0H", "Nm", fd::RealStr(g.T0H[k]));
+      rp::ReportRow1("Eq.limit fatigue str. tooth root", "T nFeq", "Nm", fd::RealStr(g.TnFeq[k]));
+      rp::ReportRow1("Eq.limit fatigue str. pitting", "T nHeq", "Nm", fd::RealStr(g.TnHeq[k]));
+      rp::ReportRow1("Eq.limit breakage tooth root", "T 0Feq", "Nm", fd::RealStr(g.T0Feq[k]));
+      rp::ReportRow1("Eq.limit breakage pitting", "T 0Heq", "Nm", fd::RealStr(g.T0Heq[k]));
+      rp::ReportRow1("Miner damage tooth root", "D F", "", fd::RealStr(g.DamageF[k]));
+      rp::ReportRow1("Miner damage pitting", "D H", "", fd::RealStr(g.DamageH[k]));
+      // The mesh's spectrum beyond its life lines, in the words of the calculation's warning.
+      kernel::PairOperatingRecord verdict;
+      verdict.DamageF = g.DamageF[k], verdict.DamageH = g.DamageH[k];
+      verdict.StaticStepF = g.StaticStepF[k], verdict.StaticStepH = g.StaticStepH[k];
+      for (const std::string& text : kernel::SpectrumLimitWarnings(verdict))
+        rp::ReportLine(std::string(fd::MessagePrefix(fd::MessageSeverity::Warning)) + text + " (" + name + ")");
+    }
     rp::ReportPageEnd();
   }
   rp::ReportClose();

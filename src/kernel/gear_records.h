@@ -293,6 +293,11 @@ struct qir1type {
   MeshArray<Real> TnFeq{};
   MeshArray<Real> TnHeq{};
   MeshArray<Real> Nsum{};
+  // The spectrum's verdict of each mesh (see PairOperatingRecord).
+  MeshArray<Real> DamageF{};
+  MeshArray<Real> DamageH{};
+  MeshArray<Real> StaticStepF{};
+  MeshArray<Real> StaticStepH{};
   friend bool operator==(const qir1type&, const qir1type&) = default;
 };
 
@@ -733,6 +738,15 @@ struct PairOperatingRecord {
   Real TnFeq = 0;
   Real TnHeq = 0;
   Real Nsum = 0;
+  // Miner's damage of the spectrum on the pair's own life lines (the weaker gear's sum of each
+  // step's cycles over the cycles its line gives at the step's torque; steps past a static limit
+  // left out), tooth root and flank; above 1 the gear fails within one pass of the spectrum.
+  Real DamageF = 0;
+  Real DamageH = 0;
+  // The first load step (its number in the spectrum) whose torque lies beyond the static limit of
+  // the tooth root or the flank, where the tooth fails at once; 0 when none.
+  Real StaticStepF = 0;
+  Real StaticStepH = 0;
   LoadSpectrum LoadSpectrumItems{};
   int32_t KAFromSpectrum = 0;
   int32_t AutoMeasuringSizes = 0;

@@ -16,6 +16,7 @@
 #include "foundation/program_state.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/strength.h"
 #include "kernel/table_reads.h"
 
 namespace qir8::kernel {
@@ -102,9 +103,10 @@ std::string MisplacedLifeColumn() {
 Real SpectrumPower(Real base, Real exponent) { return fd::PowerChecked({fd::MessageSeverity::Error, "Lastkoll."}, base, exponent); }
 
 // The load-spectrum results of the current pair, the mean torque factor last.
-std::array<Real*, 15> SpectrumResults(PairOperatingRecord& o) {
-  return {&o.Nsum, &o.Neq,  &o.KAFspectrum, &o.KAHspectrum, &o.TeqF,  &o.TeqH,  &o.TnF,            &o.TnH,
-          &o.T0F,  &o.T0H, &o.TnFeq,       &o.TnHeq,       &o.T0Feq, &o.T0Heq, &o.MeanTorqueFactor};
+std::array<Real*, 19> SpectrumResults(PairOperatingRecord& o) {
+  return {&o.Nsum,    &o.Neq,     &o.KAFspectrum, &o.KAHspectrum, &o.TeqF,  &o.TeqH,  &o.TnF,
+          &o.TnH,     &o.T0F,     &o.T0H,         &o.TnFeq,       &o.TnHeq, &o.T0Feq, &o.T0Heq,
+          &o.DamageF, &o.DamageH, &o.StaticStepF, &o.StaticStepH, &o.MeanTorqueFactor};
 }
 
 // Results that are not formed are 0 (the mean torque factor 1, which leaves a set torque as it
@@ -446,15 +448,79 @@ void EvalLoadSpectrum(Real rootCapacity, Real flankCapacity) {
   if (overflow || o.T0F == 0 || o.T0H == 0) fd::AddCalcMessage(fd::MessageSeverity::Error, "error at load spectrum");
 }
 
+void EvalSpectrumDamage() {
+  auto& o = Doc().PairOperatingData;
+  o.DamageF = o.DamageH = o.StaticStepF = o.StaticStepH = 0;
+  const int32_t count = std::min<int32_t>(o.LoadSpectrumCount, kLoadSpectrumSize - 1);
+  if (LoadStepCount(o.LoadSpectrumItems, count) <= 0 || o.T[1] == 0) return;
+  const Real savedT1 = o.T[1];
+  const Real savedP = o.P;
+  const Real savedKAF = o.KAF;
+  const Real savedKAH = o.KAH;
+  const int32_t savedLifeFactorMode = o.LifeFactorMode;
+  // The spectrum's torques are the loads themselves (no application factor on them), rated on the
+  // life lines whatever life factors were typed for the safeties.
+  o.KAF = o.KAH = 1;
+  o.LifeFactorMode = 0;
+  // The spectrum counts the load cycles of gear 1; gear 2 takes as many of its own as its speed
+  // and contacts per rotation give against gear 1's, as its hours of life are formed.
+  auto rate = [&](int i) { return std::fabs(o.n[i]) * (o.e[i] > 1 ? o.e[i] : 1); };
+  const Real share[3] = {0, 1, rate(1) > 0 ? rate(2) / rate(1) : Real{1}};
+  Real damage[2][3] = {};  // [root, flank][gear]
+  int32_t staticStep[2] = {0, 0};
+  const auto& items = o.LoadSpectrumItems;
+  for (int32_t i = 1; i <= count; ++i) {
+    if (!IsLoadStep(items[static_cast<size_t>(i)]) || items[static_cast<size_t>(i)].T == 0) continue;
+    const Real t = items[static_cast<size_t>(i)].T;
+    const Real cycles = std::fabs(items[static_cast<size_t>(i)].N);
+    o.T[1] = t;
+    o.P = t * 2 * fd::kPi * o.n[1] / 60 / 1000;  // keeps the power check of the rating quiet
+    CalcPairStrength();
+    const Real limit[2] = {o.T0F, o.T0H};
+    for (int k = 0; k < 2; ++k) {
+      bool broken = limit[k] > 0 && std::fabs(t) > std::fabs(limit[k]);
+      for (int g = 1; g <= 2; ++g) {
+        const Real safety = k == 0 ? o.SF[g] : o.SH[g];
+        if (!(safety > 0)) continue;  // no stress: nothing wears
+        const Real nl = k == 0 ? o.NLF[g] : o.NLH1[g];
+        if (!(nl > 0)) {
+          broken = true;  // the line's static point passed: fails at once
+        } else if (nl < kEnduranceCycles) {
+          damage[k][g] += cycles * share[g] / nl;
+        }
+      }
+      if (broken && staticStep[k] == 0) staticStep[k] = i;
+    }
+  }
+  o.T[1] = savedT1;
+  o.P = savedP;
+  o.KAF = savedKAF;
+  o.KAH = savedKAH;
+  o.LifeFactorMode = savedLifeFactorMode;
+  auto finite = [](Real d) { return std::isfinite(d) ? d : Real{1E300L}; };
+  o.DamageF = finite(std::max(damage[0][1], damage[0][2]));
+  o.DamageH = finite(std::max(damage[1][1], damage[1][2]));
+  o.StaticStepF = staticStep[0];
+  o.StaticStepH = staticStep[1];
+}
+
+bool SpectrumFails(const PairOperatingRecord& o, bool root) {
+  return root ? o.StaticStepF > 0 || o.DamageF > 1 : o.StaticStepH > 0 || o.DamageH > 1;
+}
+
 std::vector<std::string> SpectrumLimitWarnings(const PairOperatingRecord& o) {
   std::vector<std::string> out;
-  // TnX/TnXeq is the spectrum's safety on its load curve: below 1 its Miner sum exceeds 1.
-  auto over = [&](const char* text, Real limit, Real equivalent) {
-    if (limit > 0 && equivalent > limit)
-      out.push_back(std::string(text) + " (" + fd::SafetyStr(limit / equivalent) + ") !");
+  // The bracket is 1/damage, the spectrum's safety on the life line: below 1 exactly when the
+  // damage exceeds 1, 0 when a step breaks the tooth at once.
+  auto verdict = [&](bool root, const char* text, const char* staticText) {
+    const Real step = root ? o.StaticStepF : o.StaticStepH;
+    const Real damage = root ? o.DamageF : o.DamageH;
+    if (step > 0) out.push_back(std::string(staticText) + " (step " + fd::IntStr(static_cast<int32_t>(step)) + ") !");
+    if (SpectrumFails(o, root))
+      out.push_back(std::string(text) + " (" + fd::SafetyStr(step > 0 ? Real{0} : 1 / damage) + ") !");
   };
-  over("TnFeq>TnF", o.TnF, o.TnFeq);
-  over("TnHeq>TnH", o.TnH, o.TnHeq);
+  verdict(true, "TnFeq>TnF", "T>T0F");
+  verdict(false, "TnHeq>TnH", "T>T0H");
   return out;
 }
 

@@ -45,9 +45,21 @@ void SelectLifeMaterial(uint16_t mode);
 // in this order: the torques of gear 1 at which the safety is 1 without application factor), which
 // become the endurance ends TnF and TnH of the load curves.
 void EvalLoadSpectrum(Real rootCapacity, Real flankCapacity);
-// The warnings of a spectrum beyond its load curves, without prefix: "TnFeq>TnF (0.49) !" when the
-// equivalent torque of the tooth root exceeds its limit (TnF/TnFeq in brackets), "TnHeq>TnH (..) !"
-// for the flank; none for a spectrum within both or not evaluated.
+// Miner's damage of the current pair's spectrum on the pair's own life lines, into DamageF/H and
+// StaticStepF/H: each load step rated as the pair's lives are (CalcPairStrength at the step's
+// torque, no application factor, the life lines of the method even where life factors were typed),
+// its cycles over the cycles the line gives each gear (gear 2's cycles in the ratio of the gears'
+// speeds and contacts), none where the line gives endurance; a step with no cycles on its line or
+// beyond T0F/T0H is a static failure. The weaker gear's sum counts. T1, P, KAF, KAH and the life
+// factor mode are restored; the other results are the last step's until the pair is rated again.
+// Nothing for a pair without load steps or torque.
+void EvalSpectrumDamage();
+// Whether the spectrum fails the tooth root (root) or the flank: a damage above 1 or a static step.
+bool SpectrumFails(const PairOperatingRecord& o, bool root);
+// The warnings of a spectrum beyond its life lines, without prefix: "T>T0F (step 2) !" for a step
+// past the root's static limit, "TnFeq>TnF (0.49) !" when the root fails (in brackets 1/damage, 0
+// with a static step), "T>T0H (..)" and "TnHeq>TnH (..) !" for the flank; none for a spectrum
+// within both or not evaluated.
 std::vector<std::string> SpectrumLimitWarnings(const PairOperatingRecord& o);
 
 // A load step without load changes (N = 0) is no load step: the calculation leaves it out and

@@ -147,7 +147,8 @@ constexpr MeshField<O, Real> kSpectrumResults[] = {
     QIR8_M(O, TeqF, kOut),        QIR8_M(O, TeqH, kOut),        QIR8_M(O, T0F, kOut),
     QIR8_M(O, T0H, kOut),         QIR8_M(O, TnF, kOut),         QIR8_M(O, TnH, kOut),
     QIR8_M(O, T0Feq, kOut),       QIR8_M(O, T0Heq, kOut),       QIR8_M(O, TnFeq, kOut),
-    QIR8_M(O, TnHeq, kOut),       QIR8_M(O, Nsum, kOut),
+    QIR8_M(O, TnHeq, kOut),       QIR8_M(O, Nsum, kOut),        QIR8_M(O, DamageF, kOut),
+    QIR8_M(O, DamageH, kOut),     QIR8_M(O, StaticStepF, kOut), QIR8_M(O, StaticStepH, kOut),
 };
 
 #undef QIR8_M

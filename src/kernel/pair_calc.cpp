@@ -162,7 +162,11 @@ void CalcGearPair() {
   const Real TpermFlank = PermissibleTorque(2);
   EvalLoadSpectrum(TpermRoot * rootKA, TpermFlank * flankKA);
   if (FatalSet()) return;
-  if (!AbortSet()) foundation::ResetCalcMessages();
+  if (!AbortSet()) {
+    // The verdict is Miner's damage on the pair's own life lines; its trials' messages go.
+    EvalSpectrumDamage();
+    foundation::ResetCalcMessages();
+  }
   if (o.KAFromSpectrum == 1) {
     o.KAF = o.KAFspectrum;
     o.KAH = o.KAHspectrum;

@@ -16,17 +16,27 @@ namespace fd = qir8::foundation;
 Real BisectLimitTorque(Real nominal, const std::function<Real(Real)>& safetyAt) {
   Real hi = 20 * nominal;
   Real lo = nominal / 100;
-  for (int k = 1; k <= 101; ++k) {
-    const Real t = (hi + lo) / 2;
-    const Real s = safetyAt(t);
-    if (s >= 1) {
-      lo = t;
-    } else {
-      hi = t;
+  for (;;) {
+    bool unsafe = false;
+    for (int k = 1; k <= 101; ++k) {
+      const Real t = (hi + lo) / 2;
+      const Real s = safetyAt(t);
+      if (s >= 1) {
+        lo = t;
+      } else {
+        hi = t;
+        unsafe = true;
+      }
+      if (std::fabs(s - 1) < 0.01L) return t;
+      // Safe on every trial up to the top of the bracket: the limit lies above it.
+      if (!unsafe && std::fabs(hi - lo) <= 1E-9L * std::fabs(hi)) break;
     }
-    if (std::fabs(s - 1) < 0.01L) return t;
+    // A strong gear is still safe at the top of its bracket: the search goes on in the next
+    // decade, up to kLimitTorqueReach times the torque.
+    if (unsafe || nominal == 0 || !(std::fabs(hi) < kLimitTorqueReach * std::fabs(nominal))) return 0;
+    lo = hi;
+    hi *= 10;
   }
-  return 0;
 }
 
 Real PermissibleTorque(int16_t kind) {

@@ -46,6 +46,10 @@ class LoadSpectrumDrawingTest : public st::SetDrawingsTest {
     SetItems({{200000, 1000}, {300000, 800}, {500000, 500}});
     o.T[1] = 600;
     kernel::Doc().PairWorkData.Ft = 20000;  // the pair carries load
+    for (int i = 1; i <= 2; ++i) {  // both gears have teeth: the pair is rated
+      auto& w = kernel::Doc().PairWorkData;
+      w.snNom[i] = w.snMax[i] = w.snMin[i] = 3;
+    }
     o.TeqF = 750, o.TeqH = 700;
     o.T0F = 1500, o.T0H = 1400, o.TnF = 400, o.TnH = 450;
     o.T0Feq = 1300, o.T0Heq = 1200, o.TnFeq = 350, o.TnHeq = 380;
@@ -249,11 +253,13 @@ TEST_F(LoadSpectrumDrawingTest, ItemTableHeadsCyclesInMillionsAboveOneMillion) {
   }
 }
 
-// An equivalent torque beyond its load curve's endurance end is named where the limits are drawn,
-// as the calculation's warning names it: here the root's (TnFeq 420 > TnF 400), not the flank's
-// (380 < 450).
-TEST_F(LoadSpectrumDrawingTest, EquivalentTorqueBeyondItsLimitIsNamed) {
-  Doc().PairOperatingData.TnFeq = 420;
+// A spectrum that fails its root line (Miner's damage D F 1.2) is named where the limits are drawn,
+// as the calculation's warning names it: the root's, not the flank's (D H 0.5). An equivalent
+// torque beyond its limit alone (TnHeq 460 > TnH 450) names nothing: the verdict is the damage's.
+TEST_F(LoadSpectrumDrawingTest, SpectrumBeyondItsLifeLineIsNamed) {
+  Doc().PairOperatingData.DamageF = 1.2L;
+  Doc().PairOperatingData.DamageH = 0.5L;
+  Doc().PairOperatingData.TnHeq = 460;
   auto has = [](const std::vector<std::string>& texts, const char* t) {
     return std::find(texts.begin(), texts.end(), t) != texts.end();
   };

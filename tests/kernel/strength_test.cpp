@@ -523,5 +523,24 @@ TEST(PermissibleTorque, ConvergenceOnTheLastTrialsCounts) {
   EXPECT_EQ(calls, 101);
 }
 
+// A strong gear is still safe at 20 times its torque: the search goes on above it. A root safety
+// falling as 1/T with S = 40 at T = 100 Nm reaches 1 at 4,000 Nm (40 times the torque; the bracket
+// of 20 times gave 0); a flank safety sqrt(1E6/T) reaches 1 at 1E6 Nm (1E4 times); either is found
+// within 0.01 of a safety of 1. A gear safe at every torque up to the search's reach gets 0, after a
+// bounded number of trials.
+TEST(PermissibleTorque, StrongGearIsSearchedBeyondTwentyTimesItsTorque) {
+  const Real root = BisectLimitTorque(100, [](Real t) { return 4000 / t; });
+  EXPECT_NEAR(static_cast<double>(root), 4000, 40);
+  const Real flank = BisectLimitTorque(100, [](Real t) { return std::sqrt(1E6L / t); });
+  EXPECT_NEAR(static_cast<double>(flank), 1E6, 2E4);
+  int calls = 0;
+  EXPECT_EQ(BisectLimitTorque(100, [&](Real) {
+              ++calls;
+              return Real{10};
+            }),
+            0);
+  EXPECT_LT(calls, 101 * 8);
+}
+
 }  // namespace
 }  // namespace qir8::kernel

@@ -4,10 +4,10 @@
 // the spectrum:
 // - no life line of a gear the sets rate jumps across a safety of 1 or a knee by more than its
 //   slope gives;
-// - a mesh whose Miner sum on its load curve exceeds 1, the curve's endurance end being the torque
-//   at which the gear's safety is 1 without application factor (found here by bisection on the
-//   pair's rating), is never shown inside its limits: the set's list names it ("Warning:
-//   TnFeq>TnF (..) ! (Si-Pi)").
+// - each limit is the gear's capacity: the torque at which the weaker gear's safety is 1 without
+//   application factor (found here by bisection on the pair's rating).
+// Whether a spectrum is named is its Miner damage on the mesh's own life line
+// (spectrum_verdict_test.cpp holds that property, both ways).
 // The counts and the seed are printed.
 #include <gtest/gtest.h>
 
@@ -160,16 +160,16 @@ class SpectrumLimits : public testing::ReportTest {
 // 350 Nm (for 450 and 400). Si-Pi takes them scaled by T1/TIn = 66.111/350: 1E4 cycles of 255.0 Nm,
 // 1E5 of 226.67, then 1E6 of 66.11, 1E7 of 47.22, 1E8 of 28.33. Its root, rated without application
 // factor, has SF = 1 at 129.3 Nm (the permissible torque, found within 0.01 of SF = 1, is 129.7).
-// On the root's load curve of life-table row 2 (NnF = 3E6, pF = 8.738) Miner's sum is, by hand,
+// On the root's load curve of life-table row 2 (NnF = 3E6, pF = 8.738) Miner's sum through TnF is
 //   [1E4 (255.0/129.7)^8.738 + 1E5 (226.67/129.7)^8.738] / 3E6 = (3.677E6 + 1.314E7) / 3E6 = 5.6
-// a block (the other steps lie below the endurance end; 5.75 at 129.3 Nm): the root breaks in the
-// first block.
-// The equivalent torque: KAF of the spectrum 2.0572, TeqF = 136.0 Nm for Neq = 1.111E7 cycles (all
-// steps of T1/2 and more), TnFeq = 136.0 (1.111E7/3E6)^(1/8.738) = 158.0 Nm > TnF = 129.7 Nm,
-// TnF/TnFeq = 0.82 (0.82^-8.738 = 5.6). The gear's capacity does not depend on the application
-// factor typed: with KA 1.25 the permissible torque is 129.7/1.25 and TnF again 129.7. Formed as
-// TpermRoot * KAFspectrum the limit was TnF = 266.9 Nm (TnF/TnFeq 1.962, as for the example's mild
-// spectrum), and TnFeq was TeqF itself as Neq exceeds NnF: nothing was said.
+// a block (the other steps lie below the endurance end; 5.75 at 129.3 Nm). On Si's own ISO root
+// line, with Si's SF at 255.0 and 226.67 Nm (0.4843 and 0.5480), the damage is 8.27 (worked in
+// spectrum_verdict_test.cpp): the root breaks in the first block, named "TnFeq>TnF (0.12)" (1/8.27).
+// The equivalent torque stays the load curve's: KAF of the spectrum 2.0572, TeqF = 136.0 Nm for
+// Neq = 1.111E7 cycles (all steps of T1/2 and more), TnFeq = 136.0 (1.111E7/3E6)^(1/8.738) = 158.0
+// Nm beside TnF = 129.7 Nm. The gear's capacity does not depend on the application factor typed:
+// with KA 1.25 the permissible torque is 129.7/1.25 and TnF again 129.7, and the steps are rated
+// without it.
 TEST_F(SpectrumLimits, PeaksBeyondTheRootLimitAreNamed) {
   for (const Real ka : {1.0L, 1.25L, 0.0L}) {  // 0: KA from the spectrum
     SCOPED_TRACE(static_cast<double>(ka));
@@ -188,11 +188,11 @@ TEST_F(SpectrumLimits, PeaksBeyondTheRootLimitAreNamed) {
     const auto& l = Doc().LifeRecord;
     EXPECT_NEAR(static_cast<double>(MinerSum(root.items, root.torque, l.NnF, l.pF)), 5.75, 0.02);
     EXPECT_NEAR(static_cast<double>(g.TnFeq[m]), 158.0, 0.1);
-    EXPECT_TRUE(Listed("Warning: TnFeq>TnF (0.82) !", m));
-    // The printout says it as the calculation does.
+    EXPECT_TRUE(Listed("Warning: TnFeq>TnF (0.12) !", m));
+    // The printout says it as the calculation does, under the mesh's name.
     const auto lines = TxtLines([] { drawings::PrintSetLoadSpectrumReport(); });
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const std::string& s) { return s == "Warning: TnFeq>TnF (0.82) !"; }));
+                            [](const std::string& s) { return s == "Warning: TnFeq>TnF (0.12) ! (Si-Pi)"; }));
   }
 }
 
@@ -226,26 +226,24 @@ TEST_F(SpectrumLimits, LifeLinesAndMinerSumsOfSeededSpectra) {
       }
       ++spectra;
       const auto& g = Doc().GearSet;
-      const auto& l = Doc().LifeRecord;
       for (int32_t m = 1; m <= 4; ++m) {
         if (!(g.Nsum[m] > 0 && g.TnF[m] > 0 && g.TnH[m] > 0)) continue;
         ++meshes;
         for (int k = 1; k <= 2; ++k) {
-          // The permissible torque is found within 0.01 of a safety of 1: the largest torque that
-          // allows bounds the gear's capacity from above.
+          // The permissible torque is found within 0.01 of a safety of 1: the limit lies between
+          // the torques of safeties 1.01 and 0.99.
           const MeshRating r = RateMesh(m, k, 0.99L);
           if (k == 1) {
             for (int i = 1; i <= 2; ++i)
               lines.insert({r.method, r.heatTreatment[i], r.materialClass[i], std::llround(r.zLvR * 1E6L)});
           }
-          const Real damage =
-              k == 1 ? MinerSum(r.items, r.torque, l.NnF, l.pF) : MinerSum(r.items, r.torque, l.NnH, l.pH);
+          const Real limit = k == 1 ? g.TnF[m] : g.TnH[m];
           const bool named = Listed(k == 1 ? "Warning: TnFeq>TnF (" : "Warning: TnHeq>TnH (", m);
           (named ? beyond : inside) += 1;
-          if (damage > 1 && !named) {
+          if (limit > r.torque * 1.0001L || limit < RateMesh(m, k, 1.01L).torque * 0.9999L) {
             char text[200];
-            std::snprintf(text, sizeof text, "%s spectrum %d mesh %d %s: Miner sum %.3Lf, not named", set.c_str(), kind,
-                          m, k == 1 ? "root" : "flank", damage);
+            std::snprintf(text, sizeof text, "%s spectrum %d mesh %d %s: limit %.3Lf outside the capacity",
+                          set.c_str(), kind, m, k == 1 ? "root" : "flank", limit);
             failures.push_back(text);
           }
         }

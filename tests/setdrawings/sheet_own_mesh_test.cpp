@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "drawings/load_spectrum_drawing.h"
 #include "drawings/mesh_diagrams.h"
 #include "foundation/calc_messages.h"
 #include "foundation/number_text.h"
@@ -21,6 +22,7 @@
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
+#include "kernel/life.h"
 #include "kernel/mesh_transfer.h"
 #include "kernel/tooth_thickness.h"
 #include "project/project_file.h"
@@ -173,6 +175,19 @@ TEST_F(SheetOwnMeshTest, DiagramsOfAMeshNotRatedAreRefusedWithANotice) {
     ASSERT_EQ(dialogs_.dialogs.messages.size(), shown + 1);
     EXPECT_EQ(dialogs_.dialogs.messages.back().text, drawings::UnratedPairNotice());
     EXPECT_EQ(dialogs_.dialogs.messages.back().kind, foundation::MessageKind::Info);
+    EXPECT_FALSE(std::filesystem::exists("diagram.txt"));
+  }
+  // The load spectrum's views of the mesh (the set has a spectrum) give the same notice, not
+  // "error at load spectrum".
+  ASSERT_GT(kernel::SetLoadStepCount(), 0);
+  for (uint16_t kind : {drawings::kSpectrumRootDiagram, drawings::kSpectrumPittingDiagram, drawings::kSpectrumSheet}) {
+    SCOPED_TRACE(kind);
+    foundation::CurrentProject().CurrentFileName = "diagram";
+    std::filesystem::remove("diagram.txt");
+    const size_t shown = dialogs_.dialogs.messages.size();
+    drawings::DrawLoadSpectrum(kind, graphics::kDeviceText);
+    ASSERT_EQ(dialogs_.dialogs.messages.size(), shown + 1);
+    EXPECT_EQ(dialogs_.dialogs.messages.back().text, drawings::UnratedPairNotice());
     EXPECT_FALSE(std::filesystem::exists("diagram.txt"));
   }
 }
