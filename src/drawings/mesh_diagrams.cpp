@@ -15,6 +15,7 @@
 #include "graphics/diagram.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/mesh_naming.h"
 #include "kernel/pair_calc.h"
 #include "kernel/strength.h"
 #include "kernel/tooth_thickness.h"
@@ -267,9 +268,26 @@ void DrawLifeLegend(uint16_t /*kind*/) {
   DrawLegend(operating, 100, 100);
 }
 
-std::string UnloadedPairNotice() {
+namespace {
+
+// The pair's mesh as the set's tables name the four meshes ("Si-Pi", "Pi-Pe", "Pe-H", "Pe-Se", the
+// order in which the set keeps each mesh's results), whichever of its gears the pair takes first;
+// its gears' names where the pair holds no mesh of the set.
+std::string PairMeshName() {
+  static const char* const kSetMeshNames[5] = {"", "Si-Pi", "Pi-Pe", "Pe-H", "Pe-Se"};
   const auto& o = Doc().PairOperatingData;
-  return "Not for a mesh without torque: " + o.GearName1 + "-" + o.GearName2 +
+  for (int32_t m = 1; m <= 4; ++m) {
+    const std::string a = kernel::MeshMemberName(m, 1), b = kernel::MeshMemberName(m, 2);
+    if ((o.GearName1 == a && o.GearName2 == b) || (o.GearName1 == b && o.GearName2 == a))
+      return kSetMeshNames[m];
+  }
+  return o.GearName1 + "-" + o.GearName2;
+}
+
+}  // namespace
+
+std::string UnloadedPairNotice() {
+  return "Not for a mesh without torque: " + PairMeshName() +
          " carries none in this drive. Choose a drive in which it carries load (Edit > Drive) !";
 }
 
@@ -279,7 +297,7 @@ std::string UnratedPairNotice() {
   const std::string toothless = missing1 && missing2 ? o.GearName1 + " and " + o.GearName2 + " have"
                                 : missing1           ? o.GearName1 + " has"
                                                      : o.GearName2 + " has";
-  return "Not for a mesh that is not rated: " + o.GearName1 + "-" + o.GearName2 + ", " + toothless +
+  return "Not for a mesh that is not rated: " + PairMeshName() + ", " + toothless +
          " no tooth (sn <= 0): no stress, safety or life !";
 }
 

@@ -28,14 +28,16 @@ void DrawMeshDiagram(uint16_t kind, uint16_t device, const std::string& label);
 // notice, UnloadedPairNotice, and on the screen device an empty sheet, so that no chart of another
 // mesh stays on the screen after the command for this one. Other devices write nothing.
 void RefuseUnloadedPair(uint16_t device);
-// "Not for a mesh without torque: <gear 1>-<gear 2> carries none in this drive. Choose a drive in
-// which it carries load (Edit > Drive) !", the pair block's gears named.
+// "Not for a mesh without torque: <mesh> carries none in this drive. Choose a drive in which it
+// carries load (Edit > Drive) !", the mesh as the set's tables name it ("Si-Pi", "Pi-Pe", "Pe-H",
+// "Pe-Se"), whichever gear the pair takes first; the pair block's gears where it holds no mesh of
+// the set.
 std::string UnloadedPairNotice();
 // The refusal of a diagram of a pair that is not rated (a gear without teeth: no stress, safety or
 // life), given as that of a pair without load: UnratedPairNotice, and on the screen an empty sheet.
 void RefuseUnratedPair(uint16_t device);
-// "Not for a mesh that is not rated: <gear 1>-<gear 2>, <gear without teeth> has no tooth (sn <= 0):
-// no stress, safety or life !", the pair block's gears named.
+// "Not for a mesh that is not rated: <mesh>, <gear without teeth> has no tooth (sn <= 0): no
+// stress, safety or life !", the mesh named as in UnloadedPairNotice.
 std::string UnratedPairNotice();
 
 // The upper torque (Nm) of the T1 diagrams: T1 raised by 20 % at most 101 times until a flank

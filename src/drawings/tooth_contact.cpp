@@ -76,6 +76,11 @@ Real ContactViewBottom() {
 Real ContactViewTop() {
   const auto& w = Doc().PairWorkData;
   const int z2 = w.z[2];
+  // Gear 1 without teeth stands for none: the view reaches at least the mate's root circle on the
+  // line of centres, where the mate's teeth end.
+  Real base = ViewTipDiameter(1) / 2;
+  if (!kernel::PairGearUnformedReason(1).empty() && kernel::PairGearUnformedReason(2).empty())
+    base = std::max(base, w.DrawCentreDistance - w.DrawRootDiameter[2] / 2);
   const Real da2 = std::fabs(ViewTipDiameter(2));
   const int a = std::max(1, std::abs(z2));
   Real g;
@@ -86,7 +91,7 @@ Real ContactViewTop() {
   } else {
     g = (1 - CosDeg(720.0L / a)) * da2 / 2 + w.mn;
   }
-  return ViewTipDiameter(1) / 2 + 1.2L * g;
+  return base + 1.2L * g;
 }
 
 void DrawDiameterArcClipped(const std::string& label, bool inside, Real x, Real y, Real h, Real D, Real m,
@@ -256,12 +261,18 @@ void DrawToothContact(bool withLegend, Real W, Real Y1, Real Y2, Real phi) {
   graphics::CadCircle(cp.cx, cp.cy, mn / 15);
   graphics::CadText("C", mn / 20, w.dw[1] / 2 + mn / 8);
   // A line of action that misses a tip circle has no end of contact there: the point is left out.
-  if (cp.hasE) Mark(cp.ex, cp.ey, "E");
-  if (cp.hasA) Mark(cp.ax, cp.ay, "A");
+  // Teeth that cannot be formed meet nowhere: a pair with such a gear has no path of contact, and
+  // its points are left out (the view's note says why). A point beyond the picture is left out too.
+  const bool meets = kernel::PairGearUnformedReason(1).empty() && kernel::PairGearUnformedReason(2).empty();
+  auto point = [&](Real x, Real y, const char* label) {
+    if (meets && x >= -W && x <= W && y >= Y1 && y <= Y2) Mark(x, y, label);
+  };
+  if (cp.hasE) point(cp.ex, cp.ey, "E");
+  if (cp.hasA) point(cp.ax, cp.ay, "A");
   if (w.epsalpha > 1.05L) {
     const Real ex = std::cos(w.alphawt), ey = std::sin(w.alphawt);
-    Mark(cp.cx + (w.galE - w.pet) * ex, cp.cy + (w.galE - w.pet) * ey, "B");
-    Mark(cp.cx + (w.pet - w.galA) * ex, cp.cy + (w.pet - w.galA) * ey, "D");
+    point(cp.cx + (w.galE - w.pet) * ex, cp.cy + (w.galE - w.pet) * ey, "B");
+    point(cp.cx + (w.pet - w.galA) * ex, cp.cy + (w.pet - w.galA) * ey, "D");
   }
   graphics::CadSetLayer(0);
 }

@@ -1,7 +1,9 @@
 // The tooth contact view of the gear pair loaded in kernel::PairWorkData: three teeth of gear 1
 // about the origin, four of gear 2 at the drawing centre distance above it, the circles as labelled
 // arcs, the line of action with the pitch point C, the ends of contact A and E and the single-contact
-// points B and D; framed, with a legend band below. Expects the blocks "EVOLV1" and "EVOLV2".
+// points B and D (those inside the frame; none where a gear's teeth cannot be formed, as such a pair
+// has no path of contact); framed, with a legend band below. Expects the blocks "EVOLV1" and
+// "EVOLV2".
 #pragma once
 
 #include <string>
@@ -16,7 +18,8 @@ using foundation::Real;
 // drawn (the frames of the mesh animation).
 void DrawToothContact(bool withLegend, Real W, Real Y1, Real Y2, Real phi);
 // The view of the teeth in contact; a gear whose teeth cannot be formed is drawn without them and
-// counts with a tip circle one module outside its reference circle.
+// counts with a tip circle one module outside its reference circle (gear 1's view reaching at
+// least the mate's root circle).
 Real ContactViewHalfWidth();
 Real ContactViewBottom();
 Real ContactViewTop();

@@ -53,6 +53,22 @@ Real FittingBodyDiameter(int gear) {
   return fits ? body : Real{0};
 }
 
+// A ring gear whose teeth cannot be formed: its tooth and wheel views draw its body, the root
+// circle within and the rim without, with the reason above it.
+bool BareRing(int gear) {
+  return Doc().PairWorkData.z[gear] < 0 && !kernel::PairGearUnformedReason(gear).empty();
+}
+
+// The body of a bare ring on layer 5: the root circle and the rim (where it lies outside the root
+// circle, as FittingBodyDiameter has it).
+void DrawBareRingBody(int gear) {
+  const auto& w = Doc().PairWorkData;
+  graphics::CadSetLayer(5);
+  graphics::CadCircle(0, 0, std::fabs(w.df[gear]) / 2);
+  if (const Real rim = std::fabs(FittingBodyDiameter(gear)); rim > 0) graphics::CadCircle(0, 0, rim / 2);
+  graphics::CadSetLayer(0);
+}
+
 // The window of a view: the given one where it holds the box (x1, y1, x2, y2) of what is drawn with
 // a margin, else one at least as large centred on that box.
 void HoldBox(Real bx1, Real by1, Real bx2, Real by2, Real margin, Real* x1, Real* y1, Real* x2,
@@ -106,6 +122,13 @@ void Extents(uint16_t choice, int s, int n, Real* x1, Real* y1, Real* x2, Real* 
   auto square = [&](Real f) { *x1 = -f, *y1 = -f, *x2 = f, *y2 = f; };
   Real bx1, by1, bx2, by2;
   const int32_t zAbs = std::max(1, std::abs(w.z[s]));
+  if (BareRing(s) && (choice == kToothChoiceGap || choice == kToothChoiceWheel)) {
+    // The whole body, and above it a band for the reason (DrawUnformedNote writes at most 1/25 of
+    // the window's height, one line at the top).
+    const Real r = std::max(std::fabs(w.df[s]), std::fabs(FittingBodyDiameter(s))) / 2 + mn;
+    *x1 = -r, *y1 = -r, *x2 = r, *y2 = 1.15L * r;
+    return;
+  }
   switch (choice) {
     case kToothChoiceTooth:
       *x1 = -3 * mn, *y1 = w.d[s] / 2 - 2 * mn, *x2 = 3 * mn, *y2 = w.d[s] / 2 + 2 * mn;
@@ -253,6 +276,11 @@ void DrawEntities(uint16_t choice, int s, int n, bool transverse) {
       if (config2) DrawAuxiliaryDiameterArcs(s, 90, 0, 0);
       break;
     case kToothChoiceGap:
+      if (BareRing(s)) {
+        DrawBareRingBody(s);
+        if (config2) DrawDiameterCircles(s, 0, 0);
+        break;
+      }
       if (n == 2) {
         graphics::CadInsert("EVOLV" + G(s), 0, 0, 180 / z, 1, 1);
         graphics::CadInsert("EVOLV" + G(s), 0, 0, -180 / z, 1, 1);
@@ -289,6 +317,11 @@ void DrawEntities(uint16_t choice, int s, int n, bool transverse) {
       if (config2) DrawAuxiliaryDiameterArcs(s, 90, 0, 0);
       break;
     case kToothChoiceWheel: {
+      if (BareRing(s)) {
+        DrawBareRingBody(s);
+        if (config2 && graphics::CadState.CadDevice != graphics::kDeviceStl) DrawDiameterCircles(s, 0, 0);
+        break;
+      }
       const Real body = FittingBodyDiameter(s);
       const bool bodyFits = body != 0;
       if (w.DrawBody && bodyFits && w.z[s] < 0) {

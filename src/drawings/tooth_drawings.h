@@ -29,7 +29,9 @@ enum ToothDrawingChoice : uint16_t {
 // device: CadDevice code (0 asks); gear 1 or 2 (else 1); choice 0 shows the menu; preset 0 asks
 // everything and shows the menu again after each drawing, 1 and 3 no questions and one drawing, 2
 // like 1 into an output the caller has begun, 4 asks only "Plot no. teeth"; section 1 transverse, 2
-// normal. The whole wheel (choice 4) on the STL device is written as a closed solid.
+// normal. The whole wheel (choice 4) on the STL device is written as a closed solid. Teeth that
+// cannot be formed are left out with the reason written in the view; the tooth gap and wheel views
+// (choices 2 and 4) of such a ring gear draw its body instead, its root circle and its rim.
 void ToothDrawingMenu(uint16_t device, uint16_t gear, uint16_t choice, uint16_t preset, uint16_t section);
 
 // The check before a solid of a gear: a helical gear asks whether to go on (No: false; Cancel: false

@@ -1,5 +1,6 @@
 #include "shell/menu_commands.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -718,8 +719,9 @@ void ExportProjectToSpreadsheet() {
 
 namespace {
 // The TXT report's header: the title line, the file's name, the three comment lines, a blank line.
-constexpr int64_t kSheetNameRow = 2;
+// Every part of a printout (geometry, strength, each bearing) opens with one.
 constexpr int64_t kSheetHeaderRows = 6;
+constexpr int64_t kSheetRowsAfterName = 4;
 
 // The project's file name as the window's title shows it; empty for a project not saved yet.
 std::string SheetProjectName() {
@@ -765,6 +767,8 @@ std::string PrintoutToSpreadsheet(uint16_t mode) {
   reports::Workbook book;
   bool ok = book.Open(part);
   int64_t row = 0;
+  int64_t headerEnd = kSheetHeaderRows;
+  const std::string scratchName = base + ".txt";
   std::string line;
   while (ok && !in.AtEnd() && in.ReadLine(&line)) {
     ++row;
@@ -772,9 +776,13 @@ std::string PrintoutToSpreadsheet(uint16_t mode) {
       ok = false;
       break;
     }
-    // The report's second line names the text file it was written to, a scratch file of this
-    // command: the sheet names the project instead, as the window's title does.
-    if (row == kSheetNameRow) line = SheetProjectName();
+    // Each header's second line names the text file the report was written to, a scratch file of
+    // this command: the sheet names the project instead, as the window's title does, in the first
+    // header and in those of the later parts.
+    if (line == scratchName) {
+      line = SheetProjectName();
+      headerEnd = std::max(headerEnd, row + kSheetRowsAfterName);
+    }
     int32_t column = 1;
     size_t start = 0;
     for (;;) {
@@ -783,7 +791,7 @@ std::string PrintoutToSpreadsheet(uint16_t mode) {
       // The header (title, name, comment lines) is text as typed; below it a value is a number
       // the sheet can calculate with.
       double number = 0;
-      if (row > kSheetHeaderRows && reports::ReportCellNumber(cell, &number))
+      if (row > headerEnd && reports::ReportCellNumber(cell, &number))
         ok = book.WriteNumber(row, column, number) && ok;
       else if (!cell.empty())
         ok = book.WriteText(row, column, cell) && ok;

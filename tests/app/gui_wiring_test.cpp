@@ -1625,7 +1625,8 @@ class OpenedFiles : public platform::ProcessLauncher {
 
 // OLE > Printout -> Excel: a sheet to calculate with. Every value of the report is a number cell
 // (no blanks before it), a text stays text, and the second row names the project, not the scratch
-// file the report went through. Read back by an independent reader of workbooks.
+// file the report went through, as does the header of each later part (strength, bearings). Read
+// back by an independent reader of workbooks.
 TEST_F(WiredWindowTest, PrintoutToSpreadsheetWritesNumbersAndTheProjectsName) {
   if (!qir8::testing::ToolAvailable("/usr/bin/python3 -c 'import openpyxl'", "python3-openpyxl")) return;
   Start();
@@ -1663,9 +1664,18 @@ TEST_F(WiredWindowTest, PrintoutToSpreadsheetWritesNumbersAndTheProjectsName) {
   // Each cell of the report's text against the sheet: a number (blanks around it or not) is a
   // number cell of its value, anything else the same text.
   const std::vector<std::string> lines = qir8::testing::SplitCrLf(qir8::testing::ReadFileBytes(text));
-  int numbers = 0;
+  const std::string scratch = fs::path(text).filename().string();
+  int numbers = 0, laterHeads = 0;
+  size_t headerEnd = 5;  // the last line of the header in force: its comment lines and blank line
   for (size_t k = 6; k < lines.size(); ++k) {
     const int row = static_cast<int>(k) + 1;
+    if (lines[k] == scratch) {
+      ++laterHeads;
+      EXPECT_EQ(sheet[std::make_pair(row, 1)], std::make_pair(std::string("str"), std::string("example.qr8")))
+          << "row " << row;
+      headerEnd = k + 4;
+      continue;
+    }
     int column = 1;
     size_t start = 0;
     for (;;) {
@@ -1677,7 +1687,7 @@ TEST_F(WiredWindowTest, PrintoutToSpreadsheetWritesNumbersAndTheProjectsName) {
       const size_t first = cell.find_first_not_of(' ');
       const std::string bare = first == std::string::npos ? "" : cell.substr(first, cell.find_last_not_of(' ') - first + 1);
       char* end = nullptr;
-      if (!bare.empty() && (value = std::strtod(bare.c_str(), &end), *end == '\0') &&
+      if (k > headerEnd && !bare.empty() && (value = std::strtod(bare.c_str(), &end), *end == '\0') &&
           bare.find_first_of("nNiI") == std::string::npos && !(bare.size() > 1 && bare[0] == '0' && bare[1] != '.')) {
         ++numbers;
         EXPECT_TRUE(got.first == "float" || got.first == "int") << got.first << " " << got.second;
@@ -1693,6 +1703,7 @@ TEST_F(WiredWindowTest, PrintoutToSpreadsheetWritesNumbersAndTheProjectsName) {
     }
   }
   EXPECT_GT(numbers, 100);
+  EXPECT_GT(laterHeads, 0);
 }
 
 // The "Help" of the quality form and of CAD > Settings shows the help they share with the

@@ -4,12 +4,15 @@
 // the same words and hold what can be formed, inside their picture or sheet (read back by ezdxf);
 // the solids of the other members are still written and read by admesh as one clean part each.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "drawings/tooth_drawings.h"
+#include "graphics/display_list.h"
 #include "graphics/stl_mesh.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
@@ -36,12 +39,13 @@ const std::string kAllowanceSet = std::string(QIR8_SOURCE_DIR) + "/tests/reports
 class UnformedTeethTest : public testing::SetDrawingsTest {
  protected:
   // The set loaded and calculated as the batch run does it; with qPi > 0 the machining allowance of
-  // the inner planet replaced by it first.
-  void LoadSet(const std::string& path, Real qPi = 0) {
+  // the inner planet replaced by it first, with xPe > 0 the profile shift of the outer planet.
+  void LoadSet(const std::string& path, Real qPi = 0, Real xPe = 0) {
     CurrentCalc().AbortFlag = 0;
     project::LoadProjectFile(path);
     ASSERT_EQ(CurrentCalc().AbortFlag, 0) << path;
     if (qPi > 0) Doc().GearSet.q[kMemberPi] = qPi;
+    if (xPe > 0) Doc().GearSet.x[kMemberPe] = xPe;
     kernel::CalcGearSet();
     ASSERT_EQ(CurrentCalc().FatalFlag, 0) << path;
   }
@@ -159,6 +163,68 @@ TEST_F(UnformedTeethTest, RingWithoutToothThicknessHasNoSolidAndItsDrawingsSaySo
   const std::string front = Output(graphics::kDeviceDxf, "front", [] { DrawSetFrontView(graphics::kDeviceDxf, 0); });
   EXPECT_TRUE(std::filesystem::exists(front));
   EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+}
+
+// The ring without tooth thickness in its tooth and wheel views (View > Tooth > H, View > Gear
+// wheels > H): the body the calculation formed, its root circle df = 140.4 mm and its rim dB =
+// 148 mm (both as the set holds them), two circles about the ring's centre, read back by ezdxf; the
+// reason stands beside them, clear of the rim, inside the view's window.
+TEST_F(UnformedTeethTest, RingWithoutToothThicknessViewsDrawItsBodyBesideTheReason) {
+  LoadSet(kRingWithoutTeeth);
+  const std::string reason = SetMessageAbout("sn <= 0 (H)");
+  ASSERT_FALSE(reason.empty()) << "the set no longer lacks the ring's teeth";
+  const double rootRadius = static_cast<double>(std::fabs(Doc().GearSet.df[kMemberH]) / 2);
+  const double rimRadius = static_cast<double>(std::fabs(Doc().GearSet.dB[kMemberH]) / 2);
+  ASSERT_GT(rimRadius, rootRadius + 1);
+  const std::vector<Drawing> views = {
+      {"bare_ring_tooth", [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 2, kMemberH, 0); }},
+      {"bare_ring_wheel", [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 5, kMemberH, 0); }}};
+  ExpectInsideAndSaying(views, reason);
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
+  for (const Drawing& d : views) {
+    SCOPED_TRACE(d.name);
+    const std::string path = Output(graphics::kDeviceDxf, d.name, d.draw);
+    int status = 0;
+    const std::string out =
+        RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/dxf_circles.py '" + path + "' 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    bool root = false, rim = false, said = false;
+    for (const std::string& line : SplitLines(out)) {
+      double a = 0, b = 0, c = 0, e = 0;
+      int used = 0;
+      if (std::sscanf(line.c_str(), "CIRCLE %lf %lf %lf", &a, &b, &c) == 3 && std::fabs(a) < 1e-3 &&
+          std::fabs(b) < 1e-3) {
+        root = root || std::fabs(c - rootRadius) < 1e-3;
+        rim = rim || std::fabs(c - rimRadius) < 1e-3;
+      }
+      if (std::sscanf(line.c_str(), "TEXT %lf %lf %lf %lf %n", &a, &b, &c, &e, &used) == 4 && used > 0 &&
+          line.substr(static_cast<size_t>(used)).find(reason) != std::string::npos) {
+        said = true;
+        // The box's point nearest the ring's centre lies outside the rim.
+        const double px = std::clamp(0.0, a, c), py = std::clamp(0.0, b, e);
+        EXPECT_GT(std::hypot(px, py), rimRadius) << line;
+      }
+    }
+    EXPECT_TRUE(root) << "no root circle of " << 2 * rootRadius << " mm\n" << out;
+    EXPECT_TRUE(rim) << "no rim of " << 2 * rimRadius << " mm\n" << out;
+    EXPECT_TRUE(said) << out;
+  }
+}
+
+// The example with a profile shift of 1.6 on the outer planet (0.3 in the example): its flanks meet
+// below its tip circle. Its contact views of its three meshes: teeth that cannot meet make no path
+// of contact, so no point of one (A, E, B, D; A of Pe-H once 39.5 mm beyond the picture) is drawn;
+// every entity lies inside the view's window, and the view says why.
+TEST_F(UnformedTeethTest, PlanetWithoutTeethKeepsItsContactViewsInsideTheirWindow) {
+  LoadSet(std::string(QIR8_DATA_DIR) + "/example.qr8", 0, 1.6L);
+  std::string reason = SetMessageAbout("top land < 0 (Pe)");
+  if (reason.empty()) reason = SetMessageAbout("sn <= 0 (Pe)");
+  ASSERT_FALSE(reason.empty()) << "the set no longer lacks the outer planet's teeth";
+  ExpectInsideAndSaying(
+      {{"planet_contact_pipe", [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 1, 0, kernel::kMeshPiPe); }},
+       {"planet_contact_peh", [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 1, 0, kernel::kMeshPeH); }},
+       {"planet_contact_sepe", [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 1, 0, kernel::kMeshSePe); }}},
+      reason);
 }
 
 // A machining allowance of 10 mm on the inner planet: its tip circle, made for the allowance, lies

@@ -353,6 +353,9 @@ TEST_F(MenuCommandsTest, EveryCommandThatChangesTheProjectMarksIt) {
   EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
 }
 
+// The printout's parts (geometry, strength, bearings) each open with the TXT header, whose second
+// line names the scratch text file: every one of them names the project in the sheet, and the
+// header's rows stay text.
 TEST_F(MenuCommandsTest, PrintoutToSpreadsheetWritesTheReportRowsSplitAtTabs) {
   reports::ExcelApplication = {true, true};
   WinConfig.TextDevice = 3;
@@ -383,10 +386,17 @@ rows = [[c if c is not None else "" for c in r] for r in openpyxl.load_workbook(
 lines = open(sys.argv[2], encoding="utf-8", newline="").read().split("\r\n")
 if lines and lines[-1] == "": lines.pop()
 want = [l.split("\t") for l in lines]
-want[1] = ["sheet.qr8"]  # the project, not the scratch file
+scratch = sys.argv[2].replace("\\", "/").split("/")[-1]
+names = [k for k, l in enumerate(lines) if l == scratch]
+if len(names) < 2 or names[0] != 1: print("headers", names); sys.exit(1)
+header = set()
+for k in names:
+    want[k] = ["sheet.qr8"]  # the project, not the scratch file
+    header.update(range(k - 1, k + 5))
+if any("$$" in str(c) for r in rows for c in r): print("scratch name left in the sheet"); sys.exit(1)
 number = re.compile(r"^ *[+-]?(0|[1-9][0-9]*)?(\.[0-9]*)?([eE][+-]?[0-9]+)? *$")
 for k, w in enumerate(want):
-    if k < 6: continue
+    if k in header: continue
     want[k] = [float(c) if c.strip() and number.match(c) and re.search("[0-9]", c.split("e")[0].split("E")[0]) else c for c in w]
 for k, (r, w) in enumerate(zip(rows, want)):
     r = list(r) + [""] * (len(w) - len(r))
@@ -506,9 +516,10 @@ const char* const kLifeItems[5] = {"", "mi_viewlebensdauerSiPi", "mi_viewlebensd
                                    "mi_viewlebensdauersepeSePe"};
 
 // Each safety and life diagram names the gears of its own mesh in every line of its legend, and the
-// notice of a mesh without torque names that mesh: just after opening (the pair then holds the
-// set's last mesh) and after the strength printout of Pe-H. The example runs Se-Pe idle, the other
-// set Si-Pi.
+// notice of a mesh without torque names that mesh as the set's tables do: just after opening (the
+// pair then holds the set's last mesh) and after the strength printout of Pe-H. The example runs
+// Se-Pe idle ("Pe-Se", as ever), the other set Si-Pi and Pi-Pe; its pair of Si-Pi takes the planet
+// first (fewer teeth than the sun), the mesh is "Si-Pi" all the same.
 TEST_F(MeshViewsTest, MeshDiagramsNameTheGearsOfTheirMesh) {
   // The sets with their meshes without torque: Se-Pe of the example; Si-Pi and Pi-Pe of the set
   // whose inner planet runs idle.
@@ -532,7 +543,9 @@ TEST_F(MeshViewsTest, MeshDiagramsNameTheGearsOfTheirMesh) {
           const std::vector<std::string> shown = Look(item);
           if (!kernel::MeshCarriesLoad(mesh)) {
             ++idle;
-            const std::string notice = "notice: Not for a mesh without torque: " + n1 + "-" + n2 + " carries none";
+            static const char* const kSetMeshNames[] = {"", "Si-Pi", "Pi-Pe", "Pe-H", "Pe-Se"};
+            const std::string notice =
+                std::string("notice: Not for a mesh without torque: ") + kSetMeshNames[mesh] + " carries none";
             EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
                                     [&](const std::string& s) { return s.rfind(notice, 0) == 0; }))
                 << (shown.empty() ? std::string("nothing shown") : shown.back());
