@@ -1061,10 +1061,6 @@ void CalcMesh(int32_t mesh) {
   StoreMesh(mesh);
 }
 
-void CalcMeshSiPi() { CalcMesh(kMeshSiPi); }
-void CalcMeshPeH() { CalcMesh(kMeshPeH); }
-void CalcMeshSePe() { CalcMesh(kMeshSePe); }
-
 void RecalcCurrentMesh() { CalcGearPair(); }
 
 void RecalcMesh(int32_t mesh) {

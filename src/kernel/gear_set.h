@@ -29,9 +29,6 @@ bool CalcSetLayout();
 void LoadMeshForCalc(int32_t mesh);
 // LoadMesh, CalcGearPair and Store of mesh 1..4; other numbers do nothing. No fatal test.
 void CalcMesh(int32_t mesh);
-void CalcMeshSiPi();
-void CalcMeshPeH();
-void CalcMeshSePe();
 
 // The factor on the nominal load for the largest load of the set's load spectrum (of one step or
 // more): the largest torque of the stored spectrum over the nominal torque TIn, at least 1 (also

@@ -357,10 +357,14 @@ void LoadOperatingData(int32_t gear1, int32_t mesh) {
 }
 
 // The set's load spectrum, its torques scaled from the set's nominal torque TIn to the torque of
-// gear 1 of the pair.
+// gear 1 of the pair. A pair that takes none of it (no load step, or a mesh without speed) holds no
+// load step: what a mesh calculated before left in the pair block is no spectrum of this one.
 void LoadSpectrumIntoPair() {
   PairOperatingRecord& o = Doc().PairOperatingData;
-  if (!(SetLoadStepCount() > 0 && o.n[1] > 0)) return;
+  if (!(SetLoadStepCount() > 0 && o.n[1] > 0)) {
+    for (size_t i = 1; i < o.LoadSpectrumItems.size(); ++i) o.LoadSpectrumItems[i] = {};
+    return;
+  }
   o.T[1] = std::fabs(o.P * 30000 / foundation::kPi / o.n[1]);
   if (Doc().GearSetData.TIn == 0) {
     foundation::AddCalcMessage(foundation::MessageSeverity::Error, "load spectrum: T in = 0 !");

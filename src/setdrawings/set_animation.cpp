@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "foundation/calc_messages.h"
+#include "foundation/generic_dialogs.h"
 #include "foundation/message_help.h"
 #include "foundation/number_text.h"
 #include "foundation/program_state.h"
@@ -29,28 +31,11 @@ using kernel::Doc;
 
 namespace {
 
-ToothDrawingSettings CurrentToothSettings() {
-  return {Doc().PairWorkData.InvolutePointCount, Doc().PairWorkData.FilletResolution,
-          Doc().PairWorkData.DrawingConfiguration};
-}
-
 void ApplyToothSettings(const ToothDrawingSettings& s) {
   Doc().PairWorkData.InvolutePointCount = s.InvolutePoints;
   Doc().PairWorkData.FilletResolution = s.FilletResolution;
   Doc().PairWorkData.DrawingConfiguration = s.Configuration;
 }
-
-// Puts the user's tooth-drawing settings back however the recording ends.
-class ToothSettingsKept {
- public:
-  ToothSettingsKept() : saved_(CurrentToothSettings()) {}
-  ~ToothSettingsKept() { ApplyToothSettings(saved_); }
-  ToothSettingsKept(const ToothSettingsKept&) = delete;
-  ToothSettingsKept& operator=(const ToothSettingsKept&) = delete;
-
- private:
-  ToothDrawingSettings saved_;
-};
 
 void DrawFrame(uint16_t mode, const MemberAngles& a) {
   if (mode == kAnimationSchematic) {
@@ -62,6 +47,9 @@ void DrawFrame(uint16_t mode, const MemberAngles& a) {
 }
 
 Real Finite(Real x) { return std::isfinite(x) ? x : 0; }
+
+// The frames of the recording on the display list; what it has to say into notices.
+void RecordFrames(uint16_t mode, const AnimationRun& run, size_t recordBound, std::vector<std::string>* notices);
 
 }  // namespace
 
@@ -120,16 +108,30 @@ void RecordPlanetAnimation(uint16_t mode, const AnimationAnswers& answers, size_
   const AnimationRun run = ReadAnimationAnswers(answers);
   graphics::GraphWindowModel().SingleStep = run.SingleStep;
 
-  const ToothSettingsKept kept;
-  ApplyToothSettings(AnimationToothSettings(Doc().GearSet.z[kernel::kMemberH]));
-  kernel::CalcGearSet();
-  if (CurrentCalc().FatalFlag) {
-    foundation::ShowCalcMessages();
-    return;
+  // The set is calculated with the animation's tooth settings on a copy of the document: the
+  // program's set, its messages and the user's settings stay as they were. What the recording
+  // has to say is said at its end.
+  kernel::Document copy = Doc();
+  std::vector<std::string> notices;
+  {
+    const kernel::DocumentScope scope(copy);
+    ApplyToothSettings(AnimationToothSettings(Doc().GearSet.z[kernel::kMemberH]));
+    kernel::CalcGearSet();
+    if (CurrentCalc().FatalFlag) {
+      foundation::ShowCalcMessages();
+      return;
+    }
+    graphics::CadBeginOutput(graphics::kDeviceScreen, "PLANET");
+    if (!CurrentCalc().AbortFlag) RecordFrames(mode, run, recordBound, &notices);
   }
-  graphics::CadBeginOutput(graphics::kDeviceScreen, "PLANET");
-  if (CurrentCalc().AbortFlag) return;
+  // A recording that could not begin is the command's failure.
+  CurrentCalc().AbortFlag = copy.AbortFlag;
+  for (const std::string& notice : notices) foundation::ShowNoticeBox(notice);
+}
 
+namespace {
+
+void RecordFrames(uint16_t mode, const AnimationRun& run, size_t recordBound, std::vector<std::string>* notices) {
   // The wheels' frames hold the ring with its rim, which its block carries.
   const Real e = mode == kAnimationSchematic
                      ? std::fabs(Doc().GearSet.d[kernel::kMemberH]) / 2 + Doc().PairWorkData.mn
@@ -180,9 +182,8 @@ void RecordPlanetAnimation(uint16_t mode, const AnimationAnswers& answers, size_
       // The erase pass costs as much as the frame and the next frame as much again.
       const size_t frame = list.Footprint() - before;
       if (list.Footprint() + 2 * frame > recordBound) {
-        foundation::AddCalcMessage(foundation::MessageSeverity::Warning, "animation stopped after " + std::to_string(i) +
-                                   " of " + std::to_string(run.Steps) +
-                                   " steps: more frames would not fit in memory");
+        notices->push_back("animation stopped after " + std::to_string(i) + " of " + std::to_string(run.Steps) +
+                           " steps: more frames would not fit in memory");
         break;
       }
       graphics::CadSetDrawMode(2);
@@ -193,13 +194,13 @@ void RecordPlanetAnimation(uint16_t mode, const AnimationAnswers& answers, size_
     graphics::CadSetLayer(0);
   }
   if (!moving)
-    foundation::AddCalcMessage(foundation::MessageSeverity::Warning,
-        "the input member stands still: the animation shows the "
-        "set at rest");
+    notices->push_back("the input member stands still: the animation shows the set at rest");
   graphics::CadSetDrawMode(0);
   graphics::CadEndSection();
   graphics::CadEndOutput();
 }
+
+}  // namespace
 
 void AnimatePlanetarySet(uint16_t mode,
                          const std::function<AnimationAnswers(const AnimationPresets&)>& ask) {

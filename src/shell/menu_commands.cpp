@@ -417,15 +417,36 @@ void EditPreDimensioning() {
 
 void EditText() { CallSlot(MainMenuSlots.TextDialog); }
 
+namespace {
+// A form whose live handlers calculate on the program's document (the tool profile's online
+// rows, the dimensions form's Se-Pe mesh): cancelled with the document other than the form found
+// it, the set is calculated afresh from the records the form kept, so that the window holds what
+// its saved file gives and not what a mesh calculated alone left.
+void AcceptAfterLiveForm(const std::string& before, const kernel::Document& found) {
+  if (Abort()) {
+    kernel::Document now = kernel::Doc();
+    now.AbortFlag = found.AbortFlag;
+    if (!(now == found)) {
+      Abort() = 0;
+      kernel::CalcGearSet();
+      Abort() = 1;
+    }
+  }
+  Accept(before);
+}
+}  // namespace
+
 void EditToolProfile() {
   const std::string before = ProjectText();
+  const kernel::Document found = kernel::Doc();
   CallSlot(MainMenuSlots.ToolProfileDialog);
-  Accept(before);
+  AcceptAfterLiveForm(before, found);
 }
 void EditDimensions() {
   const std::string before = ProjectText();
+  const kernel::Document found = kernel::Doc();
   CallSlot(MainMenuSlots.DimensionsDialog);
-  Accept(before);
+  AcceptAfterLiveForm(before, found);
 }
 void EditQuality() {
   const std::string before = ProjectText();
@@ -460,6 +481,7 @@ void EditStrength() {
 
 void EditLoadSpectrumStandard() {
   const std::string project = ProjectText();
+  const kernel::LoadSpectrum working = kernel::Doc().PairOperatingData.LoadSpectrumItems;
   kernel::FetchSetLoadSpectrum();
   const auto before = kernel::Doc().PairOperatingData.LoadSpectrumItems;
   const auto countBefore = kernel::Doc().PairOperatingData.LoadSpectrumCount;
@@ -470,7 +492,11 @@ void EditLoadSpectrumStandard() {
   // so that it is not lost on close.
   const bool changed = kernel::Doc().PairOperatingData.LoadSpectrumCount != countBefore ||
                        kernel::Doc().PairOperatingData.LoadSpectrumItems != before;
-  if (abort && !changed) return;
+  if (abort && !changed) {
+    // Nothing edited: the pair keeps the spectrum its mesh was calculated with.
+    kernel::Doc().PairOperatingData.LoadSpectrumItems = working;
+    return;
+  }
   Abort() = 0;
   kernel::CalcGearSet();
   AfterInput();
@@ -480,6 +506,7 @@ void EditLoadSpectrumStandard() {
 
 void EditLoadSpectrumTable() {
   const std::string project = ProjectText();
+  const kernel::LoadSpectrum working = kernel::Doc().PairOperatingData.LoadSpectrumItems;
   kernel::FetchSetLoadSpectrum();
   const auto before = kernel::Doc().PairOperatingData.LoadSpectrumItems;
   const auto countBefore = kernel::Doc().PairOperatingData.LoadSpectrumCount;
@@ -493,7 +520,11 @@ void EditLoadSpectrumTable() {
   kernel::StoreSetLoadSpectrum();
   const bool changed = kernel::Doc().PairOperatingData.LoadSpectrumCount != countBefore ||
                        kernel::Doc().PairOperatingData.LoadSpectrumItems != before;
-  if (Abort() && !changed) return;
+  if (Abort() && !changed) {
+    // Nothing edited: the pair keeps the spectrum its mesh was calculated with.
+    kernel::Doc().PairOperatingData.LoadSpectrumItems = working;
+    return;
+  }
   Abort() = 0;
   kernel::CalcGearSet();
   AfterInput();
@@ -614,6 +645,13 @@ void ViewSetAnimation(uint16_t mode) {
   // project; looking at the drive and leaving it is none.
   MarkIfChangedAfter(before);
   Abort() = 0;  // the animation runs also after a Cancel, with the drive data as the dialog left it
+  // A drive the dialog kept is calculated into the window's set; the animation records a copy of
+  // it and leaves the set as it finds it.
+  if (ProjectText() != before) {
+    kernel::CalcGearSet();
+    Abort() = 0;
+    UpdateMenuState();
+  }
   MainMenuSlots.AnimatePlanetarySet(mode);
 }
 
@@ -656,16 +694,15 @@ bool StlCheck() {
 }
 
 // The STL check, then the solid. The check switches the tooth graphics to what a solid needs (root
-// curve, body, drawing configuration); they stay for a solid written, and a cancelled or failed
-// output (its height or file dialog cancelled, also by the close box) puts them back, so that it
-// changes no setting and marks nothing.
+// curve, body, drawing configuration) for this solid only: written, cancelled or failed, the
+// settings are put back, so that a solid changes no setting the user did not choose, marks
+// nothing and leaves the drawings after it as the saved file draws them.
 void StlOutput(const std::function<void()>& draw) {
   const kernel::PairWorkRecord& w = kernel::Doc().PairWorkData;
   const uint8_t rootCurve = w.DrawRootCurve;
   const uint8_t body = w.DrawBody;
   const uint16_t configuration = w.DrawingConfiguration;
   if (StlCheck()) draw();
-  if (!Abort()) return;
   kernel::PairWorkRecord& now = kernel::Doc().PairWorkData;
   now.DrawRootCurve = rootCurve;
   now.DrawBody = body;

@@ -612,8 +612,8 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 // A cancelled output changes no setting: STL > Pi with its file dialog closed leaves line 287
 // ("draw tooth root curve") FALSE and the project unmarked and writes nothing; the carrier's and
 // the ring's solids (their data or settings taken with OK first) and a CAD gear wheel whose
-// settings are cancelled leave the tooth-graphics switches as they were. A solid written keeps the
-// switches it was drawn with, and the project is marked for them.
+// settings are cancelled leave the tooth-graphics switches as they were. A solid written leaves
+// them as they were too (it is drawn with what a solid needs, for itself only), and marks nothing.
 TEST_F(WiredWindowTest, CancelledOutputLeavesEverySetting) {
   Start();
   fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", Project("example"));
@@ -687,8 +687,9 @@ TEST_F(WiredWindowTest, CancelledOutputLeavesEverySetting) {
   foundation::CurrentProject().ModifiedFlag = 0;
   Choose("STL1", "mi_stlpi");
   EXPECT_TRUE(fs::exists(stl));
-  EXPECT_EQ(kernel::Doc().PairWorkData.DrawRootCurve, 1);
-  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
+  EXPECT_EQ(kernel::Doc().PairWorkData.DrawRootCurve, 0);
+  EXPECT_EQ(kernel::Doc().PairWorkData.DrawBody, 0);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
   dialogs_.yesNo.clear();
   dialogs_.reals.clear();
   dialogs_.texts.clear();

@@ -19,9 +19,8 @@
 //   - a view leaves the project as it was, unmarked, and shows what it shows made fresh;
 //   - what the measuring form shows at OK is what the project then holds;
 //   - a drawing or solid writes (or draws on the screen) what the same item writes in a program
-//     just started on the saved file, apart from the drawing settings the gear-drawing settings
-//     form and a solid keep for the next drawing (point count, configuration, root curve, bore,
-//     hole pattern); no solid is written of a member whose teeth cannot be formed; the DXF
+//     just started on the saved file, which takes nothing from the window but that file; no solid
+//     is written of a member whose teeth cannot be formed; the DXF
 //     drawings are read by ezdxf at the end (nothing outside the sheet, nothing the audit finds);
 //   - after a wheel, a solid or a drawing of one member: the safety diagram and the geometry sheet
 //     of a mesh equal those made fresh from the saved file.
@@ -87,7 +86,6 @@
 #include "shell/qt/main_window_qt.h"
 #include "support/qt/gui_driver.h"
 #include "support/qt/main_window_fixture.h"
-#include "support/drawing_settings_kept.h"
 #include "support/run_command.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
@@ -853,8 +851,8 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     return out;
   }
   // What make() gives in a program just started that opened the file a save of the window's
-  // project writes, under the window's file name, with the drawing settings the window keeps put
-  // back; refused(the reader's words) where that file is refused.
+  // project writes, under the window's file name, and nothing else of the window; refused(the
+  // reader's words) where that file is refused.
   template <class Result>
   Result InFreshProgram(const std::function<Result()>& make,
                         const std::function<Result(const std::string&)>& refused) {
@@ -868,7 +866,6 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     };
     const fs::path file = root_ / "work" / "saved.qr8";
     SaveCopy(file);
-    const kernel::PairWorkRecord kept = Doc().PairWorkData;
     Document fresh = pristine_;
     Result result;
     {
@@ -880,7 +877,6 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
       } else {
         kernel::CalcGearSet();
         backToWindow();
-        qir8::testing::KeepDrawingSettings(kept, &Doc().PairWorkData);
         result = make();
       }
     }

@@ -94,16 +94,10 @@ class SetAnimationTest : public SetDrawingsTest {
     }
     return out;
   }
-  // The warnings of the set and the animation; those of the example's meshes (which end with the
-  // mesh's name) are the calculation's, not the animation's.
-  static std::vector<std::string> Warnings() {
+  // What the animation said at its end (the notices shown); the set's messages are not its.
+  std::vector<std::string> Warnings() const {
     std::vector<std::string> w;
-    for (int i = 1; i <= foundation::CurrentCalc().CalcMessageList.Count; ++i) {
-      const std::string& t = foundation::CurrentCalc().CalcMessageList.Texts[static_cast<size_t>(i)];
-      const bool mesh = std::any_of(kernel::MeshNames.begin() + 1, kernel::MeshNames.end(),
-                                    [&](const char* m) { return t.ends_with(std::string(" (") + m + ")"); });
-      if (t.rfind("Warning: ", 0) == 0 && !mesh) w.push_back(t);
-    }
+    for (const auto& m : scoped.dialogs.messages) w.push_back(m.text);
     return w;
   }
   static void ExpectFinite() {
@@ -121,6 +115,7 @@ TEST_F(SetAnimationTest, CarrierDrivenFramesFollowWillis) {
   s.DriveIn = kernel::kShaftC, s.DriveOut = kernel::kShaftSe, s.DriveControlled = kernel::kShaftSi,
   s.DriveFree = kernel::kShaftH;
   s.nIn = 100, s.nControlled = -250;
+  kernel::CalcGearSet();  // as the drive form's OK leaves the set
   struct Case {
     const char *steps, *angle;
     size_t frames;
@@ -231,6 +226,7 @@ TEST_F(SetAnimationTest, CancelFatalAndFailedRecalculationRecordNothing) {
 
   // A set that no longer calculates: nothing drawn, settings as the user left them.
   Doc().GearSet.z[kernel::kMemberSi] = 0;
+  kernel::CalcGearSet();
   scoped.dialogs.choices.assign(8, 0);
   RecordPlanetAnimation(kAnimationTeeth, {false, "3", "30", "0", false});
   EXPECT_EQ(CurrentCalc().FatalFlag, 1);
@@ -238,15 +234,19 @@ TEST_F(SetAnimationTest, CancelFatalAndFailedRecalculationRecordNothing) {
   EXPECT_EQ(Doc().PairWorkData.InvolutePointCount, 33);
 }
 
-// An input member at rest: the members keep their angles and one warning says so.
+// An input member at rest: the members keep their angles and one notice says so.
 TEST_F(SetAnimationTest, InputAtRestStandsStill) {
   LoadExample();
   auto& s = Doc().GearSetData;
   s.DriveIn = kernel::kShaftC, s.DriveOut = kernel::kShaftSe, s.DriveControlled = kernel::kShaftSi,
   s.DriveFree = kernel::kShaftH;
   s.nIn = 0, s.nControlled = -250;
-  RecordPlanetAnimation(kAnimationSchematic, {false, "4", "360", "0", false});
+  kernel::CalcGearSet();
   if (CurrentCalc().FatalFlag) GTEST_SKIP() << "the set calculation refuses an input at rest";
+  // The animation says so at its end; the window's set, its messages included, stays as it was.
+  const kernel::Document before = Doc();
+  RecordPlanetAnimation(kAnimationSchematic, {false, "4", "360", "0", false});
+  EXPECT_TRUE(Doc() == before) << "the recording changed the window's set";
   ExpectFinite();
   EXPECT_EQ(Pauses().size(), 5u);
   const auto si = MarkerAngles(Doc().GearSet.dw1[kernel::kMeshSiPi] / 2);

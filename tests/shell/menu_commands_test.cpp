@@ -31,7 +31,6 @@
 #include "setdrawings/set_sheets.h"
 #include "shell/start_up.h"
 #include "support/all_records.h"
-#include "support/drawing_settings_kept.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 
@@ -478,9 +477,7 @@ class MeshViewsTest : public MenuCommandsTest {
   }
   // The view made fresh: the project saved, its file opened by File > Open in a program as it
   // stands (its other records those of the window) and the view run there under the window's file
-  // name. The pair keeps the wheel drawing's settings of the window (point count, diameters drawn,
-  // root curve, bore, holes): they are the settings a wheel's form or a solid's check leave for the
-  // next drawing.
+  // name. The drawing settings are the file's: nothing of the pair record is put back.
   std::vector<std::string> FreshLook(const std::string& item, std::vector<std::string>* messages) {
     const auto project = foundation::CurrentProject();
     const std::string dataDir = ProgramState.DataDir;
@@ -494,12 +491,10 @@ class MeshViewsTest : public MenuCommandsTest {
     fs::remove(file);
     project::SaveProjectFile(file);
     backToWindow();
-    const kernel::PairWorkRecord kept = kernel::Doc().PairWorkData;
     kernel::Document fresh = kernel::Doc();
     const kernel::DocumentScope scope(fresh);
     EXPECT_TRUE(OpenProjectPath(file));
     backToWindow();
-    qir8::testing::KeepDrawingSettings(kept, &kernel::Doc().PairWorkData);
     *messages = MessageList();
     std::vector<std::string> shown = Look(item);
     foundation::CurrentProject() = project;
@@ -610,6 +605,32 @@ TEST_F(MeshViewsTest, WheelSettingsLeaveTheSetsAnswer) {
     }
   }
 }
+
+// STL > Pi (a member with a bore), then View > Gear wheels > Pi: the solid changes no drawing
+// setting the user did not choose (root curve, body, drawing configuration), marks nothing, and the
+// wheel drawn after it is the one the saved file draws fresh. Before, the STL check switched the
+// three for the rest of the run: the window drew the bores, the saved file did not.
+TEST_F(MeshViewsTest, StlChangesNoDrawingSetting) {
+  Open("example");
+  const kernel::PairWorkRecord before = kernel::Doc().PairWorkData;
+  ASSERT_EQ(before.DrawBody, 0) << "the example draws no body: the case shows nothing";
+  foundation::CurrentProject().ModifiedFlag = 0;
+  foundation::CurrentProject().CurrentFileName = (root_ / "temp" / "stl").string();
+  ASSERT_TRUE(RunMenuCommand("mi_stlpi"));
+  EXPECT_EQ(CurrentCalc().AbortFlag, 0);
+  EXPECT_TRUE(fs::exists(root_ / "temp" / "stl.stl")) << "the solid is written";
+  const kernel::PairWorkRecord& w = kernel::Doc().PairWorkData;
+  EXPECT_EQ(w.DrawRootCurve, before.DrawRootCurve);
+  EXPECT_EQ(w.DrawBody, before.DrawBody);
+  EXPECT_EQ(w.DrawingConfiguration, before.DrawingConfiguration);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+  const std::vector<std::string> window = Look("mi_viewzahnradPi");
+  std::vector<std::string> freshMessages;
+  const std::vector<std::string> fresh = FreshLook("mi_viewzahnradPi", &freshMessages);
+  ASSERT_FALSE(window.empty());
+  EXPECT_EQ(window, fresh);
+}
+
 }  // namespace
 }  // namespace qir8::shell
 

@@ -76,7 +76,11 @@ class LoadSpectrumTableForm {
       Doc().PairOperatingData.LoadSpectrumLogView = logView_->isChecked() ? 1 : 0;
     });
     logView_->setCheckable(true);
+    // The rows as they stand, evaluated on a copy of the document: a look at their errors leaves
+    // the set's messages, its pair records and the spectrum the form edits as they were.
     Action(view, "mi_viewError", "Error", [this] {
+      kernel::Document copy = Doc();
+      const kernel::DocumentScope scope(copy);
       if (!StoreFields()) return;
       fd::ResetCalcMessages();
       kernel::EvalLoadSpectrum(100, 100);

@@ -100,7 +100,11 @@ class ToothGraphicsForm : public SettingsForm {
     layout->addLayout(form);
     connect(root_, &QCheckBox::clicked, this, [this](bool on) { fillet_->setEnabled(on); });
     auto* buttons = OkCancelRow([this] { Ok(); });
+    // "<": the values the drawings start from, calculated on a copy of the document and shown;
+    // only OK stores them.
     connect(Button(buttons, "Button_reset", "<"), &QPushButton::clicked, this, [this] {
+      kernel::Document copy = kernel::Doc();
+      const kernel::DocumentScope scope(copy);
       kernel::CalcDrawingValues();
       for (QComboBox* c : {xee_.choice, xeh_.choice, aChoice_}) c->setCurrentIndex(0);
       for (QLineEdit* e : {xee_.gear1, xee_.gear2, xeh_.gear1, xeh_.gear2, a_}) e->setEnabled(true);

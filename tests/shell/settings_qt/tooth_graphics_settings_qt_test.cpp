@@ -202,6 +202,33 @@ TEST_F(ToothGraphicsSettingsTest, ImperialCentreDistanceAndCancel) {
   EXPECT_NEAR(static_cast<double>(PW.xeMean[1]), 0.12, 1e-9);
 }
 
+// "<" puts the values the drawings start from into the form, no further: Cancel leaves the pair's
+// settings as they were, OK stores what the form shows. Before, "<" calculated them into the pair
+// record itself, so that a Cancel kept them.
+TEST_F(ToothGraphicsSettingsTest, ResetFillsTheFormOnly) {
+  PW.xeMean = {0, 0.5L, 0.6L};
+  PW.DrawCentreDistance = 101;
+  const kernel::PairWorkRecord before = PW;
+  QString shown;
+  qir8::testing::ModalDriver driver;
+  for (const char* button : {"Button_cancel", "Button_ok"}) {
+    SCOPED_TRACE(button);
+    driver.Next("TForm_qir1conf", [&](QWidget* d) {
+      Click(d, "Button_reset");
+      shown = ChildAs<QLineEdit>(d, "Edit_xee1")->text();
+      Click(d, button);
+    });
+    ShowToothGraphicsSettings(nullptr);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(shown.toStdString(), "0.12") << "the mean of the upper and lower shift";
+    if (std::string(button) == "Button_cancel") {
+      EXPECT_TRUE(PW == before);
+    } else {
+      EXPECT_NEAR(static_cast<double>(PW.xeMean[1]), 0.12, 1e-9);
+    }
+  }
+}
+
 TEST_F(ToothGraphicsSettingsTest, ScreenshotToothGraphics) {
   if (!qir8::testing::RealDisplay()) GTEST_SKIP() << "no real display";
   qir8::testing::ModalDriver driver;
