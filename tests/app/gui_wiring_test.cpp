@@ -958,7 +958,7 @@ TEST_F(WiredWindowTest, SaveAsksBeforeWritingOverAFileChangedSinceItWasRead) {
 // calculation stopped before it replaced the default) shows -5 in Dimensions; "b eff" stores the
 // form, so the face-width form and Dimensions then show the default as 15 mn; Cancel there and
 // Cancel in Dimensions leave the project as the file holds it, unmarked. Calc, then Cancel, stores
-// nothing either; OK stores the default as 15 mn.
+// nothing either; OK leaves the untouched width to the program, the default typed is stored.
 TEST_F(WiredWindowTest, DimensionsAndFaceWidthCancelStoreNothing) {
   Start();
   const std::string p = Project("width");
@@ -985,7 +985,9 @@ TEST_F(WiredWindowTest, DimensionsAndFaceWidthCancelStoreNothing) {
     driver.Next("TForm_qir8geo", [&](QWidget* d) {
       EXPECT_EQ(edit(d, "Edit_b1"), QString::fromStdString(foundation::LengthStr(-5)));
       Click(d, beff ? "Button_beff" : "Button_rechnen");
-      EXPECT_EQ(edit(d, "Edit_b1"), shownDefault);
+      // The face-width form shows the default it works with; Calc shows the width as the set
+      // calculation left it, which stops at the density before it forms the empty width.
+      EXPECT_EQ(edit(d, "Edit_b1"), beff ? shownDefault : QString::fromStdString(foundation::LengthStr(-5)));
       Click(d, "Button_cancel");
     });
     if (beff) {
@@ -1001,8 +1003,22 @@ TEST_F(WiredWindowTest, DimensionsAndFaceWidthCancelStoreNothing) {
     EXPECT_EQ(FirstDifference(before, project::ProjectFingerprint(true)), "");
     EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
   }
+  // OK with the width untouched leaves it to the program: the project keeps it empty and is not
+  // marked; typed into (the default as shown), the width is the user's 15 mn.
+  {
+    ModalDriver driver;
+    driver.Next("TForm_qir8geo", Press("Button_ok"));
+    Choose("mi_Edit", "mi_editabmessungen");
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(kernel::Doc().GearSet.b[kernel::kMemberSi], -5);
+    EXPECT_EQ(FirstDifference(before, project::ProjectFingerprint(true)), "");
+    EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+  }
   ModalDriver driver;
-  driver.Next("TForm_qir8geo", Press("Button_ok"));
+  driver.Next("TForm_qir8geo", [&](QWidget* d) {
+    TypeInto(d, "Edit_b1", shownDefault);
+    Click(d, "Button_ok");
+  });
   Choose("mi_Edit", "mi_editabmessungen");
   EXPECT_TRUE(driver.Done());
   EXPECT_EQ(kernel::Doc().GearSet.b[kernel::kMemberSi], 15 * mn);
