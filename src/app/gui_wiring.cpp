@@ -16,6 +16,7 @@
 #include "dbf/qt/message_window_qt.h"
 #include "drawings/qt/animation_forms_qt.h"
 #include "drawings/qt/documentation_forms_qt.h"
+#include "foundation/message_help.h"
 #include "foundation/program_hooks.h"
 #include "graphics/aux_images.h"
 #include "graphics/qt/graphics_forms_qt.h"
@@ -28,6 +29,7 @@
 #include "input/qt/measuring_dialog_qt.h"
 #include "input/qt/quality_dialog_qt.h"
 #include "input/qt/strength_dialog_qt.h"
+#include "kernel/gear_set.h"
 #include "project/project_file.h"
 #include "reports/qt/report_viewer_qt.h"
 #include "reports/report_engine.h"
@@ -93,10 +95,19 @@ class AccessibleIds : public QObject {
   }
 };
 
-// The set drawings' carrier question in the window: the input area's planet-carrier form.
+// The set drawings' carrier question in the window: the input area's planet-carrier form. The
+// shafts its OK takes (typed, emptied or their defaults) are the set's input: the set follows them
+// as after any other form, and the part is drawn from the set so calculated (a set that stops
+// shows its messages and draws nothing).
 class CarrierForm : public setdrawings::CarrierQuestion {
  public:
-  bool AskCarrier(uint16_t part) override { return input::qt::EditCarrierData(part); }
+  bool AskCarrier(uint16_t part) override {
+    if (!input::qt::EditCarrierData(part) || foundation::CurrentCalc().AbortFlag) return false;
+    kernel::CalcGearSet();
+    if (!foundation::CurrentCalc().FatalFlag) return true;
+    foundation::ShowCalcMessages();
+    return false;
+  }
 };
 
 bool AccessibleIdsWanted() {

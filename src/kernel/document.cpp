@@ -40,7 +40,7 @@ void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g) {
   putBack(replaced.dsh, &g->dsh);
 }
 
-void PutBackFormedValues(const FormedInputValues& formed, qir1type* g, int32_t* cutterToothCount,
+void PutBackFormedValues(const FormedInputValues& formed, qir1type* g, PairWorkRecord* cutter,
                          std::array<Real*, 3> frMin) {
   auto putBack = [](const ReplacedValue& value, auto* field) {
     using T = std::remove_reference_t<decltype(*field)>;
@@ -68,13 +68,16 @@ void PutBackFormedValues(const FormedInputValues& formed, qir1type* g, int32_t* 
     putBackAll(formed.l1, &g->l1);
     putBackAll(formed.s1, &g->s1);
   }
-  if (cutterToothCount != nullptr) putBack(formed.CutterToothCount, cutterToothCount);
+  if (cutter != nullptr) {
+    putBack(formed.CutterToothCount, &cutter->CutterToothCount);
+    putBack(formed.CutterProfileShift, &cutter->CutterProfileShift);
+  }
   for (size_t row = 1; row <= 2; ++row)
     if (frMin[row] != nullptr) putBack(formed.FrMin[row], frMin[row]);
 }
 
 void PutBackFormedValues(Document* doc) {
-  PutBackFormedValues(doc->FormedValues, &doc->GearSet, &doc->PairWorkData.CutterToothCount,
+  PutBackFormedValues(doc->FormedValues, &doc->GearSet, &doc->PairWorkData,
                       {nullptr, &doc->PlanetBearingData[1].FrMin, &doc->PlanetBearingData[2].FrMin});
 }
 
@@ -102,7 +105,8 @@ void TakeTypedInput(Document* doc, const void* field) {
   clear(&r.bcha, g.bcha);
   clear(&r.dshMember, g.dshMember);
   clear(&r.dsh, g.dsh);
-  if (field == &doc->PairWorkData.CutterToothCount) f.CutterToothCount = {};
+  if (field == &doc->PairWorkData.CutterToothCount || field == &doc->PairWorkData.CutterProfileShift)
+    f.CutterToothCount = f.CutterProfileShift = {};
   for (size_t row = 1; row <= 2; ++row)
     if (field == &doc->PlanetBearingData[row].FrMin) f.FrMin[row] = {};
 }

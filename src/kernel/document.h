@@ -84,15 +84,17 @@ void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g);
 struct FormedInputValues {
   MemberArray<ReplacedValue> di{}, dB{}, dshMember{}, b{}, RzZ{}, RzY{}, rho{}, alkP0{}, k{};
   MeshArray<ReplacedValue> dsh{}, l1{}, s1{};
-  ReplacedValue CutterToothCount{};
+  // The ring cutter's profile shift is formed with its tooth count (the ring's profile shift
+  // reversed) and left empty with it.
+  ReplacedValue CutterToothCount{}, CutterProfileShift{};
   std::array<ReplacedValue, 3> FrMin{};  // [1..2] of the planet bearing rows
   friend bool operator==(const FormedInputValues&, const FormedInputValues&) = default;
 };
 
 // Puts the empty inputs back into copies of the set's records (or the document's own) where their
 // fields still hold what the calculation formed: the set's record, the ring cutter's tooth count
-// and the two bearing rows' smallest loads (each may be null).
-void PutBackFormedValues(const FormedInputValues& formed, qir1type* g, int32_t* cutterToothCount,
+// and profile shift, and the two bearing rows' smallest loads (each may be null).
+void PutBackFormedValues(const FormedInputValues& formed, qir1type* g, PairWorkRecord* cutter,
                          std::array<Real*, 3> frMin);
 
 // BearingRowFailed of a row that is not rated because the set carries no load, or because its

@@ -842,7 +842,10 @@ class FormedInputsRecorder {
     for (size_t m = 1; m < before_.s1.size(); ++m)
       if (f.l1[m].held && before_.s1[m] != after.s1[m]) f.s1[m] = {before_.s1[m], after.s1[m], true};
     each(before_.frMin, after.frMin, &f.FrMin, false);
-    if (before_.z0 == 0 && after.z0 != 0) f.CutterToothCount = {0, static_cast<Real>(after.z0), true};
+    if (before_.z0 == 0 && after.z0 != 0) {
+      f.CutterToothCount = {0, static_cast<Real>(after.z0), true};
+      f.CutterProfileShift = {before_.x0, after.x0, true};
+    }
   }
 
  private:
@@ -852,12 +855,13 @@ class FormedInputsRecorder {
     MeshArray<Real> dsh, l1, s1;
     std::array<Real, 3> frMin;
     int32_t z0;
+    Real x0;
   };
   static Inputs Now() {
     const qir1type& g = Doc().GearSet;
     return {g.di,  g.dB, g.dshMember, g.b, g.RzZ, g.RzY, g.rho, g.alkP0, g.k, g.dsh, g.l1, g.s1,
             {0, Doc().PlanetBearingData[1].FrMin, Doc().PlanetBearingData[2].FrMin},
-            Doc().PairWorkData.CutterToothCount};
+            Doc().PairWorkData.CutterToothCount, Doc().PairWorkData.CutterProfileShift};
   }
   Inputs before_;
 };

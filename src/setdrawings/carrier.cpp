@@ -54,6 +54,38 @@ CarrierInputs Inputs() {
 
 }  // namespace
 
+Real CarrierPartReach(uint16_t part) {
+  const CarrierInputs c = Inputs();
+  const Real a1 = std::fabs(c.a1), a3 = std::fabs(c.a3);
+  Real reach = 0;
+  switch (Doc().GearSetData.CarrierForm) {
+    case 1:
+      // The web's arms, of half width max(dshPi, dshPe), end round the planets; the plates' lobes
+      // of half width 0.9 dsh round the planet bores.
+      reach = part == kCarrierPartI   ? std::max(a1, a3) + std::max(c.dshPi, c.dshPe)
+              : part == kCarrierPartM ? a1 + 0.9L * c.dshPi
+                                      : a3 + 0.9L * c.dshPe;
+      break;
+    case 2:
+      reach = part == kCarrierPartI   ? a3 + 2 * c.mn + c.dshPe / 2
+              : part == kCarrierPartM ? a1 + 2 * c.mn + c.dshPi / 2
+                                      : a3 + 2 * c.mn + c.dshSe / 2;
+      break;
+    case 3:
+      reach = part == kCarrierPartI   ? a3 + 2 * c.mn + c.dshPe / 2
+              : part == kCarrierPartM ? a1 + c.dshPi
+                                      : a3 + c.dshPe;
+      break;
+    default:
+      reach = part == kCarrierPartM ? a1 + 0.45L * std::fabs(kernel::Doc().GearSet.df[kMemberPi])
+                                    : a3 + 0.4L * std::fabs(kernel::Doc().GearSet.d[kMemberPe]);
+      break;
+  }
+  // The planet bores and the coupling shaft.
+  reach = std::max({reach, a3 + c.dshPe / 2, a1 + c.dshPi / 2, Doc().GearSetData.CarrierValue1 / 2});
+  return std::isfinite(reach) ? reach : 0;
+}
+
 void DrawCarrierPart(uint16_t part) {
   const CarrierInputs c = Inputs();
   // A part that cannot be made as drawn is named on the message list first, also when the carrier

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "foundation/numeric.h"
+
 namespace qir8::setdrawings {
 
 // CarrierPartCode.
@@ -14,6 +16,8 @@ inline constexpr uint16_t kCarrierPartI = 1, kCarrierPartM = 2, kCarrierPartE = 
 // outline for the carrier form, the planet bores (bores of the STL solid) and, on parts i and e of
 // forms 1 and 2 with the coupling flag set and dC > dshSe, the coupling shaft.
 void DrawCarrierPart(uint16_t part);
+// The radius from the set's axis that holds all of that part as DrawCarrierPart draws it.
+foundation::Real CarrierPartReach(uint16_t part);
 
 // The coupling shaft as a body of its own on top of the carrier: from hC to hC + lC, diameter dC,
 // with the central bore of the part; the STL z range is put back afterwards.

@@ -443,10 +443,12 @@ void DrawSetSheet(uint16_t device, uint16_t sheet, uint16_t carrierPart) {
       graphics::CadBeginDrawing(-c, -c, c, c, kernel::Doc().GearSetData.CarrierValue3);
       break;
     }
-    case kSheetCarrierPart:
-      graphics::CadBeginDrawing(-0.6L * dfH, -0.6L * dfH, 0.6L * dfH, 0.6L * dfH,
-                                kernel::Doc().GearSetData.CarrierValue3);
+    case kSheetCarrierPart: {
+      // The ring's root circle, or the part where its arms or lobes reach beyond it.
+      const Real c = std::max(0.6L * dfH, 1.05L * CarrierPartReach(carrierPart));
+      graphics::CadBeginDrawing(-c, -c, c, c, kernel::Doc().GearSetData.CarrierValue3);
       break;
+    }
     case kSheetAssembly:
     case kSheetCarrier: drawings::SetSheetWindow(drawings::kSheetA4); break;
     case kSheetQuick4: drawings::SetSheetWindow(drawings::kSheetA3); break;

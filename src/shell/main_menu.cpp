@@ -75,6 +75,11 @@ void Sheet(uint16_t device, uint16_t sheet, uint16_t part = 0) {
 void Member(uint16_t device, uint16_t drawing, uint16_t member, uint16_t mesh) {
   CallSlot(MainMenuSlots.DrawSetMemberDrawing, device, drawing, member, mesh);
 }
+// A carrier part: its form's OK calculates the set, whose messages the menu then counts.
+void CarrierPart(uint16_t device, uint16_t part) {
+  Sheet(device, 8, part);
+  UpdateMenuState();
+}
 void FrontView(uint16_t device, uint16_t selection) {
   setdrawings::DrawSetFrontView(device, selection);
 }
@@ -443,9 +448,9 @@ std::vector<MenuRow> CadMenu() {
       Item("mi_cadzahnradSe", "mi_cadzahnrad", "Se", [] { return std::string("Se"); },
            [] { CadWheel(5, 4); }),
       Menu("mi_cadcarrier", "mi_CAD", "Carrier"),
-      Item("mi_cadcarrier1", "mi_cadcarrier", "Carrier 1 (i)", nullptr, [] { Sheet(kAsk, 8, 1); }),
-      Item("mi_cadCarrier2", "mi_cadcarrier", "Carrier 2 (m)", nullptr, [] { Sheet(kAsk, 8, 2); }),
-      Item("mi_cadCarrier3", "mi_cadcarrier", "Carrier 3 (e)", nullptr, [] { Sheet(kAsk, 8, 3); }),
+      Item("mi_cadcarrier1", "mi_cadcarrier", "Carrier 1 (i)", nullptr, [] { CarrierPart(kAsk, 1); }),
+      Item("mi_cadCarrier2", "mi_cadcarrier", "Carrier 2 (m)", nullptr, [] { CarrierPart(kAsk, 2); }),
+      Item("mi_cadCarrier3", "mi_cadcarrier", "Carrier 3 (e)", nullptr, [] { CarrierPart(kAsk, 3); }),
       Item("mi_cadconfig", "mi_CAD", "Se&ttings", [] { return Cm(kSettings); },
            [] { CallSlot(MainMenuSlots.ToothGraphicsSettingsDialog); }),
   };

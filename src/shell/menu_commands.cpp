@@ -725,6 +725,7 @@ void StlMember(uint16_t member) {
 
 void StlCarrier(uint16_t part) {
   StlOutput([part] { CallSlot(MainMenuSlots.DrawSetSheet, uint16_t{6}, uint16_t{8}, part); });
+  UpdateMenuState();  // the carrier's form calculated the set
 }
 
 void StartSpreadsheet() {

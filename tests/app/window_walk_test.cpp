@@ -57,6 +57,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "foundation/calc_messages.h"
@@ -357,6 +359,125 @@ struct DimensionsWay {
   }
 };
 
+// A field of a form whose value the program can form (or that a typed sequence sets): its edit, the
+// form it lies in, and the input of the document it stores into.
+struct FormedField {
+  QString form, edit;
+  std::function<Real(const Document&)> get;
+  std::function<void(Document&, Real)> put;
+  bool integer = false;
+};
+template <class Access>
+FormedField MakeField(const QString& form, const QString& edit, Access access) {
+  using T = std::remove_reference_t<decltype(access(std::declval<Document&>()))>;
+  return {form, edit, [access](const Document& d) { return static_cast<Real>(access(const_cast<Document&>(d))); },
+          [access](Document& d, Real v) { access(d) = static_cast<T>(v); }, std::is_integral_v<T>};
+}
+
+// What the user does with one field: leaves it alone, types the text it shows again, empties it
+// (0 or nothing), types another value (the shown one times factor).
+enum class FieldAct { kAlone, kEqual, kEmptied, kNew };
+struct FieldDeed {
+  size_t field = 0;
+  FieldAct act = FieldAct::kAlone;
+  Real factor = 1;
+  bool blank = false;
+};
+
+// A form that offers formed values: its menu item, its name, its fields; a nested form opened by
+// a button of it (the face widths, the pinion cutter).
+struct FormedForm {
+  std::string name;
+  std::string item;
+  QString form, nestedButton, nestedForm;
+  std::vector<FormedField> fields;
+};
+
+// The forms of the window whose fields the program can form, with those fields.
+const std::vector<FormedForm>& FormedForms() {
+  static const std::vector<FormedForm> forms = [] {
+    std::vector<FormedForm> out;
+    const QString geo = "TForm_qir8geo", beff = "TForm_qir8beff";
+    FormedForm dims{"dimensions", "mi_editabmessungen", geo, "Button_beff", beff, {}};
+    for (size_t i = 1; i <= 5; ++i) {
+      const QString n = QString::number(i);
+      dims.fields.push_back(MakeField(geo, "Edit_b" + n, [i](Document& d) -> Real& { return d.GearSet.b[i]; }));
+      dims.fields.push_back(MakeField(geo, "Edit_db" + n, [i](Document& d) -> Real& { return d.GearSet.dB[i]; }));
+      dims.fields.push_back(MakeField(beff, "Edit_b" + n, [i](Document& d) -> Real& { return d.GearSet.b[i]; }));
+      dims.fields.push_back(MakeField(beff, "Edit_fase" + n, [i](Document& d) -> Real& { return d.GearSet.bcha[i]; }));
+    }
+    out.push_back(dims);
+    const QString fs0 = "TForm_qir8fs0";
+    FormedForm strength{"strength", "mi_editfestigkeit", fs0, "", "", {}};
+    static const char* const meshes[] = {"", "spi", "pipe", "peh", "sepe"};
+    for (size_t i = 1; i <= 5; ++i) {
+      const QString n = QString::number(i);
+      strength.fields.push_back(MakeField(fs0, "Edit_di" + n, [i](Document& d) -> Real& { return d.GearSet.di[i]; }));
+      strength.fields.push_back(MakeField(fs0, "Edit_rzflank" + n, [i](Document& d) -> Real& { return d.GearSet.RzZ[i]; }));
+      strength.fields.push_back(MakeField(fs0, "Edit_rzroot" + n, [i](Document& d) -> Real& { return d.GearSet.RzY[i]; }));
+    }
+    for (size_t m = 1; m <= 4; ++m) {
+      const QString s = meshes[m];
+      strength.fields.push_back(MakeField(fs0, "Edit_l1" + s, [m](Document& d) -> Real& { return d.GearSet.l1[m]; }));
+      strength.fields.push_back(MakeField(fs0, "Edit_s1" + s, [m](Document& d) -> Real& { return d.GearSet.s1[m]; }));
+      strength.fields.push_back(MakeField(fs0, "Edit_dsh" + s, [m](Document& d) -> Real& { return d.GearSet.dsh[m]; }));
+    }
+    out.push_back(strength);
+    const QString wst = "TForm_qir8wst";
+    FormedForm material{"material", "mi_EditMaterial", wst, "", "", {}};
+    for (size_t i = 1; i <= 5; ++i)
+      material.fields.push_back(
+          MakeField(wst, "Edit_rho" + QString::number(i), [i](Document& d) -> Real& { return d.GearSet.rho[i]; }));
+    out.push_back(material);
+    const QString prof = "TForm_qir8prof", schn = "TForm_qir1schn";
+    FormedForm tool{"tool profile", "mi_editVerzahnungswerkzeug", prof, "Button_schneidrad", schn, {}};
+    for (size_t i = 1; i <= 5; ++i)
+      tool.fields.push_back(
+          MakeField(prof, "Edit_alkp" + QString::number(i), [i](Document& d) -> Real& { return d.GearSet.alkP0[i]; }));
+    tool.fields.push_back(
+        MakeField(schn, "Edit_z0", [](Document& d) -> int32_t& { return d.PairWorkData.CutterToothCount; }));
+    out.push_back(tool);
+    const QString mes = "TForm_qir8mes";
+    FormedForm measuring{"measuring", "mi_editmessen", mes, "", "", {}};
+    for (size_t i = 1; i <= 5; ++i)
+      measuring.fields.push_back(
+          MakeField(mes, "Edit_k" + QString::number(i), [i](Document& d) -> int32_t& { return d.GearSet.k[i]; }));
+    out.push_back(measuring);
+    const QString use = "TForm_lun1waelz";
+    for (size_t row = 1; row <= 2; ++row)
+      out.push_back({row == 1 ? "bearing use Pi" : "bearing use Pe",
+                     row == 1 ? "mi_editwaelzanwendungPi" : "mi_editwaelzanwendungPe",
+                     use,
+                     "",
+                     "",
+                     {MakeField(use, "Edit_frmin",
+                                [row](Document& d) -> Real& { return d.PlanetBearingData[row].FrMin; })}});
+    const QString carr = "TForm_qir8carr";
+    FormedForm carrier{"carrier", "mi_cadcarrier1", carr, "", "", {}};
+    const std::pair<const char*, size_t> shafts[] = {{"Edit_dshsi", kernel::kMemberSi},
+                                                     {"Edit_dshse", kernel::kMemberSe},
+                                                     {"Edit_dshpi", kernel::kMemberPi},
+                                                     {"Edit_dshpe", kernel::kMemberPe}};
+    for (const auto& [edit, member] : shafts)
+      carrier.fields.push_back(
+          MakeField(carr, edit, [member](Document& d) -> Real& { return d.GearSet.dshMember[member]; }));
+    out.push_back(carrier);
+    return out;
+  }();
+  return forms;
+}
+
+// The dimensions form's own fields the walk types (tooth counts, module, shifts, helix, widths).
+FormedField DimensionField(const std::string& edit) {
+  const QString geo = "TForm_qir8geo", name = QString::fromStdString(edit);
+  if (edit == "Edit_mn") return MakeField(geo, name, [](Document& d) -> Real& { return d.PairWorkData.mn; });
+  if (edit == "Edit_beta") return MakeField(geo, name, [](Document& d) -> Real& { return d.PairWorkData.beta; });
+  const size_t i = static_cast<size_t>(edit.back() - '0');
+  if (edit.rfind("Edit_z", 0) == 0) return MakeField(geo, name, [i](Document& d) -> int32_t& { return d.GearSet.z[i]; });
+  if (edit.rfind("Edit_x", 0) == 0) return MakeField(geo, name, [i](Document& d) -> Real& { return d.GearSet.x[i]; });
+  return MakeField(geo, name, [i](Document& d) -> Real& { return d.GearSet.b[i]; });
+}
+
 class WindowWalk : public qir8::testing::MainWindowFixture {
  protected:
   WindowWalk() : MainWindowFixture("walk-") {}
@@ -455,6 +576,36 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     return report;
   }
 
+  // "Load, edit, calculate": the set's file (as opened, or as the last step other than typing
+  // left it) read by a program just started, the values the user typed since written into its
+  // records in the order typed (an emptied field 0), calculated; its report.
+  std::vector<std::string> TypedIntoFileReport(std::string* projectText = nullptr) {
+    const auto project = foundation::CurrentProject();
+    const std::string dataDir = ProgramState.DataDir;
+    const uint8_t path = ProgramState.PathInFileName;
+    std::vector<std::string> report;
+    {
+      CurrentCalc().AbortFlag = 0;
+      Document fresh = pristine_;
+      const kernel::DocumentScope scope(fresh);
+      std::string problem;
+      project::LoadProjectFile(base_.string(), &problem);
+      if (CurrentCalc().AbortFlag) {
+        report = {"(the set's file is refused: " + problem + ")"};
+      } else {
+        for (const TypedEntry& e : typed_) e.put(Doc(), e.value);
+        if (projectText != nullptr) *projectText = project::ProjectFingerprint();
+        kernel::CalcGearSet();
+        report = PrintReport();
+      }
+    }
+    foundation::CurrentProject() = project;
+    ProgramState.DataDir = dataDir;
+    ProgramState.PathInFileName = path;
+    CurrentCalc().AbortFlag = 0;
+    return report;
+  }
+
   // Runs a menu command as a click on its item does.
   void Run(const char* item) {
     ASSERT_TRUE(shell::RunMenuCommand(item)) << item;
@@ -491,13 +642,136 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
         Click(d, "Button_rechnen");
         if (!guard) return;
       }
-      if (way.cancel)
+      if (way.cancel) {
         QTest::keyClick(d, Qt::Key_Escape);
-      else
-        Leave(d, "Button_ok", &refused_);
+        return;
+      }
+      const int refused = refused_;
+      const auto zBefore = Doc().GearSet.z;
+      Leave(d, "Button_ok", &refused_);
+      if (refused_ == refused) {
+        Typed(DimensionField(edit.toStdString()), FieldAct::kNew);
+        FittedToothCounts(zBefore);
+      }
     });
+    // A proposal taken changes fields the user did not type: the walk's typed values start again
+    // from the file the step leaves.
+    typing_ = way.button.empty() || (way.button == "Button_beff" && way.faceWidthButton.empty());
     Step("dimensions " + Field(edit.toStdString()), edit.toStdString() + " " + value + way.Text(), "mi_editabmessungen",
          answers);
+    typing_ = false;
+  }
+  // A form that offers formed values (FormedForms()[form]): each of its fields the deeds name
+  // typed as shown, emptied, typed anew or left alone by keys, a nested form's through its button,
+  // then OK (or Cancel). What the user typed is kept for "load, edit, calculate".
+  void TypeFormedFields(size_t formIndex, const std::vector<FieldDeed>& deeds, bool cancel) {
+    const FormedForm& f = FormedForms()[formIndex];
+    std::vector<std::pair<const FormedField*, FieldAct>> done;
+    std::string what;
+    auto typeIn = [this, &f, &deeds, &done, &what](QWidget* d, const QString& form) {
+      for (const FieldDeed& deed : deeds) {
+        const FormedField& field = f.fields[deed.field];
+        if (field.form != form) continue;
+        auto* edit = d->findChild<QLineEdit*>(field.edit);
+        if (deed.act == FieldAct::kAlone || edit == nullptr || !edit->isEnabled() || !edit->isVisible() ||
+            edit->isReadOnly()) {
+          ++deeds_["left alone"];
+          continue;
+        }
+        const QString shown = edit->text();
+        QString text;
+        if (deed.act == FieldAct::kEqual) {
+          text = shown;
+        } else if (deed.act == FieldAct::kEmptied) {
+          text = deed.blank ? "" : "0";
+        } else {
+          bool ok = false;
+          double v = shown.trimmed().toDouble(&ok);
+          if (!ok || v == 0) v = field.integer ? 3 : 10;
+          const Real typed = static_cast<Real>(v) * deed.factor;
+          text = field.integer ? QString::number(std::lround(typed))
+                               : QString::fromStdString(Num(std::nearbyint(typed * 100) / 100, 2));
+        }
+        TypeInto(d, field.edit, text);
+        static const char* const acts[] = {"alone", "as shown", "emptied", "new"};
+        what += " " + field.edit.toStdString() + (form == f.form ? "" : " (" + form.toStdString() + ")") + " " +
+                acts[static_cast<int>(deed.act)] + " \"" + text.toStdString() + "\"";
+        done.push_back({&field, deed.act});
+      }
+    };
+    auto answer = [this, &f, &deeds, &done, typeIn, cancel](FormAnswers* answers) {
+      return [this, &f, &deeds, &done, typeIn, cancel, answers](QWidget* d) {
+        typeIn(d, f.form);
+        const bool nested = std::any_of(deeds.begin(), deeds.end(), [&f](const FieldDeed& deed) {
+          return deed.act != FieldAct::kAlone && f.fields[deed.field].form == f.nestedForm;
+        });
+        int refused = refused_;
+        if (nested && answers != nullptr) {
+          answers->Next(f.nestedForm, [this, &f, typeIn](QWidget* n) {
+            typeIn(n, f.nestedForm);
+            Leave(n, OkOf(n), &refused_);
+          });
+          Click(d, f.nestedButton);
+        }
+        if (cancel) {
+          QTest::keyClick(d, Qt::Key_Escape);
+          return;
+        }
+        const auto zBefore = Doc().GearSet.z;
+        Leave(d, OkOf(d), &refused_);
+        if (refused_ != refused) return;
+        if (f.name == "dimensions") FittedToothCounts(zBefore);
+        // OK in the measuring form keeps the sizes as it shows them, k and DM, typed or not: the
+        // calculation's proposal of them is switched off, as the user's choice.
+        if (f.name == "measuring") {
+          for (size_t i = 1; i <= 5; ++i) {
+            Typed(f.fields[i - 1], FieldAct::kAlone);
+            Typed(MakeField(f.form, "Edit_dm" + QString::number(i), [i](Document& doc) -> Real& { return doc.GearSet.Dm[i]; }),
+                  FieldAct::kAlone);
+          }
+          Typed(MakeField(f.form, "(OK: DM and k as shown)",
+                          [](Document& doc) -> auto& { return doc.PairOperatingData.AutoMeasuringSizes; }),
+                FieldAct::kAlone);
+        }
+        for (const auto& [field, act] : done) Typed(*field, act);
+      };
+    };
+    typing_ = true;
+    const auto history = [&] { return what.empty() ? std::string(" nothing typed") : what; };
+    if (f.name == "carrier") {
+      // The carrier's form opens before its drawings: one drawn on the DXF device.
+      carrierAnswer_ = answer(nullptr);
+      carrierTyped_ = [history, cancel] { return " (typed" + history() + (cancel ? ", Cancel)" : ", OK)"); };
+      carrierCancelled_ = cancel;
+      Output(f.item, graphics::kDeviceDxf, false);
+      carrierCancelled_ = false;
+      ++steps_["typed " + f.name];
+    } else {
+      FormAnswers answers;
+      answers.Next(f.form, answer(&answers));
+      Step("typed " + f.name, "", f.item.c_str(), answers, false);
+      history_ += history() + (cancel ? ", Cancel" : ", OK");
+      if (what.empty()) ++deeds_["(form did not open or no field typed)"];
+      CheckSet();
+    }
+    typing_ = false;
+  }
+  // The dimensions form fits a tooth count left 0 on its OK ("0 = fitted"): the count it shows
+  // and stores is kept as typed, as a project file holds it.
+  void FittedToothCounts(const kernel::MemberArray<int32_t>& before) {
+    for (size_t i = 1; i <= 5; ++i)
+      if (before[i] == 0 && Doc().GearSet.z[i] != 0)
+        Typed(DimensionField("Edit_z" + std::to_string(i)), FieldAct::kAlone);
+  }
+  // A field the form stored: what the user typed there (emptied: 0), as a project file would
+  // hold it.
+  void Typed(const FormedField& field, FieldAct act) {
+    const Real value = act == FieldAct::kEmptied ? 0 : field.get(Doc());
+    typed_.push_back({field.form.toStdString() + " " + field.edit.toStdString(), value, field.put});
+    if (act == FieldAct::kAlone) return;
+    ++deeds_[act == FieldAct::kEqual     ? "typed as shown"
+             : act == FieldAct::kEmptied ? "emptied"
+                                         : "typed anew"];
   }
   // The measuring form: "<" of k and/or of DM, then OK (or Cancel: the project stays as it was).
   // What the form shows at OK is what the project then holds.
@@ -937,9 +1211,16 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
   // OK after "< max" of xe when asked, the helix question answered Yes; returns what it left.
   OutputLeft RunOutput(const std::string& item, uint16_t device, bool shiftMax, FormAnswers& answers) {
     graphics::CadState.CadDevice = device;
-    // The carrier's drawings and solids ask their carrier's form first: taken with OK.
+    // The carrier's drawings and solids ask their carrier's form first: taken with OK (made fresh
+    // after the window's form was cancelled: cancelled as well).
     if (item.find("arrier") != std::string::npos || item.rfind("mi_stlc", 0) == 0)
-      answers.Next("TForm_qir8carr", [this](QWidget* d) { Leave(d, OkOf(d), &refused_); });
+      answers.Next("TForm_qir8carr", carrierAnswer_ ? std::exchange(carrierAnswer_, nullptr)
+                                                    : FormAnswers::Answer([this](QWidget* d) {
+                                                        if (carrierCancelled_)
+                                                          QTest::keyClick(d, Qt::Key_Escape);
+                                                        else
+                                                          Leave(d, OkOf(d), &refused_);
+                                                      }));
     if (OpensWheelSettings(item))
       answers.Next("TForm_qirconf", [this, shiftMax](QWidget* d) {
         if (shiftMax) Click(d, "Button_xemax");
@@ -987,8 +1268,12 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     answers.Clear();
     ++steps_[kind];
     ++devices_[stl ? "STL" : deviceNames[device]];
-    if (project::ProjectFingerprint() != before) ++changed_[kind];
+    if (project::ProjectFingerprint() != before) {
+      ++changed_[kind];
+      if (!typing_) rebase_ = true;
+    }
     history_ += " | " + kind + ": " + what;
+    if (carrierTyped_) history_ += std::exchange(carrierTyped_, nullptr)();
     CurrentCalc().AbortFlag = 0;
     const OutputLeft fresh = FreshOutput(item, device, shiftMax);
     if (!(left == fresh)) Found(kind + ": writes otherwise than made fresh from the saved file", what + " " + OutputDifference(left, fresh));
@@ -1111,6 +1396,9 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     foundation::CurrentProject().ModifiedFlag = 0;
     dialogs_.yesNo.clear();
     history_ = "open " + setName_;
+    typed_.clear();
+    rebase_ = false;
+    base_ = set;
     return shell::OpenProjectPath(copy.string());
   }
 
@@ -1130,7 +1418,10 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     if (answers.Left() > 0 && refused_ == refused) ++steps_["(" + kind + ": a form did not open)"];
     answers.Clear();
     ++steps_[kind];
-    if (project::ProjectFingerprint() != before) ++changed_[kind];
+    if (project::ProjectFingerprint() != before) {
+      ++changed_[kind];
+      if (!typing_) rebase_ = true;
+    }
     history_ += " | " + kind + ": " + what;
     CurrentCalc().AbortFlag = 0;
     if (check) CheckSet();
@@ -1144,6 +1435,28 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     const std::vector<std::string> reopened = ReopenedReport(&problem, &reopenedMenu);
     if (reopened != shown)
       Found(kind_ + ": the reopened saved file reports otherwise", Difference(shown, reopened));
+    // The set's file loaded afresh, what the user typed since written into its records as a
+    // project file holds it, calculated: the window's report. A step other than typing that
+    // changed the project starts the typed values again from the file it leaves.
+    if (!rebase_ && !typed_.empty()) {
+      ++typedCompared_;
+      const std::string windowText = project::ProjectFingerprint();
+      std::string typedText;
+      const std::vector<std::string> typed = TypedIntoFileReport(&typedText);
+      if (typed != shown) {
+        std::string values = "\n    project text: " + FirstDifference(SplitLines(windowText), SplitLines(typedText)) + "\n   ";
+        for (const TypedEntry& e : typed_) values += " " + e.key + " = " + foundation::DataRealText(e.value) + ";";
+        Found(kind_ + ": load, edit, calculate of what was typed reports otherwise",
+              Difference(shown, typed) + "\n    typed into " + base_.filename().string() + ":" + values);
+        rebase_ = true;
+      }
+    }
+    if (rebase_) {
+      rebase_ = false;
+      typed_.clear();
+      base_ = root_ / "work" / "base.qr8";
+      fs::copy_file(root_ / "work" / "saved.qr8", base_, fs::copy_options::overwrite_existing);
+    }
     if (menu != reopenedMenu && !reopenedMenu.empty())
       Found(kind_ + ": the menu shows otherwise than after reopening", FirstDifference(menu, reopenedMenu));
     const std::vector<std::string> again = ReportOf(Doc(), true);
@@ -1162,6 +1475,10 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     Doc() = pristine_;
     if (!shell::OpenProjectPath(restart.string())) ADD_FAILURE() << history_ << ": the saved file does not open";
     history_ = "open " + setName_ + " as saved after the step before";
+    typed_.clear();
+    rebase_ = false;
+    base_ = root_ / "work" / "base.qr8";
+    fs::copy_file(restart, base_, fs::copy_options::overwrite_existing);
     CurrentCalc().AbortFlag = 0;
   }
   void Found(const std::string& what, const std::string& detail) {
@@ -1202,6 +1519,21 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
   shell::FixedScreenMetrics largeScreen_;
   Document pristine_;
   fs::path oldDir_;
+  // What the user typed since the set was opened (or since a step other than typing changed it),
+  // in order, and the file "load, edit, calculate" starts from.
+  struct TypedEntry {
+    std::string key;
+    Real value = 0;
+    std::function<void(Document&, Real)> put;
+  };
+  std::vector<TypedEntry> typed_;
+  fs::path base_;
+  bool typing_ = false, rebase_ = false;
+  std::map<std::string, int> deeds_;
+  int typedCompared_ = 0;
+  FormAnswers::Answer carrierAnswer_;
+  std::function<std::string()> carrierTyped_;  // what the carrier's form was given, for the history
+  bool carrierCancelled_ = false;               // the carrier's form typed into was cancelled
 };
 
 // Draws the steps of one walk; every kind the window offers, views most often (there are many).
@@ -1241,6 +1573,8 @@ TEST_F(WindowWalk, EveryStepShowsWhatItsSavedFileGivesAndAViewChangesNothing) {
   std::printf("  %d steps; %d views looked at beside them\n", total, looks_);
   for (const auto& [device, count] : devices_) std::printf("  output on %-30s %4d\n", device.c_str(), count);
   for (const auto& [kind, count] : wrote_) std::printf("  %-40s %4d wrote or drew\n", kind.c_str(), count);
+  for (const auto& [deed, count] : deeds_) std::printf("  field %-34s %4d\n", deed.c_str(), count);
+  std::printf("  %d reports compared with load, edit, calculate of what was typed\n", typedCompared_);
   CheckKeptDrawings();
   ReportFindings();
 }
@@ -1363,6 +1697,46 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
   ReportFindings();
 }
 
+// Fields of the forms typed or emptied where the window once showed another set than its saved
+// file gives: a shaft emptied or typed in the carrier's form before its drawing (the set follows
+// the form's OK as after any other form; Cancel draws nothing), a sun's teeth typed where the ring
+// cutter was formed (its profile shift is left empty with its tooth count, or the saved file is
+// refused), and a helix typed where the form fits a planet's teeth left 0.
+TEST_F(WindowWalk, TypedFieldsThatOnceShowedAnotherSet) {
+  const fs::path app = fs::path(QIR8_SOURCE_DIR) / "tests" / "app" / "fixtures";
+  const fs::path rimTyped =
+      fs::path(QIR8_SOURCE_DIR) / "tests" / "input" / "qt" / "fixtures" / "helical100_ring_rim_typed.qr8";
+  const auto& forms = FormedForms();
+  const size_t carrier = static_cast<size_t>(
+      std::find_if(forms.begin(), forms.end(), [](const FormedForm& f) { return f.name == "carrier"; }) -
+      forms.begin());
+  ASSERT_LT(carrier, forms.size());
+  auto shaft = [&](const char* edit) {
+    const auto& fields = forms[carrier].fields;
+    return static_cast<size_t>(
+        std::find_if(fields.begin(), fields.end(), [edit](const FormedField& f) { return f.edit == edit; }) -
+        fields.begin());
+  };
+  const struct {
+    fs::path set;
+    std::function<void()> step;
+  } cases[] = {
+      {rimTyped, [&] { TypeFormedFields(carrier, {{shaft("Edit_dshsi"), FieldAct::kEmptied}}, false); }},
+      {rimTyped, [&] { TypeFormedFields(carrier, {{shaft("Edit_dshpe"), FieldAct::kNew, 0.5L}}, false); }},
+      {rimTyped, [&] { TypeFormedFields(carrier, {{shaft("Edit_dshsi"), FieldAct::kNew, 0.5L}}, true); }},
+      {app / "unassemblable.qr8", [&] { EditDimension("Edit_z5", "54"); }},
+      {app / "zero_teeth.qr8", [&] { EditDimension("Edit_beta", "20.5"); }},
+  };
+  KeepDrawingsIn("typed-fields");
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Open(c.set)) << c.set;
+    c.step();
+  }
+  for (const auto& [kind, count] : steps_) EXPECT_NE(kind[0], '(') << kind << ": " << count << " times";
+  CheckKeptDrawings();
+  ReportFindings();
+}
+
 // The checks see what they look for: a value the calculation forms, left stale in the window's
 // set, differs from the saved file reopened and from one calculation more; a view that changes a
 // value of the project marks it; a step that changes nothing stale finds nothing.
@@ -1416,6 +1790,25 @@ void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::s
   };
   const auto& g = Doc().GearSet;
   const auto& w = Doc().PairWorkData;
+  // A form that offers formed values: one to three of its fields typed as shown, emptied, typed
+  // anew or left alone (the strength form of "Input K,Y,Z" asks for its pages: another form).
+  if (unit(rng) < 0.25) {
+    const auto& forms = FormedForms();
+    size_t form = static_cast<size_t>(pick(static_cast<int>(forms.size())));
+    if (forms[form].name == "strength" && w.CalcMethodCode == 3) form = 0;
+    std::vector<FieldDeed> deeds;
+    for (int n = 1 + pick(3); n > 0; --n) {
+      FieldDeed deed;
+      deed.field = static_cast<size_t>(pick(static_cast<int>(forms[form].fields.size())));
+      const double act = unit(rng);
+      deed.act = act < 0.3 ? FieldAct::kEqual : act < 0.6 ? FieldAct::kEmptied : act < 0.85 ? FieldAct::kNew : FieldAct::kAlone;
+      deed.factor = draw(0.8L, 1.25L);
+      deed.blank = unit(rng) < 0.5;
+      deeds.push_back(deed);
+    }
+    walk.TypeFormedFields(form, deeds, unit(rng) < 0.1);
+    return;
+  }
   const int choice = pick(100);
   if (choice < 22) {
     const int m = 1 + pick(5);

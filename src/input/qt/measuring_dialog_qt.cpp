@@ -96,10 +96,12 @@ class MeasuringForm {
 
     auto* buttons = new QHBoxLayout;
     // OK and Calc keep the sizes as the form shows them (typed or proposed): the set calculation's
-    // own proposal is switched off, so that it does not propose others in their place.
+    // own proposal is switched off, so that it does not propose others in their place, and every
+    // count shown is the user's, as if typed, so that no later edit forms it again.
     const auto storeAndKeep = [this] {
       if (!Store()) return false;
       Doc().PairOperatingData.AutoMeasuringSizes = 0;
+      for (int i = 1; i <= 5; ++i) kernel::TakeTypedInput(&Doc(), &Doc().GearSet.k[i]);
       return true;
     };
     const auto [ok, calc, help] = MakeOkCalcHelpButtons(form_, storeAndKeep, [this] { Fill(); }, 9020);
