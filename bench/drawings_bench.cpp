@@ -69,8 +69,7 @@ void BM_SlidingSheetDxf(benchmark::State& state) {
     state.SkipWithError("example does not load");
     return;
   }
-  qir8::kernel::LoadMeshPeH();
-  qir8::kernel::RecalcCurrentMesh();
+  qir8::kernel::CalcMeshAlone(qir8::kernel::kMeshPeH);
   CurrentCalc().AbortFlag = 0;
   for (auto _ : state) {
     qir8::drawings::ProductionDrawingMenu(qir8::graphics::kDeviceDxf, 1, 14, "Pe-H");
@@ -132,8 +131,7 @@ BENCHMARK(BM_BlockInsertsStl)->Unit(benchmark::kMillisecond);
 
 bool PrepareRing() {
   if (!PrepareExample()) return false;
-  qir8::kernel::LoadMeshPeH();
-  qir8::kernel::RecalcCurrentMesh();
+  qir8::kernel::CalcMeshAlone(qir8::kernel::kMeshPeH);
   CurrentCalc().AbortFlag = 0;
   auto& w = qir8::kernel::Doc().PairWorkData;
   w.RingShapeCount = 200;

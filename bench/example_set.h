@@ -20,7 +20,7 @@ inline bool PrepareExample() {
   using foundation::CurrentCalc;
   foundation::ResetProgramSettings();
   graphics::InitCadState();
-  if (!testing::LoadExampleProject(kernel::LoadMeshSiPi).empty()) return false;
+  if (!testing::LoadExampleProject(kernel::kMeshSiPi).empty()) return false;
   const std::string dir = foundation::ProcessTempFolder();
   if (dir.empty()) return false;
   ProgramState.TempDir = dir;

@@ -1058,19 +1058,23 @@ void LoadMeshForCalc(int32_t mesh) {
   doc.GearSet = formed;
 }
 
-void CalcMesh(int32_t mesh) {
-  if (mesh < 1 || mesh > 4) return;
-  LoadMesh(mesh);
-  CalcGearPair();
-  StoreMesh(mesh);
-}
-
-void RecalcCurrentMesh() { CalcGearPair(); }
-
 void RecalcMesh(int32_t mesh) {
   if (mesh < 1 || mesh > 4) return;
   LoadMeshForCalc(mesh);
   CalcGearPair();
+}
+
+void CalcMeshAlone(int32_t mesh, bool drawingValues) {
+  if (mesh < 1 || mesh > 4) return;
+  Document copy = Doc();
+  {
+    const DocumentScope scope(copy);
+    RecalcMesh(mesh);
+    // Stored on the copy, so that the pair names its own gears; the set's records stay the set's.
+    StoreMesh(mesh);
+    if (drawingValues) CalcDrawingValues();
+  }
+  TakePairRecords(copy);
 }
 
 void RecalcDrawingValues() { CalcDrawingValues(); }

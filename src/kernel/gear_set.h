@@ -27,8 +27,6 @@ bool CalcSetLayout();
 // of (in the order Si-Pi, Pi-Pe, Pe-H, Se-Pe), so that the pair calculation settles it as the set's
 // did and a mesh calculated alone forms the set's factors. The set's record is left as it was.
 void LoadMeshForCalc(int32_t mesh);
-// LoadMesh, CalcGearPair and Store of mesh 1..4; other numbers do nothing. No fatal test.
-void CalcMesh(int32_t mesh);
 
 // The factor on the nominal load for the largest load of the set's load spectrum (of one step or
 // more): the largest torque of the stored spectrum over the nominal torque TIn, at least 1 (also
@@ -44,11 +42,15 @@ std::string PlanetBearingMisfit(int k);
 // forces Ftw raised by LargestSpectrumLoadFactor, with the centrifugal force FfP as it is).
 void CalcPlanetBearings();
 
-// CalcGearPair on the pair blocks as they are (the caller loaded a mesh); nothing is stored.
-void RecalcCurrentMesh();
 // LoadMeshForCalc and CalcGearPair of mesh 1..4 (other numbers do nothing); nothing is stored: the
 // mesh as the set calculation rates it, for a view or printout of that mesh.
 void RecalcMesh(int32_t mesh);
+// The mesh 1..4 calculated alone for a view, a printout or a drawing of it (other numbers do
+// nothing): RecalcMesh and StoreMesh on a copy of the current document, with drawingValues also the
+// values its tooth drawings start from. Only the pair records come back (TakePairRecords): the pair
+// blocks hold the mesh with its gears named, while the set's records (a planet keeps the values of
+// its other mesh), its messages and its flags stay as the set calculation left them.
+void CalcMeshAlone(int32_t mesh, bool drawingValues = false);
 // The drawing values of the current pair alone.
 void RecalcDrawingValues();
 

@@ -283,12 +283,12 @@ void DrawSheetContent(uint16_t sheet, uint16_t carrierPart) {
       DrawDriveTable(228, 88.6L, h);
       DrawStrengthTable(228, 139, h);
       DrawBearingTables(22, 231, 22, 211.5L, h);
-      RecalcMeshForDrawing(kernel::kMeshSePe);
+      kernel::CalcMeshAlone(kernel::kMeshSePe);
       GearTables(kernel::MemberSideInMesh(kernel::kMeshSePe, kMemberSe), 4);
-      RecalcMeshForDrawing(kernel::kMeshPeH);
+      kernel::CalcMeshAlone(kernel::kMeshPeH);
       GearTables(1, 2);
       GearTables(2, 3);
-      RecalcMeshForDrawing(kernel::kMeshSiPi);
+      kernel::CalcMeshAlone(kernel::kMeshSiPi);
       GearTables(kernel::MemberSideInMesh(kernel::kMeshSiPi, kMemberSi), 0);
       GearTables(kernel::MemberSideInMesh(kernel::kMeshSiPi, kMemberPi), 1);
       kernel::CalcGearSet();
@@ -526,18 +526,6 @@ void TakePairRecords(const kernel::Document& from, kernel::Document& into) {
 
 }  // namespace
 
-void RecalcMeshForDrawing(int32_t mesh) {
-  kernel::Document copy = kernel::Doc();
-  {
-    const kernel::DocumentScope scope(copy);
-    kernel::RecalcMesh(mesh);
-    kernel::StoreMesh(mesh);
-  }
-  // The pair blocks hold the calculated mesh afterwards; the set records, the messages and the
-  // flags of the copy are dropped.
-  TakePairRecords(copy, kernel::Doc());
-}
-
 SetOutputOnCopy::~SetOutputOnCopy() {
   document_.AbortFlag = copy_.AbortFlag;
   TakePairRecords(copy_, document_);
@@ -552,7 +540,7 @@ void ShowMeshGeometrySheet(uint16_t device, uint16_t mesh) {
   }
   if (mesh < 1 || mesh > 4) return;
   const SetOutputOnCopy onCopy;
-  RecalcMeshForDrawing(mesh);
+  kernel::CalcMeshAlone(mesh);
   // The pair drawings' geometry sheet takes "1=" and "2=" before the names of gear 1 and gear 2.
   drawings::DrawMeshGeometrySheet(device, "1=" + kernel::MeshMemberName(mesh, 1), "2=" + kernel::MeshMemberName(mesh, 2));
 }
@@ -564,7 +552,7 @@ void ShowMeshStrengthSheet(uint16_t device, uint16_t mesh) {
   }
   if (mesh < 1 || mesh > 4) return;
   const SetOutputOnCopy onCopy;
-  RecalcMeshForDrawing(mesh);
+  kernel::CalcMeshAlone(mesh);
   drawings::DrawMeshStrengthSheet(device, kernel::MeshMemberName(mesh, 1), kernel::MeshMemberName(mesh, 2));
 }
 
@@ -645,7 +633,7 @@ void DrawSetMemberDrawing(uint16_t device, uint16_t drawing, uint16_t member, ui
   // The settings of a wheel drawing belong to the mesh and side they were edited in.
   if (drawing != 5 || (wheel && (wheel->mesh < 1 || wheel->mesh > 4))) wheel = nullptr;
   const int32_t chosen = wheel ? wheel->mesh : MemberDrawingMesh(member, mesh);
-  if (chosen != 0) RecalcMeshForDrawing(chosen);
+  if (chosen != 0) kernel::CalcMeshAlone(chosen);
   if (chosen != 0) PutBackToothGraphicsChoice(chosen);
   const auto gear = static_cast<uint16_t>(wheel ? (wheel->side == 2 ? 2 : 1) : MemberGear(chosen, member));
   if (wheel) {

@@ -138,14 +138,6 @@ void DrawSetMemberDrawing(uint16_t device, uint16_t drawing, uint16_t member, ui
 void ShowMeshGeometrySheet(uint16_t device, uint16_t mesh);
 void ShowMeshStrengthSheet(uint16_t device, uint16_t mesh);
 
-// Loads mesh 1..4 into the pair blocks and calculates it, on a copy of the current document (the
-// mesh calculation also stores the mesh into the set records and replaces the messages and the
-// flags): only the pair records of the copy (the pair blocks and the drawing texts) are taken into
-// the current document, so that its set records, messages and flags stay as they were; a member
-// that takes part in two meshes (the planets) keeps the set's values (its torque, its working
-// pressure angle), not those of the mesh drawn last.
-void RecalcMeshForDrawing(int32_t mesh);
-
 // A whole set output drawn on a copy of the current document while it lives: the recalculations
 // of single meshes and the tooth drawings write their messages and FatalFlag into the copy, so the
 // set's message list and FatalFlag stay what the set calculation left. Handed back on leaving:

@@ -13,6 +13,7 @@
 #include "kernel/bearing_records.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
 #include "kernel/mesh_naming.h"
 #include "setdrawings/set_members.h"
 #include "setdrawings/set_sheets.h"
@@ -159,7 +160,7 @@ void DefineToothAndWheelBlocks(const WheelBlockContent& content) {
   const int32_t selection = SunSideSelection(zSi, zPi);
 
   // Ring gear and outer planet from mesh Pe-H (Pe gear 1, H gear 2).
-  RecalcMeshForDrawing(kernel::kMeshPeH);
+  kernel::CalcMeshAlone(kernel::kMeshPeH);
   graphics::CadBeginBlock("EVOLV4");
   drawings::DrawToothProfile(2, false);
   graphics::CadEndBlock();
@@ -183,7 +184,7 @@ void DefineToothAndWheelBlocks(const WheelBlockContent& content) {
   graphics::CadEndBlock();
 
   // Small sun and inner planet from mesh Si-Pi.
-  RecalcMeshForDrawing(kernel::kMeshSiPi);
+  kernel::CalcMeshAlone(kernel::kMeshSiPi);
   Doc().PairWorkData.PlanetSelection = selection;
   const int siGear = zSi > zPi ? 2 : 1;
   const int piGear = 3 - siGear;
@@ -208,7 +209,7 @@ void DefineToothAndWheelBlocks(const WheelBlockContent& content) {
   graphics::CadEndBlock();
 
   // Large sun from mesh Se-Pe.
-  RecalcMeshForDrawing(kernel::kMeshSePe);
+  kernel::CalcMeshAlone(kernel::kMeshSePe);
   const int seGear = zPe > zSe ? 1 : 2;
   graphics::CadBeginBlock("EVOLV5");
   drawings::DrawToothProfile(seGear, false);

@@ -573,26 +573,9 @@ void EditCalcMethod(bool strength) {
   CalcAcceptAfter(Abort() != 0, before);
 }
 
-namespace {
-// The mesh calculated alone on a copy of the document, loaded, recalculated and stored there, so
-// that the pair names its own gears; with drawingValues also the values its tooth drawings start
-// from. The set's records, its messages and its flags stay as the set calculation left them; the
-// pair records come back.
-void CalcMeshOnCopy(int mesh, bool drawingValues) {
-  kernel::Document copy = kernel::Doc();
-  {
-    const kernel::DocumentScope scope(copy);
-    kernel::RecalcMesh(mesh);
-    kernel::StoreMesh(mesh);
-    if (drawingValues) kernel::RecalcDrawingValues();
-  }
-  kernel::TakePairRecords(copy);
-}
-}  // namespace
-
 void PrepareMesh(int mesh) {
   // A look changes no answer; the view draws the mesh.
-  CalcMeshOnCopy(mesh, false);
+  kernel::CalcMeshAlone(mesh);
 }
 
 void ViewMeshDiagram(int mesh, uint16_t kind) {
@@ -630,7 +613,7 @@ void ViewMeshAnimation(int mesh) {
     NotAvailableYet(CurrentCommandCaption);
     return;
   }
-  CalcMeshOnCopy(mesh, true);
+  kernel::CalcMeshAlone(mesh, true);
   MainMenuSlots.AnimateMesh();
 }
 

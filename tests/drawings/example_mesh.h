@@ -15,7 +15,7 @@ namespace qir8::drawings::testing {
 
 class ExampleMeshTest : public DrawingsTest {
  protected:
-  bool LoadExampleMesh(void (*load)()) {
+  bool LoadExampleMesh(int32_t load) {
     using foundation::ProgramState;
     using foundation::CurrentCalc;
     kernel::KernelStartValues();

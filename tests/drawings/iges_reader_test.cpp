@@ -20,7 +20,7 @@ using foundation::CurrentCalc;
 
 class IgesReaderTest : public DrawingsTest {
  protected:
-  bool LoadExampleMesh(void (*loadMesh)()) {
+  bool LoadExampleMesh(int32_t loadMesh) {
     if (!qir8::testing::LoadExampleProject(loadMesh).empty()) return false;
     ProgramState.TempDir = dir_.string();
     ProgramState.CadDir = dir_.string();
@@ -42,8 +42,8 @@ TEST_F(IgesReaderTest, ProductionAndToothDrawingsReadInTheOpenCascadeReader) {
 #ifdef QIR8_IGES_CHECK
   struct Mesh {
     const char* name;
-    void (*load)();
-  } meshes[] = {{"SiPi", kernel::LoadMeshSiPi}, {"PeH", kernel::LoadMeshPeH}};
+    int32_t load;
+  } meshes[] = {{"SiPi", kernel::kMeshSiPi}, {"PeH", kernel::kMeshPeH}};
   int checked = 0;
   for (const auto& m : meshes) {
     ASSERT_TRUE(LoadExampleMesh(m.load));

@@ -39,7 +39,7 @@ class MeshAnimationTest : public DrawingsTest {
   void SetUp() override {
     DrawingsTest::SetUp();
     previous_ = foundation::InstallDialogs(&dialogs_);
-    ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::LoadMeshSiPi), "");
+    ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::kMeshSiPi), "");
     ProgramState.TempDir = dir_.string();
     graphics::GraphWindowModel().FormCreate();
     Doc().PairWorkData.InvolutePointCount = 33;

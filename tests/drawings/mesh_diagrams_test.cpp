@@ -57,7 +57,7 @@ TEST(MeshDiagramLimitsTest, LifeTextNamesInfiniteFractureAndPitting) {
 }
 
 TEST_F(MeshDiagramsTest, TorqueLimitStopsAtTheFirstWeakSafetyAndKeepsT1) {
-  ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
+  ASSERT_TRUE(LoadExampleMesh(kernel::kMeshSiPi));
   auto& o = Doc().PairOperatingData;
   const Real t1 = o.T[1], p = o.P;
   const Real limit = FindDiagramTorqueLimit();
@@ -78,7 +78,7 @@ TEST_F(MeshDiagramsTest, TorqueLimitStopsAtTheFirstWeakSafetyAndKeepsT1) {
 }
 
 TEST_F(MeshDiagramsTest, APairThatNeverWeakensReachesT1TimesOnePointTwoToThe101) {
-  ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
+  ASSERT_TRUE(LoadExampleMesh(kernel::kMeshSiPi));
   auto& o = Doc().PairOperatingData;
   // Life factors entered far above 1 keep every safety high at any torque of the search.
   o.LifeFactorMode = 1;
@@ -99,7 +99,7 @@ TEST_F(MeshDiagramsTest, RefusalsDrawNothing) {
                {1, [] { Doc().PairOperatingData.LifeFactorMode = 1; }, "Not for input YNT, ZNT !"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
+    ASSERT_TRUE(LoadExampleMesh(kernel::kMeshSiPi));
     c.set();
     const std::string path = Target("refused", "dxf");
     DrawMeshDiagram(c.kind, graphics::kDeviceDxf, "S-Pi");
@@ -111,7 +111,7 @@ TEST_F(MeshDiagramsTest, RefusalsDrawNothing) {
 // Every way out (drawn, cancelled at the file choice, cancelled at the device choice) leaves the
 // pair with the results of its own inputs.
 TEST_F(MeshDiagramsTest, ThePairsResultsAreRestoredOnEveryWayOut) {
-  ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
+  ASSERT_TRUE(LoadExampleMesh(kernel::kMeshSiPi));
   const Results before = Results::Take();
   for (uint16_t kind : {1, 2, 3}) {
     SCOPED_TRACE(kind);
@@ -141,7 +141,7 @@ TEST_F(MeshDiagramsTest, ThePairsResultsAreRestoredOnEveryWayOut) {
 }
 
 TEST_F(MeshDiagramsTest, KindZeroAsksAndImperialLabelsTheTorqueAxisInLbfin) {
-  ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
+  ASSERT_TRUE(LoadExampleMesh(kernel::kMeshSiPi));
   const Results before = Results::Take();
   foundation::WinConfig.UnitSystem = 1;
   scoped.dialogs.choices = {2};

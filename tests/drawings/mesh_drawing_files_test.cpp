@@ -50,18 +50,18 @@ TEST_F(MeshDrawingFilesTest, DxfAuditsCleanWithoutNanAndRendersOncePerKind) {
   const bool haveReader = ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf");
   std::string files;
   std::vector<std::pair<std::string, std::string>> written;
-  for (void (*load)() : {kernel::LoadMeshSiPi, kernel::LoadMeshPeH}) {
+  for (int32_t load : {kernel::kMeshSiPi, kernel::kMeshPeH}) {
     ASSERT_TRUE(LoadExampleMesh(load));
     for (const Kind& k : kKinds) {
       SCOPED_TRACE(k.name);
-      const std::string base = std::string(k.name) + (load == kernel::LoadMeshPeH ? "_ring" : "");
+      const std::string base = std::string(k.name) + (load == kernel::kMeshPeH ? "_ring" : "");
       const std::string path = Target(base, "dxf");
       k.draw(graphics::kDeviceDxf);
       ASSERT_EQ(CurrentCalc().AbortFlag, 0);
       ASSERT_TRUE(fs::exists(path));
       EXPECT_FALSE(HasNanOrInf(qir8::testing::ReadFileBytes(path)));
       files += " '" + path + "'";
-      if (load == kernel::LoadMeshPeH) written.emplace_back(k.name, path);
+      if (load == kernel::kMeshPeH) written.emplace_back(k.name, path);
     }
   }
   if (!haveReader) return;
@@ -83,7 +83,7 @@ TEST_F(MeshDrawingFilesTest, DxfAuditsCleanWithoutNanAndRendersOncePerKind) {
 }
 
 TEST_F(MeshDrawingFilesTest, IgesReadsInTheOpenCascadeReaderAndTextListHasNoNan) {
-  ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshPeH));
+  ASSERT_TRUE(LoadExampleMesh(kernel::kMeshPeH));
   for (const Kind& k : kKinds) {
     SCOPED_TRACE(k.name);
     const std::string txt = Target(std::string(k.name) + "_list", "txt");

@@ -23,7 +23,7 @@ using kernel::Doc;
 class MeshSheetsTest : public ExampleMeshTest {};
 
 TEST_F(MeshSheetsTest, GeometrySheetGainsThePnRowInImperialUnits) {
-  ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
+  ASSERT_TRUE(LoadExampleMesh(kernel::kMeshSiPi));
   for (uint16_t units : {0, 1}) {
     SCOPED_TRACE(units);
     foundation::WinConfig.UnitSystem = units;
@@ -38,7 +38,7 @@ TEST_F(MeshSheetsTest, GeometrySheetGainsThePnRowInImperialUnits) {
 }
 
 TEST_F(MeshSheetsTest, StrengthSheetRowsFollowTheCalculationMethod) {
-  ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
+  ASSERT_TRUE(LoadExampleMesh(kernel::kMeshSiPi));
   struct Case {
     int16_t method;
     bool rootRows, fsh, fma, iso, bedding, endRelief;
@@ -72,7 +72,7 @@ TEST_F(MeshSheetsTest, StrengthSheetRowsFollowTheCalculationMethod) {
 }
 
 TEST_F(MeshSheetsTest, StrengthSheetRefusesARingWithItsPinionsToothCount) {
-  ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshPeH));
+  ASSERT_TRUE(LoadExampleMesh(kernel::kMeshPeH));
   Doc().PairWorkData.z[2] = -Doc().PairWorkData.z[1];
   const std::string path = Target("refused", "dxf");
   DrawMeshStrengthSheet(graphics::kDeviceDxf, "Pe", "H");
@@ -81,7 +81,7 @@ TEST_F(MeshSheetsTest, StrengthSheetRefusesARingWithItsPinionsToothCount) {
 }
 
 TEST_F(MeshSheetsTest, CancelledOrFatalDrawsNothing) {
-  ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
+  ASSERT_TRUE(LoadExampleMesh(kernel::kMeshSiPi));
   foundation::WinConfig.BatchCadOutput = 0;  // the save dialog asks, and the script cancels it
   scoped.dialogs.texts = {{false, ""}};
   const std::string path = Target("cancel", "dxf");

@@ -30,7 +30,7 @@ using kernel::Doc;
 class ProductionDrawingTest : public DrawingsTest {
  protected:
   // The example loaded and calculated, then one mesh loaded into the pair and recalculated.
-  void LoadExampleMesh(void (*loadMesh)()) {
+  void LoadExampleMesh(int32_t loadMesh) {
     ASSERT_EQ(qir8::testing::LoadExampleProject(loadMesh), "");
     ProgramState.TempDir = dir_.string();
     ProgramState.CadDir = dir_.string();
@@ -51,9 +51,9 @@ TEST_F(ProductionDrawingTest, EveryChoiceOfThreeMeshesReadsCleanInEzdxf) {
   const bool haveReader = ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf");
   struct Mesh {
     const char* name;
-    void (*load)();
+    int32_t load;
   } meshes[] = {
-      {"SiPi", kernel::LoadMeshSiPi}, {"PeH", kernel::LoadMeshPeH}, {"SePe", kernel::LoadMeshSePe}};
+      {"SiPi", kernel::kMeshSiPi}, {"PeH", kernel::kMeshPeH}, {"SePe", kernel::kMeshSePe}};
   std::string files;
   int written = 0;
   for (const auto& m : meshes) {
@@ -99,21 +99,21 @@ TEST_F(ProductionDrawingTest, SheetsRenderToPng) {
   fs::create_directories(QIR8_ARTEFACT_DIR, ec);
   struct Sheet {
     const char* name;
-    void (*load)();
+    int32_t load;
     uint16_t gear, choice;
   } sheets[] = {
-      {"production_SiPi_gear1", kernel::LoadMeshSiPi, 1, kChoiceProductionSheet},
-      {"production_PeH_both", kernel::LoadMeshPeH, 3, kChoiceProductionSheet},
-      {"zeta_PeH", kernel::LoadMeshPeH, 1, kChoiceSliding},
-      {"zeta_tol_SiPi", kernel::LoadMeshSiPi, 1, kChoiceSlidingTolerance},
-      {"pair_section_SiPi", kernel::LoadMeshSiPi, 1, kChoicePairSection},
+      {"production_SiPi_gear1", kernel::kMeshSiPi, 1, kChoiceProductionSheet},
+      {"production_PeH_both", kernel::kMeshPeH, 3, kChoiceProductionSheet},
+      {"zeta_PeH", kernel::kMeshPeH, 1, kChoiceSliding},
+      {"zeta_tol_SiPi", kernel::kMeshSiPi, 1, kChoiceSlidingTolerance},
+      {"pair_section_SiPi", kernel::kMeshSiPi, 1, kChoicePairSection},
   };
   for (const auto& sh : sheets) {
     SCOPED_TRACE(sh.name);
     LoadExampleMesh(sh.load);
     const std::string base = Base(sh.name);
     ProductionDrawingMenu(graphics::kDeviceDxf, sh.gear, sh.choice,
-                          sh.load == kernel::LoadMeshPeH ? "Pe-H" : "Si-Pi");
+                          sh.load == kernel::kMeshPeH ? "Pe-H" : "Si-Pi");
     ASSERT_EQ(CurrentCalc().AbortFlag, 0);
     if (!RenderPngWanted()) continue;
     const std::string png = std::string(QIR8_ARTEFACT_DIR) + "/" + sh.name + ".png";
@@ -128,7 +128,7 @@ TEST_F(ProductionDrawingTest, SheetsRenderToPng) {
 }
 
 TEST_F(ProductionDrawingTest, SheetOfOneGearHasItsScaleTablesAndSideElevation) {
-  LoadExampleMesh(kernel::LoadMeshSiPi);
+  LoadExampleMesh(kernel::kMeshSiPi);
   const auto& w = Doc().PairWorkData;
   ProductionDrawingMenu(graphics::kDeviceText, 1, kChoiceProductionSheet, "Si-Pi");
   ASSERT_EQ(CurrentCalc().AbortFlag, 0);
@@ -152,7 +152,7 @@ TEST_F(ProductionDrawingTest, SheetOfOneGearHasItsScaleTablesAndSideElevation) {
 }
 
 TEST_F(ProductionDrawingTest, BothGearsGiveTwoSheetsSideBySide) {
-  LoadExampleMesh(kernel::LoadMeshSiPi);
+  LoadExampleMesh(kernel::kMeshSiPi);
   ProductionDrawingMenu(graphics::kDeviceText, 3, kChoiceProductionSheet, "Si-Pi");
   ASSERT_EQ(CurrentCalc().AbortFlag, 0);
   auto inserts = OfKind(TextRows("noname"), "INSERT");
@@ -231,7 +231,7 @@ TEST_F(ProductionDrawingTest, RingGearRollAnglesUseMagnitudes) {
 // report does: magnitudes, the larger one "max." (the stored limits of an internal gear are
 // negative, the smaller magnitude the algebraic maximum).
 TEST_F(ProductionDrawingTest, RingMeasuringLimitsAsTheSetReportGivesThem) {
-  LoadExampleMesh(kernel::LoadMeshPeH);
+  LoadExampleMesh(kernel::kMeshPeH);
   const auto& w = Doc().PairWorkData;
   ASSERT_LT(w.z[2], 0);
   const auto& g = Doc().GearSet;
@@ -334,7 +334,7 @@ class PreselectionDialogs : public qir8::testing::ScriptedDialogs {
 };
 
 TEST_F(ProductionDrawingTest, MenuPreselectsTheItemAfterTheLastDrawing) {
-  LoadExampleMesh(kernel::LoadMeshSiPi);
+  LoadExampleMesh(kernel::kMeshSiPi);
   PreselectionDialogs dialogs;
   foundation::UserDialogs* previous = foundation::InstallDialogs(&dialogs);
   // front elevation of gear 1, then side elevation (profile) of gear 2, then Cancel.

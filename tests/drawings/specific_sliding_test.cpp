@@ -154,8 +154,7 @@ TEST_F(SpecificSlidingTest, UndercutPinionRowsAreInfiniteOrInOrder) {
   ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
   kernel::CalcGearSet();
   ASSERT_EQ(foundation::CurrentCalc().FatalFlag, 0);
-  kernel::LoadMeshSiPi();
-  kernel::RecalcCurrentMesh();
+  kernel::CalcMeshAlone(kernel::kMeshSiPi);
   foundation::CurrentCalc().AbortFlag = 0;  // as after a batch run's calculation
   const auto& w = Doc().PairWorkData;
   ASSERT_EQ(w.z[1], 9);  // Pi is gear 1: its root meets Si's tip at A
@@ -234,7 +233,7 @@ const char* const kMeshLabels[] = {"", "Si-Pi", "Pi-Pe", "Pe-H", "Se-Pe"};
 class SlidingSheetsOfSetsTest : public ExampleMeshTest {
  protected:
   bool LoadSet(const std::string& name) {
-    if (!LoadExampleMesh(kernel::LoadMeshSiPi)) return false;
+    if (!LoadExampleMesh(kernel::kMeshSiPi)) return false;
     if (name != "example") {
       foundation::CurrentCalc().AbortFlag = 0;
       project::LoadProjectFile(std::string(QIR8_SOURCE_DIR) + "/tests/support/fixtures/sets/" + name + ".qr8");
@@ -244,8 +243,7 @@ class SlidingSheetsOfSetsTest : public ExampleMeshTest {
     return foundation::CurrentCalc().FatalFlag == 0;
   }
   void PrepareMesh(int mesh) {
-    kernel::LoadMesh(mesh);
-    kernel::RecalcCurrentMesh();
+    kernel::CalcMeshAlone(mesh);
     foundation::CurrentCalc().AbortFlag = 0;
   }
 };

@@ -23,7 +23,7 @@ class ToothContactTest : public DrawingsTest {
  protected:
   void SetUp() override {
     DrawingsTest::SetUp();
-    ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::LoadMeshSiPi), "");
+    ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::kMeshSiPi), "");
     ProgramState.TempDir = dir_.string();
     ProgramState.CadDir = dir_.string();
   }

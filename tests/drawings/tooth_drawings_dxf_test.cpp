@@ -22,8 +22,8 @@ TEST_F(ToothDrawingsDxfTest, EveryChoiceOfBothMeshesAuditsClean) {
   const bool haveReader = ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf");
   struct Mesh {
     const char* name;
-    void (*load)();
-  } meshes[] = {{"SiPi", kernel::LoadMeshSiPi}, {"PeH", kernel::LoadMeshPeH}};
+    int32_t load;
+  } meshes[] = {{"SiPi", kernel::kMeshSiPi}, {"PeH", kernel::kMeshPeH}};
   std::string files;
   int written = 0;
   for (const auto& m : meshes) {

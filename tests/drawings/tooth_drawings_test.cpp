@@ -59,7 +59,7 @@ using graphics::testing::ReadBinaryStl;
 
 class ToothDrawingsTest : public graphics::testing::GraphicsTest {
  protected:
-  bool LoadExampleMesh(void (*load)()) {
+  bool LoadExampleMesh(int32_t load) {
     kernel::KernelStartValues();
     kernel::InitPlanetBearingData();
     if (!qir8::testing::LoadExampleProject(load).empty()) return false;
@@ -75,7 +75,7 @@ class ToothDrawingsTest : public graphics::testing::GraphicsTest {
 // whole wheel: closed, outward (positive volume), and of a volume between that of the root and the
 // tip circle's annulus.
 TEST_F(ToothDrawingsTest, ExampleWheelsAreClosedStlSolids) {
-  ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshPeH));
+  ASSERT_TRUE(LoadExampleMesh(kernel::kMeshPeH));
   auto& w = Doc().PairWorkData;
   ASSERT_EQ(w.z[2], -72);
   if (w.BodyDiameter[2] == 0) w.BodyDiameter[2] = -(std::fabs(w.df[2]) + 12 * w.mn);

@@ -19,7 +19,7 @@ using kernel::Doc;
 class ToothGraphicsConfigTest : public ExampleMeshTest {};
 
 TEST_F(ToothGraphicsConfigTest, EveryItemStoresItsAnswersAndReturnRecalculates) {
-  ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
+  ASSERT_TRUE(LoadExampleMesh(kernel::kMeshSiPi));
   auto& w = Doc().PairWorkData;
   auto& d = scoped.dialogs;
   w.DrawRootCurve = 1;
@@ -55,7 +55,7 @@ TEST_F(ToothGraphicsConfigTest, EveryItemStoresItsAnswersAndReturnRecalculates) 
 }
 
 TEST_F(ToothGraphicsConfigTest, CancelInTheMenuIsQuietCancelInAQuestionAborts) {
-  ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshSiPi));
+  ASSERT_TRUE(LoadExampleMesh(kernel::kMeshSiPi));
   auto& w = Doc().PairWorkData;
   w.DrawCentreDistance = w.a + 0.5L * w.mn;
   const Real dw1 = w.DrawPitchDiameter[1];
@@ -82,7 +82,7 @@ TEST_F(ToothGraphicsConfigTest, CancelInTheMenuIsQuietCancelInAQuestionAborts) {
 }
 
 TEST_F(ToothGraphicsConfigTest, ToothDrawingMenuConfigItemRunsTheSettingsAndDrawsNothing) {
-  ASSERT_TRUE(LoadExampleMesh(kernel::LoadMeshPeH));
+  ASSERT_TRUE(LoadExampleMesh(kernel::kMeshPeH));
   Doc().PairWorkData.DrawingConfiguration = 1;
   scoped.dialogs.choices = {4, 2, 5};
   const std::string path = Target("config", "txt");

@@ -155,7 +155,7 @@ TEST_F(ToothProfileTest, ExampleRingAndOuterPlanetLieOnTheirInvolutes) {
     return;
   kernel::KernelStartValues();
   kernel::InitPlanetBearingData();
-  ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::LoadMeshPeH), "");
+  ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::kMeshPeH), "");
   ASSERT_EQ(Doc().PairWorkData.z[2], -72);
   foundation::ProgramState.TempDir = dir_.string();
   foundation::ProgramState.CadDir = dir_.string();

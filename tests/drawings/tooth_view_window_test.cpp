@@ -55,7 +55,7 @@ std::map<std::string, ViewFindings> ReadFindings(const std::string& out) {
 class ToothViewWindowTest : public DrawingsTest {};
 
 TEST_F(ToothViewWindowTest, RingAndPlanetViewsLieInsideTheirWindows) {
-  ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::LoadMeshPeH), "");
+  ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::kMeshPeH), "");
   ProgramState.TempDir = dir_.string();
   ProgramState.CadDir = dir_.string();
   auto& w = Doc().PairWorkData;

@@ -34,7 +34,7 @@ using qir8::testing::DxfEntity;
 class UndercutPinionTest : public DrawingsTest {
  protected:
   // The undercut set with one mesh loaded; the inner planet is gear 1 of both of its meshes.
-  void LoadMesh(void (*load)()) {
+  void LoadMesh(int32_t load) {
     ASSERT_EQ(qir8::testing::LoadExampleVariant("undercut", load), "");
     ProgramState.TempDir = dir_.string();
     ProgramState.CadDir = dir_.string();
@@ -66,8 +66,8 @@ TEST_F(UndercutPinionTest, SlidingDrawingsAreWrittenWithEveryLabelInsideTheDiagr
   const std::regex endLabel("^[AE][12](min|max)? = (.*)$");
   struct Mesh {
     const char* name;
-    void (*load)();
-  } meshes[] = {{"Si-Pi", kernel::LoadMeshSiPi}, {"Pi-Pe", kernel::LoadMeshPiPe}};
+    int32_t load;
+  } meshes[] = {{"Si-Pi", kernel::kMeshSiPi}, {"Pi-Pe", kernel::kMeshPiPe}};
   for (const Mesh& m : meshes)
     for (uint16_t choice : {kChoiceSliding, kChoiceSlidingTolerance}) {
       SCOPED_TRACE(std::string(m.name) + " choice " + std::to_string(choice));
@@ -107,7 +107,7 @@ TEST_F(UndercutPinionTest, SlidingDrawingsAreWrittenWithEveryLabelInsideTheDiagr
 // the root circle, nothing of it reaches beyond the tip, the bore is not dimensioned, and a line on
 // the sheet says why it is not drawn.
 TEST_F(UndercutPinionTest, BoreOutsideTheRootIsLeftOutOfTheProductionSheet) {
-  LoadMesh(kernel::LoadMeshPiPe);
+  LoadMesh(kernel::kMeshPiPe);
   const auto& w = Doc().PairWorkData;
   const Real dB = w.dB[1], df = w.df[1], ra = std::fabs(w.da[1]) / 2;
   ASSERT_EQ(dB, 19);
@@ -153,7 +153,7 @@ TEST_F(UndercutPinionTest, BoreOutsideTheRootIsLeftOutOfTheProductionSheet) {
 // whose bores fit, keeps the planet masses its report prints.
 TEST_F(UndercutPinionTest, PinionWithoutRoomForItsBoreIsWeighedSolid) {
   const Real k = 3.14159265358979323846L / 4 * 1e-6L;
-  LoadMesh(kernel::LoadMeshPiPe);
+  LoadMesh(kernel::kMeshPiPe);
   const auto& w = Doc().PairWorkData;
   const Real rho = Doc().PairOperatingData.rho[1];
   const Real g = (w.df[1] + w.da[1]) / 2;
@@ -183,7 +183,7 @@ TEST_F(UndercutPinionTest, ToothGapViewDrawsTheBoreOnlyInsideTheRoot) {
   for (const char* name : {"example", "undercut"}) {
     const std::string set = name;
     SCOPED_TRACE(set);
-    ASSERT_EQ(qir8::testing::LoadExampleVariant(set, kernel::LoadMeshPiPe), "");
+    ASSERT_EQ(qir8::testing::LoadExampleVariant(set, kernel::kMeshPiPe), "");
     ProgramState.TempDir = dir_.string();
     ProgramState.CadDir = dir_.string();
     const auto& w = Doc().PairWorkData;
@@ -235,7 +235,7 @@ TEST_F(UndercutPinionTest, ToothGapViewDrawsTheBoreOnlyInsideTheRoot) {
 // The mesh picture of the geometry sheet (block "bild", gear 1 at the lower centre, its root circle
 // on layer 2): no outline circle of the pinion reaches beyond its tip, so its bore is not drawn.
 TEST_F(UndercutPinionTest, MeshPictureLeavesOutTheBoreOutsideTheRoot) {
-  LoadMesh(kernel::LoadMeshPiPe);
+  LoadMesh(kernel::kMeshPiPe);
   const auto& w = Doc().PairWorkData;
   ASSERT_GT(w.BodyDiameter[1], w.da[1]);
   foundation::CurrentProject().CurrentFileName = (dir_ / "mesh_geometry_PiPe").string();

@@ -268,10 +268,13 @@ TEST_F(SetDriver, AfterARunThePairBlocksHoldTheLastMesh) {
 }
 
 TEST_F(SetDriver, SingleMeshEntryPointsIgnoreOtherNumbers) {
-  const qir1type before = Doc().GearSet;
-  CalcMesh(5);
-  CalcMesh(0);
-  EXPECT_TRUE(Doc().GearSet == before);
+  const Document before = Doc();
+  for (int32_t mesh : {0, 5}) {
+    RecalcMesh(mesh);
+    CalcMeshAlone(mesh);
+    CalcMeshAlone(mesh, true);
+  }
+  EXPECT_TRUE(Doc() == before);
 }
 
 TEST_F(SetDriver, OddInputsNeverLeaveNaNOrInfinity) {
@@ -355,8 +358,7 @@ TEST_F(SetDriver, LoadSpectrumRunsTheSecondPassWithItsApplicationFactors) {
   CalcGearSet();
   EXPECT_TRUE(Doc().GearSet == set);
   // A loaded mesh is rated in its second pass with the factors of its own spectrum.
-  LoadMeshPeH();
-  RecalcCurrentMesh();
+  RecalcMesh(kMeshPeH);
   EXPECT_FALSE(Fatal());
   EXPECT_EQ(Doc().PairOperatingData.KAFspectrum, Doc().GearSet.KAFspectrum[kMeshPeH]);
   EXPECT_EQ(Doc().PairOperatingData.KAF, Doc().PairOperatingData.KAFspectrum);

@@ -456,7 +456,7 @@ TEST(StrengthDriver, RingRimAddsToTheReducedMassOfItsMesh) {
     auto reducedMass = [&](Real rho) {
       g.rho[kMemberH] = rho;
       g.di[kMemberH] = rim;
-      CalcMesh(kMeshPeH);
+      RecalcMesh(kMeshPeH);
       EXPECT_FALSE(HasMessageStarting("Fatal: m red")) << static_cast<double>(rho);
       return Doc().PairWorkData.mred;
     };

@@ -132,9 +132,7 @@ std::vector<Edit> Edits() {
                  }});
   for (int32_t m = 1; m <= 4; ++m)
     out.push_back({"view of mesh " + std::to_string(m), [m] {
-                     kernel::LoadMesh(m);
-                     kernel::RecalcCurrentMesh();
-                     kernel::RecalcDrawingValues();
+                     kernel::CalcMeshAlone(m, true);
                    }});
   return out;
 }
@@ -224,8 +222,7 @@ TEST_F(FreshCalculation, TypedFactorsShowNoStiffnessOfTheMethodBefore) {
     for (int32_t mesh = 1; mesh <= 4; ++mesh) {
       kernel::Document copy = Doc();
       const kernel::DocumentScope scope(copy);
-      kernel::LoadMesh(mesh);
-      kernel::RecalcCurrentMesh();
+      kernel::CalcMeshAlone(mesh);
       const auto& w = Doc().PairWorkData;
       EXPECT_EQ(w.cgamma, 0) << mesh;
       EXPECT_EQ(w.mred, 0) << mesh;

@@ -666,7 +666,7 @@ TEST_F(SetDrawingFilesTest, ToothDrawingsOfAMemberAreThePairsToothDrawings) {
     });
     EXPECT_EQ(CurrentCalc().AbortFlag, 0);
     // The same drawing straight from the pair drawings on the mesh the member lies in.
-    RecalcMeshForDrawing(c.mesh);
+    kernel::CalcMeshAlone(c.mesh);
     const auto gear = static_cast<uint16_t>(MemberGear(c.mesh, c.member));
     const std::string want = Write(graphics::kDeviceText, "pair", [&] {
       drawings::ToothDrawingMenu(graphics::kDeviceText, gear, c.choice, 1, 1);

@@ -782,16 +782,14 @@ TEST_P(SetSheetTextsTest, TextsStandClearOfTextsLinesAndInsideTheirCells) {
     ShowMeshStrengthSheet(graphics::kDeviceDxf, mesh);
     keep((dir_ / (m + "_strength.dxf")).string());
     CurrentCalc().AbortFlag = 0;
-    kernel::LoadMesh(mesh);
-    kernel::RecalcCurrentMesh();
+    kernel::CalcMeshAlone(mesh);
     foundation::CurrentProject().CurrentFileName = (dir_ / (m + "_contact")).string();
     drawings::ToothDrawingMenu(graphics::kDeviceDxf, 1, drawings::kToothChoiceContact, 1, 1);
     render(keep((dir_ / (m + "_contact.dxf")).string()), "mesh" + std::to_string(mesh) + "_tooth_contact");
     // The mesh's load spectrum: both diagrams and the sheet.
     for (uint16_t kind : {drawings::kSpectrumRootDiagram, drawings::kSpectrumPittingDiagram, drawings::kSpectrumSheet}) {
       CurrentCalc().AbortFlag = 0;
-      kernel::LoadMesh(mesh);
-      kernel::RecalcCurrentMesh();
+      kernel::CalcMeshAlone(mesh);
       const std::string name = m + "_spectrum" + std::to_string(kind);
       foundation::CurrentProject().CurrentFileName = (dir_ / name).string();
       drawings::DrawLoadSpectrum(kind, graphics::kDeviceDxf);

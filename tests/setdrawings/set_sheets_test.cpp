@@ -87,19 +87,20 @@ TEST_F(SetSheetsTest, MeshRecalculationKeepsTheSetsMessagesAndFlags) {
   foundation::AddCalcMessage(foundation::MessageSeverity::Warning, "set warning kept");
   const Snapshot before = Snapshot::Take();
   for (int mesh = 1; mesh <= 4; ++mesh) {
-    RecalcMeshForDrawing(mesh);
+    kernel::CalcMeshAlone(mesh);
     Snapshot::Take().ExpectEqual(before, "mesh " + std::to_string(mesh));
   }
   // An output that had failed stays failed, a fatal set stays fatal.
   foundation::CurrentCalc().AbortFlag = 1;
   foundation::CurrentCalc().FatalFlag = 1;
-  RecalcMeshForDrawing(kernel::kMeshPeH);
+  kernel::CalcMeshAlone(kernel::kMeshPeH);
   EXPECT_EQ(foundation::CurrentCalc().AbortFlag, 1);
   EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 1);
   EXPECT_EQ(foundation::CurrentCalc().CalcMessageList.Count, before.messages.size());
-  // The bare mesh calculation is what loses them and leaves the outer planet's torque of its mesh
-  // in the set record.
-  kernel::CalcMesh(kernel::kMeshPeH);
+  // The same mesh calculated and stored on the document itself is what loses them and leaves the
+  // outer planet's torque of its mesh in the set record.
+  kernel::RecalcMesh(kernel::kMeshPeH);
+  kernel::StoreMesh(kernel::kMeshPeH);
   EXPECT_EQ(foundation::CurrentCalc().FatalFlag, 0);
   EXPECT_FALSE(Doc().GearSet == before.set);
 }

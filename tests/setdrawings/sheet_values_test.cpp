@@ -322,12 +322,10 @@ TEST_F(SheetValuesTest, DiagramsOfAnIdleMeshLeaveNoOtherMeshsChart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // A chart of the loaded mesh Si-Pi on the screen first.
-    kernel::LoadMesh(1);
-    kernel::RecalcCurrentMesh();
+    kernel::CalcMeshAlone(1);
     drawings::DrawMeshDiagram(2, graphics::kDeviceScreen, "Si-Pi");
     ASSERT_TRUE(screenHas("safety factor"));
-    kernel::LoadMesh(4);
-    kernel::RecalcCurrentMesh();
+    kernel::CalcMeshAlone(4);
     ASSERT_FALSE(kernel::PairCarriesLoad());
     const size_t shown = dialogs_.dialogs.messages.size();
     // What stands on the screen while the notice is read: no chart of the mesh drawn before.
@@ -357,9 +355,7 @@ TEST_F(SheetValuesTest, OneLoadSpectrumSummaryEverywhere) {
     ASSERT_TRUE(LoadDrive(d));
     ASSERT_GT(Doc().PairOperatingData.LoadSpectrumCount, 0);
     // The calculation's own values: mesh Si-Pi, loaded in every drive here.
-    kernel::LoadMesh(1);
-    kernel::RecalcCurrentMesh();
-    kernel::StoreMesh(1);
+    kernel::CalcMeshAlone(1);
     const Real nsum = Doc().PairOperatingData.Nsum, neq = Doc().PairOperatingData.Neq, kaf = Doc().PairOperatingData.KAFspectrum;
     ASSERT_GT(nsum, 0);
     ASSERT_GT(kaf, 0);
@@ -395,9 +391,7 @@ TEST_F(SheetValuesTest, OneLoadSpectrumSummaryEverywhere) {
     sources.push_back({"quick view 4", sheetValues(DrawTexts("q4", [] {
                          DrawSetSheet(graphics::kDeviceText, kSheetQuick4, 0);
                        }))});
-    kernel::LoadMesh(1);
-    kernel::RecalcCurrentMesh();
-    kernel::StoreMesh(1);
+    kernel::CalcMeshAlone(1);
     sources.push_back({"load-spectrum sheet", sheetValues(DrawTexts("ls", [] {
                          drawings::DrawLoadSpectrum(drawings::kSpectrumSheet, graphics::kDeviceText);
                        }))});

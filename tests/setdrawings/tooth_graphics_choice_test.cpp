@@ -64,7 +64,7 @@ bool HasAngle(const std::vector<Real>& angles, Real want) {
 // by 7 degrees and gear 2 on the set centre distance.
 TEST_F(ToothGraphicsChoiceTest, ContactDrawingTakesTheSetShiftCentreDistanceAndAngle) {
   LoadExample();
-  kernel::CalcMesh(kernel::kMeshPeH);
+  kernel::CalcMeshAlone(kernel::kMeshPeH);
   auto& w = Doc().PairWorkData;
   ASSERT_LT(std::fabs(w.kmn[1]), 1e-5L);
   ASSERT_LE(w.q[1], 1e-5L);

@@ -109,7 +109,7 @@ class ToothOutlineTest : public SetDrawingsTest {
                    {kernel::kMemberH, kernel::kMeshPeH},
                    {kernel::kMemberSe, kernel::kMeshSePe}};
     for (const auto& s : sources) {
-      RecalcMeshForDrawing(s.mesh);
+      kernel::CalcMeshAlone(s.mesh);
       wheels += std::string(wheels.empty() ? "" : ", ") +
                 WheelEntry("EVOLV" + std::to_string(s.member), s.member, kernel::MemberSideInMesh(s.mesh, s.member));
     }

@@ -47,7 +47,7 @@ class WheelSettingsTest : public SetDrawingsTest {
   // What the CAD menu does before the dialog: the mesh of the member calculated and loaded, the
   // diameters not drawn.
   static int OpenSettings(uint16_t member, int mesh) {
-    kernel::CalcMesh(mesh);
+    kernel::CalcMeshAlone(mesh);
     Doc().PairWorkData.DrawingConfiguration = 1;
     return kernel::MemberSideInMesh(mesh, member);
   }

@@ -3,6 +3,7 @@
 // Header-only; a program that includes it links the input and kernel areas.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/program_state.h"
@@ -13,10 +14,11 @@
 
 namespace qir8::testing {
 
-// Loads data/example.qr8 and calculates the set; with loadMesh (kernel::LoadMeshSiPi ...) that mesh
-// is then loaded into the pair blocks and recalculated. AbortFlag is 0 afterwards. Returns an empty
-// text when done, else what failed (the load set AbortFlag, or the calculation FatalFlag).
-inline std::string LoadExampleProject(void (*loadMesh)() = nullptr) {
+// Loads data/example.qr8 and calculates the set; with mesh (kernel::kMeshSiPi ...) that mesh is then
+// prepared as a view of it is (kernel::CalcMeshAlone): the pair blocks hold it. AbortFlag is 0
+// afterwards. Returns an empty text when done, else what failed (the load set AbortFlag, or the
+// calculation FatalFlag).
+inline std::string LoadExampleProject(int32_t mesh = 0) {
   using foundation::ProgramState;
   using foundation::CurrentCalc;
   CurrentCalc().AbortFlag = 0;
@@ -24,28 +26,22 @@ inline std::string LoadExampleProject(void (*loadMesh)() = nullptr) {
   if (CurrentCalc().AbortFlag) return "the example project does not load";
   kernel::CalcGearSet();
   if (CurrentCalc().FatalFlag) return "the example set does not calculate";
-  if (loadMesh) {
-    loadMesh();
-    kernel::RecalcCurrentMesh();
-  }
+  kernel::CalcMeshAlone(mesh);
   CurrentCalc().AbortFlag = 0;
   return "";
 }
 
 // LoadExampleProject for a variant ("example" is the example itself): loaded, calculated, changed
 // and calculated again, then the mesh loaded as there. An empty text when done, else what failed.
-inline std::string LoadExampleVariant(const std::string& name, void (*loadMesh)() = nullptr) {
+inline std::string LoadExampleVariant(const std::string& name, int32_t mesh = 0) {
   using foundation::CurrentCalc;
-  if (name == "example") return LoadExampleProject(loadMesh);
+  if (name == "example") return LoadExampleProject(mesh);
   std::string failed = LoadExampleProject();
   if (!failed.empty()) return failed;
   if (!ChangeExampleToVariant(name)) return "no variant " + name;
   kernel::CalcGearSet();
   if (CurrentCalc().FatalFlag) return "the " + name + " set does not calculate";
-  if (loadMesh) {
-    loadMesh();
-    kernel::RecalcCurrentMesh();
-  }
+  kernel::CalcMeshAlone(mesh);
   CurrentCalc().AbortFlag = 0;
   return "";
 }

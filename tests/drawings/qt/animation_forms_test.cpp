@@ -81,7 +81,7 @@ class AnimationForms : public ::testing::Test {
   }
   // The example with its mesh Si-Pi loaded and calculated, as the View menu prepares it.
   void LoadMeshSiPi() {
-    ASSERT_EQ(testing::LoadExampleProject(kernel::LoadMeshSiPi), "");
+    ASSERT_EQ(testing::LoadExampleProject(kernel::kMeshSiPi), "");
     Doc().PairWorkData.InvolutePointCount = 33;
     Doc().PairWorkData.FilletResolution = 44;
   }

@@ -528,7 +528,7 @@ TEST_F(ScreenViews, SetAnimationErasesItsFramesAndKeepsTheDataBlock) {
 }
 
 TEST_F(ScreenViews, MeshAnimationErasesItsFramesAndKeepsTheLegend) {
-  ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::LoadMeshSiPi), "");
+  ASSERT_EQ(qir8::testing::LoadExampleProject(kernel::kMeshSiPi), "");
   ProgramState.TempDir = dir_.string();
   const ScreenSize s{1280, 800};
   Screen(s);
