@@ -515,6 +515,15 @@ Edit DrawEdit(std::mt19937_64& rng) {
                 Doc().GearSet.ToolProfileCode[member] = static_cast<int16_t>(code);
                 Doc().GearSet.haP0mn[member] = kTools[tool][0];
                 Doc().GearSet.rhoaP0mn[member] = kTools[tool][1];
+                // A profile of the user's own (code 4) is stored whole, as the tool-profile form
+                // stores every field of it; codes 1 to 3 lay out the rest of the profile themselves.
+                if (code == 4) {
+                  Doc().GearSet.hfP0mn[member] = 1;
+                  Doc().GearSet.hFfP0mn[member] = 1;
+                  Doc().GearSet.alprP0[member] = 0;
+                  Doc().GearSet.prP0mn[member] = 0;
+                  Doc().GearSet.alkP0[member] = 0;
+                }
               }};
     }
     case 7: {
@@ -609,6 +618,7 @@ TEST_P(FormedValuesProperty, AnEditGivesTheSameSetWithOrWithoutACalculationBefor
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoSeeds, FormedValuesProperty, ::testing::Values(0, 1));
+
 
 }  // namespace
 }  // namespace qir8::reports::testing
