@@ -458,9 +458,11 @@ const std::vector<FormedForm>& FormedForms() {
                                                      {"Edit_dshse", kernel::kMemberSe},
                                                      {"Edit_dshpi", kernel::kMemberPi},
                                                      {"Edit_dshpe", kernel::kMemberPe}};
-    for (const auto& [edit, member] : shafts)
+    for (const auto& shaft : shafts) {
+      const size_t member = shaft.second;
       carrier.fields.push_back(
-          MakeField(carr, edit, [member](Document& d) -> Real& { return d.GearSet.dshMember[member]; }));
+          MakeField(carr, shaft.first, [member](Document& d) -> Real& { return d.GearSet.dshMember[member]; }));
+    }
     out.push_back(carrier);
     return out;
   }();
