@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -1064,7 +1065,9 @@ void RecalcMesh(int32_t mesh) {
   CalcGearPair();
 }
 
-void CalcMeshAlone(int32_t mesh, bool drawingValues) {
+namespace {
+
+void MeshAloneOnCopy(int32_t mesh, bool drawingValues, const std::function<void()>& onMesh) {
   if (mesh < 1 || mesh > 4) return;
   Document copy = Doc();
   {
@@ -1073,9 +1076,16 @@ void CalcMeshAlone(int32_t mesh, bool drawingValues) {
     // Stored on the copy, so that the pair names its own gears; the set's records stay the set's.
     StoreMesh(mesh);
     if (drawingValues) CalcDrawingValues();
+    if (onMesh) onMesh();
   }
   TakePairRecords(copy);
 }
+
+}  // namespace
+
+void CalcMeshAlone(int32_t mesh, bool drawingValues) { MeshAloneOnCopy(mesh, drawingValues, nullptr); }
+
+void CalcMeshAlone(int32_t mesh, const std::function<void()>& onMesh) { MeshAloneOnCopy(mesh, false, onMesh); }
 
 void RecalcDrawingValues() { CalcDrawingValues(); }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "kernel/gear_records.h"
@@ -51,6 +52,11 @@ void RecalcMesh(int32_t mesh);
 // blocks hold the mesh with its gears named, while the set's records (a planet keeps the values of
 // its other mesh), its messages and its flags stay as the set calculation left them.
 void CalcMeshAlone(int32_t mesh, bool drawingValues = false);
+// The same for a look that needs the mesh's own answer (a printout of it): onMesh runs on the copy
+// once the mesh is calculated and stored there, the copy current, its message list and flags the
+// mesh's; what onMesh changes on the copy stays there but for the pair records, which come back
+// after it.
+void CalcMeshAlone(int32_t mesh, const std::function<void()>& onMesh);
 // The drawing values of the current pair alone.
 void RecalcDrawingValues();
 

@@ -164,7 +164,9 @@ void SetPairHeader(const std::string& subject) {
                       (subject == "gearing geometry" ? " DIN 3960/61/67" : " DIN3990/ISO6336"),
                   NameNumberLine(1), NameNumberLine(2), foundation::CurrentProject().CommentLines[1],
                   foundation::CurrentProject().CommentLines[2], 0);
-  ReportSetColumns("", "symbol", "unit", Doc().PairOperatingData.GearName1, Doc().PairOperatingData.GearName2);
+  // The gear columns are headed by the pair's gears as its calculation named them: " 1: Si".
+  ReportSetColumns("", "symbol", "unit", " 1: " + Doc().PairOperatingData.GearName1,
+                   " 2: " + Doc().PairOperatingData.GearName2);
 }
 
 bool Rack() { return std::abs(Doc().PairWorkData.z[2]) > 999; }
@@ -799,24 +801,21 @@ void PrintPairReport(uint16_t part) {
   ReportClose();
 }
 
-void LoadAndCalcMesh(int32_t mesh) {
-  if (mesh < 1 || mesh > 4) return;
-  kernel::RecalcMesh(mesh);
-  kernel::StoreMesh(mesh);
-  // What the recalculation found is in the message list; it does not cancel the printout, which
-  // shows the values the calculation left (the fatal flag still stops it).
-  CurrentCalc().AbortFlag = 0;
-}
-
 namespace {
 
-// A mesh printout recalculates its mesh and prints on a copy of the document, so that the set
-// records (a planet's values from its other mesh), the set's messages and FatalFlag stay the
-// program's. Handed back: AbortFlag, the printout's own result, and the pair records, which hold the
-// printed mesh (the pair drawings and forms go on with it).
-void HandBackPrintout(const kernel::Document& copy) {
-  Doc().AbortFlag = copy.AbortFlag;
-  kernel::TakePairRecords(copy);
+// A printout of a mesh prints the mesh calculated alone, as its views show it (on a copy of the
+// document, so that the set records, the set's messages and FatalFlag stay the program's). What the
+// recalculation found is in the copy's message list; it does not cancel the printout, which shows
+// the values the calculation left (the fatal flag still stops it). Handed back: AbortFlag, the
+// printout's own result, and the pair records, which hold the printed mesh.
+void PrintMeshAlone(int32_t mesh, const std::function<void()>& printout) {
+  auto abort = CurrentCalc().AbortFlag;
+  kernel::CalcMeshAlone(mesh, [&] {
+    CurrentCalc().AbortFlag = 0;
+    printout();
+    abort = CurrentCalc().AbortFlag;
+  });
+  CurrentCalc().AbortFlag = abort;
 }
 
 }  // namespace
@@ -826,50 +825,25 @@ void PrintMeshReport(int32_t mesh, uint16_t part) {
     ShowCalcMessagesInstead();
     return;
   }
-  kernel::Document copy = Doc();
-  {
-    const kernel::DocumentScope scope(copy);
-    LoadAndCalcMesh(mesh);
-    Doc().PairOperatingData.GearName1 = " 1: " + kernel::MeshMemberName(mesh, 1);
-    Doc().PairOperatingData.GearName2 = " 2: " + kernel::MeshMemberName(mesh, 2);
-    PrintPairReport(part);
-    // The column heads are the printout's: the pair handed back names its gears as a stored mesh.
-    Doc().PairOperatingData.GearName1 = kernel::MeshMemberName(mesh, 1);
-    Doc().PairOperatingData.GearName2 = kernel::MeshMemberName(mesh, 2);
-  }
-  HandBackPrintout(copy);
+  PrintMeshAlone(mesh, [part] { PrintPairReport(part); });
 }
 
-uint16_t MemberMeshAndSide(int32_t member) {
+MemberMesh MemberMeshAndSide(int32_t member) {
   const auto& z = kernel::Doc().GearSet.z;
-  int32_t mesh = 0;
-  uint16_t side = 0;
   switch (member) {
     case kernel::kMemberSi:
-      mesh = kernel::kMeshSiPi;
-      side = z[kernel::kMemberSi] <= z[kernel::kMemberPi] ? 1 : 2;
-      break;
+      return {kernel::kMeshSiPi, static_cast<uint16_t>(z[kernel::kMemberSi] <= z[kernel::kMemberPi] ? 1 : 2)};
     case kernel::kMemberPi:
-      mesh = kernel::kMeshSiPi;
-      side = z[kernel::kMemberSi] <= z[kernel::kMemberPi] ? 2 : 1;
-      break;
+      return {kernel::kMeshSiPi, static_cast<uint16_t>(z[kernel::kMemberSi] <= z[kernel::kMemberPi] ? 2 : 1)};
     case kernel::kMemberPe:
-      mesh = kernel::kMeshPeH;
-      side = 1;
-      break;
+      return {kernel::kMeshPeH, 1};
     case kernel::kMemberH:
-      mesh = kernel::kMeshPeH;
-      side = 2;
-      break;
+      return {kernel::kMeshPeH, 2};
     case kernel::kMemberSe:
-      mesh = kernel::kMeshSePe;
-      side = z[kernel::kMemberSe] < z[kernel::kMemberPe] ? 1 : 2;
-      break;
+      return {kernel::kMeshSePe, static_cast<uint16_t>(z[kernel::kMemberSe] < z[kernel::kMemberPe] ? 1 : 2)};
     default:
-      return 0;
+      return {};
   }
-  LoadAndCalcMesh(mesh);
-  return side;
 }
 
 void PrintWorkshopSheet(int32_t member) {
@@ -877,13 +851,8 @@ void PrintWorkshopSheet(int32_t member) {
     ShowCalcMessagesInstead();
     return;
   }
-  kernel::Document copy = Doc();
-  {
-    const kernel::DocumentScope scope(copy);
-    const uint16_t side = MemberMeshAndSide(member);
-    if (side != 0) PrintManufacturingSheet(side);
-  }
-  HandBackPrintout(copy);
+  const MemberMesh m = MemberMeshAndSide(member);
+  if (m.side != 0) PrintMeshAlone(m.mesh, [side = m.side] { PrintManufacturingSheet(side); });
 }
 
 void PrintManufacturingSheet(uint16_t side) {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "foundation/message_help.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
+#include "kernel/mesh_naming.h"
+#include "reports/loaded_sets.h"
 #include "reports/report_fixture.h"
 
 namespace qir8::reports::testing {
@@ -23,7 +27,7 @@ class MeshReportTest : public ReportTest {
   void SetUp() override {
     ReportTest::SetUp();
     LoadExample();
-    LoadAndCalcMesh(1);
+    kernel::CalcMeshAlone(1);
     ASSERT_EQ(CurrentCalc().FatalFlag, 0);
     foundation::ClearCalcMessages();
   }
@@ -285,7 +289,10 @@ TEST_F(MeshReportTest, WorkshopSheetSideFollowsTheToothCounts) {
     Doc().GearSet.z[2] = c.zPi;
     Doc().GearSet.z[3] = c.zPe;
     Doc().GearSet.z[5] = c.zSe;
-    EXPECT_EQ(MemberMeshAndSide(c.member), c.side) << c.member << " " << c.zSi << " " << c.zSe;
+    const MemberMesh m = MemberMeshAndSide(c.member);
+    EXPECT_EQ(m.side, c.side) << c.member << " " << c.zSi << " " << c.zSe;
+    // Si and Pi in Si-Pi, Pe and H in Pe-H, Se in Se-Pe; no mesh for another member.
+    EXPECT_EQ(m.mesh, (std::array<int32_t, 6>{0, 1, 1, 3, 3, 4}[static_cast<size_t>(c.member)])) << c.member;
   }
   Doc().GearSet.z = saved;
 }
@@ -317,7 +324,7 @@ TEST_F(MeshReportTest, ManufacturingSheetRows) {
 // The ring's production sheet (View > Printout > Production Sheet > H) gives its measuring limits
 // as the pair report does: magnitudes, the larger one "max.", premachined and finished alike.
 TEST_F(MeshReportTest, RingManufacturingSheetLimitsAsTheReport) {
-  LoadAndCalcMesh(3);
+  kernel::CalcMeshAlone(3);
   ASSERT_EQ(CurrentCalc().FatalFlag, 0);
   auto& w = Doc().PairWorkData;
   ASSERT_LT(w.z[2], 0);
@@ -349,6 +356,56 @@ TEST_F(MeshReportTest, RingManufacturingSheetLimitsAsTheReport) {
   }
   EXPECT_GT(value(Row(sheet, "dim.ov/betw.balls", "MdK max."), 4), value(Row(sheet, "dim.ov/betw.balls", "MdK min."), 4));
 }
+
+#ifdef QIR8_BUILT_DATA_DIR
+class MeshAloneTest : public ReportTest {};
+
+// A mesh's printouts (the pair report, the workshop sheet of each of its gears) and its view
+// prepare the same mesh alone: whichever comes first, the other leaves the program's document as
+// it found it. Against the set as calculated, only the pair records differ (they hold the mesh);
+// the set records, the messages and the flags are the set's. Over the example, a toothless ring
+// (Pe-H not rated), an idle planet and a set with a load spectrum of peaks.
+TEST_F(MeshAloneTest, PrintoutsAndViewsLeaveTheDocumentAsTheOtherLeftIt) {
+  const char* const sets[] = {"data/example.qr8", "tests/reports/fixtures/repro_sets/ex-pin03-zpe19.qr8",
+                              "tests/reports/fixtures/repro_sets/helical100-idle-planet.qr8",
+                              "tests/reports/fixtures/formed_sets/peaks.qr8"};
+  // The members whose workshop sheets each mesh prints (Si-Pi, Pi-Pe, Pe-H, Se-Pe).
+  const std::array<std::vector<int32_t>, 5> members = {{{}, {1, 2}, {}, {3, 4}, {5}}};
+  const auto printouts = [&](int32_t mesh) {
+    for (uint16_t part : {uint16_t{0}, uint16_t{1}, uint16_t{2}}) OnTxt([=] { PrintMeshReport(mesh, part); });
+    for (int32_t member : members[static_cast<size_t>(mesh)]) OnTxt([=] { PrintWorkshopSheet(member); });
+  };
+  for (const char* set : sets) {
+    SCOPED_TRACE(set);
+    ASSERT_TRUE(LoadSet(set));
+    kernel::CalcGearSet();
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+    foundation::CurrentProject().CurrentFileName = "proj";
+    const kernel::Document calculated = Doc();
+    for (int32_t mesh = 1; mesh <= 4; ++mesh) {
+      SCOPED_TRACE(mesh);
+      Doc() = calculated;
+      kernel::CalcMeshAlone(mesh);  // as View prepares the mesh
+      const kernel::Document viewed = Doc();
+      kernel::Document others = viewed;
+      {
+        const kernel::DocumentScope scope(others);
+        kernel::TakePairRecords(calculated);
+      }
+      EXPECT_TRUE(others == calculated) << "the view changed more than the pair records";
+      EXPECT_EQ(viewed.PairOperatingData.GearName1, kernel::MeshMemberName(mesh, 1));
+      EXPECT_EQ(viewed.PairOperatingData.GearName2, kernel::MeshMemberName(mesh, 2));
+      printouts(mesh);
+      EXPECT_TRUE(Doc() == viewed) << "a printout after the view";
+      kernel::CalcMeshAlone(mesh);
+      EXPECT_TRUE(Doc() == viewed) << "a view after the printout";
+      Doc() = calculated;
+      printouts(mesh);
+      EXPECT_TRUE(Doc() == viewed) << "a printout of the set as calculated";
+    }
+  }
+}
+#endif
 
 #ifdef QIR8_BUILT_DATA_DIR
 // The cause and remedy file the program ships: the tooth collision of an external mesh and of the

@@ -31,7 +31,7 @@
 #include "kernel/mesh_transfer.h"
 #include "kernel/pair_calc.h"
 #include "kernel/strength.h"
-#include "project/project_file.h"
+#include "reports/loaded_sets.h"
 #include "reports/project_sweep.h"
 #include "reports/report_fixture.h"
 
@@ -41,6 +41,8 @@ namespace qir8::reports::spectrum_testing {
 using foundation::CurrentCalc;
 using foundation::Real;
 using kernel::Doc;
+using testing::LoadSet;
+using testing::MeshMessageListed;
 
 // The torque of gear 1 of a mesh at which the smaller safety of its gears (kind 1 tooth root, 2
 // flank) is target, with no application factor, by bisection on the pair's rating; the mesh's
@@ -138,23 +140,7 @@ std::vector<kernel::LoadSpectrumItem> SeededSpectrum(int kind, Real tIn, std::mt
   return out;
 }
 
-class SpectrumLimits : public testing::ReportTest {
- protected:
-  bool Load(const std::string& path) {
-    CurrentCalc().AbortFlag = 0;
-    project::LoadProjectFile(path);
-    return CurrentCalc().AbortFlag == 0;
-  }
-  static bool Listed(const std::string& start, int32_t mesh) {
-    const auto& list = CurrentCalc().CalcMessageList;
-    const std::string end = std::string(" (") + kernel::MeshNames[static_cast<size_t>(mesh)] + ")";
-    for (int i = 1; i <= list.Count; ++i) {
-      const std::string& t = list.Texts[static_cast<size_t>(i)];
-      if (t.starts_with(start) && t.ends_with(end)) return true;
-    }
-    return false;
-  }
-};
+class SpectrumLimits : public testing::ReportTest {};
 
 // The example with the first two steps of its spectrum raised to 1,350 and 1,200 Nm of the set's
 // 350 Nm (for 450 and 400). Si-Pi takes them scaled by T1/TIn = 66.111/350: 1E4 cycles of 255.0 Nm,
@@ -173,7 +159,7 @@ class SpectrumLimits : public testing::ReportTest {
 TEST_F(SpectrumLimits, PeaksBeyondTheRootLimitAreNamed) {
   for (const Real ka : {1.0L, 1.25L, 0.0L}) {  // 0: KA from the spectrum
     SCOPED_TRACE(static_cast<double>(ka));
-    ASSERT_TRUE(Load(testing::SourceFile(std::string(testing::kSpectrumSetsFolder) + "/peaks.qr8")));
+    ASSERT_TRUE(LoadSet(std::string(testing::kSpectrumSetsFolder) + "/peaks.qr8"));
     auto& o = Doc().PairOperatingData;
     o.KAFromSpectrum = ka == 0 ? 1 : 0;
     if (ka != 0) o.KAF = o.KAH = ka;
@@ -188,7 +174,7 @@ TEST_F(SpectrumLimits, PeaksBeyondTheRootLimitAreNamed) {
     const auto& l = Doc().LifeRecord;
     EXPECT_NEAR(static_cast<double>(MinerSum(root.items, root.torque, l.NnF, l.pF)), 5.75, 0.02);
     EXPECT_NEAR(static_cast<double>(g.TnFeq[m]), 158.0, 0.1);
-    EXPECT_TRUE(Listed("Warning: TnFeq>TnF (0.12) !", m));
+    EXPECT_TRUE(MeshMessageListed("Warning: TnFeq>TnF (0.12) !", m));
     // The printout says it as the calculation does, under the mesh's name.
     const auto lines = TxtLines([] { drawings::PrintSetLoadSpectrumReport(); });
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
@@ -209,7 +195,7 @@ TEST_F(SpectrumLimits, LifeLinesAndMinerSumsOfSeededSpectra) {
   std::vector<std::string> failures;
   for (const std::string& set : sets) {
     for (int kind = 0; kind < 3; ++kind) {
-      if (!Load(testing::SourceFile(set)) || Doc().GearSetData.TIn == 0) {
+      if (!LoadSet(set) || Doc().GearSetData.TIn == 0) {
         ++skipped;
         continue;
       }
@@ -238,7 +224,7 @@ TEST_F(SpectrumLimits, LifeLinesAndMinerSumsOfSeededSpectra) {
               lines.insert({r.method, r.heatTreatment[i], r.materialClass[i], std::llround(r.zLvR * 1E6L)});
           }
           const Real limit = k == 1 ? g.TnF[m] : g.TnH[m];
-          const bool named = Listed(k == 1 ? "Warning: TnFeq>TnF (" : "Warning: TnHeq>TnH (", m);
+          const bool named = MeshMessageListed(k == 1 ? "Warning: TnFeq>TnF (" : "Warning: TnHeq>TnH (", m);
           (named ? beyond : inside) += 1;
           if (limit > r.torque * 1.0001L || limit < RateMesh(m, k, 1.01L).torque * 0.9999L) {
             char text[200];

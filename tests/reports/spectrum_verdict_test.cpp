@@ -21,7 +21,7 @@
 #include "kernel/pair_calc.h"
 #include "kernel/permissible_torque.h"
 #include "kernel/strength.h"
-#include "project/project_file.h"
+#include "reports/loaded_sets.h"
 #include "reports/project_sweep.h"
 #include "reports/report_fixture.h"
 
@@ -31,6 +31,8 @@ namespace qir8::reports::spectrum_verdict_testing {
 using foundation::CurrentCalc;
 using foundation::Real;
 using kernel::Doc;
+using testing::LoadSet;
+using testing::MeshMessageListed;
 
 struct Point {
   Real n, z;
@@ -122,20 +124,6 @@ Real MeshDamage(int32_t mesh, int kind) {
 
 class SpectrumVerdict : public testing::ReportTest {
  protected:
-  bool Load(const std::string& path) {
-    CurrentCalc().AbortFlag = 0;
-    project::LoadProjectFile(testing::SourceFile(path));
-    return CurrentCalc().AbortFlag == 0;
-  }
-  static bool Listed(const std::string& start, int32_t mesh) {
-    const auto& list = CurrentCalc().CalcMessageList;
-    const std::string end = std::string(" (") + kernel::MeshNames[static_cast<size_t>(mesh)] + ")";
-    for (int i = 1; i <= list.Count; ++i) {
-      const std::string& t = list.Texts[static_cast<size_t>(i)];
-      if (t.starts_with(start) && t.ends_with(end)) return true;
-    }
-    return false;
-  }
   static std::string Set(const char* name) { return std::string(testing::kSpectrumSetsFolder) + "/" + name; }
 };
 
@@ -177,7 +165,7 @@ TEST_F(SpectrumVerdict, NamedExactlyWhenTheDamageOnTheOwnLineExceedsOne) {
   };
   for (const Expected& c : cases) {
     SCOPED_TRACE(std::string(c.set) + " " + kernel::MeshNames[static_cast<size_t>(c.mesh)] + (c.kind == 1 ? " root" : " flank"));
-    ASSERT_TRUE(Load(Set(c.set)));
+    ASSERT_TRUE(LoadSet(Set(c.set)));
     kernel::CalcGearSet();
     ASSERT_EQ(CurrentCalc().FatalFlag, 0);
     const auto& g = Doc().GearSet;
@@ -186,15 +174,16 @@ TEST_F(SpectrumVerdict, NamedExactlyWhenTheDamageOnTheOwnLineExceedsOne) {
     EXPECT_NEAR(static_cast<double>(stored), c.damage, 0.005 * c.damage + 1E-6);
     EXPECT_NEAR(static_cast<double>(MeshDamage(c.mesh, c.kind)), c.damage, 0.005 * c.damage + 1E-6);
     const char* start = c.kind == 1 ? "Warning: TnFeq>TnF (" : "Warning: TnHeq>TnH (";
-    EXPECT_EQ(Listed(start, c.mesh), c.warning != nullptr);
+    EXPECT_EQ(MeshMessageListed(start, c.mesh), c.warning != nullptr);
     if (c.warning != nullptr) {
-      EXPECT_TRUE(Listed(c.warning, c.mesh));
+      EXPECT_TRUE(MeshMessageListed(c.warning, c.mesh));
     }
     // Every loaded mesh of the set: named exactly when the damage worked here exceeds 1.
     for (int32_t m = 1; m <= 4; ++m) {
       if (!(g.Nsum[static_cast<size_t>(m)] > 0)) continue;
       for (int kind = 1; kind <= 2; ++kind)
-        EXPECT_EQ(Listed(kind == 1 ? "Warning: TnFeq>TnF (" : "Warning: TnHeq>TnH (", m), MeshDamage(m, kind) > 1)
+        EXPECT_EQ(MeshMessageListed(kind == 1 ? "Warning: TnFeq>TnF (" : "Warning: TnHeq>TnH (", m),
+                  MeshDamage(m, kind) > 1)
             << kernel::MeshNames[static_cast<size_t>(m)] << " kind " << kind;
     }
   }
@@ -211,15 +200,15 @@ TEST_F(SpectrumVerdict, NamedExactlyWhenTheDamageOnTheOwnLineExceedsOne) {
 TEST_F(SpectrumVerdict, AStepPastTheStaticLimitIsNamed) {
   for (const Real peak : {1800.0L, 1600.0L}) {
     SCOPED_TRACE(static_cast<double>(peak));
-    ASSERT_TRUE(Load(Set("spectrum-nominal-3e9.qr8")));
+    ASSERT_TRUE(LoadSet(Set("spectrum-nominal-3e9.qr8")));
     Doc().GearSetData.StoredLoadSpectrum[1].T = peak;
     kernel::CalcGearSet();
     ASSERT_EQ(CurrentCalc().FatalFlag, 0);
     const auto& g = Doc().GearSet;
     constexpr auto k = static_cast<size_t>(kernel::kMeshSiPi);
     const bool past = peak > 1700;
-    EXPECT_EQ(Listed("Warning: T>T0F (step 1) !", kernel::kMeshSiPi), past);
-    EXPECT_EQ(Listed("Warning: TnFeq>TnF (0", kernel::kMeshSiPi), past);
+    EXPECT_EQ(MeshMessageListed("Warning: T>T0F (step 1) !", kernel::kMeshSiPi), past);
+    EXPECT_EQ(MeshMessageListed("Warning: TnFeq>TnF (0", kernel::kMeshSiPi), past);
     EXPECT_EQ(g.StaticStepF[k], past ? 1 : 0);
     EXPECT_EQ(std::isinf(MeshDamage(kernel::kMeshSiPi, 1)), past);
     if (!past) {
@@ -271,12 +260,12 @@ TEST_F(SpectrumVerdict, NamedBothWaysAndAHeavierSpectrumNeverLess) {
   int spectra = 0, checks = 0, named = 0, silent = 0, widened = 0, staticSteps = 0;
   for (const std::string& set : sets) {
     for (int kind = 0; kind < 5; ++kind) {
-      if (!Load(set) || Doc().GearSetData.TIn == 0) continue;
+      if (!LoadSet(set) || Doc().GearSetData.TIn == 0) continue;
       const auto items = SeededSpectrum(kind, std::fabs(Doc().GearSetData.TIn), rng);
       const int32_t fromSpectrum = static_cast<int32_t>(rng() % 2);
       std::vector<bool> before;
       for (const Real k : {1.0L, 1.3L, 2.0L}) {
-        ASSERT_TRUE(Load(set));
+        ASSERT_TRUE(LoadSet(set));
         auto& d = Doc();
         for (size_t i = 0; i < items.size(); ++i) d.GearSetData.StoredLoadSpectrum[i + 1] = {items[i].N, k * items[i].T};
         d.PairOperatingData.LoadSpectrumCount = static_cast<int32_t>(items.size());
@@ -288,12 +277,12 @@ TEST_F(SpectrumVerdict, NamedBothWaysAndAHeavierSpectrumNeverLess) {
         std::vector<bool> now;
         for (int32_t m = 1; m <= 4; ++m) {
           for (int which = 1; which <= 2; ++which) {
-            const bool listed = Listed(which == 1 ? "Warning: TnFeq>TnF (" : "Warning: TnHeq>TnH (", m);
+            const bool listed = MeshMessageListed(which == 1 ? "Warning: TnFeq>TnF (" : "Warning: TnHeq>TnH (", m);
             now.push_back(listed);
             if (!(Doc().GearSet.Nsum[static_cast<size_t>(m)] > 0)) continue;
             ++checks;
             (listed ? named : silent) += 1;
-            if (Listed(which == 1 ? "Warning: T>T0F (step " : "Warning: T>T0H (step ", m)) ++staticSteps;
+            if (MeshMessageListed(which == 1 ? "Warning: T>T0F (step " : "Warning: T>T0H (step ", m)) ++staticSteps;
             const Real damage = MeshDamage(m, which);
             EXPECT_EQ(listed, damage > 1) << set << " spectrum " << kind << " k " << static_cast<double>(k) << " "
                                           << kernel::MeshNames[static_cast<size_t>(m)] << (which == 1 ? " root" : " flank")
@@ -323,7 +312,7 @@ TEST_F(SpectrumVerdict, NamedBothWaysAndAHeavierSpectrumNeverLess) {
 // TnX (NnX/N0X)^(1/pX), and the spectrum is judged (damage 0: inside) without "error at load
 // spectrum".
 TEST_F(SpectrumVerdict, AStrongMeshGetsItsLimits) {
-  ASSERT_TRUE(Load(Set("spectrum-strong-helical.qr8")));
+  ASSERT_TRUE(LoadSet(Set("spectrum-strong-helical.qr8")));
   kernel::CalcGearSet();
   ASSERT_EQ(CurrentCalc().FatalFlag, 0);
   const auto& list = CurrentCalc().CalcMessageList;

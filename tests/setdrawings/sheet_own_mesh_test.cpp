@@ -160,9 +160,8 @@ TEST_F(SheetOwnMeshTest, SheetOfAMeshNotRatedShowsNoValueOfAnotherMesh) {
 // without load do, and draw no chart (no torque search runs on it).
 TEST_F(SheetOwnMeshTest, DiagramsOfAMeshNotRatedAreRefusedWithANotice) {
   ASSERT_TRUE(Open(ReproSet("ex-pin03-zpe19.qr8")));
-  kernel::RecalcMesh(kernel::kMeshPeH);
-  Doc().PairOperatingData.GearName1 = "Pe";
-  Doc().PairOperatingData.GearName2 = "H";
+  // As the View menu prepares a mesh's diagrams: the mesh alone, its gears named by its calculation.
+  kernel::CalcMeshAlone(kernel::kMeshPeH);
   ASSERT_TRUE(kernel::PairToothMissing());
   EXPECT_EQ(drawings::UnratedPairNotice(),
             "Not for a mesh that is not rated: Pe-H, H has no tooth (sn <= 0): no stress, safety or life !");

@@ -13,7 +13,6 @@
 #include "input/qt/load_spectrum_dialogs_qt.h"
 #include "input/qt/input_qt_test_env.h"
 #include "kernel/gear_set.h"
-#include "reports/mesh_report.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_slots.h"
 
@@ -23,8 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The set's messages as the window lists them, then its fatal flag; then what each mesh's printout
-// calculates (the mesh alone on a copy of the document, as the printout does): its messages, its
-// fatal flag, the torque of gear 1 and its equivalent under the load spectrum.
+// calculates (kernel::CalcMeshAlone, as the printout does): its messages, its fatal flag, the
+// torque of gear 1 and its equivalent under the load spectrum.
 std::vector<std::string> Answer() {
   const auto messages = [](std::vector<std::string>* out) {
     const auto& list = CurrentCalc().CalcMessageList;
@@ -34,15 +33,12 @@ std::vector<std::string> Answer() {
   std::vector<std::string> out;
   messages(&out);
   for (int mesh = 1; mesh <= 4; ++mesh) {
-    kernel::Document copy = Doc();
-    const kernel::DocumentScope scope(copy);
     out.push_back("mesh " + std::to_string(mesh));
-    foundation::ClearCalcMessages();
-    CurrentCalc().FatalFlag = 0;
-    reports::LoadAndCalcMesh(mesh);
-    messages(&out);
-    const auto& o = Doc().PairOperatingData;
-    out.push_back("T1 " + foundation::RealStr(o.T[1]) + " TeqH " + foundation::RealStr(o.TeqH));
+    kernel::CalcMeshAlone(mesh, [&] {
+      messages(&out);
+      const auto& o = Doc().PairOperatingData;
+      out.push_back("T1 " + foundation::RealStr(o.T[1]) + " TeqH " + foundation::RealStr(o.TeqH));
+    });
   }
   return out;
 }
@@ -111,9 +107,10 @@ TEST_F(WindowAnswers, DrivePresetGivesTheSavedFilesAnswer) {
 // gives.
 TEST_F(WindowAnswers, SpectrumTableErrorViewLeavesTheSetAsItWas) {
   shell::MainMenuSlots.LoadSpectrumTableDialog = [] { EditLoadSpectrumTable(); };
-  const kernel::Document before = Doc();
   const std::vector<std::string> answer = Answer();
   ASSERT_GT(answer.size(), 1u);
+  // As the printouts left it (the pair records hold the last mesh they printed).
+  const kernel::Document before = Doc();
   bool shown = false;
   Drive("TForm_qirlk1", [] { shell::EditLoadSpectrumTable(); return true; }, [&](QWidget* d) {
     TypeCell(d, 1, 1, "4000");

@@ -11,6 +11,7 @@
 #include "foundation/program_state.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/gear_set.h"
 #include "kernel/mesh_naming.h"
 #include "setdrawings/set_sheets.h"
 #include "support/all_records.h"
@@ -41,6 +42,10 @@ class ToothGraphicsSettingsTest : public ::testing::Test {
   void SetUp() override {
     qir8::testing::EnsureApplication();
     qir8::testing::ResetAllRecords();
+    // The start set's Pe-H as a tooth view prepares it (its gears named by its calculation), then
+    // the pair values the form is shown with.
+    kernel::CalcGearSet();
+    kernel::CalcMeshAlone(kernel::kMeshPeH, true);
     PW.z[1] = 20;
     PW.z[2] = -60;
     PW.xemin = {0, 0.10L, 0.20L};
@@ -57,8 +62,6 @@ class ToothGraphicsSettingsTest : public ::testing::Test {
     PW.InvolutePointCount = 20;
     PW.FilletResolution = 7;
     PW.DrawRootCurve = 1;
-    kernel::Doc().PairOperatingData.GearName1 = kernel::MeshMemberName(kernel::kMeshPeH, 1);
-    kernel::Doc().PairOperatingData.GearName2 = kernel::MeshMemberName(kernel::kMeshPeH, 2);
   }
   void TearDown() override { setdrawings::ForgetToothGraphicsChoice(); }
 };
