@@ -59,13 +59,30 @@ bool BareRing(int gear) {
   return Doc().PairWorkData.z[gear] < 0 && !kernel::PairGearUnformedReason(gear).empty();
 }
 
+// The ring's hole pattern on the current layer, as its wheel drawing settings ask: with the body and
+// the pattern switched on, count bores of the hole diameter on the hole circle, where that circle
+// lies between the root circle and the rim.
+void DrawRingHolePattern(int gear, Real rim) {
+  const auto& w = Doc().PairWorkData;
+  const Real hc = std::fabs(w.HoleCircleDiameter);
+  if (!w.DrawBody || !w.DrawHolePattern || w.HoleCount <= 0 || !(std::fabs(w.df[gear]) < hc && hc < std::fabs(rim)))
+    return;
+  for (int i = 0; i < w.HoleCount; ++i) {
+    const Real a = 2 * kPi * i / w.HoleCount;
+    graphics::CadCircleHole(hc / 2 * std::cos(a), hc / 2 * std::sin(a), w.HoleDiameter / 2);
+  }
+}
+
 // The body of a bare ring on layer 5: the root circle and the rim (where it lies outside the root
-// circle, as FittingBodyDiameter has it).
-void DrawBareRingBody(int gear) {
+// circle, as FittingBodyDiameter has it), with the hole pattern a toothed ring would have.
+void DrawBareRingBody(int gear, bool holes) {
   const auto& w = Doc().PairWorkData;
   graphics::CadSetLayer(5);
   graphics::CadCircle(0, 0, std::fabs(w.df[gear]) / 2);
-  if (const Real rim = std::fabs(FittingBodyDiameter(gear)); rim > 0) graphics::CadCircle(0, 0, rim / 2);
+  if (const Real rim = std::fabs(FittingBodyDiameter(gear)); rim > 0) {
+    graphics::CadCircle(0, 0, rim / 2);
+    if (holes) DrawRingHolePattern(gear, rim);
+  }
   graphics::CadSetLayer(0);
 }
 
@@ -277,7 +294,7 @@ void DrawEntities(uint16_t choice, int s, int n, bool transverse) {
       break;
     case kToothChoiceGap:
       if (BareRing(s)) {
-        DrawBareRingBody(s);
+        DrawBareRingBody(s, false);
         if (config2) DrawDiameterCircles(s, 0, 0);
         break;
       }
@@ -318,7 +335,7 @@ void DrawEntities(uint16_t choice, int s, int n, bool transverse) {
       break;
     case kToothChoiceWheel: {
       if (BareRing(s)) {
-        DrawBareRingBody(s);
+        DrawBareRingBody(s, true);
         if (config2 && graphics::CadState.CadDevice != graphics::kDeviceStl) DrawDiameterCircles(s, 0, 0);
         break;
       }
@@ -327,12 +344,7 @@ void DrawEntities(uint16_t choice, int s, int n, bool transverse) {
       if (w.DrawBody && bodyFits && w.z[s] < 0) {
         graphics::CadSetLayer(5);
         graphics::CadCircle(0, 0, std::fabs(body) / 2);
-        const Real hc = std::fabs(w.HoleCircleDiameter);
-        if (w.DrawHolePattern && w.HoleCount > 0 && std::fabs(w.df[s]) < hc && hc < std::fabs(body))
-          for (int i = 0; i < w.HoleCount; ++i) {
-            const Real a = 2 * kPi * i / w.HoleCount;
-            graphics::CadCircleHole(hc / 2 * std::cos(a), hc / 2 * std::sin(a), w.HoleDiameter / 2);
-          }
+        DrawRingHolePattern(s, body);
       }
       DrawWheel(s, false);
       if (w.DrawBody && bodyFits && w.z[s] > 0) {

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -60,6 +61,7 @@
 #include "reports/spreadsheet.h"
 #include "setdrawings/carrier_question.h"
 #include "setdrawings/set_sheets.h"
+#include "setdrawings/set_views.h"
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
 #include "shell/menu_commands.h"
@@ -693,6 +695,168 @@ TEST_F(WiredWindowTest, CancelledOutputLeavesEverySetting) {
   dialogs_.yesNo.clear();
   dialogs_.reals.clear();
   dialogs_.texts.clear();
+}
+
+// The gear-wheel settings (CAD > Gear wheels > H): the body ("draw bore ?") is the run's setting, held
+// with the pair's drawing data and written to no file; the root curve is the project's, a line of its
+// file. Cancel keeps both. OK with another body keeps it while the project is open: the project
+// stays unmarked (a save would write the same file), and no view or solid changes it. OK with
+// another root curve marks the project, and the saved file opened in a fresh document gives it
+// back; opened again in the window, it gives what it gives there.
+TEST_F(WiredWindowTest, GearWheelBodyIsTheRunsSettingAndTheRootCurveTheProjects) {
+  Start();
+  fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", Project("example"));
+  ASSERT_TRUE(shell::OpenProjectPath(Project("example")));
+  const auto drawWheel = shell::MainMenuSlots.DrawEditedWheel;
+  shell::MainMenuSlots.DrawEditedWheel = [](uint16_t, uint16_t, uint16_t) {};
+  const auto toggle = [](QWidget* d, const char* name) {
+    auto* box = qir8::testing::ChildAs<QCheckBox>(d, name);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+  };
+  // The form of the ring's wheel: the boxes it shows, then its edits and OK (or Esc).
+  // before: what a save writes (with the results) as the form shows, its mesh loaded.
+  std::string before;
+  const auto wheelSettings = [&](std::vector<const char*> toggled, bool ok, bool* body = nullptr) {
+    ModalDriver driver;
+    driver.Next("TForm_qirconf", [&](QWidget* d) {
+      before = project::ProjectFingerprint(true);
+      if (body != nullptr) *body = qir8::testing::ChildAs<QCheckBox>(d, "CheckBox_jaDrawBohrung")->isChecked();
+      for (const char* name : toggled) toggle(d, name);
+      if (ok)
+        Click(d, "Button_ok");
+      else
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    ChooseBelow("mi_CAD", "mi_cadzahnrad", "mi_cadzahnradH");
+    EXPECT_TRUE(driver.Done());
+  };
+  const kernel::PairWorkRecord& w = kernel::Doc().PairWorkData;
+  const uint8_t body = w.DrawBody, root = w.DrawRootCurve;
+  foundation::CurrentProject().ModifiedFlag = 0;
+
+  wheelSettings({"CheckBox_jaDrawBohrung", "CheckBox_fussausrundung_zeichnen"}, false);
+  EXPECT_EQ(w.DrawBody, body);
+  EXPECT_EQ(w.DrawRootCurve, root);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+
+  wheelSettings({"CheckBox_jaDrawBohrung"}, true);
+  EXPECT_EQ(w.DrawBody, !body);
+  EXPECT_EQ(w.DrawRootCurve, root);
+  EXPECT_EQ(FirstDifference(before, project::ProjectFingerprint(true)), "");
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+
+  // Views and a solid written: the body stays the one chosen.
+  ChooseBelow("mi_View", "mi_viewzahnrad", "mi_viewzahnradH");
+  ChooseBelow("mi_View", "mi_viewzahnrad", "mi_viewzahnradPi");
+  ChooseBelow("mi_View", "mi_viewsicherheit", "mi_viewsicherheitSiPi");
+  dialogs_.yesNo.assign(4, 'J');
+  dialogs_.reals.assign(1, {true, 30.0L});
+  dialogs_.texts.assign(1, {true, (root_ / "data" / "pi.stl").string()});
+  Choose("STL1", "mi_stlpi");
+  EXPECT_TRUE(fs::exists(root_ / "data" / "pi.stl"));
+  dialogs_.yesNo.clear();
+  dialogs_.reals.clear();
+  dialogs_.texts.clear();
+  CurrentCalc().AbortFlag = 0;
+  EXPECT_EQ(w.DrawBody, !body);
+  EXPECT_EQ(w.DrawRootCurve, root);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+
+  // The form shows the run's body; the root curve changed marks the project, Ctrl+S saves it.
+  bool shown = body;
+  wheelSettings({"CheckBox_fussausrundung_zeichnen"}, true, &shown);
+  EXPECT_EQ(shown, !body);
+  EXPECT_EQ(w.DrawRootCurve, !root);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 1);
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+  uint8_t freshBody = 2;
+  {
+    kernel::Document fresh;
+    const kernel::DocumentScope scope(fresh);
+    CurrentCalc().AbortFlag = 0;
+    project::LoadProjectFile(Project("example"));
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    EXPECT_EQ(kernel::Doc().PairWorkData.DrawRootCurve, !root);
+    freshBody = kernel::Doc().PairWorkData.DrawBody;
+  }
+  // The saved file opened again in this window gives what it gives in a fresh program: the root
+  // curve the file's, the body the start value of a project opened (the file carries none).
+  ASSERT_TRUE(shell::OpenProjectPath(Project("example")));
+  EXPECT_EQ(kernel::Doc().PairWorkData.DrawRootCurve, !root);
+  EXPECT_EQ(kernel::Doc().PairWorkData.DrawBody, freshBody);
+  shell::MainMenuSlots.DrawEditedWheel = drawWheel;
+}
+
+// Edit > Input/Output, preset "3" (power sharing Input + Control), OK on the example; then views of a
+// wheel, of a mesh's safety and of the set, a member's CAD drawing and a solid: the window's bearing
+// page (loads, rating lives, messages) is the one its saved file gives, opened fresh.
+// Not yet so: right after the preset's OK (before any view) the window calculates P = 2228 N for
+// the Pi bearing row where the saved file, every line before that row's results equal, gives
+// 4021 N; the example opened without the preset gives the same page both ways. The window keeps
+// some state after the drive form that its file does not carry. Enabled once that is mended.
+TEST_F(WiredWindowTest, DISABLED_DrivePresetThenViewsAndDrawingsGiveTheSavedFilesBearingPage) {
+  Start();
+  fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", Project("example"));
+  ASSERT_TRUE(shell::OpenProjectPath(Project("example")));
+  // The bearing pages on the TXT device, in a file beside the project.
+  const auto bearingPage = [this] {
+    auto& project = foundation::CurrentProject();
+    const std::string name = project.CurrentFileName;
+    project.CurrentFileName = (root_ / "data" / "bearings").string();
+    WinConfig.ShowTextDeviceDialog = 0;
+    WinConfig.TextDevice = reports::kDeviceTxtProject;
+    fs::remove(project.CurrentFileName + ".txt");
+    CurrentCalc().AbortFlag = 0;
+    reports::PrintGearSetReport(6);
+    const std::string text = qir8::testing::ReadFileBytes(project.CurrentFileName + ".txt");
+    project.CurrentFileName = name;
+    return text;
+  };
+  ModalDriver driver;
+  driver.Next("TForm_qir8antr", [](QWidget* d) {
+    Click(d, "Button_preset3");
+    Click(d, "Button_ok");
+  });
+  Choose("mi_Edit", "mi_editAntrieb");
+  ASSERT_TRUE(driver.Done());
+  ASSERT_EQ(kernel::Doc().GearSetData.PowerSplit, 1);
+  ChooseBelow("mi_View", "mi_viewzahnrad", "mi_viewzahnradPi");
+  ChooseBelow("mi_View", "mi_viewsicherheit", "mi_viewsicherheitSiPi");
+  ChooseBelow("mi_View", "mi_viewsicherheit", "mi_viewsicherheitPeH");
+  ChooseBelow("mi_View", "mi_viewplanetengetriebe", "mi_viewplanetengetriebe0");
+  {
+    auto& project = foundation::CurrentProject();
+    const std::string name = project.CurrentFileName;
+    project.CurrentFileName = (root_ / "data" / "pe").string();
+    CurrentCalc().AbortFlag = 0;
+    setdrawings::DrawSetMemberDrawing(graphics::kDeviceDxf, 3, kernel::kMemberPe, 0);
+    setdrawings::DrawSetFrontView(graphics::kDeviceDxf, 0);
+    project.CurrentFileName = name;
+  }
+  dialogs_.yesNo.assign(4, 'J');
+  dialogs_.reals.assign(1, {true, 30.0L});
+  dialogs_.texts.assign(1, {true, (root_ / "data" / "pi.stl").string()});
+  Choose("STL1", "mi_stlpi");
+  EXPECT_TRUE(fs::exists(root_ / "data" / "pi.stl"));
+  dialogs_.yesNo.clear();
+  dialogs_.reals.clear();
+  dialogs_.texts.clear();
+  const std::string window = bearingPage();
+  ASSERT_FALSE(window.empty());
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+  std::string saved;
+  {
+    kernel::Document fresh;
+    const kernel::DocumentScope scope(fresh);
+    CurrentCalc().AbortFlag = 0;
+    project::LoadProjectFile(Project("example"));
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    kernel::CalcGearSet();
+    saved = bearingPage();
+  }
+  EXPECT_EQ(FirstDifference(saved, window), "");
 }
 
 // Document Setup left with OK without an edit: a link stored with a byte that is no UTF-8 (0xFC)
@@ -1575,7 +1739,6 @@ TEST_F(WiredWindowTest, APickForAnIdlePlanetSaysNotRatedAsThePrintoutDoes) {
     const std::string name = foundation::CurrentProject().CurrentFileName;
     foundation::CurrentProject().CurrentFileName = "idle-planet-bearings";
     fs::remove("idle-planet-bearings.txt");
-    ChooseBelow("mi_View", "mi_viewausdruck", "mi_viewprintwaelzlager");
     foundation::CurrentProject().CurrentFileName = name;
     WinConfig.TextDevice = device;
     ProgramState.PathInFileName = path;

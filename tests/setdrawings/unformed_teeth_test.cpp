@@ -211,6 +211,43 @@ TEST_F(UnformedTeethTest, RingWithoutToothThicknessViewsDrawItsBodyBesideTheReas
   }
 }
 
+// The ring without tooth thickness with the body and the hole pattern switched on (as the gear-wheel
+// settings of CAD > Gear wheels > H leave them): its wheel view draws the pattern a toothed ring
+// draws, 8 bores of 2 mm on the hole circle midway between root circle and rim, (140.4 + 148) / 2
+// = 144.2 mm (diameters as the set holds them), each centred 72.1 mm from the ring's centre; with the
+// pattern switched off, none.
+TEST_F(UnformedTeethTest, RingWithoutToothThicknessWheelViewDrawsItsHolePattern) {
+  LoadSet(kRingWithoutTeeth);
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
+  const double root = static_cast<double>(std::fabs(Doc().GearSet.df[kMemberH]));
+  const double rim = static_cast<double>(std::fabs(Doc().GearSet.dB[kMemberH]));
+  ASSERT_GT(rim, root + 2);
+  const double circle = (root + rim) / 2;
+  for (const bool pattern : {true, false}) {
+    SCOPED_TRACE(pattern);
+    auto& w = Doc().PairWorkData;
+    w.DrawBody = 1;
+    w.DrawHolePattern = pattern;
+    w.HoleCount = 8;
+    w.HoleDiameter = 2;
+    w.HoleCircleDiameter = circle;
+    const std::string path = Output(graphics::kDeviceDxf, pattern ? "bare_ring_holes" : "bare_ring_no_holes",
+                                    [] { DrawSetMemberDrawing(graphics::kDeviceDxf, 5, kMemberH, 0); });
+    int status = 0;
+    const std::string out =
+        RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/dxf_circles.py '" + path + "' 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    int bores = 0;
+    for (const std::string& line : SplitLines(out)) {
+      double x = 0, y = 0, r = 0;
+      if (std::sscanf(line.c_str(), "CIRCLE %lf %lf %lf", &x, &y, &r) == 3 && std::fabs(r - 1) < 1e-6 &&
+          std::fabs(std::hypot(x, y) - circle / 2) < 1e-3)
+        ++bores;
+    }
+    EXPECT_EQ(bores, pattern ? 8 : 0) << out;
+  }
+}
+
 // The example with a profile shift of 1.6 on the outer planet (0.3 in the example): its flanks meet
 // below its tip circle. Its contact views of its three meshes: teeth that cannot meet make no path
 // of contact, so no point of one (A, E, B, D; A of Pe-H once 39.5 mm beyond the picture) is drawn;
