@@ -946,6 +946,10 @@ void CalcSet(bool rated) {
   const LifeTableMessageKeeper lifeMessages;
   MeshMessages meshMessages;
   const TypedMemberValues typed = TypedMemberValues::Now();
+  // The spectrum's mean torque the planet bearings take is what a mesh of this calculation
+  // evaluated: a set whose meshes roll under none of it (no speed) leaves the bearings the nominal
+  // load, whatever an earlier calculation or view left in the pair block.
+  Doc().PairOperatingData.MeanTorqueFactor = 1;
   for (int32_t mesh = 1; mesh <= 4; ++mesh) {
     LoadMesh(mesh);
     if (rated) {

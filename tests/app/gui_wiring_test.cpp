@@ -791,11 +791,9 @@ TEST_F(WiredWindowTest, GearWheelBodyIsTheRunsSettingAndTheRootCurveTheProjects)
 // Edit > Input/Output, preset "3" (power sharing Input + Control), OK on the example; then views of a
 // wheel, of a mesh's safety and of the set, a member's CAD drawing and a solid: the window's bearing
 // page (loads, rating lives, messages) is the one its saved file gives, opened fresh.
-// Not yet so: right after the preset's OK (before any view) the window calculates P = 2228 N for
-// the Pi bearing row where the saved file, every line before that row's results equal, gives
-// 4021 N; the example opened without the preset gives the same page both ways. The window keeps
-// some state after the drive form that its file does not carry. Enabled once that is mended.
-TEST_F(WiredWindowTest, DISABLED_DrivePresetThenViewsAndDrawingsGiveTheSavedFilesBearingPage) {
+// Under the preset the meshes do not roll (no speed): no mesh evaluates the spectrum, and the
+// bearings take the nominal load, not the spectrum's mean left from the calculation before it.
+TEST_F(WiredWindowTest, DrivePresetThenViewsAndDrawingsGiveTheSavedFilesBearingPage) {
   Start();
   fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", Project("example"));
   ASSERT_TRUE(shell::OpenProjectPath(Project("example")));
