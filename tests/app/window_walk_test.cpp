@@ -8,8 +8,12 @@
 // File > New cancelled at each form of its chain, views of every kind of the View menu, every item
 // of the CAD and STL menus on a device drawn by lot (DXF, IGES, screen, plot program, TXT, STL;
 // the gear wheels through the gear-drawing settings form, the carrier through its form),
-// CAD > Settings with and without its proposal, and picks of a planet bearing from its table
-// (type, record, number and configuration drawn) or their reset.
+// CAD > Settings with and without its proposal, picks of a planet bearing from its table
+// (type, record, number and configuration drawn) or their reset, the drive form with one of its
+// presets (power sharing Input + Control among them), radio items or check boxes, the load
+// spectrum's table with an item of its View menu (the rows' errors among them) and its standard
+// list with its error messages, each left with OK or Cancel, and runs of a typed form, a drive
+// preset, a solid of a member and a view of that member one after another.
 // After every step:
 //   - the report the window shows is the report of the file a save writes, opened in a fresh
 //     program and calculated, and the menu's items (captions with the message count, enabled,
@@ -28,13 +32,15 @@
 // walk goes on from the saved file, opened in a program started again. The seed comes from
 // QIR8_SWEEP_SEED (else a fixed one), the steps per set from QIR8_WALK_STEPS (else 12); a failure
 // names the set, the seed, the steps taken and the first line that differs, with the messages
-// only one side lists. The counts of the steps by kind and of the outputs by device are printed.
+// only one side lists. The counts of the sequences, of the steps by kind, of the outputs by device
+// and of the findings are printed.
 #include "app/gui_wiring.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -1029,6 +1035,60 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     });
     Step("CAD > Settings", proposed ? "<, OK" : "OK", "mi_cadconfig", answers);
   }
+  // Edit > Input/Output: a preset ("1", "2", "3" the power sharing Input + Control, "4", "R") or
+  // an item of one of its radio groups clicked, "Calc. n, np" when asked, then OK or Cancel (the
+  // presets and "Calc. n, np" store the form: a Cancel after them keeps what they stored).
+  void DriveForm(const std::string& button, bool update, bool cancel) {
+    FormAnswers answers;
+    answers.Next("TForm_qir8antr", [this, button, update, cancel](QWidget* d) {
+      auto* b = d->findChild<QAbstractButton*>(QString::fromStdString(button));
+      if (b != nullptr && b->isEnabled() && b->isVisible()) Click(d, QString::fromStdString(button));
+      if (update) Click(d, "Button_update");
+      if (cancel)
+        Click(d, "Button_cancel");
+      else
+        Leave(d, "Button_ok", &refused_);
+    });
+    Step("drive form", button + (update ? ", Calc. n, np" : "") + (cancel ? ", Cancel" : ", OK"), "mi_editAntrieb",
+         answers);
+  }
+  // Edit > Load spectrum > Table: one item of its View menu (the logarithmic load cycles, the
+  // rows' errors), then OK or Cancel. The error view's message list is left with "Continue...".
+  void SpectrumTable(const std::string& view, bool cancel) {
+    FormAnswers answers;
+    answers.Next("TForm_qirlk1", [this, view, cancel, &answers](QWidget* d) {
+      QAction* action = d->findChild<QAction*>(QString::fromStdString(view));
+      if (action != nullptr && action->isEnabled()) action->trigger();  // the item clicked in its menu
+      if (cancel) {
+        Click(d, "Button_cancel");
+        return;
+      }
+      // A table of load steps taken asks the row of the life table next: the row kept, OK.
+      if (Doc().PairOperatingData.LoadSpectrumCount > 0)
+        answers.Next("Tdbf4", [this](QWidget* b) { Leave(b, "Button_ok", &refused_); });
+      Leave(d, "Button_ok", &refused_);
+    });
+    Step("load spectrum table", view + (cancel ? ", Cancel" : ", OK"), "mi_editlastkollektivtabelle", answers);
+  }
+  // Edit > Load spectrum > Standard: its list form, "Error Messages" clicked when asked (and
+  // shown), then OK or Cancel.
+  void SpectrumList(bool errors, bool cancel) {
+    FormAnswers answers;
+    answers.Next("TForm_einarray", [this, errors, cancel, &answers](QWidget* d) {
+      auto* b = d->findChild<QAbstractButton*>("Button_error");
+      if (errors && b != nullptr && b->isVisible()) Click(d, "Button_error");
+      if (cancel) {
+        Click(d, "Button_cancel");
+        return;
+      }
+      // A list of load steps taken asks the row of the life table next: the row kept, OK.
+      if (Doc().PairOperatingData.LoadSpectrumCount > 0)
+        answers.Next("Tdbf4", [this](QWidget* t) { Leave(t, "Button_ok", &refused_); });
+      Leave(d, "Button_ok", &refused_);
+    });
+    Step("load spectrum standard", std::string(errors ? "Error Messages, " : "") + (cancel ? "Cancel" : "OK"),
+         "mi_editlastkollektivstandard", answers);
+  }
   // File > Save: the project written where it was read from (one not saved yet: under the name
   // typed in the save dialog, a file not there before), no question asked, the mark cleared; the
   // file holds what a save of the same project anywhere else holds.
@@ -1536,6 +1596,10 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
   FormAnswers::Answer carrierAnswer_;
   std::function<std::string()> carrierTyped_;  // what the carrier's form was given, for the history
   bool carrierCancelled_ = false;               // the carrier's form typed into was cancelled
+  std::map<std::string, int> runs_;             // the runs of steps drawn as one, by kind
+
+ public:
+  void NoteRun(const std::string& what) { ++runs_[what]; }
 };
 
 // Draws the steps of one walk; every kind the window offers, views most often (there are many).
@@ -1577,7 +1641,13 @@ TEST_F(WindowWalk, EveryStepShowsWhatItsSavedFileGivesAndAViewChangesNothing) {
   for (const auto& [kind, count] : wrote_) std::printf("  %-40s %4d wrote or drew\n", kind.c_str(), count);
   for (const auto& [deed, count] : deeds_) std::printf("  field %-34s %4d\n", deed.c_str(), count);
   std::printf("  %d reports compared with load, edit, calculate of what was typed\n", typedCompared_);
+  for (const auto& [run, count] : runs_) std::printf("  run of %-33s %4d\n", run.c_str(), count);
+  std::printf("  %zu sequences (%zu sets x %d drawn steps)\n", sets.size() * static_cast<size_t>(stepsPerSet),
+              sets.size(), stepsPerSet);
   CheckKeptDrawings();
+  int findings = 0;
+  for (const auto& [what, count] : failures_) findings += count;
+  std::printf("  %d findings of %zu kinds\n", findings, failures_.size());
   ReportFindings();
 }
 
@@ -1676,6 +1746,31 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
       // The production drawing of a ring without teeth on the STL device writes no solid.
       {samples / "ex-pin03-zpe19.qr8", [&] { Output("mi_cadzeichnungRadH", graphics::kDeviceStl, false); }},
       {example, [&] { MeasuringProposals(true, true, true); }},
+      // The drive form: "Calc. n, np" on a drive shaft that is the driven one, then Cancel; the
+      // spectrum table's views and a solid of a member with a bore, between typed fields and a
+      // preset: the window gives what its saved file gives, the wheel drawn after the solid is
+      // the one drawn fresh.
+      {formed / "example-iso-aftercalc.qr8",
+       [&] {
+         MeasuringProposals(false, true);
+         DriveForm("RadioGroup_antrieb3", true, true);
+       }},
+      {example, [&] { DriveForm("Button_presetR", true, true); }},
+      {example, [&] { SpectrumTable("mi_viewError", true); }},
+      {example, [&] { SpectrumTable("mi_viewloadcycleslogarithmic", false); }},
+      {example, [&] { SpectrumList(true, true); }},
+      {example,
+       [&] {
+         const auto& dims = FormedForms().front().fields;
+         const size_t bore = static_cast<size_t>(
+             std::find_if(dims.begin(), dims.end(), [](const FormedField& f) { return f.edit == "Edit_db2"; }) -
+             dims.begin());
+         TypeFormedFields(0, {{bore, FieldAct::kNew, 1.1L}}, false);
+         DriveForm("Button_preset4", false, false);
+         MemberOutput("mi_stlpi", false, 1);
+         View("mi_viewzahnradPi");
+         TypeFormedFields(0, {{bore, FieldAct::kEqual}}, false);
+       }},
       // File > Save of a set opened and of one made new, then the face-width form of "b eff".
       {example, [&] { Save(); }},
       {example,
@@ -1696,6 +1791,21 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
   }
   for (const auto& [kind, count] : steps_) EXPECT_NE(kind[0], '(') << kind << ": " << count << " times";
   CheckKeptDrawings();
+  ReportFindings();
+}
+
+// Edit > Input/Output, preset "3" (power sharing Input + Control), OK or Cancel, on the example
+// with its load spectrum: the planet bearings' loads in the window are those of the saved file
+// reopened. Off while the planet bearings take their mean torque factor from the pair record the
+// last mesh calculation left (0 in the window after the preset, 1 reopened: FlPm 2228 N against
+// 4021 N).
+TEST_F(WindowWalk, DISABLED_DrivePresetPowerSharingGivesTheSavedFilesAnswer) {
+  const fs::path example = fs::path(QIR8_SOURCE_DIR) / "data" / "example.qr8";
+  for (const bool cancel : {false, true}) {
+    ASSERT_TRUE(Open(example));
+    DriveForm("Button_preset3", cancel, cancel);
+  }
+  for (const auto& [kind, count] : steps_) EXPECT_NE(kind[0], '(') << kind << ": " << count << " times";
   ReportFindings();
 }
 
@@ -1794,7 +1904,7 @@ void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::s
   const auto& w = Doc().PairWorkData;
   // A form that offers formed values: one to three of its fields typed as shown, emptied, typed
   // anew or left alone (the strength form of "Input K,Y,Z" asks for its pages: another form).
-  if (unit(rng) < 0.25) {
+  auto typedFields = [&] {
     const auto& forms = FormedForms();
     size_t form = static_cast<size_t>(pick(static_cast<int>(forms.size())));
     if (forms[form].name == "strength" && w.CalcMethodCode == 3) form = 0;
@@ -1809,6 +1919,43 @@ void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::s
       deeds.push_back(deed);
     }
     walk.TypeFormedFields(form, deeds, unit(rng) < 0.1);
+  };
+  // The drive form: a preset (every one it offers) most often, else a radio item or check box.
+  auto driveForm = [&] {
+    static const char* const presets[] = {"Button_preset1", "Button_preset2", "Button_preset3", "Button_preset4",
+                                          "Button_presetR"};
+    static const char* const others[] = {
+        "RadioGroup_antrieb1", "RadioGroup_antrieb2", "RadioGroup_antrieb3", "RadioGroup_antrieb4",
+        "RadioGroup_abtrieb1", "RadioGroup_abtrieb2", "RadioGroup_abtrieb3", "RadioGroup_abtrieb4",
+        "RadioGroup_control1", "RadioGroup_control2", "RadioGroup_control3", "RadioGroup_control4",
+        "CheckBox_blocked",    "CheckBox_leistungsteilung"};
+    const std::string button = unit(rng) < 0.65 ? presets[pick(5)] : others[pick(14)];
+    const bool update = unit(rng) < 0.25;
+    walk.DriveForm(button, update, unit(rng) < 0.35);
+  };
+  if (unit(rng) < 0.25) return typedFields();
+  // The drive form, the load spectrum's forms, and a run of a typed form, a drive preset, a solid
+  // of a member and a view of that member (each step checked as it comes).
+  if (unit(rng) < 0.16) {
+    const double kind = unit(rng);
+    if (kind < 0.35) {
+      driveForm();
+    } else if (kind < 0.65) {
+      static const char* const tableViews[] = {"mi_viewloadcycleslogarithmic", "mi_viewError"};
+      walk.SpectrumTable(tableViews[pick(2)], unit(rng) < 0.5);
+    } else if (kind < 0.75) {
+      walk.SpectrumList(unit(rng) < 0.7, unit(rng) < 0.5);
+    } else {
+      static const char* const solids[] = {"", "mi_stlsi", "mi_stlpi", "mi_stlPe", "mi_stlH", "mi_stlSe"};
+      static const char* const wheels[] = {"",  "mi_viewzahnradS", "mi_viewzahnradPi", "mi_viewzahnradPe",
+                                           "mi_viewzahnradH", "mi_viewzahnradSe"};
+      const int member = 1 + pick(5);
+      walk.NoteRun("typed, drive form, STL, view");
+      typedFields();
+      driveForm();
+      walk.MemberOutput(solids[member], false, kWheelMesh[member]);
+      walk.View(unit(rng) < 0.7 ? wheels[member] : views[static_cast<size_t>(pick(static_cast<int>(views.size())))]);
+    }
     return;
   }
   const int choice = pick(100);

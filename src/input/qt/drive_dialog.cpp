@@ -102,8 +102,8 @@ class DriveForm {
       kernel::CalcGearSet();
       CalcDriveKinematics();
     });
-    QPushButton* update = buttons.Add(form_.Button("Button_update", "Calc. n, np"));
-    QObject::connect(update, &QPushButton::clicked, &form_, [this] { CalcDriveKinematics(); });
+    update_ = buttons.Add(form_.Button("Button_update", "Calc. n, np"));
+    QObject::connect(update_, &QPushButton::clicked, &form_, [this] { CalcDriveKinematics(); });
     buttons.HelpText(6710);
     grid->addLayout(buttons.Finish(), 8, 0, 1, 4);
     form_.setLayout(grid);
@@ -200,11 +200,14 @@ class DriveForm {
 
   void UpdateDriveButtons() {
     const int in = in_.Index(), out = out_.Index(), control = control_.Index();
+    // A drive no OK would take is not stored by "Calc. n, np" either (a Cancel keeps what it stores).
     if (in < 0 || out < 0 || control < 0 || in == out || control == in || control == out) {
       ok_->setEnabled(false);
       calc_->setEnabled(false);
+      update_->setEnabled(false);
       return;
     }
+    update_->setEnabled(true);
     free_.SetIndex(6 - in - out - control);
     bool vn = false, vp = false;
     const Real n = form_.Value(n_, &vn), p = form_.Value(p_, &vp);
@@ -260,7 +263,7 @@ class DriveForm {
   QLineEdit *n_, *t_, *p_, *ncontrol_;
   QCheckBox *blocked_, *split_;
   QLabel *nabtr_, *np_, *i0i_, *i0e_;
-  QPushButton *ok_, *calc_;
+  QPushButton *ok_, *calc_, *update_ = nullptr;
   bool completing_ = false;
 };
 

@@ -538,6 +538,29 @@ TEST_F(InputDialogs, DrivePresets) {
   }
 }
 
+// A shaft chosen as drive that is already the driven one makes no drive: "Calc. n, np" is off with
+// OK and Calc, and a Cancel after it leaves the drive as it was (before, it stored the ring both
+// driving and driven, and the set was calculated with that).
+TEST_F(InputDialogs, DriveCalcSpeedsTakesNoDriveOkWouldRefuse) {
+  const kernel::GearSetDataRecord before = Doc().GearSetData;
+  ASSERT_NE(before.DriveIn, before.DriveOut);
+  const QString driven = "RadioGroup_antrieb" + QString::number(before.DriveOut);
+  const QString drive = "RadioGroup_antrieb" + QString::number(before.DriveIn);
+  Drive("TForm_qir8antr", EditDrive, [&](QWidget* d) {
+    EXPECT_TRUE(Child(d, "Button_update")->isEnabled());
+    Click(d, driven);
+    EXPECT_FALSE(Child(d, "Button_ok")->isEnabled());
+    EXPECT_FALSE(Child(d, "Button_update")->isEnabled());
+    Click(d, "Button_update");
+    Click(d, drive);  // a drive again
+    EXPECT_TRUE(Child(d, "Button_update")->isEnabled());
+    Click(d, driven);
+    Click(d, "Button_cancel");
+  });
+  EXPECT_EQ(Doc().GearSetData.DriveIn, before.DriveIn);
+  EXPECT_EQ(Doc().GearSetData.DriveOut, before.DriveOut);
+}
+
 TEST_F(InputDialogs, DriveStationaryRatiosWithoutSunTeeth) {
   Doc().GearSet.z[kernel::kMemberSi] = 0;
   Drive("TForm_qir8antr", EditDrive, [](QWidget* d) {
