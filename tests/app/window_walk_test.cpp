@@ -1796,10 +1796,9 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
 
 // Edit > Input/Output, preset "3" (power sharing Input + Control), OK or Cancel, on the example
 // with its load spectrum: the planet bearings' loads in the window are those of the saved file
-// reopened. Off while the planet bearings take their mean torque factor from the pair record the
-// last mesh calculation left (0 in the window after the preset, 1 reopened: FlPm 2228 N against
-// 4021 N).
-TEST_F(WindowWalk, DISABLED_DrivePresetPowerSharingGivesTheSavedFilesAnswer) {
+// reopened (the window once kept the spectrum's mean torque of the calculation before the preset:
+// FlPm 2228 N against 4021 N).
+TEST_F(WindowWalk, DrivePresetPowerSharingGivesTheSavedFilesAnswer) {
   const fs::path example = fs::path(QIR8_SOURCE_DIR) / "data" / "example.qr8";
   for (const bool cancel : {false, true}) {
     ASSERT_TRUE(Open(example));
