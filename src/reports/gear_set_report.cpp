@@ -1,5 +1,6 @@
 #include "reports/gear_set_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -180,8 +181,13 @@ void GeometryRows() {
       {"profile shift", "x*mn", kLen, Fmt::L, 2, 3,
        [&](int m) { return Doc().GearSet.x[m] * w.mn; }},
       {"face width", "b", kLen, Fmt::L, 3, 2, Field(&qir1type::b)},
+      // Where any member has a chamfer: the set's chamfers, not those of the mesh the pair
+      // record last held (a view of another mesh leaves that one there).
       {"chamfers at end of face width", "bred", kLen, Fmt::L, 3, 2, Field(&qir1type::bcha),
-       [&] { return w.bcha[1] > 0 || w.bcha[2] > 0; }},
+       [] {
+         const auto& bcha = Doc().GearSet.bcha;
+         return std::any_of(bcha.begin() + 1, bcha.end(), [](Real b) { return b > 0; });
+       }},
       {"pitch circle diameter", "d", kLen, Fmt::L, 3, 2, Field(&qir1type::d)},
       {"root diameter", "df", kLen, Fmt::L, 3, 2, Field(&qir1type::df)},
       {"root diameter tolerance", "A df", kLen, Fmt::L, 1, 3, dfTolerance},

@@ -60,6 +60,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -72,6 +73,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
+#include "foundation/qt/form_kit.h"
 #include "graphics/cad_state.h"
 #include "graphics/display_list.h"
 #include "graphics/stl_mesh.h"
@@ -674,7 +676,15 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
   // then OK (or Cancel). What the user typed is kept for "load, edit, calculate".
   void TypeFormedFields(size_t formIndex, const std::vector<FieldDeed>& deeds, bool cancel) {
     const FormedForm& f = FormedForms()[formIndex];
-    std::vector<std::pair<const FormedField*, FieldAct>> done;
+    // Each field typed, what was done, and the value the form holds for it as typed (the form's
+    // own reading of the text: the exact value where the text shown was typed again); none where
+    // the form does not read the edit itself: the value it stored at OK then.
+    struct Done {
+      const FormedField* field;
+      FieldAct act;
+      std::optional<Real> value;
+    };
+    std::vector<Done> done;
     std::string what;
     auto typeIn = [this, &f, &deeds, &done, &what](QWidget* d, const QString& form) {
       for (const FieldDeed& deed : deeds) {
@@ -701,10 +711,14 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
                                : QString::fromStdString(Num(std::nearbyint(typed * 100) / 100, 2));
         }
         TypeInto(d, field.edit, text);
+        const auto* dialog = dynamic_cast<const foundation::qt::FormDialog*>(d);
+        bool read = false;
+        const Real shownValue = dialog != nullptr ? dialog->Value(edit, &read) : 0;
+        const std::optional<Real> value = read ? std::optional<Real>(shownValue) : std::nullopt;
         static const char* const acts[] = {"alone", "as shown", "emptied", "new"};
         what += " " + field.edit.toStdString() + (form == f.form ? "" : " (" + form.toStdString() + ")") + " " +
                 acts[static_cast<int>(deed.act)] + " \"" + text.toStdString() + "\"";
-        done.push_back({&field, deed.act});
+        done.push_back({&field, deed.act, value});
       }
     };
     auto answer = [this, &f, &deeds, &done, typeIn, cancel](FormAnswers* answers) {
@@ -741,7 +755,10 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
                           [](Document& doc) -> auto& { return doc.PairOperatingData.AutoMeasuringSizes; }),
                 FieldAct::kAlone);
         }
-        for (const auto& [field, act] : done) Typed(*field, act);
+        // What the user typed, not what the calculation after OK used in its place (a chamfer
+        // wider than 0.4 b is rated as 0): the project file keeps what was typed.
+        for (const Done& typed : done)
+          Typed(*typed.field, typed.act, typed.value.value_or(typed.field->get(Doc())));
       };
     };
     typing_ = true;
@@ -772,9 +789,10 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
         Typed(DimensionField("Edit_z" + std::to_string(i)), FieldAct::kAlone);
   }
   // A field the form stored: what the user typed there (emptied: 0), as a project file would
-  // hold it.
-  void Typed(const FormedField& field, FieldAct act) {
-    const Real value = act == FieldAct::kEmptied ? 0 : field.get(Doc());
+  // hold it; without held, as the document holds it after the form.
+  void Typed(const FormedField& field, FieldAct act) { Typed(field, act, field.get(Doc())); }
+  void Typed(const FormedField& field, FieldAct act, Real held) {
+    const Real value = act == FieldAct::kEmptied ? 0 : held;
     typed_.push_back({field.form.toStdString() + " " + field.edit.toStdString(), value, field.put});
     if (act == FieldAct::kAlone) return;
     ++deeds_[act == FieldAct::kEqual     ? "typed as shown"
@@ -1663,6 +1681,13 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
   wishes.i0i = 3.6L;
   wishes.i0e = -2.5L;
   WindowWalk::Wishes slow = wishes, fast = wishes;
+  // The index of a field of the dimensions form or its face-width form.
+  const auto dimensionsField = [](const QString& form, const QString& edit) {
+    const auto& fields = FormedForms().front().fields;
+    return static_cast<size_t>(std::find_if(fields.begin(), fields.end(),
+                                            [&](const FormedField& f) { return f.form == form && f.edit == edit; }) -
+                               fields.begin());
+  };
   slow.n = 750;
   fast.n = 3000;
   slow.p = fast.p = 110;
@@ -1770,6 +1795,30 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
          MemberOutput("mi_stlpi", false, 1);
          View("mi_viewzahnradPi");
          TypeFormedFields(0, {{bore, FieldAct::kEqual}}, false);
+       }},
+      // A chamfer of the ring, then a view of its mesh and the tool profile form cancelled: the
+      // report prints the set's chamfers, whichever mesh the view left in the pair record.
+      {example,
+       [&] {
+         TypeFormedFields(0, {{dimensionsField("TForm_qir8beff", "Edit_fase4"), FieldAct::kNew, 0.5L}}, false);
+         View("mi_viewtabverzahnungH");
+         TypeFormedFields(3, {}, true);
+       }},
+      // A chamfer of Se wider than 0.4 b: the calculation rates Se without it and names it; the
+      // project keeps 9.76 as typed, as "load, edit, calculate" of 9.76 does.
+      {samples / "ah22-kyz-ys.qr8",
+       [&] {
+         WindowWalk::Wishes ring;
+         ring.zh = 77;
+         ring.i0i = 3.3L;
+         ring.i0e = -2.9L;
+         ring.n = 3000;
+         ring.p = 5;
+         PreDimensioning(ring, true);
+         TypeFormedFields(0,
+                          {{dimensionsField("TForm_qir8geo", "Edit_b2"), FieldAct::kEmptied},
+                           {dimensionsField("TForm_qir8beff", "Edit_fase5"), FieldAct::kNew, 0.976L}},
+                          false);
        }},
       // File > Save of a set opened and of one made new, then the face-width form of "b eff".
       {example, [&] { Save(); }},

@@ -19,8 +19,9 @@ bool EditFaceWidths();
 bool EditDrive();
 // Pre-dimensioning (TForm_qir8vor): i0i, i0e, zH, n, T, P; OK only stores.
 bool EditPreDimensioning();
-// Tool profiles (TForm_qir8prof) of the five members; OK runs CalcGearSet. The table pick, the
-// online input and the append to the tool table store at once.
+// Tool profiles (TForm_qir8prof) of the five members; OK runs CalcGearSet. Whatever the table
+// pick, the online input, Calc or the pinion cutter's form stored, Cancel leaves the set as the form
+// found it; a row appended to the tool table stays there.
 bool EditToolProfiles();
 // Pinion cutter (TForm_qir1schn): tooth count and profile shift of the cutter; OK only stores.
 bool EditPinionCutter();

@@ -1,7 +1,8 @@
 // The tool-profile form: the basic-rack profile of the cutting tool of each member, one of three
 // standard profiles or a free one, with the tool table pick, the online input, the copy from Si,
-// the append of Si's profile to the tool table, and the pinion-cutter form. The table, online and
-// append buttons write through the mesh store at once, so Cancel does not undo them.
+// the append of Si's profile to the tool table, and the pinion-cutter form. The table and online
+// buttons write through the mesh store, Calc calculates the set: Cancel puts the set back as the
+// form found it (only OK stores). A row appended to the tool table stays in the table.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -340,8 +341,10 @@ class ToolProfileForm {
 }  // namespace
 
 bool EditToolProfiles() {
-  ToolProfileForm form;
-  return form.Run();
+  return RunStoringOnlyOnOk([] {
+    ToolProfileForm form;
+    return form.Run();
+  });
 }
 
 bool EditPinionCutter() {

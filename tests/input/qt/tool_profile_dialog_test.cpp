@@ -94,16 +94,20 @@ TEST_F(ToolProfiles, StandardProfilesAndSwitches) {
   EXPECT_EQ(Doc().GearSet.alkP0[kernel::kMemberPe], alpha);  // chamfer unticked
 }
 
+// A code the list does not hold shows "..."; OK stores it as 4, Cancel leaves the code as it was.
 TEST_F(ToolProfiles, CodesOutsideTheListShowFreeProfileAndStoreFour) {
   for (int16_t code : {0, 5, 7, -1}) {
     SCOPED_TRACE(code);
     Doc().GearSet.ToolProfileCode[kernel::kMemberH] = code;
-    Drive("TForm_qir8prof", EditToolProfiles, [](QWidget* d) {
-      EXPECT_EQ(ChildAs<QComboBox>(d, "ComboBox4")->currentText(), "...");
-      Click(d, "Button_cancel");
-    });
-    EXPECT_EQ(Doc().GearSet.ToolProfileCode[kernel::kMemberH], 4);
-    EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+    for (const char* button : {"Button_cancel", "Button_ok"}) {
+      Drive("TForm_qir8prof", EditToolProfiles, [button](QWidget* d) {
+        EXPECT_EQ(ChildAs<QComboBox>(d, "ComboBox4")->currentText(), "...");
+        Click(d, button);
+      });
+      const bool ok = std::string(button) == "Button_ok";
+      EXPECT_EQ(Doc().GearSet.ToolProfileCode[kernel::kMemberH], ok ? 4 : code) << button;
+      EXPECT_EQ(CurrentCalc().AbortFlag, ok ? 0 : 1) << button;
+    }
   }
 }
 
@@ -138,23 +142,49 @@ TEST_F(ToolProfiles, OkUntouchedKeepsFreeProfiles) {
   }
 }
 
+// Table picks, then OK: the picked rows are the members' profiles. The same picks, an online pass
+// (it loads and stores its mesh on the set) and Calc, then Cancel: the set is as the form found it,
+// its pair records, results and messages included.
 TEST_F(ToolProfiles, TablePickForSiAndSe) {
   Doc().GearSet.ToolProfileCode[kernel::kMemberSe] = 4;
   Doc().GearSet.ToolProfileCode[kernel::kMemberSi] = 4;
-  // Row 2 of the bundled table is ISO 53 B (raP0/mn 0.3).
-  scoped_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 2, 1, {}});
-  scoped_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 1, 1, {}});
-  Drive("TForm_qir8prof", EditToolProfiles, [](QWidget* d) {
-    Click(d, "Button_db5");
-    EXPECT_EQ(ChildAs<QLineEdit>(d, "Edit_rhoap5")->text(), "0.3");
-    Click(d, "Button_db1");
-    EXPECT_EQ(ChildAs<QLineEdit>(d, "Edit_rhoap1")->text(), "0.38");
-    Click(d, "Button_cancel");
-  });
-  // The picks went through the mesh store: Cancel does not undo them.
-  EXPECT_NEAR(static_cast<double>(Doc().GearSet.rhoaP0mn[kernel::kMemberSe]), 0.3, 1e-12);
-  EXPECT_NEAR(static_cast<double>(Doc().GearSet.rhoaP0mn[kernel::kMemberSi]), 0.38, 1e-12);
-  EXPECT_EQ(scoped_.dialogs.browseRequests.size(), 2u);
+  kernel::CalcGearSet();
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    CurrentCalc().AbortFlag = 0;  // as a menu command starts its form
+    const kernel::Document before = Doc();
+    // Row 2 of the bundled table is ISO 53 B (raP0/mn 0.3).
+    scoped_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 2, 1, {}});
+    scoped_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 1, 1, {}});
+    testing::ScriptedDialogs::OnlineScript close;
+    close.close = true;
+    scoped_.dialogs.onlineRuns = {close};
+    Drive("TForm_qir8prof", EditToolProfiles, [ok](QWidget* d) {
+      Click(d, "Button_db5");
+      EXPECT_EQ(ChildAs<QLineEdit>(d, "Edit_rhoap5")->text(), "0.3");
+      Click(d, "Button_db1");
+      EXPECT_EQ(ChildAs<QLineEdit>(d, "Edit_rhoap1")->text(), "0.38");
+      if (ok) {
+        Click(d, "Button_ok");
+        return;
+      }
+      Click(d, "Button_online3");
+      Click(d, "Button_calc");
+      Click(d, "Button_cancel");
+    });
+    if (ok) {
+      EXPECT_NEAR(static_cast<double>(Doc().GearSet.rhoaP0mn[kernel::kMemberSe]), 0.3, 1e-12);
+      EXPECT_NEAR(static_cast<double>(Doc().GearSet.rhoaP0mn[kernel::kMemberSi]), 0.38, 1e-12);
+    } else {
+      EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+      kernel::Document now = Doc();
+      now.AbortFlag = before.AbortFlag;
+      EXPECT_TRUE(now == before);
+      EXPECT_TRUE(now.GearSet == before.GearSet);
+      EXPECT_TRUE(now.PairWorkData == before.PairWorkData);
+    }
+  }
+  EXPECT_EQ(scoped_.dialogs.browseRequests.size(), 4u);
 }
 
 TEST_F(ToolProfiles, AppendWritesSiProfileThatDbfreadReads) {
