@@ -61,10 +61,12 @@ Real CarrierPartReach(uint16_t part) {
   switch (Doc().GearSetData.CarrierForm) {
     case 1:
       // The web's arms, of half width max(dshPi, dshPe), end round the planets; the plates' lobes
-      // of half width 0.9 dsh round the planet bores.
-      reach = part == kCarrierPartI   ? std::max(a1, a3) + std::max(c.dshPi, c.dshPe)
-              : part == kCarrierPartM ? a1 + 0.9L * c.dshPi
-                                      : a3 + 0.9L * c.dshPe;
+      // of half width 0.9 dsh round the planet bores. The hub circle between them (2 mn + 2 dshSi
+      // of the web, 1.5 dsh of the sun's shaft of a plate) reaches past them on a thick sun shaft.
+      reach = part == kCarrierPartI
+                  ? std::max(std::max(a1, a3) + std::max(c.dshPi, c.dshPe), 2 * c.mn + 2 * c.dshSi)
+              : part == kCarrierPartM ? std::max(a1 + 0.9L * c.dshPi, 1.5L * c.dshSi)
+                                      : std::max(a3 + 0.9L * c.dshPe, 1.5L * c.dshSe);
       break;
     case 2:
       reach = part == kCarrierPartI   ? a3 + 2 * c.mn + c.dshPe / 2

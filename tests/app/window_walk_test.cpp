@@ -662,6 +662,7 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
       if (refused_ == refused) {
         Typed(DimensionField(edit.toStdString()), FieldAct::kNew);
         FittedToothCounts(zBefore);
+        RingShiftShown();
       }
     });
     // A proposal taken changes fields the user did not type: the walk's typed values start again
@@ -742,7 +743,10 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
         const auto zBefore = Doc().GearSet.z;
         Leave(d, OkOf(d), &refused_);
         if (refused_ != refused) return;
-        if (f.name == "dimensions") FittedToothCounts(zBefore);
+        if (f.name == "dimensions") {
+          FittedToothCounts(zBefore);
+          RingShiftShown();
+        }
         // OK in the measuring form keeps the sizes as it shows them, k and DM, typed or not: the
         // calculation's proposal of them is switched off, as the user's choice.
         if (f.name == "measuring") {
@@ -788,6 +792,10 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
       if (before[i] == 0 && Doc().GearSet.z[i] != 0)
         Typed(DimensionField("Edit_z" + std::to_string(i)), FieldAct::kAlone);
   }
+  // The dimensions form closes the centre distances of Pe with the ring's profile shift it shows
+  // as the user types (the calculation leaves a stored shift within 0.002 mm of closing them): OK
+  // stores the shift shown, as the user's.
+  void RingShiftShown() { Typed(DimensionField("Edit_x4"), FieldAct::kAlone); }
   // A field the form stored: what the user typed there (emptied: 0), as a project file would
   // hold it; without held, as the document holds it after the form.
   void Typed(const FormedField& field, FieldAct act) { Typed(field, act, field.get(Doc())); }
@@ -1086,7 +1094,13 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
         answers.Next("Tdbf4", [this](QWidget* b) { Leave(b, "Button_ok", &refused_); });
       Leave(d, "Button_ok", &refused_);
     });
-    Step("load spectrum table", view + (cancel ? ", Cancel" : ", OK"), "mi_editlastkollektivtabelle", answers);
+    const std::string before = project::ProjectFingerprint();
+    Step("load spectrum table", view + (cancel ? ", Cancel" : ", OK"), "mi_editlastkollektivtabelle", answers, false);
+    // Cancel leaves the project as it was, whatever the form's views showed.
+    if (cancel && project::ProjectFingerprint() != before)
+      Found("load spectrum table: Cancel changes the project",
+            view + ": " + FirstDifference(SplitLines(before), SplitLines(project::ProjectFingerprint())));
+    CheckSet();
   }
   // Edit > Load spectrum > Standard: its list form, "Error Messages" clicked when asked (and
   // shown), then OK or Cancel.
@@ -1832,6 +1846,23 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
          EditDimension("Edit_mn", "2.5", way);
          Save();
        }},
+      // A helix typed after a pre-dimensioning, then a module: the dimensions form shows the ring's
+      // profile shift that closes the centre distances (-1.5613845) and OK stores it, where the
+      // calculation alone keeps the shift of the helix before (-1.559737, within 0.002 mm).
+      {formed / "spectrum-strong-helical.qr8",
+       [&] {
+         WindowWalk::Wishes ring;
+         ring.zh = 119;
+         ring.i0i = 3.2L;
+         ring.i0e = -1.8L;
+         ring.n = 3000;
+         ring.p = 5;
+         PreDimensioning(ring, true);
+         EditDimension("Edit_beta", "5.1");
+         EditDimension("Edit_mn", "0.75");
+       }},
+      // The spectrum table's "Load cycles logarithmic" checked, then Cancel: the axis stays linear.
+      {example, [&] { SpectrumTable("mi_viewloadcycleslogarithmic", true); }},
   };
   KeepDrawingsIn("short-walks");
   for (const auto& c : cases) {

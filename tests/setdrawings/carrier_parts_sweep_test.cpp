@@ -692,6 +692,41 @@ TEST_F(CarrierPartsSweepTest, CarrierSheetsOfTheFixtureSetsAreRendered) {
   ExpectReadableDxfs(files);
 }
 
+// A form-1 part whose hub passes its planets is drawn (and named) whole on its sheet: the window holds
+// the web's hub circle R = 2 mn + 2 dshSi and the plates' R = 1.5 dshSi (m) and 1.5 dshSe (e), not
+// only the planets' arms and lobes. The example (mn 1.75) on the shafts of 44 (Si) and 54 (Se): the
+// web's hub reaches 2 * 1.75 + 2 * 44 = 91.5 mm, the plates' 66 and 81 mm, where the arms round the
+// planets end at |a3| + max(dshPi, dshPe) and the lobes at |a| + 0.9 dsh of the planet.
+TEST_F(CarrierPartsSweepTest, AHubPastThePlanetsStaysOnItsSheet) {
+  ASSERT_TRUE(LoadSet("example"));
+  Doc().GearSet.dshMember[kernel::kMemberSi] = 44;
+  Doc().GearSet.dshMember[kernel::kMemberSe] = 54;
+  kernel::CalcGearSet();
+  ASSERT_EQ(Doc().GearSet.dshMember[kernel::kMemberSi], 44) << "taken by the calculation";
+  ASSERT_EQ(Doc().GearSet.dshMember[kernel::kMemberSe], 54) << "taken by the calculation";
+  ASSERT_GT(2 * Doc().PairWorkData.mn + 88, 1.05L * (std::fabs(Doc().GearSet.a[kernel::kMeshPeH]) +
+                                                     std::max(Doc().GearSet.dshMember[kernel::kMemberPi],
+                                                              Doc().GearSet.dshMember[kernel::kMemberPe])))
+      << "the hub passes the arms";
+  std::string args;
+  for (const uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE}) {
+    args += " '" + DrawPart(graphics::kDeviceDxf, part, std::string("hub_past_planets_") + PartName(part)) + "'";
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0) << PartName(part);
+  }
+  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
+  int status = 0;
+  const std::string out =
+      RunCommand("/usr/bin/python3 " QIR8_SOURCE_DIR "/tests/support/fixtures/view_geometry.py" + args + " 2>&1", &status);
+  ASSERT_EQ(status, 0) << out;
+  int files = 0;
+  for (const std::string& line : SplitLines(out)) {
+    files += line.rfind("FILE ", 0) == 0;
+    for (const char* bad : {"OUTSIDE", "ERROR", "FIX", "BADNUMBER"})
+      EXPECT_NE(line.rfind(bad, 0), 0u) << line;
+  }
+  EXPECT_EQ(files, 3);
+}
+
 
 // admesh's reading of an STL file: one closed body (one part, nothing to repair) and its volume.
 struct AdmeshBody {

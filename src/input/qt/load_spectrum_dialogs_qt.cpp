@@ -52,7 +52,7 @@ using kernel::Doc;
 
 class LoadSpectrumTableForm {
  public:
-  LoadSpectrumTableForm() : form_("TForm_qirlk1", foundation::qt::RegisteredMainWindow()) {
+  LoadSpectrumTableForm() : work_(Doc()), form_("TForm_qirlk1", foundation::qt::RegisteredMainWindow()) {
     form_.setWindowTitle(Screen(ProgramState.ProductName));
     auto* layout = new QVBoxLayout(&form_);
 
@@ -60,28 +60,35 @@ class LoadSpectrumTableForm {
     QMenu* file = menuBar->addMenu("&File");
     file->setObjectName("mi_file");
     Action(file, "mi_fileimport", "Import KOL", [this] {
-      CurrentCalc().AbortFlag = 0;
-      ReadLoadSpectrumFile("");
+      // The file is read into the form's working spectrum; the project takes it on OK.
+      bool taken = false;
+      {
+        const kernel::DocumentScope scope(work_);
+        CurrentCalc().AbortFlag = 0;
+        ReadLoadSpectrumFile("");
+        taken = !CurrentCalc().AbortFlag;
+      }
       // A file not taken (cancelled, or read only in part) leaves the rows as they are, typed
       // cells included.
-      if (!CurrentCalc().AbortFlag) FillFields();
+      if (taken) FillFields();
     });
-    Action(file, "mi_fileExport", "Export KOL", [] {
+    Action(file, "mi_fileExport", "Export KOL", [this] {
+      const kernel::DocumentScope scope(work_);
       CurrentCalc().AbortFlag = 0;
       WriteLoadSpectrumFile("");
     });
     QMenu* view = menuBar->addMenu("&View");
     view->setObjectName("mi_view");
-    logView_ = Action(view, "mi_viewloadcycleslogarithmic", "Load cycles logarithmic", [this] {
-      Doc().PairOperatingData.LoadSpectrumLogView = logView_->isChecked() ? 1 : 0;
-    });
+    // The check mark alone until OK: Cancel leaves the project's choice as it was.
+    logView_ = view->addAction("Load cycles logarithmic");
+    logView_->setObjectName("mi_viewloadcycleslogarithmic");
     logView_->setCheckable(true);
     // The rows as they stand, evaluated on a copy of the document: a look at their errors leaves
     // the set's messages, its pair records and the spectrum the form edits as they were.
     Action(view, "mi_viewError", "Error", [this] {
-      kernel::Document copy = Doc();
-      const kernel::DocumentScope scope(copy);
       if (!StoreFields()) return;
+      kernel::Document copy = work_;
+      const kernel::DocumentScope scope(copy);
       fd::ResetCalcMessages();
       kernel::EvalLoadSpectrum(100, 100);
       fd::ShowCalcMessages();
@@ -133,6 +140,12 @@ class LoadSpectrumTableForm {
     QObject::connect(ok, &QPushButton::clicked, &form_, [this] {
       CurrentCalc().AbortFlag = 0;
       if (!StoreFields()) return;
+      // The working spectrum (and the life table's row of an imported file) into the project.
+      auto& po = Doc().PairOperatingData;
+      po.LoadSpectrumItems = work_.PairOperatingData.LoadSpectrumItems;
+      po.LoadSpectrumCount = work_.PairOperatingData.LoadSpectrumCount;
+      po.LifeRow = work_.PairOperatingData.LifeRow;
+      po.LoadSpectrumLogView = logView_->isChecked() ? 1 : 0;
       kernel::EvalLoadSpectrum(100, 100);
       form_.accept();
     });
@@ -223,8 +236,8 @@ class LoadSpectrumTableForm {
 
   void FillFields() {
     grid_->clearContents();
-    const auto& items = Doc().PairOperatingData.LoadSpectrumItems;
-    const int32_t count = Doc().PairOperatingData.LoadSpectrumCount;
+    const auto& items = work_.PairOperatingData.LoadSpectrumItems;
+    const int32_t count = work_.PairOperatingData.LoadSpectrumCount;
     WriteGrid(SpectrumToGrid(items, count));
     for (int32_t i = 1; i <= std::min(count, grid_->rowCount()); ++i) {
       if (QTableWidgetItem* t = grid_->item(i - 1, 1)) SetExact(t, items[i].T);
@@ -232,11 +245,11 @@ class LoadSpectrumTableForm {
     }
   }
 
-  // The rows into the working spectrum; a cell that is not a number gets the input box, is
-  // selected and nothing is stored.
+  // The rows into the working spectrum (the form's own until OK); a cell that is not a number gets
+  // the input box, is selected and nothing is stored.
   bool StoreFields() {
-    kernel::LoadSpectrum items = Doc().PairOperatingData.LoadSpectrumItems;
-    int32_t count = Doc().PairOperatingData.LoadSpectrumCount;
+    kernel::LoadSpectrum items = work_.PairOperatingData.LoadSpectrumItems;
+    int32_t count = work_.PairOperatingData.LoadSpectrumCount;
     int badRow = 0, badCol = 0;
     std::string message;
     std::vector<int> rows;  // the grid row of each item: empty rows are left out
@@ -252,8 +265,8 @@ class LoadSpectrumTableForm {
       Exact(grid_->item(row, 1), &items[i].T);
       Exact(grid_->item(row, 2), &items[i].N);
     }
-    Doc().PairOperatingData.LoadSpectrumItems = items;
-    Doc().PairOperatingData.LoadSpectrumCount = count;
+    work_.PairOperatingData.LoadSpectrumItems = items;
+    work_.PairOperatingData.LoadSpectrumCount = count;
     return true;
   }
 
@@ -300,6 +313,9 @@ class LoadSpectrumTableForm {
     WriteGrid(grid);
   }
 
+  // The project as the form opened on it, the spectrum of its rows stored there: the unit toggle,
+  // an import and the views work on it, and only OK hands it to the project.
+  kernel::Document work_;
   FormDialog form_;
   QTableWidget* grid_ = nullptr;
   QAction* logView_ = nullptr;

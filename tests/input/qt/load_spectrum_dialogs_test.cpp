@@ -258,6 +258,52 @@ TEST_F(LoadSpectrumTable, UnitToggleTwiceAndLogViewMenu) {
   EXPECT_NEAR(static_cast<double>(Doc().PairOperatingData.LoadSpectrumItems[1].T), 250, 0.01);
 }
 
+// Everything the form does before its OK works on the form's own rows: a file imported, a cell
+// typed and the unit toggled twice, "Load cycles logarithmic" checked and the "Error" view looked at,
+// then Cancel: the project is as it was, the logarithmic axis too. The same with OK takes them all.
+TEST_F(LoadSpectrumTable, CancelAfterImportUnitsAndViewsLeavesTheProjectAsItWas) {
+  SetSpectrum({{300, 1e6}, {250, 2e6}});
+  Doc().PairOperatingData.LoadSpectrumLogView = 0;
+  Doc().PairOperatingData.LifeRow = 1;
+  const std::filesystem::path kol = std::filesystem::path(foundation::ProcessTempFolder()) / "three.kol";
+  std::ofstream(kol, std::ios::binary)
+      << "Load Spectrum\r\n-------------\r\n2\r\n3\r\n1000\r\n400\r\n5000000\r\n200\r\n20000000\r\n100\r\n";
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "Cancel" : "OK");
+    const kernel::Document before = Doc();
+    scoped_.dialogs.texts.push_back({true, kol.string()});
+    EXPECT_EQ(Drive([cancel](QWidget* d) {
+                Menu(d, "mi_fileimport");
+                EXPECT_EQ(Grid(d)->rowCount(), 3);
+                TypeCell(d, 3, 1, "90");
+                Click(d, "Button_metric");
+                Click(d, "Button_metric");
+                Menu(d, "mi_viewloadcycleslogarithmic");
+                Menu(d, "mi_viewError");
+                if (cancel)
+                  QTest::keyClick(d, Qt::Key_Escape);
+                else
+                  Click(d, "Button_ok");
+              }),
+              !cancel);
+    if (cancel) {
+      EXPECT_EQ(CurrentCalc().AbortFlag, 1);
+      CurrentCalc().AbortFlag = 0;
+      EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumLogView, 0);
+      EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 2);
+      EXPECT_EQ(Doc().PairOperatingData.LifeRow, 1);
+      EXPECT_TRUE(Doc() == before) << "the project changed";
+    } else {
+      EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumLogView, 1);
+      ASSERT_EQ(Doc().PairOperatingData.LoadSpectrumCount, 3);
+      EXPECT_EQ(Doc().PairOperatingData.LifeRow, 2);
+      EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[1], (kernel::LoadSpectrumItem{1000, 400}));
+      EXPECT_EQ(Doc().PairOperatingData.LoadSpectrumItems[3], (kernel::LoadSpectrumItem{2e7, 90}));
+    }
+  }
+  std::filesystem::remove(kol);
+}
+
 TEST_F(LoadSpectrumTable, ScreenshotUnderXvfb) {
   if (!testing::RealDisplay()) GTEST_SKIP() << "screenshots need a real display (Xvfb)";
   SetSpectrum({{250, 1e6}, {100, 5e6}, {50, 2e7}});
