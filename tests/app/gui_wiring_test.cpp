@@ -1737,6 +1737,7 @@ TEST_F(WiredWindowTest, APickForAnIdlePlanetSaysNotRatedAsThePrintoutDoes) {
     const std::string name = foundation::CurrentProject().CurrentFileName;
     foundation::CurrentProject().CurrentFileName = "idle-planet-bearings";
     fs::remove("idle-planet-bearings.txt");
+    ChooseBelow("mi_View", "mi_viewausdruck", "mi_viewprintwaelzlager");
     foundation::CurrentProject().CurrentFileName = name;
     WinConfig.TextDevice = device;
     ProgramState.PathInFileName = path;
