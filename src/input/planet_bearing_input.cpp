@@ -133,6 +133,9 @@ void SelectPlanetBearing(uint16_t planet) {
   b.BearingsPerPlanet = count;
   b.Arrangement = arrangement;
   PlanetPinDiameter(row) = b.d;
+  // The pin of the bearing picked is the user's, even the bore the calculation forms where it is
+  // empty.
+  kernel::TakeTypedInput(&Doc(), &PlanetPinDiameter(row));
 }
 
 void EditPlanetBearingUse(uint16_t planet, const std::function<bool(uint16_t row)>& editRow) {

@@ -57,7 +57,7 @@ std::string OutputText(int j, Real value) {
 
 }  // namespace
 
-void RunBasicRackOnline(uint16_t side) {
+void RunBasicRackOnline(uint16_t side, bool* chamferAngleTyped) {
   const int s = side == 2 ? 2 : 1;
   auto& online = fd::OnlineInputData;
   fd::BeginOnlineInput("basic rack", kInputs, kOutputs);
@@ -86,7 +86,9 @@ void RunBasicRackOnline(uint16_t side) {
       if (text == shown[i]) continue;
       bool valid = false;
       const Real value = fd::TextToReal(text, &valid);
-      if (valid && std::isfinite(value)) *InputDatum(i, s) = value;
+      if (!valid || !std::isfinite(value)) continue;
+      *InputDatum(i, s) = value;
+      if (i == 3 && chamferAngleTyped) *chamferAngleTyped = true;
     }
     if (Doc().PairWorkData.rhoaP0mn[s] == 0) {
       const Real a = fd::DegToRad(Doc().PairWorkData.alpha);

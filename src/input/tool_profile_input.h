@@ -11,7 +11,8 @@ namespace qir8::input {
 // of the gear's profile becomes 4 (free). The values read in the last pass stay in the pair data
 // (the caller stores the mesh). A tip radius raP0/mn of 0 is replaced by the largest that fits the
 // basic rack, less 10 %. A text left as shown keeps its exact value; a text that is not a number
-// keeps the value it replaced.
-void RunBasicRackOnline(uint16_t side);
+// keeps the value it replaced. chamferAngleTyped (may be null) is set when the user typed the
+// chamfer angle al.kP0: the caller marks it the user's once the mesh is stored.
+void RunBasicRackOnline(uint16_t side, bool* chamferAngleTyped = nullptr);
 
 }  // namespace qir8::input

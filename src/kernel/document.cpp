@@ -2,8 +2,6 @@
 
 #include <type_traits>
 
-#include "foundation/data_file.h"
-
 namespace qir8::foundation {
 
 // The program's document is a whole kernel document; the foundation's bare default gives way to it
@@ -30,9 +28,8 @@ void TakePairRecords(const Document& copy) {
 
 void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g) {
   auto putBack = [](const auto& values, auto* field) {
-    for (size_t k = 1; k < values.size(); ++k) {
-      if (values[k].held && (*field)[k] == values[k].formed) (*field)[k] = values[k].typed;
-    }
+    for (size_t k = 1; k < values.size(); ++k)
+      if (values[k].held) (*field)[k] = values[k].typed;
   };
   putBack(replaced.di, &g->di);
   putBack(replaced.bcha, &g->bcha);
@@ -44,12 +41,8 @@ void PutBackFormedValues(const FormedInputValues& formed, qir1type* g, PairWorkR
                          std::array<Real*, 3> frMin) {
   auto putBack = [](const ReplacedValue& value, auto* field) {
     using T = std::remove_reference_t<decltype(*field)>;
-    if (!value.held) return;
-    // A form stores a value as the project file keeps it (seven decimals): a formed value with
-    // more digits, taken back unchanged through a form, is still the formed one.
-    if (*field == value.formed ||
-        (std::is_same_v<T, Real> && static_cast<Real>(*field) == foundation::DataRealKept(value.formed)))
-      *field = static_cast<T>(value.typed);
+    // Whatever number the field holds: only an act of the user's (TakeTypedInput) ends the hold.
+    if (value.held) *field = static_cast<T>(value.typed);
   };
   auto putBackAll = [&](const auto& values, auto* fields) {
     for (size_t k = 1; k < values.size(); ++k) putBack(values[k], &(*fields)[k]);

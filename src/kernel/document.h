@@ -51,8 +51,8 @@ struct LoadedValueNote {
 // A member's value the user typed (its rim diameter Di, chamfer or shaft diameter), or a mesh's
 // pinion shaft diameter dsh, that the set calculation replaced: the document holds what the
 // calculation used, the project file keeps what was typed, and the next calculation starts again
-// from what was typed, so that it forms and names the replacement again. Held while the field
-// holds what the calculation put there: a value typed since takes its place.
+// from what was typed, so that it forms and names the replacement again. Held until the user sets
+// the field (TakeTypedInput), whatever number it holds then: the value set takes its place.
 struct ReplacedValue {
   Real typed = 0;
   Real formed = 0;
@@ -67,8 +67,8 @@ struct ReplacedTypedValues {
   friend bool operator==(const ReplacedTypedValues&, const ReplacedTypedValues&) = default;
 };
 
-// Puts what was typed back into a copy of the set's record (or the document's own), where its
-// field still holds what the calculation formed.
+// Puts what was typed back into a copy of the set's record (or the document's own), where the
+// replacement is still held.
 void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g);
 
 // Inputs left for the calculation to form (0; a face width also below 0) that the last set
@@ -77,10 +77,11 @@ void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g);
 // the teeth spanned, the roughness and density defaults, the chamfer angle of the tool, the bearing
 // distance, the ring's cutter, a bearing row's smallest load. The document holds the formed value,
 // which the forms, reports and drawings show; the project file keeps the empty input, and the next
-// calculation forms the value again from what it follows, while the field still holds what the
-// calculation put there, or that value as the forms and the file keep it (a value typed since takes
-// its place). `typed` is the empty input; for the offset s, which DIN 3990 clears where it forms
-// the bearing span l, the offset typed.
+// calculation forms the value again from what it follows, as long as the value is held: who set
+// the field decides, not the number it holds. Only an act of the user's ends the hold (a value
+// typed or emptied in a form, a "<" proposal or a table pick taken: TakeTypedInput); the value set
+// then takes its place, even one equal to the formed value. `typed` is the empty input; for the
+// offset s, which DIN 3990 clears where it forms the bearing span l, the offset typed.
 struct FormedInputValues {
   MemberArray<ReplacedValue> di{}, dB{}, dshMember{}, b{}, RzZ{}, RzY{}, rho{}, alkP0{}, k{};
   MeshArray<ReplacedValue> dsh{}, l1{}, s1{};
@@ -91,9 +92,9 @@ struct FormedInputValues {
   friend bool operator==(const FormedInputValues&, const FormedInputValues&) = default;
 };
 
-// Puts the empty inputs back into copies of the set's records (or the document's own) where their
-// fields still hold what the calculation formed: the set's record, the ring cutter's tooth count
-// and profile shift, and the two bearing rows' smallest loads (each may be null).
+// Puts the empty inputs back into copies of the set's records (or the document's own) where the
+// formed values are still held: the set's record, the ring cutter's tooth count and profile shift,
+// and the two bearing rows' smallest loads (each may be null).
 void PutBackFormedValues(const FormedInputValues& formed, qir1type* g, PairWorkRecord* cutter,
                          std::array<Real*, 3> frMin);
 
@@ -131,10 +132,11 @@ struct Document : foundation::CalcState {
 void PutBackFormedValues(Document* doc);
 
 // A form stored into field (the address of one of doc's inputs) what the user typed there, the
-// value shown included, or emptied (0): the value is the user's, not what a calculation formed
-// or replaced, so that neither the calculation nor a save puts the empty or earlier typed input
-// back in its place. An emptied input is formed by the next calculation from what it follows.
-// A field that is no formable input is left alone.
+// value shown included, or emptied (0), or a value the user took from a "<" proposal or a table
+// pick: the value is the user's, not what a calculation formed or replaced, so that neither the
+// calculation nor a save puts the empty or earlier typed input back in its place. An emptied
+// input is formed by the next calculation from what it follows. A field that is no formable input
+// is left alone.
 void TakeTypedInput(Document* doc, const void* field);
 
 // The program's document (the foundation's ProgramDocument, seen whole).

@@ -157,8 +157,10 @@ void PreDimensionSet() {
     g.bcha[k] = 0;
   }
   for (int m = 1; m <= 4; ++m) g.bctr[m] = 0;
-  // The set is laid out anew: no value typed for the old one is put back by its calculation.
+  // The set is laid out anew: no value typed for the old one is put back by its calculation, nor
+  // an empty input in place of a value laid out here (the widths above, the shafts and spans below).
   Doc().TypedValuesReplaced = {};
+  Doc().FormedValues = {};
   // Nor does the project file the old set came from speak of it any more: a code its load replaced,
   // a sign it dropped, sections it lacked. A value beyond its field's range stays named (and stops
   // the calculation) while its field holds it, as a save writes it and its file gives it again.

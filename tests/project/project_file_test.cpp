@@ -619,7 +619,9 @@ TEST_F(ProjectFileTest, TypedValueTheCalculationReplacesIsSavedAsTypedAndNamedAg
   lines[129 - 1] = "28";
   LoadBytes(Join(lines));
   kernel::CalcGearSet();
+  // 18 typed in its place, as a form stores it: the user's from now on.
   kernel::Doc().GearSet.di[kernel::kMemberPi] = 18;
+  kernel::TakeTypedInput(&kernel::Doc(), &kernel::Doc().GearSet.di[kernel::kMemberPi]);
   LoadBytes(Saved(), "retyped.qr8");
   EXPECT_EQ(kernel::Doc().GearSet.di[kernel::kMemberPi], 18);
   kernel::CalcGearSet();

@@ -55,6 +55,14 @@ std::string Diff(const std::string& a, const std::string& b) {
 // A value as a form takes it typed: as the project file keeps it.
 Real Kept(Real x) { return foundation::DataRealKept(x); }
 
+// A value typed into a form's field (emptied: 0), as the form stores it: the user's, whatever number
+// it holds, so that no calculation puts an empty input back in its place.
+template <class T, class V>
+void Type(T* field, V value) {
+  *field = static_cast<T>(value);
+  kernel::TakeTypedInput(&Doc(), field);
+}
+
 // What the dimensions form does when x of Pe is typed: the mesh Se-Pe recalculated for the centre
 // distance it shows, the ring's shift derived from the shifts of Se and Pe (at full precision) and
 // stored with the form's other fields.
@@ -110,8 +118,8 @@ std::vector<Edit> Edits() {
                    Doc().GearSetData.PIn = Kept(2 * Doc().GearSetData.PIn);
                    Doc().GearSetData.TIn = Kept(2 * Doc().GearSetData.TIn);
                  }});
-  out.push_back({"face width of Pe", [] { Doc().GearSet.b[kMemberPe] = Kept(Doc().GearSet.b[kMemberPe] / 2); }});
-  out.push_back({"Di of H", [] { Doc().GearSet.di[kMemberH] = 0; }});
+  out.push_back({"face width of Pe", [] { Type(&Doc().GearSet.b[kMemberPe], Kept(Doc().GearSet.b[kMemberPe] / 2)); }});
+  out.push_back({"Di of H", [] { Type(&Doc().GearSet.di[kMemberH], 0); }});
   out.push_back({"SigmaHlim of Si", [] {
                    Doc().GearSet.SigmaHlim[kMemberSi] = Kept(Doc().GearSet.SigmaHlim[kMemberSi] * 1.2L);
                  }});
@@ -124,7 +132,7 @@ std::vector<Edit> Edits() {
   out.push_back({"Input fma switched", [] { Doc().PairWorkData.InputFma ^= 1; }});
   out.push_back({"notch switched", [] { Doc().PairWorkData.GrindingNotch ^= 1; }});
   out.push_back({"a const switched", [] { Doc().GearSetData.aConst ^= 1; }});
-  out.push_back({"cutter z0 0", [] { Doc().PairWorkData.CutterToothCount = 0; }});
+  out.push_back({"cutter z0 0", [] { Type(&Doc().PairWorkData.CutterToothCount, 0); }});
   out.push_back({"planet pairs", [] { Doc().PairWorkData.PlanetCount = Doc().PairWorkData.PlanetCount == 3 ? 4 : 3; }});
   out.push_back({"bearing row 2 emptied", [] {
                    Doc().PlanetBearingData[2].Designation.clear();
@@ -331,7 +339,7 @@ class FormedValues : public FreshCalculation {
 // what they follow, as without the calculation before it: a bore of 22 gives a rim of 22 and no
 // "di < dB" (not the 19 mm rim of YB 1.258 and SF 1.906 of Pi), a module of 1.9 the root's shaft (29
 // mm, only "SH<1 (SH-Pi-SiPi=0.98)"), a module of 2.5 the width of 35 mn. Another value typed
-// instead is kept (one equal to what was formed, as the form shows it, is the formed one).
+// instead is kept, whatever number it holds.
 TEST_F(FormedValues, FollowWhatTheyCameFrom) {
   using kernel::kMemberPe, kernel::kMemberPi;
   const std::string example = SourceFile("data/example.qr8");
@@ -349,7 +357,7 @@ TEST_F(FormedValues, FollowWhatTheyCameFrom) {
     std::function<void()> edit;
     std::function<void(const std::string& window)> check;
   } cases[] = {
-      {"bore of Pi 22", example, [] { Doc().GearSet.dB[kMemberPi] = 22; },
+      {"bore of Pi 22", example, [] { Type(&Doc().GearSet.dB[kMemberPi], 22); },
        [](const std::string& window) {
          EXPECT_EQ(Doc().GearSet.di[kMemberPi], 22);
          EXPECT_EQ(Doc().GearSet.di[kMemberPe], 20) << "a rim formed from a bore not edited";
@@ -357,8 +365,8 @@ TEST_F(FormedValues, FollowWhatTheyCameFrom) {
        }},
       {"bore of Pi 22, rim typed 18", example,
        [] {
-         Doc().GearSet.dB[kMemberPi] = 22;
-         Doc().GearSet.di[kMemberPi] = 18;
+         Type(&Doc().GearSet.dB[kMemberPi], 22);
+         Type(&Doc().GearSet.di[kMemberPi], 18);
        },
        [](const std::string& window) {
          EXPECT_EQ(Doc().GearSet.di[kMemberPi], 18);
@@ -373,7 +381,7 @@ TEST_F(FormedValues, FollowWhatTheyCameFrom) {
       {"DIN, module 1.9, shaft typed 26", "din-s30.qr8",
        [] {
          Doc().PairWorkData.mn = 1.9L;
-         Doc().GearSet.dsh[1] = 26;
+         Type(&Doc().GearSet.dsh[1], 26);
        },
        [](const std::string&) { EXPECT_EQ(Doc().GearSet.dsh[1], 26); }},
       {"width of Pe left empty, module 2.5", "width-empty.qr8", [] { Doc().PairWorkData.mn = 2.5L; },
@@ -407,7 +415,7 @@ TEST_F(FormedValues, ASaveKeepsTheInputLeftEmptyAndAnOlderFileItsValues) {
   EXPECT_EQ(Doc().GearSet.di[kMemberPi], 0);
   EXPECT_EQ(Doc().GearSet.di[kMemberPe], 0);
   ASSERT_TRUE(Edited(SourceFile(std::string(kFormedSetsFolder) + "/example-iso-aftercalc.qr8"),
-                     [] { Doc().GearSet.dB[kMemberPi] = 22; }));
+                     [] { Type(&Doc().GearSet.dB[kMemberPi], 22); }));
   EXPECT_EQ(Doc().GearSet.di[kMemberPi], 19);
   EXPECT_NE(Outcome().find("Warning: di < dB ! (Pi)"), std::string::npos);
 }
@@ -483,21 +491,21 @@ Edit DrawEdit(std::mt19937_64& rng) {
     case 0:
       return {"bore" + at, [=] {
                 if (member == kMemberH) return;  // the ring's dB is its outside diameter
-                Doc().GearSet.dB[member] = empty ? 0 : diameter(0.3L + 0.4L * f);
+                Type(&Doc().GearSet.dB[member], empty ? 0 : diameter(0.3L + 0.4L * f));
               }};
     case 1:
       return {"rim" + at, [=] {
                 const Real d = empty ? 0 : diameter(member == kMemberH ? 1.1L + 0.1L * f : 0.5L + 0.3L * f);
-                Doc().GearSet.di[member] = member == kMemberH ? -d : d;
+                Type(&Doc().GearSet.di[member], member == kMemberH ? -d : d);
               }};
     case 2:
       return {"pinion shaft" + ofMesh, [=] {
                 const int32_t pinion = kernel::MeshMemberIndex(mesh, 1);
-                Doc().GearSet.dsh[mesh] =
-                    empty ? 0 : std::nearbyint((0.5L + 0.4L * f) * Doc().GearSet.z[pinion] * Doc().PairWorkData.mn);
+                Type(&Doc().GearSet.dsh[mesh],
+                     empty ? 0 : std::nearbyint((0.5L + 0.4L * f) * Doc().GearSet.z[pinion] * Doc().PairWorkData.mn));
               }};
     case 3:
-      return {"carrier shaft" + at, [=] { Doc().GearSet.dshMember[member] = empty ? 0 : diameter(0.5L * f); }};
+      return {"carrier shaft" + at, [=] { Type(&Doc().GearSet.dshMember[member], empty ? 0 : diameter(0.5L * f)); }};
     case 4: {
       const Real factor = 0.85L + 0.3L * f;
       return {"module", [=] {
@@ -535,7 +543,7 @@ Edit DrawEdit(std::mt19937_64& rng) {
     }
     case 8:
       return {"face width" + at, [=] {
-                Doc().GearSet.b[member] = empty ? 0 : std::nearbyint((8 + 20 * f) * Doc().PairWorkData.mn);
+                Type(&Doc().GearSet.b[member], empty ? 0 : std::nearbyint((8 + 20 * f) * Doc().PairWorkData.mn));
               }};
     case 9: {
       const int32_t quality = 5 + pick(5);
@@ -557,14 +565,14 @@ Edit DrawEdit(std::mt19937_64& rng) {
     case 12: {
       const bool noSpan = pick(2) == 0;
       return {"bearing offset" + ofMesh, [=] {
-                Doc().GearSet.s1[mesh] = empty ? 0 : std::nearbyint(40 * f);
-                if (noSpan) Doc().GearSet.l1[mesh] = 0;
+                Type(&Doc().GearSet.s1[mesh], empty ? 0 : std::nearbyint(40 * f));
+                if (noSpan) Type(&Doc().GearSet.l1[mesh], 0);
               }};
     }
     case 13:
       return {"roughness" + at, [=] {
-                Doc().GearSet.RzZ[member] = empty ? 0 : Kept(2 + 4 * f);
-                Doc().GearSet.RzY[member] = empty ? 0 : Kept(4 + 8 * f);
+                Type(&Doc().GearSet.RzZ[member], empty ? 0 : Kept(2 + 4 * f));
+                Type(&Doc().GearSet.RzY[member], empty ? 0 : Kept(4 + 8 * f));
               }};
     case 14:
       return {"drive", [=] {
@@ -580,8 +588,8 @@ Edit DrawEdit(std::mt19937_64& rng) {
               }};
     default:
       return {"ring cutter", [=] {
-                Doc().PairWorkData.CutterToothCount =
-                    empty ? 0 : std::max<int32_t>(8, std::abs(Doc().GearSet.z[kMemberH]) / 3);
+                Type(&Doc().PairWorkData.CutterToothCount,
+                     empty ? 0 : std::max<int32_t>(8, std::abs(Doc().GearSet.z[kMemberH]) / 3));
               }};
   }
 }

@@ -44,6 +44,12 @@ using namespace testing;
 
 constexpr double kPiD = std::numbers::pi;
 
+// A carrier shaft or pin typed in the carrier form, as the form stores it: the user's.
+void TypeShaft(size_t member, Real value) {
+  Doc().GearSet.dshMember[member] = value;
+  kernel::TakeTypedInput(&Doc(), &Doc().GearSet.dshMember[member]);
+}
+
 // Ends closer than this are one point: the entity list gives six decimals.
 constexpr double kWeld = 1e-4;
 // Sides or bores closer than this touch: the part is faulty.
@@ -513,7 +519,7 @@ TEST_F(CarrierPartsSweepTest, EveryPartIsOneSimpleSolidOrNamed) {
       for (int k = 1; k <= 10; ++k) {
         const Real value = std::nearbyint(df * k * 0.098L * 10) / 10;
         SCOPED_TRACE(::testing::Message() << set << " " << shaft.name << " = " << static_cast<double>(value));
-        Doc().GearSet.dshMember[static_cast<size_t>(shaft.member)] = value;
+        TypeShaft(static_cast<size_t>(shaft.member), value);
         kernel::CalcGearSet();
         ASSERT_EQ(CurrentCalc().FatalFlag, 0);
         ASSERT_EQ(Doc().GearSet.dshMember[static_cast<size_t>(shaft.member)], value) << "taken by the calculation";
@@ -556,7 +562,7 @@ TEST_F(CarrierPartsSweepTest, RandomShaftsGiveSoundPartsOrTheirWarning) {
           value = std::nearbyint(std::min<Real>(own[m] * f, 0.97L * df[m]) * 1000) / 1000;
           changed.push_back(shaft.member);
         }
-        Doc().GearSet.dshMember[m] = value;
+        TypeShaft(m, value);
         drawn << " " << shaft.name << " " << static_cast<double>(value);
       }
       Doc().GearSetData.CarrierForm = form;
@@ -606,7 +612,7 @@ TEST_F(CarrierPartsSweepTest, APlateWhoseHubPassesThePlanetsIsNamedOnlyWhereItFo
   ASSERT_LT(32.87L, fold);
   for (const Real dshSe : {32.87L, fold + 0.5L}) {
     SCOPED_TRACE(static_cast<double>(dshSe));
-    Doc().GearSet.dshMember[kernel::kMemberSe] = dshSe;
+    TypeShaft(kernel::kMemberSe, dshSe);
     kernel::CalcGearSet();
     const bool folds = dshSe > fold;
     EXPECT_EQ(Warning(kCarrierPartE), folds ? "Warning: hub C-e (dshSe) > planet circle !" : "");
@@ -643,8 +649,8 @@ TEST_F(CarrierPartsSweepTest, EveryCarrierFormsPartsAreCheckedAsDrawn) {
     SCOPED_TRACE(::testing::Message() << "form " << c.form << " " << PartName(c.part) << " " << c.want);
     ASSERT_TRUE(LoadSet("example", c.form));
     EXPECT_EQ(Warning(c.part), "") << "as the set has it";
-    Doc().GearSet.dshMember[static_cast<size_t>(c.member)] =
-        std::nearbyint(c.factor * std::fabs(Doc().GearSet.df[static_cast<size_t>(c.member)]));
+    const auto member = static_cast<size_t>(c.member);
+    TypeShaft(member, std::nearbyint(c.factor * std::fabs(Doc().GearSet.df[member])));
     kernel::CalcGearSet();
     const bool faulty = *c.want != 0;
     EXPECT_EQ(Warning(c.part), c.want);
@@ -684,7 +690,7 @@ TEST_F(CarrierPartsSweepTest, CarrierSheetsOfTheFixtureSetsAreRendered) {
                 {"helical100", kernel::kMemberPe, 45, kCarrierPartE, "carrier_helical100_dshPe45_e"}};
   for (const auto& f : faults) {
     ASSERT_TRUE(LoadSet(f.set));
-    Doc().GearSet.dshMember[static_cast<size_t>(f.member)] = f.value;
+    TypeShaft(static_cast<size_t>(f.member), f.value);
     kernel::CalcGearSet();
     files.push_back({DrawPart(graphics::kDeviceDxf, f.part, f.name), f.name});
     EXPECT_NE(Warning(f.part), "") << f.name;
@@ -837,7 +843,7 @@ Real SolidVolumeTolerance(Real volume, Real round, Real height) { return 0.005L 
 TEST_F(CarrierPartsSweepTest, APlanetPinOfThreeTenthsGivesOneClosedBodyAPart) {
   if (!ReaderAvailable("/usr/bin/admesh --version", "admesh")) return;
   ASSERT_TRUE(LoadSet("example"));
-  Doc().GearSet.dshMember[kernel::kMemberPi] = 0.3L;
+  TypeShaft(kernel::kMemberPi, 0.3L);
   kernel::CalcGearSet();
   ASSERT_EQ(Doc().GearSet.dshMember[kernel::kMemberPi], 0.3L) << "taken by the calculation";
   for (const uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE}) EXPECT_EQ(Warning(part), "") << PartName(part);
@@ -880,7 +886,7 @@ TEST_F(CarrierPartsSweepTest, EveryBoreSizeTheCalculationTakesGivesOneClosedBody
           for (const int m : members) {
             const size_t k = static_cast<size_t>(m);
             const Real value = step < 4 ? sizes[step] : std::nearbyint(fractions[step - 4] * std::fabs(Doc().GearSet.df[k]) * 1000) / 1000;
-            Doc().GearSet.dshMember[k] = value;
+            TypeShaft(k, value);
             what << ", dsh" << kernel::MemberNames[k] << " " << static_cast<double>(value);
           }
           SCOPED_TRACE(what.str());

@@ -30,6 +30,7 @@ inline bool ChangeExampleToVariant(const std::string& name) {
     const auto dfH = std::fabs(g.df[kernel::kMemberH]);
     const auto dBH = std::fabs(g.dB[kernel::kMemberH]);
     g.di[kernel::kMemberH] = -(dfH + dBH) / 2;
+    kernel::TakeTypedInput(&kernel::Doc(), &g.di[kernel::kMemberH]);
     return true;
   }
   return false;

@@ -460,6 +460,12 @@ void FormDialog::SetValue(QLineEdit* edit, Real value) {
   edit->setText(text);
 }
 
+void FormDialog::SetProposed(QLineEdit* edit, Real value) {
+  SetValue(edit, value);
+  if (Field* f = Find(edit)) f->edited = true;
+  edit->setModified(true);
+}
+
 Real FormDialog::Value(QLineEdit* edit, bool* valid) const {
   Field* f = Find(edit);
   if (!f) {

@@ -107,6 +107,10 @@ class FormDialog : public QDialog {
   void Bind(QLineEdit* edit, int32_t* datum);
   // Shows value in the edit by its quantity and keeps it as the edit's exact value.
   void SetValue(QLineEdit* edit, Real value);
+  // A value the user takes from a proposal (a "<" button, a copy of another column): shown like
+  // SetValue, and the edit counts as typed by the user (Edited, and the edit's modified flag), so
+  // that what it stores is the user's, even a value equal to the one the program forms.
+  void SetProposed(QLineEdit* edit, Real value);
   // The edit's value: the exact value while the text is as shown, else the text read by the
   // quantity (0 for an empty or unreadable text; *valid tells which).
   Real Value(QLineEdit* edit, bool* valid = nullptr) const;

@@ -106,7 +106,7 @@ class CarrierForm {
     auto* button = form_.findChild<QPushButton*>(edit->objectName().replace("Edit_", "Button_"));
     QObject::connect(button, &QPushButton::clicked, &form_, [this, edit, value] {
       Real v = value();
-      if (std::isfinite(v)) form_.SetValue(edit, v);
+      if (std::isfinite(v)) form_.SetProposed(edit, v);
     });
   }
 

@@ -65,10 +65,10 @@ class FaceWidthForm {
     grid->addWidget(mvButton, 3, 7);
     QObject::connect(bButton, &QPushButton::clicked, &form_, [this] {
       const Real factor[] = {0, 15, 15, 34, 35, 15};
-      for (int i = 1; i <= 5; ++i) form_.SetValue(b_[i], factor[i] * Doc().PairWorkData.mn);
+      for (int i = 1; i <= 5; ++i) form_.SetProposed(b_[i], factor[i] * Doc().PairWorkData.mn);
     });
     QObject::connect(faseButton, &QPushButton::clicked, &form_, [this] {
-      for (int i = 1; i <= 5; ++i) form_.SetValue(fase_[i], Doc().PairWorkData.mn);
+      for (int i = 1; i <= 5; ++i) form_.SetProposed(fase_[i], Doc().PairWorkData.mn);
     });
     QObject::connect(mvButton, &QPushButton::clicked, &form_, [this] {
       for (int i = 1; i <= 3; ++i) form_.SetValue(mv_[i], 0);

@@ -223,12 +223,12 @@ class GeometryForm {
       const Real mn = form_.Value(mn_, &valid);
       if (!valid) return;
       const Real factor[] = {0, 15, 15, 34, 35, 15};
-      for (int i = 1; i <= 5; ++i) form_.SetValue(b_[i], factor[i] * mn);
+      for (int i = 1; i <= 5; ++i) form_.SetProposed(b_[i], factor[i] * mn);
     });
     QObject::connect(Btn("Button_dbohr"), &QPushButton::clicked, &form_, [this] {
       if (!Store()) return;
       kernel::CalcGearSet();
-      for (int i = 1; i <= 5; ++i) form_.SetValue(db_[i], kernel::DefaultBoreDiameter(i));
+      for (int i = 1; i <= 5; ++i) form_.SetProposed(db_[i], kernel::DefaultBoreDiameter(i));
     });
     QObject::connect(Btn("Button_beff"), &QPushButton::clicked, &form_, [this] {
       if (!Store()) return;

@@ -212,6 +212,8 @@ class MaterialForm {
       Doc().GearSet.HB[i] = p.HB[1];
       Doc().GearSet.nue[i] = p.nue[1];
       Doc().GearSet.rho[i] = p.rho[1];
+      // The density picked is the user's, even the one the calculation forms where it is empty.
+      kernel::TakeTypedInput(&Doc(), &Doc().GearSet.rho[i]);
       Doc().GearSet.E[i] = p.E[1];
       Doc().GearSet.MaterialRow[i] = p.MaterialRow[1];
     }

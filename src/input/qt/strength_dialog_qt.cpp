@@ -263,7 +263,7 @@ class StrengthForm {
     QObject::connect(diProposal, &QPushButton::clicked, &form_, [this] {
       const auto di = RimInnerDiameterProposal(OnePage());
       for (int i = 1; i <= 5; ++i)
-        if (di[i]) form_.SetValue(di_[i], *di[i]);
+        if (di[i]) form_.SetProposed(di_[i], *di[i]);
     });
     QObject::connect(contacts, &QPushButton::clicked, &form_, [this] {
       const ContactsProposal p = ContactsAndReversalsProposal(Doc().PairWorkData.PlanetCount);
@@ -415,7 +415,7 @@ class StrengthForm {
         g->addWidget(edit, controls, col++);
         QPushButton* reset = Small(QString("Button_") + prefix + sfx, "<");
         QObject::connect(reset, &QPushButton::clicked, &form_,
-                         [this, edit, proposal] { form_.SetValue(edit, proposal()); });
+                         [this, edit, proposal] { form_.SetProposed(edit, proposal()); });
         g->addWidget(reset, controls, col++);
       };
       lengthField("l1", "Bearing distance l", &Doc().GearSet.l1[m], 5560, [this, m] {
@@ -433,8 +433,8 @@ class StrengthForm {
       QLabel* dshUnit = Unit("Label_dshunit" + sfx, fd::LengthUnit);
       QPushButton* dshReset = Small("Button_dsh" + sfx, "<");
       QObject::connect(dshReset, &QPushButton::clicked, &form_, [this, dshEdit, m] {
-        form_.SetValue(dshEdit, kind_ == Kind::kMeshPage ? ShaftDiameterProposal(m)
-                                                         : kernel::DefaultShaftDiameter(m));
+        form_.SetProposed(dshEdit, kind_ == Kind::kMeshPage ? ShaftDiameterProposal(m)
+                                                            : kernel::DefaultShaftDiameter(m));
       });
       for (QWidget* w : std::initializer_list<QWidget*>{dshLabel, dshEdit, dshUnit, dshReset}) {
         dsh->addWidget(w);

@@ -286,7 +286,7 @@ class ToolProfileForm {
     mb.koka->setChecked(si.koka->isChecked());
     for (int r = 0; r < kRows; ++r) {
       if (form_.Readable(si.edits[r]))
-        form_.SetValue(mb.edits[r], form_.Value(si.edits[r]));
+        form_.SetProposed(mb.edits[r], form_.Value(si.edits[r]));
       else
         mb.edits[r]->setText(si.edits[r]->text());
     }
@@ -301,7 +301,11 @@ class ToolProfileForm {
     MeshAndSide(m, &mesh, &side);
     kernel::LoadMesh(mesh);
     kernel::SelectToolProfile(side, 1);
+    const bool picked = CurrentCalc().AbortFlag == 0;
     kernel::StoreMesh(mesh);
+    // The chamfer angle of the profile picked is the user's, even the pressure angle the
+    // calculation forms where it is empty.
+    if (picked) kernel::TakeTypedInput(&Doc(), &Doc().GearSet.alkP0[m]);
     Fill();
     CurrentCalc().AbortFlag = 0;
   }
@@ -315,8 +319,10 @@ class ToolProfileForm {
     uint16_t side = 1;
     MeshAndSide(m, &mesh, &side);
     kernel::LoadMesh(mesh);
-    RunBasicRackOnline(side);
+    bool chamferAngleTyped = false;
+    RunBasicRackOnline(side, &chamferAngleTyped);
     kernel::StoreMesh(mesh);
+    if (chamferAngleTyped) kernel::TakeTypedInput(&Doc(), &Doc().GearSet.alkP0[m]);
     Fill();
     CurrentCalc().AbortFlag = 0;
   }
@@ -365,10 +371,10 @@ bool EditPinionCutter() {
   QPushButton* x0Button = form.Button("Button_x0", "<");
   grid->addWidget(x0Button, 1, 2);
   QObject::connect(z0Button, &QPushButton::clicked, &form, [&form, z0] {
-    form.SetValue(z0, std::abs(Doc().GearSet.z[kernel::kMemberH]) / 2);
+    form.SetProposed(z0, std::abs(Doc().GearSet.z[kernel::kMemberH]) / 2);
   });
   QObject::connect(x0Button, &QPushButton::clicked, &form, [&form, x0] {
-    form.SetValue(x0, -Doc().GearSet.x[kernel::kMemberH]);
+    form.SetProposed(x0, -Doc().GearSet.x[kernel::kMemberH]);
   });
   ButtonRow buttons(&form, StoreBoundFields(&form), nullptr);
   buttons.HelpText(9170, "Button_help", "&Help");

@@ -12,6 +12,7 @@
 
 #include "foundation/number_text.h"
 #include "input/qt/input_dialogs.h"
+#include "input/qt/strength_dialog_qt.h"
 #include "input_qt_test_env.h"
 #include "kernel/document.h"
 #include "kernel/gear_set.h"
@@ -128,15 +129,19 @@ TEST_F(LaidOutRim, FollowsAModuleOrHelixTypedAfterFileNew) {
   }
 }
 
-// A Di the user typed (here 2 mm closer to the teeth than the rim laid out) is the user's: the
-// typed module leaves it as typed, the calculation names it where it cannot use it, and the
-// project keeps it.
+// A Di the user typed in Edit > Strength (here 2 mm closer to the teeth than the rim laid out) is
+// the user's: the typed module leaves it as typed, the calculation names it where it cannot use
+// it, and the project keeps it.
 TEST_F(LaidOutRim, KeepsAndNamesARimTheUserTyped) {
   const Layout& l = kLayouts[0];
   NewSet(l);
   const Real typed = Doc().GearSet.di[kernel::kMemberH] + 2;
-  Doc().GearSet.di[kernel::kMemberH] = typed;
+  EXPECT_TRUE(Drive("TForm_qir8fs0", EditStrengthDialog, [typed](QWidget* d) {
+    TypeInto(d, "Edit_di4", QString::fromStdString(foundation::RealStr(typed)));
+    Click(d, "Button_ok");
+  }));
   kernel::CalcGearSet();
+  ASSERT_EQ(Doc().GearSet.di[kernel::kMemberH], typed);
   ASSERT_TRUE(RimMessages().empty()) << RimMessages().front();
   TypeAndOk(l);
   EXPECT_EQ(HeldRingRim(), typed);

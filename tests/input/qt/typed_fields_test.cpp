@@ -17,6 +17,7 @@
 #include "input_qt_test_env.h"
 #include "kernel/document.h"
 #include "kernel/gear_set.h"
+#include "support/scripted_dialogs.h"
 
 namespace qir8::input::qt {
 namespace {
@@ -25,6 +26,7 @@ using kernel::kMemberH;
 using kernel::kMemberPe;
 using kernel::kMemberPi;
 using kernel::kMemberSi;
+using Script = testing::ScriptedDialogs::BrowseScript;
 
 std::vector<std::string> MessageList() {
   const auto& list = CurrentCalc().CalcMessageList;
@@ -51,17 +53,13 @@ void PrintTo(const TouchedValues& s, std::ostream* os) {
   for (const std::string& m : s.messages) *os << "\n  " << m;
 }
 
-class TypedFields : public InputFormTest {
+// The forms over the example, with the tool and material tables to pick from, and a folder for the
+// project files the cases write (removed after the test).
+class TypedFields : public TableFormTest {
  protected:
   void SetUp() override {
-    InputFormTest::SetUp();
-    dir_ = testing::MakeTempFolder("qir8_typed");
-    ASSERT_FALSE(dir_.empty());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    InputFormTest::TearDown();
+    TableFormTest::SetUp();
+    SetUpTables("qir8_typed", {"q1toolx.dbf", "qirwst.dbf"});
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -95,7 +93,6 @@ class TypedFields : public InputFormTest {
       Click(d, "Button_ok");
     }));
   }
-  std::filesystem::path dir_;
 };
 
 const std::string kExample = std::string(QIR8_DATA_DIR) + "/example.qr8";
@@ -185,6 +182,107 @@ TEST_F(TypedFields, ARingRimTypedInTheFileStaysTyped) {
   EXPECT_EQ(Doc().GearSet.di[kMemberH], -477);
   EXPECT_EQ(Doc().GearSet.dB[kMemberH], -477);
   Open(Typed(file, "typed.qr8", [] { Doc().PairWorkData.beta = 20; }));
+  EXPECT_EQ(window, TouchedValues::Now());
+}
+
+// The example with the face width of Si left empty (formed 15 mn = 26.25), and what the user did
+// with that width in Edit > Dimensions before module 2 is typed: left alone or emptied, it is the
+// program's and follows the module (15 x 2 = 30), saved empty; typed as shown, or taken from "<"
+// (15 x 1.75 = 26.25, the formed value itself), it is the user's: it stays and a save writes it.
+// Each window equals its saved file opened again. Before, the width "<" proposed equal to the
+// formed one was taken as formed: 30, saved empty.
+TEST_F(TypedFields, WhoSetAWidthDecidesWhetherItFollowsTheModule) {
+  const std::string bSi0 = Typed(kExample, "bSi0.qr8", [] { Doc().GearSet.b[kMemberSi] = 0; });
+  struct Case {
+    const char* what;
+    std::function<void(QWidget*)> act;
+    Real shown, saved;
+  };
+  const Case cases[] = {
+      {"left alone", [](QWidget*) {}, 30, 0},
+      {"emptied", [](QWidget* d) { TypeInto(d, "Edit_b1", "0"); }, 30, 0},
+      {"typed as shown", [](QWidget* d) { TypeInto(d, "Edit_b1", "26.25"); }, 26.25L, 26.25L},
+      {"proposed by <", [](QWidget* d) { Click(d, "Button_b12"); }, 26.25L, 26.25L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string saved = std::string(c.what) + ".qr8";
+    Open(bSi0);
+    ASSERT_EQ(Doc().GearSet.b[kMemberSi], 26.25L);
+    EXPECT_TRUE(Drive("TForm_qir8geo", EditDimensions, [&c](QWidget* d) {
+      c.act(d);
+      Click(d, "Button_ok");
+    }));
+    Dimensions({{"Edit_mn", "2"}});
+    const TouchedValues window = TouchedValues::Now();
+    EXPECT_EQ(window.b[kMemberSi], c.shown);
+    EXPECT_EQ(SavedAndReopened(saved), window);
+    project::LoadProjectFile(Path(saved));
+    EXPECT_EQ(Doc().GearSet.b[kMemberSi], c.saved);
+  }
+}
+
+// The chamfer angle of Si left empty in the file forms the pressure angle, 20. Profile ISO 53 A
+// picked from the tool table (its al.kP0 is 20, the value formed) is the user's: a pressure angle
+// of 22.5 typed later leaves it at 20, named "al.kP0 < alfa", and a save writes it, as the file
+// with 20 typed gives. Before, the angle picked equal to the formed one was taken as formed: it
+// followed the pressure angle to 22.5 and was saved empty.
+TEST_F(TypedFields, AChamferAnglePickedFromTheToolTableIsTheUsers) {
+  const std::string file = Typed(kExample, "alkp0.qr8", [] {
+    Doc().GearSet.alkP0[kMemberSi] = 0;
+    Doc().GearSet.ToolProfileCode[kMemberSi] = 4;
+  });
+  Open(file);
+  ASSERT_EQ(Doc().GearSet.alkP0[kMemberSi], 20);
+  ASSERT_TRUE(Doc().FormedValues.alkP0[kMemberSi].held);
+  scoped_.dialogs.browses.push_back(Script{foundation::BrowseOutcome::Ok, 1, 1, {}});
+  EXPECT_TRUE(Drive("TForm_qir8prof", EditToolProfiles, [](QWidget* d) {
+    Click(d, "Button_db1");
+    Click(d, "Button_ok");
+  }));
+  ASSERT_EQ(scoped_.dialogs.browseRequests.size(), 1u);
+  Dimensions({{"Edit_alpha", "22.5"}});
+  EXPECT_EQ(Doc().GearSet.alkP0[kMemberSi], 20);
+  const TouchedValues window = TouchedValues::Now();
+  EXPECT_NE(std::find(window.messages.begin(), window.messages.end(), "Warning: al.kP0 < alfa ! (Si)"),
+            window.messages.end())
+      << ::testing::PrintToString(window.messages);
+  EXPECT_EQ(SavedAndReopened("saved.qr8"), window);
+  EXPECT_EQ(Doc().GearSet.alkP0[kMemberSi], 20);
+  project::LoadProjectFile(Path("saved.qr8"));
+  EXPECT_EQ(Doc().GearSet.alkP0[kMemberSi], 20);
+}
+
+// The example with the ring's rim left empty: the set forms it (-148). "<" in Edit > Strength
+// proposes the ring's default rim from its root circle (-144); taken with OK it is the user's, as
+// one typed: under module 2 typed later the calculation names it replaced ("-144 -> 0") as it does
+// in the file with that rim typed, and a save writes -144. A proposal the form did not mark the
+// user's would be held formed: -148 again, saved empty.
+TEST_F(TypedFields, ARingRimTakenFromItsProposalIsTheUsers) {
+  const std::string diH0 = Typed(kExample, "diH0.qr8", [] { Doc().GearSet.di[kMemberH] = 0; });
+  Open(diH0);
+  ASSERT_TRUE(Doc().FormedValues.di[kMemberH].held);
+  EXPECT_TRUE(Drive("TForm_qir8fs0", EditStrengthDialog, [](QWidget* d) {
+    Click(d, "Button1");
+    Click(d, "Button_ok");
+  }));
+  kernel::CalcGearSet();
+  const Real rim = Doc().GearSet.di[kMemberH];
+  EXPECT_EQ(rim, -144);
+  Dimensions({{"Edit_mn", "2"}});
+  const TouchedValues window = TouchedValues::Now();
+  // The rim typed no longer fits the ring of module 2: the calculation names its replacement, as it
+  // does for a typed rim (a formed one is formed anew, unnamed).
+  EXPECT_NE(std::find(window.messages.begin(), window.messages.end(), "Warning: Di of H -144 -> 0 mm !"),
+            window.messages.end())
+      << ::testing::PrintToString(window.messages);
+  EXPECT_EQ(SavedAndReopened("saved.qr8"), window);
+  project::LoadProjectFile(Path("saved.qr8"));
+  EXPECT_EQ(Doc().GearSet.di[kMemberH], rim);
+  Open(Typed(diH0, "typed.qr8", [rim] {
+    Doc().GearSet.di[kMemberH] = rim;
+    Doc().PairWorkData.mn = 2;
+  }));
   EXPECT_EQ(window, TouchedValues::Now());
 }
 
