@@ -209,20 +209,21 @@ bool RingRimLaidOut(const Document& set, Real* rim) {
 }
 
 void FollowLaidOutRim(const Document& before) {
-  // Only a rim and bore the program formed follow (laid out, or formed from an empty input): a
-  // value typed, in a form or in the project file, is the user's, whatever number it holds.
+  // Only a rim and bore the program formed follow (laid out, or formed from an empty input), as
+  // the formed-values record says who set them: a value typed, in a form or in the project file,
+  // is the user's, whatever number it holds.
   FormedInputValues& formed = Doc().FormedValues;
   auto& g = Doc().GearSet;
-  const bool rimFormed = formed.di[kMemberH].held && g.di[kMemberH] == formed.di[kMemberH].formed;
-  const bool boreFormed = formed.dB[kMemberH].held && g.dB[kMemberH] == formed.dB[kMemberH].formed;
+  const bool rimFormed = formed.di[kMemberH].held;
+  const bool boreFormed = formed.dB[kMemberH].held;
   if (!rimFormed && !boreFormed) return;
   Real was = 0, now = 0;
   if (!RingRimLaidOut(before, &was) || !RingRimLaidOut(Doc(), &now) || was == now) return;
-  if (rimFormed && g.di[kMemberH] == was) {
+  if (rimFormed) {
     g.di[kMemberH] = now;
     formed.di[kMemberH].formed = now;
   }
-  if (boreFormed && g.dB[kMemberH] == was) {
+  if (boreFormed) {
     g.dB[kMemberH] = now;
     formed.dB[kMemberH].formed = now;
   }
