@@ -114,6 +114,19 @@ class WiredWindowTest : public qir8::testing::MainWindowFixture {
   // The strength input opens as one form only on a screen of at least 1024 x 750 (the offscreen
   // screen is 800 x 600); the window gives its own metrics back when it closes.
   void LargeScreen() { shell::InstallScreenMetrics(&largeScreen_); }
+  // STL > Pi: the solid of Pi written to data/pi.stl, its questions answered as the other solids
+  // of these tests are, the answers cleared after.
+  void WriteStlOfPi() {
+    const std::string stl = (root_ / "data" / "pi.stl").string();
+    dialogs_.yesNo.assign(4, 'J');
+    dialogs_.reals.assign(1, {true, 30.0L});
+    dialogs_.texts.assign(1, {true, stl});
+    Choose("STL1", "mi_stlpi");
+    EXPECT_TRUE(fs::exists(stl));
+    dialogs_.yesNo.clear();
+    dialogs_.reals.clear();
+    dialogs_.texts.clear();
+  }
   ModalDriver::Answer Press(const char* button, const std::string& tag = "") {
     return [this, button, tag](QWidget* d) {
       if (!tag.empty()) Shot(tag);
@@ -682,19 +695,11 @@ TEST_F(WiredWindowTest, CancelledOutputLeavesEverySetting) {
   dialogs_.reals.clear();
   dialogs_.texts.clear();
   EXPECT_EQ(files(), filesBefore);
-  const std::string stl = (root_ / "data" / "pi.stl").string();
-  dialogs_.yesNo.assign(4, 'J');
-  dialogs_.reals.assign(1, {true, 30.0L});
-  dialogs_.texts.assign(1, {true, stl});
   foundation::CurrentProject().ModifiedFlag = 0;
-  Choose("STL1", "mi_stlpi");
-  EXPECT_TRUE(fs::exists(stl));
+  WriteStlOfPi();
   EXPECT_EQ(kernel::Doc().PairWorkData.DrawRootCurve, 0);
   EXPECT_EQ(kernel::Doc().PairWorkData.DrawBody, 0);
   EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
-  dialogs_.yesNo.clear();
-  dialogs_.reals.clear();
-  dialogs_.texts.clear();
 }
 
 // The gear-wheel settings (CAD > Gear wheels > H): the body ("draw bore ?") is the run's setting, held
@@ -749,14 +754,7 @@ TEST_F(WiredWindowTest, GearWheelBodyIsTheRunsSettingAndTheRootCurveTheProjects)
   ChooseBelow("mi_View", "mi_viewzahnrad", "mi_viewzahnradH");
   ChooseBelow("mi_View", "mi_viewzahnrad", "mi_viewzahnradPi");
   ChooseBelow("mi_View", "mi_viewsicherheit", "mi_viewsicherheitSiPi");
-  dialogs_.yesNo.assign(4, 'J');
-  dialogs_.reals.assign(1, {true, 30.0L});
-  dialogs_.texts.assign(1, {true, (root_ / "data" / "pi.stl").string()});
-  Choose("STL1", "mi_stlpi");
-  EXPECT_TRUE(fs::exists(root_ / "data" / "pi.stl"));
-  dialogs_.yesNo.clear();
-  dialogs_.reals.clear();
-  dialogs_.texts.clear();
+  WriteStlOfPi();
   CurrentCalc().AbortFlag = 0;
   EXPECT_EQ(w.DrawBody, !body);
   EXPECT_EQ(w.DrawRootCurve, root);
@@ -832,14 +830,7 @@ TEST_F(WiredWindowTest, DrivePresetThenViewsAndDrawingsGiveTheSavedFilesBearingP
     setdrawings::DrawSetFrontView(graphics::kDeviceDxf, 0);
     project.CurrentFileName = name;
   }
-  dialogs_.yesNo.assign(4, 'J');
-  dialogs_.reals.assign(1, {true, 30.0L});
-  dialogs_.texts.assign(1, {true, (root_ / "data" / "pi.stl").string()});
-  Choose("STL1", "mi_stlpi");
-  EXPECT_TRUE(fs::exists(root_ / "data" / "pi.stl"));
-  dialogs_.yesNo.clear();
-  dialogs_.reals.clear();
-  dialogs_.texts.clear();
+  WriteStlOfPi();
   const std::string window = bearingPage();
   ASSERT_FALSE(window.empty());
   Keys(Qt::Key_S, Qt::ControlModifier);

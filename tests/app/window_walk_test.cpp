@@ -1822,13 +1822,7 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
       // project keeps 9.76 as typed, as "load, edit, calculate" of 9.76 does.
       {samples / "ah22-kyz-ys.qr8",
        [&] {
-         WindowWalk::Wishes ring;
-         ring.zh = 77;
-         ring.i0i = 3.3L;
-         ring.i0e = -2.9L;
-         ring.n = 3000;
-         ring.p = 5;
-         PreDimensioning(ring, true);
+         PreDimensioning(WindowWalk::Wishes{77, 3.3L, -2.9L, 3000, 5}, true);
          TypeFormedFields(0,
                           {{dimensionsField("TForm_qir8geo", "Edit_b2"), FieldAct::kEmptied},
                            {dimensionsField("TForm_qir8beff", "Edit_fase5"), FieldAct::kNew, 0.976L}},
@@ -1851,13 +1845,7 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
       // calculation alone keeps the shift of the helix before (-1.559737, within 0.002 mm).
       {formed / "spectrum-strong-helical.qr8",
        [&] {
-         WindowWalk::Wishes ring;
-         ring.zh = 119;
-         ring.i0i = 3.2L;
-         ring.i0e = -1.8L;
-         ring.n = 3000;
-         ring.p = 5;
-         PreDimensioning(ring, true);
+         PreDimensioning(WindowWalk::Wishes{119, 3.2L, -1.8L, 3000, 5}, true);
          EditDimension("Edit_beta", "5.1");
          EditDimension("Edit_mn", "0.75");
        }},
