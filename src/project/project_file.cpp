@@ -81,6 +81,11 @@ void Capture(ProjectData* d) {
   // The file keeps what the user typed where the calculation used another value.
   kernel::PutBackTypedValues(kernel::Doc().TypedValuesReplaced, &d->gs);
   d->pw = kernel::Doc().PairWorkData;
+  // The pair record holds the mesh loaded last, which a view or drawing of another mesh replaces;
+  // its mesh load factor fma is no input of the file (every mesh load takes the mesh's own). The
+  // file keeps the set's: that of Se-Pe, the mesh the set calculation ends with, so that what was
+  // looked at changes nothing a save writes.
+  d->pw.fma = d->gs.fma[kernel::kMeshSePe];
   d->po = kernel::Doc().PairOperatingData;
   d->comments = foundation::CurrentProject().CommentLines;
   d->mathOff = foundation::CurrentProject().MathMessagesOff;
@@ -1219,9 +1224,9 @@ std::string ValueText(const Line& line, const Ref& ref, bool exact) {
 }
 
 // Everything a save writes (ProjectFingerprint); with inputsOnly, a value no user sets, which every
-// calculation forms again, stands as "-": a field that is no input now (IsInput) and the current
-// pair's fma, the value of the mesh loaded last (the file's line of it is never read as an input:
-// every mesh load takes the mesh's own).
+// calculation forms again, stands as "-": a field that is no input now (IsInput) and the pair
+// record's fma, which the file keeps as Se-Pe's (its line is never read as an input: every mesh
+// load takes the mesh's own).
 std::string Fingerprint(bool exactReals, bool inputsOnly) {
   auto d = std::make_unique<ProjectData>();
   Capture(d.get());

@@ -57,8 +57,8 @@ std::string ProjectFingerprint(bool exactReals = false);
 // What the user can change of the project: ProjectFingerprint without the values every calculation
 // forms again (a field that is no input in the project's modes, such as the drive value the n/T/P
 // choice derives, the measuring sizes while the calculation proposes them, the load-capacity factors
-// of a method that forms them; and the current pair's fma, which follows the mesh loaded last).
-// Looking at a result, which may load another mesh, changes none of it: the shell marks the project
+// of a method that forms them; and the pair record's fma, which a save writes as Se-Pe's). Looking
+// at a result, which may load another mesh, changes none of it: the shell marks the project
 // modified when this text differs.
 std::string ProjectInputFingerprint();
 

@@ -884,8 +884,8 @@ std::vector<foundation::Real> DrawingValues() {
 
 // Looking never changes the design: every form that shows project values, left with OK without an
 // edit, keeps every value of the project bit for bit and leaves it unmarked (the drive form from
-// the planetary animation too; a gear wheel loads its mesh into the current pair, whose fma the
-// project keeps, and marks nothing), on the example and on the template; the drawing settings keep the
+// the planetary animation too; a gear wheel loads its mesh into the current pair, which no save
+// takes, and marks nothing), on the example and on the template; the drawing settings keep the
 // mesh's drawing values they show as exactly, not as their rounded texts (the gear wheel's before
 // it is drawn), and the configuration as it would be saved stays byte for byte; one edited value
 // changes the project and marks it.
@@ -941,17 +941,13 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
       // The measuring form's OK keeps the sizes it shows: it switches the calculation's own
       // proposal of them off. With that switch off already, its OK changes nothing.
       if (std::string(c.form) == "TForm_qir8mes") kernel::Doc().PairOperatingData.AutoMeasuringSizes = 0;
-      std::string before = project::ProjectFingerprint(true);
-      const std::string saved = project::ProjectFingerprint();  // what a save writes
+      const std::string before = project::ProjectFingerprint(true);
       const std::string config = configBytes();
       std::vector<foundation::Real> shown;
       drawn.clear();
       ModalDriver driver;
-      driver.Next(c.form, [&c, &shown, &before](QWidget* d) {
+      driver.Next(c.form, [&c, &shown](QWidget* d) {
         shown = DrawingValues();
-        // A gear wheel's mesh is calculated before its settings show; the pair's work values the
-        // project keeps (the mesh load factor fma while it is not entered) follow that mesh.
-        if (std::string(c.form) == "TForm_qirconf") before = project::ProjectFingerprint(true);
         Click(d, c.ok);
       });
       if (c.submenu != nullptr)
@@ -959,13 +955,10 @@ TEST_F(WiredWindowTest, OkWithoutAnEditKeepsEveryValueAndTheProjectUnmarked) {
       else
         Choose(c.menu, c.item);
       EXPECT_TRUE(driver.Done());
+      // What a save writes stays bit for bit, the gear wheel's too, whose mesh is calculated before
+      // its settings show (the current pair then holds that mesh); never marked.
       EXPECT_EQ(FirstDifference(before, project::ProjectFingerprint(true)), "");
-      // Never marked: what a save writes changes only by the mesh a gear wheel loads, whose fma
-      // the current pair then holds (a value every calculation forms again).
       EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
-      if (saved != project::ProjectFingerprint()) {
-        EXPECT_EQ(std::string(c.form), "TForm_qirconf");
-      }
       EXPECT_EQ(std::string(c.form) == "TForm_qirconf" ? drawn : DrawingValues(), shown);
       // The forms that show configuration values (the drawings, not these forms, keep their
       // aspect factor there).

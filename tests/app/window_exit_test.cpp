@@ -267,8 +267,8 @@ TEST_F(WindowExitTest, PrintFromTheReportViewNamesTheFileWritten) {
 
 // Every item of the View menu, a look at the project, run on the example and on a set made by File >
 // New (the pre-dimensioning taken, Cancel in the text form) and saved: none marks the project, and
-// File > Exit would ask nothing (a look may load another mesh into the current pair, whose fma the
-// file keeps; every calculation forms that again). Each window a look opens is closed with Esc. An
+// File > Exit would ask nothing (a look may load another mesh into the current pair, which no save
+// takes). Each window a look opens is closed with Esc. An
 // edit then still marks: a typed module in the dimensions form, and on the example "<" beside DM and
 // OK in the measuring form (the diameters stay as proposed).
 TEST_F(WindowExitTest, LookingAtTheProjectMarksNothingAnEditDoes) {
@@ -348,6 +348,64 @@ TEST_F(WindowExitTest, LookingAtTheProjectMarksNothingAnEditDoes) {
     EXPECT_TRUE(measuring.Done());
   }
   EXPECT_TRUE(shell::ProjectModified());
+}
+
+// A look changes nothing a save writes: every item of the View menu on the example and on two sets
+// of the report fixtures (one whose idle planet carries no load), each followed by File > Save,
+// writes the bytes the save before the first look wrote, and no look marks the project. A look
+// calculates its mesh alone and the pair record goes on with that mesh (the mesh load factor fma of
+// Si-Pi or Pe-H where the set calculation ends with Se-Pe's); the file keeps the set's own.
+TEST_F(WindowExitTest, ASaveAfterAnyLookWritesWhatItWroteBefore) {
+  std::vector<std::string> looks;
+  for (const auto& table : shell::MainMenuTables())
+    if (!table.empty() && std::string(table.front().objectName) == "mi_View")
+      for (const shell::MenuRow& row : table)
+        if (row.kind == shell::MenuKind::Item && row.handler != nullptr) looks.push_back(row.objectName);
+  ASSERT_GT(looks.size(), 40u);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w == nullptr || w->property("qir8_answered").toBool()) return;
+    w->setProperty("qir8_answered", true);
+    QTimer::singleShot(0, w, [w = QPointer<QWidget>(w)] {
+      if (w && w->isVisible()) QTest::keyClick(w, Qt::Key_Escape);
+      if (auto* dialog = qobject_cast<QDialog*>(w.data()); dialog && dialog->isVisible()) dialog->reject();
+    });
+  });
+  const fs::path fixtures = fs::path(QIR8_SOURCE_DIR) / "tests" / "reports" / "fixtures" / "repro_sets";
+  for (const fs::path& set : {fs::path(QIR8_DATA_DIR) / "example.qr8", fixtures / "setC.qr8",
+                              fixtures / "helical100-idle-planet.qr8"}) {
+    const std::string file = Project(set.stem().string());
+    fs::copy_file(set, file, fs::copy_options::overwrite_existing);
+    foundation::CurrentProject().ModifiedFlag = 0;
+    ASSERT_TRUE(shell::OpenProjectPath(file)) << set;
+    PressMain("mi_FileSave");
+    const std::vector<std::string> saved = qir8::testing::SplitCrLf(qir8::testing::ReadFileBytes(file));
+    ASSERT_GT(saved.size(), 300u) << set;
+    poll.start(20);
+    int changed = 0;
+    for (const std::string& look : looks) {
+      SCOPED_TRACE(set.filename().string() + " " + look);
+      window_->SyncMenu();
+      QAction* action = window_->Action(QString::fromStdString(look));
+      ASSERT_NE(action, nullptr);
+      if (!action->isEnabled() || !action->isVisible()) continue;
+      PressMain(look);
+      QTest::qWait(1);
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window_.get() && top->isVisible() && qobject_cast<QDialog*>(top) == nullptr) top->close();
+      EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
+      PressMain("mi_FileSave");
+      const std::vector<std::string> again = qir8::testing::SplitCrLf(qir8::testing::ReadFileBytes(file));
+      ASSERT_EQ(again.size(), saved.size());
+      for (size_t i = 0; i < saved.size(); ++i)
+        if (again[i] != saved[i] && ++changed <= 3)
+          ADD_FAILURE() << "line " << i + 1 << ": \"" << saved[i] << "\" -> \"" << again[i] << "\"";
+    }
+    poll.stop();
+    EXPECT_EQ(changed, 0) << set;
+    EXPECT_TRUE(dialogs_.saveQuestions.empty()) << set;
+  }
 }
 
 // The commands that replace or store the whole project: they ask, save or discard themselves (they

@@ -1275,9 +1275,10 @@ TEST_F(ProjectFileTest, TemplateIsConsistentAndItsOwnPreDimensioning) {
 // project opened after another one, each saved, then opened in a fresh program, calculated and
 // saved again. The template's gears (structural steel) and the example's show every per-member
 // strength factor of the file.
-// What the mark compares: every value the user can change, none the calculation forms again. The
-// current pair's fma follows the mesh loaded last; fma of a mesh, DM and the drive value the n/T/P
-// choice derives count only while they are typed; a switch that makes them typed counts itself.
+// What the mark compares: every value the user can change, none the calculation forms again. fma of
+// a mesh, DM and the drive value the n/T/P choice derives count only while they are typed; a switch
+// that makes them typed counts itself. The pair record's fma, which follows the mesh loaded last (a
+// view of another mesh), is no part of what a save writes: the file keeps Se-Pe's, the set's own.
 TEST_F(ProjectFileTest, InputFingerprintLeavesOutWhatTheCalculationFormsAgain) {
   LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
   ASSERT_EQ(CurrentCalc().AbortFlag, 0);
@@ -1291,7 +1292,6 @@ TEST_F(ProjectFileTest, InputFingerprintLeavesOutWhatTheCalculationFormsAgain) {
     std::function<void()> change;
     bool counts;
   } cases[] = {
-      {"the current pair's fma", [&] { doc.PairWorkData.fma += 1; }, false},
       {"fma of Pe-H, formed", [&] { doc.GearSet.fma[3] += 1; }, false},
       {"fma of Pe-H, typed", [&] { doc.PairWorkData.InputFma = 1, doc.GearSet.fma[3] += 1; }, true},
       {"the Input fma switch", [&] { doc.PairWorkData.InputFma = 1; }, true},
@@ -1311,6 +1311,13 @@ TEST_F(ProjectFileTest, InputFingerprintLeavesOutWhatTheCalculationFormsAgain) {
     EXPECT_NE(ProjectFingerprint(), saved);  // a save writes every one of them
     EXPECT_EQ(ProjectInputFingerprint() != before, c.counts);
   }
+  // The pair record loaded with Pe-H (fma 9.5524866 where Se-Pe's is 9.1923882), as a view of it
+  // leaves it: a save writes what it wrote before, the set's own fma.
+  doc = *kept;
+  const std::string saved = ProjectFingerprint(true);
+  kernel::CalcMeshAlone(kernel::kMeshPeH);
+  EXPECT_NE(doc.PairWorkData.fma, kept->PairWorkData.fma);
+  EXPECT_EQ(ProjectFingerprint(true), saved);
   doc = *kept;
 }
 

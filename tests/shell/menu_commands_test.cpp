@@ -324,7 +324,7 @@ TEST_F(MenuCommandsTest, LoadSpectrumEditsKeptAfterCancelMarkTheProject) {
 }
 
 // Whatever a command changes of what a save writes marks the project (a form's edit, the defaults
-// the carrier form writes when shown, the mesh a view loads into the pair record); a command that
+// the carrier form writes when shown, a value of a mesh a drawing stores); a command that
 // changes nothing leaves the mark as it was; Save clears it.
 TEST_F(MenuCommandsTest, EveryCommandThatChangesTheProjectMarksIt) {
   MainMenuSlots.ProjectFingerprint = [] { return project::ProjectFingerprint(); };
@@ -333,7 +333,7 @@ TEST_F(MenuCommandsTest, EveryCommandThatChangesTheProjectMarksIt) {
     if (change) kernel::Doc().GearSetData.CarrierValue3 += 5;
   };
   MainMenuSlots.DrawSetMemberDrawing = [&](uint16_t, uint16_t, uint16_t, uint16_t) {
-    if (change) kernel::Doc().PairWorkData.fma += 0.36L;
+    if (change) kernel::Doc().GearSet.fma[kernel::kMeshPeH] += 0.36L;
   };
   MainMenuSlots.TextDialog = [&] {
     if (change) foundation::CurrentProject().CommentLines[1] += "!";
