@@ -976,11 +976,10 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     dialogs_.yesNo.clear();
   }
   // A view of the View menu on the project as a save has just left it: it must leave the
-  // project unmarked and every value the user can change as it was (the current pair's values,
-  // which the next calculation forms again, follow the mesh viewed).
+  // project unmarked and what a save writes as it was, whatever mesh it looked at.
   void View(const std::string& item) {
     foundation::CurrentProject().ModifiedFlag = 0;
-    const std::string before = project::ProjectInputFingerprint();
+    const std::string before = project::ProjectFingerprint();
     FormAnswers answers;
     graphics::GraphWindowState.DisplayList.Clear();
     const size_t notices = dialogs_.messages.size();
@@ -991,7 +990,7 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     for (size_t i = 0; i < list.size(); ++i) shown.push_back(list.RecordText(i));
     for (size_t i = notices; i < dialogs_.messages.size(); ++i) shown.push_back("notice: " + dialogs_.messages[i].text);
     const bool marked = shell::ProjectModified();
-    const std::string after = project::ProjectInputFingerprint();
+    const std::string after = project::ProjectFingerprint();
     if (marked || after != before) {
       std::string changed;
       std::istringstream a(before), b(after);

@@ -950,12 +950,9 @@ LOOKS = [
 ]
 
 # The looks that may change what a save writes, and must then mark the project: the carrier form
-# writes its defaults for every value still 0 when it is shown; a view or drawing loads the mesh it
-# shows into the pair record, and the project file keeps its manufacturing misalignment fma (the
-# value of the mesh loaded last: one line, which differs for the mesh Pe-H of the example).
-# The current pair's fma (line 297): the value of the mesh loaded last, which a look at another mesh
-# changes and every calculation forms again. No change of the user's: it marks nothing.
-FORMED_LINES = (297,)
+# writes its defaults for every value still 0 when it is shown. A view or drawing loads the mesh it
+# shows into the pair record, but a save writes the set's own values whatever mesh was looked at
+# last: it changes nothing a save writes.
 # The measuring form's OK keeps the sizes it shows: it switches the calculation's own proposal of DM
 # and k off (line 291), a change that is marked.
 MEASURING_OK = [(291, b"1", b"0")]
@@ -966,7 +963,7 @@ def may_change(path, diff):
         return True
     if path[0] == "Edit" and path[-1] in ("New", "Measurement"):
         return diff == MEASURING_OK
-    return path[0] in ("View", "CAD", "STL") and len(diff) == 1
+    return False
 
 
 def menu_startswith(run, path):
@@ -1090,11 +1087,7 @@ def case_edits(run):
         if changed:
             check(may_change(path, diff), "looking at %s (%s) changes the saved project: %s"
                   % (label, how, diff[:4]))
-            if len(before) != len(after) or any(line not in FORMED_LINES for line, _, _ in diff):
-                check(asked, "%s changes the saved project and marks it modified: %s" % (label, diff[:4]))
-            else:
-                check(not asked, "%s changes only what every calculation forms again and does not mark "
-                      "the project modified: %s" % (label, diff[:4]))
+            check(asked, "%s changes the saved project and marks it modified: %s" % (label, diff[:4]))
             if path[:2] == ("CAD", "Carrier") and carrier_asked is None:
                 carrier_asked = asked
         else:
