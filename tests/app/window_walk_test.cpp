@@ -1376,11 +1376,15 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
       if (ext == ".stl" && member != 0) {
         const std::string reason = UnformedReason(member);
         if (!reason.empty()) Found(kind + ": a solid written of a member without teeth", what + ": " + reason);
-        // And as the set's report says it, apart from the mesh the drawing calculates.
+        // And as the set's report says it, apart from the mesh the drawing calculates: a tooth
+        // without thickness, or a top land below 0 where the set's nominal one is (the solid is the
+        // nominal tooth; a top land lost only at an extreme of the tolerance leaves it its tip).
         const std::string named = std::string("(") + kernel::MemberNames[static_cast<size_t>(member)] + ")";
+        const auto k = static_cast<size_t>(member);
+        const bool tipLost = std::min(Doc().GearSet.sat[k], Doc().GearSet.san[k]) < 0;
         for (const std::string& line : ReportOf(Doc(), false))
           if ((line.find("sn <= 0 " + named) != std::string::npos ||
-               line.find("top land < 0 " + named) != std::string::npos) &&
+               (tipLost && line.find("top land < 0 " + named) != std::string::npos)) &&
               line.find("Error") != std::string::npos) {
             Found(kind + ": a solid written of a member the report gives no teeth", what + ": " + line);
             break;

@@ -293,5 +293,31 @@ TEST_F(UnformedTeethTest, AllowanceThatLeavesNoToothKeepsEveryDrawingInsideItsWi
   ExpectInsideAndSaying(drawings, "", false);
 }
 
+// The example's outer planet shifted until the top land of its thinnest tooth (the smallest shift)
+// is a hair either side of 0, its nominal top land still about 0.074 mm. The report judges the
+// tolerance's extremes and names the thinnest tooth's; the solid is drawn at the nominal shift,
+// whose tooth keeps its tip: it is written both ways. x = 1.1283: satmin = -0.000134 mm, named;
+// x = 1.1281: satmin = +0.000148 mm, no word of it.
+TEST_F(UnformedTeethTest, OuterPlanetWhoseThinnestToothLosesItsTipKeepsItsNominalSolid) {
+  const struct {
+    Real xPe;
+    bool named;
+  } cases[] = {{1.1283L, true}, {1.1281L, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.xPe));
+    LoadSet(std::string(QIR8_DATA_DIR) + "/example.qr8", 0, c.xPe);
+    const auto& g = Doc().GearSet;
+    EXPECT_GT(std::min(g.sat[kMemberPe], g.san[kMemberPe]), 0.07L);
+    EXPECT_LT(std::fabs(g.satmin[kMemberPe]), 0.0002L);
+    const std::string reason = SetMessageAbout("top land < 0 (Pe)");
+    EXPECT_EQ(!reason.empty(), c.named) << reason;
+    if (c.named) {
+      EXPECT_NE(reason.find("satmin"), std::string::npos) << reason;
+    }
+    scoped.dialogs.messages.clear();
+    EXPECT_TRUE(std::filesystem::exists(Solid(kMemberPe)));
+  }
+}
+
 }  // namespace
 }  // namespace qir8::setdrawings
