@@ -632,6 +632,8 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
   void EditDimension(const QString& edit, const std::string& value, const DimensionsWay& way = {}) {
     FormAnswers answers;
     answers.Next("TForm_qir8geo", [this, edit, value, way, &answers](QWidget* d) {
+      // The tooth counts as the form found them: a Calc already stores a count of 0 fitted.
+      const auto zBefore = Doc().GearSet.z;
       TypeInto(d, edit, QString::fromStdString(value));
       if (!way.button.empty()) {
         auto* b = d->findChild<QAbstractButton*>(QString::fromStdString(way.button));
@@ -657,7 +659,6 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
         return;
       }
       const int refused = refused_;
-      const auto zBefore = Doc().GearSet.z;
       Leave(d, "Button_ok", &refused_);
       if (refused_ == refused) {
         Typed(DimensionField(edit.toStdString()), FieldAct::kNew);
@@ -724,6 +725,8 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
     };
     auto answer = [this, &f, &deeds, &done, typeIn, cancel](FormAnswers* answers) {
       return [this, &f, &deeds, &done, typeIn, cancel, answers](QWidget* d) {
+        // The tooth counts as the form found them: "b eff" already stores a count of 0 fitted.
+        const auto zBefore = Doc().GearSet.z;
         typeIn(d, f.form);
         const bool nested = std::any_of(deeds.begin(), deeds.end(), [&f](const FieldDeed& deed) {
           return deed.act != FieldAct::kAlone && f.fields[deed.field].form == f.nestedForm;
@@ -740,7 +743,6 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
           QTest::keyClick(d, Qt::Key_Escape);
           return;
         }
-        const auto zBefore = Doc().GearSet.z;
         Leave(d, OkOf(d), &refused_);
         if (refused_ != refused) return;
         if (f.name == "dimensions") {
@@ -1854,6 +1856,17 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
        }},
       // The spectrum table's "Load cycles logarithmic" checked, then Cancel: the axis stays linear.
       {example, [&] { SpectrumTable("mi_viewloadcycleslogarithmic", true); }},
+      // A set whose Pi has 0 teeth and whose stationary ratios are 0: the pre-dimensioning form's
+      // gears 1 and 4 read 0, its OK stays disabled and the set stays as loaded; then a face width
+      // typed in the dimensions form, Calc (which fits zPi = 15 and stores it), OK: the window holds
+      // zPi = 15 with the centre distance Si-Pi 40.92 mm, as its saved file does.
+      {fs::path(QIR8_SOURCE_DIR) / "tests" / "app" / "fixtures" / "zero_teeth.qr8",
+       [&] {
+         PreDimensioning(WindowWalk::Wishes{60, 2.8L, -2.0L, 3000, 5}, true);
+         DimensionsWay way;
+         way.calc = true;
+         EditDimension("Edit_b3", "50.3", way);
+       }},
   };
   KeepDrawingsIn("short-walks");
   for (const auto& c : cases) {
