@@ -1493,6 +1493,104 @@ TEST_F(WiredWindowTest, SaveAsWritesTheNameAsTyped) {
   EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "ä b");
 }
 
+// A project opened by its bare name from its folder (as "qir8 ex.qr8" there): CAD > Production
+// drawing > Drawing Se sent to the plot program, the form's "..." choosers cancelled, the form
+// cancelled, then File > Open cancelled. Every save chooser after them starts in the project's
+// folder: File > Save As with nothing typed and with a bare name typed, STL > Si and the projection
+// as DXF. The choosers' answers are recorded and then cancelled, so that nothing is written
+// wherever they would go (a drawing's chooser proposes the name without its extension, which the
+// drawing adds).
+TEST_F(WiredWindowTest, ACancelledChooserSendsNoSaveOutOfTheProjectFolder) {
+  const fs::path work = root_ / "work";
+  fs::create_directories(work);
+  fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", work / "ex.qr8");
+  struct WorkingFolder {
+    fs::path was = fs::current_path();
+    ~WorkingFolder() { fs::current_path(was); }
+  } restore;
+  fs::current_path(work);
+  struct RealChoosers : qir8::testing::ScriptedDialogs {
+    std::vector<std::string> chosen;  // what each save chooser returned, then cancelled
+    graphics::qt::GraphicsQtDialogs real;
+    bool ChooseSaveFile(const std::string& caption, const std::string& filter, std::string* path) override {
+      std::string answer = *path;
+      if (real.ChooseSaveFile(caption, filter, &answer)) chosen.push_back(answer);
+      return false;
+    }
+    bool ChooseOpenFile(const std::string& caption, const std::string& filter, std::string* path) override {
+      return real.ChooseOpenFile(caption, filter, path);
+    }
+    bool ChooseDirectory(const std::string& caption, std::string* dir) override {
+      return real.ChooseDirectory(caption, dir);
+    }
+    bool PlotProgramForm(std::string* line) override { return real.PlotProgramForm(line); }
+  } choosers;
+  foundation::InstallDialogs(&choosers);
+  ASSERT_TRUE(window_->FormCreate({"ex.qr8"}).runWindow);
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  ASSERT_EQ(foundation::CurrentProject().CurrentFileName, "ex.qr8");
+  {
+    graphics::CadState.PlotCommandCount = 1;
+    choosers.choices.assign({4});  // KORVANT - Send to Printer/Plotter
+    ModalDriver driver;
+    driver.Next("Form_confkorvant", [](QWidget* d) {
+      Click(d, "Button_korvantpath");
+      Click(d, "RadioGroup_d_2");  // to a file: its folder's "..." opens
+      Click(d, "Button_outDir");
+      Click(d, "Button_cancel");
+    });
+    driver.Next("OpenDialog", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    driver.Next("DirectoryDialog", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    ChooseBelow("mi_CAD", "mi_cadfertigungszeichnung", "mi_cadzeichnungRadSe");
+    EXPECT_TRUE(driver.Done()) << driver.seen.join(", ").toStdString();
+    EXPECT_EQ(graphics::CadState.CadDevice, 4);
+  }
+  {
+    ModalDriver driver;
+    driver.Next("OpenDialog", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    Keys(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(driver.Done()) << driver.seen.join(", ").toStdString();
+    EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "ex.qr8");
+  }
+  const struct {
+    const char* what;
+    std::function<void()> choose;
+    const char* typed;
+    std::string saved;
+  } saves[] = {
+      {"Save As", [this] { Choose("mi_file", "mi_FileSaveAs"); }, "", (work / "ex.qr8").string()},
+      {"Save As, a bare name", [this] { Choose("mi_file", "mi_FileSaveAs"); }, "other.qr8",
+       (work / "other.qr8").string()},
+      {"STL > Si", [this, &choosers] {
+         choosers.yesNo.assign(4, 'J');
+         choosers.reals.assign(1, {true, 30.0L});
+         Choose("STL1", "mi_stlsi");
+       }, "", (work / "ex").string()},
+      {"CAD > Projection as DXF", [this, &choosers] {
+         choosers.choices.assign({1});
+         Choose("mi_CAD", "mi_cadvorderansicht");
+       }, "", (work / "ex").string()},
+  };
+  for (const auto& s : saves) {
+    SCOPED_TRACE(s.what);
+    choosers.chosen.clear();
+    ModalDriver driver;
+    driver.Next("SaveDialog", [&](QWidget* d) {
+      if (*s.typed) TypeInto(d, "fileNameEdit", s.typed);
+      QTest::keyClick(qir8::testing::Child(d, "fileNameEdit"), Qt::Key_Return);
+    });
+    s.choose();
+    EXPECT_TRUE(driver.Done()) << driver.seen.join(", ").toStdString();
+    EXPECT_EQ(choosers.chosen, std::vector<std::string>{s.saved});
+    CurrentCalc().AbortFlag = 0;
+    choosers.yesNo.clear();
+    choosers.reals.clear();
+    choosers.choices.clear();
+  }
+  foundation::InstallDialogs(&dialogs_);
+}
+
 // A save that fails says why, with the file: a folder that takes no new file, a file that takes no
 // writing, a full disk (a write of the file service failing with ENOSPC, as on a full file
 // system). The project stays marked, the file on the disk stays as it was, and once the cause is
