@@ -1493,6 +1493,312 @@ TEST_F(WiredWindowTest, SaveAsWritesTheNameAsTyped) {
   EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "ä b");
 }
 
+// A click on the menu bar of a form (the spectrum table, the table window), then on its item.
+void ChooseInForm(QWidget* form, const char* menuName, const char* itemName) {
+  auto* bar = form->findChild<QMenuBar*>();
+  auto* menu = form->findChild<QMenu*>(menuName);
+  auto* action = form->findChild<QAction*>(itemName);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(menu, nullptr) << menuName;
+  ASSERT_NE(action, nullptr) << itemName;
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+  ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+  ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
+}
+
+// A project opened by its bare name from its folder (as "qir8 ex.qr8" there). First every chooser
+// the window opens from its menus and forms is cancelled in turn: File > Open and Save As, a
+// drawing's and a printout's file, the spectrum table's import and export, the plot program's
+// program and folder (CAD > Production drawing > Drawing Se sent to it), the settings' folders,
+// programs, manual, export and import, the documentation links' program and file, and the table
+// window's export and append. Then every save and drawing the window offers goes into the
+// project's folder, or into the folder the user picked: File > Save As with nothing typed, with a
+// bare name and with a path of another folder typed, every solid of STL, every drawing of the CAD
+// menu as DXF, IGES and a text list, every printout as a file, TXT and HTML, the spectrum table's
+// export, the table window's exports; the settings' export goes to the configuration's folder it
+// proposes, and a drawing after a CAD folder picked in the settings into that folder. File > Save
+// writes the project where it was read. The save choosers' answers are recorded and then cancelled,
+// so that nothing is written wherever they would go (a drawing's chooser proposes the name without
+// its extension, which the drawing adds).
+TEST_F(WiredWindowTest, ACancelledChooserSendsNoSaveOutOfTheProjectFolder) {
+  const fs::path work = root_ / "work";
+  const fs::path picked = root_ / "picked";
+  fs::create_directories(work);
+  fs::create_directories(picked);
+  fs::copy_file(std::string(QIR8_DATA_DIR) + "/example.qr8", work / "ex.qr8");
+  struct WorkingFolder {
+    fs::path was = fs::current_path();
+    ~WorkingFolder() { fs::current_path(was); }
+  } restore;
+  fs::current_path(work);
+  struct RealChoosers : qir8::testing::ScriptedDialogs {
+    std::vector<std::string> chosen;  // what each save chooser returned, then cancelled
+    graphics::qt::GraphicsQtDialogs real;
+    bool ChooseSaveFile(const std::string& caption, const std::string& filter, std::string* path) override {
+      std::string answer = *path;
+      if (real.ChooseSaveFile(caption, filter, &answer)) chosen.push_back(answer);
+      return false;
+    }
+    bool ChooseOpenFile(const std::string& caption, const std::string& filter, std::string* path) override {
+      return real.ChooseOpenFile(caption, filter, path);
+    }
+    bool ChooseDirectory(const std::string& caption, std::string* dir) override {
+      return real.ChooseDirectory(caption, dir);
+    }
+    bool PlotProgramForm(std::string* line) override { return real.PlotProgramForm(line); }
+    bool DocumentationForm(int form, int n) override { return drawings::qt::ShowDocumentationForm(form, n); }
+  } choosers;
+  foundation::InstallDialogs(&choosers);
+  ASSERT_TRUE(window_->FormCreate({"ex.qr8"}).runWindow);
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  ASSERT_EQ(foundation::CurrentProject().CurrentFileName, "ex.qr8");
+  graphics::CadState.PlotCommandCount = 1;
+  WinConfig.ShowTextDeviceDialog = 1;  // a printout asks for its device
+  WinConfig.BrowserPath.clear();       // an HTML printout asks for its file
+  const auto escape = [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); };
+  const auto clear = [&choosers] {
+    CurrentCalc().AbortFlag = 0;
+    choosers.yesNo.clear();
+    choosers.reals.clear();
+    choosers.choices.clear();
+    choosers.chosen.clear();
+  };
+
+  // Every chooser cancelled: the forms they open from are cancelled too.
+  const struct {
+    const char* what;
+    std::function<void()> choose;
+    std::function<void(ModalDriver&)> answer;
+  } cancels[] = {
+      {"File > Open", [this] { Keys(Qt::Key_O, Qt::ControlModifier); },
+       [&](ModalDriver& d) { d.Next("OpenDialog", escape); }},
+      {"File > Save As", [this] { Choose("mi_file", "mi_FileSaveAs"); },
+       [&](ModalDriver& d) { d.Next("SaveDialog", escape); }},
+      {"plot program: its program and folder", [this, &choosers] {
+         choosers.choices.assign({4});  // KORVANT - Send to Printer/Plotter
+         ChooseBelow("mi_CAD", "mi_cadfertigungszeichnung", "mi_cadzeichnungRadSe");
+       },
+       [&](ModalDriver& d) {
+         d.Next("Form_confkorvant", [](QWidget* f) {
+           Click(f, "Button_korvantpath");
+           Click(f, "RadioGroup_d_2");  // to a file: its folder's "..." opens
+           Click(f, "Button_outDir");
+           Click(f, "Button_cancel");
+         });
+         d.Next("OpenDialog", escape);
+         d.Next("DirectoryDialog", escape);
+       }},
+      {"CAD > Projection as DXF", [this, &choosers] {
+         choosers.choices.assign({1});
+         Choose("mi_CAD", "mi_cadvorderansicht");
+       },
+       [&](ModalDriver& d) { d.Next("SaveDialog", escape); }},
+      {"STL > Si", [this, &choosers] {
+         choosers.yesNo.assign(4, 'J');
+         choosers.reals.assign(1, {true, 30.0L});
+         Choose("STL1", "mi_stlsi");
+       },
+       [&](ModalDriver& d) { d.Next("SaveDialog", escape); }},
+      {"printout to an HTML file", [this, &choosers] {
+         choosers.choices.assign({7});
+         ChooseBelow("mi_View", "mi_viewausdruck", "mi_printgeometriefestigkeit");
+       },
+       [&](ModalDriver& d) { d.Next("SaveDialog", escape); }},
+      {"spectrum table: import and export", [this] { ChooseBelow("mi_Edit", "mi_editlastkollektiv", "mi_editlastkollektivtabelle"); },
+       [&](ModalDriver& d) {
+         d.Next("TForm_qirlk1", [](QWidget* f) {
+           ChooseInForm(f, "mi_file", "mi_fileimport");
+           ChooseInForm(f, "mi_file", "mi_fileExport");
+           QTest::keyClick(f, Qt::Key_Escape);
+         });
+         d.Next("OpenDialog", escape);
+         d.Next("SaveDialog", escape);
+       }},
+      {"settings: folders, programs, manual, export, import", [this] { Choose("mi_file", "mi_fileConfig"); },
+       [&](ModalDriver& d) {
+         d.Next("Tconfig", [](QWidget* f) {
+           for (const char* b : {"Button_dirdata", "Button_dircad", "Button_dirplt", "Button_externhtml",
+                                 "Button_handbuchdir", "Button_export", "Button_import"})
+             Click(f, b);
+           Click(f, "Button_cancel");
+         });
+         for (const char* c : {"DirectoryDialog", "DirectoryDialog", "DirectoryDialog", "OpenDialog",
+                               "OpenDialog", "SaveDialog", "OpenDialog"})
+           d.Next(c, escape);
+       }},
+      {"documentation links: program and file", [this] { Choose("mi_documentation", "mi_DocumentSetup"); },
+       [&](ModalDriver& d) {
+         d.Next("TForm_confDoku", [](QWidget* f) {
+           Click(f, "Button_prog1");
+           Click(f, "Button_file1");
+           Click(f, "Button_cancel");
+         });
+         d.Next("OpenDialog", escape);
+         d.Next("OpenDialog", escape);
+       }},
+      {"table window: exports and appends", [this] { Choose("mi_database", "mi_dbfmaterial"); },
+       [&](ModalDriver& d) {
+         d.Next("Tdbf4", [](QWidget* f) {
+           for (const char* item : {"mi_fileExportHtml", "mi_fileSaveAsDelimited", "mi_fileAppenddbf",
+                                    "mi_fileAppendDelimited"})
+             ChooseInForm(f, "mi_File", item);
+           QTest::keyClick(f, Qt::Key_Escape);
+         });
+         for (const char* c : {"SaveDialog", "SaveDialog", "OpenDialog", "OpenDialog"}) d.Next(c, escape);
+       }},
+  };
+  for (const auto& c : cancels) {
+    SCOPED_TRACE(c.what);
+    ModalDriver driver;
+    c.answer(driver);
+    c.choose();
+    EXPECT_TRUE(driver.Done()) << driver.seen.join(", ").toStdString();
+    EXPECT_TRUE(choosers.chosen.empty());
+    EXPECT_EQ(foundation::CurrentProject().CurrentFileName, "ex.qr8");
+    clear();
+  }
+
+  // Every save and drawing afterwards, with its chooser answered by Enter (after a name typed).
+  struct Save {
+    std::string what;
+    std::function<void()> choose;
+    std::string typed;
+    std::string saved;
+    const char* form = nullptr;  // the form the chooser opens from, left after it
+    std::function<void(QWidget*)> inForm = nullptr;
+    const char* first = nullptr;  // a form before the chooser, left with OK
+  };
+  std::vector<Save> saves = {
+      {"Save As", [this] { Choose("mi_file", "mi_FileSaveAs"); }, "", (work / "ex.qr8").string()},
+      {"Save As, a bare name", [this] { Choose("mi_file", "mi_FileSaveAs"); }, "other.qr8",
+       (work / "other.qr8").string()},
+      {"Save As, another folder typed", [this] { Choose("mi_file", "mi_FileSaveAs"); },
+       (picked / "p.qr8").string(), (picked / "p.qr8").string()},
+      {"spectrum table: export",
+       [this] { ChooseBelow("mi_Edit", "mi_editlastkollektiv", "mi_editlastkollektivtabelle"); }, "",
+       (work / "ex.kol").string(), "TForm_qirlk1",
+       [](QWidget* f) { ChooseInForm(f, "mi_file", "mi_fileExport"); }},
+      {"table window: HTML", [this] { Choose("mi_database", "mi_dbfmaterial"); }, "", "", "Tdbf4",
+       [](QWidget* f) { ChooseInForm(f, "mi_File", "mi_fileExportHtml"); }},
+      {"table window: delimited", [this] { Choose("mi_database", "mi_dbfmaterial"); }, "x.txt",
+       (work / "x.txt").string(), "Tdbf4", [](QWidget* f) { ChooseInForm(f, "mi_File", "mi_fileSaveAsDelimited"); }},
+      {"settings: export", [this] { Choose("mi_file", "mi_fileConfig"); }, "",
+       (root_ / "cfg" / "qir8.cfg").string(), "Tconfig", [](QWidget* f) { Click(f, "Button_export"); }},
+  };
+  for (const char* stl : {"mi_stlsi", "mi_stlpi", "mi_stlPe", "mi_stlH", "mi_stlSe"}) {
+    saves.push_back({std::string("STL > ") + stl, [this, &choosers, stl] {
+                       choosers.yesNo.assign(4, 'J');
+                       choosers.reals.assign(1, {true, 30.0L});
+                       Choose("STL1", stl);
+                     }, "", (work / "ex").string(), nullptr, nullptr,
+                     std::string(stl) == "mi_stlH" ? "TForm_qirconf" : nullptr});
+  }
+  const struct {
+    const char* submenu;  // nullptr: on the CAD menu itself
+    const char* item;
+    const char* first;  // the drawing's own form, left with OK
+  } drawings[] = {
+      {nullptr, "mi_cadvorderansicht", nullptr},
+      {nullptr, "mi_cadschnitt", nullptr},
+      {nullptr, "mi_cadplanetengetriebe", nullptr},
+      {"mi_cadfertigungszeichnung", "mi_cadzeichnungRadSi", nullptr},
+      {"mi_cadfertigungszeichnung", "mi_cadzeichnungRadPi", nullptr},
+      {"mi_cadfertigungszeichnung", "mi_cadzeichnungRadPe", nullptr},
+      {"mi_cadfertigungszeichnung", "mi_cadzeichnungRadH", nullptr},
+      {"mi_cadfertigungszeichnung", "mi_cadzeichnungRadSe", nullptr},
+      {"mi_cadfertigungszeichnung", "mi_cadzeichnungC", nullptr},
+      {"mi_cadfertigungszeichnung", "mi_cadzeichnunggetriebe", nullptr},
+      {"mi_cadzahnluecke", "mi_cadzahnlueckeSi", nullptr},
+      {"mi_cadzahnluecke", "mi_cadzahnlueckePi", nullptr},
+      {"mi_cadzahnluecke", "mi_cadzahnlueckePe", nullptr},
+      {"mi_cadzahnluecke", "mi_cadzahnlueckeH", nullptr},
+      {"mi_cadzahnluecke", "mi_cadzahnlueckeSe", nullptr},
+      {"mi_cadzahnrad", "mi_cadzahnradsi", "TForm_qirconf"},
+      {"mi_cadzahnrad", "mi_cadzahnradpi", "TForm_qirconf"},
+      {"mi_cadzahnrad", "mi_cadzahnradPe", "TForm_qirconf"},
+      {"mi_cadzahnrad", "mi_cadzahnradH", "TForm_qirconf"},
+      {"mi_cadzahnrad", "mi_cadzahnradSe", "TForm_qirconf"},
+      {"mi_cadcarrier", "mi_cadcarrier1", "TForm_qir8carr"},
+      {"mi_cadcarrier", "mi_cadCarrier2", "TForm_qir8carr"},
+      {"mi_cadcarrier", "mi_cadCarrier3", "TForm_qir8carr"},
+  };
+  for (const auto& [device, name] : {std::pair{1, "DXF"}, std::pair{2, "IGES"}, std::pair{5, "text list"}}) {
+    for (const auto& dr : drawings) {
+      saves.push_back({std::string(dr.item) + " as " + name, [this, &choosers, dr, device = device] {
+                         choosers.choices.assign({device});
+                         if (dr.submenu)
+                           ChooseBelow("mi_CAD", dr.submenu, dr.item);
+                         else
+                           Choose("mi_CAD", dr.item);
+                       }, "", (work / "ex").string(), nullptr, nullptr, dr.first});
+    }
+  }
+  const char* printouts[] = {"mi_printgeometriefestigkeit", "mi_viewprintlastkollektiv", "mi_viewprintwaelzlager"};
+  for (const auto& [device, ext] : {std::pair{3, "txt"}, std::pair{6, "txt"}, std::pair{7, "htm"}}) {
+    for (const char* printout : printouts) {
+      saves.push_back({std::string(printout) + " as ." + ext + " (device " + std::to_string(device) + ")",
+                       [this, &choosers, device = device, printout] {
+                         choosers.choices.assign({device});
+                         ChooseBelow("mi_View", "mi_viewausdruck", printout);
+                       }, "", (work / (std::string("ex.") + ext)).string()});
+    }
+  }
+  for (const auto& s : saves) {
+    SCOPED_TRACE(s.what);
+    ModalDriver driver;
+    if (s.first) driver.Next(s.first, [](QWidget* f) { Click(f, "Button_ok"); });
+    if (s.form) driver.Next(s.form, [&](QWidget* f) {
+      s.inForm(f);
+      QTest::keyClick(f, Qt::Key_Escape);
+    });
+    driver.Next("SaveDialog", [&](QWidget* d) {
+      if (!s.typed.empty()) TypeInto(d, "fileNameEdit", QString::fromStdString(s.typed));
+      QTest::keyClick(qir8::testing::Child(d, "fileNameEdit"), Qt::Key_Return);
+    });
+    s.choose();
+    EXPECT_TRUE(driver.Done()) << driver.seen.join(", ").toStdString();
+    if (s.saved.empty()) {  // the table's own name, in the project's folder
+      ASSERT_EQ(choosers.chosen.size(), 1u);
+      EXPECT_EQ(fs::path(choosers.chosen[0]).parent_path(), work) << choosers.chosen[0];
+    } else {
+      EXPECT_EQ(choosers.chosen, std::vector<std::string>{s.saved});
+    }
+    clear();
+  }
+
+  // A CAD folder picked in the settings: the drawings go there.
+  {
+    ModalDriver driver;
+    driver.Next("Tconfig", [](QWidget* f) {
+      Click(f, "Button_dircad");
+      Click(f, "Button_ok");
+    });
+    driver.Next("DirectoryDialog", [&](QWidget* d) {
+      TypeInto(d, "fileNameEdit", QString::fromStdString(picked.string()));
+      QTest::keyClick(qir8::testing::Child(d, "fileNameEdit"), Qt::Key_Return);
+    });
+    Choose("mi_file", "mi_fileConfig");
+    EXPECT_TRUE(driver.Done()) << driver.seen.join(", ").toStdString();
+  }
+  {
+    ModalDriver drawing;
+    drawing.Next("SaveDialog", [](QWidget* d) { QTest::keyClick(qir8::testing::Child(d, "fileNameEdit"), Qt::Key_Return); });
+    choosers.choices.assign({1});
+    Choose("mi_CAD", "mi_cadvorderansicht");
+    EXPECT_TRUE(drawing.Done()) << drawing.seen.join(", ").toStdString();
+    EXPECT_EQ(choosers.chosen, std::vector<std::string>{(picked / "ex").string()});
+    clear();
+  }
+
+  // File > Save: where the project was read.
+  fs::remove(work / "ex.qr8");
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(fs::exists(work / "ex.qr8"));
+  foundation::InstallDialogs(&dialogs_);
+}
+
 // A save that fails says why, with the file: a folder that takes no new file, a file that takes no
 // writing, a full disk (a write of the file service failing with ENOSPC, as on a full file
 // system). The project stays marked, the file on the disk stays as it was, and once the cause is

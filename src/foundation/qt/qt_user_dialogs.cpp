@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +35,7 @@
 #include "foundation/program_hooks.h"
 #include "foundation/program_state.h"
 #include "foundation/qt/center_dialog.h"
+#include "foundation/text_helpers.h"
 
 namespace qir8::foundation::qt {
 
@@ -271,6 +274,53 @@ bool QtUserDialogs::InputText(const std::string&, const std::string& prompt, std
   return RunTextForm(prompt, value, 254);
 }
 
+namespace {
+
+// Where a file chooser starts: the proposal's folder (the proposal itself where a folder may be
+// meant and it is one), taken from the working folder when the proposal is relative, as a file
+// written under that name lands there; a folder that cannot be entered gives way to the working
+// folder. Every chooser is given its start, so that a folder an earlier chooser was started or
+// cancelled in (Qt remembers the last one for the whole program) never stands in for the one
+// proposed.
+enum class ChooserProposal { File, FileOrFolder, Folder };
+
+struct ChooserStart {
+  QString folder;
+  QString name;  // the proposal's file name, where it names a file
+};
+
+ChooserStart ChooserStartOf(const std::string& proposal, ChooserProposal kind) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path working = fs::current_path(ec);
+  auto enterable = [](const fs::path& p) { return !p.empty() && DirCanBeEntered(p.string()); };
+  ChooserStart start;
+  fs::path folder = working;
+  if (!TrimBlanks(proposal).empty()) {
+    const fs::path given = NativePath(proposal);
+    const fs::path absolute = given.is_absolute() ? given : working / given;
+    if (kind != ChooserProposal::File && enterable(absolute)) {
+      folder = absolute;
+    } else if (kind != ChooserProposal::Folder) {
+      folder = absolute.parent_path();
+      start.name = QString::fromStdString(given.filename().string());
+    } else {
+      folder.clear();
+    }
+  }
+  if (!enterable(folder)) folder = working;
+  start.folder = QDir::cleanPath(QString::fromStdString(folder.lexically_normal().string()));
+  return start;
+}
+
+void SetChooserStart(QFileDialog* dialog, const std::string& proposal, ChooserProposal kind) {
+  const ChooserStart start = ChooserStartOf(proposal, kind);
+  dialog->setDirectory(start.folder);
+  if (!start.name.isEmpty()) dialog->selectFile(start.name);
+}
+
+}  // namespace
+
 bool QtUserDialogs::ChooseSaveFile(const std::string& caption, const std::string& filter,
                                    std::string* path) {
   QFileDialog dialog(RegisteredMainWindow(), QString::fromStdString(caption));
@@ -279,8 +329,7 @@ bool QtUserDialogs::ChooseSaveFile(const std::string& caption, const std::string
   dialog.setOption(QFileDialog::DontConfirmOverwrite);  // CheckNewFileName asks
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilter(QString::fromStdString(QtFileFilter(filter)));
-  const QString start = QString::fromStdString(*path);
-  if (!start.isEmpty()) dialog.selectFile(start);
+  SetChooserStart(&dialog, *path, ChooserProposal::File);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   *path = dialog.selectedFiles().front().toStdString();
   return true;
@@ -293,7 +342,7 @@ bool QtUserDialogs::ChooseOpenFile(const std::string& caption, const std::string
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilter(QString::fromStdString(QtFileFilter(filter)));
-  if (!path->empty()) dialog.setDirectory(QString::fromStdString(*path));
+  SetChooserStart(&dialog, *path, ChooserProposal::FileOrFolder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   *path = dialog.selectedFiles().front().toStdString();
   return true;
@@ -325,7 +374,7 @@ bool QtUserDialogs::ChooseDirectory(const std::string& caption, std::string* dir
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
-  if (!dir->empty()) dialog.setDirectory(QString::fromStdString(*dir));
+  SetChooserStart(&dialog, *dir, ChooserProposal::Folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   *dir = dialog.selectedFiles().front().toStdString();
   return true;

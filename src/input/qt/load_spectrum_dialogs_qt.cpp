@@ -127,6 +127,10 @@ class LoadSpectrumTableForm {
       fd::ToggleUnitSystem();
       FillFields();
     });
+    // The units switched here are the program's only with OK: Cancel (Esc, the frame's close)
+    // gives back the system the form opened with, a metric one in kN included.
+    QObject::connect(&form_, &QDialog::rejected, &form_,
+                     [units = fd::WinConfig.UnitSystem] { fd::WinConfig.UnitSystem = units; });
     rows->addWidget(add);
     rows->addWidget(addCopy);
     rows->addWidget(del);

@@ -23,6 +23,7 @@
 #include "foundation/program_state.h"
 #include "foundation/qt/center_dialog.h"
 #include "foundation/qt/form_kit.h"
+#include "foundation/text_helpers.h"
 #include "input/quality_input.h"
 #include "input/qt/dialog_parts.h"
 #include "input/qt/ok_calc_help_buttons.h"
@@ -164,7 +165,9 @@ class MeasuringForm {
         hi = limits.max;
       }
       const std::string text = k_[i]->text().toStdString();
-      if (foundation::ReadTypedNumber(text, lo, hi, &k, &message, true)) continue;
+      // An emptied count is left to the calculation, as 0 is.
+      if (foundation::TrimBlanks(text).empty()) continue;
+      if (foundation::ReadTypedNumber(text, lo, hi, &k, &message)) continue;
       // 0 (a count that rounds to it): the calculation proposes the count.
       bool read = false;
       const Real typed = foundation::TextToReal(text, &read);

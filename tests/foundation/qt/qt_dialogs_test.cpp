@@ -130,6 +130,71 @@ TEST_F(QtDialogs, SaveChooserOffersEveryFilterOfTheMask) {
   }
 }
 
+// A chooser cancelled leaves its start as it was and moves no later chooser: whatever folder the
+// cancelled one started in (a program path that is no folder here, another folder, none), the
+// save chooser then starts where it would have started without it, in the proposal's folder (the
+// working folder for a bare name, as a file written under that name lands there), and saves the
+// proposal as it stands or a bare name typed there into that folder.
+TEST_F(QtDialogs, ACancelledChooserMovesNoLaterChooser) {
+  namespace fs = std::filesystem;
+  const fs::path other = dir_ / "other";
+  fs::create_directories(other);
+  const std::string cwd = fs::current_path().string();
+  struct Cancelled {
+    const char* what;
+    const char* dialog;
+    std::string start;
+    std::function<bool(QtUserDialogs&, std::string*)> run;
+  };
+  const auto open = [](QtUserDialogs& d, std::string* p) { return d.ChooseOpenFile("", "*.exe|*.exe", p); };
+  const auto folder = [](QtUserDialogs& d, std::string* p) { return d.ChooseDirectory("", p); };
+  const auto save = [](QtUserDialogs& d, std::string* p) { return d.ChooseSaveFile("", "*.stl|*.stl", p); };
+  const Cancelled cancelled[] = {
+      {"none", "", "", nullptr},
+      {"open, a program path of another system", "OpenDialog", "c:\\korvant\\wkorvant", open},
+      {"open, another folder", "OpenDialog", other.string(), open},
+      {"open, no start", "OpenDialog", "", open},
+      {"folder, one that is not there", "DirectoryDialog", "/no/such/folder", folder},
+      {"folder, another one", "DirectoryDialog", other.string(), folder},
+      {"folder, the root", "DirectoryDialog", "/", folder},
+      {"save, into another folder", "SaveDialog", (other / "x.stl").string(), save},
+      {"save, into the root", "SaveDialog", "/x.stl", save},
+  };
+  const struct {
+    std::string proposal, typed, saved;
+  } laters[] = {
+      {"example.qr8", "", cwd + "/example.qr8"},
+      {"example.qr8", "typed.qr8", cwd + "/typed.qr8"},
+      {(dir_ / "example.qr8").string(), "", (dir_ / "example.qr8").string()},
+      {(dir_ / "example.qr8").string(), "typed.qr8", (dir_ / "typed.qr8").string()},
+  };
+  for (const Cancelled& c : cancelled) {
+    for (const auto& later : laters) {
+      SCOPED_TRACE(std::string(c.what) + " / " + later.proposal + " / typed " + later.typed);
+      if (c.run) {
+        ModalDriver driver;
+        driver.Next(c.dialog, [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        std::string start = c.start;
+        EXPECT_FALSE(c.run(dialogs_, &start));
+        EXPECT_TRUE(driver.Done());
+        EXPECT_EQ(start, c.start);
+      }
+      ModalDriver driver;
+      QString shown;
+      driver.Next("SaveDialog", [&](QWidget* d) {
+        shown = static_cast<QFileDialog*>(d)->directory().absolutePath();
+        if (!later.typed.empty()) TypeInto(d, "fileNameEdit", QString::fromStdString(later.typed));
+        QTest::keyClick(testing::Child(d, "fileNameEdit"), Qt::Key_Return);
+      });
+      std::string path = later.proposal;
+      EXPECT_TRUE(dialogs_.ChooseSaveFile("", "*.qr8|*.qr8", &path));
+      EXPECT_TRUE(driver.Done());
+      EXPECT_EQ(path, later.saved);
+      EXPECT_EQ(shown.toStdString(), fs::path(later.saved).parent_path().string());
+    }
+  }
+}
+
 TEST_F(QtDialogs, EscapeAndCloseBoxAreCancelOnEveryForm) {
   struct Case {
     const char* form;

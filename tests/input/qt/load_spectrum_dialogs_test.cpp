@@ -258,6 +258,35 @@ TEST_F(LoadSpectrumTable, UnitToggleTwiceAndLogViewMenu) {
   EXPECT_NEAR(static_cast<double>(Doc().PairOperatingData.LoadSpectrumItems[1].T), 250, 0.01);
 }
 
+// "Nm <--> lbfin" switches the program's units for the rows shown; Cancel (its button, Esc or the
+// frame's close) leaves the units as they were, whichever system the program used (a metric one in
+// kN too), and OK keeps the switch; a width typed afterwards is read in the units the table left.
+TEST_F(LoadSpectrumTable, CancelLeavesTheUnitsAndOkKeepsTheSwitch) {
+  SetSpectrum({{250, 1e6}});
+  const uint16_t before = WinConfig.UnitSystem;
+  for (const uint16_t start : {uint16_t{0}, uint16_t{2}, uint16_t{1}}) {
+    for (const char* end : {"Button_cancel", "Esc", "close", "Button_ok"}) {
+      SCOPED_TRACE("units " + std::to_string(start) + ", " + end);
+      WinConfig.UnitSystem = start;
+      const bool ok = std::string(end) == "Button_ok";
+      EXPECT_EQ(Drive([end](QWidget* d) {
+                  Click(d, "Button_metric");
+                  if (std::string(end) == "Esc")
+                    QTest::keyClick(d, Qt::Key_Escape);
+                  else if (std::string(end) == "close")
+                    d->close();
+                  else
+                    Click(d, end);
+                }),
+                ok);
+      CurrentCalc().AbortFlag = 0;
+      EXPECT_EQ(WinConfig.UnitSystem, ok ? (start == 1 ? 0 : 1) : start);
+      EXPECT_EQ(foundation::IsImperial(), ok != (start == 1));
+    }
+  }
+  WinConfig.UnitSystem = before;
+}
+
 // Everything the form does before its OK works on the form's own rows: a file imported, a cell
 // typed and the unit toggled twice, "Load cycles logarithmic" checked and the "Error" view looked at,
 // then Cancel: the project is as it was, the logarithmic axis too. The same with OK takes them all.

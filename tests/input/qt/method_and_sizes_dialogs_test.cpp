@@ -236,6 +236,32 @@ TEST_F(MethodAndSizesDialogs, MeasuringSizesRefuseASpanTheGearDoesNotAllow) {
   EXPECT_EQ(CurrentCalc().FatalFlag, 0);
 }
 
+// An emptied count is left to the program, as 0 is and as every form takes an emptied field the
+// program forms: OK takes it without a message, the calculation forms the count, and the set is
+// the one a typed 0 gives (an external gear and the ring alike).
+TEST_F(MethodAndSizesDialogs, MeasuringSizesTakeAnEmptiedCountAsLeftToTheProgram) {
+  Doc().PairOperatingData.AutoMeasuringSizes = 0;
+  const kernel::Document start = Doc();
+  kernel::Document afterZero;
+  for (const char* typed : {"0", "", "  "}) {
+    SCOPED_TRACE(std::string("typed \"") + typed + "\"");
+    Doc() = start;
+    scoped_.dialogs.messages.clear();
+    EXPECT_TRUE(Drive("TForm_qir8mes", EditMeasuringSizes, [typed](QWidget* d) {
+      TypeInto(d, "Edit_k1", typed);
+      TypeInto(d, "Edit_k4", typed);
+      Click(d, "Button_ok");
+    }));
+    EXPECT_TRUE(scoped_.dialogs.messages.empty()) << scoped_.dialogs.messages.front().text;
+    EXPECT_GE(Doc().GearSet.k[kernel::kMemberSi], 1);  // formed by the calculation
+    EXPECT_LE(Doc().GearSet.k[kernel::kMemberH], -1);
+    if (std::string(typed) == "0")
+      afterZero = Doc();
+    else
+      EXPECT_TRUE(Doc() == afterZero);
+  }
+}
+
 // A count the set holds, from its file or typed before its gear changed (Si cut from 30 to 18
 // teeth with its 5 kept), is the calculation's to judge: OK takes the form as it opened, the
 // calculation names the count with the limits the gear now allows; a count typed beyond them is
