@@ -119,6 +119,12 @@ void DrawLoadCurve(const CurveValues& c, Real nSum, Real firstTorque, const std:
 // Whether the spectrum fails the tooth root (root) or the flank, as the calculation's warning says.
 bool SpectrumBeyond(const kernel::PairOperatingRecord& o, bool root) { return kernel::SpectrumFails(o, root); }
 
+// The damage of a spectrum that fails with what decides: "D F 8.27 > 1 !" or "D F static (step 1) !".
+std::string DamageVerdict(const kernel::PairOperatingRecord& o, bool root) {
+  const bool atOnce = (root ? o.StaticStepF : o.StaticStepH) > 0;
+  return std::string(root ? "D F " : "D H ") + kernel::SpectrumDamageText(o, root) + (atOnce ? " !" : " > 1 !");
+}
+
 // The life table's path: the DBF directory's copy in any letter case, else the name there.
 std::string LifeTablePath() {
   const std::string dir = ProgramState.DbfDir;
@@ -175,9 +181,9 @@ void DrawLoadSpectrumDiagram(uint16_t kind) {
   const Real teq = root ? o.TeqF : o.TeqH;
   graphics::CadSetLayer(kLayerEquivalentTorque);
   graphics::DiagramLine(0, teq, nSum, teq);
-  // A spectrum beyond the load curve says so beside its equivalent torque, as the calculation's
-  // warning says it.
-  const std::string beyond = SpectrumBeyond(o, root) ? (root ? "  TnFeq>TnF !" : "  TnHeq>TnH !") : "";
+  // A spectrum beyond the gear's life line says so beside its equivalent torque, with the damage
+  // that decides, in the words of the calculation's warning.
+  const std::string beyond = SpectrumBeyond(o, root) ? "  " + DamageVerdict(o, root) : "";
   DrawTorqueLabel(TorqueLabel(root ? "TeqF=" : "TeqH=", teq) + beyond, 0.6L * nSum, 1.01L * teq);
 
   const Real n0 = root ? Doc().LifeRecord.N0F : Doc().LifeRecord.N0H;
@@ -251,9 +257,13 @@ void DrawLoadSpectrumTorqueTable(Real x, Real y, Real h) {
       {"T nHeq", o.TnHeq}, {"T 0Feq", o.T0Feq}, {"T 0Heq", o.T0Heq},
   };
   for (const auto& [label, value] : rows) t.AddRow(label, unit, fd::TorqueStr(value));
-  // An equivalent torque beyond its limit is named under the values.
-  if (SpectrumBeyond(o, true)) t.AddRowSpan23("T nFeq", "> T nF !");
-  if (SpectrumBeyond(o, false)) t.AddRowSpan23("T nHeq", "> T nH !");
+  // Miner's damage on the gears' own life lines decides, not the torques above: each under them,
+  // with what a failing one passes ("8.27 > 1 !", "static (step 1) !").
+  for (const bool root : {true, false}) {
+    const bool atOnce = (root ? o.StaticStepF : o.StaticStepH) > 0;
+    const std::string verdict = !SpectrumBeyond(o, root) ? "" : atOnce ? " !" : " > 1 !";
+    t.AddRowSpan23(root ? "D F" : "D H", kernel::SpectrumDamageText(o, root) + verdict);
+  }
   t.Done();
 }
 
@@ -379,7 +389,22 @@ void OutputLoadSpectrum(uint16_t kind, uint16_t device) {
   if (kind == 0) ProgramState.OutputChoice = static_cast<uint16_t>(choice % 3 + 1);
 }
 
-void PrintLoadSpectrumReport() {
+namespace {
+
+// The "Fatal" messages of a mesh in a set's message list (those ending with the mesh's name).
+std::vector<std::string> MeshFatalMessages(const fd::CalcMessageListRecord& list, const std::string& mesh) {
+  std::vector<std::string> out;
+  const std::string end = " (" + mesh + ")";
+  for (int i = 1; i <= list.Count && i < static_cast<int>(list.Texts.size()); ++i) {
+    const std::string& text = list.Texts[static_cast<size_t>(i)];
+    if (list.Severities[static_cast<size_t>(i)] == fd::MessageSeverity::Fatal && text.ends_with(end))
+      out.push_back(text);
+  }
+  return out;
+}
+
+// The printout; setMessages: the message list of the set calculation whose meshes it prints.
+void PrintSpectrumReport(const fd::CalcMessageListRecord& setMessages) {
   namespace rp = reports;
   const auto& o = Doc().PairOperatingData;
   const auto& texts = kernel::Doc().PairDrawingTexts;
@@ -454,12 +479,25 @@ void PrintLoadSpectrumReport() {
       const auto k = static_cast<size_t>(m);
       const std::string name = kernel::MeshNames[k];
       rp::ReportLine("");
+      // A mesh without torque (an idle member's, a torque of rounding size) says so as its views
+      // do, whatever its pair's evaluation left behind.
+      if (!kernel::MeshCarriesLoad(m)) {
+        rp::ReportLine(UnloadedMeshNotice(name));
+        continue;
+      }
       if (!(g.Nsum[k] > 0)) {
         rp::ReportLine(name + ": no load spectrum (no torque or no tooth in this mesh)");
         continue;
       }
       rp::ReportLine("MESH " + name);
       rp::ReportLine(rp::ReportThinRule());
+      // A "Fatal" message of the mesh (a machining allowance past the tooth, say) leaves its
+      // figures without meaning: the block names the message in place of them.
+      if (const auto fatal = MeshFatalMessages(setMessages, name); !fatal.empty()) {
+        for (const std::string& text : fatal) rp::ReportLine(text);
+        rp::ReportLine("no life under the load spectrum for this mesh while the message stands");
+        continue;
+      }
       rp::ReportRow1("equival.torque tooth root", "T eqF", "Nm", fd::RealStr(g.TeqF[k]));
       rp::ReportRow1("equival.torque pitting", "T eqH", "Nm", fd::RealStr(g.TeqH[k]));
       rp::ReportRow1("limit fatigue str. tooth root", "T nF", "Nm", fd::RealStr(g.TnF[k]));
@@ -470,12 +508,14 @@ void PrintLoadSpectrumReport() {
       rp::ReportRow1("Eq.limit fatigue str. pitting", "T nHeq", "Nm", fd::RealStr(g.TnHeq[k]));
       rp::ReportRow1("Eq.limit breakage tooth root", "T 0Feq", "Nm", fd::RealStr(g.T0Feq[k]));
       rp::ReportRow1("Eq.limit breakage pitting", "T 0Heq", "Nm", fd::RealStr(g.T0Heq[k]));
-      rp::ReportRow1("Miner damage tooth root", "D F", "", fd::RealStr(g.DamageF[k]));
-      rp::ReportRow1("Miner damage pitting", "D H", "", fd::RealStr(g.DamageH[k]));
-      // The mesh's spectrum beyond its life lines, in the words of the calculation's warning.
+      // Miner's damage decides; a step past the static point of a line shows as such, never as a
+      // number a lighter spectrum could exceed.
       kernel::PairOperatingRecord verdict;
       verdict.DamageF = g.DamageF[k], verdict.DamageH = g.DamageH[k];
       verdict.StaticStepF = g.StaticStepF[k], verdict.StaticStepH = g.StaticStepH[k];
+      rp::ReportRow1("Miner damage tooth root", "D F", "", kernel::SpectrumDamageText(verdict, true));
+      rp::ReportRow1("Miner damage pitting", "D H", "", kernel::SpectrumDamageText(verdict, false));
+      // The mesh's spectrum beyond its life lines, in the words of the calculation's warning.
       for (const std::string& text : kernel::SpectrumLimitWarnings(verdict))
         rp::ReportLine(std::string(fd::MessagePrefix(fd::MessageSeverity::Warning)) + text + " (" + name + ")");
     }
@@ -483,6 +523,13 @@ void PrintLoadSpectrumReport() {
   }
   rp::ReportClose();
   fd::ResetCursor();
+}
+
+}  // namespace
+
+void PrintLoadSpectrumReport() {
+  const fd::CalcMessageListRecord messages = CurrentCalc().CalcMessageList;
+  PrintSpectrumReport(messages);
 }
 
 void PrintSetLoadSpectrumReport() {
@@ -499,8 +546,10 @@ void PrintSetLoadSpectrumReport() {
   // Printed from a copy: the set's records and message list stay the set calculation's.
   kernel::Document copy = kernel::Doc();
   const kernel::DocumentScope scope(copy);
+  // The meshes' blocks name the set calculation's messages, not those of the mesh recalculated.
+  const fd::CalcMessageListRecord setMessages = copy.CalcMessageList;
   kernel::RecalcMesh(mesh);
-  PrintLoadSpectrumReport();
+  PrintSpectrumReport(setMessages);
 }
 
 }  // namespace qir8::drawings

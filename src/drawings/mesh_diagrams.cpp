@@ -286,10 +286,12 @@ std::string PairMeshName() {
 
 }  // namespace
 
-std::string UnloadedPairNotice() {
-  return "Not for a mesh without torque: " + PairMeshName() +
+std::string UnloadedMeshNotice(const std::string& mesh) {
+  return "Not for a mesh without torque: " + mesh +
          " carries none in this drive. Choose a drive in which it carries load (Edit > Drive) !";
 }
+
+std::string UnloadedPairNotice() { return UnloadedMeshNotice(PairMeshName()); }
 
 std::string UnratedPairNotice() {
   const auto& o = Doc().PairOperatingData;

@@ -33,6 +33,8 @@ void RefuseUnloadedPair(uint16_t device);
 // "Pe-Se"), whichever gear the pair takes first; the pair block's gears where it holds no mesh of
 // the set.
 std::string UnloadedPairNotice();
+// The same words for the mesh named (as a printout of the set's meshes names it).
+std::string UnloadedMeshNotice(const std::string& mesh);
 // The refusal of a diagram of a pair that is not rated (a gear without teeth: no stress, safety or
 // life), given as that of a pair without load: UnratedPairNotice, and on the screen an empty sheet.
 void RefuseUnratedPair(uint16_t device);

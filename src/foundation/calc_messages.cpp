@@ -31,8 +31,8 @@ int CalcMessageWeight(MessageSeverity severity, std::string_view text) {
     case MessageSeverity::Warning: {
       // A safety factor below 1 is the warning a user must not miss: gears and bearings that
       // fail before their life, a load spectrum beyond a gear's load curve.
-      static constexpr std::string_view kSafetyBelowOne[] = {"SH<1",      "SF<1",      "S0<1",  "S<1",
-                                                             "TnFeq>TnF", "TnHeq>TnH", "T>T0F", "T>T0H"};
+      static constexpr std::string_view kSafetyBelowOne[] = {"SH<1",    "SF<1",    "S0<1",       "S<1",
+                                                             "D F > 1", "D H > 1", "D F static", "D H static"};
       if (text.starts_with(MessagePrefix(MessageSeverity::Warning)))
         text.remove_prefix(MessagePrefix(MessageSeverity::Warning).size());
       for (std::string_view safety : kSafetyBelowOne)

@@ -59,8 +59,8 @@ struct CalcMessageListRecord {
 };
 
 // How much a message weighs, the heaviest first: a fatal message, an error, a warning of a safety
-// factor below 1 ("SH<1", "SF<1", a bearing's "S0<1" and "S<1", a load spectrum's "TnFeq>TnF",
-// "TnHeq>TnH", "T>T0F" and "T>T0H"), another warning, a note. The
+// factor below 1 ("SH<1", "SF<1", a bearing's "S0<1" and "S<1", a load spectrum's "D F > 1",
+// "D H > 1", "D F static" and "D H static"), another warning, a note. The
 // text is the stored one (prefix included) or the text without its prefix.
 int CalcMessageWeight(MessageSeverity severity, std::string_view text);
 

@@ -410,15 +410,19 @@ void EvalLoadSpectrum(Real rootCapacity, Real flankCapacity) {
   o.TnH = flankCapacity;
   o.T0H = o.TnH * SpectrumPower(fd::DivideChecked("", nnH, n0H), 1 / pH);
 
-  // Equivalent torques at the two ends of a life line for the equivalent cycles neq. Beyond the
-  // endurance end the line goes on with its slope: neq cycles of teq there do Miner's damage of
-  // (neq/nn)·(teq/Tn)^p, which the equivalent torque at nn has to show (taking teq itself would
-  // hide a spectrum's peaks under its many cycles).
+  // Equivalent torques at the two ends of the load curve through the equivalent torque teq at the
+  // equivalent cycles neq: short of the static end it is the static end's torque, past the
+  // endurance end the endurance end's (the curve is flat there), in between the curve's slope
+  // carries it to both ends. They draw the equivalent curve; the verdict is Miner's damage on each
+  // gear's own line and reads none of them.
   auto equivalents = [&](Real n0, Real nn, Real p, Real teq, Real* t0eq, Real* tneq) {
     const Real span = fd::Power10(fd::Log10OrZero(fd::DivideChecked("", nn, n0)) / p);
     if (neq < n0) {
       *t0eq = teq;
       *tneq = teq / span;
+    } else if (neq > nn) {
+      *tneq = teq;
+      *t0eq = teq * span;
     } else {
       *t0eq = teq * SpectrumPower(fd::DivideChecked("", neq, n0), 1 / p);
       *tneq = teq * SpectrumPower(fd::DivideChecked("", neq, nn), 1 / p);
@@ -508,19 +512,50 @@ bool SpectrumFails(const PairOperatingRecord& o, bool root) {
   return root ? o.StaticStepF > 0 || o.DamageF > 1 : o.StaticStepH > 0 || o.DamageH > 1;
 }
 
+namespace {
+
+// 1/damage, two significant digits cut (not rounded) in plain decimals, so that a damage above 1
+// never shows 1 or more, whatever the decimals the user set; 1/damage below 1E-12 is written
+// "< 0.000000000001".
+std::string InverseDamageText(Real damage) {
+  const Real x = 1 / damage;
+  if (!(x >= 1E-12L)) return "< 0.000000000001";  // (called for a damage above 1: x below 1)
+  int decimals = 2;
+  while (x * fd::Power10(decimals) < 10) ++decimals;
+  // The product of a decimal fraction carries a rounding error of its own: 0.8 must stay 0.80.
+  const auto digits = static_cast<int>(std::floor(x * fd::Power10(decimals) * (1 + 1E-12L)));
+  return "0." + std::string(static_cast<size_t>(decimals - 2), '0') + std::to_string(std::min(digits, 99));
+}
+
+}  // namespace
+
+std::string SpectrumDamageText(const PairOperatingRecord& o, bool root) {
+  const Real step = root ? o.StaticStepF : o.StaticStepH;
+  if (step > 0) return "static (step " + fd::IntStr(static_cast<int32_t>(step)) + ")";
+  const Real damage = root ? o.DamageF : o.DamageH;
+  std::string shown = fd::RealStr(damage);
+  // A damage above 1 shows above 1: decimals are added while its digits round it to 1.
+  for (int32_t decimals = 3; damage > 1 && fd::TextToReal(shown) <= 1 && decimals <= 12; ++decimals)
+    shown = fd::RealStrFixed(damage, 1, decimals);
+  return shown;
+}
+
 std::vector<std::string> SpectrumLimitWarnings(const PairOperatingRecord& o) {
   std::vector<std::string> out;
-  // The bracket is 1/damage, the spectrum's safety on the life line: below 1 exactly when the
-  // damage exceeds 1, 0 when a step breaks the tooth at once.
-  auto verdict = [&](bool root, const char* text, const char* staticText) {
-    const Real step = root ? o.StaticStepF : o.StaticStepH;
-    const Real damage = root ? o.DamageF : o.DamageH;
-    if (step > 0) out.push_back(std::string(staticText) + " (step " + fd::IntStr(static_cast<int32_t>(step)) + ") !");
-    if (SpectrumFails(o, root))
-      out.push_back(std::string(text) + " (" + fd::SafetyStr(step > 0 ? Real{0} : 1 / damage) + ") !");
+  // One verdict each for the tooth root and the flank, in the words of the damage line the
+  // printout shows beside it: "D F static (step 2) !" for a step past the static point of the line,
+  // else "D F > 1 (0.12) !" for a damage above 1, in brackets 1/damage (the spectrum's safety on
+  // the life line).
+  auto verdict = [&](bool root) {
+    if (!SpectrumFails(o, root)) return;
+    const std::string symbol = root ? "D F" : "D H";
+    if ((root ? o.StaticStepF : o.StaticStepH) > 0)
+      out.push_back(symbol + " " + SpectrumDamageText(o, root) + " !");
+    else
+      out.push_back(symbol + " > 1 (" + InverseDamageText(root ? o.DamageF : o.DamageH) + ") !");
   };
-  verdict(true, "TnFeq>TnF", "T>T0F");
-  verdict(false, "TnHeq>TnH", "T>T0H");
+  verdict(true);
+  verdict(false);
   return out;
 }
 

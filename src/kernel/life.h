@@ -56,10 +56,16 @@ void EvalLoadSpectrum(Real rootCapacity, Real flankCapacity);
 void EvalSpectrumDamage();
 // Whether the spectrum fails the tooth root (root) or the flank: a damage above 1 or a static step.
 bool SpectrumFails(const PairOperatingRecord& o, bool root);
-// The warnings of a spectrum beyond its life lines, without prefix: "T>T0F (step 2) !" for a step
-// past the root's static limit, "TnFeq>TnF (0.49) !" when the root fails (in brackets 1/damage, 0
-// with a static step), "T>T0H (..)" and "TnHeq>TnH (..) !" for the flank; none for a spectrum
-// within both or not evaluated.
+// Miner's damage of the tooth root (root) or the flank as the printouts show it: "static (step k)"
+// when step k passes the static point of the line (the tooth fails at once: no number stands for
+// it), else the damage as the printouts give a value (RealStr), with as many more decimals as a
+// damage above 1 needs to show above 1.
+std::string SpectrumDamageText(const PairOperatingRecord& o, bool root);
+// The warnings of a spectrum beyond its life lines, without prefix, one each for the root and the
+// flank that fail, in the words of the damage line beside them: "D F static (step 2) !" for a step
+// past the static point of the root's line, else "D F > 1 (0.49) !" for a root damage above 1 (in
+// brackets 1/damage, two significant digits cut, never rounded up to 1); "D H ..." for the flank;
+// none for a spectrum within both or not evaluated.
 std::vector<std::string> SpectrumLimitWarnings(const PairOperatingRecord& o);
 
 // A load step without load changes (N = 0) is no load step: the calculation leaves it out and

@@ -83,7 +83,7 @@ def weight(message):
     if message.startswith('Error'):
         return 3
     if message.startswith('Warning: '):
-        return 2 if message[9:].startswith(('SH<1', 'SF<1', 'S0<1', 'S<1', 'TnFeq>TnF', 'TnHeq>TnH', 'T>T0F', 'T>T0H')) else 1
+        return 2 if message[9:].startswith(('SH<1', 'SF<1', 'S0<1', 'S<1', 'D F > 1', 'D H > 1', 'D F static', 'D H static')) else 1
     return 0
 
 

@@ -23,7 +23,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SAFETY_BELOW_ONE = ('SH<1', 'SF<1', 'S0<1', 'S<1', 'TnFeq>TnF', 'TnHeq>TnH', 'T>T0F', 'T>T0H')
+SAFETY_BELOW_ONE = ('SH<1', 'SF<1', 'S0<1', 'S<1', 'D F > 1', 'D H > 1', 'D F static', 'D H static')
 
 
 def run(qir8, project, cwd, switch='/I'):

@@ -38,6 +38,7 @@ class LoadSpectrumReportTest : public ReportTest {
     // Meshes 1 to 3 carry the spectrum, Se-Pe idles; Pe-H fails its flank line (damage 1.25).
     auto& g = kernel::Doc().GearSet;
     g.Nsum = {0, 2500000, 2500000, 2500000, 0};
+    g.Ft = {0, 5000, 5000, 5000, 0};
     g.TeqF = {0, 751, 752, 753, 0};
     g.TeqH = {0, 701, 702, 703, 0};
     g.TnF = {0, 401, 402, 403, 404};
@@ -54,7 +55,7 @@ class LoadSpectrumReportTest : public ReportTest {
 };
 
 // Each mesh's values under its own name: the block of Pe-H holds its TnH 99.09 beside its own TnHeq
-// 112.8 and its verdict (1/1.25 = 0.80); the idle mesh says it has no spectrum.
+// 112.8, its damage 1.25 and its verdict (1/1.25 = 0.80); the idle mesh says what its views say.
 TEST_F(LoadSpectrumReportTest, TxtHoldsLifeRowItemsAndEachMeshsOwnValues) {
   foundation::WinConfig.UnitSystem = 1;  // imperial: the printout keeps Nm
   const auto lines = TxtLines([] { PrintLoadSpectrumReport(); });
@@ -95,12 +96,12 @@ TEST_F(LoadSpectrumReportTest, TxtHoldsLifeRowItemsAndEachMeshsOwnValues) {
   EXPECT_EQ(inBlock("Pe-H", "Miner damage pitting", "D H"), "1.25");
   EXPECT_EQ(inBlock("Si-Pi", "Eq.limit breakage pitting", "T 0Heq"), "1201");
   EXPECT_EQ(IndexOf(lines, "MESH Se-Pe"), -1);
-  EXPECT_GE(IndexOf(lines, "Se-Pe: no load spectrum (no torque or no tooth in this mesh)"), 0);
+  EXPECT_GE(IndexOf(lines, "Not for a mesh without torque: Se-Pe carries none in this drive."), 0);
   // The verdict stands in its mesh's block, named by the mesh, and only there.
-  const int verdict = IndexOf(lines, "Warning: TnHeq>TnH (0.80) ! (Pe-H)");
+  const int verdict = IndexOf(lines, "Warning: D H > 1 (0.80) ! (Pe-H)");
   ASSERT_GE(verdict, 0);
   EXPECT_GT(verdict, IndexOf(lines, "MESH Pe-H"));
-  for (const auto& line : lines) EXPECT_EQ(line.find("TnFeq>TnF"), std::string::npos) << line;
+  for (const auto& line : lines) EXPECT_EQ(line.find("Warning: D F"), std::string::npos) << line;
 }
 
 TEST_F(LoadSpectrumReportTest, HtmlParsesCleanly) {

@@ -253,21 +253,36 @@ TEST_F(LoadSpectrumDrawingTest, ItemTableHeadsCyclesInMillionsAboveOneMillion) {
   }
 }
 
-// A spectrum that fails its root line (Miner's damage D F 1.2) is named where the limits are drawn,
-// as the calculation's warning names it: the root's, not the flank's (D H 0.5). An equivalent
-// torque beyond its limit alone (TnHeq 460 > TnH 450) names nothing: the verdict is the damage's.
-TEST_F(LoadSpectrumDrawingTest, SpectrumBeyondItsLifeLineIsNamed) {
-  Doc().PairOperatingData.DamageF = 1.2L;
-  Doc().PairOperatingData.DamageH = 0.5L;
-  Doc().PairOperatingData.TnHeq = 460;
-  auto has = [](const std::vector<std::string>& texts, const char* t) {
+// What decides stands where the limits are drawn, in the words of the calculation's warning, with
+// its figure: a root that fails its line (Miner's damage D F 1.2) "D F 1.2 > 1 !" in the torque
+// table and beside TeqF, the flank within (D H 0.5) its damage alone, though its equivalent torque
+// lies beyond its limit (TnHeq 460 > TnH 450: the torques decide nothing); a step past the static
+// point of the flank's line "D H static (step 2) !" in place of a number, whatever the damage of the
+// other steps (0.0084 here).
+TEST_F(LoadSpectrumDrawingTest, WhatDecidesTheVerdictIsNamedWithItsFigure) {
+  auto& o = Doc().PairOperatingData;
+  o.DamageF = 1.2L;
+  o.DamageH = 0.5L;
+  o.TnHeq = 460;
+  auto has = [](const std::vector<std::string>& texts, const std::string& t) {
     return std::find(texts.begin(), texts.end(), t) != texts.end();
   };
-  const auto table = ListTexts(kSpectrumTorqueTable);
-  EXPECT_TRUE(has(table, "> T nF !"));
-  EXPECT_FALSE(has(table, "> T nH !"));
-  EXPECT_TRUE(has(ListTexts(kSpectrumRootDiagram), "TeqF=750Nm  TnFeq>TnF !"));
+  auto table = ListTexts(kSpectrumTorqueTable);
+  EXPECT_TRUE(has(table, "1.2 > 1 !"));
+  EXPECT_TRUE(has(table, "0.5"));
+  for (const auto& t : table) EXPECT_EQ(t.find("> T n"), std::string::npos) << t;
+  EXPECT_TRUE(has(ListTexts(kSpectrumRootDiagram), "TeqF=750Nm  D F 1.2 > 1 !"));
   EXPECT_TRUE(has(ListTexts(kSpectrumPittingDiagram), "TeqH=700Nm"));
+
+  o.DamageF = 0.3L;
+  o.DamageH = 0.0084L;
+  o.StaticStepH = 2;
+  table = ListTexts(kSpectrumTorqueTable);
+  EXPECT_TRUE(has(table, "0.3"));
+  EXPECT_TRUE(has(table, "static (step 2) !"));
+  EXPECT_FALSE(has(table, "0.0084"));
+  EXPECT_TRUE(has(ListTexts(kSpectrumRootDiagram), "TeqF=750Nm"));
+  EXPECT_TRUE(has(ListTexts(kSpectrumPittingDiagram), "TeqH=700Nm  D H static (step 2) !"));
 }
 
 TEST(LoadSpectrumItemTable, TextHeightShrinksOnlyWhenRowsOverflow) {

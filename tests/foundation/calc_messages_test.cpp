@@ -159,11 +159,11 @@ TEST_F(CalcMessagesTest, WeightFollowsTheSeverityAndASafetyBelowOne) {
   EXPECT_EQ(CalcMessageWeight(S::Warning, "SH<1 (1) (0.5) !"), CalcMessageWeight(S::Warning, "Warning: SF<1 ("));
   EXPECT_EQ(CalcMessageWeight(S::Warning, "S<1 bearing 2 (0.9) !"), CalcMessageWeight(S::Warning, "SH<1"));
   // A load spectrum beyond a gear's load curve weighs as a safety below 1.
-  EXPECT_EQ(CalcMessageWeight(S::Warning, "Warning: TnFeq>TnF (0.82) ! (Si-Pi)"), CalcMessageWeight(S::Warning, "SH<1"));
-  EXPECT_EQ(CalcMessageWeight(S::Warning, "TnHeq>TnH (0.95) !"), CalcMessageWeight(S::Warning, "SH<1"));
+  EXPECT_EQ(CalcMessageWeight(S::Warning, "Warning: D F > 1 (0.82) ! (Si-Pi)"), CalcMessageWeight(S::Warning, "SH<1"));
+  EXPECT_EQ(CalcMessageWeight(S::Warning, "D H > 1 (0.95) !"), CalcMessageWeight(S::Warning, "SH<1"));
   // A load step past the static limit breaks the tooth at once: as heavy.
-  EXPECT_EQ(CalcMessageWeight(S::Warning, "Warning: T>T0F (step 1) ! (Si-Pi)"), CalcMessageWeight(S::Warning, "SH<1"));
-  EXPECT_EQ(CalcMessageWeight(S::Warning, "T>T0H (step 2) !"), CalcMessageWeight(S::Warning, "SH<1"));
+  EXPECT_EQ(CalcMessageWeight(S::Warning, "Warning: D F static (step 1) ! (Si-Pi)"), CalcMessageWeight(S::Warning, "SH<1"));
+  EXPECT_EQ(CalcMessageWeight(S::Warning, "D H static (step 2) !"), CalcMessageWeight(S::Warning, "SH<1"));
   EXPECT_GT(CalcMessageWeight(S::Warning, "SH<1"), CalcMessageWeight(S::Warning, "x"));
   EXPECT_GT(CalcMessageWeight(S::Warning, "x"), CalcMessageWeight(S::Note, "x"));
   EXPECT_EQ(CalcMessageWeight(S::Error, "SH<1"), CalcMessageWeight(S::Error, "x"));

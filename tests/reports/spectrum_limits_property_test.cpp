@@ -150,10 +150,11 @@ class SpectrumLimits : public testing::ReportTest {};
 //   [1E4 (255.0/129.7)^8.738 + 1E5 (226.67/129.7)^8.738] / 3E6 = (3.677E6 + 1.314E7) / 3E6 = 5.6
 // a block (the other steps lie below the endurance end; 5.75 at 129.3 Nm). On Si's own ISO root
 // line, with Si's SF at 255.0 and 226.67 Nm (0.4843 and 0.5480), the damage is 8.27 (worked in
-// spectrum_verdict_test.cpp): the root breaks in the first block, named "TnFeq>TnF (0.12)" (1/8.27).
+// spectrum_verdict_test.cpp): the root breaks in the first block, named "D F > 1 (0.12)" (1/8.27).
 // The equivalent torque stays the load curve's: KAF of the spectrum 2.0572, TeqF = 136.0 Nm for
-// Neq = 1.111E7 cycles (all steps of T1/2 and more), TnFeq = 136.0 (1.111E7/3E6)^(1/8.738) = 158.0
-// Nm beside TnF = 129.7 Nm. The gear's capacity does not depend on the application factor typed:
+// Neq = 1.111E7 cycles (all steps of T1/2 and more), past the endurance end NnF = 3E6, where the
+// curve is flat: TnFeq = TeqF = 136.0 Nm and T0Feq = 136.0 (3E6/1E3)^(1/8.738) = 136.0 x 2.500 =
+// 340.0 Nm (the line carried on past NnF gave TnFeq 158.0, which no verdict reads). The gear's capacity does not depend on the application factor typed:
 // with KA 1.25 the permissible torque is 129.7/1.25 and TnF again 129.7, and the steps are rated
 // without it.
 TEST_F(SpectrumLimits, PeaksBeyondTheRootLimitAreNamed) {
@@ -173,12 +174,14 @@ TEST_F(SpectrumLimits, PeaksBeyondTheRootLimitAreNamed) {
     EXPECT_NEAR(static_cast<double>(g.TnF[m] / root.torque), 1, 0.012);
     const auto& l = Doc().LifeRecord;
     EXPECT_NEAR(static_cast<double>(MinerSum(root.items, root.torque, l.NnF, l.pF)), 5.75, 0.02);
-    EXPECT_NEAR(static_cast<double>(g.TnFeq[m]), 158.0, 0.1);
-    EXPECT_TRUE(MeshMessageListed("Warning: TnFeq>TnF (0.12) !", m));
+    EXPECT_NEAR(static_cast<double>(g.TnFeq[m]), 136.0, 0.1);
+    EXPECT_NEAR(static_cast<double>(g.TnFeq[m]), static_cast<double>(g.TeqF[m]), 1E-9);
+    EXPECT_NEAR(static_cast<double>(g.T0Feq[m]), 340.0, 0.2);
+    EXPECT_TRUE(MeshMessageListed("Warning: D F > 1 (0.12) !", m));
     // The printout says it as the calculation does, under the mesh's name.
     const auto lines = TxtLines([] { drawings::PrintSetLoadSpectrumReport(); });
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const std::string& s) { return s == "Warning: TnFeq>TnF (0.12) ! (Si-Pi)"; }));
+                            [](const std::string& s) { return s == "Warning: D F > 1 (0.12) ! (Si-Pi)"; }));
   }
 }
 
@@ -224,7 +227,7 @@ TEST_F(SpectrumLimits, LifeLinesAndMinerSumsOfSeededSpectra) {
               lines.insert({r.method, r.heatTreatment[i], r.materialClass[i], std::llround(r.zLvR * 1E6L)});
           }
           const Real limit = k == 1 ? g.TnF[m] : g.TnH[m];
-          const bool named = MeshMessageListed(k == 1 ? "Warning: TnFeq>TnF (" : "Warning: TnHeq>TnH (", m);
+          const bool named = MeshMessageListed(k == 1 ? "Warning: D F " : "Warning: D H ", m);
           (named ? beyond : inside) += 1;
           if (limit > r.torque * 1.0001L || limit < RateMesh(m, k, 1.01L).torque * 0.9999L) {
             char text[200];

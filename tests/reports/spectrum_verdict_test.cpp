@@ -1,5 +1,5 @@
 // The load spectrum's verdict is Miner's damage on each mesh's own life line: named ("Warning:
-// TnFeq>TnF (1/D) !", "T>T0F (step k) !" for a step past the static limit) exactly when the damage,
+// D F > 1 (1/D) !", "D F static (step k) !" for a step past the static limit) exactly when the damage,
 // worked here from the life line's points, exceeds 1; a heavier spectrum is never named less. A
 // strong mesh gets its limit torques however far above its torque they lie.
 #include <gtest/gtest.h>
@@ -144,7 +144,7 @@ class SpectrumVerdict : public testing::ReportTest {
 // - peaks (1E4 cycles at 255.0 Nm, 1E5 at 226.67 on Si-Pi before mild steps): Si's root SF 0.4843
 //   and 0.5480, x = 2.0648 and 1.8248 on the hardened root line (1E3, 2.5), (3E6, 1.0), slope
 //   ln 3000 / ln 2.5 = 8.7378: NL = 3E6 / 2.0648^8.7378 = 5,315 and 3E6 / 1.8248^8.7378 = 15,657,
-//   D F = 1E4/5,315 + 1E5/15,657 = 1.882 + 6.387 = 8.27 > 1: named "TnFeq>TnF (0.12)" (1/8.27); the
+//   D F = 1E4/5,315 + 1E5/15,657 = 1.882 + 6.387 = 8.27 > 1: named "D F > 1 (0.12)" (1/8.27); the
 //   mild steps have SF 1.9 and more (endurance).
 struct Expected {
   const char* set;
@@ -161,7 +161,7 @@ TEST_F(SpectrumVerdict, NamedExactlyWhenTheDamageOnTheOwnLineExceedsOne) {
       {"spectrum-nominal-3e9.qr8", kernel::kMeshPeH, 2, 0.520, nullptr},
       {"spectrum-peak2-049.qr8", kernel::kMeshPeH, 2, 0.00104, nullptr},
       {"spectrum-peak2-051.qr8", kernel::kMeshPeH, 2, 0.00104, nullptr},
-      {"peaks.qr8", kernel::kMeshSiPi, 1, 8.27, "Warning: TnFeq>TnF (0.12) !"},
+      {"peaks.qr8", kernel::kMeshSiPi, 1, 8.27, "Warning: D F > 1 (0.12) !"},
   };
   for (const Expected& c : cases) {
     SCOPED_TRACE(std::string(c.set) + " " + kernel::MeshNames[static_cast<size_t>(c.mesh)] + (c.kind == 1 ? " root" : " flank"));
@@ -173,7 +173,7 @@ TEST_F(SpectrumVerdict, NamedExactlyWhenTheDamageOnTheOwnLineExceedsOne) {
     const Real stored = c.kind == 1 ? g.DamageF[k] : g.DamageH[k];
     EXPECT_NEAR(static_cast<double>(stored), c.damage, 0.005 * c.damage + 1E-6);
     EXPECT_NEAR(static_cast<double>(MeshDamage(c.mesh, c.kind)), c.damage, 0.005 * c.damage + 1E-6);
-    const char* start = c.kind == 1 ? "Warning: TnFeq>TnF (" : "Warning: TnHeq>TnH (";
+    const char* start = c.kind == 1 ? "Warning: D F " : "Warning: D H ";
     EXPECT_EQ(MeshMessageListed(start, c.mesh), c.warning != nullptr);
     if (c.warning != nullptr) {
       EXPECT_TRUE(MeshMessageListed(c.warning, c.mesh));
@@ -182,7 +182,7 @@ TEST_F(SpectrumVerdict, NamedExactlyWhenTheDamageOnTheOwnLineExceedsOne) {
     for (int32_t m = 1; m <= 4; ++m) {
       if (!(g.Nsum[static_cast<size_t>(m)] > 0)) continue;
       for (int kind = 1; kind <= 2; ++kind)
-        EXPECT_EQ(MeshMessageListed(kind == 1 ? "Warning: TnFeq>TnF (" : "Warning: TnHeq>TnH (", m),
+        EXPECT_EQ(MeshMessageListed(kind == 1 ? "Warning: D F " : "Warning: D H ", m),
                   MeshDamage(m, kind) > 1)
             << kernel::MeshNames[static_cast<size_t>(m)] << " kind " << kind;
     }
@@ -193,7 +193,7 @@ TEST_F(SpectrumVerdict, NamedExactlyWhenTheDamageOnTheOwnLineExceedsOne) {
 // 3E9 cycles at its torque, its first step (1,000 cycles) raised to 1,800 Nm of the set's 350 Nm.
 // Si-Pi takes 1,800 x 66.111/350 = 340.0 Nm, above its T0F = TnF (NnF/N0F)^(1/pF) = 129.7 x
 // 3000^(1/8.738) = 324.3 Nm (Si's SF there about 0.36, x = 2.8, past the line's static point 2.5
-// too): named "T>T0F (step 1)" with "TnFeq>TnF (0)". Below the limit, 1,600 Nm (302.2 Nm, Si's SF
+// too): named "D F static (step 1)" alone. Below the limit, 1,600 Nm (302.2 Nm, Si's SF
 // 0.4057, x = 2.4649 on the segment from (1E3, 2.5) to (3E6, 1.0) of slope 8.7378): NL = 3E6 /
 // 2.4649^8.7378 = 1,131 cycles, D F = 1,000/1,131 = 0.884 (the 3E9 cycles at SF 1.91 endure):
 // nothing named.
@@ -207,8 +207,8 @@ TEST_F(SpectrumVerdict, AStepPastTheStaticLimitIsNamed) {
     const auto& g = Doc().GearSet;
     constexpr auto k = static_cast<size_t>(kernel::kMeshSiPi);
     const bool past = peak > 1700;
-    EXPECT_EQ(MeshMessageListed("Warning: T>T0F (step 1) !", kernel::kMeshSiPi), past);
-    EXPECT_EQ(MeshMessageListed("Warning: TnFeq>TnF (0", kernel::kMeshSiPi), past);
+    EXPECT_EQ(MeshMessageListed("Warning: D F static (step 1) !", kernel::kMeshSiPi), past);
+    EXPECT_FALSE(MeshMessageListed("Warning: D F > 1 (", kernel::kMeshSiPi));
     EXPECT_EQ(g.StaticStepF[k], past ? 1 : 0);
     EXPECT_EQ(std::isinf(MeshDamage(kernel::kMeshSiPi, 1)), past);
     if (!past) {
@@ -277,12 +277,12 @@ TEST_F(SpectrumVerdict, NamedBothWaysAndAHeavierSpectrumNeverLess) {
         std::vector<bool> now;
         for (int32_t m = 1; m <= 4; ++m) {
           for (int which = 1; which <= 2; ++which) {
-            const bool listed = MeshMessageListed(which == 1 ? "Warning: TnFeq>TnF (" : "Warning: TnHeq>TnH (", m);
+            const bool listed = MeshMessageListed(which == 1 ? "Warning: D F " : "Warning: D H ", m);
             now.push_back(listed);
             if (!(Doc().GearSet.Nsum[static_cast<size_t>(m)] > 0)) continue;
             ++checks;
             (listed ? named : silent) += 1;
-            if (MeshMessageListed(which == 1 ? "Warning: T>T0F (step " : "Warning: T>T0H (step ", m)) ++staticSteps;
+            if (MeshMessageListed(which == 1 ? "Warning: D F static (step " : "Warning: D H static (step ", m)) ++staticSteps;
             const Real damage = MeshDamage(m, which);
             EXPECT_EQ(listed, damage > 1) << set << " spectrum " << kind << " k " << static_cast<double>(k) << " "
                                           << kernel::MeshNames[static_cast<size_t>(m)] << (which == 1 ? " root" : " flank")
