@@ -37,71 +37,57 @@ void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g) {
   putBack(replaced.dsh, &g->dsh);
 }
 
-void PutBackFormedValues(const FormedInputValues& formed, qir1type* g, PairWorkRecord* cutter,
-                         std::array<Real*, 3> frMin) {
-  auto putBack = [](const ReplacedValue& value, auto* field) {
-    using T = std::remove_reference_t<decltype(*field)>;
-    // Whatever number the field holds: only an act of the user's (TakeTypedInput) ends the hold.
-    if (value.held) *field = static_cast<T>(value.typed);
-  };
-  auto putBackAll = [&](const auto& values, auto* fields) {
-    for (size_t k = 1; k < values.size(); ++k) putBack(values[k], &(*fields)[k]);
-  };
-  if (g != nullptr) {
-    putBackAll(formed.di, &g->di);
-    putBackAll(formed.dB, &g->dB);
-    putBackAll(formed.dshMember, &g->dshMember);
-    putBackAll(formed.b, &g->b);
-    putBackAll(formed.RzZ, &g->RzZ);
-    putBackAll(formed.RzY, &g->RzY);
-    putBackAll(formed.rho, &g->rho);
-    putBackAll(formed.alkP0, &g->alkP0);
-    putBackAll(formed.k, &g->k);
-    putBackAll(formed.dsh, &g->dsh);
-    putBackAll(formed.l1, &g->l1);
-    putBackAll(formed.s1, &g->s1);
-  }
-  if (cutter != nullptr) {
-    putBack(formed.CutterToothCount, &cutter->CutterToothCount);
-    putBack(formed.CutterProfileShift, &cutter->CutterProfileShift);
-  }
-  for (size_t row = 1; row <= 2; ++row)
-    if (frMin[row] != nullptr) putBack(formed.FrMin[row], frMin[row]);
+void PutBackFormedValues(const FormedInputValues& formed, const FormableInputRecords& at) {
+  ForEachFormableInput(
+      at,
+      [](FormedWhen, auto* field, const ReplacedValue& value) {
+        using T = std::remove_pointer_t<decltype(field)>;
+        // Whatever number the field holds: only an act of the user's (TakeTypedInput) ends the hold.
+        if (field != nullptr && value.held) *field = static_cast<T>(value.typed);
+      },
+      formed);
 }
 
-void PutBackFormedValues(Document* doc) {
-  PutBackFormedValues(doc->FormedValues, &doc->GearSet, &doc->PairWorkData,
-                      {nullptr, &doc->PlanetBearingData[1].FrMin, &doc->PlanetBearingData[2].FrMin});
+FormableInputRecords FormableInputsOf(Document* doc) {
+  return {&doc->GearSet, &doc->PairWorkData,
+          {nullptr, &doc->PlanetBearingData[1].FrMin, &doc->PlanetBearingData[2].FrMin}};
+}
+
+void PutBackFormedValues(Document* doc) { PutBackFormedValues(doc->FormedValues, FormableInputsOf(doc)); }
+
+void HoldFormedInput(Document* doc, const void* field, Real empty) {
+  ForEachFormableInput(
+      FormableInputsOf(doc),
+      [field, empty](FormedWhen, const auto* input, ReplacedValue& slot) {
+        if (static_cast<const void*>(input) == field) slot = {empty, true};
+      },
+      doc->FormedValues);
 }
 
 void TakeTypedInput(Document* doc, const void* field) {
+  // A cutter's tooth count and profile shift are one input: the shift goes with its count.
+  ReplacedValue* previous = nullptr;
+  bool previousTaken = false;
+  ForEachFormableInput(
+      FormableInputsOf(doc),
+      [&](FormedWhen when, const auto* input, ReplacedValue& slot) {
+        const bool taken = static_cast<const void*>(input) == field;
+        if (taken || (when == FormedWhen::WithCutterCount && previousTaken)) slot = {};
+        if (taken && when == FormedWhen::WithCutterCount && previous != nullptr) *previous = {};
+        previous = &slot;
+        previousTaken = taken;
+      },
+      doc->FormedValues);
   auto clear = [field](auto* values, const auto& fields) {
     for (size_t k = 1; k < values->size(); ++k)
       if (static_cast<const void*>(&fields[k]) == field) (*values)[k] = {};
   };
-  FormedInputValues& f = doc->FormedValues;
   ReplacedTypedValues& r = doc->TypedValuesReplaced;
   const qir1type& g = doc->GearSet;
-  clear(&f.di, g.di);
-  clear(&f.dB, g.dB);
-  clear(&f.dshMember, g.dshMember);
-  clear(&f.b, g.b);
-  clear(&f.RzZ, g.RzZ);
-  clear(&f.RzY, g.RzY);
-  clear(&f.rho, g.rho);
-  clear(&f.alkP0, g.alkP0);
-  clear(&f.k, g.k);
-  clear(&f.dsh, g.dsh);
-  clear(&f.l1, g.l1);
-  clear(&f.s1, g.s1);
   clear(&r.di, g.di);
   clear(&r.bcha, g.bcha);
   clear(&r.dshMember, g.dshMember);
   clear(&r.dsh, g.dsh);
-  if (field == &doc->PairWorkData.CutterToothCount || field == &doc->PairWorkData.CutterProfileShift)
-    f.CutterToothCount = f.CutterProfileShift = {};
-  for (size_t row = 1; row <= 2; ++row)
-    if (field == &doc->PlanetBearingData[row].FrMin) f.FrMin[row] = {};
 }
 
 }  // namespace qir8::kernel

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "foundation/calc_messages.h"
@@ -55,7 +57,6 @@ struct LoadedValueNote {
 // the field (TakeTypedInput), whatever number it holds then: the value set takes its place.
 struct ReplacedValue {
   Real typed = 0;
-  Real formed = 0;
   bool held = false;
   friend bool operator==(const ReplacedValue&, const ReplacedValue&) = default;
 };
@@ -82,21 +83,75 @@ void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g);
 // typed or emptied in a form, a "<" proposal or a table pick taken: TakeTypedInput); the value set
 // then takes its place, even one equal to the formed value. `typed` is the empty input; for the
 // offset s, which DIN 3990 clears where it forms the bearing span l, the offset typed.
+// Which fields these are, and how each is formed, is said once: ForEachFormableInput.
 struct FormedInputValues {
   MemberArray<ReplacedValue> di{}, dB{}, dshMember{}, b{}, RzZ{}, RzY{}, rho{}, alkP0{}, k{};
   MeshArray<ReplacedValue> dsh{}, l1{}, s1{};
-  // The ring cutter's profile shift is formed with its tooth count (the ring's profile shift
-  // reversed) and left empty with it.
   ReplacedValue CutterToothCount{}, CutterProfileShift{};
   std::array<ReplacedValue, 3> FrMin{};  // [1..2] of the planet bearing rows
   friend bool operator==(const FormedInputValues&, const FormedInputValues&) = default;
 };
 
-// Puts the empty inputs back into copies of the set's records (or the document's own) where the
-// formed values are still held: the set's record, the ring cutter's tooth count and profile shift,
-// and the two bearing rows' smallest loads (each may be null).
-void PutBackFormedValues(const FormedInputValues& formed, qir1type* g, PairWorkRecord* cutter,
-                         std::array<Real*, 3> frMin);
+// When the set calculation takes a formable input's value as formed by it.
+enum class FormedWhen : uint8_t {
+  Empty,            // the input was 0 and the calculation wrote another value
+  EmptyOrNegative,  // the same, or the input was below 0 (a face width: the default width)
+  WithBearingSpan,  // the offset s DIN 3990 changed where it formed the bearing span l before it
+  WithCutterCount,  // the ring cutter's profile shift, formed (whatever it held) with its tooth
+                    // count before it, and left empty or typed with it
+};
+
+// Where the formable inputs stand: the set's record, the pair record with the ring's cutter, the
+// two planet bearing rows' smallest loads ([1..2]); each may be null (a copy of only some records).
+struct FormableInputRecords {
+  qir1type* set = nullptr;
+  PairWorkRecord* work = nullptr;
+  std::array<Real*, 3> frMin{};
+};
+
+// The table of the formable inputs: visit(when, field, values...) for each, field the input's
+// address (Real* or int32_t*, null where its record is not given) and values its ReplacedValue in
+// each of the records given. A row of kind WithBearingSpan or WithCutterCount comes right after
+// the row it goes with.
+template <class Visit, class... Records>
+void ForEachFormableInput(const FormableInputRecords& at, Visit&& visit, Records&... records) {
+  auto member = [&](auto qir1type::*fields, MemberArray<ReplacedValue> FormedInputValues::*places,
+                    size_t k, FormedWhen when) {
+    using Field = std::remove_reference_t<decltype((std::declval<qir1type&>().*fields)[k])>;
+    visit(when, at.set != nullptr ? &(at.set->*fields)[k] : static_cast<Field*>(nullptr),
+          (records.*places)[k]...);
+  };
+  auto mesh = [&](MeshArray<Real> qir1type::*fields, MeshArray<ReplacedValue> FormedInputValues::*places,
+                  size_t m, FormedWhen when) {
+    visit(when, at.set != nullptr ? &(at.set->*fields)[m] : static_cast<Real*>(nullptr),
+          (records.*places)[m]...);
+  };
+  for (size_t k = 1; k <= 5; ++k) {
+    member(&qir1type::di, &FormedInputValues::di, k, FormedWhen::Empty);
+    member(&qir1type::dB, &FormedInputValues::dB, k, FormedWhen::Empty);
+    member(&qir1type::dshMember, &FormedInputValues::dshMember, k, FormedWhen::Empty);
+    member(&qir1type::b, &FormedInputValues::b, k, FormedWhen::EmptyOrNegative);
+    member(&qir1type::RzZ, &FormedInputValues::RzZ, k, FormedWhen::Empty);
+    member(&qir1type::RzY, &FormedInputValues::RzY, k, FormedWhen::Empty);
+    member(&qir1type::rho, &FormedInputValues::rho, k, FormedWhen::Empty);
+    member(&qir1type::alkP0, &FormedInputValues::alkP0, k, FormedWhen::Empty);
+    member(&qir1type::k, &FormedInputValues::k, k, FormedWhen::Empty);
+  }
+  for (size_t m = 1; m <= 4; ++m) {
+    mesh(&qir1type::dsh, &FormedInputValues::dsh, m, FormedWhen::Empty);
+    mesh(&qir1type::l1, &FormedInputValues::l1, m, FormedWhen::Empty);
+    mesh(&qir1type::s1, &FormedInputValues::s1, m, FormedWhen::WithBearingSpan);
+  }
+  visit(FormedWhen::Empty, at.work != nullptr ? &at.work->CutterToothCount : nullptr,
+        records.CutterToothCount...);
+  visit(FormedWhen::WithCutterCount, at.work != nullptr ? &at.work->CutterProfileShift : nullptr,
+        records.CutterProfileShift...);
+  for (size_t row = 1; row <= 2; ++row) visit(FormedWhen::Empty, at.frMin[row], records.FrMin[row]...);
+}
+
+// Puts the empty inputs back into the records given (copies of the set's, or the document's own)
+// where the formed values are still held.
+void PutBackFormedValues(const FormedInputValues& formed, const FormableInputRecords& at);
 
 // BearingRowFailed of a row that is not rated because the set carries no load, or because its
 // planet carries none (idle in the set's drive: no tooth force, no centrifugal force, no axial load).
@@ -128,8 +183,16 @@ struct Document : foundation::CalcState {
   friend bool operator==(const Document&, const Document&) = default;
 };
 
+// The formable inputs of the document itself.
+FormableInputRecords FormableInputsOf(Document* doc);
+
 // PutBackFormedValues on the document itself.
 void PutBackFormedValues(Document* doc);
+
+// The program formed the value field (the address of one of doc's formable inputs) holds where the
+// input was empty (0; a face width also below 0): it holds it as the set calculation holds what it
+// forms, so that the next calculation forms it again and a save keeps the input empty.
+void HoldFormedInput(Document* doc, const void* field, Real empty);
 
 // A form stored into field (the address of one of doc's inputs) what the user typed there, the
 // value shown included, or emptied (0), or a value the user took from a "<" proposal or a table

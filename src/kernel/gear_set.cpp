@@ -454,7 +454,7 @@ void FillShaftDiameters() {
   // inside the root circle, or that of a sun which is the pinion of its mesh (the mesh's dsh).
   for (int k : {kMemberSi, kMemberPi, kMemberPe, kMemberSe}) {
     if (typed[k] == 0 || g.dshMember[k] == typed[k]) continue;
-    Doc().TypedValuesReplaced.dshMember[k] = {typed[k], g.dshMember[k], true};
+    Doc().TypedValuesReplaced.dshMember[k] = {typed[k], true};
     AddCalcMessage(MessageSeverity::Warning, "dsh" + std::string(MemberNames[static_cast<size_t>(k)]) + " " +
                                                  Replacement(typed[k], g.dshMember[k]));
   }
@@ -784,11 +784,11 @@ struct TypedMemberValues {
     const qir1type& g = Doc().GearSet;
     ReplacedTypedValues& replaced = Doc().TypedValuesReplaced;
     for (int k = 1; k <= 5; ++k) {
-      if (di[k] != 0 && g.di[k] != di[k]) replaced.di[k] = {di[k], g.di[k], true};
-      if (bcha[k] != 0 && g.bcha[k] != bcha[k]) replaced.bcha[k] = {bcha[k], g.bcha[k], true};
+      if (di[k] != 0 && g.di[k] != di[k]) replaced.di[k] = {di[k], true};
+      if (bcha[k] != 0 && g.bcha[k] != bcha[k]) replaced.bcha[k] = {bcha[k], true};
     }
     for (int m = 1; m <= 4; ++m)
-      if (dsh[m] != 0 && g.dsh[m] != dsh[m]) replaced.dsh[m] = {dsh[m], g.dsh[m], true};
+      if (dsh[m] != 0 && g.dsh[m] != dsh[m]) replaced.dsh[m] = {dsh[m], true};
   }
   // A warning for each typed value the meshes replaced, naming the member, the field and both
   // values. The ring's diameters are negative in the calculation, whichever sign was typed.
@@ -814,57 +814,45 @@ struct TypedMemberValues {
 // wherever it stops, so that the next calculation and a save start again from the empty input.
 class FormedInputsRecorder {
  public:
-  FormedInputsRecorder() : before_(Now()) {}
+  FormedInputsRecorder() {
+    ForEachFormableInput(
+        FormableInputsOf(&Doc()),
+        [](FormedWhen, const auto* field, ReplacedValue& was) { was.typed = static_cast<Real>(*field); },
+        before_);
+  }
   FormedInputsRecorder(const FormedInputsRecorder&) = delete;
   FormedInputsRecorder& operator=(const FormedInputsRecorder&) = delete;
   ~FormedInputsRecorder() {
-    const Inputs after = Now();
     FormedInputValues& f = Doc().FormedValues;
     f = {};
-    // A face width below 0 is left empty as well (the default width, as the dimensions form takes
-    // it); every other input only at 0.
-    auto each = [](const auto& was, const auto& now, auto* formed, bool belowZero) {
-      for (size_t k = 1; k < was.size(); ++k)
-        if ((was[k] == 0 || (belowZero && was[k] < 0)) && now[k] != was[k])
-          (*formed)[k] = {static_cast<Real>(was[k]), static_cast<Real>(now[k]), true};
-    };
-    each(before_.di, after.di, &f.di, false);
-    each(before_.dB, after.dB, &f.dB, false);
-    each(before_.dshMember, after.dshMember, &f.dshMember, false);
-    each(before_.b, after.b, &f.b, true);
-    each(before_.RzZ, after.RzZ, &f.RzZ, false);
-    each(before_.RzY, after.RzY, &f.RzY, false);
-    each(before_.rho, after.rho, &f.rho, false);
-    each(before_.alkP0, after.alkP0, &f.alkP0, false);
-    each(before_.k, after.k, &f.k, false);
-    each(before_.dsh, after.dsh, &f.dsh, false);
-    each(before_.l1, after.l1, &f.l1, false);
-    // The offset DIN 3990 cleared with a bearing span it formed is the offset typed.
-    for (size_t m = 1; m < before_.s1.size(); ++m)
-      if (f.l1[m].held && before_.s1[m] != after.s1[m]) f.s1[m] = {before_.s1[m], after.s1[m], true};
-    each(before_.frMin, after.frMin, &f.FrMin, false);
-    if (before_.z0 == 0 && after.z0 != 0) {
-      f.CutterToothCount = {0, static_cast<Real>(after.z0), true};
-      f.CutterProfileShift = {before_.x0, after.x0, true};
-    }
+    const ReplacedValue* previous = nullptr;  // the row before, as recorded now
+    ForEachFormableInput(
+        FormableInputsOf(&Doc()),
+        [&previous](FormedWhen when, const auto* field, const ReplacedValue& was, ReplacedValue& formed) {
+          const Real now = static_cast<Real>(*field);
+          bool held = false;
+          switch (when) {
+            case FormedWhen::Empty:
+              held = was.typed == 0 && now != was.typed;
+              break;
+            case FormedWhen::EmptyOrNegative:
+              held = was.typed <= 0 && now != was.typed;
+              break;
+            case FormedWhen::WithBearingSpan:
+              held = previous != nullptr && previous->held && now != was.typed;
+              break;
+            case FormedWhen::WithCutterCount:
+              held = previous != nullptr && previous->held;
+              break;
+          }
+          if (held) formed = {was.typed, true};
+          previous = &formed;
+        },
+        before_, f);
   }
 
  private:
-  struct Inputs {
-    MemberArray<Real> di, dB, dshMember, b, RzZ, RzY, rho, alkP0;
-    MemberArray<int32_t> k;
-    MeshArray<Real> dsh, l1, s1;
-    std::array<Real, 3> frMin;
-    int32_t z0;
-    Real x0;
-  };
-  static Inputs Now() {
-    const qir1type& g = Doc().GearSet;
-    return {g.di,  g.dB, g.dshMember, g.b, g.RzZ, g.RzY, g.rho, g.alkP0, g.k, g.dsh, g.l1, g.s1,
-            {0, Doc().PlanetBearingData[1].FrMin, Doc().PlanetBearingData[2].FrMin},
-            Doc().PairWorkData.CutterToothCount, Doc().PairWorkData.CutterProfileShift};
-  }
-  Inputs before_;
+  FormedInputValues before_;  // each input's value before the calculation, in `typed`
 };
 
 }  // namespace

@@ -193,9 +193,9 @@ void PreDimensionSet() {
   // where they are left empty: they stay formed, so that they follow a later module, tool profile
   // or allowance as a calculation forms them, and a save keeps them empty.
   Doc().FormedValues = {};
-  Doc().FormedValues.di[kMemberH] = {0, g.di[kMemberH], true};
-  Doc().FormedValues.dB[kMemberH] = {0, g.dB[kMemberH], true};
-  for (int k = 1; k <= 5; ++k) Doc().FormedValues.b[k] = {0, g.b[k], true};
+  HoldFormedInput(&Doc(), &g.di[kMemberH], 0);
+  HoldFormedInput(&Doc(), &g.dB[kMemberH], 0);
+  for (int k = 1; k <= 5; ++k) HoldFormedInput(&Doc(), &g.b[k], 0);
   // The set shown is the set as laid out: what a save writes and its file gives again.
   CalcGearSet();
 }
@@ -206,27 +206,6 @@ bool RingRimLaidOut(const Document& set, Real* rim) {
   if (!CalcSetLayout()) return false;
   *rim = DefaultRimInnerDiameter(kMemberH);
   return std::isfinite(*rim);
-}
-
-void FollowLaidOutRim(const Document& before) {
-  // Only a rim and bore the program formed follow (laid out, or formed from an empty input), as
-  // the formed-values record says who set them: a value typed, in a form or in the project file,
-  // is the user's, whatever number it holds.
-  FormedInputValues& formed = Doc().FormedValues;
-  auto& g = Doc().GearSet;
-  const bool rimFormed = formed.di[kMemberH].held;
-  const bool boreFormed = formed.dB[kMemberH].held;
-  if (!rimFormed && !boreFormed) return;
-  Real was = 0, now = 0;
-  if (!RingRimLaidOut(before, &was) || !RingRimLaidOut(Doc(), &now) || was == now) return;
-  if (rimFormed) {
-    g.di[kMemberH] = now;
-    formed.di[kMemberH].formed = now;
-  }
-  if (boreFormed) {
-    g.dB[kMemberH] = now;
-    formed.dB[kMemberH].formed = now;
-  }
 }
 
 }  // namespace qir8::kernel

@@ -24,13 +24,4 @@ void PreDimMeasuringSizes();
 // message list changes. False (rim untouched) when that layout stops on a fatal message.
 bool RingRimLaidOut(const Document& set, Real* rim);
 
-// After an input that may change the geometry of the ring's mesh (module, helix angle, tooth
-// counts, profile shifts), before the set is calculated: the ring's Di and dB the program formed
-// (FormedValues: laid out by the pre-dimensioning, or formed from an empty input) that hold what it
-// lays out for the set as before held it are laid out again for the set held now. A value the user
-// typed, in a form or in the project file, is the user's whatever number it holds: it is kept,
-// and the calculation names it where it cannot use it. A project file keeps a formed rim empty,
-// so a reopened file follows as the window did.
-void FollowLaidOutRim(const Document& before);
-
 }  // namespace qir8::kernel

@@ -93,8 +93,8 @@ void Capture(ProjectData* d) {
   d->bearings[2] = kernel::Doc().PlanetBearingData[2];
   // ... and the input left empty where the calculation formed a value: the reopened project forms
   // it again, from what it follows.
-  kernel::PutBackFormedValues(kernel::Doc().FormedValues, &d->gs, &d->pw,
-                              {nullptr, &d->bearings[1].FrMin, &d->bearings[2].FrMin});
+  kernel::PutBackFormedValues(kernel::Doc().FormedValues,
+                              {&d->gs, &d->pw, {nullptr, &d->bearings[1].FrMin, &d->bearings[2].FrMin}});
   d->info = foundation::CurrentProject().DrawingInfoData;
   d->links = foundation::CurrentProject().DocumentLinkData;
   d->titleBlockKind = foundation::CurrentProject().TitleBlockKind;

@@ -417,36 +417,17 @@ void EditPreDimensioning() {
 
 void EditText() { CallSlot(MainMenuSlots.TextDialog); }
 
-namespace {
-// A form whose live handlers calculate on the program's document (the tool profile's online
-// rows, the dimensions form's Se-Pe mesh): cancelled with the document other than the form found
-// it, the set is calculated afresh from the records the form kept, so that the window holds what
-// its saved file gives and not what a mesh calculated alone left.
-void AcceptAfterLiveForm(const std::string& before, const kernel::Document& found) {
-  if (Abort()) {
-    kernel::Document now = kernel::Doc();
-    now.AbortFlag = found.AbortFlag;
-    if (!(now == found)) {
-      Abort() = 0;
-      kernel::CalcGearSet();
-      Abort() = 1;
-    }
-  }
-  Accept(before);
-}
-}  // namespace
-
+// The tool profile's online rows and the dimensions form's Se-Pe mesh calculate on the program's
+// document while the form is open; a Cancel puts the document back as the form found it.
 void EditToolProfile() {
   const std::string before = ProjectText();
-  const kernel::Document found = kernel::Doc();
   CallSlot(MainMenuSlots.ToolProfileDialog);
-  AcceptAfterLiveForm(before, found);
+  Accept(before);
 }
 void EditDimensions() {
   const std::string before = ProjectText();
-  const kernel::Document found = kernel::Doc();
   CallSlot(MainMenuSlots.DimensionsDialog);
-  AcceptAfterLiveForm(before, found);
+  Accept(before);
 }
 void EditQuality() {
   const std::string before = ProjectText();
@@ -624,10 +605,10 @@ void ViewSetAnimation(uint16_t mode) {
   }
   const std::string before = ProjectText();
   CallSlot(MainMenuSlots.DriveDialog);
-  // A drive changed with OK (or by "Calc. n, np", which a Cancel keeps) is a change of the
-  // project; looking at the drive and leaving it is none.
+  // A drive changed with OK is a change of the project; looking at the drive and leaving it (a
+  // Cancel puts back what "Calc. n, np" or a preset stored) is none.
   MarkIfChangedAfter(before);
-  Abort() = 0;  // the animation runs also after a Cancel, with the drive data as the dialog left it
+  Abort() = 0;  // the animation runs also after a Cancel, with the drive the set holds
   // A drive the dialog kept is calculated into the window's set; the animation records a copy of
   // it and leaves the set as it finds it.
   if (ProjectText() != before) {

@@ -1064,7 +1064,7 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
   }
   // Edit > Input/Output: a preset ("1", "2", "3" the power sharing Input + Control, "4", "R") or
   // an item of one of its radio groups clicked, "Calc. n, np" when asked, then OK or Cancel (the
-  // presets and "Calc. n, np" store the form: a Cancel after them keeps what they stored).
+  // presets and "Calc. n, np" store the form; a Cancel puts back what they stored).
   void DriveForm(const std::string& button, bool update, bool cancel) {
     FormAnswers answers;
     answers.Next("TForm_qir8antr", [this, button, update, cancel](QWidget* d) {

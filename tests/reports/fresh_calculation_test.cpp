@@ -508,11 +508,7 @@ Edit DrawEdit(std::mt19937_64& rng) {
       return {"carrier shaft" + at, [=] { Type(&Doc().GearSet.dshMember[member], empty ? 0 : diameter(0.5L * f)); }};
     case 4: {
       const Real factor = 0.85L + 0.3L * f;
-      return {"module", [=] {
-                const kernel::Document before = Doc();
-                Doc().PairWorkData.mn = Kept(Doc().PairWorkData.mn * factor);
-                kernel::FollowLaidOutRim(before);
-              }};
+      return {"module", [=] { Doc().PairWorkData.mn = Kept(Doc().PairWorkData.mn * factor); }};
     }
     case 5:
       return {"x of Pe", [=] { TypeShiftOfPe(Kept(Doc().GearSet.x[kMemberPe] + 0.2L * f - 0.1L)); }};

@@ -310,19 +310,42 @@ TEST_F(SpectrumVerdict, NamedBothWaysAndAHeavierSpectrumNeverLess) {
 // their torque (SF 15 and 10.7, SH 6.3 and 3.2), where the search stopped with limits of 0. Now each
 // limit is the torque at which the weaker gear's safety is 1 (within the search's 0.01), T0X =
 // TnX (NnX/N0X)^(1/pX), and the spectrum is judged (damage 0: inside) without "error at load
-// spectrum".
+// spectrum". The pair's evaluation says that where a limit is not formed (a capacity of 0, what the
+// search gave before); the set calculation's list does not keep the evaluation's words, so the
+// evaluation is asked itself: silent with the mesh's capacities, named with either of them 0.
 TEST_F(SpectrumVerdict, AStrongMeshGetsItsLimits) {
   ASSERT_TRUE(LoadSet(Set("spectrum-strong-helical.qr8")));
   kernel::CalcGearSet();
   ASSERT_EQ(CurrentCalc().FatalFlag, 0);
-  const auto& list = CurrentCalc().CalcMessageList;
-  for (int i = 1; i <= list.Count; ++i) EXPECT_EQ(list.Texts[static_cast<size_t>(i)].find("error at load spectrum"), std::string::npos);
   const auto& g = Doc().GearSet;
   const auto& l = Doc().LifeRecord;
   for (const int32_t m : {kernel::kMeshPeH, kernel::kMeshSePe}) {
     SCOPED_TRACE(kernel::MeshNames[static_cast<size_t>(m)]);
     const auto k = static_cast<size_t>(m);
     for (const Real limit : {g.TnF[k], g.TnH[k], g.T0F[k], g.T0H[k]}) EXPECT_GT(limit, 0);
+    {
+      const struct {
+        Real root, flank;
+        bool named;
+      } evaluations[] = {{g.TnF[k], g.TnH[k], false}, {0, g.TnH[k], true}, {g.TnF[k], 0, true}};
+      for (const auto& e : evaluations) {
+        SCOPED_TRACE(::testing::Message() << "capacities " << static_cast<double>(e.root) << " / "
+                                          << static_cast<double>(e.flank));
+        kernel::Document copy = Doc();
+        const kernel::DocumentScope scope(copy);
+        kernel::LoadMesh(m);
+        ASSERT_GT(kernel::LoadStepCount(Doc().PairOperatingData.LoadSpectrumItems,
+                                        Doc().PairOperatingData.LoadSpectrumCount), 0);
+        foundation::ResetCalcMessages();
+        kernel::EvalLoadSpectrum(e.root, e.flank);
+        bool named = false;
+        const auto& list = CurrentCalc().CalcMessageList;
+        for (int i = 1; i <= list.Count; ++i)
+          named = named || list.Texts[static_cast<size_t>(i)].find("error at load spectrum") != std::string::npos;
+        EXPECT_EQ(named, e.named);
+        EXPECT_EQ(Doc().PairOperatingData.T0F > 0 && Doc().PairOperatingData.T0H > 0, !e.named);
+      }
+    }
     EXPECT_NEAR(static_cast<double>(g.T0F[k] / g.TnF[k]), std::pow(static_cast<double>(l.NnF) / l.N0F, 1 / l.pF), 1E-6);
     // The limits are the torques at which the weaker gear's safety is 1, no application factor.
     kernel::Document copy = Doc();

@@ -313,6 +313,7 @@ struct FormDialog::Field {
   bool tabled = false;   // the range is the field table's
   bool orZero = false;   // 0 is taken besides min .. max ("not given", as the row says)
   Real floor = 0;        // a value other than 0 holds at least this size (a speed, a torque, a power)
+  bool own = false;      // read and checked by the form itself (OwnEdit)
   bool derived = false;  // the value shown was derived from a typed one: checked as typed
   bool edited = false;   // the user typed into it since the form last set it
   bool formedOnLoad = false;  // derived, and formed again by every load: the file need not keep it
@@ -423,6 +424,15 @@ QLineEdit* FormDialog::TextEdit(const QString& name) {
   return edit;
 }
 
+QLineEdit* FormDialog::OwnEdit(const QString& name) {
+  QLineEdit* edit = TextEdit(name);
+  if (Field* f = Find(edit)) f->own = true;
+  connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+    if (Field* field = Find(edit)) field->edited = true;
+  });
+  return edit;
+}
+
 void FormDialog::Bind(QLineEdit* edit, Real* datum) {
   if (Field* f = Find(edit)) f->real = datum;
 }
@@ -463,12 +473,11 @@ void FormDialog::SetValue(QLineEdit* edit, Real value) {
 void FormDialog::SetProposed(QLineEdit* edit, Real value) {
   SetValue(edit, value);
   if (Field* f = Find(edit)) f->edited = true;
-  edit->setModified(true);
 }
 
 Real FormDialog::Value(QLineEdit* edit, bool* valid) const {
   Field* f = Find(edit);
-  if (!f) {
+  if (f == nullptr || !f->number) {
     if (valid) *valid = false;
     return 0;
   }
@@ -653,6 +662,10 @@ void FormDialog::StoreBound() {
 
 void FormDialog::OnTyped(std::function<void(const void* datum)> typed) { typed_ = std::move(typed); }
 
+void FormDialog::MarkTyped(QLineEdit* edit) {
+  if (Field* f = Find(edit)) f->edited = true;
+}
+
 bool FormDialog::Edited(QLineEdit* edit) const {
   const Field* f = Find(edit);
   return f != nullptr && f->edited;
@@ -662,7 +675,7 @@ bool FormDialog::ValidateInputs() {
   for (Field* f : fields_) {
     if (f->number) {
       if (!(f->derived && Untouched(f->edit)) && !ValidateInput(f->edit)) return false;
-    } else if (!(f->hasShown && f->edit->text() == f->shown) && !ValidateStorableText(f->edit)) {
+    } else if (!f->own && !(f->hasShown && f->edit->text() == f->shown) && !ValidateStorableText(f->edit)) {
       return false;  // a text left as shown gives back its stored bytes and is not checked
     }
   }

@@ -108,8 +108,8 @@ class FormDialog : public QDialog {
   // Shows value in the edit by its quantity and keeps it as the edit's exact value.
   void SetValue(QLineEdit* edit, Real value);
   // A value the user takes from a proposal (a "<" button, a copy of another column): shown like
-  // SetValue, and the edit counts as typed by the user (Edited, and the edit's modified flag), so
-  // that what it stores is the user's, even a value equal to the one the program forms.
+  // SetValue, and the edit counts as typed by the user (Edited), so that what it stores is the
+  // user's, even a value equal to the one the program forms.
   void SetProposed(QLineEdit* edit, Real value);
   // The edit's value: the exact value while the text is as shown, else the text read by the
   // quantity (0 for an empty or unreadable text; *valid tells which).
@@ -123,6 +123,9 @@ class FormDialog : public QDialog {
   // StoreBound runs typed with the datum of each bound number edit the user typed into (Edited),
   // after storing it: the form's owner marks that datum as the user's.
   void OnTyped(std::function<void(const void* datum)> typed);
+  // The edit counts as typed by the user (Edited) until the form sets it again: what a form takes
+  // as the user's though it was not typed (every value shown, at an OK that keeps them all).
+  void MarkTyped(QLineEdit* edit);
   // True when the edit holds a readable number (or nothing).
   bool Readable(QLineEdit* edit) const;
   // The range a typed value must lie in (internal units; both limits valid). A number edit starts
@@ -181,6 +184,10 @@ class FormDialog : public QDialog {
 
   // --- text edits (OEM data)
   QLineEdit* TextEdit(const QString& name);
+  // An edit the form reads and checks by a rule of its own (a count rounded to a whole number, a
+  // value in the micron unit): nothing here reads, binds or checks it, but it counts as typed
+  // (Edited) like a number edit once the user types into it, until SetText shows a value again.
+  QLineEdit* OwnEdit(const QString& name);
   void Bind(QLineEdit* edit, std::string* datum);
   void SetText(QLineEdit* edit, const std::string& oemText);
   // The OEM text; an untouched edit gives back the bytes it was filled with.

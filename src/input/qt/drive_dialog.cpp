@@ -1,6 +1,7 @@
 // The drive form: which shaft drives, which is driven, which is controlled and which runs free,
 // with input speed, torque and power (unconverted in every unit system) and the kinematic results.
-// "Calc. n, np" and the presets store the form (Cancel keeps that); any change of a drive input
+// "Calc. n, np", the presets and Calc store the form, so that the results show the drive shown;
+// Cancel puts the set back as the form found it (only OK stores). Any change of a drive input
 // hides the results until they are recomputed.
 #include <QCheckBox>
 #include <QGridLayout>
@@ -200,7 +201,7 @@ class DriveForm {
 
   void UpdateDriveButtons() {
     const int in = in_.Index(), out = out_.Index(), control = control_.Index();
-    // A drive no OK would take is not stored by "Calc. n, np" either (a Cancel keeps what it stores).
+    // A drive no OK would take is not stored by "Calc. n, np" either.
     if (in < 0 || out < 0 || control < 0 || in == out || control == in || control == out) {
       ok_->setEnabled(false);
       calc_->setEnabled(false);
@@ -270,8 +271,10 @@ class DriveForm {
 }  // namespace
 
 bool EditDrive() {
-  DriveForm form;
-  return form.Run();
+  return RunStoringOnlyOnOk([] {
+    DriveForm form;
+    return form.Run();
+  });
 }
 
 }  // namespace qir8::input::qt

@@ -43,7 +43,6 @@
 #include "kernel/pair_calc.h"
 #include "kernel/pair_geometry.h"
 #include "kernel/planetary.h"
-#include "kernel/predimensioning.h"
 #include "kernel/standard_tables.h"
 
 namespace qir8::input::qt {
@@ -182,11 +181,11 @@ class GeometryForm {
     grid->addWidget(hand_, r, 1, 1, 2);
     grid->addWidget(form_.HelpPictureButton("Button_hbflank", 8250), r, 3);
 
-    ButtonRow buttons(&form_, [this] { return Store(); }, [this] { Calculate(); });
+    ButtonRow buttons(&form_, [this] { return Store(); }, [] { kernel::CalcGearSet(); });
     // Calc shows what OK leaves: the stored form as the calculation completed it (the centre
     // distance from the shifts, xH, default widths), as the form shows it when it opens again.
     buttons.Calc("Button_rechnen", [this] {
-      Calculate();
+      kernel::CalcGearSet();
       Fill();
       Updating guard(&updating_);
       UpdateRingShift(true);
@@ -199,14 +198,6 @@ class GeometryForm {
   }
 
   QPushButton* Btn(const char* name) { return form_.findChild<QPushButton*>(name); }
-
-  // OK and Calc: the ring's rim the program laid out for the set as it was calculated last follows
-  // the geometry stored, then the set is calculated; that set is the one the next Calc changes.
-  void Calculate() {
-    kernel::FollowLaidOutRim(calculated_);
-    kernel::CalcGearSet();
-    calculated_ = Doc();
-  }
 
   void Connect(SpinButton* spinMn) {
     QObject::connect(Btn("Button_alpha"), &QPushButton::clicked, &form_, [this] { form_.SetValue(alpha_, 20); });
@@ -322,7 +313,7 @@ class GeometryForm {
     for (int i = 1; i <= 5; ++i)
       if (const Real typed = Doc().GearSet.b[i]; typed <= 0) {
         Doc().GearSet.b[i] = kernel::DefaultFaceWidth(i, Doc().PairWorkData.mn);
-        Doc().FormedValues.b[static_cast<size_t>(i)] = {typed, Doc().GearSet.b[i], true};
+        kernel::HoldFormedInput(&Doc(), &Doc().GearSet.b[i], typed);
       }
     Doc().GearSet.a[kernel::kMeshSePe] = form_.Value(a_);
     Doc().GearSetData.aConst = aconst_->isChecked() ? 1 : 0;
@@ -565,9 +556,6 @@ class GeometryForm {
     }
   }
 
-  // The set as last calculated: as the form found it (before any handler stored a value of the
-  // form), then as each Calc left it.
-  kernel::Document calculated_ = Doc();
   FormDialog form_;
   bool updating_ = false;
   QLineEdit *alpha_, *beta_, *mn_, *pitch_, *a_;

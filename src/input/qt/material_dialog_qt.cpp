@@ -240,8 +240,10 @@ class MaterialForm {
 }  // namespace
 
 bool EditMaterials() {
-  MaterialForm form;
-  return form.Run();
+  return RunStoringOnlyOnOk([] {
+    MaterialForm form;
+    return form.Run();
+  });
 }
 
 }  // namespace qir8::input::qt

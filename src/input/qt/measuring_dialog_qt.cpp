@@ -83,8 +83,7 @@ class MeasuringForm {
       label->setObjectName("Label_rad" + QString::number(i));
       hint(label, hints[i - 1]);
       grid->addWidget(label, i, 0);
-      k_[i] = new QLineEdit(&form_);
-      k_[i]->setObjectName("Edit_k" + QString::number(i));
+      k_[i] = form_.OwnEdit("Edit_k" + QString::number(i));
       dm_[i] = form_.NumberEdit("Edit_dm" + QString::number(i), Quantity::Length);
       // The row names the gear, the column the diameter: a message names both.
       form_.SetFieldCaption(dm_[i], std::string("Ball and pin diameter DM ") + rows[i - 1]);
@@ -100,9 +99,9 @@ class MeasuringForm {
     // own proposal is switched off, so that it does not propose others in their place, and every
     // count shown is the user's, as if typed, so that no later edit forms it again.
     const auto storeAndKeep = [this] {
+      for (int i = 1; i <= 5; ++i) form_.MarkTyped(k_[i]);
       if (!Store()) return false;
       Doc().PairOperatingData.AutoMeasuringSizes = 0;
-      for (int i = 1; i <= 5; ++i) kernel::TakeTypedInput(&Doc(), &Doc().GearSet.k[i]);
       return true;
     };
     const auto [ok, calc, help] = MakeOkCalcHelpButtons(form_, storeAndKeep, [this] { Fill(); }, 9020);
@@ -127,7 +126,7 @@ class MeasuringForm {
     for (int i = 1; i <= 5; ++i) form_.SetValue(dm_[i], g.Dm[i]);
     for (int i = 1; i <= 5; ++i) {
       shownK_[i] = QString::fromStdString(foundation::IntStr(g.k[i]));
-      k_[i]->setText(shownK_[i]);
+      form_.SetText(k_[i], foundation::IntStr(g.k[i]));
     }
   }
 
@@ -184,7 +183,7 @@ class MeasuringForm {
     for (int i = 1; i <= 5; ++i) {
       Doc().GearSet.Dm[i] = form_.Value(dm_[i]);
       Doc().GearSet.k[i] = TeethSpannedFromText(k_[i]->text().toStdString());
-      if (k_[i]->isModified()) kernel::TakeTypedInput(&Doc(), &Doc().GearSet.k[i]);
+      if (form_.Edited(k_[i])) kernel::TakeTypedInput(&Doc(), &Doc().GearSet.k[i]);
     }
     return true;
   }
@@ -198,8 +197,10 @@ class MeasuringForm {
 }  // namespace
 
 bool EditMeasuringSizes() {
-  MeasuringForm form;
-  return form.Run();
+  return RunStoringOnlyOnOk([] {
+    MeasuringForm form;
+    return form.Run();
+  });
 }
 
 }  // namespace qir8::input::qt

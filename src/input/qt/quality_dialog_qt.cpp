@@ -300,8 +300,10 @@ class QualityForm {
 }  // namespace
 
 bool EditQuality() {
-  QualityForm form;
-  return form.Run();
+  return RunStoringOnlyOnOk([] {
+    QualityForm form;
+    return form.Run();
+  });
 }
 
 }  // namespace qir8::input::qt

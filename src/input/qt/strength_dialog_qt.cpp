@@ -154,8 +154,7 @@ class StrengthForm {
     return edit;
   }
   QLineEdit* Micron(const QString& name, Real* datum, uint16_t help) {
-    auto* edit = new QLineEdit(&form_);
-    edit->setObjectName(name);
+    QLineEdit* edit = form_.OwnEdit(name);
     edit->setMaximumWidth(90);
     if (ProgramState.HelpLevel > 0) edit->setToolTip(Hint(help));
     microns_.push_back({edit, datum, {}, 0});
@@ -554,7 +553,7 @@ class StrengthForm {
     for (MicronField& f : microns_) {
       f.exact = *f.datum;
       f.shown = Screen(MicronStr(f.exact));
-      f.edit->setText(f.shown);
+      form_.SetText(f.edit, MicronStr(f.exact));
     }
     for (const UnitLabel& u : units_) u.label->setText(Screen(u.unit()));
     if (method_) {
@@ -628,7 +627,7 @@ class StrengthForm {
     for (const MicronField& f : microns_) {
       bool valid = true;
       *f.datum = MicronValue(f, &valid);
-      if (f.edit->isModified()) kernel::TakeTypedInput(&Doc(), f.datum);
+      if (form_.Edited(f.edit)) kernel::TakeTypedInput(&Doc(), f.datum);
     }
     if (method_ && method_->currentIndex() >= 0)
       Doc().PairWorkData.CalcMethodCode = static_cast<int16_t>(method_->currentIndex() + 1);
@@ -711,8 +710,10 @@ class StrengthForm {
 };
 
 bool RunForm(Kind kind) {
-  StrengthForm form(kind);
-  return form.Run();
+  return RunStoringOnlyOnOk([kind] {
+    StrengthForm form(kind);
+    return form.Run();
+  });
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 
 namespace qir8::input::qt {
 
-// TForm_qir8fs0 modally. OK stores the fields (the caller calculates the set); Cancel keeps what
-// was last stored and sets AbortFlag. True on OK.
+// TForm_qir8fs0 modally. OK stores the fields (the caller calculates the set); Cancel puts the set
+// back as the form found it, what Calc stored included, and sets AbortFlag. True on OK.
 bool EditStrengthDialog();
 
-// The pages alone: TForm_qir8fs1 and TForm_qir8fs2 modally; true on OK, Cancel sets AbortFlag.
+// The pages alone: TForm_qir8fs1 and TForm_qir8fs2 modally; true on OK, Cancel puts the set back
+// as the page found it and sets AbortFlag.
 bool EditStrengthMembersPage();
 bool EditStrengthMeshPage();
 

@@ -465,6 +465,7 @@ TEST_F(InputDialogs, DriveOkUntouchedKeepsUnconvertedValues) {
 }
 
 TEST_F(InputDialogs, DriveButtonsAndCompletion) {
+  const kernel::GearSetDataRecord drive = Doc().GearSetData;
   EXPECT_FALSE(Drive("TForm_qir8antr", EditDrive, [](QWidget* d) {
     auto* ok = Child(d, "Button_ok");
     auto* calc = Child(d, "Button_calc");
@@ -502,15 +503,17 @@ TEST_F(InputDialogs, DriveButtonsAndCompletion) {
     // "Calc. n, np" stores and shows the results again.
     Click(d, "Button_update");
     EXPECT_TRUE(Child(d, "Label_nabtr")->isVisibleTo(d));
+    EXPECT_EQ(Doc().GearSetData.nIn, 1000);
+    EXPECT_NEAR(static_cast<double>(Doc().GearSetData.TIn), 95.4929658, 1e-6);
+    EXPECT_EQ(Doc().GearSetData.DriveOut, kernel::kShaftH);
     Click(d, "Button_cancel");
   }));
-  // Cancel keeps what "Calc. n, np" stored.
-  EXPECT_EQ(Doc().GearSetData.nIn, 1000);
-  EXPECT_NEAR(static_cast<double>(Doc().GearSetData.TIn), 95.4929658, 1e-6);
-  EXPECT_EQ(Doc().GearSetData.DriveOut, kernel::kShaftH);
+  // Cancel puts back what "Calc. n, np" stored.
+  EXPECT_TRUE(Doc().GearSetData == drive);
   EXPECT_EQ(CurrentCalc().AbortFlag, 1);
 }
 
+// Each preset, then OK: the drive the preset lays down (its Cancel: CalcThenCancel).
 TEST_F(InputDialogs, DrivePresets) {
   struct Case {
     const char* button;
@@ -521,10 +524,10 @@ TEST_F(InputDialogs, DrivePresets) {
                {"Button_presetR", 4, 3, 2, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    Drive("TForm_qir8antr", EditDrive, [&c](QWidget* d) {
+    EXPECT_TRUE(Drive("TForm_qir8antr", EditDrive, [&c](QWidget* d) {
       Click(d, c.button);
-      Click(d, "Button_cancel");
-    });
+      Click(d, "Button_ok");
+    }));
     EXPECT_EQ(Doc().GearSetData.DriveIn, c.in);
     EXPECT_EQ(Doc().GearSetData.DriveOut, c.out);
     EXPECT_EQ(Doc().GearSetData.DriveControlled, c.control);
