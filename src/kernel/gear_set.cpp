@@ -288,12 +288,12 @@ Real PlanetBearingLoad(int k, Real factor) {
 // The mean load of the spectrum on the bearing of row k over the nominal one, as far as the tooth
 // forces go: the spectrum's torques (scaled by the set's nominal torque TIn) averaged over their
 // load changes with the bearing's own life exponent, 3 for a ball bearing, 10/3 for a roller or
-// needle bearing. 1 without a spectrum of several steps, and where the pair calculation evaluated
-// no spectrum (its life-table row unreadable, its results out of range): the bearings then take the
-// nominal load, as the gears do.
+// needle bearing; a spectrum of one step loads them at its torque, as one of several does. 1
+// without a spectrum, and where the pair calculation evaluated no spectrum (its life-table row
+// unreadable, its results out of range): the bearings then take the nominal load, as the gears do.
 Real PlanetMeanTorqueFactor(int k) {
   const Real nominal = std::fabs(Doc().GearSetData.TIn);
-  if (SetLoadStepCount() <= 1 || nominal == 0) return 1;
+  if (SetLoadStepCount() < 1 || nominal == 0) return 1;
   if (Doc().PairOperatingData.MeanTorqueFactor == 1) return 1;
   const Real p = IsBallBearingType(Doc().PlanetBearingData[k].TypeCode) ? Real{3} : Real{10} / 3;
   const int32_t count = std::min<int32_t>(Doc().PairOperatingData.LoadSpectrumCount, kLoadSpectrumSize - 1);

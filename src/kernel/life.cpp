@@ -28,11 +28,15 @@ namespace {
 constexpr const char* kLifeTable = "qirlife.dbf";
 
 // Cycles on a DIN life line through (Nb/ratio, za) and (nb, 1) for the overload f = 1/S:
-// nb / f^(1/k) with k = ln(za/zLvR)/ln(ratio). A flat line (k = 0: static strength no higher than
-// the endurance strength) means failure at once for any overload.
+// nb / f^(1/k) with k = ln(za/zLvR)/ln(ratio). The line starts at its static point (nb/ratio
+// cycles, f = za/zLvR: the lubricant, speed and roughness factors are 1 there, while S is rated
+// with their endurance value zLvR); a greater overload fails at once, the line is not carried on
+// below those cycles. A flat or rising line (k <= 0: static strength no higher than the endurance
+// strength) means failure at once for any overload.
 Real DinFlankLine(Real nb, Real za, Real ratio, Real f, Real zLvR) {
   Real k = std::log(fd::DivideChecked("", za, zLvR)) / std::log(ratio);
-  if (std::fabs(k) < 1E-6L) return 0;
+  if (k < 1E-6L) return 0;
+  if (zLvR > 0 && f > za / zLvR) return 0;
   return nb / fd::PowerChecked({fd::MessageSeverity::Error, "LtH"}, f, 1 / k);
 }
 
@@ -125,6 +129,16 @@ bool LifeRowUsable(const QIRLIFE_Record& r) {
 
 void ClearLoadSpectrumResults() { ClearSpectrumResults(Doc().PairOperatingData); }
 
+bool HasReversedSteps(const LoadSpectrum& items, int32_t count) {
+  for (int32_t i = 1; i <= count && i < kLoadSpectrumSize; ++i)
+    if (IsLoadStep(items[static_cast<size_t>(i)]) && items[static_cast<size_t>(i)].T < 0) return true;
+  return false;
+}
+
+bool SetSpectrumHasReversedSteps() {
+  return HasReversedSteps(Doc().GearSetData.StoredLoadSpectrum, Doc().PairOperatingData.LoadSpectrumCount);
+}
+
 Real HoursFromCycles(Real nl, Real n, Real e) {
   if (n == 0) return 0;
   Real h = nl / (std::fabs(n) * 60);
@@ -176,6 +190,9 @@ Real RootCyclesDin(uint16_t heatTreatment, uint16_t materialClass, Real sf) {
   const Real f = 1 / sf;
   Real limit;
   Real q;
+  // The line's static point: 1E4 cycles for through-hardened and structural steel, 1E3 for the
+  // hardened ones (there YNT reaches 2.5, 2.5, 1.6 and 1.1); fewer cycles are failure at once.
+  Real staticCycles = 1E3L;
   if (heatTreatment == 7) {
     limit = 1.1L;
     q = 83.333333333333333L;
@@ -191,9 +208,11 @@ Real RootCyclesDin(uint16_t heatTreatment, uint16_t materialClass, Real sf) {
   } else {
     limit = 2.5L;
     q = 6.25L;
+    staticCycles = 1E4L;
   }
   if (f > limit) fd::AddCalcMessage(fd::MessageSeverity::Error, "fatigue fract.");
-  return 3E6L / fd::PowerChecked({fd::MessageSeverity::Error, "LtF"}, f, q);
+  const Real nl = 3E6L / fd::PowerChecked({fd::MessageSeverity::Error, "LtF"}, f, q);
+  return nl < staticCycles ? 0 : nl;
 }
 
 Real RootCyclesIso(uint16_t heatTreatment, uint16_t materialClass, Real sf) {
@@ -369,8 +388,9 @@ void EvalLoadSpectrum(Real rootCapacity, Real flankCapacity) {
   for (int32_t i = 1; i <= count; ++i) {
     if (!IsLoadStep(items[i])) continue;
     nsum += items[i].N;
-    if (items[i].T >= t1 / 2) neq += items[i].N;
-    if (previous >= 1 && items[i].T > items[previous].T) {
+    // A reversed step (negative torque) loads the teeth by its magnitude.
+    if (std::fabs(items[i].T) >= t1 / 2) neq += items[i].N;
+    if (previous >= 1 && std::fabs(items[i].T) > std::fabs(items[previous].T)) {
       fd::AddCalcMessage(fd::MessageSeverity::Warning, "Lastkoll: T" + fd::IntStr(i) + " > T" + fd::IntStr(previous));
     }
     previous = i;
@@ -392,8 +412,8 @@ void EvalLoadSpectrum(Real rootCapacity, Real flankCapacity) {
   Real sf = 0;
   Real sh = 0;
   for (int32_t i = 1; i <= count; ++i) {
-    sf += SpectrumPower(items[i].T / t1, pF) * items[i].N / neq;
-    sh += SpectrumPower(items[i].T / t1, pH) * items[i].N / neq;
+    sf += SpectrumPower(std::fabs(items[i].T) / t1, pF) * items[i].N / neq;
+    sh += SpectrumPower(std::fabs(items[i].T) / t1, pH) * items[i].N / neq;
   }
   o.KAFspectrum = SpectrumPower(sf, 1 / pF);
   o.KAHspectrum = SpectrumPower(sh, 1 / pH);
@@ -434,7 +454,8 @@ void EvalLoadSpectrum(Real rootCapacity, Real flankCapacity) {
   Real cube = 0;
   if (nsum != 0) {  // cycles of both signs may cancel out in a spectrum read from a file
     for (int32_t i = 1; i <= count; ++i) {
-      cube += items[i].T * items[i].T * items[i].T * items[i].N / nsum;
+      const Real t = std::fabs(items[i].T);  // a reversed step loads the bearings as hard
+      cube += t * t * t * items[i].N / nsum;
     }
   }
   const Real tm = fd::PowerChecked("mean torque Fm", cube, 1.0L / 3);
@@ -475,14 +496,15 @@ void EvalSpectrumDamage() {
   const auto& items = o.LoadSpectrumItems;
   for (int32_t i = 1; i <= count; ++i) {
     if (!IsLoadStep(items[static_cast<size_t>(i)]) || items[static_cast<size_t>(i)].T == 0) continue;
-    const Real t = items[static_cast<size_t>(i)].T;
+    // A reversed step loads the other flanks of the teeth as hard: it counts by its magnitude.
+    const Real t = std::fabs(items[static_cast<size_t>(i)].T);
     const Real cycles = std::fabs(items[static_cast<size_t>(i)].N);
     o.T[1] = t;
     o.P = t * 2 * fd::kPi * o.n[1] / 60 / 1000;  // keeps the power check of the rating quiet
     CalcPairStrength();
-    const Real limit[2] = {o.T0F, o.T0H};
     for (int k = 0; k < 2; ++k) {
-      bool broken = limit[k] > 0 && std::fabs(t) > std::fabs(limit[k]);
+      // Only the gears' own lines decide: T0F/T0H, formed from the life table's load curve, do not.
+      bool broken = false;
       for (int g = 1; g <= 2; ++g) {
         const Real safety = k == 0 ? o.SF[g] : o.SH[g];
         if (!(safety > 0)) continue;  // no stress: nothing wears

@@ -49,10 +49,11 @@ void EvalLoadSpectrum(Real rootCapacity, Real flankCapacity);
 // StaticStepF/H: each load step rated as the pair's lives are (CalcPairStrength at the step's
 // torque, no application factor, the life lines of the method even where life factors were typed),
 // its cycles over the cycles the line gives each gear (gear 2's cycles in the ratio of the gears'
-// speeds and contacts), none where the line gives endurance; a step with no cycles on its line or
-// beyond T0F/T0H is a static failure. The weaker gear's sum counts. T1, P, KAF, KAH and the life
-// factor mode are restored; the other results are the last step's until the pair is rated again.
-// Nothing for a pair without load steps or torque.
+// speeds and contacts), none where the line gives endurance; a step past the static point of a
+// gear's own line (no cycles there) is a static failure, whatever T0F/T0H say. A reversed step
+// (negative torque) counts by its magnitude. The weaker gear's sum counts. T1, P, KAF, KAH and the
+// life factor mode are restored; the other results are the last step's until the pair is rated
+// again. Nothing for a pair without load steps or torque.
 void EvalSpectrumDamage();
 // Whether the spectrum fails the tooth root (root) or the flank: a damage above 1 or a static step.
 bool SpectrumFails(const PairOperatingRecord& o, bool root);
@@ -76,6 +77,10 @@ inline bool IsLoadStep(const LoadSpectrumItem& item) { return item.N != 0; }
 int32_t LoadStepCount(const LoadSpectrum& items, int32_t count);
 // The load steps of the set's stored spectrum (its count is PairOperatingData.LoadSpectrumCount).
 int32_t SetLoadStepCount();
+// Whether a load step among items 1..count has a negative torque (a reversed load, which the
+// verdict counts by its magnitude); the second for the set's stored spectrum.
+bool HasReversedSteps(const LoadSpectrum& items, int32_t count);
+bool SetSpectrumHasReversedSteps();
 // Sets the load-spectrum results of the current pair to 0 and the mean torque factor to 1, as for
 // a pair whose spectrum is not evaluated.
 void ClearLoadSpectrumResults();

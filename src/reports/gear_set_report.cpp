@@ -389,7 +389,7 @@ void StrengthRows() {
   };
   forcePair(s.FfP, "flywheel force planet wheel", "FfP");
   forcePair(s.FlPN, "bearing load planet wheel nom", "FlPN");
-  if (kernel::SetLoadStepCount() > 1)
+  if (kernel::SetLoadStepCount() > 0)
     forcePair(s.FlPm, "bearing load load spectrum m", "FlPm");
 
   Section("MATERIAL AND TREATMENT");

@@ -190,6 +190,53 @@ TEST(LifeLines, FlatDinLineFailsAtOnce) {
   EXPECT_EQ(FlankCyclesIso(2, 2, 0, 0.9L, 1.6L), 0);
 }
 
+// DIN 3990's lines start at their static point; a greater overload fails at once, the line is not
+// carried on below its first point's cycles. By hand, with f = 1/S:
+// - pitting, nitrided (Z 1.3 at 1E5, 1 at 2E6; ZL·Zv·ZR 0.92809 at the knee, 1 at the static point):
+//   the static point is f = 1.3/0.92809 = 1.40073. The example's ring by DIN at 1,150 Nm has SH
+//   0.64452, f = 1.55154: past it, 0 (the line carried on gave 2E6 / 1.55154^(ln 20 / ln 1.40073 =
+//   8.8897) = 40,291). At SH 0.72, f = 1.38889: 2E6 / 1.38889^8.8897 = 1.0784E5, just above 1E5.
+// - pitting, case-hardened (Z 1.6 at 1E5, 1 at 5E7), ZL·Zv·ZR 1: static at f = 1.6; SH 0.62 (f =
+//   1.6129) gives 0; SH 0.63 (f = 1.5873): 5E7 / 1.5873^(ln 500 / ln 1.6 = 13.2226) = 1.1111E5.
+// - pitting, nitrocarburised (Z 1.1 at 1E5) with ZL·Zv·ZR 1.12 above 1.1: the static strength lies
+//   below the endurance strength, any overload fails at once (the rising line gave more cycles than
+//   the knee's 2E6).
+// - root, case-hardened: 3E6 / f^(1/0.115) reaches its first point, 1E3 cycles, at f = 3000^0.115 =
+//   2.51152; SF 0.39 (f = 2.5641) gives 0 (was 3E6 / 2.5641^8.69565 = 834); SF 0.4 (f = 2.5) gives
+//   3E6 / 2.5^8.69565 = 1,039.
+// - root, through-hardened: 3E6 / f^6.25 reaches 1E4 cycles at f = 300^0.16 = 2.49146; SF 0.4 (f =
+//   2.5) gives 0 (was 9,772); SF 0.402 (f = 2.48756): 3E6 / 2.48756^6.25 = 10,082.
+// - root, nitrided: 3E6 / f^(1/0.059) reaches 1E3 at f = 3000^0.059 = 1.60363; SF 0.62 (f = 1.6129)
+//   gives 0 (was 909); SF 0.63 (f = 1.5873): 3E6 / 1.5873^16.9492 = 1,192.
+TEST(LifeLines, DinLinesEndAtTheirStaticPoint) {
+  struct Case {
+    const char* what;
+    Real (*line)(Real);
+    Real safety;
+    Real expected;
+  };
+  const Case cases[] = {
+      {"nitrided flank past", [](Real s) { return FlankCyclesDin(5, 3, 0, s, 0.92809L); }, 0.64452L, 0},
+      {"nitrided flank short", [](Real s) { return FlankCyclesDin(5, 3, 0, s, 0.92809L); }, 0.72L, 107836},
+      {"case-hardened flank past", [](Real s) { return FlankCyclesDin(2, 2, 0, s, 1); }, 0.62L, 0},
+      {"case-hardened flank short", [](Real s) { return FlankCyclesDin(2, 2, 0, s, 1); }, 0.63L, 111112},
+      {"nitrocarburised flank, static below endurance",
+       [](Real s) { return FlankCyclesDin(7, 2, 0, s, 1.12L); }, 0.95L, 0},
+      {"case-hardened root past", [](Real s) { return RootCyclesDin(2, 2, s); }, 0.39L, 0},
+      {"case-hardened root short", [](Real s) { return RootCyclesDin(2, 2, s); }, 0.4L, 1039.4L},
+      {"through-hardened root past", [](Real s) { return RootCyclesDin(1, 3, s); }, 0.4L, 0},
+      {"through-hardened root short", [](Real s) { return RootCyclesDin(1, 3, s); }, 0.402L, 10082},
+      {"nitrided root past", [](Real s) { return RootCyclesDin(5, 3, s); }, 0.62L, 0},
+      {"nitrided root short", [](Real s) { return RootCyclesDin(5, 3, s); }, 0.63L, 1191.6L},
+  };
+  for (const Case& c : cases) {
+    foundation::ResetCalcMessages();
+    const Real nl = c.line(c.safety);
+    EXPECT_NEAR(static_cast<double>(nl), static_cast<double>(c.expected), static_cast<double>(c.expected) * 1e-3)
+        << c.what;
+  }
+}
+
 TEST(LifeLines, StaticLimitMessages) {
   foundation::ResetCalcMessages();
   FlankCyclesDin(2, 2, 0, 0.6L, 1);

@@ -209,11 +209,45 @@ TEST_F(PlanetPinLoad, MeanBearingLoadTakesTheBearingsLifeExponent) {
   }
 }
 
+// A spectrum of one step loads the bearings at its torque, as one of several does: the example with
+// 1E6 cycles at 700 Nm (twice its TIn of 350 Nm) alone, and with one more cycle at 350 Nm. Alone, the
+// mean torque is the step's, 2 TIn: the tooth forces twice the nominal ones, Pi's pin 17,265 N
+// (before: the nominal 8,750 N, as if there were no spectrum). With the extra cycle the needle
+// cages' mean is ((1E6 x 2^(10/3) + 1) / (1E6 + 1))^(3/10) = 2 (1 - 2.7E-8): the same load within a
+// newton. Pi's needle cage has C 11,309 N: L10 = (11,309 / 17,265)^(10/3) = 0.243E6 revolutions,
+// 0.447 h at its 9,079 1/min, both ways (before 4.31 h alone against 0.447 h: tenfold for one
+// cycle). The report prints the spectrum's mean load FlPm for the one step too.
+TEST_F(PlanetPinLoad, AOneStepSpectrumLoadsTheBearingsAtItsTorque) {
+  std::vector<Real> lives;
+  for (const int steps : {1, 2}) {
+    SCOPED_TRACE(steps);
+    CurrentCalc().AbortFlag = 0;
+    project::LoadProjectFile(SourceFile("data/example.qr8"));
+    ASSERT_EQ(CurrentCalc().AbortFlag, 0);
+    auto& s = Doc().GearSetData;
+    ASSERT_EQ(s.TIn, 350);
+    s.StoredLoadSpectrum[1] = {1E6L, 700};
+    s.StoredLoadSpectrum[2] = {1, 350};
+    Doc().PairOperatingData.LoadSpectrumCount = steps;
+    kernel::CalcGearSet();
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+    for (int k = 1; k <= 2; ++k) EXPECT_NEAR(s.FlPm[k], PinLoad(k, 2), 1e-4L * s.FlPN[k]) << k;
+    EXPECT_NEAR(s.FlPm[1], 17265, 1);
+    const kernel::WaelzLagerTyp& pi = Doc().PlanetBearingData[1];
+    const Real hours = pi.L10 * 1000000 / std::fabs(s.nPiBearing) / 60;
+    EXPECT_NEAR(hours, 0.447L, 0.001L);
+    lives.push_back(hours);
+    const auto lines = TxtLines([] { PrintGearSetReport(0); });
+    EXPECT_GE(Row(lines, "bearing load load spectrum m", "FlPm").size(), 5u);
+  }
+  EXPECT_NEAR(lives[0] / lives[1], 1, 1e-6L);
+}
+
 // Over every project file the tests hold and the sets that once showed a fault, each in seeded
 // drives (each shaft in turn the input, the output, the controlled one held or driven, or the free
 // one; with and without power split) and with a seeded load spectrum (as the file keeps it, none,
-// mild, with peaks, rising): the pin of each planet carries at least the resultant of its tooth
-// forces and centrifugal force, formed here from the triangle of the centre distances and each
+// mild, with peaks, rising, a single step): the pin of each planet carries at least the resultant
+// of its tooth forces and centrifugal force, formed here from the triangle of the centre distances and each
 // mesh's normal force along its line of action (Ftw / cos alphawt at 90 - alphawt from the line of
 // centres), in both load directions, and at least the tangential forces of its meshes summed; it
 // carries no more than the larger of the two. The ways the forces on Pe turn it are found from the
@@ -229,7 +263,7 @@ class PlanetPinLoadProperty : public PlanetPinLoad {
     int32_t& count = Doc().PairOperatingData.LoadSpectrumCount;
     if (kind == "as kept") return;
     for (auto& item : s.StoredLoadSpectrum) item = {};
-    count = kind == "none" ? 0 : std::uniform_int_distribution<int>(2, 5)(rng);
+    count = kind == "none" ? 0 : kind == "one step" ? 1 : std::uniform_int_distribution<int>(2, 5)(rng);
     for (int i = 1; i <= count; ++i) {
       Real cycles = std::pow(10.0L, 3 + 5 * unit(rng));
       Real fraction = 0.6L + 0.4L * unit(rng);
@@ -242,7 +276,7 @@ class PlanetPinLoadProperty : public PlanetPinLoad {
     }
   }
   // The spectrum's mean torque over TIn with the life exponent p, each step weighted by its load
-  // changes; 1 without a spectrum of several steps.
+  // changes (a single step's torque); 1 without a spectrum.
   static Real MeanOfSpectrum(Real p) {
     const auto& s = Doc().GearSetData;
     const int32_t count = std::min<int32_t>(Doc().PairOperatingData.LoadSpectrumCount, kernel::kLoadSpectrumSize - 1);
@@ -255,7 +289,7 @@ class PlanetPinLoadProperty : public PlanetPinLoad {
       cycles += item.N;
       sum += item.N * std::pow(std::fabs(item.T / s.TIn), p);
     }
-    return steps > 1 && cycles > 0 && s.TIn != 0 ? std::pow(sum / cycles, 1 / p) : Real{1};
+    return steps > 0 && cycles > 0 && s.TIn != 0 ? std::pow(sum / cycles, 1 / p) : Real{1};
   }
 };
 
@@ -267,7 +301,7 @@ TEST_F(PlanetPinLoadProperty, EachPlanetsPinCarriesTheBalanceOfItsMeshForces) {
   for (const std::string& saved : FixtureSets(true)) sets.push_back(saved);
   for (const std::string& repro : ReproSets()) sets.push_back(repro);
   for (const std::string& kept : ReproSets(kFormedSetsFolder)) sets.push_back(kept);
-  const char* kSpectra[] = {"as kept", "none", "mild", "with peaks", "rising"};
+  const char* kSpectra[] = {"as kept", "none", "mild", "with peaks", "rising", "one step"};
   constexpr int kDrivesPerSet = 4;
   std::map<std::string, int> counts;
   for (const std::string& set : sets) {
@@ -277,7 +311,7 @@ TEST_F(PlanetPinLoadProperty, EachPlanetsPinCarriesTheBalanceOfItsMeshForces) {
       const bool driven = unit(rng) < 0.4;
       const Real drivenShare = (unit(rng) < 0.5 ? -1 : 1) * (0.2L + 0.6L * unit(rng));
       const bool split = unit(rng) < 0.3;
-      const std::string spectrum = kSpectra[std::uniform_int_distribution<int>(0, 4)(rng)];
+      const std::string spectrum = kSpectra[std::uniform_int_distribution<int>(0, 5)(rng)];
       CurrentCalc().AbortFlag = 0;
       std::string problem;
       project::LoadProjectFile(SourceFile(set), &problem);

@@ -40,9 +40,15 @@ inline constexpr const char* kReproSetsFolder = "tests/reports/fixtures/repro_se
 inline constexpr const char* kFormedSetsFolder = "tests/reports/fixtures/formed_sets";
 inline constexpr const char* kSpectrumSetsFolder = kFormedSetsFolder;
 
-// Every project file (.qr8) under data/ and tests/ but kSavedSetsFolder, kReproSetsFolder and
-// kFormedSetsFolder (savedSets: only those of kSavedSetsFolder), by its path in the source tree (a
-// test's parameter names the same file on every machine), the example first, then by path.
+// Sets that showed faults of the load spectrum's verdict (the example rated by DIN, its nitrided
+// ring past its static point): the properties of the verdict read them besides the others; the
+// other sweeps leave them out for their time.
+inline constexpr const char* kVerdictSetsFolder = "tests/reports/fixtures/verdict_sets";
+
+// Every project file (.qr8) under data/ and tests/ but kSavedSetsFolder, kReproSetsFolder,
+// kFormedSetsFolder and kVerdictSetsFolder (savedSets: only those of kSavedSetsFolder), by its path
+// in the source tree (a test's parameter names the same file on every machine), the example first,
+// then by path.
 inline std::vector<std::string> FixtureSets(bool savedSets = false) {
   const std::filesystem::path source(QIR8_SOURCE_DIR);
   std::vector<std::string> out;
@@ -51,7 +57,7 @@ inline std::vector<std::string> FixtureSets(bool savedSets = false) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(source / root)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".qr8") continue;
       const std::string path = entry.path().lexically_relative(source).generic_string();
-      if (in(path, kReproSetsFolder) || in(path, kFormedSetsFolder)) continue;
+      if (in(path, kReproSetsFolder) || in(path, kFormedSetsFolder) || in(path, kVerdictSetsFolder)) continue;
       if (in(path, kSavedSetsFolder) == savedSets) out.push_back(path);
     }
   std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
