@@ -465,6 +465,10 @@ void PrintSpectrumReport(const fd::CalcMessageListRecord& setMessages) {
                    fd::RealStr(item.T), "", "", "", "");
     }
     table.Done();
+    // A negative torque is a load on the other flanks: it counts by its magnitude, and the reader of
+    // the table above is told so.
+    if (kernel::HasReversedSteps(o.LoadSpectrumItems, o.LoadSpectrumCount))
+      rp::ReportLine("reversed steps (Ti < 0) count by their magnitude |Ti|");
 
     const LoadSpectrumSummary summary = SpectrumSummary();
     rp::ReportLine("");

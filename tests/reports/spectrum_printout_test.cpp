@@ -158,6 +158,24 @@ TEST_F(SpectrumPrintout, AStaticStepPrintsAsSuchNeverAsALowerNumber) {
   }
 }
 
+// A reversed step is said where the steps are listed: spectrum-nominal-3e9 with its first step at
+// -1,600 Nm prints the notice under the table and Si-Pi's D F as for +1,600 Nm (0.884, worked above);
+// the same spectrum at +1,600 Nm prints no notice.
+TEST_F(SpectrumPrintout, AReversedStepIsSaidAndCountsAsItsMagnitude) {
+  const std::string notice = "reversed steps (Ti < 0) count by their magnitude |Ti|";
+  for (const Real peak : {1600.0L, -1600.0L}) {
+    SCOPED_TRACE(static_cast<double>(peak));
+    ASSERT_TRUE(LoadSet(Set("spectrum-nominal-3e9.qr8")));
+    Doc().GearSetData.StoredLoadSpectrum[1].T = peak;
+    kernel::CalcGearSet();
+    ASSERT_EQ(CurrentCalc().FatalFlag, 0);
+    const auto blocks = PrintedBlocks();
+    ASSERT_TRUE(blocks.count("Si-Pi"));
+    EXPECT_NEAR(std::atof(blocks.at("Si-Pi").rows.at("D F").c_str()), 0.884, 0.005);
+    EXPECT_EQ(blocks.count("") && Has(blocks.at("").lines, notice), peak < 0);
+  }
+}
+
 // The words beside the figures: peaks.qr8's Si-Pi root fails its line with D F 8.27 (worked in
 // spectrum_verdict_test.cpp): its block prints D F 8.272 and "Warning: D F > 1 (0.12) ! (Si-Pi)"
 // (1/8.27 = 0.121), the set's message list the same words; no block names an equivalent torque
