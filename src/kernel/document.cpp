@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "kernel/life.h"
+
 namespace qir8::foundation {
 
 // The program's document is a whole kernel document; the foundation's bare default gives way to it
@@ -19,11 +21,24 @@ namespace qir8::kernel {
 
 Document& ProgramDocument() { return static_cast<Document&>(foundation::ProgramDocument()); }
 
-void TakePairRecords(const Document& copy) {
-  Document& document = Doc();
-  document.PairWorkData = copy.PairWorkData;
-  document.PairOperatingData = copy.PairOperatingData;
-  document.PairDrawingTexts = copy.PairDrawingTexts;
+void TakePairRecords(const Document& copy) { TakePairRecords(copy, &Doc()); }
+
+void TakePairRecords(const Document& copy, Document* into) {
+  // The pair calculation replaces the record's factors with the spectrum's only where they are
+  // taken from it and the pair carries load steps; the factors the record held before (the set's,
+  // or a look's that held nothing) are then the set's. An earlier hold stays: it is the set's.
+  const PairOperatingRecord& o = copy.PairOperatingData;
+  if (!into->SetFactors.held && o.KAFromSpectrum == 1 && LoadStepCount(o.LoadSpectrumItems, o.LoadSpectrumCount) > 0)
+    into->SetFactors = {true, into->PairOperatingData.KAF, into->PairOperatingData.KAH};
+  into->PairWorkData = copy.PairWorkData;
+  into->PairOperatingData = copy.PairOperatingData;
+  into->PairDrawingTexts = copy.PairDrawingTexts;
+}
+
+void PutBackSetFactors(const HeldSetFactors& held, PairOperatingRecord* o) {
+  if (!held.held) return;
+  o->KAF = held.KAF;
+  o->KAH = held.KAH;
 }
 
 void PutBackTypedValues(const ReplacedTypedValues& replaced, qir1type* g) {

@@ -153,6 +153,21 @@ void ForEachFormableInput(const FormableInputRecords& at, Visit&& visit, Records
 // where the formed values are still held.
 void PutBackFormedValues(const FormedInputValues& formed, const FormableInputRecords& at);
 
+// The set's application factors KAF and KAH while the pair record holds those a look at one mesh
+// formed from that mesh's load spectrum: the views of the mesh show the mesh's own, while the next
+// calculation starts from the set's and a save writes them, so that a look changes no answer,
+// the calculation after a switch of the factors' source to typed included.
+struct HeldSetFactors {
+  bool held = false;
+  Real KAF = 0;
+  Real KAH = 0;
+  friend bool operator==(const HeldSetFactors&, const HeldSetFactors&) = default;
+};
+
+// Puts the set's application factors back into a pair record (a copy, or the document's own) where
+// a look holds them.
+void PutBackSetFactors(const HeldSetFactors& held, PairOperatingRecord* o);
+
 // BearingRowFailed of a row that is not rated because the set carries no load, or because its
 // planet carries none (idle in the set's drive: no tooth force, no centrifugal force, no axial load).
 inline constexpr uint8_t kBearingRowAtRest = 2;
@@ -179,6 +194,8 @@ struct Document : foundation::CalcState {
   ReplacedTypedValues TypedValuesReplaced;
   // The empty inputs the last set calculation formed.
   FormedInputValues FormedValues;
+  // The set's application factors a look replaced in the pair record (TakePairRecords).
+  HeldSetFactors SetFactors;
   // Field by field: two calculations of the same set give equal documents.
   friend bool operator==(const Document&, const Document&) = default;
 };
@@ -207,8 +224,11 @@ Document& ProgramDocument();
 
 // Takes the pair records of a copy a mesh was calculated on alone (a view or printout of that
 // mesh): the forms and drawings go on with the mesh, while the set's records, its messages and its
-// flags stay as the set calculation left them.
+// flags stay as the set calculation left them. Where the copy's mesh formed its application
+// factors from its load spectrum, the set's own are held (SetFactors) until the next calculation.
 void TakePairRecords(const Document& copy);
+// The same into another document than the current one.
+void TakePairRecords(const Document& copy, Document* into);
 
 // The thread's current document (the program's unless a scope names another).
 inline Document& Doc() {

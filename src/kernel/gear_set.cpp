@@ -334,10 +334,12 @@ void CalcPlanetLoads() {
   s.FfP[1] = Squared(omega) * s.mP[1] * g.a[1] / 1000;
   s.FfP[2] = Squared(omega) * s.mP[2] * std::fabs(g.a[3]) / 1000;
   // Only the tooth forces follow the torque: the spectrum's mean load is that of its mean torque's
-  // tooth forces with the same centrifugal force as the nominal load.
+  // tooth forces with the same centrifugal force as the nominal load; without a spectrum of several
+  // steps it is the nominal load, not worked out twice.
   for (int k = 1; k <= 2; ++k) {
     s.FlPN[k] = PlanetBearingLoad(k, 1);
-    s.FlPm[k] = PlanetBearingLoad(k, PlanetMeanTorqueFactor(k));
+    const Real mean = PlanetMeanTorqueFactor(k);
+    s.FlPm[k] = mean == 1 ? s.FlPN[k] : PlanetBearingLoad(k, mean);
   }
 }
 
@@ -871,6 +873,9 @@ void CalcSet(bool rated) {
   // What the last calculation formed where the user left an input empty is formed again, from what
   // it follows now (a rim from a bore typed since, a pinion shaft from the root of another module).
   PutBackFormedValues(&Doc());
+  // The application factors are the set's, whichever mesh a look left in the pair record.
+  PutBackSetFactors(Doc().SetFactors, &Doc().PairOperatingData);
+  Doc().SetFactors = {};
   const FormedInputsRecorder formedInputs;
   TakeSwitchedInputsAsKept();
   GearSetDataRecord& s = Doc().GearSetData;
@@ -1062,6 +1067,8 @@ namespace {
 void MeshAloneOnCopy(int32_t mesh, bool drawingValues, const std::function<void()>& onMesh) {
   if (mesh < 1 || mesh > 4) return;
   Document copy = Doc();
+  // The mesh is calculated as the set calculation rates it: from the set's application factors.
+  PutBackSetFactors(copy.SetFactors, &copy.PairOperatingData);
   {
     const DocumentScope scope(copy);
     RecalcMesh(mesh);

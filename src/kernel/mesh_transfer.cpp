@@ -224,69 +224,73 @@ constexpr bool NoAngleLoaded() {
   return true;
 }
 
+// The copy loops below are unrolled when the program is compiled: each field's place in the set
+// record and in the pair block is a constant of the copy, so that a transfer of some hundred
+// values is a run of plain moves (no table walked, no document looked up per value).
+template <const auto& Picked, class F>
+void EachPicked(F&& f) {
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (f.template operator()<Picked[I]>(), ...);
+  }(std::make_index_sequence<Picked.size()>());
+}
+
 template <const auto& Fields, class Block>
-void LoadMembers(Block* block, const int32_t* members) {
+void LoadMembers(const qir1type& set, Block* block, const int32_t* members) {
   static_assert(NoAngleLoaded<Fields>());
-  for (const auto& f : kPicked<Fields, Pick::kIn>) {
-    for (int g = 1; g <= 2; ++g) Copy(&(block->*f.pair)[g], (Doc().GearSet.*f.set)[members[g]]);
-  }
+  const int32_t m1 = members[1], m2 = members[2];
+  EachPicked<kPicked<Fields, Pick::kIn>>([&]<auto f>() {
+    Copy(&(block->*f.pair)[1], (set.*f.set)[m1]);
+    Copy(&(block->*f.pair)[2], (set.*f.set)[m2]);
+  });
 }
 
 template <const auto& Fields, class Block>
-void StoreMembers(const Block& block, const int32_t* members) {
-  for (const auto& f : kPicked<Fields, Pick::kOutPlain>) {
-    for (int g = 1; g <= 2; ++g) Copy(&(Doc().GearSet.*f.set)[members[g]], (block.*f.pair)[g]);
-  }
-  if constexpr (!kPicked<Fields, Pick::kOutDegrees>.empty()) {
-    for (const auto& f : kPicked<Fields, Pick::kOutDegrees>) {
-      for (int g = 1; g <= 2; ++g) {
-        (Doc().GearSet.*f.set)[members[g]] = foundation::RadToDeg((block.*f.pair)[g]);
-      }
-    }
-  }
+void StoreMembers(qir1type* set, const Block& block, const int32_t* members) {
+  const int32_t m1 = members[1], m2 = members[2];
+  EachPicked<kPicked<Fields, Pick::kOutPlain>>([&]<auto f>() {
+    Copy(&(set->*f.set)[m1], (block.*f.pair)[1]);
+    Copy(&(set->*f.set)[m2], (block.*f.pair)[2]);
+  });
+  EachPicked<kPicked<Fields, Pick::kOutDegrees>>([&]<auto f>() {
+    (set->*f.set)[m1] = foundation::RadToDeg((block.*f.pair)[1]);
+    (set->*f.set)[m2] = foundation::RadToDeg((block.*f.pair)[2]);
+  });
 }
 
 template <const auto& Fields, class Block>
-void LoadMeshFields(Block* block, int32_t mesh) {
+void LoadMeshFields(const qir1type& set, Block* block, int32_t mesh) {
   static_assert(NoAngleLoaded<Fields>());
-  for (const auto& f : kPicked<Fields, Pick::kIn>) {
-    Copy(&(block->*f.pair), (Doc().GearSet.*f.set)[mesh]);
-  }
+  EachPicked<kPicked<Fields, Pick::kIn>>([&]<auto f>() { Copy(&(block->*f.pair), (set.*f.set)[mesh]); });
 }
 
 template <const auto& Fields, class Block>
-void StoreMeshFields(const Block& block, int32_t mesh) {
-  for (const auto& f : kPicked<Fields, Pick::kOutPlain>) {
-    Copy(&(Doc().GearSet.*f.set)[mesh], block.*f.pair);
-  }
-  if constexpr (!kPicked<Fields, Pick::kOutDegrees>.empty()) {
-    for (const auto& f : kPicked<Fields, Pick::kOutDegrees>) {
-      (Doc().GearSet.*f.set)[mesh] = foundation::RadToDeg(block.*f.pair);
-    }
-  }
+void StoreMeshFields(qir1type* set, const Block& block, int32_t mesh) {
+  EachPicked<kPicked<Fields, Pick::kOutPlain>>([&]<auto f>() { Copy(&(set->*f.set)[mesh], block.*f.pair); });
+  EachPicked<kPicked<Fields, Pick::kOutDegrees>>(
+      [&]<auto f>() { (set->*f.set)[mesh] = foundation::RadToDeg(block.*f.pair); });
 }
 
 // Entered result pairs are read in the mesh's orientation, so that a pair whose gear 1 is entry 2
 // of the orientation gets its own values (the store exchanges them back the same way).
 template <const auto& Fields, class Block>
-void LoadMeshPairs(Block* block, int32_t mesh, bool swapped) {
+void LoadMeshPairs(const qir1type& set, Block* block, int32_t mesh, bool swapped) {
   static_assert(NoAngleLoaded<Fields>());
-  for (const auto& f : kPicked<Fields, Pick::kIn>) {
-    Copy(&(block->*f.pair)[1], (Doc().GearSet.*(swapped ? f.set2 : f.set1))[mesh]);
-    Copy(&(block->*f.pair)[2], (Doc().GearSet.*(swapped ? f.set1 : f.set2))[mesh]);
-  }
+  EachPicked<kPicked<Fields, Pick::kIn>>([&]<auto f>() {
+    Copy(&(block->*f.pair)[1], (set.*(swapped ? f.set2 : f.set1))[mesh]);
+    Copy(&(block->*f.pair)[2], (set.*(swapped ? f.set1 : f.set2))[mesh]);
+  });
 }
 
 template <const auto& Fields, class Block>
-void StoreMeshPairs(const Block& block, int32_t mesh) {
-  for (const auto& f : kPicked<Fields, Pick::kOutPlain>) {
-    Copy(&(Doc().GearSet.*f.set1)[mesh], (block.*f.pair)[1]);
-    Copy(&(Doc().GearSet.*f.set2)[mesh], (block.*f.pair)[2]);
-  }
-  for (const auto& f : kPicked<Fields, Pick::kOutDegrees>) {
-    (Doc().GearSet.*f.set1)[mesh] = foundation::RadToDeg((block.*f.pair)[1]);
-    (Doc().GearSet.*f.set2)[mesh] = foundation::RadToDeg((block.*f.pair)[2]);
-  }
+void StoreMeshPairs(qir1type* set, const Block& block, int32_t mesh) {
+  EachPicked<kPicked<Fields, Pick::kOutPlain>>([&]<auto f>() {
+    Copy(&(set->*f.set1)[mesh], (block.*f.pair)[1]);
+    Copy(&(set->*f.set2)[mesh], (block.*f.pair)[2]);
+  });
+  EachPicked<kPicked<Fields, Pick::kOutDegrees>>([&]<auto f>() {
+    (set->*f.set1)[mesh] = foundation::RadToDeg((block.*f.pair)[1]);
+    (set->*f.set2)[mesh] = foundation::RadToDeg((block.*f.pair)[2]);
+  });
 }
 
 template <class Block, size_t N>
@@ -362,7 +366,10 @@ void LoadOperatingData(int32_t gear1, int32_t mesh) {
 void LoadSpectrumIntoPair() {
   PairOperatingRecord& o = Doc().PairOperatingData;
   if (!(SetLoadStepCount() > 0 && o.n[1] > 0)) {
-    for (size_t i = 1; i < o.LoadSpectrumItems.size(); ++i) o.LoadSpectrumItems[i] = {};
+    // Every item zero, written as bytes: the items' 80-bit reals, stored one by one, would cost a
+    // pair without a spectrum more than its whole transfer at every load.
+    std::memset(static_cast<void*>(&o.LoadSpectrumItems[1]), 0,
+                sizeof(LoadSpectrumItem) * (o.LoadSpectrumItems.size() - 1));
     return;
   }
   o.T[1] = std::fabs(o.P * 30000 / foundation::kPi / o.n[1]);
@@ -382,32 +389,34 @@ void LoadSpectrumIntoPair() {
 void LoadMeshData(int32_t member1, int32_t member2, int32_t mesh) {
   if (!ArgumentsValid(member1, member2, mesh)) return;
   const int32_t members[3] = {0, member1, member2};
-  PairWorkRecord& w = Doc().PairWorkData;
-  PairOperatingRecord& o = Doc().PairOperatingData;
+  Document& doc = Doc();
+  const qir1type& set = doc.GearSet;
+  PairWorkRecord& w = doc.PairWorkData;
+  PairOperatingRecord& o = doc.PairOperatingData;
 
-  LoadMembers<kWorkMemberReals>(&w, members);
-  LoadMembers<kWorkMemberShorts>(&w, members);
-  LoadMembers<kWorkMemberInts>(&w, members);
-  LoadMembers<kWorkMemberTexts>(&w, members);
-  LoadMembers<kOperatingMemberReals>(&o, members);
-  LoadMembers<kOperatingMemberShorts>(&o, members);
-  LoadMembers<kOperatingMemberTexts>(&o, members);
+  LoadMembers<kWorkMemberReals>(set, &w, members);
+  LoadMembers<kWorkMemberShorts>(set, &w, members);
+  LoadMembers<kWorkMemberInts>(set, &w, members);
+  LoadMembers<kWorkMemberTexts>(set, &w, members);
+  LoadMembers<kOperatingMemberReals>(set, &o, members);
+  LoadMembers<kOperatingMemberShorts>(set, &o, members);
+  LoadMembers<kOperatingMemberTexts>(set, &o, members);
   for (int g = 1; g <= 2; ++g) {
-    Doc().PairDrawingTexts.znr[g] = Doc().GearSet.znr[members[g]];
-    Doc().PairDrawingTexts.zname[g] = Doc().GearSet.zname[members[g]];
-    Doc().PairDrawingTexts.extzname[g] = Doc().GearSet.extzname[members[g]];
+    doc.PairDrawingTexts.znr[g] = set.znr[members[g]];
+    doc.PairDrawingTexts.zname[g] = set.zname[members[g]];
+    doc.PairDrawingTexts.extzname[g] = set.extzname[members[g]];
     w.DiameterInputMode[g] = 2;
     // The drawn body is the member's bore diameter: the bore of an external gear, the outer rim of
     // the ring gear (negative, as its other diameters).
     w.BodyDiameter[g] = w.z[g] < 0 ? -std::fabs(w.dB[g]) : w.dB[g];
   }
 
-  LoadMeshFields<kWorkMeshReals>(&w, mesh);
-  LoadMeshFields<kWorkMeshShorts>(&w, mesh);
-  LoadMeshFields<kWorkMeshTexts>(&w, mesh);
+  LoadMeshFields<kWorkMeshReals>(set, &w, mesh);
+  LoadMeshFields<kWorkMeshShorts>(set, &w, mesh);
+  LoadMeshFields<kWorkMeshTexts>(set, &w, mesh);
   const bool swapped = member1 != kOrientationFirst[mesh];
-  LoadMeshPairs<kWorkMeshPairs>(&w, mesh, swapped);
-  LoadMeshPairs<kOperatingMeshPairs>(&o, mesh, swapped);
+  LoadMeshPairs<kWorkMeshPairs>(set, &w, mesh, swapped);
+  LoadMeshPairs<kOperatingMeshPairs>(set, &o, mesh, swapped);
 
   LoadOperatingData(member1, mesh);
   LoadSpectrumIntoPair();
@@ -416,24 +425,26 @@ void LoadMeshData(int32_t member1, int32_t member2, int32_t mesh) {
 void StoreMeshData(int32_t member1, int32_t member2, int32_t mesh) {
   if (!ArgumentsValid(member1, member2, mesh)) return;
   const int32_t members[3] = {0, member1, member2};
-  const PairWorkRecord& w = Doc().PairWorkData;
-  const PairOperatingRecord& o = Doc().PairOperatingData;
+  Document& doc = Doc();
+  qir1type* set = &doc.GearSet;
+  const PairWorkRecord& w = doc.PairWorkData;
+  const PairOperatingRecord& o = doc.PairOperatingData;
 
-  StoreMembers<kWorkMemberReals>(w, members);
-  StoreMembers<kWorkMemberShorts>(w, members);
-  StoreMembers<kWorkMemberInts>(w, members);
-  StoreMembers<kWorkMemberTexts>(w, members);
-  StoreMembers<kOperatingMemberReals>(o, members);
-  StoreMembers<kOperatingMemberShorts>(o, members);
-  StoreMembers<kOperatingMemberTexts>(o, members);
+  StoreMembers<kWorkMemberReals>(set, w, members);
+  StoreMembers<kWorkMemberShorts>(set, w, members);
+  StoreMembers<kWorkMemberInts>(set, w, members);
+  StoreMembers<kWorkMemberTexts>(set, w, members);
+  StoreMembers<kOperatingMemberReals>(set, o, members);
+  StoreMembers<kOperatingMemberShorts>(set, o, members);
+  StoreMembers<kOperatingMemberTexts>(set, o, members);
 
-  StoreMeshFields<kWorkMeshReals>(w, mesh);
-  StoreMeshFields<kWorkMeshShorts>(w, mesh);
-  StoreMeshFields<kWorkMeshTexts>(w, mesh);
-  StoreMeshPairs<kWorkMeshPairs>(w, mesh);
-  StoreMeshPairs<kOperatingMeshPairs>(o, mesh);
+  StoreMeshFields<kWorkMeshReals>(set, w, mesh);
+  StoreMeshFields<kWorkMeshShorts>(set, w, mesh);
+  StoreMeshFields<kWorkMeshTexts>(set, w, mesh);
+  StoreMeshPairs<kWorkMeshPairs>(set, w, mesh);
+  StoreMeshPairs<kOperatingMeshPairs>(set, o, mesh);
 
-  if (SetLoadStepCount() > 0) StoreMeshFields<kSpectrumResults>(o, mesh);
+  if (SetLoadStepCount() > 0) StoreMeshFields<kSpectrumResults>(set, o, mesh);
 }
 
 void SwapMeshResults(int32_t mesh) {

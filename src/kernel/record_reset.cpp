@@ -16,6 +16,7 @@ void ResetKernelRecords() {
   Doc().LoadedValueNotes.clear();
   Doc().TypedValuesReplaced = {};
   Doc().FormedValues = {};
+  Doc().SetFactors = {};
 }
 
 }  // namespace qir8::kernel

@@ -87,6 +87,8 @@ void Capture(ProjectData* d) {
   // looked at changes nothing a save writes.
   d->pw.fma = d->gs.fma[kernel::kMeshSePe];
   d->po = kernel::Doc().PairOperatingData;
+  // ... and the set's application factors where a look left a mesh's in the pair record.
+  kernel::PutBackSetFactors(kernel::Doc().SetFactors, &d->po);
   d->comments = foundation::CurrentProject().CommentLines;
   d->mathOff = foundation::CurrentProject().MathMessagesOff;
   d->bearings[1] = kernel::Doc().PlanetBearingData[1];
@@ -1542,6 +1544,7 @@ void LoadProjectFile(const std::string& fileName, std::string* problemText) {
   Commit(*d, next.get());
   next->TypedValuesReplaced = {};
   next->FormedValues = {};
+  next->SetFactors = {};
   next->LoadedValueNotes = CheckReadValues(*d, *next, &problem);
   if (betaLine > 0) {
     kernel::LoadedValueNote note;

@@ -515,20 +515,10 @@ void DrawQuickView() {
     DrawSetSheet(graphics::kDeviceScreen, static_cast<uint16_t>(sheet), 0);
 }
 
-namespace {
-
-// The records a pair calculation and a tooth drawing leave the drawn mesh in.
-void TakePairRecords(const kernel::Document& from, kernel::Document& into) {
-  into.PairWorkData = from.PairWorkData;
-  into.PairOperatingData = from.PairOperatingData;
-  into.PairDrawingTexts = from.PairDrawingTexts;
-}
-
-}  // namespace
-
 SetOutputOnCopy::~SetOutputOnCopy() {
   document_.AbortFlag = copy_.AbortFlag;
-  TakePairRecords(copy_, document_);
+  // The records a pair calculation and a tooth drawing leave the drawn mesh in.
+  kernel::TakePairRecords(copy_, &document_);
 }
 
 void InstallQuickViewHook() { foundation::ProgramHooks.RedrawQuickView = DrawQuickView; }

@@ -200,10 +200,13 @@ def sweep(c):
 
 
 def project_files(example):
-    """Every project file under the example's folder and under tests/, the example aside."""
+    """Every project file under the example's folder and under tests/, the example aside and the
+    sets kept for the check of the looks alone (tests/reports/fixtures/look_sets) too."""
     out = []
     for root in (os.path.dirname(example), os.path.dirname(os.path.dirname(os.path.abspath(__file__)))):
         for folder, _, names in os.walk(root):
+            if os.path.basename(folder) == 'look_sets':
+                continue
             out += [os.path.join(folder, n) for n in names if n.endswith('.qr8')]
     return sorted(set(p for p in out if os.path.abspath(p) != os.path.abspath(example)))
 

@@ -354,7 +354,10 @@ TEST_F(WindowExitTest, LookingAtTheProjectMarksNothingAnEditDoes) {
 // of the report fixtures (one whose idle planet carries no load), each followed by File > Save,
 // writes the bytes the save before the first look wrote, and no look marks the project. A look
 // calculates its mesh alone and the pair record goes on with that mesh (the mesh load factor fma of
-// Si-Pi or Pe-H where the set calculation ends with Se-Pe's); the file keeps the set's own.
+// Si-Pi or Pe-H where the set calculation ends with Se-Pe's; with KAH and KAF taken from the load
+// spectrum, the example's once more, the mesh's own factors); the file keeps the set's own. Then
+// the factors' source is switched (Edit > Calculation Method > Dimensions): the save writes what
+// the same switch writes without the looks.
 TEST_F(WindowExitTest, ASaveAfterAnyLookWritesWhatItWroteBefore) {
   std::vector<std::string> looks;
   for (const auto& table : shell::MainMenuTables())
@@ -372,20 +375,48 @@ TEST_F(WindowExitTest, ASaveAfterAnyLookWritesWhatItWroteBefore) {
       if (auto* dialog = qobject_cast<QDialog*>(w.data()); dialog && dialog->isVisible()) dialog->reject();
     });
   });
+  // The source of KAH and KAF chosen in the geometry method form, OK.
+  auto factorsFrom = [this](bool spectrum) {
+    ModalDriver driver;
+    driver.Next("TForm_qir5con2", [spectrum](QWidget* d) {
+      Click(d, spectrum ? "RadioGroup_ka2" : "RadioGroup_ka1");
+      Click(d, "Button_ok");
+    });
+    PressMain("mi_editberechnungsmethodeabmessungen");
+    EXPECT_TRUE(driver.Done());
+  };
+  const auto lines = [](const std::string& file) {
+    return qir8::testing::SplitCrLf(qir8::testing::ReadFileBytes(file));
+  };
   const fs::path fixtures = fs::path(QIR8_SOURCE_DIR) / "tests" / "reports" / "fixtures" / "repro_sets";
-  for (const fs::path& set : {fs::path(QIR8_DATA_DIR) / "example.qr8", fixtures / "setC.qr8",
-                              fixtures / "helical100-idle-planet.qr8"}) {
-    const std::string file = Project(set.stem().string());
-    fs::copy_file(set, file, fs::copy_options::overwrite_existing);
-    foundation::CurrentProject().ModifiedFlag = 0;
-    ASSERT_TRUE(shell::OpenProjectPath(file)) << set;
+  const fs::path example = fs::path(QIR8_DATA_DIR) / "example.qr8";
+  const struct {
+    fs::path set;
+    bool spectrum;  // KAH and KAF taken from the load spectrum
+  } cases[] = {{example, false}, {fixtures / "setC.qr8", false}, {fixtures / "helical100-idle-planet.qr8", false},
+               {example, true}};
+  for (const auto& c : cases) {
+    const std::string name = c.set.filename().string() + (c.spectrum ? ", KA from the load spectrum" : "");
+    const std::string file = Project(c.set.stem().string());
+    const auto open = [&] {
+      fs::copy_file(c.set, file, fs::copy_options::overwrite_existing);
+      foundation::CurrentProject().ModifiedFlag = 0;
+      ASSERT_TRUE(shell::OpenProjectPath(file)) << name;
+      if (c.spectrum) factorsFrom(true);
+      PressMain("mi_FileSave");
+    };
+    // The source switched without a look.
+    open();
+    factorsFrom(!c.spectrum);
     PressMain("mi_FileSave");
-    const std::vector<std::string> saved = qir8::testing::SplitCrLf(qir8::testing::ReadFileBytes(file));
-    ASSERT_GT(saved.size(), 300u) << set;
+    const std::vector<std::string> switched = lines(file);
+    open();
+    const std::vector<std::string> saved = lines(file);
+    ASSERT_GT(saved.size(), 300u) << name;
     poll.start(20);
     int changed = 0;
     for (const std::string& look : looks) {
-      SCOPED_TRACE(set.filename().string() + " " + look);
+      SCOPED_TRACE(name + " " + look);
       window_->SyncMenu();
       QAction* action = window_->Action(QString::fromStdString(look));
       ASSERT_NE(action, nullptr);
@@ -396,15 +427,28 @@ TEST_F(WindowExitTest, ASaveAfterAnyLookWritesWhatItWroteBefore) {
         if (top != window_.get() && top->isVisible() && qobject_cast<QDialog*>(top) == nullptr) top->close();
       EXPECT_EQ(foundation::CurrentProject().ModifiedFlag, 0);
       PressMain("mi_FileSave");
-      const std::vector<std::string> again = qir8::testing::SplitCrLf(qir8::testing::ReadFileBytes(file));
+      const std::vector<std::string> again = lines(file);
       ASSERT_EQ(again.size(), saved.size());
       for (size_t i = 0; i < saved.size(); ++i)
         if (again[i] != saved[i] && ++changed <= 3)
           ADD_FAILURE() << "line " << i + 1 << ": \"" << saved[i] << "\" -> \"" << again[i] << "\"";
     }
     poll.stop();
-    EXPECT_EQ(changed, 0) << set;
-    EXPECT_TRUE(dialogs_.saveQuestions.empty()) << set;
+    EXPECT_EQ(changed, 0) << name;
+    EXPECT_TRUE(dialogs_.saveQuestions.empty()) << name;
+    // Si-Pi looked at last: the pair record holds another mesh than the set calculation ends with.
+    PressMain("mi_viewfestigkeitspSPi");
+    QTest::qWait(1);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top != window_.get() && top->isVisible() && qobject_cast<QDialog*>(top) == nullptr) top->close();
+    factorsFrom(!c.spectrum);
+    PressMain("mi_FileSave");
+    const std::vector<std::string> after = lines(file);
+    ASSERT_EQ(after.size(), switched.size()) << name;
+    for (size_t i = 0, shown = 0; i < after.size(); ++i)
+      if (after[i] != switched[i] && ++shown <= 3)
+        ADD_FAILURE() << name << ", the source switched after the looks: line " << i + 1 << ": \"" << switched[i]
+                      << "\" -> \"" << after[i] << "\"";
   }
 }
 

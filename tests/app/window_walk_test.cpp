@@ -4,7 +4,8 @@
 // click runs them (the modified mark included), its forms driven offscreen by object name with
 // keys and clicks: edits of the dimensions (z, mn, x, beta, b), the proposal buttons of the
 // measuring and strength forms, the method forms (the strength method 1 to 4, "Input fsh ?",
-// "Input fma ?", the life factors, DM and k proposed), pre-dimensioning with drawn wishes,
+// "Input fma ?", the life factors, DM and k proposed, KAH and KAF typed or taken from the load
+// spectrum), pre-dimensioning with drawn wishes,
 // File > New cancelled at each form of its chain, views of every kind of the View menu, every item
 // of the CAD and STL menus on a device drawn by lot (DXF, IGES, screen, plot program, TXT, STL;
 // the gear wheels through the gear-drawing settings form, the carrier through its form),
@@ -121,13 +122,15 @@ uint64_t WalkSeed() {
 }
 
 // Every project file under data/ and tests/: the sets the program saved and the sets that once
-// showed a fault of the calculation among them.
+// showed a fault of the calculation among them; but the sets kept for the looks alone
+// (tests/reports/fixtures/look_sets), which the check of the looks reads.
 std::vector<fs::path> WalkSets() {
   const fs::path source(QIR8_SOURCE_DIR);
+  const fs::path lookSets = source / "tests" / "reports" / "fixtures" / "look_sets";
   std::vector<fs::path> sets;
   for (const char* root : {"data", "tests"})
     for (const auto& entry : fs::recursive_directory_iterator(source / root))
-      if (entry.is_regular_file() && entry.path().extension() == ".qr8")
+      if (entry.is_regular_file() && entry.path().extension() == ".qr8" && entry.path().parent_path() != lookSets)
         sets.push_back(entry.path());
   std::sort(sets.begin(), sets.end());
   return sets;
@@ -899,15 +902,18 @@ class WindowWalk : public qir8::testing::MainWindowFixture {
                              (fma ? ", fma typed" : "") + (life ? ", ZNT YNT typed" : "");
     Step("strength method", what, "mi_editberechnungsmethodefestigkeit", answers);
   }
-  // The geometry method form: DM and k proposed or typed.
-  void GeometryMethod(bool proposed) {
+  // The geometry method form: DM and k proposed or typed, KAH and KAF typed or taken from the load
+  // spectrum (switched to typed after views, the set keeps the factors it had before them).
+  void GeometryMethod(bool proposed, bool kaFromSpectrum) {
     FormAnswers answers;
-    answers.Next("TForm_qir5con2", [this, proposed](QWidget* d) {
+    answers.Next("TForm_qir5con2", [this, proposed, kaFromSpectrum](QWidget* d) {
       Click(d, proposed ? "RadioGroup_mess2" : "RadioGroup_mess1");
+      Click(d, kaFromSpectrum ? "RadioGroup_ka2" : "RadioGroup_ka1");
       Leave(d, "Button_ok", &refused_);
     });
-    Step("geometry method", proposed ? "DM and k proposed" : "DM and k typed", "mi_editberechnungsmethodeabmessungen",
-         answers);
+    const std::string what = std::string(proposed ? "DM and k proposed" : "DM and k typed") +
+                             (kaFromSpectrum ? ", KA of the load spectrum" : ", KA typed");
+    Step("geometry method", what, "mi_editberechnungsmethodeabmessungen", answers);
   }
   // The wishes of the pre-dimensioning form typed (zh 0: as the form proposes).
   struct Wishes {
@@ -2095,7 +2101,8 @@ void RandomStep(WindowWalk& walk, std::mt19937_64& rng, const std::vector<std::s
       const bool fsh = unit(rng) < 0.3, fma = unit(rng) < 0.3, life = unit(rng) < 0.2;
       walk.StrengthMethod(method, fsh, fma, life);
     } else {
-      walk.GeometryMethod(unit(rng) < 0.5);
+      const int which = pick(4);
+      walk.GeometryMethod(which & 1, which & 2);
     }
   } else if (choice < 62) {
     const WindowWalk::Wishes chosen = wishes(true);

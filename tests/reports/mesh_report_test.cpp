@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,10 @@
 #include "kernel/gear_records.h"
 #include "kernel/gear_set.h"
 #include "kernel/mesh_naming.h"
+#include "project/project_file.h"
+#include "reports/gear_set_report.h"
 #include "reports/loaded_sets.h"
+#include "reports/project_sweep.h"
 #include "reports/report_fixture.h"
 
 namespace qir8::reports::testing {
@@ -392,6 +397,12 @@ TEST_F(MeshAloneTest, PrintoutsAndViewsLeaveTheDocumentAsTheOtherLeftIt) {
         const kernel::DocumentScope scope(others);
         kernel::TakePairRecords(calculated);
       }
+      // Factors the view took from the mesh's load spectrum: the set's are held for the set.
+      if (viewed.SetFactors.held) {
+        EXPECT_EQ(viewed.SetFactors.KAF, calculated.PairOperatingData.KAF);
+        EXPECT_EQ(viewed.SetFactors.KAH, calculated.PairOperatingData.KAH);
+      }
+      others.SetFactors = {};
       EXPECT_TRUE(others == calculated) << "the view changed more than the pair records";
       EXPECT_EQ(viewed.PairOperatingData.GearName1, kernel::MeshMemberName(mesh, 1));
       EXPECT_EQ(viewed.PairOperatingData.GearName2, kernel::MeshMemberName(mesh, 2));
@@ -404,6 +415,87 @@ TEST_F(MeshAloneTest, PrintoutsAndViewsLeaveTheDocumentAsTheOtherLeftIt) {
       EXPECT_TRUE(Doc() == viewed) << "a printout of the set as calculated";
     }
   }
+}
+
+// The first line in which two texts differ, with its number; empty when they are the same.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::istringstream la(a), lb(b);
+  std::string x, y;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(la, x)), moreB = static_cast<bool>(std::getline(lb, y));
+    if (!moreA && !moreB) return "";
+    if (!moreA) x = "<none>";
+    if (!moreB) y = "<none>";
+    if (x != y) return "line " + std::to_string(line) + ": \"" + x + "\" -> \"" + y + "\"";
+  }
+}
+
+// What a save writes of the project as it stands, every real with all its bits.
+std::string Saved() { return project::ProjectFingerprint(true); }
+
+// A look changes no byte a save writes and no answer after it, whichever source the application
+// factors KAF and KAH have. Over every set the tests hold, with the factors typed and taken from the
+// load spectrum: a save after a view of each mesh (with and without its drawing values) writes the
+// bytes the save before wrote, the report (the message list, the set's printout and the meshes')
+// is the one without the views, and so is the report after the source is switched, where the
+// factors the pair record holds become typed (a view of Si-Pi once left its spectrum's factors
+// there, which the save wrote and the switched set was rated with).
+TEST_F(MeshAloneTest, NoViewChangesASaveOrTheAnswerAfterTheFactorsSourceIsSwitched) {
+  std::vector<std::string> sets = FixtureSets();
+  for (const char* folder : {kSavedSetsFolder, kReproSetsFolder, kFormedSetsFolder, kVerdictSetsFolder, kLookSetsFolder})
+    for (const std::string& set : ReproSets(folder)) sets.push_back(set);
+  ASSERT_GT(sets.size(), 40u);
+  const auto outcome = [this] {
+    foundation::CurrentProject().CurrentFileName = "proj";
+    std::string out = "FatalFlag " + std::to_string(CurrentCalc().FatalFlag) + "\r\n";
+    const auto& list = CurrentCalc().CalcMessageList;
+    for (int i = 1; i <= list.Count; ++i) out += list.Texts[static_cast<size_t>(i)] + "\r\n";
+    if (CurrentCalc().FatalFlag) return out;
+    const auto add = [&out](const std::vector<std::string>& lines) {
+      for (const std::string& line : lines) out += line + "\r\n";
+    };
+    add(ScreenLines([] { PrintGearSetReport(0); }));
+    for (int32_t mesh = 1; mesh <= 4; ++mesh) add(ScreenLines([mesh] { PrintMeshReport(mesh, 0); }));
+    return out;
+  };
+  int viewsFormingFactors = 0;
+  for (const std::string& set : sets) {
+    for (const int32_t source : {0, 1}) {
+      SCOPED_TRACE(set + (source == 1 ? ", KA from the load spectrum" : ", KA typed"));
+      const auto calculated = [&](int32_t from) {
+        Doc().PairOperatingData.KAFromSpectrum = from;
+        kernel::CalcGearSet();
+      };
+      // Without a view: the save, then the source switched.
+      ASSERT_TRUE(LoadSet(set));
+      calculated(source);
+      const std::string saved = Saved();
+      calculated(1 - source);
+      const std::string switched = outcome();
+      ASSERT_TRUE(LoadSet(set));
+      calculated(source);
+      const std::string report = outcome();
+      // With views of every mesh.
+      ASSERT_TRUE(LoadSet(set));
+      calculated(source);
+      const kernel::PairOperatingRecord set0 = Doc().PairOperatingData;
+      // The meshes backwards, so that the pair record is left with another mesh than the set
+      // calculation leaves it with (the printouts end with Se-Pe, the view after them is Si-Pi's).
+      for (int32_t mesh = 4; mesh >= 1; --mesh) {
+        kernel::CalcMeshAlone(mesh, mesh % 2 == 0);
+        const auto& o = Doc().PairOperatingData;
+        if (o.KAF != set0.KAF || o.KAH != set0.KAH) ++viewsFormingFactors;
+        EXPECT_EQ(FirstDifference(saved, Saved()), "") << "after the view of mesh " << mesh;
+      }
+      EXPECT_EQ(FirstDifference(report, outcome()), "");
+      EXPECT_EQ(FirstDifference(saved, Saved()), "") << "after the printouts";
+      kernel::CalcMeshAlone(kernel::kMeshSiPi);
+      calculated(1 - source);
+      EXPECT_EQ(FirstDifference(switched, outcome()), "") << "the source switched after the views";
+    }
+  }
+  // The sets hold meshes whose views take other factors from their spectra than the set's.
+  EXPECT_GT(viewsFormingFactors, 10);
 }
 #endif
 

@@ -45,10 +45,16 @@ inline constexpr const char* kSpectrumSetsFolder = kFormedSetsFolder;
 // other sweeps leave them out for their time.
 inline constexpr const char* kVerdictSetsFolder = "tests/reports/fixtures/verdict_sets";
 
+// Sets kept as they were found where a look at a mesh once changed what a save writes (load
+// spectra of one, two and ten steps, peaks, both signs of the load, a free ring, an empty face
+// width): the check of the looks reads them with every other set; the sweeps and the window's walk
+// leave them out for their time.
+inline constexpr const char* kLookSetsFolder = "tests/reports/fixtures/look_sets";
+
 // Every project file (.qr8) under data/ and tests/ but kSavedSetsFolder, kReproSetsFolder,
-// kFormedSetsFolder and kVerdictSetsFolder (savedSets: only those of kSavedSetsFolder), by its path
-// in the source tree (a test's parameter names the same file on every machine), the example first,
-// then by path.
+// kFormedSetsFolder, kVerdictSetsFolder and kLookSetsFolder (savedSets: only those of
+// kSavedSetsFolder), by its path in the source tree (a test's parameter names the same file on
+// every machine), the example first, then by path.
 inline std::vector<std::string> FixtureSets(bool savedSets = false) {
   const std::filesystem::path source(QIR8_SOURCE_DIR);
   std::vector<std::string> out;
@@ -57,7 +63,9 @@ inline std::vector<std::string> FixtureSets(bool savedSets = false) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(source / root)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".qr8") continue;
       const std::string path = entry.path().lexically_relative(source).generic_string();
-      if (in(path, kReproSetsFolder) || in(path, kFormedSetsFolder) || in(path, kVerdictSetsFolder)) continue;
+      if (in(path, kReproSetsFolder) || in(path, kFormedSetsFolder) || in(path, kVerdictSetsFolder) ||
+          in(path, kLookSetsFolder))
+        continue;
       if (in(path, kSavedSetsFolder) == savedSets) out.push_back(path);
     }
   std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
