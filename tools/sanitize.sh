@@ -31,7 +31,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # artefacts to look at come from the ordinary run, and rendering is most of those tests' time.
 export QIR8_NO_PNG=1
 # The window walk takes 4 steps a set here, not 12: every set, device and nearly every step kind
-# still run under the sanitizers; the many steps and their findings are the ordinary run's.
+# still run under the sanitizers; the many steps and their findings are the ordinary run's, and so
+# is the walk of the second seed (tests/app/CMakeLists.txt). The corpus replays of the fuzzers are
+# not built here: tools/fuzz.sh runs every corpus input through the fuzzers, sanitized alike.
 export QIR8_WALK_STEPS=${QIR8_WALK_STEPS:-4}
 cd "$build"
 # The screenshot runs under Xvfb repeat GUI tests that run offscreen here too; as real X clients they

@@ -30,14 +30,28 @@ inline std::string RunCommand(const std::string& command, int* status) {
   return out;
 }
 
+// The probe of Python modules ("/usr/bin/python3 -c 'import ezdxf, numpy'") as a look-up of each
+// module that imports none of them: importing ezdxf (it imports matplotlib and numpy) costs most of
+// a second of processor time, in every test process that reads a DXF, the look-up a tenth of that.
+// A module found but broken still fails the test that runs it. Any other probe as it is.
+inline std::string CheapProbe(const std::string& probe) {
+  const std::string head = "/usr/bin/python3 -c 'import ";
+  if (probe.rfind(head, 0) != 0 || probe.back() != '\'' ||
+      probe.find_first_not_of("abcdefghijklmnopqrstuvwxyz_0123456789, ", head.size()) != probe.size() - 1)
+    return probe;
+  const std::string modules = probe.substr(head.size(), probe.size() - 1 - head.size());
+  return "/usr/bin/python3 -c 'import importlib.util as u, sys; sys.exit(any(u.find_spec(m.strip()) is None "
+         "for m in \"" + modules + "\".split(\",\")))'";
+}
+
 // True when the independent reader is there (probe exits 0); under CI a missing reader fails the
-// test. A probe runs once per test program (starting the interpreter costs most of a second).
+// test. A probe runs once per test program.
 inline bool ReaderAvailable(const std::string& probe, const std::string& what) {
   static std::map<std::string, bool> known;
   auto it = known.find(probe);
   if (it == known.end()) {
     int status = 0;
-    RunCommand(probe + " >/dev/null 2>&1", &status);
+    RunCommand(CheapProbe(probe) + " >/dev/null 2>&1", &status);
     it = known.emplace(probe, status == 0).first;
   }
   if (it->second) return true;

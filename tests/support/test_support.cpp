@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "foundation/number_text.h"
+#include "support/run_command.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ void MissingTool(const std::string& what) {
 }
 
 bool ToolAvailable(const std::string& probe, const std::string& what) {
-  const std::string command = probe + " >/dev/null 2>&1";
+  const std::string command = CheapProbe(probe) + " >/dev/null 2>&1";
   if (std::system(command.c_str()) == 0) return true;
   MissingTool(what);
   return false;

@@ -27,7 +27,8 @@ bool OnCi();
 // skipped. The caller returns afterwards.
 void MissingTool(const std::string& what);
 
-// Runs the probe command (output discarded); true when it succeeds, else MissingTool(what).
+// Runs the probe command (output discarded; a probe of Python modules as CheapProbe in
+// support/run_command.h makes it); true when it succeeds, else MissingTool(what).
 bool ToolAvailable(const std::string& probe, const std::string& what);
 
 // Dates and times printed on drawings and reports read 2024-03-07 09:05 from here on, so that
