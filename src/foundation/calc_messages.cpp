@@ -36,10 +36,10 @@ int CalcMessageWeight(MessageSeverity severity, std::string_view text) {
                                                              "D F > 1", "D H > 1", "D F static", "D H static"};
       if (text.starts_with(MessagePrefix(MessageSeverity::Warning)))
         text.remove_prefix(MessagePrefix(MessageSeverity::Warning).size());
-      // Each of them starts with S or T: the other warnings are told apart by their first letter.
+      // Each of them starts with D or S: the other warnings are told apart by their first letter.
       static_assert(std::all_of(std::begin(kSafetyBelowOne), std::end(kSafetyBelowOne),
-                                [](std::string_view s) { return s.front() == 'S' || s.front() == 'T'; }));
-      if (text.empty() || (text.front() != 'S' && text.front() != 'T')) return 1;
+                                [](std::string_view s) { return s.front() == 'D' || s.front() == 'S'; }));
+      if (text.empty() || (text.front() != 'D' && text.front() != 'S')) return 1;
       for (std::string_view safety : kSafetyBelowOne)
         if (text.starts_with(safety)) return 2;
       return 1;
