@@ -465,12 +465,20 @@ Real DataRealKept(Real x) {
   return DataTextToReal(DataRealText(x));
 }
 
-bool DataFileKeeps(Real x) {
+bool DataFileKeeps(Real x, Real* kept) {
+  *kept = x;
   if (!std::isfinite(x)) return false;
-  const Real kept = DataRealKept(x);
-  if (kept == x) return true;
-  if ((kept < 0) != (x < 0) || (kept == 0) != (x == 0)) return false;
-  return std::fabs(kept - x) <= 1e-6L * std::fabs(x);
+  const Real line = DataRealKept(x);
+  if (line == x) return true;
+  if ((line < 0) != (x < 0) || (line == 0) != (x == 0)) return false;
+  if (!(std::fabs(line - x) <= 1e-6L * std::fabs(x))) return false;
+  *kept = line;
+  return true;
+}
+
+bool DataFileKeeps(Real x) {
+  Real kept;
+  return DataFileKeeps(x, &kept);
 }
 
 void WriteDataBool(bool flag) { WriteDataLine(flag ? "TRUE" : "FALSE"); }

@@ -113,6 +113,8 @@ Real DataRealKept(Real x);
 // million of it (binary noise and the seventh decimal of an ordinary value are kept; a tiny value
 // written as 0, or 0.0000123456 written as 0.0000123, is not).
 bool DataFileKeeps(Real x);
+// The same, with what the file keeps of x in *kept when it keeps it (x itself when it does not).
+bool DataFileKeeps(Real x, Real* kept);
 
 // --- readers on ProgramState.DataTextFile
 void ReadDataLine(std::string* text);

@@ -240,7 +240,27 @@ PlaneForce UnitBetween(PlaneForce from, PlaneForce to) {
 // pair is the pair with every tangential force reversed and the radial ones as they are. The pin
 // takes the larger resultant of the two, and never less than the tangential forces of the planet's
 // meshes summed (Ftw1 + Ftw2 for Pi, Ftw2 + Ftw3 for Pe) with the centrifugal force across them.
-Real PlanetBearingLoad(int k, Real factor) {
+// The directions the planet pair's tooth forces act in, and what of the set turns them: the same
+// for every load of a set calculation, worked out once for all of them.
+struct PlanetPinLayout {
+  PlaneForce piToAxis, piToPe;
+  Real sunsAlike = 1;
+};
+
+PlanetPinLayout PlanetPinLayoutOfSet() {
+  const qir1type& g = Doc().GearSet;
+  const GearSetDataRecord& s = Doc().GearSetData;
+  const PlaneForce axis{0, 0};
+  const PlaneForce pe{std::fabs(g.a[3]), 0};
+  const PlaneForce pi{g.a[1] * std::cos(s.PairAngle), g.a[1] * std::sin(s.PairAngle)};
+  PlanetPinLayout layout;
+  layout.piToAxis = UnitBetween(pi, axis);
+  layout.piToPe = UnitBetween(pi, pe);
+  layout.sunsAlike = s.InnerStage.T[kStageSun] * s.OuterStage.T[kStageSun] < 0 ? Real{-1} : Real{1};
+  return layout;
+}
+
+Real PlanetBearingLoad(const PlanetPinLayout& layout, int k, Real factor) {
   const qir1type& g = Doc().GearSet;
   const GearSetDataRecord& s = Doc().GearSetData;
   MeshArray<Real> F{};
@@ -251,14 +271,11 @@ Real PlanetBearingLoad(int k, Real factor) {
   }
   const Real centrifugal = s.FfP[k];
   const Real sum = k == 1 ? F[1] + F[2] : F[2] + F[3];
-  const PlaneForce axis{0, 0};
-  const PlaneForce pe{std::fabs(g.a[3]), 0};
-  const PlaneForce pi{g.a[1] * std::cos(s.PairAngle), g.a[1] * std::sin(s.PairAngle)};
-  const PlaneForce piToAxis = UnitBetween(pi, axis);
-  const PlaneForce piToPe = UnitBetween(pi, pe);
+  const PlaneForce& piToAxis = layout.piToAxis;
+  const PlaneForce& piToPe = layout.piToPe;
   const PlaneForce peToAxis{-1, 0};
   const PlaneForce peToRing{1, 0};
-  const Real sunsAlike = s.InnerStage.T[kStageSun] * s.OuterStage.T[kStageSun] < 0 ? Real{-1} : Real{1};
+  const Real sunsAlike = layout.sunsAlike;
   Real largest = 0;
   for (const Real way : {Real{1}, Real{-1}}) {
     PlaneForce total;
@@ -336,10 +353,11 @@ void CalcPlanetLoads() {
   // Only the tooth forces follow the torque: the spectrum's mean load is that of its mean torque's
   // tooth forces with the same centrifugal force as the nominal load; without a spectrum of several
   // steps it is the nominal load, not worked out twice.
+  const PlanetPinLayout layout = PlanetPinLayoutOfSet();
   for (int k = 1; k <= 2; ++k) {
-    s.FlPN[k] = PlanetBearingLoad(k, 1);
+    s.FlPN[k] = PlanetBearingLoad(layout, k, 1);
     const Real mean = PlanetMeanTorqueFactor(k);
-    s.FlPm[k] = mean == 1 ? s.FlPN[k] : PlanetBearingLoad(k, mean);
+    s.FlPm[k] = mean == 1 ? s.FlPN[k] : PlanetBearingLoad(layout, k, mean);
   }
 }
 
@@ -447,7 +465,7 @@ void FillShaftDiameters() {
   const MemberArray<Real> typed = g.dshMember;
   for (int k = 1; k <= 5; ++k) {
     if (g.dshMember[k] == 0 || g.dshMember[k] >= g.df[k]) {
-      g.dshMember[k] = g.dB[k] > 0 ? g.dB[k] : std::nearbyint(0.9L * g.df[k] - 0.5L);
+      g.dshMember[k] = g.dB[k] > 0 ? g.dB[k] : foundation::RoundHalfEven(0.9L * g.df[k] - 0.5L);
     }
   }
   if (g.z[kMemberSi] <= g.z[kMemberPi]) g.dshMember[kMemberSi] = g.dsh[1];
@@ -538,6 +556,8 @@ void CalcPlanetBearings() {
   // Each row is rated on its own: a row that fails (AbortFlag) does not keep the other from being
   // rated, and the flag is reported once both are done.
   bool rowFailed = false;
+  const PlanetPinLayout layout = PlanetPinLayoutOfSet();
+  const Real staticFactor = LargestSpectrumLoadFactor();
   for (uint16_t k = 1; k <= 2; ++k) {
     foundation::CurrentCalc().AbortFlag = 0;
     // Only a chosen bearing is judged as one: a row without a designation is left as it is.
@@ -579,8 +599,7 @@ void CalcPlanetBearings() {
     const Real Fa = std::fabs(Doc().GearSet.Fxw[k]);
     // The life takes the spectrum's mean load; the static safety the largest load the bearing
     // sees: the nominal one or that of the spectrum's largest torque.
-    const Real staticFactor = LargestSpectrumLoadFactor();
-    const Real Fr0 = PlanetBearingLoad(k, staticFactor);
+    const Real Fr0 = PlanetBearingLoad(layout, k, staticFactor);
     const Real Fa0 = staticFactor * Fa;
     // A planet that carries nothing in this drive (its meshes idle, the carrier at rest) loads its
     // bearing with nothing: a safety or life of no load is no figure of this set (its page says why).

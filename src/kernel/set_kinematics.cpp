@@ -303,7 +303,7 @@ int16_t FormDerivedDriveValues(GearSetDataRecord* s, int16_t mode) {
   // then 210000000.0465189 Nm in the window as in the reopened file). A value the file would not
   // keep within its precision (a tiny one it writes as 0) stays as it is.
   auto keep = [](Real* v) {
-    if (foundation::DataFileKeeps(*v)) *v = foundation::DataRealKept(*v);
+    foundation::DataFileKeeps(*v, v);
   };
   for (Real* v : {&s->nIn, &s->TIn, &s->PIn}) keep(v);
   if (s->TIn == 0 && s->nIn != 0 && s->PIn != 0 && FormDriveValue(kDerivedTorque, &s->nIn, &s->TIn, &s->PIn)) {
