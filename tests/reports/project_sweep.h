@@ -86,6 +86,15 @@ inline std::vector<std::string> ReproSets(const char* folder = kReproSetsFolder)
   return out;
 }
 
+// Every set the spectrum's properties read: the tests' own, the saved ones, those that once showed a
+// fault of the calculation and the spectrum sets, by path.
+inline std::vector<std::string> SpectrumPropertySets() {
+  std::vector<std::string> sets = FixtureSets();
+  for (const std::vector<std::string>& more : {FixtureSets(true), ReproSets(), ReproSets(kSpectrumSetsFolder)})
+    sets.insert(sets.end(), more.begin(), more.end());
+  return sets;
+}
+
 // The file of a path in the source tree.
 inline std::string SourceFile(const std::string& path) { return std::string(QIR8_SOURCE_DIR) + "/" + path; }
 

@@ -186,11 +186,7 @@ TEST_F(SpectrumLimits, PeaksBeyondTheRootLimitAreNamed) {
 }
 
 TEST_F(SpectrumLimits, LifeLinesAndMinerSumsOfSeededSpectra) {
-  std::vector<std::string> sets;
-  for (const std::string& s : testing::FixtureSets()) sets.push_back(s);
-  for (const std::string& s : testing::FixtureSets(true)) sets.push_back(s);
-  for (const std::string& s : testing::ReproSets()) sets.push_back(s);
-  for (const std::string& s : testing::ReproSets(testing::kSpectrumSetsFolder)) sets.push_back(s);
+  std::vector<std::string> sets = testing::SpectrumPropertySets();
   const uint64_t seed = testing::SweepSeed();
   std::mt19937_64 rng(seed);
   int spectra = 0, skipped = 0, meshes = 0, beyond = 0, inside = 0;

@@ -294,11 +294,7 @@ double PrintedDamage(const std::string& text) {
 // same for D H); the set's message list holds the block's words; past the endurance end T nFeq
 // prints T eqF. The counts are printed.
 TEST_F(SpectrumPrintout, HeavierNeverPrintsLessAndWordsAgreeWithFigures) {
-  std::vector<std::string> sets;
-  for (const std::string& s : testing::FixtureSets()) sets.push_back(s);
-  for (const std::string& s : testing::FixtureSets(true)) sets.push_back(s);
-  for (const std::string& s : testing::ReproSets()) sets.push_back(s);
-  for (const std::string& s : testing::ReproSets(testing::kSpectrumSetsFolder)) sets.push_back(s);
+  std::vector<std::string> sets = testing::SpectrumPropertySets();
   const uint64_t seed = testing::SweepSeed();
   std::mt19937_64 rng(seed);
   const std::regex bracket(R"(D ([FH]) > 1 \((0\.\d+|< 0\.000000000001)\) ! \((.+)\))");

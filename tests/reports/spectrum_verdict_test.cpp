@@ -394,11 +394,7 @@ std::vector<kernel::LoadSpectrumItem> SeededSpectrum(int kind, Real tIn, std::mt
 // the warnings stand exactly where the damage worked here from the lines' points exceeds 1, and a
 // heavier spectrum is never named less. The counts are printed.
 TEST_F(SpectrumVerdict, NamedBothWaysAndAHeavierSpectrumNeverLess) {
-  std::vector<std::string> sets;
-  for (const std::string& s : testing::FixtureSets()) sets.push_back(s);
-  for (const std::string& s : testing::FixtureSets(true)) sets.push_back(s);
-  for (const std::string& s : testing::ReproSets()) sets.push_back(s);
-  for (const std::string& s : testing::ReproSets(testing::kSpectrumSetsFolder)) sets.push_back(s);
+  std::vector<std::string> sets = testing::SpectrumPropertySets();
   const uint64_t seed = testing::SweepSeed();
   std::mt19937_64 rng(seed);
   int spectra = 0, checks = 0, named = 0, silent = 0, widened = 0, staticSteps = 0;
@@ -517,11 +513,7 @@ Real StaticTorque(int32_t mesh, int gear, int kind, int* family, int* method) {
 // points exceeds 1 or a step passes a gear's static point, the static step named is the first one
 // worked here, and the damage stored is the one worked here. The counts are printed.
 TEST_F(SpectrumVerdict, NamedBothWaysAcrossEachGearsStaticPoint) {
-  std::vector<std::string> sets;
-  for (const std::string& s : testing::FixtureSets()) sets.push_back(s);
-  for (const std::string& s : testing::FixtureSets(true)) sets.push_back(s);
-  for (const std::string& s : testing::ReproSets()) sets.push_back(s);
-  for (const std::string& s : testing::ReproSets(testing::kSpectrumSetsFolder)) sets.push_back(s);
+  std::vector<std::string> sets = testing::SpectrumPropertySets();
   for (const std::string& s : testing::ReproSets(testing::kVerdictSetsFolder)) sets.push_back(s);
   const struct {
     int16_t ht, mc;
