@@ -1,5 +1,6 @@
 #include "foundation/numeric.h"
 
+#include <array>
 #include <cmath>
 
 #include "foundation/calc_messages.h"
@@ -139,9 +140,21 @@ Real ArcInvStart(Real v) {
 // Newton's method on tan(alpha) - alpha = |inv| (the involute is odd). It converges quadratically,
 // so a step below 1e-10 alpha leaves an error far below the last bit and ends it. Where it leaves
 // the range of the bisection or does not settle, the bisection decides, with its message.
+// A calculation inverts the same involutes again and again (a gear's ball sizes in each of its
+// meshes, the working pressure angle in each stage of a pair): the angles Newton's method found for
+// the last few involutes of this thread are kept, and an involute asked again takes its angle from
+// there. The bisection's results are not kept, so its message comes each time.
 Real ArcInv(Real inv) {
   const Real v = std::fabs(inv);
   if (v == 0) return 0;
+  struct Kept {
+    Real v = 0, alpha = 0;
+  };
+  thread_local std::array<Kept, 16> kept{};
+  thread_local size_t next = 0;
+  for (const Kept& k : kept) {
+    if (k.v == v) return inv < 0 ? -k.alpha : k.alpha;
+  }
   Real alpha = ArcInvStart(v);
   for (int k = 0; k < 40 && alpha > 0 && alpha < 1.57L; ++k) {
     const Real t = std::tan(alpha);
@@ -149,6 +162,8 @@ Real ArcInv(Real inv) {
     alpha -= step;
     if (std::fabs(step) < 1e-10L * alpha) {
       if (!(alpha > 0 && alpha < 1.57L)) break;
+      kept[next] = {v, alpha};
+      next = (next + 1) % kept.size();
       return inv < 0 ? -alpha : alpha;
     }
   }

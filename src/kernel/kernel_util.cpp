@@ -12,17 +12,10 @@ Real FailedQuotient(foundation::MessageContext context) {
   return 0;
 }
 
-namespace {
-
-// Equal to the last bit (a zero keeps its sign through sin and tan).
-bool SameAngle(Real a, Real b) { return a == b && std::signbit(a) == std::signbit(b); }
-
-}  // namespace
-
 BasicAngles BasicAnglesOf(Real alphan, Real beta) {
   static thread_local BasicAngles last;
   static thread_local bool formed = false;
-  if (formed && SameAngle(last.alphan, alphan) && SameAngle(last.beta, beta)) return last;
+  if (formed && SameValue(last.alphan, alphan) && SameValue(last.beta, beta)) return last;
   BasicAngles& a = last;
   a.alphan = alphan;
   a.beta = beta;
@@ -47,7 +40,7 @@ AngleFunctions FunctionsOf(Real angle) {
   static thread_local std::array<bool, kKept> formed{};
   static thread_local size_t next = 0;
   for (size_t k = 0; k < kKept; ++k) {
-    if (formed[k] && SameAngle(kept[k].angle, angle)) return kept[k];
+    if (formed[k] && SameValue(kept[k].angle, angle)) return kept[k];
   }
   AngleFunctions& f = kept[next];
   formed[next] = true;

@@ -40,6 +40,10 @@ inline Real GuardedQuotient(foundation::MessageContext context, Real num, Real d
   return FailedQuotient(context);
 }
 
+// Equal to the last bit, the sign of a zero included (a zero keeps its sign through sin and tan):
+// the test by which the kept values below and elsewhere in the kernel are found again.
+inline bool SameValue(Real a, Real b) { return a == b && std::signbit(a) == std::signbit(b); }
+
 // Functions of the normal pressure angle alphan and the helix angle beta (radians) that the
 // meshes, the measuring sizes and the checks form again and again. The values of the last pair
 // of angles are kept, so a set calculation forms them once; each is the plain formula, so the

@@ -56,18 +56,36 @@ Real CalcBallDiameter(int32_t z, Real beta, Real alphan, Real x, Real mn) {
   return dm;
 }
 
+// A calculation proposes the count of a gear several times (its thickness allowances, its measuring
+// sizes, the set's checks, each mesh of a planet): the last few counts of this thread are kept with
+// the values they were formed from. A count whose arc cosine may have named a fault is not kept,
+// so the message comes each time.
 int32_t CalcTeethSpanned(int32_t z, Real beta, Real alphan, Real x, Real mn) {
   if (z == 0) {
     Fatal("z = 0 !");
     return 0;
   }
+  struct Kept {
+    int32_t z = 0, k = 0;
+    Real beta = 0, alphan = 0, x = 0, mn = 0;
+  };
+  thread_local std::array<Kept, 8> kept{};
+  thread_local size_t next = 0;
+  for (const Kept& k : kept) {
+    if (k.z == z && SameValue(k.beta, beta) && SameValue(k.alphan, alphan) && SameValue(k.x, x) && SameValue(k.mn, mn))
+      return k.k;
+  }
   const BasicAngles& b = BasicAnglesOf(alphan, beta);
   const Real d = z * mn / b.cosBeta;
   const Real dy = d + 2 * x * mn;
-  const Real alphany = fd::ArcCosTolerant(
-      "kmess", b.cosAn * (d / dy) * b.cosBeta / std::cos(std::atan(dy * b.tanBeta / d)));
-  if (alphany == 0) return 1;
-  return SpannedCount(z * b.invAt / b.invAn, alphany);
+  const Real cosAlphany = b.cosAn * (d / dy) * b.cosBeta / std::cos(std::atan(dy * b.tanBeta / d));
+  const Real alphany = fd::ArcCosTolerant("kmess", cosAlphany);
+  const int32_t count = alphany == 0 ? 1 : SpannedCount(z * b.invAt / b.invAn, alphany);
+  if (std::fabs(cosAlphany) <= 1) {
+    kept[next] = {z, count, beta, alphan, x, mn};
+    next = (next + 1) % kept.size();
+  }
+  return count;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // Influence factors by ISO 6336 parts 1 to 3 (method 4).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -138,7 +139,7 @@ Real SingleContactRatioIso(int32_t za, int32_t zb, Real daA, Real dbA, Real daB,
   const Real ra = fd::SqrtChecked2("M1 ISO", QuotientOrZero(daA, dbA) * QuotientOrZero(daA, dbA) - 1) - 2 * fd::kPi / za;
   const Real rb = fd::SqrtChecked2("M1 ISO", QuotientOrZero(daB, dbB) * QuotientOrZero(daB, dbB) - 1) -
                   (ea - 1) * 2 * fd::kPi / zb;
-  return fd::DivideChecked(" div M1ISO", std::tan(alphawt), fd::SqrtChecked2("SQRT M1ISO", ra * rb));
+  return fd::DivideChecked(" div M1ISO", FunctionsOf(alphawt).tan, fd::SqrtChecked2("SQRT M1ISO", ra * rb));
 }
 
 namespace {
@@ -170,15 +171,16 @@ Real DynamicFactorIso(int32_t quality, Real fpbEff, Real ffEff, Real ca, Real cP
   const Real cv4 = eg <= 2 ? 0.90L : (0.57L - 0.05L * eg) / (eg - 1.44L);
   const Real cv5 = 0.47L;
   const Real cv6 = eg <= 2 ? 0.47L : 0.12L / (eg - 1.74L);
-  const Real cv7 = eg <= 1.5L ? 0.75L : (eg <= 2.5L ? 0.125L * std::sin(fd::kPi * (eg - 2)) + 0.875L : 1.0L);
   const Real w = QuotientOrZero(ka * ft, beff);
   const Real bp = QuotientOrZero(cPrime * fpbEff, w);
   const Real bf = QuotientOrZero(cPrime * ffEff, w);
   const Real bk = quality > 5 ? Real{1} : std::fabs(1 - QuotientOrZero(cPrime * ca, w));
-  const Real k15 = cv5 * bp + cv6 * bf + cv7;
-  const Real k115 = cv1 * bp + cv2 * bf + cv4 * bk + 1;
   if (n <= ns) return n * (cv1 * bp + cv2 * bf + cv3 * bk) + 1;
+  const Real k115 = cv1 * bp + cv2 * bf + cv4 * bk + 1;
   if (n <= 1.15L) return k115;
+  // cv7 (a sine) only counts above the main resonance range.
+  const Real cv7 = eg <= 1.5L ? 0.75L : (eg <= 2.5L ? 0.125L * std::sin(fd::kPi * (eg - 2)) + 0.875L : 1.0L);
+  const Real k15 = cv5 * bp + cv6 * bf + cv7;
   if (n >= 1.5L) return k15;
   return k15 + (k115 - k15) / 0.35L * (1.5L - n);
 }
@@ -297,24 +299,38 @@ Real AlternatingLoadFactorIso(Real np) {
   return fd::MinReal(0.6275L + 0.0417L * fd::Log10OrZero(np), 1);
 }
 
-ToothFormResult ToothFormFactorsIso(int32_t z, Real xeF, Real hfP, Real rhofP, Real prP0, Real da, Real d,
-                                    Real mn, Real alphan, Real beta, Real epsalpha, int32_t z0) {
-  ToothFormResult r;
+namespace {
+
+// The root of a gear's tooth as its tool cuts it: the critical section's angle theta (a fixed-point
+// iteration), its thickness sFn and its fillet radius rhoF. It depends on the gear and its tool
+// alone, not on the mesh, so a planet rated in two or three meshes would form the same values each
+// time: the forms of the last few external gears of this thread are kept with every value they
+// were formed from. A ring's form is formed each time (its virtual tool tip radius may name a fault).
+struct ToothRootForm {
+  Real cb = 0, zn = 0, rho = 0, g = 0, theta = 0, ct = 0, cosFromPhi = 0, sFn = 0, rhoF = 0;
+};
+
+ToothRootForm FormToothRoot(int32_t z, Real xeF, Real hfP, Real rhofP, Real prP0, Real mn, const BasicAngles& angles,
+                            int32_t z0) {
+  ToothRootForm f;
   const bool internal = z < 1;
-  const BasicAngles& angles = BasicAnglesOf(alphan, beta);
   const Real tanAn = angles.tanAn;
   const Real cosAn = angles.cosAn;
   const Real betab = std::asin(angles.sinBeta * cosAn);
-  const Real cb = std::cos(betab);
-  const Real zn = z / (cb * cb * angles.cosBeta);
+  f.cb = std::cos(betab);
+  const Real cb = f.cb;
+  f.zn = z / (cb * cb * angles.cosBeta);
+  const Real zn = f.zn;
   // Pinion-type cutter of a ring gear: virtual tool tip radius.
   Real rho = rhofP;
   if (internal) {
     rho = rhofP + mn * fd::PowerChecked("rhofpv YFA", xeF + hfP / mn - rhofP / mn, 1.95L) /
                       (3.156L * fd::PowerChecked("z0 YFA", 1.036L, z0));
   }
+  f.rho = rho;
   const Real e = fd::kPi / 4 * mn - hfP * tanAn + prP0 / cosAn - (1 - angles.sinAn) * rho / cosAn;
-  const Real g = xeF + rho / mn - hfP / mn;
+  f.g = xeF + rho / mn - hfP / mn;
+  const Real g = f.g;
   const Real phi = internal ? fd::kPi / 6 : fd::kPi / 3;
   const Real h = 2 / zn * (fd::kPi / 2 - e / mn) - phi;
   Real theta = phi;
@@ -324,14 +340,61 @@ ToothFormResult ToothFormFactorsIso(int32_t z, Real xeF, Real hfP, Real rhofP, R
     if (next == theta) break;
     theta = next;
   }
-  const Real ct = std::cos(theta);
+  f.theta = theta;
+  f.ct = std::cos(theta);
+  const Real ct = f.ct;
   if (internal) {
-    r.sFn = mn * (zn * std::sin(fd::kPi / 6 - theta) + g / ct - rho / mn);
+    f.sFn = mn * (zn * std::sin(fd::kPi / 6 - theta) + g / ct - rho / mn);
+    f.cosFromPhi = std::cos(fd::kPi / 6 - theta);
   } else {
-    r.sFn = mn * (zn * std::sin(fd::kPi / 3 - theta) + std::sqrt(3.0L) * (g / ct - rhofP / mn));
+    f.sFn = mn * (zn * std::sin(fd::kPi / 3 - theta) + std::sqrt(3.0L) * (g / ct - rhofP / mn));
+    f.cosFromPhi = std::cos(fd::kPi / 3 - theta);
   }
-  r.rhoF = rho + QuotientOrZero(2 * g * g * mn, ct * (std::fabs(zn) * ct * ct - 2 * g));
-  if (r.rhoF == 0) r.rhoF = 0.001L;
+  f.rhoF = rho + QuotientOrZero(2 * g * g * mn, ct * (std::fabs(zn) * ct * ct - 2 * g));
+  if (f.rhoF == 0) f.rhoF = 0.001L;
+  return f;
+}
+
+ToothRootForm ToothRootOf(int32_t z, Real xeF, Real hfP, Real rhofP, Real prP0, Real mn, Real alphan, Real beta,
+                          int32_t z0) {
+  const BasicAngles& angles = BasicAnglesOf(alphan, beta);
+  if (z < 1) return FormToothRoot(z, xeF, hfP, rhofP, prP0, mn, angles, z0);
+  struct Kept {
+    int32_t z = 0, z0 = 0;
+    Real xeF = 0, hfP = 0, rhofP = 0, prP0 = 0, mn = 0, alphan = 0, beta = 0;
+    ToothRootForm form;
+  };
+  thread_local std::array<Kept, 8> kept{};
+  thread_local size_t next = 0;
+  for (const Kept& k : kept) {
+    if (k.z == z && k.z0 == z0 && SameValue(k.xeF, xeF) && SameValue(k.hfP, hfP) && SameValue(k.rhofP, rhofP) &&
+        SameValue(k.prP0, prP0) && SameValue(k.mn, mn) && SameValue(k.alphan, alphan) && SameValue(k.beta, beta)) {
+      return k.form;
+    }
+  }
+  const ToothRootForm form = FormToothRoot(z, xeF, hfP, rhofP, prP0, mn, angles, z0);
+  kept[next] = {z, z0, xeF, hfP, rhofP, prP0, mn, alphan, beta, form};
+  next = (next + 1) % kept.size();
+  return form;
+}
+
+}  // namespace
+
+ToothFormResult ToothFormFactorsIso(int32_t z, Real xeF, Real hfP, Real rhofP, Real prP0, Real da, Real d,
+                                    Real mn, Real alphan, Real beta, Real epsalpha, int32_t z0) {
+  ToothFormResult r;
+  const bool internal = z < 1;
+  const BasicAngles& angles = BasicAnglesOf(alphan, beta);
+  const Real tanAn = angles.tanAn;
+  const Real cosAn = angles.cosAn;
+  const ToothRootForm root = ToothRootOf(z, xeF, hfP, rhofP, prP0, mn, alphan, beta, z0);
+  const Real cb = root.cb;
+  const Real zn = root.zn;
+  const Real rho = root.rho;
+  const Real g = root.g;
+  const Real ct = root.ct;
+  r.sFn = root.sFn;
+  r.rhoF = root.rhoF;
   // Point of load application: outer point of single tooth contact.
   const Real dn = mn * zn;
   const Real dbn = dn * cosAn;
@@ -346,9 +409,9 @@ ToothFormResult ToothFormFactorsIso(int32_t z, Real xeF, Real hfP, Real rhofP, R
   r.alFen = alphaEn - gammaE;
   const Real lever = (std::cos(gammaE) - std::sin(gammaE) * std::tan(r.alFen)) * den / mn;
   if (internal) {
-    r.hFe = mn / 2 * (lever - zn * std::cos(fd::kPi / 6 - theta) - std::sqrt(3.0L) * (g / ct - rho / mn));
+    r.hFe = mn / 2 * (lever - zn * root.cosFromPhi - std::sqrt(3.0L) * (g / ct - rho / mn));
   } else {
-    r.hFe = mn / 2 * (lever - zn * std::cos(fd::kPi / 3 - theta) - (g / ct - rhofP / mn));
+    r.hFe = mn / 2 * (lever - zn * root.cosFromPhi - (g / ct - rhofP / mn));
   }
   const Real sm = r.sFn / mn;
   r.YF = QuotientOrZero(6 * (r.hFe / mn) * std::cos(r.alFen), sm * sm * cosAn);

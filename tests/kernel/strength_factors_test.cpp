@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <thread>
 
 #include "foundation/calc_messages.h"
 #include "kernel/document.h"
 #include "kernel/gear_records.h"
+#include "kernel/measuring_sizes.h"
 #include "kernel/strength.h"
 #include "kernel/strength_pair_fixture.h"
 
@@ -46,6 +49,66 @@ TEST(StrengthFactors, SizeAndMaterialFactors) {
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(static_cast<double>(c.actual), static_cast<double>(c.expected), 1e-12) << c.what;
+  }
+}
+
+// The tooth form of a gear and its count of teeth spanned are kept once formed (a planet is rated
+// in two or three meshes): what is asked after other gears must be what a fresh thread, which has
+// kept nothing, forms; a kept value found again by only part of what it depends on would differ.
+TEST(StrengthFactors, KeptToothFormsAndSpansAnswerAsFreshOnes) {
+  struct Gear {
+    const char* what;
+    int32_t z;
+    Real xeF, hfP, rhofP, prP0, da, d, mn, alphan, beta, epsalpha;
+    int32_t z0;
+  };
+  const Gear base{"base", 23, 0.2L, 3.75L, 1.14L, 0, 74.6L, 67.2L, 3, 0.349065850398865915L, 0.15707963267948966L,
+                  1.45L, 20};
+  auto with = [&](const char* what, auto change) {
+    Gear g = base;
+    g.what = what;
+    change(g);
+    return g;
+  };
+  const Gear gears[] = {
+      base,
+      with("z", [](Gear& g) { g.z = 24; }),
+      with("xeF", [](Gear& g) { g.xeF = 1.2L; }),
+      with("hfP", [](Gear& g) { g.hfP = 3.6L; }),
+      with("rhofP", [](Gear& g) { g.rhofP = 0.9L; }),
+      with("prP0", [](Gear& g) { g.prP0 = 0.05L; }),
+      with("mn", [](Gear& g) { g.mn = 3.01L; }),
+      with("alphan", [](Gear& g) { g.alphan = 0.35L; }),
+      with("beta", [](Gear& g) { g.beta = 0.16L; }),
+      with("beta -0", [](Gear& g) { g.beta = -0.0L; }),
+      with("beta 0", [](Gear& g) { g.beta = 0; }),
+      with("epsalpha", [](Gear& g) { g.epsalpha = 1.5L; }),
+  };
+  auto form = [](const Gear& g) {
+    return ToothFormFactorsIso(g.z, g.xeF, g.hfP, g.rhofP, g.prP0, g.da, g.d, g.mn, g.alphan, g.beta, g.epsalpha,
+                               g.z0);
+  };
+  auto span = [](const Gear& g) { return CalcTeethSpanned(g.z * 3, g.beta, g.alphan, g.xeF, g.mn); };
+  for (const Gear& g : gears) {
+    ToothFormResult fresh;
+    int32_t freshSpan = 0;
+    std::thread([&] {
+      fresh = form(g);
+      freshSpan = span(g);
+    }).join();
+    for (const Gear& before : gears) {
+      form(before);
+      span(before);
+      const ToothFormResult kept = form(g);
+      SCOPED_TRACE(std::string(g.what) + " after " + before.what);
+      EXPECT_EQ(kept.sFn, fresh.sFn);
+      EXPECT_EQ(kept.rhoF, fresh.rhoF);
+      EXPECT_EQ(kept.hFe, fresh.hFe);
+      EXPECT_EQ(kept.alFen, fresh.alFen);
+      EXPECT_EQ(kept.YF, fresh.YF);
+      EXPECT_EQ(kept.YS, fresh.YS);
+      EXPECT_EQ(span(g), freshSpan);
+    }
   }
 }
 
