@@ -61,6 +61,56 @@ function(qir8_add_library)
   endif()
 endfunction()
 
+# CTest runs each GoogleTest test as a process of its own (gtest_discover_tests), or, with
+# QIR8_TESTS_BY_SUITE, the tests of each suite in one process: there a process's start (its
+# libraries' relocations, the sanitizers' own set-up, the window system, the leak check at its end)
+# took most of a short test's time, some 1 s under the sanitizers, and a program of 96 table-engine
+# tests ran 110 s of CTest's time test by test and 4 s as one. Tests named in a *.cmake file of the
+# program's source folder (a long test's cost or time limit) stay tests of their own. A failing test
+# fails its suite's CTest test, whose output names it.
+option(QIR8_TESTS_BY_SUITE "Register the GoogleTest programs suite by suite instead of test by test" OFF)
+
+# qir8_discover_tests(<target> [TEST_FILTER <filter>] [PROPERTIES <name> <value> ...]): registers the
+# program's tests with CTest test by test or suite by suite.
+function(qir8_discover_tests target)
+  cmake_parse_arguments(A "" "TEST_FILTER" "PROPERTIES" ${ARGN})
+  if(NOT QIR8_TESTS_BY_SUITE)
+    set(filter_args "")
+    if(A_TEST_FILTER)
+      set(filter_args TEST_FILTER "${A_TEST_FILTER}")
+    endif()
+    set(prop_args "")
+    if(A_PROPERTIES)
+      set(prop_args PROPERTIES ${A_PROPERTIES})
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 ${filter_args} ${prop_args})
+    return()
+  endif()
+  # The properties as NAME=value items, apart by the unit separator (a value may hold a ';').
+  string(ASCII 31 sep)
+  set(props "")
+  set(key "")
+  foreach(item IN LISTS A_PROPERTIES)
+    if(key STREQUAL "")
+      set(key "${item}")
+    else()
+      string(APPEND props "${key}=${item}${sep}")
+      set(key "")
+    endif()
+  endforeach()
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D "EXE=$<TARGET_FILE:${target}>" -D "OUT=${out}"
+            -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}" -D "FILTER=${A_TEST_FILTER}" -D "PROPS=${props}"
+            -D "LONG_DIR=${CMAKE_CURRENT_SOURCE_DIR}" -P ${PROJECT_SOURCE_DIR}/cmake/Qir8SuiteTests.cmake
+    VERBATIM)
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
+  file(WRITE "${include}"
+    "if(EXISTS [==[${out}]==])\n  include([==[${out}]==])\nelse()\n"
+    "  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
+endfunction()
+
 # qir8_add_test(<area> LIBS ...): one GoogleTest program per area from every *_test.cpp in
 # tests/<area>/, registered with CTest test by test.
 function(qir8_add_area_tests area)
@@ -80,8 +130,7 @@ function(qir8_add_area_tests area)
     QIR8_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     QIR8_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
   qir8_set_warnings(${target})
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${area})
+  qir8_discover_tests(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${area})
 endfunction()
 
 # qir8_long_test(<test> TIMEOUT <seconds> COST <weight> [RUN_LIMIT_VAR <name>]): a long test's

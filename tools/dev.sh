@@ -20,10 +20,13 @@ packages=(cmake ninja-build lld libocct-data-exchange-dev libtbb-dev g++ pkg-con
 configure_and_build() {
   local werror=OFF
   # CI builds without debug information: a third less compile time, the same code and warnings.
+  # CI runs each GoogleTest suite as one process (cmake/Qir8.cmake, QIR8_TESTS_BY_SUITE): a program's
+  # start is most of a short test's time; elsewhere CTest lists and runs test by test.
   local flags=()
   if [ "${CI:-}" = "true" ]; then
     werror=ON
-    flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
+    flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+      -DQIR8_TESTS_BY_SUITE=ON)
   fi
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIR8_WERROR=$werror "${flags[@]}"

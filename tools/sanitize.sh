@@ -15,9 +15,11 @@ build=${QIR8_SANITIZE_BUILD_DIR:-$root/build-asan}
 install_missing "${sanitizer_packages[@]}"
 if [ ! -f "$build/build.ninja" ]; then
   # -O1 keeps the instrumented build and its run short; line tables are enough for the reports'
-  # file and line; NDEBUG as in the ordinary build.
+  # file and line; NDEBUG as in the ordinary build. Each GoogleTest suite runs as one process
+  # (cmake/Qir8.cmake, QIR8_TESTS_BY_SUITE): a sanitized program's start is most of a short test's time.
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQIR8_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DQIR8_TESTS_BY_SUITE=ON \
     -DCMAKE_CXX_FLAGS="$sanitizer_flags -fno-omit-frame-pointer"
 fi
 t0=$SECONDS
@@ -35,6 +37,10 @@ export QIR8_NO_PNG=1
 # is the walk of the second seed (tests/app/CMakeLists.txt). The corpus replays of the fuzzers are
 # not built here: tools/fuzz.sh runs every corpus input through the fuzzers, sanitized alike.
 export QIR8_WALK_STEPS=${QIR8_WALK_STEPS:-4}
+# The long sweeps over the sets and values drawn at random take one draw in four here
+# (support/test_support.h, SweepShare): every set, kind of edit and path still runs under the
+# sanitizers; the ordinary run takes every draw and checks each result.
+export QIR8_SWEEP_SHARE=${QIR8_SWEEP_SHARE:-4}
 cd "$build"
 # The screenshot runs under Xvfb repeat GUI tests that run offscreen here too; as real X clients they
 # go through the X keyboard and connection libraries, whose reads of server replies the strict

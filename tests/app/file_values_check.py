@@ -188,14 +188,28 @@ def sweep_case(c, line, field, value, counts, base=None):
     return 0
 
 
+def sweep_share():
+    """QIR8_SWEEP_SHARE=n: the sweeps take one case in n (the sanitizer run, 4), else every case."""
+    text = os.environ.get('QIR8_SWEEP_SHARE', '')
+    return int(text) if text.isdigit() and 1 <= int(text) <= 1000 else 1
+
+
+def share_text(share):
+    return '' if share == 1 else ' (one case in %d)' % share
+
+
 def sweep(c):
     lines = swept_lines(c.parts)
     counts = {}
     failures = 0
-    for line, field in lines:
-        for value in SWEPT_VALUES:
-            failures += sweep_case(c, line, field, value, counts)
-    print('%d lines x 4 values: %s' % (len(lines), ', '.join('%s %d' % kv for kv in sorted(counts.items()))))
+    share = sweep_share()
+    # A share takes each line with one value in n, shifted from line to line: every line is met.
+    for k, (line, field) in enumerate(lines):
+        for j, value in enumerate(SWEPT_VALUES):
+            if (k + j) % share == 0:
+                failures += sweep_case(c, line, field, value, counts)
+    print('%d lines x 4 values%s: %s' % (len(lines), share_text(share),
+                                           ', '.join('%s %d' % kv for kv in sorted(counts.items()))))
     return failures
 
 
@@ -230,6 +244,8 @@ def sweep_sets(c):
     failures = 0
     files = project_files(c.example_path)
     assert files, 'no project file beside the example'
+    share = sweep_share()
+    taken = 0
     for path in files:
         parts = read_lines(path)
         variants = [('as it is', None, list(parts))]
@@ -244,20 +260,25 @@ def sweep_sets(c):
             empty = list(variants[-1][2] if not held else parts)
             empty[places[designation]], empty[places[table_row]] = b'', b'0'
             variants.append(('bearing row %d empty' % row, row, empty))
-        for name, row, variant in variants:
+        for v, (name, row, variant) in enumerate(variants):
             probe = Project(c, variant)
             code, err, text, _ = probe.run()
             base = (code, err, text)
             lines = swept_lines(variant)
             on_row = [lf for lf in lines if row and lf[1].endswith('of bearing row %d' % row)]
             picked = rng.sample(on_row, 6) + rng.sample(lines, 4) if on_row else rng.sample(lines, 10)
-            for line, field in picked:
+            for k, (line, field) in enumerate(picked):
+                # Drawn before the share is taken: the cases taken are those of the whole sweep.
                 value = rng.choice(SWEPT_VALUES)
+                if (k + v) % share != 0:
+                    continue
+                taken += 1
                 before = failures
                 failures += sweep_case(probe, line, field, value, counts, base)
                 if failures > before:
                     print('  in %s, %s' % (os.path.basename(path), name))
-    print('%d project files, %s' % (len(files), ', '.join('%s %d' % kv for kv in sorted(counts.items()))))
+    print('%d project files%s, %s' % (len(files), '' if share == 1 else ', %d cases%s' % (taken, share_text(share)),
+                                      ', '.join('%s %d' % kv for kv in sorted(counts.items()))))
     if failures:
         print('values drawn with QIR8_SWEEP_SEED=%d' % seed)
     return failures

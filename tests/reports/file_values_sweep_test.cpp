@@ -29,6 +29,7 @@
 #include "reports/gear_set_report.h"
 #include "reports/project_sweep.h"
 #include "reports/report_fixture.h"
+#include "support/test_support.h"
 
 namespace qir8::reports::testing {
 namespace {
@@ -323,15 +324,24 @@ TEST_F(FileValuesSweep, EveryTypedValueCalculatesToAPhysicalReportOrIsNamed) {
       // seen within the test's time.
       if (!typedBefore.insert(r.field).second && (index + modeIndex) % 8 != 0) continue;
       const int lineNumber = base.LineOf(r.after) + r.offset;
-      for (const std::string& value : SweepValues(r))
-        Case(base, lineNumber, value,
-             std::string(mode.name) + ": line " + std::to_string(lineNumber) + " " + r.field + " = " + value, Expect::Any);
+      // A run that takes a share of the values takes them shifted from line to line and mode to
+      // mode, and at least one of each line swept.
+      const std::vector<std::string> values = SweepValues(r);
+      bool takenOne = false;
+      for (size_t v = 0; v < values.size(); ++v) {
+        if (!qir8::testing::SweepTakes(v + index + modeIndex) && (takenOne || v + 1 < values.size())) continue;
+        takenOne = true;
+        Case(base, lineNumber, values[v],
+             std::string(mode.name) + ": line " + std::to_string(lineNumber) + " " + r.field + " = " + values[v],
+             Expect::Any);
+      }
     }
     EXPECT_GT(typedHere, 100) << mode.name;
     std::printf("%s: %d typed lines, %d calculated so far\n", mode.name, typedHere, outcomes_["calculated"]);
     std::fflush(stdout);
   }
-  Close("file values sweep of the example", 0);
+  const int share = qir8::testing::SweepShare();
+  Close("file values sweep of the example" + (share == 1 ? "" : " (one value in " + std::to_string(share) + ")"), 0);
 }
 
 // Every project file the tests hold, one test each so that they run side by side.
@@ -346,9 +356,22 @@ class SetSweep : public FileValuesSweep, public ::testing::WithParamInterface<st
   std::string Name() const { return SetName(GetParam()); }
   bool IsExample() const { return Name() == "example"; }
 
+  // A run that takes a share of the cases (QIR8_SWEEP_SHARE) takes one in n, counted over the set's
+  // cases and shifted from set to set. Every value is drawn all the same, so the cases taken are
+  // those of the whole sweep.
+  void SharedCase(const ProjectText& base, int lineNumber, const std::string& value, const std::string& what,
+                  Expect expect) {
+    if (qir8::testing::SweepTakes(cases_++ + index_)) Case(base, lineNumber, value, what, expect);
+  }
+  std::string Share() const {
+    const int share = qir8::testing::SweepShare();
+    return share == 1 ? "" : " (one case in " + std::to_string(share) + ")";
+  }
+
   const uint64_t seed_ = SweepSeed();
   uint64_t index_ = 0;
   std::mt19937_64 rng_;
+  size_t cases_ = 0;
 };
 
 // Each typed line at a value drawn inside its range and, in a half of them drawn, at an end of it
@@ -366,13 +389,13 @@ TEST_P(SetSweep, EveryTypedValueAtItsEndsAndInside) {
     const std::string what = Name() + ", " + mode.name + ": line " + std::to_string(lineNumber) + " " + r.field + " = ";
     if (!IsExample() && rng_() % 2 == 0) {
       const std::string end = ValueText(r, rng_() % 2 ? r.min : r.max);
-      Case(base, lineNumber, end, what + end, Expect::Any);
+      SharedCase(base, lineNumber, end, what + end, Expect::Any);
     }
     const std::string value = DrawInside(rng_, r.min, r.max, r.integer, false);
-    if (!value.empty()) Case(base, lineNumber, value, what + value, Expect::Inside);
+    if (!value.empty()) SharedCase(base, lineNumber, value, what + value, Expect::Inside);
   }
   EXPECT_GT(typed, 100) << mode.name;
-  Close("typed values of " + Name() + " at their ends and inside", seed_);
+  Close("typed values of " + Name() + " at their ends and inside" + Share(), seed_);
 }
 
 // Each planet-bearing row chosen (the example's bearing where the set holds none) and empty (its
@@ -405,17 +428,17 @@ TEST_P(SetSweep, EachBearingRowEmptyAndChosen) {
                                  ": line " + std::to_string(lineNumber) + " " + r.field + " = ";
         if (rng_() % 2 == 0) {
           const std::string end = ValueText(r, rng_() % 2 ? r.min : r.max);
-          Case(base, lineNumber, end, what + end, Expect::Any);
+          SharedCase(base, lineNumber, end, what + end, Expect::Any);
         }
         const std::string inside = DrawInside(rng_, r.min, r.max, r.integer, false);
-        if (!inside.empty()) Case(base, lineNumber, inside, what + inside, Expect::Inside);
+        if (!inside.empty()) SharedCase(base, lineNumber, inside, what + inside, Expect::Inside);
         const std::string beyond = ValueText(r, r.min >= 0 ? -r.max : r.min - (r.max - r.min));
-        Case(base, lineNumber, beyond, what + beyond, ranged ? Expect::Beyond : Expect::Any);
+        SharedCase(base, lineNumber, beyond, what + beyond, ranged ? Expect::Beyond : Expect::Any);
       }
     }
     EXPECT_FALSE(typedChosen.empty()) << title;
   }
-  Close("bearing rows of " + Name() + " empty and chosen", seed_);
+  Close("bearing rows of " + Name() + " empty and chosen" + Share(), seed_);
 }
 
 // Every code and switch line at each of its values (the example; in the other sets one of them
@@ -441,11 +464,11 @@ TEST_P(SetSweep, EveryCodeLineTakesItsValuesAndNamesTheNextBeyond) {
       std::shuffle(values.begin(), values.end(), rng_);
       values.resize(std::min<size_t>(values.size(), 1));
     }
-    for (const std::string& v : values) Case(base, lineNumber, v, what + v, Expect::Inside);
-    for (const std::string& v : c.beyond) Case(base, lineNumber, v, what + v, Expect::Beyond);
+    for (const std::string& v : values) SharedCase(base, lineNumber, v, what + v, Expect::Inside);
+    for (const std::string& v : c.beyond) SharedCase(base, lineNumber, v, what + v, Expect::Beyond);
   }
   EXPECT_GT(lines, 70);
-  Close("code and switch lines of " + Name(), seed_);
+  Close("code and switch lines of " + Name() + Share(), seed_);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProjectFile, SetSweep, ::testing::ValuesIn(FixtureSets()),

@@ -29,6 +29,7 @@
 #include "reports/mesh_report.h"
 #include "reports/project_sweep.h"
 #include "reports/report_fixture.h"
+#include "support/test_support.h"
 
 namespace qir8::reports::testing {
 namespace {
@@ -281,13 +282,18 @@ TEST_F(FreshCalculation, FormedValuesASwitchMakesTypedAreTakenAsTheFileKeepsThem
 }
 
 // Every set the tests hold, each edit: the window's outcome is the saved project's, and a second
-// calculation changes no value of the document.
+// calculation changes no value of the document. A run that takes a share of the pairs takes each
+// set with a share of the edits, shifted from set to set, so that every set and every edit is met.
 TEST_F(FreshCalculation, EditedSetsCalculateAsTheirSavedProjects) {
   std::vector<std::string> sets = FixtureSets();
   for (const std::string& s : ReproSets()) sets.push_back(s);
+  const std::vector<Edit> edits = Edits();
   int compared = 0, refusedByForms = 0;
-  for (const std::string& set : sets) {
-    for (const Edit& e : Edits()) {
+  for (size_t si = 0; si < sets.size(); ++si) {
+    const std::string& set = sets[si];
+    for (size_t ei = 0; ei < edits.size(); ++ei) {
+      if (!qir8::testing::SweepTakes(ei + si)) continue;
+      const Edit& e = edits[ei];
       SCOPED_TRACE(set + ", " + e.name);
       ASSERT_TRUE(Edited(SourceFile(set), e.apply));
       const kernel::Document once = Doc();
@@ -304,9 +310,10 @@ TEST_F(FreshCalculation, EditedSetsCalculateAsTheirSavedProjects) {
       ++compared;
     }
   }
-  std::printf("%d edited sets compared with their saved projects; %d edits the forms refuse\n", compared,
-              refusedByForms);
-  EXPECT_GT(compared, 400);
+  const int share = qir8::testing::SweepShare();
+  std::printf("%d edited sets compared with their saved projects; %d edits the forms refuse%s\n", compared,
+              refusedByForms, share == 1 ? "" : (" (one set and edit in " + std::to_string(share) + ")").c_str());
+  EXPECT_GT(compared, 400 / share);
 }
 
 
@@ -597,11 +604,14 @@ TEST_P(FormedValuesProperty, AnEditGivesTheSameSetWithOrWithoutACalculationBefor
   const uint64_t seed = GetParam() == 0 ? SweepSeed() : SweepSeed() + 84;
   std::mt19937_64 rng(seed);
   constexpr int kCases = 60;
-  int compared = 0, refused = 0, edits = 0;
+  int taken = 0, compared = 0, refused = 0, edits = 0;
   for (int n = 0; n < kCases; ++n) {
     const std::string set = sets[rng() % sets.size()];
     std::vector<Edit> drawn;
     for (int k = 0, count = 1 + static_cast<int>(rng() % 3); k < count; ++k) drawn.push_back(DrawEdit(rng));
+    // Drawn before the share is taken: the cases taken are those of the whole sweep.
+    if (!qir8::testing::SweepTakes(static_cast<size_t>(n))) continue;
+    ++taken;
     std::string names;
     for (const Edit& e : drawn) names += (names.empty() ? "" : ", ") + e.name;
     SCOPED_TRACE("seed " + std::to_string(seed) + ", case " + std::to_string(n) + ": " + SetName(set) + ": " + names);
@@ -617,8 +627,12 @@ TEST_P(FormedValuesProperty, AnEditGivesTheSameSetWithOrWithoutACalculationBefor
     EXPECT_TRUE(window == reopened) << Diff(window, reopened);
     ++compared;
   }
-  std::printf("seed %llu: %d cases, %d edits; %d compared with their saved projects, %d the forms refuse\n",
-              static_cast<unsigned long long>(seed), kCases, edits, compared, refused);
+  const int share = qir8::testing::SweepShare();
+  const std::string cases =
+      share == 1 ? std::to_string(kCases) : std::to_string(taken) + " of " + std::to_string(kCases) + " (one in " +
+                                                std::to_string(share) + ")";
+  std::printf("seed %llu: %s cases, %d edits; %d compared with their saved projects, %d the forms refuse\n",
+              static_cast<unsigned long long>(seed), cases.c_str(), edits, compared, refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoSeeds, FormedValuesProperty, ::testing::Values(0, 1));

@@ -17,3 +17,9 @@ set_tests_properties(FreshCalculation.EditedSetsCalculateAsTheirSavedProjects PR
 set_tests_properties(TwoSeeds/FormedValuesProperty.AnEditGivesTheSameSetWithOrWithoutACalculationBefore/0
                      TwoSeeds/FormedValuesProperty.AnEditGivesTheSameSetWithOrWithoutACalculationBefore/1
                      PROPERTIES COST 20)
+# The looks at every mesh of every set, the spectrum's printouts and the message lists over drawn
+# edits: some 20 to 40 s each under the sanitizers, run on their own and early.
+set_tests_properties(MeshAloneTest.NoViewChangesASaveOrTheAnswerAfterTheFactorsSourceIsSwitched
+                     MessageListProperty.HeaviestFirstNoneLeftOutEverySafetyNamed
+                     SpectrumPrintout.HeavierNeverPrintsLessAndWordsAgreeWithFigures
+                     PROPERTIES COST 20)

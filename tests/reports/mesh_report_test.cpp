@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "reports/loaded_sets.h"
 #include "reports/project_sweep.h"
 #include "reports/report_fixture.h"
+#include "support/test_support.h"
 
 namespace qir8::reports::testing {
 namespace {
@@ -458,9 +460,14 @@ TEST_F(MeshAloneTest, NoViewChangesASaveOrTheAnswerAfterTheFactorsSourceIsSwitch
     for (int32_t mesh = 1; mesh <= 4; ++mesh) add(ScreenLines([mesh] { PrintMeshReport(mesh, 0); }));
     return out;
   };
-  int viewsFormingFactors = 0;
-  for (const std::string& set : sets) {
+  // A run that takes a share of the sets and sources takes them shifted every other set, so that
+  // both sources are met.
+  int viewsFormingFactors = 0, taken = 0;
+  for (size_t si = 0; si < sets.size(); ++si) {
+    const std::string& set = sets[si];
     for (const int32_t source : {0, 1}) {
+      if (!qir8::testing::SweepTakes(2 * si + static_cast<size_t>(source) + si / 2)) continue;
+      ++taken;
       SCOPED_TRACE(set + (source == 1 ? ", KA from the load spectrum" : ", KA typed"));
       const auto calculated = [&](int32_t from) {
         Doc().PairOperatingData.KAFromSpectrum = from;
@@ -495,7 +502,11 @@ TEST_F(MeshAloneTest, NoViewChangesASaveOrTheAnswerAfterTheFactorsSourceIsSwitch
     }
   }
   // The sets hold meshes whose views take other factors from their spectra than the set's.
-  EXPECT_GT(viewsFormingFactors, 10);
+  const int share = qir8::testing::SweepShare();
+  if (share != 1)
+    std::printf("%d of %zu sets and factor sources looked at (one in %d); %d views forming factors\n", taken,
+                2 * sets.size(), share, viewsFormingFactors);
+  EXPECT_GT(viewsFormingFactors, 10 / share);
 }
 #endif
 

@@ -28,6 +28,7 @@
 #include "reports/mesh_report.h"
 #include "reports/project_sweep.h"
 #include "reports/report_fixture.h"
+#include "support/test_support.h"
 
 namespace qir8::reports::testing {
 namespace {
@@ -162,15 +163,18 @@ class MessageListProperty : public ReportTest {
     return what;
   }
 
-  void Run(const std::string& set, const CalcMode& mode, std::mt19937_64& rng) {
+  // The set loaded in the mode with a draw of values; calculated and judged when the run takes the
+  // draw (drawn either way, so that the draws taken are those of the whole sweep).
+  void Run(const std::string& set, const CalcMode& mode, std::mt19937_64& rng, bool take) {
     CurrentCalc().AbortFlag = 0;
     project::LoadProjectFile(SourceFile(set));
     if (CurrentCalc().AbortFlag) {
-      ++outcomes_["refused on load"];
+      if (take) ++outcomes_["refused on load"];
       return;
     }
     mode.set();
     const std::string what = SetName(set) + ", " + mode.name + ", " + Draw(rng);
+    if (!take) return;
     CurrentCalc().AbortFlag = 0;
     kernel::CalcGearSet();
     if (CurrentCalc().FatalFlag) {
@@ -268,14 +272,20 @@ TEST_F(MessageListProperty, HeaviestFirstNoneLeftOutEverySafetyNamed) {
   const uint64_t seed = SweepSeed();
   std::mt19937_64 rng(seed);
   constexpr int kDrawsPerMode = 2;
-  for (const std::string& set : FixtureSets())
-    for (const CalcMode& mode : CalcModes())
-      for (int draw = 0; draw < kDrawsPerMode; ++draw) Run(set, mode, rng);
+  // A run that takes a share of the draws takes each set's modes and draws shifted from set to set.
+  const std::vector<std::string> sets = FixtureSets();
+  for (size_t si = 0; si < sets.size(); ++si)
+    for (size_t mi = 0; mi < CalcModes().size(); ++mi)
+      for (int draw = 0; draw < kDrawsPerMode; ++draw)
+        Run(sets[si], CalcModes()[mi], rng,
+            qir8::testing::SweepTakes(mi * kDrawsPerMode + static_cast<size_t>(draw) + si));
+  const int share = qir8::testing::SweepShare();
+  if (share != 1) std::printf("one draw in %d: ", share);
   std::printf("message list property, seed %llu: %d runs with a report (%d safeties below 1 printed)",
               static_cast<unsigned long long>(seed), runs_, safetiesBelowOne_);
   for (const auto& [outcome, count] : outcomes_) std::printf("; %s: %d", outcome.c_str(), count);
   std::printf("\n");
-  EXPECT_GT(runs_, 100);
+  EXPECT_GT(runs_, 100 / share);
   EXPECT_GT(outcomes_["more than 12 messages"], 0);
   EXPECT_GT(safetiesBelowOne_, 0);
   EXPECT_GT(outcomes_["a bearing's safety below 1 printed"], 0);

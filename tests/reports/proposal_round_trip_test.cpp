@@ -36,6 +36,7 @@
 #include "reports/project_sweep.h"
 #include "reports/proposal_switches.h"
 #include "reports/report_fixture.h"
+#include "support/test_support.h"
 
 namespace qir8::reports::proposal_testing {
 
@@ -132,9 +133,11 @@ TEST_F(ProposalRoundTrip, ProposalsTypedBackAndEditsOfTheDimensionsReopen) {
   std::string refusal;
   for (size_t s = 0; s < sets.size(); ++s) {
     const std::string& set = sets[s];
-    // Each switch alone, then all of them together ("every proposal").
+    // Each switch alone, then all of them together ("every proposal"); a run that takes a share of
+    // them takes them shifted from set to set.
     std::vector<const ProposalSwitch*> chosen;
     for (size_t k = 0; k <= ProposalSwitches().size(); ++k) {
+      if (!qir8::testing::SweepTakes(k + s)) continue;
       SCOPED_TRACE(set + (k < ProposalSwitches().size() ? std::string(", ") + ProposalSwitches()[k].name
                                                          : std::string(", every proposal")));
       ASSERT_TRUE(OpenAndCalculate(SourceFile(set)));
@@ -169,35 +172,49 @@ TEST_F(ProposalRoundTrip, ProposalsTypedBackAndEditsOfTheDimensionsReopen) {
     std::uniform_real_distribution<double> unit(0, 1);
     const char* kinds[] = {"z", "mn", "x", "beta"};
     for (int n = 0; n < 24; ++n) {
+      // The edit drawn before the set is opened (what it stores may be relative to the set's
+      // values, which it reads as the set is opened): a run that takes a share of the edits takes
+      // those of the whole sweep, shifted from set to set.
+      const std::string kind = kinds[rng() % 4];
+      const uint64_t pick = kind == "z" || kind == "x" ? rng() : 0;  // the member
+      const double u1 = unit(rng);  // z, mn, beta: which way the value is drawn; x: the value
+      double u2 = 0;
+      uint64_t count = 0;
+      if (kind == "z") {
+        if (u1 < 0.5) u2 = unit(rng);
+        else count = rng();
+      } else if (kind == "mn" || (kind == "beta" && u1 >= 0.25)) {
+        u2 = unit(rng);
+      }
+      if (!qir8::testing::SweepTakes(static_cast<size_t>(n) + s)) continue;
       ASSERT_TRUE(OpenAndCalculate(SourceFile(set)));
       Doc().PairOperatingData.AutoMeasuringSizes = 0;
       kernel::CalcGearSet();
       auto& g = Doc().GearSet;
       auto& w = Doc().PairWorkData;
-      const std::string kind = kinds[rng() % 4];
       std::string what = set + ": ";
       if (kind == "z") {
-        const int m = 1 + static_cast<int>(rng() % 5);
+        const int m = 1 + static_cast<int>(pick % 5);
         const int32_t teeth = std::abs(g.z[static_cast<size_t>(m)]);
-        int32_t z = unit(rng) < 0.5 ? static_cast<int32_t>(std::lround(teeth * (0.5 + unit(rng))))
-                                    : 1 + static_cast<int32_t>(rng() % 1000);
+        int32_t z = u1 < 0.5 ? static_cast<int32_t>(std::lround(teeth * (0.5 + u2)))
+                             : 1 + static_cast<int32_t>(count % 1000);
         z = std::max(z, 1);
         if (m == kernel::kMemberH) z = -z;
         g.z[static_cast<size_t>(m)] = z;
         what += std::string("z of ") + kernel::MemberNames[static_cast<size_t>(m)] + " = " + std::to_string(z);
       } else if (kind == "mn") {
-        const Real mn = unit(rng) < 0.5 ? w.mn * (0.5L + static_cast<Real>(unit(rng)) * 1.5L)
-                                        : 0.05L * std::pow(2000.0L, static_cast<Real>(unit(rng)));
+        const Real mn = u1 < 0.5 ? w.mn * (0.5L + static_cast<Real>(u2) * 1.5L)
+                                 : 0.05L * std::pow(2000.0L, static_cast<Real>(u2));
         w.mn = foundation::DataRealKept(std::clamp(mn, 0.05L, 100.0L));
         what += "mn = " + foundation::DataRealText(w.mn);
       } else if (kind == "x") {
         const int members[] = {kernel::kMemberSi, kernel::kMemberPi, kernel::kMemberPe, kernel::kMemberSe};
-        const int m = members[rng() % 4];
-        g.x[static_cast<size_t>(m)] = foundation::DataRealKept(std::nearbyint((unit(rng) * 6 - 3) * 1000) / 1000);
+        const int m = members[pick % 4];
+        g.x[static_cast<size_t>(m)] = foundation::DataRealKept(std::nearbyint((u1 * 6 - 3) * 1000) / 1000);
         what += std::string("x of ") + kernel::MemberNames[static_cast<size_t>(m)] + " = " +
                 foundation::DataRealText(g.x[static_cast<size_t>(m)]);
       } else {
-        w.beta = unit(rng) < 0.25 ? 0 : foundation::DataRealKept(std::nearbyint(unit(rng) * 450) / 10);
+        w.beta = u1 < 0.25 ? 0 : foundation::DataRealKept(std::nearbyint(u2 * 450) / 10);
         what += "beta = " + foundation::DataRealText(w.beta);
       }
       SCOPED_TRACE(what + " (seed " + std::to_string(seed) + ")");
@@ -216,6 +233,8 @@ TEST_F(ProposalRoundTrip, ProposalsTypedBackAndEditsOfTheDimensionsReopen) {
   }
   int editCount = 0, editsOpened = 0;
   for (const auto& [kind, count] : edits) editCount += count, editsOpened += editsReopened[kind];
+  const int share = qir8::testing::SweepShare();
+  if (share != 1) std::printf("one switch and edit in %d: ", share);
   std::printf("%zu sets: %d proposal round trips saved and reopened, %d opened without a word to the same report; "
               "%d the forms refuse%s%s\n",
               sets.size(), roundTrips, reopened, refusedByForms, refusal.empty() ? "" : ", e.g. ", refusal.c_str());
@@ -225,8 +244,8 @@ TEST_F(ProposalRoundTrip, ProposalsTypedBackAndEditsOfTheDimensionsReopen) {
               editsStopped, editsRefusedByForms, editsOpened);
   EXPECT_EQ(reopened, roundTrips);
   EXPECT_EQ(editsOpened, editCount);
-  EXPECT_GT(roundTrips, 50);
-  EXPECT_GT(editCount, 200);
+  EXPECT_GT(roundTrips, 50 / share);
+  EXPECT_GT(editCount, 200 / share);
 }
 
 // A pre-dimensioned set is the set its file holds. Layouts the pre-dimensioning form accepts (ring

@@ -28,6 +28,7 @@
 #include "reports/loaded_sets.h"
 #include "reports/project_sweep.h"
 #include "reports/report_fixture.h"
+#include "support/test_support.h"
 
 #ifdef QIR8_BUILT_DATA_DIR
 namespace qir8::reports::spectrum_printout_testing {
@@ -304,11 +305,15 @@ TEST_F(SpectrumPrintout, HeavierNeverPrintsLessAndWordsAgreeWithFigures) {
     Real torque, cycles;
   };
   const Load loads[] = {{1, 1}, {1.3L, 1}, {2, 1}, {2, 3}};
-  for (const std::string& set : sets) {
+  for (size_t si = 0; si < sets.size(); ++si) {
+    const std::string& set = sets[si];
     for (int kind = 0; kind < 5; ++kind) {
       if (!LoadSet(set) || Doc().GearSetData.TIn == 0) continue;
       const auto items = SeededSpectrum(kind, std::fabs(Doc().GearSetData.TIn), rng);
       const int32_t fromSpectrum = static_cast<int32_t>(rng() % 2);
+      // Drawn before the share is taken: the spectra taken are those of the whole sweep, each
+      // set's kinds shifted from set to set.
+      if (!qir8::testing::SweepTakes(static_cast<size_t>(kind) + si)) continue;
       std::map<std::string, double> before;  // mesh + kind -> printed damage of the lighter load
       for (const Load& load : loads) {
         ASSERT_TRUE(LoadSet(set));
@@ -390,6 +395,7 @@ TEST_F(SpectrumPrintout, HeavierNeverPrintsLessAndWordsAgreeWithFigures) {
       }
     }
   }
+  if (qir8::testing::SweepShare() != 1) std::printf("one spectrum in %d: ", qir8::testing::SweepShare());
   std::printf("seed %llu: %zu sets, %d spectra x 4 loads, %d blocks, %d damages named (%d static), %d not, "
               "%d rose when heavier\n",
               static_cast<unsigned long long>(seed), sets.size(), spectra, blocks, named, staticSteps, silent, rose);

@@ -24,6 +24,7 @@
 #include "reports/mesh_report.h"
 #include "reports/project_sweep.h"
 #include "reports/report_fixture.h"
+#include "support/test_support.h"
 
 namespace qir8::reports::testing {
 namespace {
@@ -175,14 +176,17 @@ class ToothEditsProperty : public ReportTest {
     }
   }
 
-  void Run(const std::string& set, std::mt19937_64& rng) {
+  // The set loaded with a draw of edits; calculated and judged when the run takes the draw (drawn
+  // either way, so that the draws taken are those of the whole sweep).
+  void Run(const std::string& set, std::mt19937_64& rng, bool take) {
     CurrentCalc().AbortFlag = 0;
     project::LoadProjectFile(SourceFile(set));
     if (CurrentCalc().AbortFlag) {
-      ++outcomes_["refused on load"];
+      if (take) ++outcomes_["refused on load"];
       return;
     }
     const std::string what = SetName(set) + ", " + Draw(rng);
+    if (!take) return;
     CurrentCalc().AbortFlag = 0;
     kernel::CalcGearSet();
     if (CurrentCalc().FatalFlag) {
@@ -214,15 +218,19 @@ TEST_F(ToothEditsProperty, NoToothThicknessRimSafetyOrLifeNoGearHasWithoutAnErro
   std::vector<std::string> sets = FixtureSets();
   for (const std::string& repro : ReproSets()) sets.push_back(repro);
   constexpr int kDrawsPerSet = 12;
-  for (const std::string& set : sets)
-    for (int draw = 0; draw < kDrawsPerSet; ++draw) Run(set, rng);
+  // A run that takes a share of the draws takes each set's shifted from set to set.
+  for (size_t si = 0; si < sets.size(); ++si)
+    for (int draw = 0; draw < kDrawsPerSet; ++draw)
+      Run(sets[si], rng, qir8::testing::SweepTakes(static_cast<size_t>(draw) + si));
+  const int share = qir8::testing::SweepShare();
+  if (share != 1) std::printf("one draw in %d: ", share);
   std::printf("tooth edits property, seed %llu: %d runs with a report (%d tooth thicknesses <= 0, %d top lands < 0, "
               "%d bearing figures printed)",
               static_cast<unsigned long long>(seed), runs_, noTooth_, negativeTopLand_, bearingFigures_);
   for (const auto& [outcome, count] : outcomes_) std::printf("; %s: %d", outcome.c_str(), count);
   for (const auto& [kind, count] : failureKinds_) std::printf("; FAILED %s: %d", kind.c_str(), count);
   std::printf("\n");
-  EXPECT_GT(runs_, 100);
+  EXPECT_GT(runs_, 100 / share);
   EXPECT_GT(noTooth_, 0);
   EXPECT_GT(outcomes_["a mesh not rated: no tooth"], 0);
   EXPECT_GT(outcomes_["a bearing not rated: its planet carries no load"], 0);

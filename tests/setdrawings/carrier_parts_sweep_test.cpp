@@ -34,6 +34,7 @@
 #include "setdrawings/carrier_question.h"
 #include "setdrawings/set_sheets.h"
 #include "setdrawings_test_env.h"
+#include "support/test_support.h"
 
 namespace qir8::setdrawings {
 namespace {
@@ -498,7 +499,10 @@ class CarrierPartsSweepTest : public SetDrawingsTest {
   std::string caseText_;
 
   static void Report(const char* what, const Tally& t) {
-    std::cout << "[ sweep ] " << what << ": " << t.parts << " parts judged, " << t.faulty << " faulty, " << t.warned
+    const int share = qir8::testing::SweepShare();
+    std::cout << "[ sweep ] " << what;
+    if (share != 1) std::cout << " (one draw in " << share << ")";
+    std::cout << ": " << t.parts << " parts judged, " << t.faulty << " faulty, " << t.warned
               << " named by a warning, " << t.warnedSound << " named though sound, " << t.nearLimit
               << " too near a limit to judge, " << t.solidOnly << " solids broken from a sound outline\n";
     for (const auto& [text, count] : t.kinds) std::cout << "[ sweep ]   " << count << " x " << text << "\n";
@@ -507,16 +511,20 @@ class CarrierPartsSweepTest : public SetDrawingsTest {
 
 // Each set's shafts stepped one at a time, the others at the set's own, for the lobed carrier (form
 // 1): from a tenth of the wheel's root circle to nearly all of it in ten steps, each part that shaft
-// shapes drawn as a text entity list and as a solid.
+// shapes drawn as a text entity list and as a solid. A run that takes a share of the steps takes
+// them shifted from set to set and shaft to shaft, so that each meets every step somewhere.
 TEST_F(CarrierPartsSweepTest, EveryPartIsOneSimpleSolidOrNamed) {
   Tally tally;
-  for (const char* set : kSets) {
-    for (const Shaft& shaft : kShafts) {
+  for (size_t si = 0; si < std::size(kSets); ++si) {
+    const char* set = kSets[si];
+    for (size_t hi = 0; hi < std::size(kShafts); ++hi) {
+      const Shaft& shaft = kShafts[hi];
       ASSERT_TRUE(LoadSet(set)) << set;
       // The calculation takes a shaft up to its wheel's root circle (a larger one it replaces by
       // the wheel's bore).
       const Real df = std::fabs(Doc().GearSet.df[static_cast<size_t>(shaft.member)]);
       for (int k = 1; k <= 10; ++k) {
+        if (!qir8::testing::SweepTakes(static_cast<size_t>(k - 1) + hi + si)) continue;
         const Real value = std::nearbyint(df * k * 0.098L * 10) / 10;
         SCOPED_TRACE(::testing::Message() << set << " " << shaft.name << " = " << static_cast<double>(value));
         TypeShaft(static_cast<size_t>(shaft.member), value);
@@ -554,17 +562,21 @@ TEST_F(CarrierPartsSweepTest, RandomShaftsGiveSoundPartsOrTheirWarning) {
       const int16_t form = static_cast<int16_t>(std::uniform_int_distribution<int>(1, 4)(random));
       std::vector<int> changed;
       std::ostringstream drawn;
+      std::array<Real, 6> value = own;
       for (const Shaft& shaft : kShafts) {
         const size_t m = static_cast<size_t>(shaft.member);
-        Real value = own[m];
         if (std::uniform_int_distribution<int>(0, 1)(random) == 1) {
           const double f = std::exp(std::uniform_real_distribution<double>(-1.5, 1.5)(random));
-          value = std::nearbyint(std::min<Real>(own[m] * f, 0.97L * df[m]) * 1000) / 1000;
+          value[m] = std::nearbyint(std::min<Real>(own[m] * f, 0.97L * df[m]) * 1000) / 1000;
           changed.push_back(shaft.member);
         }
-        TypeShaft(m, value);
-        drawn << " " << shaft.name << " " << static_cast<double>(value);
+        drawn << " " << shaft.name << " " << static_cast<double>(value[m]);
       }
+      // Drawn before the share is taken: the cases taken are those of the whole sweep, the first
+      // of each set among them.
+      if (!qir8::testing::SweepTakes(static_cast<size_t>(n))) continue;
+      for (const Shaft& shaft : kShafts)
+        TypeShaft(static_cast<size_t>(shaft.member), value[static_cast<size_t>(shaft.member)]);
       Doc().GearSetData.CarrierForm = form;
       caseText_ = "seed " + std::to_string(seed) + ", case " + std::to_string(cases) + ": " + set + ", form " +
                   std::to_string(form) + drawn.str();
@@ -866,20 +878,25 @@ TEST_F(CarrierPartsSweepTest, APlanetPinOfThreeTenthsGivesOneClosedBodyAPart) {
 // facets, all of them joined), every facet's normal as a single-precision reader forms it, of its
 // plan area times hC; admesh reads the first of each set, form and shafts alike (one part, nothing
 // to repair). A pin's bore too small for the solid to hold (below 1 micrometre in radius, where the
-// solid's chords weld together) names its part.
+// solid's chords weld together) names its part. A run that takes a share of the sizes takes them
+// shifted from case to case, and always the pins' sizes whose words are checked.
 TEST_F(CarrierPartsSweepTest, EveryBoreSizeTheCalculationTakesGivesOneClosedBodyOrIsNamed) {
   const bool admesh = ReaderAvailable("/usr/bin/admesh --version", "admesh");
   // Diameters in mm, then fractions of the wheel's root circle.
   const Real sizes[] = {1e-7L, 0.009L, 0.011L, 0.3L};
   const Real fractions[] = {0.1L, 0.55L, 0.97L};
   int solids = 0, named = 0, smallSolids = 0, read = 0;
+  size_t swept = 0;  // the set, form and shafts swept before
   for (const char* set : kSets) {
     for (const int16_t form : {0, 1, 2, 3}) {
       for (const bool pins : {true, false}) {
         if (!pins && form != 1 && form != 2) continue;
         const int members[2] = {pins ? kernel::kMemberPi : kernel::kMemberSi, pins ? kernel::kMemberPe : kernel::kMemberSe};
         bool admeshRead = false;
+        const size_t sweep = swept++;
         for (int step = 0; step < 7; ++step) {
+          const bool checked = pins && (step == 0 || (step == 1 && std::string(set) == "example"));
+          if (!checked && !qir8::testing::SweepTakes(static_cast<size_t>(step) + sweep)) continue;
           ASSERT_TRUE(LoadSet(set, form)) << set;
           std::ostringstream what;
           what << set << ", form " << form;
@@ -935,7 +952,9 @@ TEST_F(CarrierPartsSweepTest, EveryBoreSizeTheCalculationTakesGivesOneClosedBody
       }
     }
   }
-  std::cout << "[ sweep ] bore sizes: " << solids << " closed solids (" << read << " read by admesh), " << smallSolids
+  const int share = qir8::testing::SweepShare();
+  std::cout << "[ sweep ] bore sizes" << (share == 1 ? "" : " (one size in " + std::to_string(share) + ")") << ": "
+            << solids << " closed solids (" << read << " read by admesh), " << smallSolids
             << " of them with bores of 0.3 mm and less; " << named << " parts named\n";
   EXPECT_GT(smallSolids, 0);
 }

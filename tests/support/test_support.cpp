@@ -60,6 +60,17 @@ bool ToolAvailable(const std::string& probe, const std::string& what) {
   return false;
 }
 
+int SweepShare() {
+  static const int share = [] {
+    const char* text = std::getenv("QIR8_SWEEP_SHARE");
+    if (text == nullptr || *text == '\0') return 1;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    return *end == '\0' && n >= 1 && n <= 1000 ? static_cast<int>(n) : 1;
+  }();
+  return share;
+}
+
 void FixTheClock() {
   std::tm clock{};
   clock.tm_year = 2024 - 1900;

@@ -3,6 +3,7 @@
 // machine lacks: a failure where CI=true, a skip elsewhere.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,5 +35,15 @@ bool ToolAvailable(const std::string& probe, const std::string& what);
 // Dates and times printed on drawings and reports read 2024-03-07 09:05 from here on, so that
 // outputs made at different moments compare equal; foundation::SetFixedClock(nullptr) ends it.
 void FixTheClock();
+
+// The share of a long sweep's draws this run takes: QIR8_SWEEP_SHARE=n takes one draw in n (the
+// sanitizer run, tools/sanitize.sh, takes one in four: what the sanitizers can find in a sweep's code
+// they find in a share of its draws, while the ordinary run takes them all and checks each result).
+// 1 when unset or not a whole number of at least 1.
+int SweepShare();
+
+// Whether a sweep takes its draw k (counted from 0) in this run: every draw at a share of 1, else
+// the first and every n-th after it.
+inline bool SweepTakes(std::size_t k) { return k % static_cast<std::size_t>(SweepShare()) == 0; }
 
 }  // namespace qir8::testing

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "input/qt/viscosity_converter_qt.h"
 #include "input_qt_test_env.h"
 #include "kernel/gear_set.h"
+#include "support/test_support.h"
 
 namespace qir8::input::qt {
 namespace {
@@ -210,9 +212,13 @@ TEST_F(FieldRanges, EveryFieldTakesBothEndsAndTheSetStaysFinite) {
 // distance at its end leaves the others' geometry behind (a ring of 1000 teeth round planets of 31):
 // in the dimensions and face-width forms a fatal message naming the geometry may follow, and its
 // results are then not read. The pre-dimensioning form lays out a new set from all its fields
-// together and is left out.
+// together and is left out. A run that takes a share of the ends takes them shifted from field to
+// field and form to form, so that every form is met and the fields meet both ends.
 TEST_F(FieldRanges, EachEndAloneIsAcceptedAndCalculates) {
-  for (const FormCase& c : Forms()) {
+  const std::vector<FormCase> forms = Forms();
+  int ends = 0, taken = 0;
+  for (size_t fi = 0; fi < forms.size(); ++fi) {
+    const FormCase& c = forms[fi];
     const std::string form = c.name;
     if (form == "TForm_qir8vor") continue;
     const bool geometry = form == "TForm_qir8geo" || form == "TForm_qir8beff";
@@ -223,8 +229,12 @@ TEST_F(FieldRanges, EachEndAloneIsAcceptedAndCalculates) {
         for (QLineEdit* e : TypableEdits(form)) names.push_back(e->objectName());
       QTest::keyClick(d, Qt::Key_Escape);
     });
-    for (const QString& name : names) {
+    for (size_t ni = 0; ni < names.size(); ++ni) {
+      const QString& name = names[ni];
       for (int end = 0; end < 2; ++end) {
+        ++ends;
+        if (!qir8::testing::SweepTakes(2 * ni + static_cast<size_t>(end) + ni / 2 + fi)) continue;
+        ++taken;
         SCOPED_TRACE(std::string(c.name) + " " + name.toStdString() + (end == 0 ? " at its lower end" : " at its upper end"));
         testing::ResetAllRecords();
         project::LoadProjectFile(std::string(QIR8_DATA_DIR) + "/example.qr8");
@@ -265,6 +275,8 @@ TEST_F(FieldRanges, EachEndAloneIsAcceptedAndCalculates) {
       }
     }
   }
+  if (qir8::testing::SweepShare() != 1)
+    std::printf("%d of %d field ends typed (one in %d)\n", taken, ends, qir8::testing::SweepShare());
 }
 
 // What the gear set and its forms allow, written from the forms' descriptions and physics rather
