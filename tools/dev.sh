@@ -54,6 +54,10 @@ case "${1:-}" in
     # Many tests mostly wait (the windows under Xvfb, the accessibility bus, started programs, a
     # lock held by a second process): twice as many tests as cores run at once, so that a waiting
     # test does not hold a core. QIR8_TEST_JOBS sets another number.
+    # The tests write and delete thousands of files (saves, reports, drawings): they are not forced
+    # to the disk (QIR8_NO_SYNC, src/platform/file_io.h), which beside other work on the machine cost a
+    # good part of the run waiting for the disk; saves are still replaced atomically.
+    export QIR8_NO_SYNC=${QIR8_NO_SYNC:-1}
     exec ctest --output-on-failure -j "${QIR8_TEST_JOBS:-$(( $(nproc) * 2 ))}" --timeout 600
     ;;
   *)

@@ -41,6 +41,10 @@ export QIR8_WALK_STEPS=${QIR8_WALK_STEPS:-4}
 # (support/test_support.h, SweepShare): every set, kind of edit and path still runs under the
 # sanitizers; the ordinary run takes every draw and checks each result.
 export QIR8_SWEEP_SHARE=${QIR8_SWEEP_SHARE:-4}
+# The tests write and delete thousands of files (saves, reports, drawings): they are not forced
+# to the disk (QIR8_NO_SYNC, src/platform/file_io.h), which beside other work on the machine cost a
+# good part of the run waiting for the disk; saves are still replaced atomically.
+export QIR8_NO_SYNC=${QIR8_NO_SYNC:-1}
 cd "$build"
 # The screenshot runs under Xvfb repeat GUI tests that run offscreen here too; as real X clients they
 # go through the X keyboard and connection libraries, whose reads of server replies the strict

@@ -20,7 +20,8 @@ ssize_t ReadAt(int fd, void* buf, std::size_t len, int64_t offset);
 ssize_t WriteAt(int fd, const void* buf, std::size_t len, int64_t offset);
 // Writes len bytes at the current file position (a stream written front to back).
 ssize_t WriteAll(int fd, const void* buf, std::size_t len);
-// Flushes the file's data to the disk: 0, or the error number.
+// Flushes the file's data to the disk: 0, or the error number. With QIR8_NO_SYNC=1 in the
+// environment (test runs) the data are left to the system's cache; an injected fault still fails.
 int SyncFile(int fd);
 // Renames from over to (atomic on one file system): 0, or the error number.
 int RenameFile(const std::string& from, const std::string& to);

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace qir8::platform {
@@ -23,6 +25,17 @@ bool WriteFaulted() {
     return true;
   }
   return false;
+}
+
+// QIR8_NO_SYNC set (to anything but empty or 0): the data stay with the system's cache instead of
+// being forced to the disk. For throw-away runs only (the test suites, which write thousands of
+// files they delete again): a replace is still atomic, only a power cut may lose the newest file.
+bool SyncSkipped() {
+  static const bool skipped = [] {
+    const char* v = std::getenv("QIR8_NO_SYNC");
+    return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
+  }();
+  return skipped;
 }
 
 }  // namespace
@@ -85,6 +98,7 @@ int SyncFile(int fd) {
     errno = e;
     return e;
   }
+  if (SyncSkipped()) return 0;
   if (::fsync(fd) == 0) return 0;
   // Pipes and some special files cannot be synced; their data is already with the reader.
   return errno == EINVAL ? 0 : errno;
