@@ -322,11 +322,13 @@ endfunction()
 # kernel headers again; compiling the sources of one target in batches of QIR8_UNITY_BATCH as one
 # translation unit reads them once per batch (a form test program of 13 sources: 150 s of compiler
 # time apart, 33 s together; the libraries and the program about a third of their time apart).
+# Batches of 16 rather than 8 read them a sixth fewer times (144 batches become 120; the report
+# tests' three batches took 75 s of compiler time, their two 63 s).
 # Helpers a source keeps to itself therefore need names of their own within their target; a source
 # that cannot share its unit says so with SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt.
 # Every warning still applies to every line. QIR8_UNITY=OFF compiles each source on its own.
 option(QIR8_UNITY "Compile the sources of each library and program in batches" ON)
-set(QIR8_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one unity batch")
+set(QIR8_UNITY_BATCH 16 CACHE STRING "Sources compiled together in one unity batch")
 
 function(qir8_unity_builds)
   if(NOT QIR8_UNITY)

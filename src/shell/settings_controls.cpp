@@ -27,7 +27,7 @@ using foundation::WinConfig;
 namespace {
 
 auto& GS = graphics::GraphSettings;
-auto& PR = graphics::PrintSettings;
+auto& PrintSet = graphics::PrintSettings;
 auto& CS = graphics::CadState;
 
 using T = SettingsTab;
@@ -110,13 +110,13 @@ void GraphTextHeightCheck() { if (GS.GraphTextHeightFactor == 0) GS.GraphTextHei
 void DialogScaleCheck() { if (WinConfig.DialogScalePercent == 0) WinConfig.DialogScalePercent = 100; }
 void FontScaleCheck() { if (WinConfig.FontScalePercent == 0) WinConfig.FontScalePercent = 100; }
 void DimSizeCheck() { if (CS.DimSizeCoefficient < 0.01L) CS.DimSizeCoefficient = 1; }
-void LeftCheck() { auto& v = PR.TextWindowRect[0]; if (v < 0 || v > 1000) v = 10; }
-void TopCheck() { auto& v = PR.TextWindowRect[1]; if (v < 0 || v > 450) v = 40; }
-void WidthCheck() { auto& v = PR.TextWindowRect[2]; if (v < 50 || v > 1000) v = 700; }
+void LeftCheck() { auto& v = PrintSet.TextWindowRect[0]; if (v < 0 || v > 1000) v = 10; }
+void TopCheck() { auto& v = PrintSet.TextWindowRect[1]; if (v < 0 || v > 450) v = 40; }
+void WidthCheck() { auto& v = PrintSet.TextWindowRect[2]; if (v < 50 || v > 1000) v = 700; }
 // A height above the screen or below 50 becomes the main window's height less 20, taken from the
 // stored "Vertical Pixels" (the field may be empty or "0").
 void HeightCheck() {
-  auto& v = PR.TextWindowRect[3];
+  auto& v = PrintSet.TextWindowRect[3];
   if (v > Screen().ScreenHeight() || v < 50) v = ProgramState.GraphPixelsY + 1 - 20;
 }
 

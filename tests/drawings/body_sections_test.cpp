@@ -7,13 +7,14 @@
 #include <algorithm>
 
 #include "drawings_test_env.h"
+#include "foundation/numeric.h"
 #include "foundation/calc_state.h"
 #include "graphics/cad_state.h"
 
 namespace qir8::drawings::testing {
 namespace {
 
-constexpr Real kPi = 3.14159265358979323846264338327950288L;
+using foundation::kPi;
 
 // Hatch lines of a section drawn without chamfer: the lines that are neither horizontal nor
 // vertical.

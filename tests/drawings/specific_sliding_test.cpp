@@ -16,6 +16,7 @@
 
 #include "drawings/mesh_sheets.h"
 #include "drawings_test_env.h"
+#include "foundation/numeric.h"
 #include "example_mesh.h"
 #include "foundation/program_state.h"
 #include "graphics/diagram.h"
@@ -32,7 +33,7 @@ namespace qir8::drawings::testing {
 namespace {
 
 using kernel::Doc;
-constexpr Real kPi = 3.14159265358979323846264338327950288L;
+using foundation::kPi;
 
 // A pair at 20 degrees without profile shift: dw = d, db = d cos 20.
 void SetPair(int32_t z1, int32_t z2) {

@@ -263,17 +263,17 @@ TEST_F(DevicesTest, CirclesAndArcsOfNoRadiusAreWrittenByNoDevice) {
   EXPECT_EQ(facets, 2u);  // the line's wall
 }
 
-struct AdmeshReport {
+struct AdmeshCounts {
   int facets = -1, degenerate = -1, normalsFixed = -1, reversed = -1;
   std::string type;
 };
 
 // Exact edge check and normal values only: the walls of lines that meet at a point face to the left
 // of their own lines, so orienting the whole surface consistently (--normal-directions) is no aim.
-AdmeshReport Admesh(const std::string& path) {
+AdmeshCounts Admesh(const std::string& path) {
   int status = 0;
   std::string out = RunCommand("/usr/bin/admesh --exact --normal-values '" + path + "' 2>&1", &status);
-  AdmeshReport r;
+  AdmeshCounts r;
   std::smatch m;
   if (std::regex_search(out, m, std::regex("Number of facets\\s*:\\s*(\\d+)"))) r.facets = std::stoi(m[1]);
   if (std::regex_search(out, m, std::regex("Degenerate facets\\s*:\\s*(\\d+)"))) r.degenerate = std::stoi(m[1]);
@@ -314,7 +314,7 @@ TEST_F(DevicesTest, StlFixtureInBothFormsPassesAdmesh) {
     }
     EXPECT_GT(written, 500u);
     if (!admesh) continue;
-    AdmeshReport r = Admesh(path);
+    AdmeshCounts r = Admesh(path);
     EXPECT_EQ(r.type, mode == 1 ? "ASCII" : "Binary");
     EXPECT_EQ(r.facets, static_cast<int>(written));
     EXPECT_EQ(r.degenerate, 0);
@@ -341,7 +341,7 @@ TEST_F(DevicesTest, StlNormalsMatchTheWrittenVerticesFarFromTheOrigin) {
     CadArc(500, 300, 10, 170, 45);
     CadEndOutput();
     ASSERT_EQ(foundation::CurrentCalc().AbortFlag, 0);
-    AdmeshReport r = Admesh(base + ".stl");
+    AdmeshCounts r = Admesh(base + ".stl");
     EXPECT_GT(r.facets, 1000);
     EXPECT_EQ(r.degenerate, 0);
     EXPECT_EQ(r.normalsFixed, 0);

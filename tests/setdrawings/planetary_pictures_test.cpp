@@ -23,10 +23,6 @@ using foundation::ProgramState;
 using foundation::CurrentCalc;
 using kernel::Doc;
 using namespace testing;
-Real Deg(Real rad) { return rad * 180 / kPi; }
-
-// Difference of two angles in degrees, folded into -180 .. 180.
-Real AngleDiff(Real a, Real b) { return std::remainder(a - b, Real(360)); }
 
 struct Entity {
   std::string kind, space, name;

@@ -31,9 +31,6 @@ using foundation::CurrentCalc;
 using kernel::Doc;
 using namespace testing;
 
-Real Deg(Real rad) { return rad * 180 / kPi; }
-Real AngleDiff(Real a, Real b) { return std::remainder(a - b, Real(360)); }
-
 // What view_geometry.py reports of one file.
 struct ViewFile {
   Real window[4] = {0, 0, 0, 0};

@@ -37,6 +37,11 @@
 namespace qir8::setdrawings {
 
 inline constexpr foundation::Real kPi = std::numbers::pi_v<foundation::Real>;
+// Degrees of an angle in radians; the difference of two angles in degrees, within -180 .. 180.
+inline foundation::Real Deg(foundation::Real rad) { return rad * 180 / kPi; }
+inline foundation::Real AngleDiff(foundation::Real a, foundation::Real b) {
+  return std::remainder(a - b, foundation::Real(360));
+}
 // m/s per 1/min and mm of radius
 inline constexpr foundation::Real kVelocityPerRpmMm = 2 * kPi / 60000;
 

@@ -9,8 +9,6 @@
 namespace qir8::dbf {
 namespace {
 
-IndexHookGroup& IX() { return TzHookTable.Index; }
-
 void Semaphore(bool idx, bool on) {
   if (idx && IX().SetReadSemaphore) IX().SetReadSemaphore(on);
 }
@@ -45,8 +43,6 @@ void GoPastEnd(WorkArea& a) {
   a.AtBof = 1;
   a.AtEof = 1;
 }
-
-std::string Quoted(const WorkArea& a) { return "Database \"" + a.FileName + "\""; }
 
 // A condition given as a procedure or as a compiled expression; true when neither is set.
 bool ConditionHolds(const std::function<bool(uint8_t area)>& proc, CompiledExpr* expr, uint8_t area) {

@@ -17,10 +17,6 @@ uint8_t ConfirmPack = 0;
 
 namespace {
 
-IndexHookGroup& IX() { return TzHookTable.Index; }
-
-std::string Quoted(const WorkArea& a) { return "Database \"" + a.FileName + "\""; }
-
 void ReportLeft() { ReportLeftError(); }
 
 // Writes the kept records of the table verbatim into a new file beside it and puts that file in

@@ -92,4 +92,10 @@ WorkArea* Current();
 // Empties the work-area table and the memo hooks (engine start-up).
 void InitWorkAreaLayer();
 
+// The index unit's entries of the hook table, as the commands call them.
+inline IndexHookGroup& IX() { return TzHookTable.Index; }
+
+// The table as the commands' messages name it: Database "<file>".
+inline std::string Quoted(const WorkArea& a) { return "Database \"" + a.FileName + "\""; }
+
 }  // namespace qir8::dbf

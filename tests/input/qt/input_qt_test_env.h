@@ -18,6 +18,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "dbf/dataset/db_access_tdbf4.h"
 #include "dbf/install/unit_installer.h"
@@ -53,6 +54,12 @@ inline QString Text(QWidget* form, const QString& name) { return Edit(form, name
 
 // The load-step grid of the load-spectrum table.
 inline QTableWidget* Grid(QWidget* form) { return ChildAs<QTableWidget>(form, "StringGrid1"); }
+
+// The messages of the last calculation, as its message list holds them.
+inline std::vector<std::string> MessageList() {
+  const auto& list = CurrentCalc().CalcMessageList;
+  return {list.Texts.begin() + 1, list.Texts.begin() + 1 + list.Count};
+}
 
 // A click on grid cell (row, col) of the load-step rows (1-based rows, as the grid numbers them).
 inline void ClickCell(QWidget* form, int row, int col, Qt::KeyboardModifiers mods = Qt::NoModifier) {

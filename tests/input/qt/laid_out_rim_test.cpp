@@ -21,11 +21,6 @@
 namespace qir8::input::qt {
 namespace {
 
-std::vector<std::string> MessageList() {
-  const auto& list = CurrentCalc().CalcMessageList;
-  return {list.Texts.begin() + 1, list.Texts.begin() + 1 + list.Count};
-}
-
 // The rim messages a ring whose Di lies inside its teeth, or leaves too thin a rim, brings.
 std::vector<std::string> RimMessages() {
   std::vector<std::string> out;

@@ -28,11 +28,6 @@ using kernel::kMemberPi;
 using kernel::kMemberSi;
 using Script = testing::ScriptedDialogs::BrowseScript;
 
-std::vector<std::string> MessageList() {
-  const auto& list = CurrentCalc().CalcMessageList;
-  return {list.Texts.begin() + 1, list.Texts.begin() + 1 + list.Count};
-}
-
 // What a calculated set shows of the values the cases touch, and its messages.
 struct TouchedValues {
   kernel::MemberArray<Real> b, di, dB;
