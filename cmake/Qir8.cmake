@@ -257,9 +257,13 @@ function(qir8_precompile_headers)
       continue()
     endif()
     # Options of its own beyond the warnings (-fno-sanitize=all, -fsanitize=fuzzer): another
-    # compilation than the holders'.
+    # compilation than the holders', except the test programs' -O0 of a sanitizer build, which
+    # their holders share (qir8_sanitized_test_level).
     get_target_property(options ${t} COMPILE_OPTIONS)
-    if(options AND NOT options STREQUAL "${QIR8_WARNINGS}")
+    set(level_o0 FALSE)
+    if(options STREQUAL "${QIR8_WARNINGS};-O0")
+      set(level_o0 TRUE)
+    elseif(options AND NOT options STREQUAL "${QIR8_WARNINGS}")
       continue()
     endif()
     qir8_link_closure(${t} libs)
@@ -290,6 +294,11 @@ function(qir8_precompile_headers)
     if(kind STREQUAL "")
       continue()
     endif()
+    # In a sanitizer build the GoogleTest holders are compiled at the test programs' -O0; a test
+    # program kept at the build's level compiles without.
+    if(kind MATCHES "tests" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=" AND NOT level_o0)
+      continue()
+    endif()
     set(holder qir8_pch_${kind})
     if(NOT holder IN_LIST made)
       if(kind MATCHES "tests")
@@ -313,6 +322,9 @@ function(qir8_precompile_headers)
         target_precompile_headers(${holder} PRIVATE ${QIR8_PCH_STD})
       endif()
       qir8_set_warnings(${holder})
+      if(level_o0)
+        target_compile_options(${holder} PRIVATE -O0)
+      endif()
     endif()
     target_precompile_headers(${t} REUSE_FROM ${holder})
   endforeach()
@@ -366,6 +378,40 @@ function(qir8_unity_builds)
       endif()
     endforeach()
     set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endforeach()
+endfunction()
+
+# The test programs' own code at -O0 in the sanitizer build (clang). There the optimiser working on
+# the instrumented code is most of a test source's compile time (the test programs' sources: 915 s of
+# the build's 1,313 s of compiler time at -O1, some 550 s at -O0), while a test's run time is mostly
+# the libraries' code, which keeps the build's -O1: the form, shell, kernel and DBF tests ran in the
+# same processor time at either level, the window's walk 4 % more. The programs whose own checks
+# compute much (reports compared over sets and files, the drawings' geometry, the saves compared on
+# exit) ran a fifth to three quarters longer at -O0 and keep -O1: QIR8_SANITIZED_TESTS_OPTIMISED.
+# Called before qir8_precompile_headers().
+set(QIR8_SANITIZED_TESTS_OPTIMISED qir8_reports_tests qir8_setdrawings_tests qir8_app_exit_tests
+  qir8_typed_numbers_tests)
+
+function(qir8_sanitized_test_level)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize="
+     OR NOT CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
+    return()
+  endif()
+  qir8_targets_below(${PROJECT_SOURCE_DIR}/tests targets)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE" OR t IN_LIST QIR8_SANITIZED_TESTS_OPTIMISED)
+      continue()
+    endif()
+    get_target_property(options ${t} COMPILE_OPTIONS)
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    # GoogleTest programs with no options of their own beyond the warnings (a fuzzer or an outside
+    # reader built without the sanitizers keeps its own).
+    if(NOT "GTest::gtest" IN_LIST libs OR (options AND NOT options STREQUAL "${QIR8_WARNINGS}"))
+      continue()
+    endif()
+    # After the configuration's flags on the command line, so it is the level that holds.
+    target_compile_options(${t} PRIVATE -O0)
   endforeach()
 endfunction()
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer programs (DBF engine, HP-GL viewer) with clang (address and undefined-behaviour
 # sanitizers) and runs each from its corpus in tests/fuzz/corpus/<name>/ for a while.
-#   tools/fuzz.sh [seconds]   seconds per fuzzer, default 30
+#   tools/fuzz.sh [seconds]   seconds of a core per fuzzer, default 30
 # New inputs go to a scratch folder, never into the corpus; an input that fails is written to
 # <build>/artifacts/ and ends the script with a non-zero code: add it to the corpus once mended,
 # so that every build replays it. Installs clang and its runtimes first when missing.
@@ -27,9 +27,14 @@ done
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 mkdir -p "$build/artifacts" "$build/logs"
-# The fuzzers run side by side, as many at once as there are cores, each for its own time; each
-# one's output is shown when it ends.
-jobs=$(nproc)
+# The fuzzers run side by side, all at once, each one's output shown when it ends. With more
+# fuzzers than cores each runs longer by as much as it shares its core, so that each still gets
+# its seconds of a core (three on two cores: 45 s each, where two and then one took 60 s).
+jobs=${#targets[@]}
+cores=$(nproc)
+if [ "$jobs" -gt "$cores" ]; then
+  seconds=$(( (seconds * jobs + cores - 1) / cores ))
+fi
 fuzz_one() {
   local t=$1 corpus="$root/tests/fuzz/corpus/${1%_fuzz}" scratch
   scratch=$(mktemp -d)

@@ -50,5 +50,10 @@ cd "$build"
 # go through the X keyboard and connection libraries, whose reads of server replies the strict
 # string checks reject (a heap overflow reported inside libxkbcommon-x11's strndup). They run in the
 # ordinary suite only.
+# The tests listed in tests/sanitized_elsewhere.txt run only there too: the program's code they run is
+# run here by the other tests (the list says how that is measured and what stays whatever it runs).
+elsewhere=$(sed -e '/^#/d' -e '/^[[:space:]]*$/d' -e 's/[][\\.*^$+?(){}|]/\\&/g' \
+  "$root/tests/sanitized_elsewhere.txt" | paste -sd '|')
 # Twice as many tests as cores at once, as in tools/dev.sh: many of them mostly wait.
-exec ctest --output-on-failure -j "${QIR8_TEST_JOBS:-$(( $(nproc) * 2 ))}" --timeout 1200 -E '(_xvfb|UnderX)$'
+exec ctest --output-on-failure -j "${QIR8_TEST_JOBS:-$(( $(nproc) * 2 ))}" --timeout 1200 \
+  -E "(_xvfb|UnderX)\$|^($elsewhere)\$"
