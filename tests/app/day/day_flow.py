@@ -185,10 +185,10 @@ def shot(name):
 
 
 def sync(run):
-    """Wait until the program's event loop answers (a drawing or calculation has returned)."""
+    """Wait until the program's event loop answers (a drawing or calculation has returned): one
+    question over the bus, answered in its turn."""
     d._fresh(run.main)
     d.name(run.main)
-    d.children(run.main)
 
 
 def others(run):
@@ -227,11 +227,27 @@ def check_fits(win, ok=None):
               "OK of %r is within a screen's reach of its top (at +%d,+%d)" % (d.name(win), bx - x, by - y))
 
 
+OK_KEYS = ("Button_ok", "Button_OK", "BitBtn_ok", "OKBtn", "Button_Ok")
+
+
 def ok_button(ctl):
-    for key in ("Button_ok", "Button_OK", "BitBtn_ok", "OKBtn", "Button_Ok"):
+    for key in OK_KEYS:
         if key in ctl:
             return ctl[key]
     raise d.DriveError("no OK button among %s" % sorted(ctl))
+
+
+def ok_of(win):
+    """The window's OK button as ok_button(d.controls(win)) takes it, or None: only the push
+    buttons are asked for their ids (an OK is one), not every control of a long form."""
+    first = {}
+    for a, r in d.walk_roles(d._fresh(win), into_lists=False):
+        if r != "push button":
+            continue
+        i = d.ident(a)
+        if i in OK_KEYS and i not in first and "showing" in d.states(a):
+            first[i] = a
+    return next((first[k] for k in OK_KEYS if k in first), None)
 
 
 def choose(radio):
@@ -996,17 +1012,15 @@ def leave_untouched(run, how, label):
                 quiet_since = time.monotonic()
             elif time.monotonic() - quiet_since > 0.4:
                 return seen
-            time.sleep(d.POLL)
+            # A window that opens now stays until it is closed: a look every tenth of a second
+            # finds it as surely as a busier one.
+            time.sleep(0.1)
             continue
         quiet_since = None
         w = ws[0]
         seen.append(d.name(w))
         press_ok = how == "ok" or (how == "ok1" and len(seen) == 1)
-        ctl = d.controls(w) if press_ok else {}
-        try:
-            button = ok_button(ctl) if press_ok else None
-        except d.DriveError:
-            button = None
+        button = ok_of(w) if press_ok else None
         if button is not None:
             d.press(button)
         else:
@@ -1026,8 +1040,9 @@ def marked_modified(run):
     else shows its dialog (closed by its close box)."""
     menu(run, ("Edit", "Pre-Dimensioning"))
     w = next_dialog(run, 10, "the pre-dimensioning or its question")
-    buttons = [d.name(b) for b in d.find_all(w, "push button")]
-    labels = " ".join(d.text(a) for a in d.find_all(w, "label"))
+    found = d.find_roles(w, ("push button", "label"))
+    buttons = [d.name(b) for b in found["push button"]]
+    labels = " ".join(d.text(a) for a in found["label"])
     asked = "Overwrite old input" in labels or ("No" in buttons and "Overwrite" in d.name(w) + labels)
     if asked:
         d.press(d.find(w, "push button", "No"))
