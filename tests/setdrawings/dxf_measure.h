@@ -2,7 +2,7 @@
 // every circle of the block records (the model space among them) and every insert of the model
 // space; and the layout of an overview sheet (fixtures/overview_layout.py: text heights, text boxes
 // against each other, the lines and the pictures, everything inside the drawing area). One
-// interpreter start a file.
+// interpreter start a file, or one for all the overview sheets of a test.
 #pragma once
 
 #include <array>
@@ -69,26 +69,50 @@ inline DxfMeasures MeasureDxf(const fs::path& dir, const std::string& dxf, const
   return m;
 }
 
-// The findings of fixtures/overview_layout.py on an overview sheet drawn in the area (x1, y1, x2,
-// y2) with texts of at least hmin, its frame inserted as block frame ("-" for none); rendered to png
-// unless that is empty. *ran is false where ezdxf is missing.
-inline std::vector<std::string> MeasureOverviewLayout(const std::string& dxf, const std::array<Real, 4>& area,
-                                                      Real hmin, const std::string& frame,
-                                                      const std::string& png, bool* ran) {
+// The findings of fixtures/overview_layout.py on overview sheets, each drawn in its area (x1, y1,
+// x2, y2) with texts of at least hmin, its frame inserted as block frame ("-" for none); rendered to
+// png unless that is empty.
+struct OverviewLayoutRequest {
+  std::string dxf;
+  std::array<Real, 4> area;
+  Real hmin;
+  std::string frame, png;
+};
+
+// All sheets read by one interpreter: the findings of each, in their order; *ran is false where
+// ezdxf is missing.
+inline std::vector<std::vector<std::string>> MeasureOverviewLayouts(const std::vector<OverviewLayoutRequest>& sheets,
+                                                                    bool* ran) {
   *ran = false;
-  if (!::qir8::testing::ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return {};
-  std::string args = " '" + dxf + "'";
-  for (Real v : area) args += " " + std::to_string(static_cast<double>(v));
-  args += " " + std::to_string(static_cast<double>(hmin)) + " " + frame;
-  if (!png.empty() && ::qir8::testing::RenderPngWanted() &&
-      ::qir8::testing::ReaderAvailable("/usr/bin/python3 -c 'import matplotlib'", "python3-matplotlib"))
-    args += " '" + png + "'";
+  std::vector<std::vector<std::string>> findings(sheets.size());
+  if (sheets.empty() || !::qir8::testing::ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf"))
+    return findings;
+  const bool render = ::qir8::testing::RenderPngWanted() &&
+                      ::qir8::testing::ReaderAvailable("/usr/bin/python3 -c 'import matplotlib'", "python3-matplotlib");
+  std::string args;
+  for (const auto& s : sheets) {
+    args += " '" + s.dxf + "'";
+    for (Real v : s.area) args += " " + std::to_string(static_cast<double>(v));
+    args += " " + std::to_string(static_cast<double>(s.hmin)) + " " + s.frame;
+    args += !s.png.empty() && render ? " '" + s.png + "'" : std::string(" -");
+  }
   int status = 0;
-  const std::string out =
-      ::qir8::testing::RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/overview_layout.py" + args + " 2>&1", &status);
+  const std::string out = ::qir8::testing::RunCommand(
+      "/usr/bin/python3 " QIR8_FIXTURE_DIR "/overview_layout.py --each" + args + " 2>&1", &status);
   EXPECT_EQ(status, 0) << out;
-  *ran = status == 0;
-  return SplitLines(out);
+  size_t sheet = sheets.size(), seen = 0;
+  for (const auto& line : SplitLines(out)) {
+    if (line.rfind("FILE ", 0) == 0) {
+      sheet = seen < sheets.size() && sheets[seen].dxf == line.substr(5) ? seen : sheets.size();
+      EXPECT_LT(sheet, sheets.size()) << line;
+      ++seen;
+    } else if (sheet < sheets.size()) {
+      findings[sheet].push_back(line);
+    }
+  }
+  EXPECT_EQ(seen, sheets.size()) << out;
+  *ran = status == 0 && seen == sheets.size();
+  return findings;
 }
 
 }  // namespace qir8::setdrawings::testing

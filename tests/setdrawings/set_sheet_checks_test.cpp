@@ -494,6 +494,10 @@ TEST_F(SetSheetChecksTest, OverviewSheetsAreReadableAndFreeOfOverlaps) {
   };
   const fs::path artefacts = fs::path(QIR8_ARTEFACT_DIR).parent_path() / "setdrawings";
   fs::create_directories(artefacts);
+  // Each sheet is drawn under its own name (the footer names the file) and moved aside; all are
+  // measured by one interpreter.
+  std::vector<OverviewLayoutRequest> sheets;
+  std::vector<std::string> traces;
   for (const Real load : {1.0L, 3.0L}) {
     LoadExample();
     SetCarrier(1, false);
@@ -505,24 +509,35 @@ TEST_F(SetSheetChecksTest, OverviewSheetsAreReadableAndFreeOfOverlaps) {
       ASSERT_GT(foundation::CurrentCalc().CalcMessageList.Count, 0);
     }
     for (const Case& c : cases) {
-      SCOPED_TRACE(::testing::Message() << c.name << " torque x " << static_cast<double>(load));
+      const std::string trace = std::string(c.name) + " torque x " + std::to_string(static_cast<int>(load));
+      SCOPED_TRACE(trace);
       const Real hmin = ReadableTextHeight(1280, 800, c.worldW, c.worldH);
       const std::string dxf = Sheet(graphics::kDeviceDxf, c.name, c.sheet);
       ASSERT_EQ(CurrentCalc().AbortFlag, 0);
-      bool ran = false;
+      const std::string kept =
+          (dir_ / (std::string(c.name) + "_x" + std::to_string(static_cast<int>(load)) + ".dxf")).string();
+      std::error_code ec;
+      fs::rename(dxf, kept, ec);
+      EXPECT_FALSE(ec) << dxf << ": " << ec.message();
       const std::string png = load > 1 ? "" : (artefacts / (std::string(c.name) + ".png")).string();
-      const auto findings = MeasureOverviewLayout(dxf, c.area, hmin, c.frame, png, &ran);
-      if (!ran) continue;
-      std::map<std::string, Real> scale;
-      for (const auto& f : findings) {
-        const auto fields = Fields(f, ' ');
-        if (fields.size() == 3 && fields[0] == "INSERT") scale[fields[1]] = Num(fields[2]);
-        for (const char* bad : {"SMALL", "OVERLAP", "CROSSED", "ONPICTURE", "PICTURES", "OUTSIDE"})
-          EXPECT_NE(f.rfind(bad, 0), 0u) << f;
-      }
-      ASSERT_GT(scale["pgear"], 0);
-      EXPECT_GE(scale["schnitt"], 0.5L * scale["pgear"]);
+      sheets.push_back({kept, c.area, hmin, c.frame, png});
+      traces.push_back(trace);
     }
+  }
+  bool ran = false;
+  const auto measured = MeasureOverviewLayouts(sheets, &ran);
+  if (!ran) return;
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    SCOPED_TRACE(traces[i]);
+    std::map<std::string, Real> scale;
+    for (const auto& f : measured[i]) {
+      const auto fields = Fields(f, ' ');
+      if (fields.size() == 3 && fields[0] == "INSERT") scale[fields[1]] = Num(fields[2]);
+      for (const char* bad : {"SMALL", "OVERLAP", "CROSSED", "ONPICTURE", "PICTURES", "OUTSIDE"})
+        EXPECT_NE(f.rfind(bad, 0), 0u) << f;
+    }
+    ASSERT_GT(scale["pgear"], 0);
+    EXPECT_GE(scale["schnitt"], 0.5L * scale["pgear"]);
   }
 }
 

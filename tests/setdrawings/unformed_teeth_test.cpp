@@ -79,18 +79,35 @@ class UnformedTeethTest : public testing::SetDrawingsTest {
     });
   }
 
-  // ezdxf's reading of a DXF: the entities (inserts resolved) past the drawing's own window, and
-  // every text. False where ezdxf is missing.
-  bool ReadBack(const std::string& path, std::vector<std::string>* outside, std::vector<std::string>* texts) {
+  // ezdxf's reading of DXF files, all in one interpreter: per file the entities (inserts resolved)
+  // past the drawing's own window, and every text. False where ezdxf is missing.
+  struct ReadBackOf {
+    std::vector<std::string> outside, texts;
+  };
+  bool ReadBack(const std::vector<std::string>& paths, std::vector<ReadBackOf>* found) {
     if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return false;
+    std::string args;
+    for (const std::string& path : paths) args += " '" + path + "'";
     int status = 0;
     const std::string out =
-        RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/sheet_bounds.py '" + path + "' limits 2>&1", &status);
+        RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/sheet_bounds.py --each limits" + args + " 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
+    found->assign(paths.size(), {});
+    std::vector<bool> read(paths.size(), false);
+    size_t file = paths.size();
     for (const std::string& line : SplitLines(out)) {
-      if (line.rfind("OUTSIDE", 0) == 0 || line.rfind("UNRESOLVED", 0) == 0) outside->push_back(line);
-      if (line.rfind("TEXT ", 0) == 0) texts->push_back(line.substr(5));
+      if (line.rfind("FILE ", 0) == 0) {
+        file = static_cast<size_t>(std::find(paths.begin(), paths.end(), line.substr(5)) - paths.begin());
+        EXPECT_LT(file, paths.size()) << line;
+        if (file < paths.size()) read[file] = true;
+        continue;
+      }
+      if (file >= paths.size()) continue;
+      if (line.rfind("OUTSIDE", 0) == 0 || line.rfind("UNRESOLVED", 0) == 0) (*found)[file].outside.push_back(line);
+      if (line.rfind("TEXT ", 0) == 0) (*found)[file].texts.push_back(line.substr(5));
     }
+    // A file the reader left out would pass with nothing found.
+    for (size_t i = 0; i < paths.size(); ++i) EXPECT_TRUE(read[i]) << paths[i] << " was not read";
     return status == 0;
   }
 
@@ -100,16 +117,23 @@ class UnformedTeethTest : public testing::SetDrawingsTest {
   };
 
   // Each drawing as DXF: nothing past its window (texts too, unless only the lines count); with a
-  // reason, the reason stands in it.
+  // reason, the reason stands in it. The drawings are written first and read back together.
   void ExpectInsideAndSaying(const std::vector<Drawing>& drawings, const std::string& reason, bool texts = true) {
-    std::vector<std::pair<std::string, std::string>> rendered;
+    std::vector<std::string> paths;
     for (const Drawing& d : drawings) {
       SCOPED_TRACE(d.name);
       const std::string path = Output(graphics::kDeviceDxf, d.name, d.draw);
       ASSERT_TRUE(std::filesystem::exists(path));
       EXPECT_EQ(CurrentCalc().AbortFlag, 0);
-      std::vector<std::string> outside, written;
-      if (!ReadBack(path, &outside, &written)) return;
+      paths.push_back(path);
+    }
+    std::vector<ReadBackOf> found;
+    if (!ReadBack(paths, &found)) return;
+    std::vector<std::pair<std::string, std::string>> rendered;
+    for (size_t i = 0; i < drawings.size(); ++i) {
+      SCOPED_TRACE(drawings[i].name);
+      std::vector<std::string>& outside = found[i].outside;
+      const std::vector<std::string>& written = found[i].texts;
       if (!texts)
         std::erase_if(outside, [](const std::string& line) { return line.rfind("OUTSIDE TEXT ", 0) == 0; });
       EXPECT_EQ(outside, std::vector<std::string>{});
@@ -118,7 +142,7 @@ class UnformedTeethTest : public testing::SetDrawingsTest {
                                 [&](const std::string& t) { return t.find(reason) != std::string::npos; }))
             << "no \"" << reason << "\" in the drawing";
       }
-      rendered.push_back({path, "unformed_" + d.name});
+      rendered.push_back({paths[i], "unformed_" + drawings[i].name});
     }
     testing::ExpectReadableDxfs(rendered);
   }

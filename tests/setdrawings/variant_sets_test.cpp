@@ -231,6 +231,13 @@ TEST_F(VariantSetsTest, SectionDrawsTheUndercutPlanetSolid) {
 // stands about an inner planet. The example and the helix keep their seats; the undercut planet
 // (8 teeth, df 9.6 mm, bearing D 19 mm) has none.
 TEST_F(VariantSetsTest, PlanetSeatsAreDrawnOnlyWhereTheCalculationRatesThem) {
+  // Every view of every set is drawn first, then all are read back by one interpreter.
+  struct Drawn {
+    std::string set, view, dxf;
+    Real seat, a1;
+    bool rated;
+  };
+  std::vector<Drawn> drawn;
   for (const char* set : kSets) {
     SCOPED_TRACE(set);
     LoadSet(set);
@@ -262,22 +269,36 @@ TEST_F(VariantSetsTest, PlanetSeatsAreDrawnOnlyWhereTheCalculationRatesThem) {
       SCOPED_TRACE(view.name);
       const std::string dxf = view.draw();
       ASSERT_EQ(CurrentCalc().AbortFlag, 0);
-      bool ran = false;
-      const std::vector<DxfEntity> entities = qir8::testing::ReadDxfEntities(dxf, &ran);
-      if (!ran) return;
-      int seats = 0, notes = 0;
-      for (const DxfEntity& e : entities) {
-        if (e.kind == "TEXT" && (e.text.rfind("Pi: bearing D = ", 0) == 0 || e.text.rfind("Pi: pin d = ", 0) == 0))
-          ++notes;
-        if (e.kind != "CIRCLE" || std::fabs(e.v[2] - seat / 2) > 1e-3) continue;
-        // In the inner planet's wheel block about its own centre, or about an inner planet's
-        // centre in the outline of Quick 1.
-        const Real c = std::hypot(e.v[0], e.v[1]);
-        if ((e.space == "RADPI" && c < 1e-3) || (e.space == "VA" && std::fabs(c - a1) < 1e-3)) ++seats;
-      }
-      EXPECT_EQ(seats > 0, rated) << seats << " circles of the seat";
-      EXPECT_EQ(notes, rated ? 0 : 1);
+      // Drawn under the view's own name (the sheet's footer names its file), then moved aside
+      // under the set's.
+      const std::string kept = (dir_ / (std::string(set) + "_" + view.name + ".dxf")).string();
+      std::error_code ec;
+      fs::rename(dxf, kept, ec);
+      EXPECT_FALSE(ec) << dxf << ": " << ec.message();
+      drawn.push_back({set, view.name, kept, seat, a1, rated});
     }
+  }
+  std::vector<std::string> paths;
+  for (const Drawn& d : drawn) paths.push_back(d.dxf);
+  bool ran = false;
+  const std::vector<std::vector<DxfEntity>> read = qir8::testing::ReadDxfEntitiesOfFiles(paths, &ran);
+  if (!ran) return;
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const Drawn& d = drawn[i];
+    SCOPED_TRACE(d.set);
+    SCOPED_TRACE(d.view);
+    int seats = 0, notes = 0;
+    for (const DxfEntity& e : read[i]) {
+      if (e.kind == "TEXT" && (e.text.rfind("Pi: bearing D = ", 0) == 0 || e.text.rfind("Pi: pin d = ", 0) == 0))
+        ++notes;
+      if (e.kind != "CIRCLE" || std::fabs(e.v[2] - d.seat / 2) > 1e-3) continue;
+      // In the inner planet's wheel block about its own centre, or about an inner planet's
+      // centre in the outline of Quick 1.
+      const Real c = std::hypot(e.v[0], e.v[1]);
+      if ((e.space == "RADPI" && c < 1e-3) || (e.space == "VA" && std::fabs(c - d.a1) < 1e-3)) ++seats;
+    }
+    EXPECT_EQ(seats > 0, d.rated) << seats << " circles of the seat";
+    EXPECT_EQ(notes, d.rated ? 0 : 1);
   }
 }
 
