@@ -5,12 +5,21 @@
 # code (src/) it runs. Names each listed test that runs a counter none of the tests that stay runs;
 # exit status 1 then, or when a listed name is no entry of the sanitizer run.
 #   tools/sanitizer_coverage.sh
+# QIR8_COVERAGE_ENTRIES=FILE runs only the entries whose numbers (first column of
+# build-coverage/profiles/entries.txt) FILE lists (a trial of the tool; the verdict then is not one).
 # Some ten minutes of eight cores; not part of CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${QIR8_COVERAGE_BUILD_DIR:-$root/build-coverage}
 profiles=$build/profiles
+# The sanitizer run's entries are those of its build (tools/sanitize.sh makes it): a build without
+# the sanitizers registers tests that build leaves out.
+sanitized=${QIR8_SANITIZE_BUILD_DIR:-$root/build-asan}
+if [ ! -f "$sanitized/CTestTestfile.cmake" ]; then
+  echo "no sanitizer build in $sanitized: run tools/sanitize.sh first (or set QIR8_SANITIZE_BUILD_DIR)" >&2
+  exit 2
+fi
 
 . "$root/tools/packages.sh"
 install_missing "${sanitizer_packages[@]}"
@@ -29,11 +38,13 @@ cd "$build"
 rm -rf "$profiles"
 mkdir -p "$profiles"
 ctest --show-only=json-v1 > "$profiles/tests.json"
-python3 - "$profiles/tests.json" > "$profiles/entries.txt" <<'PY'
+(cd "$sanitized" && ctest --show-only=json-v1) > "$profiles/sanitized.json"
+python3 - "$profiles/tests.json" "$profiles/sanitized.json" > "$profiles/entries.txt" <<'PY'
 import json, re, sys
 tests = json.load(open(sys.argv[1]))['tests']
+sanitized = set(t['name'] for t in json.load(open(sys.argv[2]))['tests'])
 for i, t in enumerate(tests, 1):
-    if not re.search(r'(_xvfb|UnderX)$', t['name']):
+    if t['name'] in sanitized and not re.search(r'(_xvfb|UnderX)$', t['name']):
         print(i, t['name'], sep='\t')
 PY
 # Each entry alone, its processes' profiles merged into a folder of its own (a program's processes
@@ -45,5 +56,5 @@ run_entry() {
 }
 export -f run_entry
 export profiles
-cut -f1 "$profiles/entries.txt" | xargs -P "$(nproc)" -I{} bash -c 'run_entry {}'
+cut -f1 "${QIR8_COVERAGE_ENTRIES:-$profiles/entries.txt}" | xargs -P "$(nproc)" -I{} bash -c 'run_entry {}'
 python3 "$root/tools/sanitizer_coverage.py" "$build" "$profiles" "$root/tests/sanitized_elsewhere.txt"
