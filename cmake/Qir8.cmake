@@ -382,12 +382,13 @@ function(qir8_unity_builds)
 endfunction()
 
 # The test programs' own code at -O0 in the sanitizer build (clang). There the optimiser working on
-# the instrumented code is most of a test source's compile time (the test programs' sources: 915 s of
-# the build's 1,313 s of compiler time at -O1, some 550 s at -O0), while a test's run time is mostly
-# the libraries' code, which keeps the build's -O1: the form, shell, kernel and DBF tests ran in the
-# same processor time at either level. The programs whose own checks compute much (reports compared
-# over sets and files, the drawings' geometry, the saves compared on exit, the window's walks) ran a
-# fifth to three quarters longer at -O0 and keep -O1: QIR8_SANITIZED_TESTS_OPTIMISED.
+# the instrumented code is most of a test source's compile time (the test programs' sources: 915 s
+# of the build's 1,313 s of compiler time all at -O1, 517 s of 899 s with most at -O0), while a
+# test's run time is mostly the libraries' code, which keeps the build's -O1: the form, shell,
+# kernel and DBF tests ran in the same processor time at either level. The programs whose own checks
+# compute much (reports compared over sets and files, the drawings' geometry, the saves compared on
+# exit, the window's walks) ran a fifth to three quarters longer at -O0 and keep -O1:
+# QIR8_SANITIZED_TESTS_OPTIMISED.
 # Called before qir8_precompile_headers().
 set(QIR8_SANITIZED_TESTS_OPTIMISED qir8_reports_tests qir8_setdrawings_tests qir8_app_exit_tests
   qir8_typed_numbers_tests qir8_window_walk_tests)
