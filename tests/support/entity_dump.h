@@ -35,25 +35,8 @@ inline bool ParseDxfEntity(const std::string& line, DxfEntity* e) {
   return true;
 }
 
-// The entities of path; *ran false (and nothing) without ezdxf where that is allowed.
-inline std::vector<DxfEntity> ReadDxfEntities(const std::string& path, bool* ran) {
-  *ran = false;
-  std::vector<DxfEntity> out;
-  if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return out;
-  int status = 0;
-  const std::string text = RunCommand(
-      "/usr/bin/python3 " QIR8_SOURCE_DIR "/tests/support/fixtures/entity_dump.py '" + path + "' 2>&1", &status);
-  EXPECT_EQ(status, 0) << text;
-  *ran = status == 0;
-  std::istringstream lines(text);
-  std::string line;
-  DxfEntity e;
-  while (std::getline(lines, line))
-    if (ParseDxfEntity(line, &e)) out.push_back(e);
-  return out;
-}
-
-// The entities of each of paths (in their order), all read by one interpreter; *ran as above.
+// The entities of each of paths (in their order), all read by one interpreter; *ran false (and
+// nothing) without ezdxf where that is allowed.
 inline std::vector<std::vector<DxfEntity>> ReadDxfEntitiesOfFiles(const std::vector<std::string>& paths, bool* ran) {
   *ran = false;
   std::vector<std::vector<DxfEntity>> out(paths.size());
@@ -83,6 +66,11 @@ inline std::vector<std::vector<DxfEntity>> ReadDxfEntitiesOfFiles(const std::vec
   EXPECT_EQ(seen, paths.size()) << text;
   *ran = *ran && seen == paths.size();
   return out;
+}
+
+// The entities of path; *ran false (and nothing) without ezdxf where that is allowed.
+inline std::vector<DxfEntity> ReadDxfEntities(const std::string& path, bool* ran) {
+  return ReadDxfEntitiesOfFiles({path}, ran)[0];
 }
 
 }  // namespace qir8::testing
