@@ -369,7 +369,10 @@ void TFveldgra::AbandonReplay() {
 void TFveldgra::ClearViewPort() {
   AbandonReplay();
   const QSize size = area_->size().expandedTo(QSize(1, 1));
-  image_ = QImage(size, QImage::Format_RGB32);
+  // The drawing starts again in the image it had while the window keeps its size: every written
+  // file and every new drawing clears the view, and a fresh image each time cost most of a short
+  // redraw in allocating and first touching its pages.
+  if (image_.size() != size) image_ = QImage(size, QImage::Format_RGB32);
   image_.fill(ColorOfValue(GraphSettings.BackgroundColor));
   painter_ = std::make_unique<QPainter>(&image_);
   replayPainter_ = std::make_unique<QtReplayPainter>(painter_.get(), 1, false, false);
