@@ -416,11 +416,17 @@ function(qir8_sanitized_test_level)
   endforeach()
 endfunction()
 
-# The test programs' own code at -O1. Under g++ the optimiser is most of a test source's compile
-# time (a kernel test batch: 36 s at -O2, 26 s at -O1), while a test's run time is the libraries'
-# code, which keeps the build's own level; the benchmarks keep it too. No effect on a build whose
-# level is -O1 already (the sanitizer build) or that optimises nothing (Debug).
-option(QIR8_TESTS_O1 "Compile the test programs' own sources at -O1 in an optimised build" ON)
+# The test programs' own code under g++: the optimiser is most of a test source's compile time (a
+# kernel test batch: 36 s at -O2, 24 s at -O1, 11 s at -O0), while a test's run time is mostly the
+# libraries' code, which keeps the build's own level; the benchmarks keep it too. The GoogleTest
+# programs compile at -O0 (their sources: 660 s of compiler time at -O1, 509 s at -O0), measured
+# per program with every test of the ordinary run: all ran in the same processor time at either
+# level but the reports tests, whose own checks compare reports over sets and files (2.6 times as
+# long at -O0): they keep -O1 (QIR8_TESTS_OPTIMISED), as do the test libraries and the outside
+# readers (the IGES reader's own loops). No effect on a build whose level is -O1 already (the
+# sanitizer build, cmake function above) or that optimises nothing (Debug).
+option(QIR8_TESTS_O1 "Compile the test programs' own sources at -O1/-O0 in an optimised build" ON)
+set(QIR8_TESTS_OPTIMISED qir8_reports_tests)
 
 function(qir8_test_optimisation)
   if(NOT QIR8_TESTS_O1 OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -432,7 +438,12 @@ function(qir8_test_optimisation)
     if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
       continue()
     endif()
+    set(level -O1)
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    if(type STREQUAL "EXECUTABLE" AND "GTest::gtest" IN_LIST libs AND NOT t IN_LIST QIR8_TESTS_OPTIMISED)
+      set(level -O0)
+    endif()
     # After the configuration's flags on the command line, so it is the level that holds.
-    target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+    target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${level}>)
   endforeach()
 endfunction()
