@@ -108,6 +108,7 @@ TEST_F(ProductionDrawingTest, SheetsRenderToPng) {
       {"zeta_tol_SiPi", kernel::kMeshSiPi, 1, kChoiceSlidingTolerance},
       {"pair_section_SiPi", kernel::kMeshSiPi, 1, kChoicePairSection},
   };
+  std::string args;  // every sheet rendered by one interpreter
   for (const auto& sh : sheets) {
     SCOPED_TRACE(sh.name);
     LoadExampleMesh(sh.load);
@@ -115,15 +116,16 @@ TEST_F(ProductionDrawingTest, SheetsRenderToPng) {
     ProductionDrawingMenu(graphics::kDeviceDxf, sh.gear, sh.choice,
                           sh.load == kernel::kMeshPeH ? "Pe-H" : "Si-Pi");
     ASSERT_EQ(CurrentCalc().AbortFlag, 0);
-    if (!RenderPngWanted()) continue;
+    args += " '" + base + ".dxf' '" + QIR8_ARTEFACT_DIR + "/" + sh.name + ".png'" + (sh.gear == 3 ? " wide" : " tall");
+  }
+  if (!RenderPngWanted()) return;
+  int status = 0;
+  const std::string out = RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/dxf_render.py --each" + args + " 2>&1", &status);
+  EXPECT_EQ(status, 0) << out;
+  for (const auto& sh : sheets) {
     const std::string png = std::string(QIR8_ARTEFACT_DIR) + "/" + sh.name + ".png";
-    int status = 0;
-    std::string out =
-        RunCommand("/usr/bin/python3 " QIR8_FIXTURE_DIR "/dxf_render.py '" + base + ".dxf' '" +
-                       png + "'" + (sh.gear == 3 ? " wide" : "") + " 2>&1",
-                   &status);
-    EXPECT_EQ(status, 0) << out;
-    EXPECT_GT(fs::file_size(png, ec), 10000u);
+    EXPECT_NE(out.find("PNG " + png + "\n"), std::string::npos) << out;
+    EXPECT_GT(fs::file_size(png, ec), 10000u) << png;
   }
 }
 

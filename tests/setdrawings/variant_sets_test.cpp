@@ -141,60 +141,81 @@ TEST_F(VariantSetsTest, CarrierPartsAreSimpleOutlinesInsideTheRing) {
 // and an outer planet each and have no such mirror line.
 TEST_F(VariantSetsTest, CarrierPartsRepeatTheirArmAtThePlanetPitch) {
   if (!ReaderAvailable("/usr/bin/python3 -c 'import ezdxf'", "python3-ezdxf")) return;
+  // Every part of every set is drawn first, what the checks need of its set kept, and one
+  // interpreter reads all the files.
+  struct Part {
+    std::string set;
+    uint16_t part;
+    int q;
+    Real aSiPi, aPeH;
+    int32_t zH, zSi;
+  };
+  std::vector<Part> parts;
+  std::vector<std::string> paths;
   for (const char* set : kSets) {
     LoadSet(set);
     const auto& g = Doc().GearSet;
     const int q = Doc().PairWorkData.PlanetCount;
     ASSERT_GT(q, 1);
-    const Real pitch = 2 * std::acos(-1.0L) / q;
     for (uint16_t part : {kCarrierPartI, kCarrierPartM, kCarrierPartE}) {
       SCOPED_TRACE(std::string(set) + " part " + std::to_string(part));
       const std::string dxf = Sheet(std::string("arms") + std::to_string(part) + "_" + set, kSheetCarrierPart, part);
       ASSERT_EQ(CurrentCalc().AbortFlag, 0);
-      bool ran = false;
-      const std::vector<DxfEntity> entities = qir8::testing::ReadDxfEntities(dxf, &ran);
-      ASSERT_TRUE(ran);
-      std::vector<std::pair<Real, Real>> p;
-      for (const DxfEntity& e : entities)
-        // A vertex on the one before it (a segment of no length) adds nothing to the shape.
-        if (e.space == "*model" && e.kind == "VERTEX" &&
-            (p.empty() || std::hypot(e.v[0] - p.back().first, e.v[1] - p.back().second) > 1e-6))
-          p.emplace_back(e.v[0], e.v[1]);
-      ASSERT_GT(p.size(), 2u);
-      // A closed outline repeats its first vertex at the end.
-      if (std::hypot(p.back().first - p.front().first, p.back().second - p.front().second) < 1e-6) p.pop_back();
-      ASSERT_EQ(p.size() % q, 0u) << p.size() << " vertices for " << q << " arms";
-      const size_t n = p.size() / q;
-      for (size_t i = 0; i < p.size(); ++i) {
-        const auto [x, y] = p[i];
-        const auto [xn, yn] = p[(i + n) % p.size()];
-        const Real xr = x * std::cos(pitch) - y * std::sin(pitch), yr = x * std::sin(pitch) + y * std::cos(pitch);
-        EXPECT_LT(std::hypot(xn - xr, yn - yr), 0.01L)
-            << "vertex " << i + n << " (" << static_cast<double>(xn) << ", " << static_cast<double>(yn)
-            << ") is not vertex " << i << " turned by the planet pitch";
-      }
-      if (part == kCarrierPartI) continue;
-      const Real pinDistance = part == kCarrierPartM ? std::fabs(g.a[kernel::kMeshSiPi]) : std::fabs(g.a[kernel::kMeshPeH]);
-      for (int k = 0; k < q; ++k) {
-        // Part m holds the inner planets at a1 along the assembly angle, part e the outer ones at
-        // -a3 along it (a3 keeps the sign the ring mesh gives it).
-        const Real theta = kernel::PlanetAssemblyAngle(k + 1, g.z[kernel::kMemberH], g.z[kernel::kMemberSi], q, true);
-        const Real sign = part == kCarrierPartM ? (g.a[kernel::kMeshSiPi] < 0 ? -1 : 1) : (g.a[kernel::kMeshPeH] < 0 ? 1 : -1);
-        const Real ux = sign * std::cos(theta), uy = sign * std::sin(theta);
-        // The lobe about this pin: the vertices on its side of the axis and less than the pin's
-        // centre distance from its radial line.
-        std::vector<std::pair<Real, Real>> lobe;
-        for (const auto& [x, y] : p)
-          if (x * ux + y * uy > 0 && std::fabs(-x * uy + y * ux) < pinDistance) lobe.emplace_back(x, y);
-        ASSERT_FALSE(lobe.empty()) << "no lobe about planet " << k + 1;
-        for (const auto& [x, y] : lobe) {
-          const Real along = x * ux + y * uy, side = -x * uy + y * ux;
-          const Real mx = along * ux + side * uy, my = along * uy - side * ux;  // mirrored
-          Real best = 1e30L;
-          for (const auto& [x2, y2] : lobe) best = std::min(best, std::hypot(x2 - mx, y2 - my));
-          EXPECT_LT(best, 0.01L) << "planet " << k + 1 << ": the lobe's corner (" << static_cast<double>(x) << ", "
-                                 << static_cast<double>(y) << ") has no mirror image about the pin's radial line";
-        }
+      parts.push_back({set, part, q, g.a[kernel::kMeshSiPi], g.a[kernel::kMeshPeH], g.z[kernel::kMemberH],
+                       g.z[kernel::kMemberSi]});
+      paths.push_back(dxf);
+    }
+  }
+  bool ran = false;
+  const std::vector<std::vector<DxfEntity>> read = qir8::testing::ReadDxfEntitiesOfFiles(paths, &ran);
+  ASSERT_TRUE(ran);
+  for (size_t f = 0; f < parts.size(); ++f) {
+    const Part& pa = parts[f];
+    const uint16_t part = pa.part;
+    const int q = pa.q;
+    const Real pitch = 2 * std::acos(-1.0L) / q;
+    SCOPED_TRACE(pa.set + " part " + std::to_string(part));
+    const std::vector<DxfEntity>& entities = read[f];
+    std::vector<std::pair<Real, Real>> p;
+    for (const DxfEntity& e : entities)
+      // A vertex on the one before it (a segment of no length) adds nothing to the shape.
+      if (e.space == "*model" && e.kind == "VERTEX" &&
+          (p.empty() || std::hypot(e.v[0] - p.back().first, e.v[1] - p.back().second) > 1e-6))
+        p.emplace_back(e.v[0], e.v[1]);
+    ASSERT_GT(p.size(), 2u);
+    // A closed outline repeats its first vertex at the end.
+    if (std::hypot(p.back().first - p.front().first, p.back().second - p.front().second) < 1e-6) p.pop_back();
+    ASSERT_EQ(p.size() % q, 0u) << p.size() << " vertices for " << q << " arms";
+    const size_t n = p.size() / q;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const auto [x, y] = p[i];
+      const auto [xn, yn] = p[(i + n) % p.size()];
+      const Real xr = x * std::cos(pitch) - y * std::sin(pitch), yr = x * std::sin(pitch) + y * std::cos(pitch);
+      EXPECT_LT(std::hypot(xn - xr, yn - yr), 0.01L)
+          << "vertex " << i + n << " (" << static_cast<double>(xn) << ", " << static_cast<double>(yn)
+          << ") is not vertex " << i << " turned by the planet pitch";
+    }
+    if (part == kCarrierPartI) continue;
+    const Real pinDistance = part == kCarrierPartM ? std::fabs(pa.aSiPi) : std::fabs(pa.aPeH);
+    for (int k = 0; k < q; ++k) {
+      // Part m holds the inner planets at a1 along the assembly angle, part e the outer ones at
+      // -a3 along it (a3 keeps the sign the ring mesh gives it).
+      const Real theta = kernel::PlanetAssemblyAngle(k + 1, pa.zH, pa.zSi, q, true);
+      const Real sign = part == kCarrierPartM ? (pa.aSiPi < 0 ? -1 : 1) : (pa.aPeH < 0 ? 1 : -1);
+      const Real ux = sign * std::cos(theta), uy = sign * std::sin(theta);
+      // The lobe about this pin: the vertices on its side of the axis and less than the pin's
+      // centre distance from its radial line.
+      std::vector<std::pair<Real, Real>> lobe;
+      for (const auto& [x, y] : p)
+        if (x * ux + y * uy > 0 && std::fabs(-x * uy + y * ux) < pinDistance) lobe.emplace_back(x, y);
+      ASSERT_FALSE(lobe.empty()) << "no lobe about planet " << k + 1;
+      for (const auto& [x, y] : lobe) {
+        const Real along = x * ux + y * uy, side = -x * uy + y * ux;
+        const Real mx = along * ux + side * uy, my = along * uy - side * ux;  // mirrored
+        Real best = 1e30L;
+        for (const auto& [x2, y2] : lobe) best = std::min(best, std::hypot(x2 - mx, y2 - my));
+        EXPECT_LT(best, 0.01L) << "planet " << k + 1 << ": the lobe's corner (" << static_cast<double>(x) << ", "
+                               << static_cast<double>(y) << ") has no mirror image about the pin's radial line";
       }
     }
   }
