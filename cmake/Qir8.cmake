@@ -386,12 +386,17 @@ endfunction()
 # of the build's 1,313 s of compiler time all at -O1, 517 s of 899 s with most at -O0), while a
 # test's run time is mostly the libraries' code, which keeps the build's -O1: the form, shell,
 # kernel and DBF tests ran in the same processor time at either level. The programs whose own checks
-# compute much (reports compared over sets and files, the drawings' geometry, the saves compared on
-# exit, the window's walks) ran a fifth to three quarters longer at -O0 and keep -O1:
-# QIR8_SANITIZED_TESTS_OPTIMISED.
+# compute much (the saves compared on exit, the typed numbers, the window's walks) ran a fifth to
+# three quarters longer at -O0 and keep -O1: QIR8_SANITIZED_TESTS_OPTIMISED. The reports and set
+# drawing tests compile at -O0 but for the sources whose own loops are most of their time (the
+# solids' vertices sorted to find open edges, the file sweep's reports parsed and compared), which
+# keep -O1 each on its own (QIR8_SANITIZED_TEST_SOURCES_OPTIMISED, outside the unity batches and the
+# precompiled header of -O0): the two programs' sources took 273 s of compiler time all at -O1 and
+# 114 s so, their tests 233 s of processor time all at -O1, 331 s so and 389 s all at -O0 (what is
+# left is the standard library's inline functions, whose -O0 copies the linker keeps).
 # Called before qir8_precompile_headers().
-set(QIR8_SANITIZED_TESTS_OPTIMISED qir8_reports_tests qir8_setdrawings_tests qir8_app_exit_tests
-  qir8_typed_numbers_tests qir8_window_walk_tests)
+set(QIR8_SANITIZED_TESTS_OPTIMISED qir8_app_exit_tests qir8_typed_numbers_tests qir8_window_walk_tests)
+set(QIR8_SANITIZED_TEST_SOURCES_OPTIMISED setdrawings/carrier_parts_sweep_test.cpp)
 
 function(qir8_sanitized_test_level)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize="
@@ -413,6 +418,19 @@ function(qir8_sanitized_test_level)
     endif()
     # After the configuration's flags on the command line, so it is the level that holds.
     target_compile_options(${t} PRIVATE -O0)
+    get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(sources ${t} SOURCES)
+    foreach(src IN LISTS sources)
+      if(NOT IS_ABSOLUTE "${src}")
+        set(src "${dir}/${src}")
+      endif()
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests "${src}")
+      if(rel IN_LIST QIR8_SANITIZED_TEST_SOURCES_OPTIMISED)
+        # The source's options come after the target's: -O1 holds.
+        set_source_files_properties("${src}" TARGET_DIRECTORY ${t} PROPERTIES COMPILE_OPTIONS -O1
+          SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 

@@ -22,11 +22,13 @@ configure_and_build() {
   # CI builds without debug information: a third less compile time, the same code and warnings.
   # CI runs each GoogleTest suite as one process (cmake/Qir8.cmake, QIR8_TESTS_BY_SUITE): a program's
   # start is most of a short test's time; elsewhere CTest lists and runs test by test.
+  # CI runs no benchmark and does not build them (their 25 programs took 83 s of its build on two
+  # cores); every other build of this script builds them.
   local flags=()
   if [ "${CI:-}" = "true" ]; then
     werror=ON
     flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
-      -DQIR8_TESTS_BY_SUITE=ON)
+      -DQIR8_TESTS_BY_SUITE=ON -DQIR8_BUILD_BENCHMARKS=OFF)
   fi
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIR8_WERROR=$werror "${flags[@]}"
