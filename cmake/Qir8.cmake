@@ -388,15 +388,34 @@ endfunction()
 # kernel and DBF tests ran in the same processor time at either level. The programs whose own checks
 # compute much (the saves compared on exit, the typed numbers, the window's walks) ran a fifth to
 # three quarters longer at -O0 and keep -O1: QIR8_SANITIZED_TESTS_OPTIMISED. The reports and set
-# drawing tests compile at -O0 but for the sources whose own loops are most of their time (the
-# solids' vertices sorted to find open edges, the file sweep's reports parsed and compared), which
-# keep -O1 each on its own (QIR8_SANITIZED_TEST_SOURCES_OPTIMISED, outside the unity batches and the
-# precompiled header of -O0): the two programs' sources took 273 s of compiler time all at -O1 and
-# 114 s so, their tests 233 s of processor time all at -O1, 331 s so and 389 s all at -O0 (what is
-# left is the standard library's inline functions, whose -O0 copies the linker keeps).
+# drawing tests compile at -O0 but for the sources whose own loops are most of their time
+# (QIR8_TEST_SOURCES_OPTIMISED, below): the two programs' sources took 273 s of compiler time all at
+# -O1 and 67 s so, their tests 233 s of processor time all at -O1, 308 s so and 389 s all at -O0
+# (what is left is the standard library's inline functions, whose -O0 copies the linker keeps).
 # Called before qir8_precompile_headers().
 set(QIR8_SANITIZED_TESTS_OPTIMISED qir8_app_exit_tests qir8_typed_numbers_tests qir8_window_walk_tests)
-set(QIR8_SANITIZED_TEST_SOURCES_OPTIMISED setdrawings/carrier_parts_sweep_test.cpp)
+
+# Test sources whose own loops are most of their tests' time, compiled each on its own (outside the
+# unity batches and the precompiled header of -O0) at LEVEL while their program compiles at -O0:
+# the carrier parts' sweep sorts every solid's vertices to find its open edges (its tests took 65 s of
+# processor time with the sort at -O0, three quarters of it in the sort). Paths below tests/.
+set(QIR8_TEST_SOURCES_OPTIMISED setdrawings/carrier_parts_sweep_test.cpp)
+
+function(qir8_optimise_test_sources target level)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  foreach(src IN LISTS sources)
+    if(NOT IS_ABSOLUTE "${src}")
+      set(src "${dir}/${src}")
+    endif()
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests "${src}")
+    if(rel IN_LIST QIR8_TEST_SOURCES_OPTIMISED)
+      # The source's options come after the target's: LEVEL holds.
+      set_source_files_properties("${src}" TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "${level}"
+        SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()
 
 function(qir8_sanitized_test_level)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize="
@@ -418,19 +437,7 @@ function(qir8_sanitized_test_level)
     endif()
     # After the configuration's flags on the command line, so it is the level that holds.
     target_compile_options(${t} PRIVATE -O0)
-    get_target_property(dir ${t} SOURCE_DIR)
-    get_target_property(sources ${t} SOURCES)
-    foreach(src IN LISTS sources)
-      if(NOT IS_ABSOLUTE "${src}")
-        set(src "${dir}/${src}")
-      endif()
-      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests "${src}")
-      if(rel IN_LIST QIR8_SANITIZED_TEST_SOURCES_OPTIMISED)
-        # The source's options come after the target's: -O1 holds.
-        set_source_files_properties("${src}" TARGET_DIRECTORY ${t} PROPERTIES COMPILE_OPTIONS -O1
-          SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
-      endif()
-    endforeach()
+    qir8_optimise_test_sources(${t} -O1)
   endforeach()
 endfunction()
 
@@ -460,6 +467,7 @@ function(qir8_test_optimisation)
     get_target_property(libs ${t} LINK_LIBRARIES)
     if(type STREQUAL "EXECUTABLE" AND "GTest::gtest" IN_LIST libs AND NOT t IN_LIST QIR8_TESTS_OPTIMISED)
       set(level -O0)
+      qir8_optimise_test_sources(${t} $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
     endif()
     # After the configuration's flags on the command line, so it is the level that holds.
     target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${level}>)
