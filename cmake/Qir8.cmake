@@ -386,14 +386,16 @@ endfunction()
 # of the build's 1,313 s of compiler time all at -O1, 517 s of 899 s with most at -O0), while a
 # test's run time is mostly the libraries' code, which keeps the build's -O1: the form, shell,
 # kernel and DBF tests ran in the same processor time at either level. The programs whose own checks
-# compute much (the saves compared on exit, the typed numbers, the window's walks) ran a fifth to
-# three quarters longer at -O0 and keep -O1: QIR8_SANITIZED_TESTS_OPTIMISED. The reports and set
-# drawing tests compile at -O0 but for the sources whose own loops are most of their time
-# (QIR8_TEST_SOURCES_OPTIMISED, below): the two programs' sources took 273 s of compiler time all at
-# -O1 and 67 s so, their tests 233 s of processor time all at -O1, 308 s so and 389 s all at -O0
-# (what is left is the standard library's inline functions, whose -O0 copies the linker keeps).
+# compute much (reports compared over sets and files, the saves compared on exit, the typed
+# numbers, the window's walks) ran a fifth to three quarters longer at -O0 and keep -O1:
+# QIR8_SANITIZED_TESTS_OPTIMISED (the reports tests at -O0 saved 60 s of compiler time but their
+# tests took some 140 s longer on two busy cores: much of their time is the standard library's inline
+# functions, whose -O0 copies the linker keeps). The set drawing tests compile at -O0 but for the
+# sources whose own loops are most of their time (QIR8_TEST_SOURCES_OPTIMISED, below): their two
+# batches took 75 and 35 s of compiler time at -O1, 16 and 7 at -O0, and their tests ran alike.
 # Called before qir8_precompile_headers().
-set(QIR8_SANITIZED_TESTS_OPTIMISED qir8_app_exit_tests qir8_typed_numbers_tests qir8_window_walk_tests)
+set(QIR8_SANITIZED_TESTS_OPTIMISED qir8_reports_tests qir8_app_exit_tests qir8_typed_numbers_tests
+  qir8_window_walk_tests)
 
 # Test sources whose own loops are most of their tests' time, compiled each on its own (outside the
 # unity batches and the precompiled header of -O0) at LEVEL while their program compiles at -O0:
