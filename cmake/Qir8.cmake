@@ -475,3 +475,25 @@ function(qir8_test_optimisation)
     target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${level}>)
   endforeach()
 endfunction()
+
+# The optimised members of std::string first on every GoogleTest program's link line: the linker
+# keeps the first copy of each it is given, and a test program's own objects (at -O0 in the ordinary
+# and the sanitizer build alike) come before its libraries, whose optimised code then ran the -O0
+# copies (tests/support/string_instances.cpp). Link options stand ahead of the objects.
+# The window walk: 12.3 to 9.0 s of processor time.
+function(qir8_optimised_strings_first)
+  if(NOT TARGET qir8_string_instances)
+    return()
+  endif()
+  qir8_targets_below(${PROJECT_SOURCE_DIR}/tests targets)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    if(NOT type STREQUAL "EXECUTABLE" OR NOT "GTest::gtest" IN_LIST libs)
+      continue()
+    endif()
+    target_link_options(${t} BEFORE PRIVATE $<TARGET_OBJECTS:qir8_string_instances>)
+    set_property(TARGET ${t} APPEND PROPERTY LINK_DEPENDS $<TARGET_OBJECTS:qir8_string_instances>)
+    add_dependencies(${t} qir8_string_instances)
+  endforeach()
+endfunction()

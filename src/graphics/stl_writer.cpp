@@ -18,7 +18,7 @@ void PutU32(std::string* s, uint32_t v) {
   for (int i = 0; i < 4; ++i) s->push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-void PutFloat(std::string* s, float f) {
+[[maybe_unused]] void PutFloat(std::string* s, float f) {
   uint32_t v = 0;
   std::memcpy(&v, &f, 4);
   PutU32(s, v);

@@ -27,7 +27,7 @@ using kernel::qir1type;
 namespace {
 
 constexpr int kSi = kernel::kMemberSi, kPi = kernel::kMemberPi, kPe = kernel::kMemberPe,
-              kH = kernel::kMemberH, kSe = kernel::kMemberSe;
+              kH = kernel::kMemberH;
 constexpr Real kRadToDeg = 180.0L / 3.14159265358979323846264338327950288L;
 
 // Value formats of the printout: code letter, width, decimals.
@@ -80,7 +80,6 @@ const Unit kLen{UnitKind::Length};
 const Unit kMicron{UnitKind::Micron};
 const Unit kStress{UnitKind::Stress};
 const Unit kTemp{UnitKind::Temperature};
-const Unit kForce{UnitKind::Force};
 Unit Lit(const char* t) { return Unit{UnitKind::Literal, t}; }
 
 using MemberValue = std::function<Real(int member)>;

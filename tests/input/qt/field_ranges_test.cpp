@@ -112,7 +112,7 @@ class FieldRanges : public TableFormTest {
 TEST_F(FieldRanges, EveryFieldRefusesWhatLiesOutsideItsRangeNamingIt) {
   for (const FormCase& c : Forms()) {
     SCOPED_TRACE(c.name);
-    Drive(c.name, c.entry, [this, &c](QWidget* d) {
+    Drive(c.name, c.entry, [this](QWidget* d) {
       auto* form = dynamic_cast<FormDialog*>(d);
       ASSERT_NE(form, nullptr);
       for (QLineEdit* e : TypableEdits(form)) {
@@ -386,7 +386,7 @@ TEST_F(FieldRanges, DriveShowsNoRatioWithoutInputSpeedAndBoundsTheControlledSpee
   Doc().GearSetData.nIn = 0;
   foundation::CurrentCalc().AbortFlag = 0;
   kernel::CalcGearSet();
-  EXPECT_FALSE(Drive("TForm_qir8antr", EditDrive, [this](QWidget* d) {
+  EXPECT_FALSE(Drive("TForm_qir8antr", EditDrive, [](QWidget* d) {
     const QString shown = ChildAs<QLabel>(d, "Label_nabtr")->text();
     EXPECT_TRUE(shown.endsWith("(i= -)")) << shown.toStdString();
     QTest::keyClick(d, Qt::Key_Escape);
