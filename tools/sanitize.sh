@@ -32,10 +32,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The drawings are read and checked as in the ordinary run but not rendered to PNG again: the
 # artefacts to look at come from the ordinary run, and rendering is most of those tests' time.
 export QIR8_NO_PNG=1
-# The window walk takes 4 steps a set here, not 12: every set, device and nearly every step kind
-# still run under the sanitizers; the many steps and their findings are the ordinary run's, and so
-# is the walk of the second seed (tests/app/CMakeLists.txt). The corpus replays of the fuzzers are
-# not built here: tools/fuzz.sh runs every corpus input through the fuzzers, sanitized alike.
+# The window's long walks are the ordinary run's (tests/sanitized_elsewhere.txt,
+# tests/app/CMakeLists.txt): the short walks run here every path of the program only the long walk
+# of the first seed took. Run here by hand, that walk takes 4 steps a set, not 12. The corpus replays
+# of the fuzzers are not built here: tools/fuzz.sh runs every corpus input through the fuzzers,
+# sanitized alike.
 export QIR8_WALK_STEPS=${QIR8_WALK_STEPS:-4}
 # The long sweeps over the sets and values drawn at random take one draw in four here
 # (support/test_support.h, SweepShare): every set, kind of edit and path still runs under the

@@ -1873,6 +1873,53 @@ TEST_F(WindowWalk, ShortWalksThatOnceShowedAnotherSet) {
          way.calc = true;
          EditDimension("Edit_b3", "50.3", way);
        }},
+      // Steps of the long walk whose paths no other test of the sanitizer run takes (that run
+      // leaves the long walk to the ordinary one): File > New cancelled in the drive, tool
+      // profile, material and measuring-size forms; OK of the measuring form with k as shown; the
+      // tooth gap of a ring with a machining allowance (its premachining contour); the gear data of
+      // a left-hand set and of one whose helix names no hand; a mesh's strength sheet where the
+      // calculation stops; a planet bearing picked where the calculation then stops; the load
+      // spectrum of a set whose teeth were changed.
+      {example, [&] { FileNew(wishes, 2); }},
+      {example, [&] { FileNew(wishes, 3); }},
+      {example, [&] { FileNew(wishes, 5); }},
+      {example, [&] { FileNew(wishes, 7); }},
+      {samples / "setB-e3.qr8",
+       [&] {
+         const auto& forms = FormedForms();
+         const size_t measuring = static_cast<size_t>(
+             std::find_if(forms.begin(), forms.end(), [](const FormedForm& f) { return f.name == "measuring"; }) -
+             forms.begin());
+         ASSERT_LT(measuring, forms.size());
+         const auto& fields = forms[measuring].fields;
+         const size_t k1 = static_cast<size_t>(
+             std::find_if(fields.begin(), fields.end(), [](const FormedField& f) { return f.edit == "Edit_k1"; }) -
+             fields.begin());
+         TypeFormedFields(measuring, {{k1, FieldAct::kEqual}}, false);
+       }},
+      {samples / "setC.qr8", [&] { View("mi_viewzahnH"); }},
+      {fs::path(QIR8_SOURCE_DIR) / "tests" / "reports" / "fixtures" / "saved_sets" / "helical100.qr8",
+       [&] { View("mi_viewtabverzahnungsi"); }},
+      {fs::path(QIR8_SOURCE_DIR) / "tests" / "app" / "fixtures" / "helical100.qr8",
+       [&] {
+         View("mi_viewtabverzahnungPi");
+         View("mi_viewtabverzahnungpe");
+         View("mi_viewtabverzahnungH");
+       }},
+      {fs::path(QIR8_SOURCE_DIR) / "tests" / "app" / "fixtures" / "zero_teeth.qr8",
+       [&] { View("mi_viewfestigkeitspSPi"); }},
+      {formed / "ex-pin03-zpe19-ya225.qr8",
+       [&] {
+         DimensionsWay way;
+         way.button = "Button_kmn";
+         EditDimension("Edit_beta", "27.5", way);
+         BearingPick(1, 8, 21, 2, 1);
+       }},
+      {formed / "peaks.qr8",
+       [&] {
+         EditDimension("Edit_z5", "41");
+         View("mi_viewlastkollektivsipi");
+       }},
   };
   KeepDrawingsIn("short-walks");
   for (const auto& c : cases) {
