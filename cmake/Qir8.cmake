@@ -384,16 +384,19 @@ endfunction()
 # The test programs' own code at -O0 in the sanitizer build (clang). There the optimiser working on
 # the instrumented code is most of a test source's compile time (the test programs' sources: 915 s
 # of the build's 1,313 s of compiler time all at -O1, 517 s of 899 s with most at -O0), while a
-# test's run time is mostly the libraries' code, which keeps the build's -O1. Once the programs whose
-# own checks compute much (reports compared over sets and files, the saves compared on exit, the
-# typed numbers, the window's walks) kept -O1: they ran a fifth to three quarters longer at -O0, much
-# of it in the -O0 copies of std::string's members, which the linker took for the libraries' code too.
-# With the optimised members linked first (qir8_optimised_strings_first, below) those four compile
-# at -O0 as well: 205 s of compiler time at -O1, 53 s at -O0 (quiet), for about 30 s more processor
-# time of their tests. The set drawing tests' sources whose own loops are most of their time keep
-# -O1 (QIR8_TEST_SOURCES_OPTIMISED, below): their two batches took 75 and 35 s of compiler time at
-# -O1, 16 and 7 at -O0, and their tests ran alike.
+# test's run time is mostly the libraries' code, which keeps the build's -O1: the form, shell,
+# kernel and DBF tests ran in the same processor time at either level. The programs whose own checks
+# compute much (reports compared over sets and files, the saves compared on exit, the typed
+# numbers) ran a fifth to three quarters longer at -O0 and keep -O1: QIR8_SANITIZED_TESTS_OPTIMISED.
+# With std::string's optimised members linked first (qir8_optimised_strings_first, below) they were
+# measured at -O0 again: 150 s less compiler time, but on two busy cores their tests took some
+# 170 s longer (the sweeps over every project file 23-34 s -> 44-66 s each), so they keep -O1. The
+# window's walks compile at -O0 (40 s of compiler time at -O1, 13 at -O0): their long walk is the
+# ordinary run's, their short walks ran alike. The set drawing tests' sources whose own loops are
+# most of their time keep -O1 (QIR8_TEST_SOURCES_OPTIMISED, below): their two batches took 75 and
+# 35 s of compiler time at -O1, 16 and 7 at -O0, and their tests ran alike.
 # Called before qir8_precompile_headers().
+set(QIR8_SANITIZED_TESTS_OPTIMISED qir8_reports_tests qir8_app_exit_tests qir8_typed_numbers_tests)
 
 # Test sources whose own loops are most of their tests' time, compiled each on its own (outside the
 # unity batches and the precompiled header of -O0) at LEVEL while their program compiles at -O0:
@@ -425,7 +428,7 @@ function(qir8_sanitized_test_level)
   qir8_targets_below(${PROJECT_SOURCE_DIR}/tests targets)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
-    if(NOT type STREQUAL "EXECUTABLE")
+    if(NOT type STREQUAL "EXECUTABLE" OR t IN_LIST QIR8_SANITIZED_TESTS_OPTIMISED)
       continue()
     endif()
     get_target_property(options ${t} COMPILE_OPTIONS)
