@@ -26,7 +26,14 @@ t0=$SECONDS
 cmake --build "$build" -j "$(nproc)"
 echo "== sanitizer build: $(( SECONDS - t0 )) s"
 
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=0
+# Freed memory is held back, poisoned, for 64 MB of later frees rather than the default 256 MB: a
+# use of it after that is the only use after free the smaller quarantine misses. A whole set's
+# calculation and report in a batch run allocate under 1 MB in all (ASan's exit statistics), so
+# 64 MB still spans dozens of calculations. With 256 MB every test program that frees a lot mapped
+# and faulted in fresh pages for hundreds of MB: some 10 % of the sanitized tests' processor time
+# on a quiet machine (the mesh report and spectrum verdict tests alone on a core: 10.7 s with 256 MB,
+# 6.5 s with 64), and on a busy machine page faults slow every process alike.
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=0:quarantine_size_mb=64
 export LSAN_OPTIONS=suppressions=$root/tools/lsan_suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The drawings are read and checked as in the ordinary run but not rendered to PNG again: the
