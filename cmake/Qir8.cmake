@@ -62,16 +62,17 @@ function(qir8_add_library)
 endfunction()
 
 # CTest runs each GoogleTest test as a process of its own (gtest_discover_tests), or, with
-# QIR8_TESTS_BY_SUITE, the tests of each suite in one process: there a process's start (its
-# libraries' relocations, the sanitizers' own set-up, the window system, the leak check at its end)
-# took most of a short test's time, some 1 s under the sanitizers, and a program of 96 table-engine
-# tests ran 110 s of CTest's time test by test and 4 s as one. Tests named in a *.cmake file of the
-# program's source folder (a long test's cost or time limit) stay tests of their own. A failing test
-# fails its suite's CTest test, whose output names it.
-option(QIR8_TESTS_BY_SUITE "Register the GoogleTest programs suite by suite instead of test by test" OFF)
+# QIR8_TESTS_BY_SUITE, the tests of a program in few processes, several suites in one
+# (cmake/Qir8SuiteTests.cmake): there a process's start (its libraries' relocations, the sanitizers'
+# own set-up, the window system, the leak check at its end) took most of a short test's time, some
+# 1 s under the sanitizers, and a program of 96 table-engine tests ran 110 s of CTest's time test by
+# test and 4 s as one. Tests named in a *.cmake file of the program's source folder (a long test's
+# cost or time limit) stay tests of their own. A failing test fails its CTest test, whose output
+# names it.
+option(QIR8_TESTS_BY_SUITE "Register the GoogleTest programs' suites in few processes instead of test by test" OFF)
 
 # qir8_discover_tests(<target> [TEST_FILTER <filter>] [PROPERTIES <name> <value> ...]): registers the
-# program's tests with CTest test by test or suite by suite.
+# program's tests with CTest test by test or, with QIR8_TESTS_BY_SUITE, in few processes.
 function(qir8_discover_tests target)
   cmake_parse_arguments(A "" "TEST_FILTER" "PROPERTIES" ${ARGN})
   if(NOT QIR8_TESTS_BY_SUITE)
@@ -102,7 +103,9 @@ function(qir8_discover_tests target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D "EXE=$<TARGET_FILE:${target}>" -D "OUT=${out}"
             -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}" -D "FILTER=${A_TEST_FILTER}" -D "PROPS=${props}"
-            -D "LONG_DIR=${CMAKE_CURRENT_SOURCE_DIR}" -P ${PROJECT_SOURCE_DIR}/cmake/Qir8SuiteTests.cmake
+            -D "LONG_DIR=${CMAKE_CURRENT_SOURCE_DIR}"
+            -D "KEEP=${PROJECT_SOURCE_DIR}/tests/sanitized_elsewhere.txt"
+            -P ${PROJECT_SOURCE_DIR}/cmake/Qir8SuiteTests.cmake
     VERBATIM)
   set(include "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
   file(WRITE "${include}"

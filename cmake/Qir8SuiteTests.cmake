@@ -8,9 +8,14 @@
 #   LONG_DIR  the folder whose *.cmake files name tests by their whole name (set_tests_properties
 #             of a long test's cost or time limit): those stay tests of their own, so that what
 #             the files set still applies to them
-# Each suite's other tests run in one process (up to kChunk of them, below), one after the other: the
-# program starts, builds its window system and reads its tables once for them instead of once a test.
-# A suite's test fails the suite's CTest test; its output names the GoogleTest test that failed.
+#   KEEP      a file of CTest names, one a line ('#' starts a comment): a suite named there as
+#             "Suite.*" and a test named by its whole name stay CTest tests of their own
+#             (tests/sanitized_elsewhere.txt names the entries the sanitizer run leaves out)
+# The other tests run in few processes, one after the other: the program starts, builds its window
+# system and reads its tables once for them instead of once a test. A suite of more than kChunk
+# tests runs in parts of at most kChunk; the smaller suites run together, several in one process, up
+# to kGroup tests (below). A test fails its CTest test; the output names the GoogleTest test that
+# failed.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -32,6 +37,19 @@ if(LONG_DIR)
     file(READ "${f}" text)
     string(REGEX MATCHALL "[A-Za-z0-9_/]+\\.[A-Za-z0-9_/]+" names "${text}")
     list(APPEND alone ${names})
+  endforeach()
+endif()
+
+# The suites and the tests that stay CTest tests of their own.
+set(kept "")
+if(KEEP AND EXISTS "${KEEP}")
+  file(STRINGS "${KEEP}" keep_lines)
+  foreach(line IN LISTS keep_lines)
+    if(line MATCHES "^([A-Za-z0-9_/]+)\\.\\*$")
+      list(APPEND kept "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^[A-Za-z0-9_/]+\\.[A-Za-z0-9_/]+$")
+      list(APPEND alone "${line}")
+    endif()
   endforeach()
 endif()
 
@@ -83,31 +101,60 @@ foreach(test IN LISTS singles)
   string(APPEND content "set_tests_properties([==[${test}]==] PROPERTIES SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
 endforeach()
 # A suite of more than kChunk tests (a test over every project file, one instance a file) runs in
-# parts of at most kChunk, side by side within CTest's jobs. CTest starts the tests of the highest
-# COST first: a part costs its count of tests, so that the long suites do not end a run.
-set(kChunk 8)
+# parts of at most kChunk, side by side within CTest's jobs. The smaller suites run together in the
+# order the program lists them, as many in one process as hold at most kGroup tests; such a CTest
+# test is named by its suites ("A.*:B.*", as a GoogleTest filter names them). CTest starts the tests
+# of the highest COST first: a test costs its count of tests, so that the long ones do not end a run.
+# The sanitized kernel tests ran in 18 s of processor time as 41 processes, in 2.4 s as one.
+set(kChunk 16)
+set(kGroup 24)
+set(group_names "")
+set(group_tests "")
+set(group_count 0)
+macro(qir8_register_group)
+  if(group_count GREATER 0)
+    list(LENGTH group_names suites_in)
+    if(suites_in EQUAL 1 AND group_count EQUAL 1)
+      # A suite of one test alone keeps the test's own name.
+      set(name "${group_tests}")
+    else()
+      list(JOIN group_names ":" name)
+    endif()
+    list(JOIN group_tests ":" filter)
+    qir8_register("${name}" "${filter}")
+    string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES COST ${group_count})\n")
+  endif()
+  set(group_names "")
+  set(group_tests "")
+  set(group_count 0)
+endmacro()
 foreach(key IN LISTS suites)
   list(LENGTH tests_${key} n)
-  list(GET tests_${key} 0 first)
-  if(n EQUAL 1)
-    # A suite of one test keeps the test's own name.
-    qir8_register("${first}" "${first}")
+  if(n GREATER kChunk OR name_${key} IN_LIST kept)
+    math(EXPR parts "(${n} + ${kChunk} - 1) / ${kChunk}")
+    math(EXPR last "${parts} - 1")
+    foreach(part RANGE ${last})
+      math(EXPR from "${part} * ${kChunk}")
+      list(SUBLIST tests_${key} ${from} ${kChunk} chunk)
+      list(LENGTH chunk count)
+      list(JOIN chunk ":" filter)
+      set(name "${name_${key}}.*")
+      if(parts GREATER 1)
+        math(EXPR shown "${part} + 1")
+        set(name "${name} (${shown}/${parts})")
+      endif()
+      qir8_register("${name}" "${filter}")
+      string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES COST ${count})\n")
+    endforeach()
     continue()
   endif()
-  math(EXPR parts "(${n} + ${kChunk} - 1) / ${kChunk}")
-  math(EXPR last "${parts} - 1")
-  foreach(part RANGE ${last})
-    math(EXPR from "${part} * ${kChunk}")
-    list(SUBLIST tests_${key} ${from} ${kChunk} chunk)
-    list(LENGTH chunk count)
-    list(JOIN chunk ":" filter)
-    set(name "${name_${key}}.*")
-    if(parts GREATER 1)
-      math(EXPR shown "${part} + 1")
-      set(name "${name} (${shown}/${parts})")
-    endif()
-    qir8_register("${name}" "${filter}")
-    string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES COST ${count})\n")
-  endforeach()
+  math(EXPR together "${group_count} + ${n}")
+  if(together GREATER kGroup)
+    qir8_register_group()
+  endif()
+  list(APPEND group_names "${name_${key}}.*")
+  list(APPEND group_tests ${tests_${key}})
+  math(EXPR group_count "${group_count} + ${n}")
 endforeach()
+qir8_register_group()
 file(WRITE "${OUT}" "${content}")

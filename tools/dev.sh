@@ -20,8 +20,8 @@ packages=(cmake ninja-build lld libocct-data-exchange-dev libtbb-dev g++ pkg-con
 configure_and_build() {
   local werror=OFF
   # CI builds without debug information: a third less compile time, the same code and warnings.
-  # CI runs each GoogleTest suite as one process (cmake/Qir8.cmake, QIR8_TESTS_BY_SUITE): a program's
-  # start is most of a short test's time; elsewhere CTest lists and runs test by test.
+  # CI runs a GoogleTest program's suites in few processes (cmake/Qir8.cmake, QIR8_TESTS_BY_SUITE):
+  # a program's start is most of a short test's time; elsewhere CTest lists and runs test by test.
   # CI runs no benchmark and does not build them (their 25 programs took 83 s of its build on two
   # cores); every other build of this script builds them.
   local flags=()

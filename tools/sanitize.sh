@@ -15,8 +15,9 @@ build=${QIR8_SANITIZE_BUILD_DIR:-$root/build-asan}
 install_missing "${sanitizer_packages[@]}"
 if [ ! -f "$build/build.ninja" ]; then
   # -O1 keeps the instrumented build and its run short; line tables are enough for the reports'
-  # file and line; NDEBUG as in the ordinary build. Each GoogleTest suite runs as one process
-  # (cmake/Qir8.cmake, QIR8_TESTS_BY_SUITE): a sanitized program's start is most of a short test's time.
+  # file and line; NDEBUG as in the ordinary build. A program's GoogleTest suites run in few
+  # processes (cmake/Qir8.cmake, QIR8_TESTS_BY_SUITE): a sanitized program's start is most of a short
+  # test's time.
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQIR8_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DQIR8_TESTS_BY_SUITE=ON \
