@@ -392,6 +392,13 @@ std::string ReportScratchDir() {
   return AddBackslash(folder.empty() ? ProgramState.TempDir : folder);
 }
 
+// The scratch file a TXT device writes the report into before converting it into the file the
+// user gets (not a file the user named in the device's dialog).
+bool IsTxtScratch(const std::string& name) {
+  const std::string prefix = ReportScratchDir() + "$$$";
+  return name.compare(0, prefix.size(), prefix) == 0;
+}
+
 // Keeps the first reason why the report's file was not written.
 void NoteWriteFailure(const std::string& path, const char* what, int err) {
   if (!ReportState.writeFailure.empty()) return;
@@ -802,6 +809,7 @@ void ReportClose() {
       const std::string target = AddBackslash(ProgramState.TempDir) + "$$" +
                                  foundation::IntStr(ProgramState.SpreadsheetFileCounter) + ".txt";
       ConvertTextFileForDisplay(report, target);
+      if (IsTxtScratch(report)) foundation::EraseFileIfExists(report);
       if (!CurrentCalc().AbortFlag) foundation::ShowFileWritten(target);
       break;
     }
@@ -809,6 +817,7 @@ void ReportClose() {
       ++ProgramState.SpreadsheetFileCounter;
       ReportState.delivered =
           ConvertTextFileForDisplay(report, foundation::CurrentProject().CurrentFileName + ".txt") ? 1 : 0;
+      if (IsTxtScratch(report)) foundation::EraseFileIfExists(report);
       if (!CurrentCalc().AbortFlag) foundation::ShowFileWritten(foundation::CurrentProject().CurrentFileName + ".txt");
       break;
     case kDeviceHtmlFile:
@@ -837,6 +846,10 @@ void ReportStop() {
     case kDeviceWindowsPrinter:
     case kDeviceWordProcessor:
       foundation::EraseFileIfExists(ReportState.reportFileName);
+      break;
+    case kDeviceTxtFile:
+    case kDeviceTxtProject:
+      if (IsTxtScratch(ReportState.reportFileName)) foundation::EraseFileIfExists(ReportState.reportFileName);
       break;
     default:
       break;

@@ -234,6 +234,7 @@ TEST_F(ReportEngineTest, SixTxtFileReportsNumberTheirFiles) {
     EXPECT_EQ(ReportState.reportFileName,
               foundation::ProcessTempFolder() + "/$$$" + std::to_string(n) + ".txt");
     EXPECT_EQ(std::filesystem::path(ReportState.reportFileName).parent_path().parent_path(), dir_);
+    const std::string scratch = ReportState.reportFileName;
     ReportRewrite();
     ReportPageHeader(0, 0);
     ReportLine("x");
@@ -241,7 +242,27 @@ TEST_F(ReportEngineTest, SixTxtFileReportsNumberTheirFiles) {
     const std::string name = "$$" + std::to_string(n) + ".txt";
     EXPECT_TRUE(std::filesystem::exists(dir_ / name));
     EXPECT_EQ(SplitCrLf(ReadFileBytes((dir_ / name).string()))[1], name);
+    // The file it was written into first is gone once converted: a long session's printouts do
+    // not pile up in the program's folder.
+    EXPECT_FALSE(std::filesystem::exists(scratch)) << scratch;
   }
+  // A file the user named in the device's dialog is the user's: it stays beside the copy.
+  WinConfig.ShowTextDeviceDialog = 1;
+  qir8::testing::ScriptedDialogs dialogs;
+  foundation::UserDialogs* const previous = foundation::InstallDialogs(&dialogs);
+  const std::string named = (dir_ / "mine.txt").string();
+  dialogs.texts.push_back({true, named});
+  ReportSetHeader("T", "", "", "", "", 0);
+  ReportOpen(kDeviceTxtProject, "x");
+  EXPECT_EQ(ReportState.reportFileName, named);
+  ReportRewrite();
+  ReportPageHeader(0, 0);
+  ReportLine("x");
+  ReportClose();
+  foundation::InstallDialogs(previous);
+  WinConfig.ShowTextDeviceDialog = 0;
+  EXPECT_TRUE(std::filesystem::exists(named));
+  EXPECT_TRUE(std::filesystem::exists(foundation::CurrentProject().CurrentFileName + ".txt"));
 }
 
 TEST_F(ReportEngineTest, ReportTableWidthsAndCutting) {
@@ -581,12 +602,14 @@ TEST_F(ReportEngineTest, StoppedPrintoutClosesItsFileAndHandsNothingOn) {
   CurrentCalc().AbortFlag = 0;
   ReportSetHeader("T", "", "", "", "", 0);
   ReportOpen(kDeviceTxtProject, "x");
+  const std::string scratch = ReportState.reportFileName;
   ReportRewrite();
   ReportPageHeader(0, 0);
   ReportLine("x");
   CurrentCalc().AbortFlag = 1;
   ReportClose();
   EXPECT_FALSE(ProgramState.DataTextFile.IsOpen());
+  EXPECT_FALSE(std::filesystem::exists(scratch)) << scratch;
   EXPECT_FALSE(std::filesystem::exists(foundation::CurrentProject().CurrentFileName + ".txt"));
   EXPECT_EQ(ProgramState.SpreadsheetFileCounter, 0);
 }
