@@ -660,6 +660,16 @@ void RemoveLeftoversLocked(EndSignalShared& shared) {
   ::_exit(128 + sig);
 }
 
+// Once an end signal came, nothing more is made or put in place: the first writer to take the lock
+// after it ends the process as the watcher does (which, on a busy machine, may not have run yet
+// while the program goes on to its next file).
+void EndIfSignalledLocked(EndSignalShared& shared) {
+  const int sig = g_endSignal;
+  if (sig == 0) return;
+  RemoveLeftoversLocked(shared);
+  EndBySignalLocked(sig);
+}
+
 // Only async-signal-safe calls: the watcher thread does the removal. A child forked without a
 // new program has no watcher; it ends as the signal's default says.
 extern "C" void ForwardEndSignal(int sig) {
@@ -726,15 +736,18 @@ void RemoveProcessTempFolder() {
 int MakePartialOutput(const std::function<int(std::string* path)>& make) {
   EndSignalShared& shared = Shared_();
   std::lock_guard<std::mutex> lock(shared.mutex);
+  EndIfSignalledLocked(shared);
   std::string path;
   const int fd = make(&path);
   if (fd >= 0 && !path.empty()) shared.partialOutputs.push_back(path);
+  EndIfSignalledLocked(shared);
   return fd;
 }
 
 int CommitPartialOutput(const std::string& partial, const std::string& target) {
   EndSignalShared& shared = Shared_();
   std::lock_guard<std::mutex> lock(shared.mutex);
+  EndIfSignalledLocked(shared);
   const int err = platform::RenameFile(partial, target);
   auto& list = shared.partialOutputs;
   const auto it = std::find(list.rbegin(), list.rend(), partial);
@@ -772,6 +785,7 @@ bool IsDirWritable(const std::string& dir) {
   ::close(fd);
   EndSignalShared& shared = Shared_();
   std::lock_guard<std::mutex> lock(shared.mutex);
+  EndIfSignalledLocked(shared);
   ::unlink(probe.c_str());
   auto& list = shared.partialOutputs;
   const auto it = std::find(list.rbegin(), list.rend(), probe);
