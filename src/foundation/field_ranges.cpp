@@ -1,6 +1,8 @@
 #include "foundation/field_ranges.h"
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 namespace qir8::foundation {
 
@@ -253,9 +255,25 @@ bool InFieldRange(const FieldRange& range, Real value) {
 }
 
 const FieldRange* FindFieldRange(std::string_view form, std::string_view control) {
+  // The table is fixed: each field's row is searched once. Reading a project file asks for the
+  // row of every value it holds, and a search of the whole table each time was a tenth of the
+  // time a set took to open. The fields asked for are the program's own (a few hundred), and the
+  // list is cleared should it ever grow past that.
+  thread_local std::unordered_map<std::string, const FieldRange*> known;
+  std::string key;
+  key.reserve(form.size() + 1 + control.size());
+  key.append(form).push_back('\0');
+  key.append(control);
+  if (const auto it = known.find(key); it != known.end()) return it->second;
+  const FieldRange* found = nullptr;
   for (const FieldRange& r : kRanges)
-    if (Matches(r.form, form) && Matches(r.control, control)) return &r;
-  return nullptr;
+    if (Matches(r.form, form) && Matches(r.control, control)) {
+      found = &r;
+      break;
+    }
+  if (known.size() >= 4096) known.clear();
+  known.emplace(std::move(key), found);
+  return found;
 }
 
 }  // namespace qir8::foundation

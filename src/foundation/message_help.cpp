@@ -1,6 +1,7 @@
 #include "foundation/message_help.h"
 
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "foundation/calc_messages.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr const char* kNoDescription = "no help description available for this error message.";
 
-std::string Key(const std::string& text) { return text.substr(0, 14); }
+std::string_view Key(const std::string& text) { return std::string_view(text).substr(0, 14); }
 
 bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
   std::ifstream in(NativePath(path), std::ios::binary);
@@ -46,7 +47,7 @@ long FindKey(const std::vector<std::string>& lines, const std::string& message) 
     }
   }
   if (specific >= 0) return specific;
-  const std::string key = Key(message);
+  const std::string_view key = Key(message);
   for (size_t k = 0; k < lines.size(); ++k)
     if (Key(lines[k]) == key) return k + 1 < lines.size() ? static_cast<long>(k) : -1;
   return -1;

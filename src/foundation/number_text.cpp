@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "foundation/program_state.h"
 
@@ -21,6 +22,84 @@ struct Decimal {
 
 constexpr int kMaxDigits = 18;
 
+}  // namespace
+
+namespace internal {
+
+// The library's conversion formats through printf for this type, a third of the time a report took
+// to print; the values a set holds (2^-61 .. 2^64) are converted here exactly instead, in 128-bit
+// integer arithmetic: the value is m / 2^shift with a 64-bit m, its digits are those of the whole
+// part and then of the fraction times ten, again and again; the 18th digit rounded by the 19th and
+// whether anything is left, half to even as the library rounds. Other values go to the library.
+std::string SignificantDigits(Real v, int* exponent) {
+  if constexpr (std::numeric_limits<Real>::digits == 64 && std::numeric_limits<Real>::radix == 2) {
+    int e2 = 0;
+    const Real f = std::frexp(v, &e2);  // v = f * 2^e2, f in [0.5, 1)
+    const int shift = 64 - e2;
+    if (shift >= 0 && shift <= 124) {
+      using Wide = unsigned __int128;
+      const uint64_t m = static_cast<uint64_t>(std::ldexp(f, 64));
+      const Wide mask = (Wide{1} << shift) - 1;
+      const uint64_t whole = shift >= 64 ? 0 : m >> shift;
+      Wide frac = Wide{m} & mask;
+      char digits[kMaxDigits + 1];
+      int n = 0, e10 = -1;
+      bool rest = false;
+      if (whole > 0) {
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof text, whole).ptr;
+        e10 = static_cast<int>(end - text) - 1;
+        for (const char* c = text; c != end; ++c)
+          if (n <= kMaxDigits) digits[n++] = *c;
+          else rest = rest || *c != '0';
+      } else {
+        for (;; --e10) {  // the zeros after the point
+          frac *= 10;
+          const int digit = static_cast<int>(frac >> shift);
+          frac &= mask;
+          if (digit != 0) {
+            digits[n++] = static_cast<char>('0' + digit);
+            break;
+          }
+        }
+      }
+      for (; n <= kMaxDigits; ++n) {
+        frac *= 10;
+        digits[n] = static_cast<char>('0' + static_cast<int>(frac >> shift));
+        frac &= mask;
+      }
+      rest = rest || frac != 0;
+      const int next = digits[kMaxDigits] - '0';
+      if (next > 5 || (next == 5 && (rest || (digits[kMaxDigits - 1] - '0') % 2 == 1))) {
+        int i = kMaxDigits - 1;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i >= 0) {
+          ++digits[i];
+        } else {
+          digits[0] = '1';
+          ++e10;
+        }
+      }
+      *exponent = e10;
+      return std::string(digits, kMaxDigits);
+    }
+  }
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kMaxDigits - 1);
+  const std::string s(buf, res.ptr);
+  const size_t e = s.find('e');
+  std::string digits;
+  for (size_t i = 0; i < e; ++i)
+    if (s[i] != '.') digits.push_back(s[i]);
+  *exponent = std::stoi(s.substr(e + 1));
+  return digits;
+}
+
+}  // namespace internal
+
+namespace {
+
+
 Decimal ToDecimal(Real v) {
   Decimal d;
   if (!std::isfinite(v) || v == 0) {
@@ -29,14 +108,7 @@ Decimal ToDecimal(Real v) {
   }
   d.negative = v < 0;
   d.zero = false;
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
-                           kMaxDigits - 1);
-  std::string s(buf, res.ptr);
-  size_t e = s.find('e');
-  for (size_t i = 0; i < e; ++i)
-    if (s[i] != '.') d.digits.push_back(s[i]);
-  d.exp = std::stoi(s.substr(e + 1));
+  d.digits = internal::SignificantDigits(std::fabs(v), &d.exp);
   return d;
 }
 

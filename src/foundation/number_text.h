@@ -14,6 +14,12 @@
 
 namespace qir8::foundation {
 
+namespace internal {
+// The 18 significant digits of a finite v > 0, rounded half to even, and the power of ten of the
+// first (v = d0.d1d2... * 10^exponent).
+std::string SignificantDigits(Real v, int* exponent);
+}  // namespace internal
+
 // --- layout core and plain number texts
 // Digits before and after the decimal sign for about n significant digits of x.
 void SignificantLayout(int32_t* before, int32_t* after, int32_t n, Real x);

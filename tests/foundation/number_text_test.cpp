@@ -4,10 +4,15 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "foundation/data_file.h"
 #include "fresh_state.h"
@@ -33,6 +38,58 @@ TEST_F(NumberTextTest, RealStrKeepsAboutThreeSignificantDigits) {
       {std::nextafter(10.0L, 0.0L), "10"},
   };
   for (const auto& c : cases) EXPECT_EQ(RealStr(c.x), c.text) << static_cast<double>(c.x);
+}
+
+// The digits every number text starts from are those of the library's conversion: random values
+// over the whole range the exact conversion takes and beyond it, the ends, the values one unit in
+// the last place beside powers of ten, and values that lie exactly halfway between two 18-digit
+// numbers (n / 2^k with n * 5^k of 19 digits), which round to the even one.
+TEST(SignificantDigits, AreTheLibrarysDigitsOfEveryValue) {
+  const auto library = [](Real v, int* exponent) {
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 17).ptr;
+    const std::string s(buf, end);
+    *exponent = std::stoi(s.substr(s.find('e') + 1));
+    std::string digits = s.substr(0, s.find('e'));
+    digits.erase(1, 1);
+    return digits;
+  };
+  std::vector<Real> values = {1, 0.5L, 2, 10, 100, 1e18L, 1e19L, 18446744073709551615.0L,
+                              18446744073709551616.0L, std::ldexp(1.0L, -61), std::ldexp(1.0L, -62),
+                              std::ldexp(1.0L, 64), 1e-300L, 1e300L, std::numeric_limits<Real>::max(),
+                              std::numeric_limits<Real>::denorm_min(), 0.1L, 0.3L, 2.675L};
+  for (int p = -30; p <= 30; ++p) {
+    const Real ten = std::pow(10.0L, p);
+    for (const Real v : {ten, std::nextafter(ten, 0.0L), std::nextafter(ten, HUGE_VALL)}) values.push_back(v);
+  }
+  std::mt19937_64 rng(20261217);
+  for (int i = 0; i < 50000; ++i) {
+    const uint64_t m = rng() | (uint64_t{1} << 63);
+    values.push_back(std::ldexp(static_cast<Real>(m), static_cast<int>(rng() % 200) - 150));
+  }
+  int ties = 0;
+  for (int k = 1; k <= 20; ++k) {
+    const uint64_t five = static_cast<uint64_t>(std::pow(5.0L, k));
+    const uint64_t low = 1000000000000000000ull / five + 1, high = std::min<uint64_t>(10000000000000000000ull / five, 1ull << 62);
+    if (low >= high) continue;
+    for (int j = 0; j < 1000; ++j) {
+      const uint64_t n = (low + rng() % (high - low)) | 1;
+      values.push_back(std::ldexp(static_cast<Real>(n), -k));
+      ++ties;
+    }
+  }
+  ASSERT_GT(ties, 10000);
+  int checked = 0;
+  for (const Real v : values) {
+    int got = 0, want = 0;
+    const std::string digits = internal::SignificantDigits(v, &got);
+    const std::string expected = library(v, &want);
+    if (digits != expected || got != want) {
+      ADD_FAILURE() << std::hexfloat << static_cast<double>(v) << ": " << digits << "e" << got << ", the library "
+                    << expected << "e" << want;
+      if (++checked > 10) break;
+    }
+  }
 }
 
 TEST_F(NumberTextTest, SignificantLayout) {

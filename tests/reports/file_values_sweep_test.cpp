@@ -140,7 +140,10 @@ std::string UnphysicalRow(const std::vector<std::string>& lines, Real setSize,
                           const std::set<size_t>& spansNamed = {}) {
   static const std::regex negativeSafety(R"(S[HF]<1 .*[(=]-\d)");
   for (const std::string& line : lines) {
-    if (std::regex_search(line, negativeSafety)) return line;
+    // Searched only in a line that holds the limit's words (most hold none).
+    if ((line.find("SH<1 ") != std::string::npos || line.find("SF<1 ") != std::string::npos) &&
+        std::regex_search(line, negativeSafety))
+      return line;
     const std::vector<std::string> f = Fields(line);
     for (const std::string& cell : f)
       if (Unprintable(cell)) return line;

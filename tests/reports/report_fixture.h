@@ -37,21 +37,30 @@ namespace qir8::reports::testing {
 using qir8::testing::ReadFileBytes;
 using qir8::testing::SplitCrLf;
 
+// The cells of a line split at its tabs (none of an empty line). Split by hand: the sweeps split
+// every line of thousands of reports, and a string stream per line was a tenth of their time.
 inline std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> out;
-  std::string cell;
-  std::stringstream in(line);
-  while (std::getline(in, cell, '\t')) out.push_back(cell);
-  if (!line.empty() && line.back() == '\t') out.push_back("");
+  if (line.empty()) return out;
+  size_t from = 0;
+  for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+    out.push_back(line.substr(from, tab - from));
+  out.push_back(line.substr(from));
   return out;
 }
 
-// True for a cell that shows a number the formatting could not print (infinity, not a number).
+// True for a cell that shows a number the formatting could not print (infinity, not a number):
+// one of its words, blanks between them.
 inline bool Unprintable(const std::string& cell) {
-  std::stringstream in(cell);
-  std::string token;
-  while (in >> token) {
-    for (auto& c : token) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  for (size_t at = 0; at < cell.size();) {
+    if (blank(cell[at])) {
+      ++at;
+      continue;
+    }
+    std::string token;
+    for (; at < cell.size() && !blank(cell[at]); ++at)
+      token.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(cell[at]))));
     if (token.find("inf") != std::string::npos && token.find_first_of("0123456789+-") == 0) return true;
     if (token == "inf" || token == "nan" || token == "-nan" || token == "+inf") return true;
   }
