@@ -26,8 +26,8 @@ constexpr int kMaxDigits = 18;
 
 namespace internal {
 
-// The library's conversion formats through printf for this type, a third of the time a report took
-// to print; the values a set holds (2^-61 .. 2^64) are converted here exactly instead, in 128-bit
+// The library's conversion formats through printf for this type, a seventh of the time the report
+// sweeps took; the values a set holds (2^-61 .. 2^64) are converted here exactly instead, in 128-bit
 // integer arithmetic: the value is m / 2^shift with a 64-bit m, its digits are those of the whole
 // part and then of the fraction times ten, again and again; the 18th digit rounded by the 19th and
 // whether anything is left, half to even as the library rounds. Other values go to the library.
@@ -98,7 +98,6 @@ std::string SignificantDigits(Real v, int* exponent) {
 }  // namespace internal
 
 namespace {
-
 
 Decimal ToDecimal(Real v) {
   Decimal d;
